@@ -1,0 +1,41 @@
+#include "engine/core/OxaTimer.h"
+
+#include "engine/core/Logger.h"
+#include "engine/core/TimeKeeper.h"
+
+#include <algorithm>
+
+namespace {
+
+// The longest single wait; a longer period ends after this and is logged.
+constexpr int MAX_WAIT_MILLISECONDS = 1000;
+
+}  // namespace
+
+OxaTimer::OxaTimer(TimeKeeper& clock) : clock(clock)
+{
+}
+
+void OxaTimer::setPeriod(double seconds)
+{
+    lastWaitEnd = previousWaitEnd = clock.getTime();
+    period = seconds;
+}
+
+void OxaTimer::wait()
+{
+    const double target = period + lastWaitEnd;
+    const double remaining = target - clock.getTime();
+    if (remaining > 0) {
+        const int milliseconds = int(remaining * 1000);
+        clock.getClockSource().waitFor(wakeEvent, std::min(milliseconds, MAX_WAIT_MILLISECONDS));
+        if (milliseconds > MAX_WAIT_MILLISECONDS)
+            oxaLog(u"OxaTimer::wait", u"Warning: WaitForSingleObject timed out!");
+    }
+    // A frame that overran does not try to catch up: the next period counts
+    // from the end of this one.
+    const double now = clock.getTime();
+    overshoot = now - target;
+    previousWaitEnd = lastWaitEnd;
+    lastWaitEnd = now;
+}

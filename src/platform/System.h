@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// Thin wrappers over the operating system. Texts are UTF-8.
+namespace platform {
+
+// Full path of the running executable; empty when it cannot be read.
+std::string executablePath();
+// $XDG_DATA_HOME, else ~/.local/share; empty when neither can be told.
+std::string dataHomeFolder();
+// The process's current folder; empty when it cannot be read.
+std::string currentDirectory();
+// Creates one folder level, readable and writable by its owner only.
+// Returns false when it exists already or cannot be created.
+bool makeDirectory(const std::string& path);
+bool copyFile(const std::string& from, const std::string& to);
+
+std::string computerName();
+std::string userName();
+// The two-letter language of LC_ALL, LC_MESSAGES or LANG; empty when unknown.
+std::string systemLanguage();
+
+// True when another process runs an executable whose file name equals
+// `fileName` without regard to case.
+bool isAnotherInstanceRunning(const std::string& fileName);
+
+// Shows an error box when a display is in use, else writes to standard error.
+void showErrorMessage(const std::string& caption, const std::string& text);
+
+}  // namespace platform
