@@ -1,0 +1,279 @@
+#include "engine/net/Packet.h"
+
+#include "engine/media/Vec3.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> bytesOf(const Packet& packet)
+{
+    return std::vector<uint8_t>(packet.data(), packet.data() + packet.getLength());
+}
+
+template <class Code>
+std::vector<uint8_t> written(Code code)
+{
+    Packet packet(Packet::FLAG_NETWORK, 64);
+    code(packet);
+    return bytesOf(packet);
+}
+
+TEST(Packet, VariableLengthIntegers)
+{
+    const std::pair<int32_t, size_t> unsignedSizes[] = {
+        {0, 1}, {127, 1}, {128, 2}, {16383, 2}, {16384, 3}, {INT32_MAX, 5}};
+    for (auto [value, size] : unsignedSizes) {
+        Packet packet(Packet::FLAG_NETWORK, 16);
+        int32_t v = value;
+        packet.doUInt(v);
+        EXPECT_EQ(size_t(packet.getLength()), size) << value;
+        packet.rewindToRead();
+        int32_t back = -5;
+        packet.doUInt(back);
+        EXPECT_EQ(back, value);
+        EXPECT_FALSE(packet.isFailed());
+    }
+    const std::pair<int32_t, std::vector<uint8_t>> signedForms[] = {
+        {63, {0x3F}}, {-1, {0x41}}, {64, {0x80, 0x01}}, {-64, {0xC0, 0x01}}, {0, {0x00}}};
+    for (const auto& [value, form] : signedForms) {
+        EXPECT_EQ(written([v = value](Packet& p) mutable { p.doInt(v); }), form) << value;
+    }
+    for (const int32_t value : {INT32_MAX, -INT32_MAX, INT32_MIN, 1000000, -77777}) {
+        Packet packet(Packet::FLAG_NETWORK, 16);
+        int32_t v = value;
+        packet.doInt(v);
+        EXPECT_LE(packet.getLength(), 5);
+        packet.rewindToRead();
+        int32_t back = 0;
+        packet.doInt(back);
+        EXPECT_EQ(back, value);
+    }
+}
+
+TEST(Packet, CorruptIntegersFailTheRead)
+{
+    const std::vector<std::vector<uint8_t>> corrupt = {
+        {0x80, 0x80, 0x80, 0x80, 0x80, 0x01},  // longer than five bytes
+        {0xFF, 0xFF, 0xFF, 0xFF, 0x7F},         // beyond 31 bits
+        {0x80},                                 // cut short
+    };
+    for (const auto& bytes : corrupt) {
+        for (const bool bSigned : {false, true}) {
+            Packet packet(Packet::FLAG_NETWORK, 16);
+            std::copy(bytes.begin(), bytes.end(), packet.data());
+            packet.setReceived(int(bytes.size()));
+            int32_t value = 99;
+            bSigned ? packet.doInt(value) : packet.doUInt(value);
+            EXPECT_TRUE(packet.isFailed());
+            EXPECT_EQ(value, 0);
+        }
+    }
+    Packet negativeZero(Packet::FLAG_NETWORK, 4);
+    negativeZero.data()[0] = 0x40;
+    negativeZero.setReceived(1);
+    int32_t value = 5;
+    negativeZero.doInt(value);
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(negativeZero.isFailed());
+}
+
+TEST(Packet, BitsShareTheByteTheyOpened)
+{
+    Packet packet(Packet::FLAG_NETWORK, 16);
+    bool first = true;
+    packet.doBool(first);
+    int32_t number = 300;
+    packet.doUInt(number);
+    uint8_t seven = 0x55;
+    packet.doBits(seven, 7);
+    bool ninth = true;
+    packet.doBool(ninth);
+    EXPECT_EQ(bytesOf(packet), (std::vector<uint8_t>{0xAB, 0xAC, 0x02, 0x01}));
+
+    packet.rewindToRead();
+    bool firstBack = false;
+    int32_t numberBack = 0;
+    uint8_t sevenBack = 0x80;
+    bool ninthBack = false;
+    packet.doBool(firstBack);
+    packet.doUInt(numberBack);
+    packet.doBits(sevenBack, 7);
+    packet.doBool(ninthBack);
+    EXPECT_TRUE(firstBack);
+    EXPECT_EQ(numberBack, 300);
+    EXPECT_EQ(sevenBack, 0xD5) << "reading keeps the bits it does not code";
+    EXPECT_TRUE(ninthBack);
+}
+
+TEST(Packet, SixteenBitFloats)
+{
+    struct Case {
+        float value;
+        uint16_t half;
+        float back;
+    };
+    const Case cases[] = {
+        {1.0f, 0x3C00, 1.0f},      {-2.0f, 0xC000, -2.0f},       {0.0f, 0x0000, 0.0f},
+        {-0.0f, 0x0000, 0.0f},     {1e-9f, 0x0010, 3.0994415e-5f}, {1e6f, 0x7FEF, 129984.0f},
+        {0.1f, 0x2E66, 0.0999755859375f}, {-1e6f, 0xFFEF, -129984.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(floatToHalf(c.value), c.half) << c.value;
+        EXPECT_FLOAT_EQ(halfToFloat(c.half), c.back) << c.value;
+        Packet packet(Packet::FLAG_NETWORK, 8);
+        float v = c.value;
+        packet.doFloat16(v);
+        EXPECT_EQ(v, c.value) << "writing leaves the value alone";
+        packet.rewindToRead();
+        float back = 7;
+        packet.doFloat16(back);
+        EXPECT_FLOAT_EQ(back, c.back);
+    }
+}
+
+TEST(Packet, FixedWidthValuesRoundTrip)
+{
+    Packet packet(Packet::FLAG_NETWORK, 64);
+    double exact = 0.1;
+    packet.doDoubleAsFloat(exact);
+    EXPECT_EQ(exact, double(0.1f)) << "the writer keeps what the reader gets";
+    NetAddress address(0xC0A80102, 27015);
+    packet.doAddress(address);
+    Vec3 v(1.5f, -2.0f, 0.25f);
+    packet.doVector3(v);
+    packet.sequence = 1234;
+    packet.bMoreParts = true;
+    packet.doHeader();
+    const std::vector<uint8_t> bytes = bytesOf(packet);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 4, bytes.begin() + 10),
+              (std::vector<uint8_t>{0x02, 0x01, 0xA8, 0xC0, 0x87, 0x69}));
+
+    packet.rewindToRead();
+    double exactBack = 0;
+    NetAddress addressBack;
+    Vec3 vBack;
+    packet.sequence = -1;
+    packet.bMoreParts = false;
+    packet.doDoubleAsFloat(exactBack);
+    packet.doAddress(addressBack);
+    packet.doVector3(vBack);
+    packet.doHeader();
+    EXPECT_EQ(exactBack, exact);
+    EXPECT_EQ(addressBack, address);
+    EXPECT_EQ(vBack, v);
+    EXPECT_EQ(packet.sequence, 1234);
+    EXPECT_TRUE(packet.bMoreParts);
+    EXPECT_FALSE(packet.isFailed());
+}
+
+TEST(Packet, TextsAreScrambledAndLimited)
+{
+    EXPECT_EQ(written([](Packet& p) {
+                  std::u16string empty;
+                  p.doUString(empty, -1);
+              }),
+              std::vector<uint8_t>{0x00});
+
+    Packet packet(Packet::FLAG_NETWORK, 4096);
+    std::u16string text = u"Pilot \u00e9\u20ac";
+    packet.doUString(text, -1);
+    const std::vector<uint8_t> bytes = bytesOf(packet);
+    ASSERT_EQ(bytes[0], 11);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.end()).find("Pilot"), std::string::npos);
+    std::u16string longest(1023, u'x');
+    packet.doUString(longest, -1);
+    packet.rewindToRead();
+    std::u16string back;
+    packet.doUString(back, 8);
+    EXPECT_EQ(back, text);
+    packet.doUString(back, -1);
+    EXPECT_EQ(back, longest);
+    EXPECT_FALSE(packet.isFailed());
+
+    packet.reset();
+    packet.doUString(back, 7);
+    EXPECT_TRUE(packet.isFailed()) << "longer than the reader allows";
+    EXPECT_TRUE(back.empty());
+
+    Packet overlong(Packet::FLAG_NETWORK, 4096);
+    overlong.data()[0] = 0x80;
+    overlong.data()[1] = 0x08;
+    overlong.setReceived(2000);
+    overlong.doUString(back, -1);
+    EXPECT_TRUE(overlong.isFailed()) << "1,024 bytes or more";
+
+    std::u16string tooLong(1024, u'x');
+    EXPECT_EXIT(
+        {
+            Packet writer(Packet::FLAG_NETWORK, 4096);
+            writer.doUString(tooLong, -1);
+        },
+        ::testing::ExitedWithCode(255), "Statement: n < BUFFERSIZE");
+}
+
+TEST(Packet, ReadsStopAtTheLengthAndWritesAtTheCapacity)
+{
+    Packet packet(Packet::FLAG_NETWORK, 8);
+    int32_t value = 5;
+    packet.doUInt(value);
+    packet.rewindToRead();
+    int32_t back = 0;
+    packet.doUInt(back);
+    uint8_t bytes[4] = {1, 2, 3, 4};
+    packet.doBytes(bytes, 4);
+    EXPECT_TRUE(packet.isFailed());
+    EXPECT_EQ(bytes[0], 0);
+    bool bit = true;
+    packet.doBool(bit);
+    EXPECT_FALSE(bit);
+
+    EXPECT_EXIT(
+        {
+            Packet small(Packet::FLAG_NETWORK, 2);
+            uint8_t three[3] = {};
+            small.doBytes(three, 3);
+        },
+        ::testing::ExitedWithCode(255), "Assertion failed");
+    EXPECT_EXIT(packet.rewindToRead(), ::testing::ExitedWithCode(255), "Statement: bWriting");
+}
+
+TEST(Packet, ExtractConcatAppendAndCrc)
+{
+    Packet packet(Packet::FLAG_NETWORK, 32);
+    uint8_t text[9] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    packet.doBytes(text, 9);
+    EXPECT_EQ(packet.crc32(0, -1), 0xCBF43926u);
+    packet.address = NetAddress(0x7F000001, 5);
+    packet.time = 2.5;
+    packet.rewindToRead();
+    uint8_t skip[2];
+    packet.doBytes(skip, 2);
+    std::unique_ptr<Packet> part = packet.extract(3);
+    EXPECT_EQ(bytesOf(*part), (std::vector<uint8_t>{'3', '4', '5'}));
+    EXPECT_FALSE(part->bWriting);
+    EXPECT_EQ(part->address, packet.address);
+    EXPECT_EQ(part->time, 2.5);
+    EXPECT_EQ(packet.getPosition(), 5);
+
+    std::unique_ptr<Packet> joined = part->concat(packet, 7, 2);
+    EXPECT_EQ(std::vector<uint8_t>(joined->data(), joined->data() + 5),
+              (std::vector<uint8_t>{'3', '4', '5', '8', '9'}));
+    EXPECT_EQ(joined->getPosition(), 5);
+
+    Packet target(Packet::FLAG_NETWORK, 16);
+    target.bWriting = false;
+    part->append(target);
+    EXPECT_TRUE(target.bWriting);
+    EXPECT_EQ(target.address, packet.address);
+    EXPECT_EQ(bytesOf(target), (std::vector<uint8_t>{'3', '4', '5'}));
+
+    std::unique_ptr<Packet> beyond = packet.extract(100);
+    EXPECT_TRUE(packet.isFailed());
+    EXPECT_EQ(beyond->getLength(), 0);
+}
+
+}  // namespace
