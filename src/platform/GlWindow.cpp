@@ -1,0 +1,57 @@
+#include "platform/GlWindow.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+std::unique_ptr<GlWindow> GlWindow::create(const std::string& title, int width, int height, bool bHidden,
+                                           std::string& error)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    const Uint32 flags = SDL_WINDOW_OPENGL | (bHidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    return std::unique_ptr<GlWindow>(new GlWindow(window, context));
+}
+
+GlWindow::~GlWindow()
+{
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+}
+
+void GlWindow::swap()
+{
+    SDL_GL_SwapWindow(window);
+}
+
+bool GlWindow::setVSync(bool bEnabled)
+{
+    return SDL_GL_SetSwapInterval(bEnabled ? 1 : 0) == 0;
+}
+
+void GlWindow::drawableSize(int& width, int& height) const
+{
+    SDL_GL_GetDrawableSize(window, &width, &height);
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+// An SDL window with an OpenGL 3.3 core context made current on it.
+class GlWindow {
+public:
+    // Null (with the reason in `error`) when no window or context can be made.
+    static std::unique_ptr<GlWindow> create(const std::string& title, int width, int height, bool bHidden,
+                                            std::string& error);
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    void swap();
+    bool setVSync(bool bEnabled);
+    void drawableSize(int& width, int& height) const;
+    SDL_Window* handle() const { return window; }
+
+private:
+    GlWindow(SDL_Window* window, void* context) : window(window), context(context) {}
+
+    SDL_Window* window;
+    void* context;
+};
+
+}  // namespace platform
