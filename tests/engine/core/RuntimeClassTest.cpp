@@ -39,9 +39,9 @@ std::string namesInWireOrder(const RuntimeClassManager& registry)
 // A registry of its own, filled with plain records.
 class RegistryTest : public ::testing::Test {
 protected:
-    const RuntimeClass& add(const std::u16string& name, const RuntimeClass* parent = nullptr)
+    const RuntimeClass& add(const std::u16string& name)
     {
-        return records.emplace_back(RuntimeClass::idOfName(name), name, parent, nullptr, registry);
+        return records.emplace_back(RuntimeClass::idOfName(name), name, nullptr, nullptr, registry);
     }
 
     RuntimeClassManager registry;
@@ -84,7 +84,7 @@ TEST_F(RegistryTest, NumbersRecordsOnceInOrdinalOrderOfTheirNames)
     EXPECT_EQ(nameOf(registry.findByIndex(0)), "BasicLink");
 }
 
-TEST_F(RegistryTest, TwoRecordsOfOneNameAreBadWhereverTheyStand)
+TEST(RuntimeClassNumberingTest, TwoRecordsOfOneNameAreBadWhereverTheyStand)
 {
     const std::vector<std::vector<const char16_t*>> lists = {
         {u"Zeta", u"Alpha", u"Mid", u"Zeta"},
