@@ -3,24 +3,29 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/core/OxaTimer.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
 
 Oxa* OXA = nullptr;
+uint32_t oxaRandomSeed = 0;
 
 Oxa::Oxa(const platform::ClockSource& clock)
 {
     // Members reach the engine while they are built.
     OXA = this;
+    oxaRandomSeed = clock.milliseconds() / 1000;
     logger = std::make_unique<Logger>(clock);
     errorManager = std::make_unique<ErrorManager>();
     timeKeeper = std::make_unique<TimeKeeper>(clock);
     timer = std::make_unique<OxaTimer>(*timeKeeper);
+    resourceManager = std::make_unique<ResourceManager>();
     timer->setPeriod(0.001);
 }
 
 Oxa::~Oxa()
 {
     bShutdown = true;
+    resourceManager.reset();
     timer.reset();
     timeKeeper.reset();
     errorManager.reset();
@@ -32,4 +37,10 @@ Oxa::~Oxa()
 double Oxa::getTime() const
 {
     return timeKeeper->getTime();
+}
+
+int oxaRandom()
+{
+    oxaRandomSeed = oxaRandomSeed * 214013u + 2531011u;
+    return int(oxaRandomSeed >> 16);
 }

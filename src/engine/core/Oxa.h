@@ -1,12 +1,15 @@
 #pragma once
 
+#include "engine/core/OxaBase.h"
 #include "platform/Clock.h"
 
+#include <cstdint>
 #include <memory>
 
 class ErrorManager;
 class Logger;
 class OxaTimer;
+class ResourceManager;
 class TimeKeeper;
 
 // The engine object: one per engine lifetime, reachable through OXA. It owns
@@ -24,10 +27,18 @@ public:
     std::unique_ptr<ErrorManager> errorManager;
     std::unique_ptr<TimeKeeper> timeKeeper;
     std::unique_ptr<OxaTimer> timer;
+    std::unique_ptr<ResourceManager> resourceManager;
 
     bool bTickWhilePaused = false;
     bool bShutdown = false;
+    // Every live engine object.
+    EngineObjectList engineObjects;
 };
 
 // The one engine object, or null.
 extern Oxa* OXA;
+
+// The engine's own generator, for effects and other choices that peers need
+// not share: seed = seed * 214013 + 2531011, giving seed >> 16 (0 to 65535).
+extern uint32_t oxaRandomSeed;
+int oxaRandom();

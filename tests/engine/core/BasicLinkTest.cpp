@@ -1,0 +1,209 @@
+#include "engine/core/BasicLink.h"
+
+#include "engine/core/ChildIterator.h"
+#include "engine/core/Oxa.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A node that writes "~name" into a shared journal when it is deleted.
+class JournalNode : public BasicLink {
+public:
+    JournalNode(std::string name, std::string& journal) : name(std::move(name)), journal(journal) {}
+    ~JournalNode() override { journal += "~" + name + " "; }
+
+    std::string name;
+    std::string& journal;
+};
+
+std::string nameOf(const BasicLink* node)
+{
+    return static_cast<const JournalNode*>(node)->name;
+}
+
+std::string childNames(const BasicLink& parent)
+{
+    std::string names;
+    for (const BasicLink* child = parent.firstChild; child; child = child->next)
+        names += nameOf(child);
+    return names;
+}
+
+std::string childNamesBackwards(const BasicLink& parent)
+{
+    std::string names;
+    for (const BasicLink* child = parent.lastChild; child; child = child->prev)
+        names += nameOf(child);
+    return names;
+}
+
+class BasicLinkTest : public ::testing::Test {
+protected:
+    JournalNode* node(const std::string& name) { return new JournalNode(name, journal); }
+    // Children of root named by the letters of names.
+    std::vector<JournalNode*> addChildren(const std::string& names)
+    {
+        std::vector<JournalNode*> nodes;
+        for (char letter : names)
+            nodes.push_back(static_cast<JournalNode*>(root.addChild(node(std::string(1, letter)))));
+        return nodes;
+    }
+
+    std::string journal;
+    BasicLink root;
+};
+
+TEST_F(BasicLinkTest, InsertOperationsKeepBothDirectionsLinked)
+{
+    auto nodes = addChildren("BD");
+    root.prependChild(node("A"));
+    root.insertChildBefore(node("C"), nodes[1]);
+    root.insertChildBefore(node("0"), root.firstChild);
+    EXPECT_EQ(childNames(root), "0ABCD");
+    EXPECT_EQ(childNamesBackwards(root), "DCBA0");
+    EXPECT_EQ(root.countChildren(), 5);
+    for (BasicLink* child = root.firstChild; child; child = child->next)
+        EXPECT_EQ(child->parent, &root);
+
+    BasicLink empty;
+    JournalNode* only = node("X");
+    empty.insertChildBefore(only, nullptr);
+    EXPECT_EQ(empty.firstChild, only);
+    EXPECT_EQ(empty.lastChild, only);
+}
+
+TEST_F(BasicLinkTest, RemovingMovesTheEndsAndLeavesTheNodeOwnedByTheCaller)
+{
+    auto nodes = addChildren("ABCD");
+    root.removeChild(nodes[0]);
+    root.removeChild(nodes[3]);
+    EXPECT_EQ(childNames(root), "BC");
+    EXPECT_EQ(childNamesBackwards(root), "CB");
+    EXPECT_EQ(nodes[0]->parent, nullptr);
+    // A removed node keeps its old neighbours until it is linked again.
+    EXPECT_EQ(nodes[3]->prev, nodes[2]);
+
+    root.removeChild(nodes[1]);
+    root.removeChild(nodes[2]);
+    EXPECT_EQ(root.firstChild, nullptr);
+    EXPECT_EQ(root.lastChild, nullptr);
+    EXPECT_EQ(journal, "");
+
+    BasicLink other;
+    other.addChild(nodes[3]);
+    EXPECT_EQ(nodes[3]->prev, nullptr);
+    EXPECT_EQ(nodes[3]->next, nullptr);
+    EXPECT_EQ(nodes[3]->parent, &other);
+    other.deleteAllChildren();
+    for (int i = 0; i < 3; ++i)
+        delete nodes[size_t(i)];
+}
+
+TEST_F(BasicLinkTest, DeletingANodeDeletesItsSubtreeEachListLastFirst)
+{
+    auto nodes = addChildren("AB");
+    nodes[0]->addChild(node("A1"));
+    nodes[0]->addChild(node("A2"));
+    nodes[1]->addChild(node("B1"));
+    BasicLink* survivor = root.addChild(node("C"));
+    root.removeChild(survivor);
+
+    root.deleteAllChildren();
+    EXPECT_EQ(journal, "~B ~B1 ~A ~A2 ~A1 ");
+    EXPECT_EQ(root.firstChild, nullptr);
+
+    // A node deleted on its own leaves its parent's list.
+    root.addChild(survivor);
+    root.addChild(node("D"));
+    delete survivor;
+    EXPECT_EQ(childNames(root), "D");
+}
+
+TEST_F(BasicLinkTest, RandomChildStepsTheEngineGeneratorOnlyForAChoice)
+{
+    oxaRandomSeed = 0;
+    EXPECT_EQ(root.getRandomChild(), nullptr);
+    auto nodes = addChildren("A");
+    EXPECT_EQ(root.getRandomChild(), nodes[0]);
+    EXPECT_EQ(oxaRandomSeed, 0u);
+
+    addChildren("BC");
+    // 0 * 214013 + 2531011 = 2531011; >> 16 gives 38; 38 mod 3 = 2.
+    EXPECT_EQ(nameOf(root.getRandomChild()), "C");
+    EXPECT_EQ(oxaRandomSeed, 2531011u);
+}
+
+TEST_F(BasicLinkTest, IterationVisitsLiveChildrenAndDestroysDeadOnesOnlyWhenAsked)
+{
+    using CI = ChildIterator;
+    // Children: A dead, B, C dead, D inactive, E, F dead and inactive.
+    const struct {
+        int flags;
+        const char* journal;  // visits and deletions, in the order they happened
+        const char* remaining;
+    } cases[] = {
+        {0, "B E ", "ABCDEF"},
+        {CI::REVERSE, "E B ", "ABCDEF"},
+        {CI::INCLUDE_INACTIVE, "B D E ", "ABCDEF"},
+        {CI::REVERSE | CI::INCLUDE_INACTIVE, "E D B ", "ABCDEF"},
+        {CI::DESTROY_DEAD, "~A B ~C E ~F ", "BDE"},
+        {CI::DESTROY_DEAD | CI::REVERSE, "~F E ~C B ~A ", "BDE"},
+        {CI::DESTROY_DEAD | CI::INCLUDE_INACTIVE, "~A B ~C D E ~F ", "BDE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        root.deleteAllChildren();
+        journal.clear();
+        auto nodes = addChildren("ABCDEF");
+        nodes[0]->bDead = nodes[2]->bDead = nodes[5]->bDead = true;
+        nodes[3]->bInactive = nodes[5]->bInactive = true;
+
+        for (ChildIterator it(&root, c.flags); !it.bDone; it.next())
+            journal += nameOf(it.current) + " ";
+        EXPECT_EQ(journal, c.journal);
+        EXPECT_EQ(childNames(root), c.remaining);
+    }
+}
+
+TEST_F(BasicLinkTest, IterationSurvivesTheCurrentChildLeavingDuringItsVisit)
+{
+    auto nodes = addChildren("ABCDE");
+    std::string visits;
+    for (ChildIterator it(&root, ChildIterator::DESTROY_DEAD); !it.bDone; it.next()) {
+        BasicLink* visited = it.current;
+        visits += nameOf(visited);
+        // C dies during its visit and goes right after it, before D is seen.
+        if (visited == nodes[3]) {
+            EXPECT_EQ(journal, "~B ~C ");
+        }
+        if (visited == nodes[0])
+            root.removeChild(visited);
+        else if (visited == nodes[2])
+            visited->bDead = true;
+        else if (visited != nodes[3])
+            delete visited;
+    }
+    EXPECT_EQ(visits, "ABCDE");
+    EXPECT_EQ(journal, "~B ~C ~E ");
+    EXPECT_EQ(childNames(root), "D");
+    delete nodes[0];
+}
+
+TEST_F(BasicLinkTest, ADeadChildThatGainsASiblingBehindItIsLeftForTheNextWalk)
+{
+    auto nodes = addChildren("A");
+    for (ChildIterator it(&root, ChildIterator::DESTROY_DEAD); !it.bDone; it.next()) {
+        it.current->bDead = true;
+        root.addChild(node("B"));
+    }
+    EXPECT_EQ(childNames(root), "AB");
+    for (ChildIterator it(&root, ChildIterator::DESTROY_DEAD); !it.bDone; it.next())
+        ;
+    EXPECT_EQ(childNames(root), "B");
+}
+
+}  // namespace
