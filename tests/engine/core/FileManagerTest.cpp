@@ -210,7 +210,9 @@ TEST_F(FileManagerTest, TheWriterMeasuresNamesInUtf8Bytes)
     const std::u16string archive = pack("names.dat", {{std::u16string(79, u'n'), "ok"}}, false);
     const std::string before = readFileBytes(wideToUtf8(archive));
     // 40 UTF-16 units, but 80 bytes of UTF-8: no room for the zero.
-    for (const std::u16string& name : {std::u16string(40, u'\u00e9'), std::u16string(80, u'n'), std::u16string(u"a\0b", 3)}) {
+    const std::u16string tooLong[] = {std::u16string(40, u'\u00e9'), std::u16string(80, u'n'),
+                                      std::u16string(u"a\0b", 3)};
+    for (const std::u16string& name : tooLong) {
         WadWriter writer;
         writer.add(name, bytesOf("x"));
         EXPECT_FALSE(writer.write(archive, false));
@@ -283,7 +285,8 @@ TEST(MemoryStream, ReadsWhatIsLeftAndNothingPastTheEnd)
 
 TEST_F(FileManagerTest, MissingFilesAreFatal)
 {
-    EXPECT_EXIT(files.open(u"gfx/none.tga"), ::testing::ExitedWithCode(255), "WAD entry gfx/none.tga not found\\.");
+    EXPECT_EXIT(files.open(u"gfx/none.tga"), ::testing::ExitedWithCode(255),
+                "WAD entry gfx/none.tga not found\\.\n Function: FileManager::openWad\\(\\)");
     EXPECT_EXIT(files.verifyFile(u"gfx/none.tga"), ::testing::ExitedWithCode(255),
                 "File 'gfx/none.tga' does not exist\\.");
     files.bDiskOverride = true;
