@@ -5,6 +5,7 @@
 #include <memory>
 
 class ErrorManager;
+class Language;
 class Logger;
 class OxaTimer;
 class TimeKeeper;
@@ -24,6 +25,7 @@ public:
     std::unique_ptr<ErrorManager> errorManager;
     std::unique_ptr<TimeKeeper> timeKeeper;
     std::unique_ptr<OxaTimer> timer;
+    std::unique_ptr<Language> language;
 
     bool bTickWhilePaused = false;
     bool bShutdown = false;
