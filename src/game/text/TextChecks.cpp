@@ -198,59 +198,44 @@ std::vector<std::u16string> checkText(TextId id, std::u16string_view text, const
 
 std::vector<std::u16string> checkEnglishLayout(const std::function<std::u16string_view(TextId)>& english)
 {
-    static const std::vector<TextId> breakRows = {
-        TextId::CHANGELANGUAGETEXT,     TextId::NETGAMESUNAVAILABLE,    TextId::TIPZOMBIE,
-        TextId::TIPAUTOFIRE,            TextId::TIPMISSILES,            TextId::TIPOVERHEAT,
-        TextId::TIPWEAKNESS,            TextId::TIPSLOWFIRE,            TextId::ENUMCONTROLMETHOD1DESC,
-        TextId::ENUMFIRINGMETHOD0DESC,  TextId::ENUMFIRINGMETHOD1DESC,  TextId::ENUMFIRINGMETHOD2DESC,
-        TextId::ENUMFIRINGMETHOD3DESC,  TextId::IOS_TIPMISSILES,        TextId::IOS_TIPAUTOFIRE,
+    // Text number and how many line breaks it holds; every other text holds none.
+    static const std::map<int, size_t> lineBreaks = {
+        {559, 1}, {688, 2}, {1144, 1}, {1145, 1}, {1147, 1}, {1152, 3}, {1153, 1}, {1154, 2}, {1158, 1}, {1182, 1},
+        {1190, 1}, {1198, 1}, {1203, 1}, {1407, 1}, {1409, 1}, {1591, 1}, {1595, 1}, {1596, 1}, {1598, 1}, {1599, 1},
+        {1601, 1}, {1672, 1}, {1678, 1}, {1679, 1}, {1680, 1}, {1681, 1}, {1682, 1}, {1683, 1},
     };
-    static const std::vector<TextId> highlightRows = {
-        TextId::BUBBLECRABA, TextId::BUBBLECHEF,   TextId::BUBBLEHARD,   TextId::BUBBLECOVERME,
-        TextId::BUBBLEGALAXY1, TextId::TIPCHAT,    TextId::TIPFLYAROUND, TextId::TIPFIRE,
-        TextId::TIPMISSILES, TextId::TIPPAUSE,     TextId::TIPSATELLITEFIRE, TextId::TIPSATELLITEFIREREMINDER,
+    // Text number and how many highlights it holds; every other text holds none.
+    static const std::map<int, size_t> highlights = {
+        {1150, 1}, {1162, 1}, {1163, 1}, {1176, 1}, {1182, 1}, {1184, 1}, {1187, 1}, {1192, 1}, {1203, 1}, {1204, 1},
+        {1205, 1}, {1232, 1}, {1237, 1}, {1241, 1}, {1246, 1}, {1247, 1}, {1249, 1}, {1258, 1}, {1262, 2}, {1265, 1},
+        {1266, 1}, {1267, 1}, {1269, 1}, {1273, 1}, {1275, 1}, {1277, 1}, {1278, 1}, {1279, 1}, {1281, 1}, {1300, 1},
+        {1305, 1}, {1311, 1}, {1315, 1}, {1319, 1}, {1322, 1}, {1327, 1}, {1331, 1}, {1332, 1}, {1340, 1}, {1342, 1},
+        {1347, 1}, {1350, 1}, {1356, 1}, {1363, 1}, {1367, 1}, {1376, 1}, {1377, 1}, {1380, 1}, {1381, 1}, {1390, 1},
+        {1392, 1}, {1396, 2}, {1397, 1}, {1398, 1}, {1402, 1}, {1404, 1}, {1405, 1}, {1410, 1}, {1411, 1}, {1414, 1},
+        {1415, 1}, {1419, 1}, {1420, 1}, {1422, 1}, {1424, 1}, {1426, 1}, {1431, 1}, {1436, 1}, {1438, 1}, {1442, 1},
+        {1444, 1}, {1446, 1}, {1454, 1}, {1567, 1}, {1573, 1}, {1574, 1}, {1582, 1}, {1583, 1}, {1592, 1}, {1593, 4},
+        {1594, 2}, {1596, 2}, {1604, 1}, {1607, 2}, {1608, 2},
     };
-    constexpr int storyLinesWithBreaks = 13;
-    constexpr int storyLinesWithHighlights = 73;
-    constexpr size_t highlights = 94;
-    constexpr size_t mostBreaksInAStoryLine = 3;
+    auto expected = [](const std::map<int, size_t>& counts, int number) {
+        auto found = counts.find(number);
+        return found == counts.end() ? size_t(0) : found->second;
+    };
 
     std::vector<std::u16string> problems;
-    int storyBreaks = 0;
-    int storyHighlights = 0;
-    size_t allHighlights = 0;
     for (int number = 0; number < TEXT_ID_COUNT; ++number) {
         TextId id = TextId(number);
         std::u16string_view text = english(id);
-        allHighlights += countHighlights(text);
         if (text.size() > LONGEST_ENGLISH_TEXT)
             problems.push_back(formatString(u"text %s is longer than %d characters", identifierOf(id),
                                             int(LONGEST_ENGLISH_TEXT)));
-        bool breaks = hasLineBreak(text);
-        bool highlighted = countHighlights(text) > 0;
-        if (isStoryLine(id)) {
-            storyBreaks += breaks;
-            storyHighlights += highlighted;
-            if (size_t(std::count(text.begin(), text.end(), u'|')) > mostBreaksInAStoryLine)
-                problems.push_back(formatString(u"story line %s breaks more than three times", identifierOf(id)));
-            continue;
-        }
-        bool breakRow = std::find(breakRows.begin(), breakRows.end(), id) != breakRows.end();
-        bool highlightRow = std::find(highlightRows.begin(), highlightRows.end(), id) != highlightRows.end();
-        if (breaks != breakRow)
-            problems.push_back(formatString(breaks ? u"text %s breaks a line" : u"text %s lacks its line break",
-                                            identifierOf(id)));
-        if (highlighted != highlightRow)
-            problems.push_back(formatString(highlighted ? u"text %s highlights" : u"text %s lacks its highlight",
-                                            identifierOf(id)));
+        size_t breaks = size_t(std::count(text.begin(), text.end(), u'|'));
+        if (breaks != expected(lineBreaks, number))
+            problems.push_back(formatString(u"text %s breaks %d times, not %d", identifierOf(id), int(breaks),
+                                            int(expected(lineBreaks, number))));
+        if (countHighlights(text) != expected(highlights, number))
+            problems.push_back(formatString(u"text %s highlights %d times, not %d", identifierOf(id),
+                                            int(countHighlights(text)), int(expected(highlights, number))));
     }
-    if (storyBreaks != storyLinesWithBreaks)
-        problems.push_back(formatString(u"%d story lines break lines, not %d", storyBreaks, storyLinesWithBreaks));
-    if (storyHighlights != storyLinesWithHighlights)
-        problems.push_back(
-            formatString(u"%d story lines highlight, not %d", storyHighlights, storyLinesWithHighlights));
-    if (allHighlights != highlights)
-        problems.push_back(formatString(u"%d highlights, not %d", int(allHighlights), int(highlights)));
     return problems;
 }
 
