@@ -186,8 +186,17 @@ TEST(Language, ReportsTheFirstMissingTextOfAnOfferedLanguage)
 
 TEST(LanguageDeathTest, RefusesToStartWithAnIncompleteOfferedLanguage)
 {
-    EXPECT_EXIT(Language(LanguageSettings{u"11", -1}), ::testing::ExitedWithCode(255),
-                "String [0-9]+ \\('.*'\\) is missing from language 1\\.");
+    // Offering every language fails for as long as any translation is unfinished.
+    Language complete(englishOnly);
+    bool anyMissing = false;
+    for (int index = 0; index < Language::LANGUAGE_COUNT; ++index)
+        for (int id = 0; id < TEXT_ID_COUNT; ++id)
+            anyMissing = anyMissing || !complete.hasText(index, TextId(id));
+    if (!anyMissing)
+        GTEST_SKIP() << "every language is complete";
+    EXPECT_EXIT(Language(LanguageSettings{u"", -1}), ::testing::ExitedWithCode(255),
+                "Error: String [0-9]+ \\('.*'\\) is missing from language [1-9][0-9]*\\.\n Function: "
+                "Language::Language\\(\\)");
 }
 
 } // namespace
