@@ -12,14 +12,15 @@
 // The identifier of every TextId, in number order ("NULL", "LANGUAGENAME" ...).
 extern const char16_t* const TEXT_IDENTIFIERS[TEXT_ID_COUNT];
 
-// What the fixed settings say about languages.
+// What the fixed settings say about languages. The defaults are the values the
+// game ships with while only English is fully translated.
 struct LanguageSettings {
     // One character per language, '1' where the language may be offered;
     // empty offers every language.
-    std::u16string languageMask;
+    std::u16string languageMask = u"1";
     // The one language the game is fixed to, or negative when the player may
     // choose (only then may the options offer to change the language).
-    int singleLanguage = -1;
+    int singleLanguage = 0;
 };
 
 // Every text of the game in every language, and the current language.

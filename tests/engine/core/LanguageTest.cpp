@@ -10,8 +10,7 @@
 
 namespace {
 
-// The settings the game ships with until every language is translated.
-const LanguageSettings englishOnly{u"1", 0};
+const LanguageSettings englishOnly;
 
 std::string narrow(std::u16string_view text)
 {
@@ -57,6 +56,15 @@ TEST(Language, RegistersEveryIdentifierOnceUnderItsNumber)
         EXPECT_TRUE(wellFormed(name)) << narrow(name);
         EXPECT_EQ(TEXT_IDENTIFIERS[id], name);
     }
+}
+
+TEST(Language, ShipsOfferingEnglishAlone)
+{
+    Language language;
+    EXPECT_TRUE(language.isLanguageAvailable(Language::ENGLISH));
+    for (int index = 1; index < Language::LANGUAGE_COUNT; ++index)
+        EXPECT_FALSE(language.isLanguageAvailable(index)) << index;
+    EXPECT_EQ(language.getSingleLanguage(), Language::ENGLISH);
 }
 
 TEST(Language, GivesEnglishBeforeALanguageIsSelected)

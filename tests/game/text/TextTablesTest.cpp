@@ -11,7 +11,7 @@
 
 namespace {
 
-const LanguageSettings englishOnly{u"1", 0};
+const LanguageSettings englishOnly;
 
 std::string describe(const std::vector<std::u16string>& problems)
 {
