@@ -1,6 +1,7 @@
 #include "engine/core/Oxa.h"
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Language.h"
 #include "engine/core/Logger.h"
 #include "engine/core/OxaTimer.h"
 #include "engine/core/ResourceManager.h"

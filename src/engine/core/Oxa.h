@@ -7,6 +7,7 @@
 #include <memory>
 
 class ErrorManager;
+class Language;
 class Logger;
 class OxaTimer;
 class ResourceManager;
@@ -28,6 +29,7 @@ public:
     std::unique_ptr<TimeKeeper> timeKeeper;
     std::unique_ptr<OxaTimer> timer;
     std::unique_ptr<ResourceManager> resourceManager;
+    std::unique_ptr<Language> language;
 
     bool bTickWhilePaused = false;
     bool bShutdown = false;
