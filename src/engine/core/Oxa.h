@@ -9,6 +9,7 @@
 class ErrorManager;
 class Language;
 class Logger;
+class OxaGraphics;
 class OxaTimer;
 class ResourceManager;
 class TimeKeeper;
@@ -30,9 +31,14 @@ public:
     std::unique_ptr<OxaTimer> timer;
     std::unique_ptr<ResourceManager> resourceManager;
     std::unique_ptr<Language> language;
+    // The graphics device while one exists.
+    OxaGraphics* pOxaGraphics = nullptr;
 
     bool bTickWhilePaused = false;
     bool bShutdown = false;
+    // The presentation changed: drop to the device-lost mode at the end of
+    // the frame and climb back with the new one.
+    bool bRestartGraphics = false;
     // Every live engine object.
     EngineObjectList engineObjects;
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/OxaBase.h"
+#include "engine/media/Vec3.h"
+
+// The view and projection through which a screen is drawn. By default it
+// stands 400 units in front of the plane z = 0 and shows it one unit per
+// virtual-screen unit, the origin in the middle of the screen.
+class Camera : public OxaBase {
+public:
+    OXA_DECLARE_CLASS()
+
+    Camera();
+
+    // Recomputes the eye and the look-at point.
+    void tick(double time, double dt) override;
+    // Sets the device's projection and view.
+    void render() override;
+    // Runs after the screen's contents ticked; moving cameras use it.
+    virtual void postTick(double, double) {}
+
+    struct ViewRect {
+        float left;
+        float top;
+        float right;
+        float bottom;
+    };
+    // The rectangle of the plane z = depth that the camera shows (top > bottom).
+    ViewRect getViewRect(float depth) const;
+
+    Vec3 position;
+    Vec3 target;
+    float aspectFactor;
+    float roll = 0;
+    bool bPixelSnap = true;
+    Vec3 eye;
+    Vec3 lookAt;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/media/RenderDevice.h"
+
+#include <string>
+#include <vector>
+
+// A drawing device without a display: it keeps the state it is given and a
+// journal of the calls, so that everything above the device can be tested
+// headless.
+class RecordingRenderDevice : public RenderDevice {
+public:
+    struct Draw {
+        Primitive primitive;
+        std::vector<RenderVertex> vertices;
+        TextureHandle texture;
+        uint32_t factor;
+        StageOp colorOp;
+        StageOp alphaOp;
+        bool bAlphaBlend;
+        Matrix world;
+    };
+
+    TextureHandle createTexture(int width, int height) override;
+    void updateTexture(TextureHandle texture, int x, int y, int width, int height, const uint32_t* pixels) override;
+    void destroyTexture(TextureHandle texture) override;
+    void setTexture(TextureHandle texture) override;
+    void setTransform(TransformKind kind, const Matrix& matrix) override;
+    void setTextureFactor(uint32_t argb) override;
+    void setStageOps(StageOp color, StageOp alpha) override;
+    void setAlphaBlend(bool bEnabled) override;
+    void setLinearFilter(bool bLinear) override;
+    void setViewport(int x, int y, int width, int height) override;
+    void clear(uint32_t argb) override;
+    void draw(Primitive primitive, const RenderVertex* vertices, int count) override;
+    void readBackBuffer(uint32_t* pixels, int width, int height) override;
+
+    std::vector<std::string> calls;
+    std::vector<Draw> draws;
+    TextureHandle texture = 0;
+    uint32_t factor = 0xFFFFFFFF;
+    StageOp colorOp = StageOp::Modulate;
+    StageOp alphaOp = StageOp::Modulate;
+    bool bAlphaBlend = true;
+    bool bLinearFilter = true;
+    Matrix world = Matrix::identity();
+    Matrix view = Matrix::identity();
+    Matrix projection = Matrix::identity();
+    int viewport[4] = {};
+    uint32_t clearColor = 0;
+    int liveTextures = 0;
+
+private:
+    TextureHandle nextTexture = 1;
+};
