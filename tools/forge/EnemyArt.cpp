@@ -75,7 +75,7 @@ void gromletFace(cairo_t* cr, const Frame& f)
 void wing(cairo_t* cr, double beat, double length)
 {
     cairo_save(cr);
-    cairo_rotate(cr, -0.6 + 1.1 * beat);
+    cairo_rotate(cr, -0.4 + 0.8 * beat);
     cairo_move_to(cr, 0, 0);
     cairo_curve_to(cr, length * 0.3, -length * 0.45, length * 0.8, -length * 0.35, length, -length * 0.1);
     cairo_curve_to(cr, length * 0.75, 0, length * 0.6, length * 0.05, length * 0.5, length * 0.2);
@@ -88,10 +88,10 @@ void gromletWings(cairo_t* cr, const Frame& f)
 {
     const double beat = f.progress();
     cairo_save(cr);
-    wing(cr, beat, f.width / 2 - 4);
+    wing(cr, beat, f.width / 2 - 8);
     cairo_restore(cr);
     cairo_scale(cr, -1, 1);
-    wing(cr, beat, f.width / 2 - 4);
+    wing(cr, beat, f.width / 2 - 8);
 }
 
 void chickBody(cairo_t* cr, double flap, double scale, const Colour& colour)
