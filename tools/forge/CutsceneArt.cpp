@@ -1,0 +1,176 @@
+// Cutscene props: planets, suns, the station, the burger, the egg city.
+
+#include "Art.h"
+#include "Paint.h"
+
+#include <cmath>
+
+namespace {
+
+Art art(std::function<void(cairo_t*, const Frame&)> draw)
+{
+    return {std::move(draw), {}};
+}
+
+void planet(cairo_t* cr, double r, const Colour& colour, uint32_t seed, bool rings)
+{
+    glow(cr, 0, 0, r * 1.12, colour.alpha(0.35), 0.8);
+    circlePath(cr, 0, 0, r);
+    shadedFill(cr, colour, 0, 0, r, 2);
+    cairo_save(cr);
+    circlePath(cr, 0, 0, r - 1);
+    cairo_clip(cr);
+    Dice dice(seed);
+    for (int i = 0; i < 5; ++i) {
+        ellipsePath(cr, 0, dice.range(-r, r), r * 1.2, dice.range(2, r * 0.12));
+        setColour(cr, colour.shade(dice.range(-0.25, 0.25)).alpha(0.6));
+        cairo_fill(cr);
+    }
+    // Night side.
+    cairo_pattern_t* night = cairo_pattern_create_linear(-r, -r, r, r);
+    cairo_pattern_add_color_stop_rgba(night, 0.45, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(night, 1, 0.02, 0.02, 0.08, 0.7);
+    cairo_set_source(cr, night);
+    cairo_paint(cr);
+    cairo_pattern_destroy(night);
+    cairo_restore(cr);
+    if (rings) {
+        cairo_save(cr);
+        cairo_rotate(cr, -0.35);
+        ellipsePath(cr, 0, 0, r * 1.45, r * 0.3);
+        setColour(cr, palette::steelLight.alpha(0.8));
+        cairo_set_line_width(cr, 4);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+}
+
+void sun(cairo_t* cr, const Frame& f)
+{
+    const double r = f.width / 2 - 2;
+    glow(cr, 0, 0, r, palette::flame.alpha(0.8), 0.45);
+    circlePath(cr, 0, 0, r * 0.5);
+    shadedFill(cr, palette::white.mix(palette::flame, 0.4), 0, 0, r * 0.5, 0);
+}
+
+void station(cairo_t* cr, const Frame& f)
+{
+    const double r = f.width / 2 - 10;
+    if (f.index == 1) {  // the damage overlay, cropped as a bar by the scene
+        Dice dice(44);
+        for (int i = 0; i < 14; ++i) {
+            glow(cr, dice.range(-r, r) * 0.7, dice.range(-r, r) * 0.7, dice.range(8, 20), palette::fire.alpha(0.8), 0.3);
+        }
+        return;
+    }
+    circlePath(cr, 0, 0, r);
+    shadedFill(cr, palette::steel, 0, 0, r, 2.5);
+    circlePath(cr, -r * 0.35, -r * 0.3, r * 0.25);
+    shadedFill(cr, palette::steelDark, -r * 0.35, -r * 0.3, r * 0.25, 2);
+    ellipsePath(cr, 0, 0, r, 5);
+    setColour(cr, palette::steelDark);
+    cairo_fill(cr);
+    Dice dice(8);
+    for (int i = 0; i < 40; ++i) {
+        const double a = dice.range(0, 2 * M_PI), d = dice.range(0, r * 0.9);
+        cairo_rectangle(cr, d * std::cos(a), d * std::sin(a), 3, 2);
+        setColour(cr, palette::flame.alpha(0.8));
+        cairo_fill(cr);
+    }
+    // An egg-shaped window: the station belongs to the hens.
+    ellipsePath(cr, r * 0.3, r * 0.35, r * 0.16, r * 0.2);
+    shadedFill(cr, hex(0xFFF4DE), r * 0.3, r * 0.35, r * 0.2, 2);
+}
+
+void burger(cairo_t* cr, const Frame& f)
+{
+    const double w = f.width / 2 - 6;
+    ellipsePath(cr, 0, -14, w, 24);
+    shadedFill(cr, hex(0xE8A040), 0, -14, w, 2);
+    roundedRectPath(cr, -w - 2, 4, 2 * w + 4, 8, 4);
+    flatFill(cr, palette::leaf, 1.5);
+    roundedRectPath(cr, -w, 10, 2 * w, 12, 5);
+    shadedFill(cr, hex(0x6B3A1E), 0, 16, w, 1.8);
+    roundedRectPath(cr, -w, 22, 2 * w, 14, 7);
+    shadedFill(cr, hex(0xE8A040), 0, 28, w, 1.8);
+    Dice dice(2);
+    for (int i = 0; i < 9; ++i) {
+        ellipsePath(cr, dice.range(-w * 0.7, w * 0.7), dice.range(-30, -10), 2.5, 1.2);
+        setColour(cr, hex(0xFFF4DE));
+        cairo_fill(cr);
+    }
+}
+
+void eggCity(cairo_t* cr, const Frame& f)
+{
+    const double r = f.width / 2 - 8;
+    ellipsePath(cr, 0, 30, r, r * 0.35);
+    shadedFill(cr, palette::steelDark, 0, 30, r, 2);
+    Dice dice(61);
+    for (int i = 0; i < 12; ++i) {
+        const double x = dice.range(-r * 0.8, r * 0.8), h = dice.range(30, 100);
+        cairo_save(cr);
+        cairo_translate(cr, x, 30 - h / 2);
+        ellipsePath(cr, 0, 0, h * 0.28, h / 2);
+        shadedFill(cr, hex(0xF4ECDC).shade(dice.range(-0.2, 0.05)), 0, 0, h / 2, 1.6);
+        cairo_restore(cr);
+    }
+}
+
+}  // namespace
+
+void addCutsceneArt(ArtTable& t)
+{
+    t["spaceBurger"] = art(burger);
+    t["sun"] = art(sun);
+    t["earth"] = art([](cairo_t* cr, const Frame& f) { planet(cr, f.width / 2 - 16, hex(0x2E7FC8), 3, false); });
+    t["planets"] = art([](cairo_t* cr, const Frame& f) {
+        static const uint32_t colours[] = {0xC86A3A, 0x6A8AE8, 0x8AD86A, 0xD8B86A};
+        planet(cr, f.width / 2 - 18, hex(colours[f.index % 4]), uint32_t(f.index) + 20, f.index % 2 == 1);
+    });
+    t["supernovaPlanet"] = art([](cairo_t* cr, const Frame& f) { planet(cr, f.width / 2 - 12, hex(0xB86A4A), 50, false); });
+    // The same cannon as the boss fight (the boss family is added first).
+    t["eggCannonCutscene"] = t.at("bossEggCannon");
+    t["eggCannonEgg"] = art([](cairo_t* cr, const Frame& f) {
+        cairo_rotate(cr, M_PI / 2);
+        cairo_move_to(cr, 0, -f.width / 2 + 4);
+        cairo_curve_to(cr, f.height / 2, -f.width / 2 + 4, f.height / 2 - 4, f.width / 2 - 4, 0, f.width / 2 - 4);
+        cairo_curve_to(cr, -f.height / 2 + 4, f.width / 2 - 4, -f.height / 2, -f.width / 2 + 4, 0, -f.width / 2 + 4);
+        shadedFill(cr, hex(0xFFF6E6), 0, 0, f.width / 2, 2);
+    });
+    t["deathstar"] = art(station);
+    t["crabWreck"] = art([](cairo_t* cr, const Frame&) {
+        cairo_rotate(cr, 0.3);
+        ellipsePath(cr, 0, 6, 50, 26);
+        shadedFill(cr, hex(0x7A3A2A), 0, 6, 50, 2.2);
+        glow(cr, 10, 0, 16, palette::fire.alpha(0.5));
+    });
+    t["droidCutscene"] = art([](cairo_t* cr, const Frame& f) {
+        roundedRectPath(cr, -22, -18, 44, 34, 10);
+        shadedFill(cr, palette::steel, 0, 0, 24);
+        roundedRectPath(cr, -16, -8, 32, 10, 5);
+        flatFill(cr, palette::ink, 1);
+        glow(cr, -8 + 8 * f.index, -3, 7, palette::player, 0.3);
+    });
+    t["sputnik"] = art([](cairo_t* cr, const Frame&) {
+        for (int i = 0; i < 4; ++i) {
+            cairo_save(cr);
+            cairo_rotate(cr, M_PI / 4 + i * M_PI / 2);
+            cairo_move_to(cr, 8, 0);
+            cairo_line_to(cr, 28, 0);
+            setColour(cr, palette::steelLight);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+        circlePath(cr, 0, 0, 10);
+        shadedFill(cr, palette::steelLight, 0, 0, 10, 1.5);
+    });
+    t["bossEggCity"] = art(eggCity);
+    t["eggCityFrags"] = art([](cairo_t* cr, const Frame& f) {
+        Dice dice(uint32_t(f.index) + 90);
+        polygonPath(cr, {{dice.range(-20, -8), dice.range(-20, -8)}, {dice.range(8, 20), dice.range(-18, -4)},
+                         {dice.range(4, 18), dice.range(8, 20)}, {dice.range(-18, -4), dice.range(4, 18)}});
+        shadedFill(cr, f.index % 2 ? hex(0xF4ECDC) : palette::steelDark, 0, 0, 20, 1.5);
+    });
+}

@@ -1,0 +1,284 @@
+// Effects: explosions, smoke, flares, sparks, rings, beams' warnings, debris.
+// Most are drawn white or near white: the code tints them.
+
+#include "Art.h"
+#include "Paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void puff(cairo_t* cr, const Frame& f, uint32_t seed, const Colour& inner, const Colour& outer, double spread)
+{
+    Dice dice(seed);
+    const double p = f.progress();
+    const double size = f.width / 2 * (0.45 + 0.5 * p);
+    const double fade = 1 - p * 0.85;
+    for (int i = 0; i < 9; ++i) {
+        const double angle = dice.range(0, 2 * M_PI);
+        const double distance = dice.range(0, size * spread);
+        const double r = size * dice.range(0.35, 0.6);
+        glow(cr, std::cos(angle) * distance, std::sin(angle) * distance, r, outer.mix(inner, 1 - p).alpha(fade * 0.8),
+             0.2);
+    }
+}
+
+void fireball(cairo_t* cr, const Frame& f)
+{
+    const double p = f.progress();
+    const double r = f.width / 2 - 2;
+    Dice dice(31);
+    // Early frames: a white-hot core; later ones: orange, then dark smoke.
+    const Colour core = palette::white.mix(palette::flame, std::min(1.0, p * 2));
+    const Colour body = palette::fire.mix(hex(0x5A3030), std::max(0.0, p * 1.4 - 0.3));
+    const double fade = 1 - std::pow(p, 1.5);
+    for (int i = 0; i < 10; ++i) {
+        const double angle = dice.range(0, 2 * M_PI);
+        const double distance = dice.range(0.1, 0.45) * r * (0.5 + p);
+        glow(cr, std::cos(angle) * distance, std::sin(angle) * distance, r * dice.range(0.35, 0.55) * (0.6 + 0.5 * p),
+             body.alpha(fade), 0.3);
+    }
+    glow(cr, 0, 0, r * (0.6 - 0.4 * p), core.alpha(fade), 0.3);
+}
+
+void ringStrip(cairo_t* cr, const Frame& f, int style)
+{
+    const double w = f.width, h = f.height;
+    cairo_pattern_t* across = cairo_pattern_create_linear(0, -h / 2, 0, h / 2);
+    const double peak = style == 2 ? 0.2 : 0.5;
+    cairo_pattern_add_color_stop_rgba(across, 0, 1, 1, 1, 0);
+    cairo_pattern_add_color_stop_rgba(across, peak, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(across, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, across);
+    cairo_rectangle(cr, -w / 2, -h / 2, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(across);
+    if (style == 1) {
+        // Bright beads along the ring, spaced to repeat seamlessly.
+        for (int i = 0; i < 4; ++i)
+            glow(cr, -w / 2 + w * (i + 0.5) / 4, 0, h * 0.45, palette::white, 0.2);
+    }
+}
+
+void flareStar(cairo_t* cr, const Frame& f, int rays, double rotation)
+{
+    const double r = f.width / 2;
+    glow(cr, 0, 0, r * 0.6, palette::white.alpha(0.9), 0.1);
+    for (int i = 0; i < rays; ++i) {
+        cairo_save(cr);
+        cairo_rotate(cr, rotation + M_PI * i / rays);
+        streak(cr, -r, r, r * 0.12, palette::white.alpha(0.85));
+        cairo_restore(cr);
+    }
+    glow(cr, 0, 0, r * 0.2, palette::white, 0.5);
+}
+
+void debris(cairo_t* cr, const Frame& f, int kind)
+{
+    cairo_rotate(cr, f.index * M_PI / 2 / f.count + kind);
+    const double s = f.width / 2 - 2;
+    switch (kind) {
+    case 0:  // nut
+        starPath(cr, 0, 0, 6, s, s * 0.9, 0);
+        circlePath(cr, 0, 0, s * 0.4);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        shadedFill(cr, palette::steel, 0, 0, s, 1);
+        break;
+    case 1:  // screw
+        roundedRectPath(cr, -s, -s * 0.25, s * 1.6, s * 0.5, 1);
+        shadedFill(cr, palette::steelLight, 0, 0, s, 1);
+        roundedRectPath(cr, s * 0.5, -s * 0.5, s * 0.5, s, 1);
+        shadedFill(cr, palette::steel, s * 0.7, 0, s * 0.5, 1);
+        break;
+    case 2:  // panel
+        polygonPath(cr, {{-s, -s * 0.7}, {s * 0.8, -s}, {s, s * 0.6}, {-s * 0.6, s}});
+        shadedFill(cr, palette::steel, 0, 0, s, 1.2);
+        circlePath(cr, -s * 0.5, -s * 0.4, 1.5);
+        setColour(cr, palette::steelDark);
+        cairo_fill(cr);
+        break;
+    case 3:  // glass
+    case 4:
+        polygonPath(cr, {{-s, s * 0.2}, {0, -s}, {s * (kind == 3 ? 0.8 : 0.3), s}});
+        flatFill(cr, palette::glass.alpha(0.7), 1);
+        highlight(cr, -s * 0.2, -s * 0.2, s * 0.3, s * 0.15, 0.8);
+        break;
+    default:  // egg shell
+        cairo_arc(cr, 0, s * 0.6, s, M_PI * 1.1, M_PI * 1.9);
+        cairo_arc_negative(cr, 0, s * 0.9, s * 0.8, M_PI * 1.8, M_PI * 1.2);
+        cairo_close_path(cr);
+        shadedFill(cr, hex(0xFFF4DE), 0, 0, s, 1);
+        break;
+    }
+}
+
+Art debrisArt(int kind)
+{
+    return {[kind](cairo_t* cr, const Frame& f) { debris(cr, f, kind); }, {}};
+}
+
+void feather(cairo_t* cr, double length, double angle, double curl)
+{
+    cairo_rotate(cr, angle);
+    cairo_move_to(cr, -length / 2, 0);
+    cairo_curve_to(cr, -length / 4, -length * 0.28, length / 4, -length * (0.22 + curl), length / 2, 0);
+    cairo_curve_to(cr, length / 4, length * 0.12, -length / 4, length * 0.2, -length / 2, 0);
+    shadedFill(cr, hex(0xFFF8EC), 0, 0, length / 2, 1);
+    cairo_move_to(cr, -length / 2, 0);
+    cairo_line_to(cr, length / 2, -length * 0.03);
+    setColour(cr, hex(0xC9B89A));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+void hazardStrip(cairo_t* cr, const Frame& f)
+{
+    const double w = f.width, h = f.height;
+    setColour(cr, palette::ink.alpha(0.85));
+    cairo_rectangle(cr, -w / 2, -h / 2 + 2, w, h - 4);
+    cairo_fill(cr);
+    // Chevrons repeating every 32 pixels, so the strip tiles.
+    setColour(cr, palette::white);
+    for (double x = -w / 2 - 32; x < w / 2 + 32; x += 32) {
+        polygonPath(cr, {{x, -h / 2 + 5}, {x + 14, -h / 2 + 5}, {x + 26, 0}, {x + 14, h / 2 - 5}, {x, h / 2 - 5},
+                         {x + 12, 0}});
+        cairo_fill(cr);
+    }
+    setColour(cr, palette::white.alpha(0.9));
+    cairo_rectangle(cr, -w / 2, -h / 2 + 1, w, 2);
+    cairo_rectangle(cr, -w / 2, h / 2 - 3, w, 2);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
+void addEffectArt(ArtTable& t)
+{
+    t["circleBlur"] = {[](cairo_t* cr, const Frame& f) {
+                           glow(cr, 0, 0, f.width / 2 - 1, palette::white, f.index ? 0.0 : 0.4);
+                       },
+                       {}};
+    t["smoke"] = {[](cairo_t* cr, const Frame& f) { puff(cr, f, 17, hex(0xE6E3EE), palette::smoke, 0.45); }, {}};
+    t["explosion"] = {fireball, {}};
+    t["godcorona1"] = {[](cairo_t* cr, const Frame& f) {
+                           const double r = f.width / 2;
+                           glow(cr, 0, 0, r, palette::white.alpha(0.7), 0.3);
+                           Dice dice(3);
+                           for (int i = 0; i < 24; ++i) {
+                               cairo_save(cr);
+                               cairo_rotate(cr, i * M_PI / 12 + dice.range(-0.1, 0.1));
+                               streak(cr, r * 0.3, r * dice.range(0.7, 1.0), r * 0.08, palette::white.alpha(0.5));
+                               cairo_restore(cr);
+                           }
+                       },
+                       {}};
+    t["godcorona2"] = {[](cairo_t* cr, const Frame& f) {
+                           const double r = f.width / 2;
+                           glow(cr, 0, 0, r, palette::white.alpha(0.55), 0.15);
+                           Dice dice(4);
+                           for (int i = 0; i < 12; ++i) {
+                               cairo_save(cr);
+                               cairo_rotate(cr, i * M_PI / 6);
+                               streak(cr, 0, r * dice.range(0.8, 1.0), r * 0.2, palette::white.alpha(0.35));
+                               cairo_restore(cr);
+                           }
+                       },
+                       {}};
+    t["lightshard"] = {[](cairo_t* cr, const Frame& f) {
+                           polygonPath(cr, {{0, -f.height / 2 + 2}, {6, 0}, {0, f.height / 2 - 2}, {-6, 0}});
+                           setColour(cr, palette::white.alpha(0.8));
+                           cairo_fill(cr);
+                           glow(cr, 0, 0, 16, palette::white.alpha(0.6));
+                       },
+                       {}};
+    t["ringA"] = {[](cairo_t* cr, const Frame& f) { ringStrip(cr, f, 0); }, {}};
+    t["ringB"] = {[](cairo_t* cr, const Frame& f) { ringStrip(cr, f, 1); }, {}};
+    t["ringC"] = {[](cairo_t* cr, const Frame& f) { ringStrip(cr, f, 2); }, {}};
+    t["glint"] = {[](cairo_t* cr, const Frame& f) { flareStar(cr, f, 2, 0); }, {}};
+    t["warningStrip"] = {hazardStrip, {}};
+    t["feather"] = {[](cairo_t* cr, const Frame& f) {
+                        cairo_scale(cr, 1, 0.4 + 0.6 * std::fabs(std::cos(f.index * M_PI / f.count)));
+                        feather(cr, f.width - 6, f.index * M_PI / f.count, 0.05);
+                    },
+                    {}};
+    t["featherLarge"] = {[](cairo_t* cr, const Frame& f) { feather(cr, f.height - 8, M_PI / 2, 0.04); }, {}};
+    t["particleVent"] = {[](cairo_t* cr, const Frame& f) { glow(cr, 0, 0, f.width / 2 - 1, palette::white.alpha(0.8)); },
+                         {}};
+    t["particleExhaust"] = {[](cairo_t* cr, const Frame& f) {
+                                glow(cr, 0, 0, f.width / 2 - 1, palette::white, 0.2);
+                            },
+                            {}};
+    t["sparkB"] = {[](cairo_t* cr, const Frame& f) {
+                       const Colour c = f.index == 0 ? palette::flame : f.index == 1 ? palette::white : palette::steelLight;
+                       polygonPath(cr, {{-f.width / 2 + 2, 0}, {0, -f.height / 2 + 3}, {f.width / 2 - 2, 0},
+                                        {0, f.height / 2 - 3}});
+                       setColour(cr, c);
+                       cairo_fill(cr);
+                       streak(cr, -f.width / 2, f.width / 2, 3, palette::white);
+                   },
+                   {}};
+    t["spark"] = {[](cairo_t* cr, const Frame& f) {
+                      streak(cr, -f.width / 2, f.width / 2, f.height, palette::white.alpha(0.9));
+                      glow(cr, f.width / 2 - 4, 0, 4, palette::white, 0.4);
+                  },
+                  {}};
+    t["energyPull"] = {[](cairo_t* cr, const Frame& f) {
+                           const Colour c = f.index == 0 ? palette::playerShot : f.index == 1 ? palette::flame : palette::steel;
+                           streak(cr, -f.width / 2, f.width / 2, f.height, c);
+                           streak(cr, -f.width / 4, f.width / 2, f.height * 0.4, palette::white);
+                       },
+                       {}};
+    t["energyPull2"] = {[](cairo_t* cr, const Frame& f) {
+                            streak(cr, -f.width / 2, f.width / 2, f.height, palette::playerShot.alpha(0.8));
+                            streak(cr, -f.width / 2, f.width / 2, f.height * 0.3, palette::white);
+                        },
+                        {}};
+    t["warningBeam"] = {[](cairo_t* cr, const Frame& f) {
+                            if (f.index == 0) {
+                                // A dashed line that scrolls along its length.
+                                for (int i = 0; i < 4; ++i) {
+                                    roundedRectPath(cr, -f.width / 2 + i * 32 + 4, -f.height / 2 + 2, 22, f.height - 4, 2);
+                                    setColour(cr, palette::white);
+                                    cairo_fill(cr);
+                                }
+                                return;
+                            }
+                            cairo_pattern_t* wedge = cairo_pattern_create_linear(-f.width / 2, 0, f.width / 2, 0);
+                            cairo_pattern_add_color_stop_rgba(wedge, 0, 1, 1, 1, 0.45);
+                            cairo_pattern_add_color_stop_rgba(wedge, 1, 1, 1, 1, 0.1);
+                            cairo_set_source(cr, wedge);
+                            cairo_rectangle(cr, -f.width / 2, -f.height / 2, f.width, f.height);
+                            cairo_fill(cr);
+                            cairo_pattern_destroy(wedge);
+                        },
+                        {}};
+    t["flareBig"] = {[](cairo_t* cr, const Frame& f) { flareStar(cr, f, 3, 0.3); }, {}};
+    t["flareSmall"] = {[](cairo_t* cr, const Frame& f) {
+                           glow(cr, 0, 0, f.width / 2 - 1, palette::white, 0.15 + 0.15 * f.index);
+                       },
+                       {}};
+    t["flare4"] = {[](cairo_t* cr, const Frame& f) { flareStar(cr, f, 2, f.index * M_PI / 4); }, {}};
+    t["flareMy"] = {[](cairo_t* cr, const Frame& f) { flareStar(cr, f, 3 + f.index, 0.2 * f.index); }, {}};
+    t["debrisNut"] = debrisArt(0);
+    t["debrisScrew"] = debrisArt(1);
+    t["debrisPanel"] = debrisArt(2);
+    t["debrisGlass"] = debrisArt(3);
+    t["debrisGlass2"] = debrisArt(4);
+    t["debrisEggshell"] = debrisArt(5);
+    t["portal"] = {[](cairo_t* cr, const Frame& f) {
+                       const double r = f.width / 2 - 2;
+                       glow(cr, 0, 0, r, palette::magenta.alpha(0.8), 0.5);
+                       for (int i = 0; i < 6; ++i) {
+                           cairo_save(cr);
+                           cairo_rotate(cr, i * M_PI / 3);
+                           cairo_arc(cr, 0, 0, r * (0.3 + 0.1 * i), 0, M_PI * 0.9);
+                           setColour(cr, palette::white.alpha(0.5));
+                           cairo_set_line_width(cr, 3);
+                           cairo_stroke(cr);
+                           cairo_restore(cr);
+                       }
+                       glow(cr, 0, 0, r * 0.35, hex(0x1A0530), 0.6);
+                   },
+                   {}};
+}
