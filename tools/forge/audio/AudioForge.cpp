@@ -1,0 +1,61 @@
+#include "AudioForge.h"
+
+#include <atomic>
+#include <set>
+#include <string_view>
+#include <thread>
+
+#include "OggEncoder.h"
+
+namespace forge::audio {
+
+namespace {
+
+// Effects sit a little below the music's loudness and keep headroom, so that
+// the lossy encoder's overshoot never reaches full scale.
+constexpr double EFFECT_RMS = 0.16;
+constexpr double MAX_PEAK = 0.89;
+constexpr float EFFECT_QUALITY = 0.4f;
+constexpr float MUSIC_QUALITY = 0.35f;
+
+} // namespace
+
+std::vector<Samples> renderEntry(const AudioEntry& entry)
+{
+    std::vector<Samples> channels = entry.render();
+    if (entry.kind == AudioKind::Sound)
+        for (Samples& channel : channels)
+            normalize(channel, EFFECT_RMS, MAX_PEAK);
+    return channels;
+}
+
+std::vector<uint8_t> forgeEntry(const AudioEntry& entry)
+{
+    return encodeOgg(renderEntry(entry), entry.kind == AudioKind::Sound ? EFFECT_QUALITY : MUSIC_QUALITY);
+}
+
+std::vector<ForgedFile> forgeAudio(unsigned threads)
+{
+    // Two names may share one file; it is made once.
+    std::vector<const AudioEntry*> jobs;
+    std::set<std::string_view> seen;
+    for (const AudioEntry& entry : audioCatalog())
+        if (seen.insert(entry.file).second)
+            jobs.push_back(&entry);
+
+    std::vector<ForgedFile> files(jobs.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            files[i] = {jobs[i]->file, forgeEntry(*jobs[i])};
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < std::max(1u, threads); ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+    return files;
+}
+
+} // namespace forge::audio
