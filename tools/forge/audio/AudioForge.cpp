@@ -1,11 +1,12 @@
 #include "AudioForge.h"
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <string_view>
 #include <thread>
 
-#include "OggEncoder.h"
+#include "OggCodec.h"
 
 namespace forge::audio {
 
@@ -15,6 +16,7 @@ namespace {
 // the lossy encoder's overshoot never reaches full scale.
 constexpr double EFFECT_RMS = 0.16;
 constexpr double MAX_PEAK = 0.89;
+constexpr float DECODED_PEAK_LIMIT = 0.95f;
 constexpr float EFFECT_QUALITY = 0.4f;
 constexpr float MUSIC_QUALITY = 0.35f;
 
@@ -31,7 +33,22 @@ std::vector<Samples> renderEntry(const AudioEntry& entry)
 
 std::vector<uint8_t> forgeEntry(const AudioEntry& entry)
 {
-    return encodeOgg(renderEntry(entry), entry.kind == AudioKind::Sound ? EFFECT_QUALITY : MUSIC_QUALITY);
+    std::vector<Samples> channels = renderEntry(entry);
+    float quality = entry.kind == AudioKind::Sound ? EFFECT_QUALITY : MUSIC_QUALITY;
+    std::vector<uint8_t> bytes = encodeOgg(channels, quality);
+    // The encoder may ring above a sharp peak; such a sound is made quieter
+    // until what the game decodes stays clear of full scale.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        float decodedPeak = 0.0f;
+        for (const Samples& channel : decodeOgg(bytes))
+            decodedPeak = std::max(decodedPeak, peak(channel));
+        if (decodedPeak <= DECODED_PEAK_LIMIT)
+            break;
+        for (Samples& channel : channels)
+            scale(channel, MAX_PEAK / decodedPeak);
+        bytes = encodeOgg(channels, quality);
+    }
+    return bytes;
 }
 
 std::vector<ForgedFile> forgeAudio(unsigned threads)

@@ -236,10 +236,12 @@ Samples render(Instrument instrument, double pitch, double held, double velocity
 Part drums(Instrument instrument, std::string_view pattern, int firstBar, int bars, double gain)
 {
     Part part{instrument, gain, 0.0, 0.1, {}};
-    size_t steps = pattern.size();
+    // A pattern shorter than a bar is the start of the bar, the rest silent.
+    size_t period = std::max<size_t>(pattern.size(), 16);
     for (int bar = firstBar; bar < firstBar + bars; ++bar)
         for (size_t i = 0; i < 16; ++i) {
-            char c = pattern[(static_cast<size_t>(bar - firstBar) * 16 + i) % steps];
+            size_t step = (static_cast<size_t>(bar - firstBar) * 16 + i) % period;
+            char c = step < pattern.size() ? pattern[step] : '.';
             if (c == 'x' || c == 'o')
                 part.notes.push_back({bar * 4.0 + i * 0.25, 0.25, 60.0, c == 'x' ? 1.0 : 0.55});
         }
@@ -326,21 +328,31 @@ Part melody(Instrument instrument, const Key& key, const Progression& progressio
         size_t b1 = random.next() % cells.size(), b2 = random.next() % cells.size();
         std::vector<int> contourA, contourB;
         for (int i = 0; i < 16; ++i) {
-            static const int steps[] = {-2, -1, -1, 1, 1, 2, 0, 1, -1, 3};
+            static const int steps[] = {-2, -1, -1, 1, 1, 2, 0, -1, 1, 0};
             contourA.push_back(steps[random.next() % 10]);
             contourB.push_back(steps[random.next() % 10]);
         }
-        int degree = register_ + chordOf(progression, period);
+        int degree = register_;
         for (int bar = period; bar < std::min(period + 8, firstBar + bars); ++bar) {
             int phraseBar = bar - period;
+            int chord = chordOf(progression, bar);
+            // Every two-bar phrase starts near the chord's root, so the
+            // repeated motif is heard over each new chord from the same place.
+            if (phraseBar % 2 == 0)
+                degree = register_ + (chord > 3 ? chord - 7 : chord);
             bool answer = phraseBar == 4 || phraseBar == 5;
             const Rhythm& rhythm = cells[answer ? (phraseBar % 2 ? b2 : b1) : (phraseBar % 2 ? a2 : a1)];
             const std::vector<int>& contour = answer ? contourB : contourA;
-            int chord = chordOf(progression, bar);
             bool closing = bar == period + 7;
             for (size_t n = 0; n < rhythm.size(); ++n) {
                 auto [onset, length] = rhythm[n];
-                degree += contour[(static_cast<size_t>(phraseBar % 2) * 6 + n) % contour.size()];
+                int step = contour[(static_cast<size_t>(phraseBar % 2) * 6 + n) % contour.size()];
+                // Lines that wander far from the middle of the register turn back.
+                if ((degree > register_ + 5 && step > 0) || (degree < register_ - 1 && step < 0))
+                    step = -step;
+                bool phraseStart = phraseBar % 2 == 0 && n == 0;
+                if (!phraseStart)
+                    degree += step;
                 if (onset == 0.0 || onset == 2.0) {
                     int best = degree;
                     for (int d = 0; d <= 3 && !isChordTone(best, chord); ++d)
@@ -357,6 +369,13 @@ Part melody(Instrument instrument, const Key& key, const Progression& progressio
             }
         }
     }
+    return part;
+}
+
+Part pitched(Part part, double pitch)
+{
+    for (Note& note : part.notes)
+        note.pitch = pitch;
     return part;
 }
 
@@ -392,6 +411,19 @@ Samples loopedRoom(const Samples& send, double room, uint64_t seed)
                    tail.begin() + static_cast<std::ptrdiff_t>(2 * send.size()));
 }
 
+// Cuts a jingle's silent end once both channels have faded below -60 dB.
+void trimTail(Samples& left, Samples& right)
+{
+    float threshold = 0.001f * std::max(peak(left), peak(right));
+    size_t end = left.size();
+    while (end > 0 && std::fabs(left[end - 1]) < threshold && std::fabs(right[end - 1]) < threshold)
+        --end;
+    for (Samples* channel : {&left, &right}) {
+        channel->resize(end);
+        applyFades(*channel, 0.0, 0.05);
+    }
+}
+
 Stereo mix(const Song& song)
 {
     double beat = 60.0 / song.bpm;
@@ -417,13 +449,12 @@ Stereo mix(const Song& song)
     mixInto(roomLeft, left, 0.0, 1.0);
     mixInto(roomRight, right, 0.0, 1.0);
     if (!song.loop)
-        for (Samples* channel : {&roomLeft, &roomRight})
-            applyFades(*channel, 0.0, 0.05);
+        trimTail(roomLeft, roomRight);
 
     // One gain for both channels keeps the stereo image.
     Samples both = concat({roomLeft, roomRight});
     double before = peak(both);
-    normalize(both, 0.2, 0.89);
+    normalize(both, 0.14, 0.89);
     double gain = before > 0.0 ? peak(both) / before : 1.0;
     scale(roomLeft, gain);
     scale(roomRight, gain);
@@ -472,7 +503,7 @@ Stereo bossFight()
     add(song, drums(Instrument::Crash, "x", 0, 1, 0.35));
     add(song, drums(Instrument::Crash, "x", 8, 1, 0.35));
     add(song, drums(Instrument::Crash, "x", 16, 1, 0.35));
-    add(song, placed(chords(Instrument::Brass, key, progression, "x-.x-.x---------", 0, 24, -1, 0.3), 0.3, 0.3));
+    add(song, placed(chords(Instrument::Brass, key, progression, "x-.x-.x---------", 0, 24, 0, 0.3), 0.3, 0.3));
     add(song, placed(chords(Instrument::Strings, key, progression, "x---------------", 0, 24, 0, 0.2), -0.4, 0.4));
     add(song, melody(Instrument::Lead, key, progression, 8, 16, 7, 201, 0.5));
     return mix(song);
@@ -489,7 +520,7 @@ Stereo eggCannon()
     add(song, drums(Instrument::Kick, "x..x..x.x..x..x.", 4, 20, 0.9));
     add(song, drums(Instrument::Clap, "....x.......x...", 4, 20, 0.45));
     add(song, drums(Instrument::Hat, "..x...x...x...xo", 4, 20, 0.3));
-    add(song, drums(Instrument::Timpani, "x.......", 0, 24, 0.4));
+    add(song, pitched(drums(Instrument::Timpani, "x.......x.......", 0, 24, 0.4), 36.0));
     add(song, placed(chords(Instrument::Brass, key, progression, "x-------------..", 8, 16, -1, 0.3), 0.3, 0.3));
     add(song, melody(Instrument::Lead, key, progression, 16, 8, 7, 301, 0.45));
     return mix(song);
@@ -568,10 +599,7 @@ Stereo retro()
     Song song{150.0, 32, true, 0.2, {}};
     add(song, bassLine(Instrument::ChipBass, key, progression, "R.O.R.O.R.O.F.O.", 0, 32, -1));
     add(song, drums(Instrument::ChipNoise, "x.o.o.o.x.o.o.o.", 0, 32, 0.35));
-    Part snare = drums(Instrument::ChipNoise, "....x.......x...", 0, 32, 0.4);
-    for (Note& n : snare.notes)
-        n.pitch = 40.0;
-    add(song, std::move(snare));
+    add(song, pitched(drums(Instrument::ChipNoise, "....x.......x...", 0, 32, 0.4), 40.0));
     add(song, placed(arpeggio(Instrument::ChipLead, key, progression, 0, 8, 0, 0.125, 0.18), 0.3, 0.1));
     add(song, placed(melody(Instrument::ChipLead, key, progression, 8, 16, 7, 801, 0.35), -0.2, 0.1));
     add(song, placed(arpeggio(Instrument::ChipLead, key, progression, 24, 8, 0, 0.125, 0.18), 0.3, 0.1));
@@ -650,7 +678,7 @@ Stereo suspense()
 Stereo hallelujah()
 {
     // A choir's "amen": C major swelling to F and back, a bell on top.
-    Song song{90.0, 2, false, 0.9, {}};
+    Song song{90.0, 2, false, 0.75, {}};
     add(song, notes(Instrument::Choir, 0.4,
                     {{0, 3.5, 48, 1}, {0, 3.5, 55, 1}, {0, 3.5, 64, 1}, {0, 3.5, 67, 1},
                      {4, 3.5, 53, 1}, {4, 1.8, 57, 1}, {4, 3.5, 65, 1}, {4, 3.5, 69, 1},

@@ -588,8 +588,8 @@ Samples rubberSqueak(int variant)
 
 Samples footballKick()
 {
-    return with(sweep(Wave::Sine, 0.18, 180.0, 70.0, 0.16), burst(250, 0.05, FilterType::BandPass, constant(1200.0), 1.0, 0.04),
-                0.6);
+    return with(sweep(Wave::Sine, 0.18, 180.0, 70.0, 0.16), burst(250, 0.05, FilterType::BandPass, constant(1500.0), 1.0, 0.04),
+                1.0);
 }
 
 Samples swish()
@@ -867,8 +867,8 @@ Samples overheatBeep()
 
 Samples negativeBeep()
 {
-    Samples out = with(oscillator(Wave::Square, 0.3, constant(110.0)), oscillator(Wave::Square, 0.3, constant(116.5)), 1.0);
-    filter(out, FilterType::LowPass, constant(1200.0));
+    Samples out = with(oscillator(Wave::Square, 0.3, constant(220.0)), oscillator(Wave::Square, 0.3, constant(233.0)), 1.0);
+    filter(out, FilterType::LowPass, constant(1800.0));
     applyAdsr(out, 0.005, 0.05, 0.8, 0.05);
     return out;
 }

@@ -1,8 +1,10 @@
-#include "OggEncoder.h"
+#include "OggCodec.h"
 
 #include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace forge::audio {
 
@@ -101,7 +103,93 @@ private:
     std::vector<uint8_t> bytes;
 };
 
+// Reading from a byte vector through vorbisfile's callbacks.
+struct MemorySource
+{
+    const std::vector<uint8_t>& bytes;
+    size_t position = 0;
+};
+
+size_t readMemory(void* target, size_t size, size_t count, void* source)
+{
+    auto* memory = static_cast<MemorySource*>(source);
+    size_t wanted = size * count;
+    size_t available = memory->bytes.size() - memory->position;
+    size_t n = std::min(wanted, available);
+    std::memcpy(target, memory->bytes.data() + memory->position, n);
+    memory->position += n;
+    return size == 0 ? 0 : n / size;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence)
+{
+    auto* memory = static_cast<MemorySource*>(source);
+    ogg_int64_t base = whence == SEEK_SET ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(memory->position)
+                                            : static_cast<ogg_int64_t>(memory->bytes.size());
+    ogg_int64_t target = base + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(memory->bytes.size()))
+        return -1;
+    memory->position = static_cast<size_t>(target);
+    return 0;
+}
+
+long tellMemory(void* source)
+{
+    return static_cast<long>(static_cast<MemorySource*>(source)->position);
+}
+
+class Decoder
+{
+public:
+    explicit Decoder(const std::vector<uint8_t>& bytes) : source{bytes}
+    {
+        ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+        open = ov_open_callbacks(&source, &file, nullptr, 0, callbacks) == 0;
+    }
+
+    ~Decoder()
+    {
+        if (open)
+            ov_clear(&file);
+    }
+
+    int rate() { return open ? static_cast<int>(ov_info(&file, -1)->rate) : 0; }
+
+    std::vector<Samples> decode()
+    {
+        if (!open)
+            return {};
+        int channels = ov_info(&file, -1)->channels;
+        std::vector<Samples> out(static_cast<size_t>(channels));
+        float** pcm = nullptr;
+        int section = 0;
+        long count;
+        while ((count = ov_read_float(&file, &pcm, BLOCK, &section)) > 0)
+            for (int c = 0; c < channels; ++c)
+                out[static_cast<size_t>(c)].insert(out[static_cast<size_t>(c)].end(), pcm[c], pcm[c] + count);
+        if (count < 0)
+            return {};
+        return out;
+    }
+
+private:
+    MemorySource source;
+    OggVorbis_File file{};
+    bool open = false;
+};
+
 } // namespace
+
+std::vector<Samples> decodeOgg(const std::vector<uint8_t>& bytes)
+{
+    return Decoder(bytes).decode();
+}
+
+int oggSampleRate(const std::vector<uint8_t>& bytes)
+{
+    return Decoder(bytes).rate();
+}
 
 std::vector<uint8_t> encodeOgg(const std::vector<Samples>& channels, float quality)
 {
