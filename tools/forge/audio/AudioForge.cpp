@@ -25,9 +25,17 @@ constexpr float MUSIC_QUALITY = 0.35f;
 std::vector<Samples> renderEntry(const AudioEntry& entry)
 {
     std::vector<Samples> channels = entry.render();
-    if (entry.kind == AudioKind::Sound)
-        for (Samples& channel : channels)
-            normalize(channel, EFFECT_RMS, MAX_PEAK);
+    if (entry.kind != AudioKind::Sound)
+        return channels;
+    for (Samples& channel : channels) {
+        normalize(channel, EFFECT_RMS, MAX_PEAK);
+        // Room tails outlast what can be heard; a sound ends where it falls
+        // below -60 dB, which also frees its channel sooner.
+        if (!entry.loop && peak(channel) > 0.0f) {
+            channel.resize(std::max<size_t>(1, audibleLength(channel, 0.001f * peak(channel))));
+            applyFades(channel, 0.0, 0.005);
+        }
+    }
     return channels;
 }
 

@@ -415,9 +415,7 @@ Samples loopedRoom(const Samples& send, double room, uint64_t seed)
 void trimTail(Samples& left, Samples& right)
 {
     float threshold = 0.001f * std::max(peak(left), peak(right));
-    size_t end = left.size();
-    while (end > 0 && std::fabs(left[end - 1]) < threshold && std::fabs(right[end - 1]) < threshold)
-        --end;
+    size_t end = std::max(audibleLength(left, threshold), audibleLength(right, threshold));
     for (Samples* channel : {&left, &right}) {
         channel->resize(end);
         applyFades(*channel, 0.0, 0.05);

@@ -445,6 +445,14 @@ float peak(const Samples& s)
     return p;
 }
 
+size_t audibleLength(const Samples& s, float threshold)
+{
+    size_t end = s.size();
+    while (end > 0 && std::fabs(s[end - 1]) < threshold)
+        --end;
+    return end;
+}
+
 float rms(const Samples& s)
 {
     if (s.empty())

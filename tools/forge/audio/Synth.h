@@ -91,6 +91,8 @@ void scale(Samples& s, double gain);
 void reverse(Samples& s);
 
 float peak(const Samples& s);
+// The length up to the last sample at or above the threshold.
+size_t audibleLength(const Samples& s, float threshold);
 float rms(const Samples& s);
 // Scales to the target loudness (RMS) unless that would push the peak above
 // maxPeak, which then decides.
