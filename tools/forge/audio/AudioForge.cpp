@@ -17,6 +17,7 @@ namespace {
 constexpr double EFFECT_RMS = 0.16;
 constexpr double MAX_PEAK = 0.89;
 constexpr float DECODED_PEAK_LIMIT = 0.95f;
+constexpr double SUBSONIC_HZ = 25.0;
 constexpr float EFFECT_QUALITY = 0.4f;
 constexpr float MUSIC_QUALITY = 0.35f;
 
@@ -28,6 +29,11 @@ std::vector<Samples> renderEntry(const AudioEntry& entry)
     if (entry.kind != AudioKind::Sound)
         return channels;
     for (Samples& channel : channels) {
+        // Nothing below hearing may waste headroom.
+        if (entry.loop)
+            filterLoop(channel, FilterType::HighPass, SUBSONIC_HZ);
+        else
+            filter(channel, FilterType::HighPass, constant(SUBSONIC_HZ));
         normalize(channel, EFFECT_RMS, MAX_PEAK);
         // Room tails outlast what can be heard; a sound ends where it falls
         // below -60 dB, which also frees its channel sooner.

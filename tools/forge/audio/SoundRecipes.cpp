@@ -1,5 +1,6 @@
 #include "SoundRecipes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -51,7 +52,7 @@ Samples blast(uint64_t seed, double seconds, double brightness, double thumpHz, 
     Samples body = with(brownNoise(seconds, seed), whiteNoise(seconds, seed + 1), 0.08);
     filter(body, FilterType::LowPass, glide(brightness, 60.0, seconds * 0.7), 0.9);
     applyPercussive(body, 0.004, seconds);
-    Samples thump = oscillator(Wave::Sine, seconds * 0.5, glide(thumpHz, thumpHz * 0.3, seconds * 0.4));
+    Samples thump = oscillator(Wave::Sine, seconds * 0.5, glide(thumpHz, std::max(40.0, thumpHz * 0.4), seconds * 0.4));
     applyPercussive(thump, 0.002, seconds * 0.5);
     Samples snap = burst(seed + 2, 0.12, FilterType::HighPass, constant(1800.0), 0.7, 0.1);
     Samples out = with(with(body, thump, 0.35), snap, 0.25 * crack);
@@ -116,7 +117,8 @@ Samples shards(uint64_t seed, double seconds, int count, double lowHz, double hi
 Samples hum(uint64_t seed, double seconds, double baseHz, double wobbleHz, double grit)
 {
     Samples out = oscillator(Wave::Saw, seconds, constant(baseHz));
-    mixInto(out, oscillator(Wave::Sine, seconds, constant(baseHz * 0.5)), 0.0, 0.8);
+    // The sub-octave only where it stays within what speakers can play.
+    mixInto(out, oscillator(Wave::Sine, seconds, constant(baseHz >= 80.0 ? baseHz * 0.5 : baseHz)), 0.0, 0.8);
     mixInto(out, oscillator(Wave::Square, seconds, constant(baseHz * 1.505)), 0.0, 0.2);
     filter(out, FilterType::LowPass, constant(baseHz * 6.0), 1.2);
     applyTremolo(out, constant(wobbleHz), 0.4);

@@ -324,6 +324,13 @@ void filter(Samples& s, FilterType type, const Curve& cutoffHz, double q)
     }
 }
 
+void filterLoop(Samples& s, FilterType type, double cutoffHz, double q)
+{
+    Samples twice = concat({s, s});
+    filter(twice, type, constant(cutoffHz), q);
+    std::copy(twice.begin() + static_cast<std::ptrdiff_t>(s.size()), twice.end(), s.begin());
+}
+
 Samples formants(const Samples& source, double f1, double f2, double f3)
 {
     Samples out(source.size(), 0.0f);

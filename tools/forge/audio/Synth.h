@@ -72,6 +72,9 @@ void applyTremolo(Samples& s, const Curve& rate, double depth);
 enum class FilterType { LowPass, HighPass, BandPass };
 // Resonant biquad whose cutoff may move over time.
 void filter(Samples& s, FilterType type, const Curve& cutoffHz, double q = 0.707);
+// The same for a loop: the filter runs through it twice and keeps the second
+// pass, so the end flows into the start as it will when played.
+void filterLoop(Samples& s, FilterType type, double cutoffHz, double q = 0.707);
 // Shapes a buzzing source like a voice singing a vowel (three formants).
 Samples formants(const Samples& source, double f1, double f2, double f3);
 void distort(Samples& s, double drive);
