@@ -89,6 +89,17 @@ bool isChordTone(int degree, int chordRoot)
     return d == 0 || d == 2 || d == 4;
 }
 
+int nearestChordTone(int degree, int chordRoot)
+{
+    for (int d = 0; d <= 3; ++d) {
+        if (isChordTone(degree - d, chordRoot))
+            return degree - d;
+        if (isChordTone(degree + d, chordRoot))
+            return degree + d;
+    }
+    return degree;
+}
+
 // ---- Instruments --------------------------------------------------------
 
 Samples with(Samples base, const Samples& layer, double gain)
@@ -353,16 +364,13 @@ Part melody(Instrument instrument, const Key& key, const Progression& progressio
                 bool phraseStart = phraseBar % 2 == 0 && n == 0;
                 if (!phraseStart)
                     degree += step;
-                if (onset == 0.0 || onset == 2.0) {
-                    int best = degree;
-                    for (int d = 0; d <= 3 && !isChordTone(best, chord); ++d)
-                        best = isChordTone(degree + d, chord) ? degree + d : degree - d;
-                    degree = best;
-                }
                 degree = std::clamp(degree, register_ - 3, register_ + 8);
+                // Notes that the ear weighs (the first of a bar, those on the
+                // strong beats and the long ones) sit on the chord.
+                if (n == 0 || onset == 0.0 || onset == 2.0 || length >= 1.0)
+                    degree = nearestChordTone(degree, chord);
                 if (closing && onset >= 2.0) {
-                    int root = static_cast<int>(std::lround(register_ / 7.0)) * 7;
-                    part.notes.push_back({bar * 4.0 + onset, 4.0 - onset - 0.1, key.pitch(root), 0.9});
+                    part.notes.push_back({bar * 4.0 + onset, 4.0 - onset - 0.1, key.pitch(nearestChordTone(register_, chord)), 0.9});
                     break;
                 }
                 part.notes.push_back({bar * 4.0 + onset, length * 0.92, key.pitch(degree), onset == 0.0 ? 1.0 : 0.8});

@@ -85,6 +85,18 @@ TEST(Synth, MakeLoopRemovesTheSeam)
     EXPECT_LE(std::fabs(s.back() - s.front()), step);
 }
 
+TEST(Synth, FilteringALoopKeepsItsSeam)
+{
+    // Exactly 50 cycles: seamless as it stands.
+    Samples loop = oscillator(Wave::Sine, 0.5, constant(100.0), 0.25);
+    Samples fromRest = loop;
+    filter(fromRest, FilterType::HighPass, constant(200.0));
+    filterLoop(loop, FilterType::HighPass, 200.0);
+    float step = largestStep(loop);
+    EXPECT_GT(std::fabs(fromRest.back() - fromRest.front()), 5.0f * step);
+    EXPECT_LE(std::fabs(loop.back() - loop.front()), step);
+}
+
 TEST(Synth, ReverbAndEchoAddTails)
 {
     Samples click(441, 0.0f);
