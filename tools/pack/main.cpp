@@ -1,9 +1,10 @@
-// kestrov-pack [--compress] <archive> <folder>
+// kestrov-pack [--compress] <archive> <folder>...
 //
-// Packs every file under the folder into a data archive. Entry names are the
-// files' paths relative to the folder, with forward slashes, which is how the
-// program asks for its files; entries are sorted by name so the same folder
-// always gives the same archive.
+// Packs every file under the folders into a data archive. Entry names are the
+// files' paths relative to their folder, with forward slashes, which is how
+// the program asks for its files; entries are sorted by name so the same
+// folders always give the same archive. A name found in two folders is an
+// error.
 
 #include "engine/core/StringUtil.h"
 #include "engine/core/WadWriter.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: kestrov-pack [--compress] <archive> <folder>\n");
+    std::fprintf(stderr, "usage: kestrov-pack [--compress] <archive> <folder>...\n");
     return 2;
 }
 
@@ -42,30 +44,38 @@ int main(int argc, char** argv)
     const bool compress = flag != arguments.end();
     if (compress)
         arguments.erase(flag);
-    if (arguments.size() != 2)
+    if (arguments.size() < 2)
         return usage();
     const fs::path archive = arguments[0];
-    const fs::path folder = arguments[1];
 
-    std::error_code error;
-    std::vector<fs::path> files;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file())
-            files.push_back(it->path());
-    if (error) {
-        std::fprintf(stderr, "kestrov-pack: cannot list %s: %s\n", folder.c_str(), error.message().c_str());
-        return 1;
+    // Entry name -> file.
+    std::map<std::string, fs::path> files;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const fs::path folder = arguments[i];
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            if (!it->is_regular_file())
+                continue;
+            const std::string name = it->path().lexically_relative(folder).generic_string();
+            if (!files.emplace(name, it->path()).second) {
+                std::fprintf(stderr, "kestrov-pack: %s is in more than one folder\n", name.c_str());
+                return 1;
+            }
+        }
+        if (error) {
+            std::fprintf(stderr, "kestrov-pack: cannot list %s: %s\n", folder.c_str(), error.message().c_str());
+            return 1;
+        }
     }
-    std::sort(files.begin(), files.end());
 
     WadWriter writer;
-    for (const fs::path& file : files) {
+    for (const auto& [name, file] : files) {
         std::vector<uint8_t> bytes;
         if (!readFile(file, bytes)) {
             std::fprintf(stderr, "kestrov-pack: cannot read %s\n", file.c_str());
             return 1;
         }
-        writer.add(utf8ToWide(file.lexically_relative(folder).generic_string()), std::move(bytes));
+        writer.add(utf8ToWide(name), std::move(bytes));
     }
     if (!writer.write(utf8ToWide(archive.string()), compress)) {
         std::fprintf(stderr, "kestrov-pack: %s\n", wideToUtf8(writer.getError()).c_str());
