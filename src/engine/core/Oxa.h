@@ -9,6 +9,7 @@
 class ErrorManager;
 class Language;
 class Logger;
+class OxaAudio;
 class OxaTimer;
 class ResourceManager;
 class TimeKeeper;
@@ -30,6 +31,7 @@ public:
     std::unique_ptr<OxaTimer> timer;
     std::unique_ptr<ResourceManager> resourceManager;
     std::unique_ptr<Language> language;
+    std::unique_ptr<OxaAudio> audio;
 
     bool bTickWhilePaused = false;
     bool bShutdown = false;
