@@ -150,7 +150,8 @@ TEST(ProgramRegistryTest, HoldsEveryRegisteredClassNumberedForTheWire)
 {
     RuntimeClassManager* registry = RuntimeClassManager::getInstance();
     registry->buildClassArray();
-    EXPECT_EQ(namesInWireOrder(*registry), "BasicLink OxaBase ResourceManager _00272f21 ");
+    EXPECT_EQ(namesInWireOrder(*registry),
+              "BasicLink OxaAudio OxaBase ResourceManager Sound SoundChannel _00272f21 ");
     EXPECT_FALSE(registry->bBadClasses);
 
     EXPECT_EQ(nameOf(BasicLink::classRecord.parent), "(none)");

@@ -235,3 +235,18 @@ TEST_F(SoundTest, PlayingAStreamThatPlaysChangesNothingAndAPurgeSparesIt)
 }
 
 }  // namespace
+
+using SoundDeathTest = AudioTest;
+
+TEST_F(SoundDeathTest, AFileThatIsNoSoundAndAChannelWithoutASoundAreFatal)
+{
+    startAudio();
+    writeBytes(path("noise.ogg"), "this is no Ogg Vorbis file");
+    const std::u16string noise = widePath("noise.ogg");
+    EXPECT_EXIT(Sound(0, 1, noise), testing::ExitedWithCode(255),
+                "Error: BASS_ERROR_FILEFORM\n Statement: pSample = .*Function: Sound::recreateSound");
+    EXPECT_EXIT(SoundStream(0, noise), testing::ExitedWithCode(255),
+                "Error: BASS_ERROR_FILEFORM\n Statement: pStream = .*Function: SoundStream::recreateSoundStream");
+    EXPECT_EXIT(SoundChannel(nullptr), testing::ExitedWithCode(255),
+                "Assertion failed\\.\n Statement: pSound != NULL\n Function: SoundChannel::SoundChannel");
+}
