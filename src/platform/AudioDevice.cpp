@@ -20,6 +20,13 @@ AudioDevice::~AudioDevice()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+uint32_t AudioDevice::version() const
+{
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    return uint32_t(linked.major) << 24 | uint32_t(linked.minor) << 16 | uint32_t(linked.patch) << 8;
+}
+
 std::string AudioDevice::driverName() const
 {
     const char* name = bStarted ? SDL_GetCurrentAudioDriver() : nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AudioError.h"
+#include "platform/AudioOutput.h"
 
 #include <cstdint>
 #include <string>
@@ -8,33 +8,26 @@
 
 namespace platform {
 
-class Mixer;
-
 // The sound output: an SDL audio device that pulls its stereo frames from a
 // mixer on SDL's own thread. When no device opens the mixer simply goes
 // unheard, and the caller decides how to carry on without sound.
-class AudioDevice {
+class AudioDevice : public AudioOutput {
 public:
     AudioDevice();
-    ~AudioDevice();
+    ~AudioDevice() override;
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // The name of the audio driver in use; empty when none started.
-    std::string driverName() const;
-    // The output devices the driver offers, in its order.
-    std::vector<std::string> deviceNames() const;
+    // SDL's version, as linked.
+    uint32_t version() const override;
+    std::string driverName() const override;
+    std::vector<std::string> deviceNames() const override;
 
-    // Opens output `index` of deviceNames(), or the system's default for -1,
-    // at the mixer's output rate, and starts it. The mixer must outlive the
-    // open device.
-    AudioError open(Mixer& mixer, int index);
-    void close();
-    bool isOpen() const { return device != 0; }
-    // The frames the device asks for at a time; 0 while closed.
-    int bufferFrames() const { return buffer; }
-    // The system's own words on the last failure.
-    const std::string& failureDetail() const { return detail; }
+    AudioError open(Mixer& mixer, int index) override;
+    void close() override;
+    bool isOpen() const override { return device != 0; }
+    int bufferFrames() const override { return buffer; }
+    const std::string& failureDetail() const override { return detail; }
 
 private:
     static void feed(void* mixer, uint8_t* stream, int bytes);

@@ -6,6 +6,7 @@
 #include "engine/core/OxaTimer.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
+#include "engine/media/OxaAudio.h"
 
 Oxa* OXA = nullptr;
 uint32_t oxaRandomSeed = 0;

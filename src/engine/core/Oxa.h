@@ -9,6 +9,7 @@
 class ErrorManager;
 class Language;
 class Logger;
+class OxaAudio;
 class OxaGraphics;
 class OxaTimer;
 class ResourceManager;
@@ -33,6 +34,7 @@ public:
     std::unique_ptr<Language> language;
     // The graphics device while one exists.
     OxaGraphics* pOxaGraphics = nullptr;
+    std::unique_ptr<OxaAudio> audio;
 
     bool bTickWhilePaused = false;
     bool bShutdown = false;
