@@ -7,6 +7,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/media/OxaAudio.h"
+#include "engine/net/OxaNetwork.h"
 
 Oxa* OXA = nullptr;
 uint32_t oxaRandomSeed = 0;
@@ -27,6 +28,8 @@ Oxa::Oxa(const platform::ClockSource& clock)
 Oxa::~Oxa()
 {
     bShutdown = true;
+    network.reset();
+    audio.reset();
     resourceManager.reset();
     timer.reset();
     timeKeeper.reset();

@@ -11,6 +11,7 @@ class Language;
 class Logger;
 class OxaAudio;
 class OxaGraphics;
+class OxaNetwork;
 class OxaTimer;
 class ResourceManager;
 class TimeKeeper;
@@ -35,6 +36,7 @@ public:
     // The graphics device while one exists.
     OxaGraphics* pOxaGraphics = nullptr;
     std::unique_ptr<OxaAudio> audio;
+    std::unique_ptr<OxaNetwork> network;
 
     bool bTickWhilePaused = false;
     bool bShutdown = false;

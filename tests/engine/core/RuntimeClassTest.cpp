@@ -150,7 +150,7 @@ TEST(ProgramRegistryTest, HoldsEveryRegisteredClassNumberedForTheWire)
 {
     RuntimeClassManager* registry = RuntimeClassManager::getInstance();
     registry->buildClassArray();
-    EXPECT_EQ(namesInWireOrder(*registry), "BasicLink Camera OxaAudio OxaBase OxaGraphics ResourceManager Sound "
+    EXPECT_EQ(namesInWireOrder(*registry), "BasicLink Camera OxaAudio OxaBase OxaGraphics OxaNetwork ResourceManager Sound "
                                            "SoundChannel _00272f21 ");
     EXPECT_FALSE(registry->bBadClasses);
 
