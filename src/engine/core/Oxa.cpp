@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <vector>
 
 Oxa* OXA = nullptr;
 uint32_t oxaRandomSeed = 0;
@@ -246,9 +247,7 @@ void Oxa::frame(OxaBase* root)
         return;
     const bool bTicking = oxaMode == MODE_OK || (oxaMode == MODE_PAUSED && bTickWhilePaused);
     frameStatistics = {};
-    double tickStart = 0;
-    if (bTicking)
-        tickFrame(root, tickStart);
+    const double tickStart = bTicking ? tickFrame(root) : 0;
 
     // The graphics device begins the scene and clears here once it exists;
     // without it there is nothing to draw into.
@@ -336,11 +335,11 @@ bool Oxa::restorePresentation()
     return true;
 }
 
-void Oxa::tickFrame(OxaBase* root, double& tickStart)
+double Oxa::tickFrame(OxaBase* root)
 {
     ++frameNumber;
     // The input device polls its keys and the audio device updates here.
-    tickStart = getTime();
+    const double tickStart = getTime();
     if (lastFrameTime == 0)
         lastFrameTime = tickStart;
     // A screen takes its time from the engine, not from its arguments. The
@@ -348,6 +347,7 @@ void Oxa::tickFrame(OxaBase* root, double& tickStart)
     // follows both.
     if (root)
         root->tick(0, 0);
+    return tickStart;
 }
 
 void Oxa::finishTickedFrame(double tickStart)

@@ -152,7 +152,8 @@ private:
     bool settleMode();
     int32_t testCooperativeLevel();
     bool restorePresentation();
-    void tickFrame(OxaBase* root, double& tickStart);
+    // Returns the engine time at which the tick began.
+    double tickFrame(OxaBase* root);
     void finishTickedFrame(double tickStart);
     void sleepMilliseconds(int milliseconds);
 
