@@ -115,7 +115,8 @@ OxaGraphics::OxaGraphics(MemoryIniFile& settings, std::unique_ptr<DisplayBackend
 
 OxaGraphics::~OxaGraphics()
 {
-    ErrorManager::setCrashDisplay(nullptr);
+    if (ErrorManager::getCrashDisplay() == this)
+        ErrorManager::setCrashDisplay(nullptr);
     if (bDevice && bFullScreen) {
         bFullScreen = false;
         restorePresentation(true);

@@ -1,0 +1,12 @@
+#include "engine/core/ContextManager.h"
+
+ContextManager::~ContextManager()
+{
+    while (lastChild)
+        removeChild(lastChild);
+}
+
+void ContextManager::push(OxaBase* screen)
+{
+    addChild(screen);
+}
