@@ -89,7 +89,6 @@ OxaGraphics::OxaGraphics(MemoryIniFile& settings, std::unique_ptr<DisplayBackend
         bFullScreen = false;
     }
     virtualAspect = float(virtualHeight) / float(virtualWidth);
-    logReports();
     collectModes();
     oxaLog(function, bUseHardwareTL ? u"Using hardware T&L." : u"Hardware T&L is not available (or disabled).");
 
@@ -108,6 +107,8 @@ OxaGraphics::OxaGraphics(MemoryIniFile& settings, std::unique_ptr<DisplayBackend
     if (!this->display->createDevice(buildPresentParameters(), error))
         OXA_FATAL(u"Could not create the graphics device: %s", error);
     bDevice = true;
+    // The device describes itself only once it exists.
+    logReports();
     ErrorManager::setCrashDisplay(this);
     restorePresentation(false);
     oxaLog(function, u"Started.");
