@@ -309,16 +309,10 @@ Presentation OxaGraphics::buildPresentParameters()
     backBufferBits = formatBits(backBufferFormat);
     if (backBufferBits == 0)
         oxaLog(u"OxaGraphics::D3DFORMAT2bits", u"Unhandled pixel format: %s", formatName(backBufferFormat));
-    Presentation presentation;
-    presentation.bFullScreen = bFullScreen;
-    presentation.width = backBufferWidth;
-    presentation.height = backBufferHeight;
-    presentation.format = backBufferFormat;
-    presentation.bVSync = bUseVSync;
-    return presentation;
+    return currentPresentation();
 }
 
-void OxaGraphics::setWindowPlacement()
+Presentation OxaGraphics::currentPresentation() const
 {
     Presentation presentation;
     presentation.bFullScreen = bFullScreen;
@@ -330,7 +324,12 @@ void OxaGraphics::setWindowPlacement()
         presentation.windowLeft = (workArea.right - workArea.left - backBufferWidth) / 2;
         presentation.windowTop = (workArea.bottom - workArea.top - backBufferHeight) / 2;
     }
-    display->placeWindow(presentation);
+    return presentation;
+}
+
+void OxaGraphics::setWindowPlacement()
+{
+    display->placeWindow(currentPresentation());
 }
 
 Vec3 OxaGraphics::windowToVirtual(float x, float y, float z) const
