@@ -150,8 +150,8 @@ TEST(ProgramRegistryTest, HoldsEveryRegisteredClassNumberedForTheWire)
 {
     RuntimeClassManager* registry = RuntimeClassManager::getInstance();
     registry->buildClassArray();
-    EXPECT_EQ(namesInWireOrder(*registry), "BasicLink Camera OxaAudio OxaBase OxaGraphics ResourceManager Sound "
-                                           "SoundChannel _00272f21 ");
+    EXPECT_EQ(namesInWireOrder(*registry), "BasicLink Camera OxaAudio OxaBase OxaGraphics OxaInput ResourceManager "
+                                           "Sound SoundChannel _00272f21 ");
     EXPECT_FALSE(registry->bBadClasses);
 
     EXPECT_EQ(nameOf(BasicLink::classRecord.parent), "(none)");
