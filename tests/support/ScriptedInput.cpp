@@ -35,7 +35,7 @@ public:
         return true;
     }
 
-    std::optional<platform::InputFailure> startJoysticks() override { return std::nullopt; }
+    std::optional<platform::InputFailure> startJoysticks() override { return script.joystickStartFailure; }
 
     std::vector<platform::JoystickInstance> listJoysticks() override
     {
@@ -46,9 +46,14 @@ public:
     }
 
     std::unique_ptr<platform::JoystickDevice> openJoystick(const platform::JoystickInstance& instance,
-                                                           platform::InputFailure&) override
+                                                           platform::InputFailure& failure) override
     {
-        return std::make_unique<Device>(script, script.joysticks[size_t(instance.deviceIndex)]);
+        const ScriptedJoystick& joystick = script.joysticks[size_t(instance.deviceIndex)];
+        if (!joystick.openFailure.empty()) {
+            failure = {"openJoystick(instance)", joystick.openFailure};
+            return nullptr;
+        }
+        return std::make_unique<Device>(script, joystick);
     }
 
     void hideCursor() override { script.bCursorHidden = true; }

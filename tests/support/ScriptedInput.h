@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct ScriptedJoystick {
     std::string name;
     int axes = 2;
     platform::JoystickState state;
+    // Opening it fails with this reason when it is not empty.
+    std::string openFailure;
 };
 
 // Input without devices or a display: keys and joysticks that a test holds,
@@ -78,6 +81,9 @@ public:
     // What the input device did to the system cursor.
     bool bCursorHidden = false;
     std::vector<std::array<int, 2>> cursorWarps;
+
+    // Starting the controllers fails with this when it is set.
+    std::optional<platform::InputFailure> joystickStartFailure;
 
     std::array<uint8_t, 256> keys{};
     // Stable: the opened devices keep pointers to them.

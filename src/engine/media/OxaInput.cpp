@@ -71,17 +71,15 @@ OxaInput::OxaInput(MemoryIniFile& settings, bool bReleaseMode, std::unique_ptr<p
     // The keyboard needs no opening: the first update reads it.
     if (bTrackKeyboard)
         oxaLog(kStartUp, u"Grabbing keyboard.");
-    if (bTrackJoystick)
-        openJoysticks();
+    if (bTrackJoystick) {
+        if (const std::optional<platform::InputFailure> failure = this->source->startJoysticks())
+            inputFailed(*failure, __PRETTY_FUNCTION__, __LINE__);
+        takeJoysticks();
+    }
     oxaLog(kStartUp, u"Started.");
 }
 
-OxaInput::~OxaInput()
-{
-    // The devices go before the source that opened them.
-    for (auto& device : joystickDevice)
-        device.reset();
-}
+OxaInput::~OxaInput() = default;
 
 std::unique_ptr<platform::InputSource> OxaInput::defaultSource()
 {
@@ -106,10 +104,8 @@ void OxaInput::readSettings()
     repeatDelay = readDouble(u"repeatDelay", 0.25);
 }
 
-void OxaInput::openJoysticks()
+void OxaInput::takeJoysticks()
 {
-    if (const std::optional<platform::InputFailure> failure = source->startJoysticks())
-        inputFailed(*failure, __PRETTY_FUNCTION__, __LINE__);
     for (const platform::JoystickInstance& instance : source->listJoysticks())
         enumerateCallback(instance);
     if (numJoysticks == 0)

@@ -57,7 +57,8 @@ public:
         KEY_RMENU = 184,
     };
 
-    // The code of a joystick's direction or of its button 0 + offset - 16.
+    // The input code at an offset into a joystick's block: the directions at
+    // 0-3, button n at JOYSTICK_BUTTON_OFFSET + n.
     static constexpr int joystickCode(int slot, int offset)
     {
         return FIRST_JOYSTICK_CODE + JOYSTICK_CODE_STRIDE * slot + offset;
@@ -197,7 +198,7 @@ private:
     static std::unique_ptr<platform::InputSource> defaultSource();
 
     void readSettings();
-    void openJoysticks();
+    void takeJoysticks();
     // Takes one controller into the next free slot.
     void enumerateCallback(const platform::JoystickInstance& instance);
 
@@ -217,6 +218,7 @@ private:
     MemoryIniFile& settings;
     const bool bReleaseMode;
     std::unique_ptr<platform::InputSource> source;
+    // Declared after the source: the devices close before it.
     std::array<std::unique_ptr<platform::JoystickDevice>, MAX_JOYSTICKS> joystickDevice;
     int frameNumber = 0;
 };

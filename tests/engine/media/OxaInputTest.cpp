@@ -209,6 +209,22 @@ TEST_F(InputTest, WithoutJoysticksTheSlotsKeepTheirEmptyNamesAndReadZero)
     EXPECT_NE(text.find("OxaInput::OxaInput(): Started."), std::string::npos);
 }
 
+TEST_F(InputTest, ControllersThatCannotStartOrOpenAreFatal)
+{
+    const auto build = [this] { OxaInput(settings, true, script.makeSource()); };
+    script.joystickStartFailure = platform::InputFailure{"startJoysticks()", "no joystick support"};
+    EXPECT_EXIT(build(), ::testing::ExitedWithCode(255),
+                "Error: no joystick support\n Statement: startJoysticks.*\n Function: OxaInput::OxaInput");
+    script.joystickStartFailure.reset();
+    script.addJoystick("Pad").openFailure = "busy";
+    EXPECT_EXIT(build(), ::testing::ExitedWithCode(255),
+                "Error: busy\n Statement: openJoystick.instance.\n Function: OxaInput::enumerateCallback");
+    // Without joystick tracking the controllers are never started.
+    settings.setBool(false, u"OxaInput", u"bTrackJoystick");
+    script.joystickStartFailure = platform::InputFailure{"startJoysticks()", "no joystick support"};
+    EXPECT_EQ(start().numJoysticks, 0);
+}
+
 TEST_F(InputTest, TheDeadZoneRescalesTheStickAndDirectionsNeedMoreThanHalf)
 {
     struct Case {
