@@ -35,9 +35,10 @@ struct ScriptedJoystick {
 //     input.mouseDown(100, 200);
 //     input.runFrame();  // Return pressed, the contact pressed
 //
-// The source that makeSource() hands to the OxaInput reads this script, which must
-// therefore outlive the input device. The frames advance the fake clock by the
-// frame length.
+// The source that makeSource() hands to the OxaInput reads this script,
+// which must therefore outlive the input device. The frames advance the fake
+// clock by the frame length. The pointer and the contacts map window pixels
+// through the engine's graphics device, which a NullDisplay can stand for.
 class ScriptedInput {
 public:
     explicit ScriptedInput(const FakeClock& clock, double frameSeconds = 0.015625);
