@@ -16,6 +16,7 @@
 #include "engine/media/NullDisplay.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/OxaGraphics.h"
+#include "engine/media/OxaInput.h"
 #include "engine/media/SdlGlDisplay.h"
 #include "engine/net/OxaNetwork.h"
 #include "platform/SystemReport.h"
@@ -145,7 +146,9 @@ void Oxa::createDevices()
     // dispatcher, the input device, the graphics device (then the input
     // device attaches to the window), the audio device, the debug font
     // ("Arial", 12 px), the console and the network layer.
+    input = std::make_unique<OxaInput>(*userSettings, bReleaseMode);
     pOxaGraphics = std::make_unique<OxaGraphics>(*userSettings, createDisplay(), bReleaseMode);
+    input->attachWindow();
     audio = std::make_unique<OxaAudio>(*userSettings, *fileManager);
     network = std::make_unique<OxaNetwork>(*userSettings);
     language = std::make_unique<Language>(LanguageSettings{.languageMask = languageMask,
@@ -186,6 +189,7 @@ Oxa::~Oxa()
     shutdownStep(6);
     pOxaGraphics.reset();
     shutdownStep(7);
+    input.reset();
     shutdownStep(8);
     shutdownStep(9);
     resourceManager.reset();
@@ -283,12 +287,13 @@ void Oxa::frame(OxaBase* root)
     if (root)
         root->render();
     if (bTicking)
-        finishTickedFrame(tickStart);
+        finishTickedFrame(tickStart, root);
     if (pOxaGraphics)
         pOxaGraphics->flip();
     if (bTicking)
         timer->wait();
-    // The input device forgets the frame's typed character here.
+    if (input)
+        input->character = 0;
 
     if (bRestartGraphics) {
         OXA_ASSERT(oxaMode == MODE_OK);
@@ -366,7 +371,8 @@ bool Oxa::restorePresentation()
 double Oxa::tickFrame(OxaBase* root)
 {
     ++frameNumber;
-    // The input device polls its keys and the audio device updates here.
+    if (input)
+        input->update(frameNumber, timer->getLastWaitEnd() - timer->getPreviousWaitEnd());
     const double tickStart = getTime();
     if (lastFrameTime == 0)
         lastFrameTime = tickStart;
@@ -378,7 +384,7 @@ double Oxa::tickFrame(OxaBase* root)
     return tickStart;
 }
 
-void Oxa::finishTickedFrame(double tickStart)
+void Oxa::finishTickedFrame(double tickStart, OxaBase* root)
 {
     const double now = getTime();
     const double period = std::max(now - lastFrameTime, 0.00001);
@@ -392,17 +398,19 @@ void Oxa::finishTickedFrame(double tickStart)
     frameHistory[0][slot] = int(work * 1000);
     for (int counter = 0; counter < MEMORY_COUNTERS; ++counter)
         frameHistory[1 + counter][slot] = residentMemory[counter];
-    // Once the input and graphics devices exist: F9 pressed in this frame
-    // saves the frame's root to getScreenshotPath (TGA while right Shift is
-    // held), in release mode too; then the console draws, and outside
-    // release mode the debug overlay.
+    // F9 saves the frame, with an alpha channel while right Shift is held,
+    // in release mode too. The console and, outside release mode, the debug
+    // overlay draw here once they exist.
+    constexpr int KEY_F9 = 67;
+    constexpr int KEY_RIGHT_SHIFT = 54;
+    if (input && pOxaGraphics && input->wasKeyPressed(KEY_F9))
+        pOxaGraphics->saveScreenshot(root, getScreenshotPath(input->isKeyDown(KEY_RIGHT_SHIFT)));
 }
 
 double Oxa::getFrameDelta() const
 {
-    // Outside release mode F11 (five times) and F10 (a tenth) scale it once
-    // the input device exists.
-    return timer->getLastWaitEnd() - timer->getPreviousWaitEnd();
+    const double delta = timer->getLastWaitEnd() - timer->getPreviousWaitEnd();
+    return input ? input->scaleFrameDelta(delta) : delta;
 }
 
 void Oxa::changeOXAmode(int requested)
@@ -425,6 +433,8 @@ void Oxa::changeOXAmode(int requested)
             audio->onOXAmodeChange(oldMode, oxaMode);
         if (pOxaGraphics)
             pOxaGraphics->onOXAmodeChange(oldMode, oxaMode);
+        if (input)
+            input->onOXAmodeChange(oldMode, oxaMode);
         oxaLog(function, u"Notifying %d objects.", engineObjects.countChildren() + 1);
         timeKeeper->onOXAmodeChange(oldMode, oxaMode);
         broadcastOXAmodeChange(oldMode, oxaMode);

@@ -75,7 +75,7 @@ public:
     std::unique_ptr<ErrorManager> errorManager;
     // The devices and services below are built by their own subsystems; each
     // takes its place in the construction and shutdown steps when it exists.
-    OxaInput* input = nullptr;
+    std::unique_ptr<OxaInput> input;
     std::unique_ptr<OxaGraphics> pOxaGraphics;
     std::unique_ptr<OxaAudio> audio;
     std::unique_ptr<OxaNetwork> network;
@@ -156,7 +156,7 @@ private:
     bool restorePresentation();
     // Returns the engine time at which the tick began.
     double tickFrame(OxaBase* root);
-    void finishTickedFrame(double tickStart);
+    void finishTickedFrame(double tickStart, OxaBase* root);
     void sleepMilliseconds(int milliseconds);
 
     void shutdownStep(int number);

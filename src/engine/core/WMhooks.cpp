@@ -3,6 +3,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/ProgramEntry.h"
 #include "engine/core/StringUtil.h"
+#include "engine/media/OxaInput.h"
 #include "game/app/GameGlobal.h"
 #include "platform/ProcessControl.h"
 
@@ -36,14 +37,62 @@ void windowClose()
 
 // The input device takes the window's input between frames: the typed
 // character, the mouse buttons and position, the wheel and the pointer
-// contacts of mouse and touch. Until it exists the input goes nowhere.
-void character(char16_t) {}
-void mouseButtonDown(int, int, int) {}
-void mouseButtonUp(int, int, int) {}
-void mouseMove(int, int) {}
-void mouseWheel(int) {}
-void touchDown(const platform::TouchPoint&) {}
-void touchMove(const platform::TouchPoint&) {}
-void touchUp(const platform::TouchPoint&) {}
+// contacts of mouse and touch.
+namespace {
+
+OxaInput* input()
+{
+    return OXA ? OXA->input.get() : nullptr;
+}
+
+}  // namespace
+
+void character(char16_t c)
+{
+    if (OxaInput* device = input())
+        device->character = c;
+}
+
+void mouseButtonDown(int x, int y, int button)
+{
+    if (OxaInput* device = input())
+        device->feedMouseButtonDown(x, y, button);
+}
+
+void mouseButtonUp(int x, int y, int button)
+{
+    if (OxaInput* device = input())
+        device->feedMouseButtonUp(x, y, button);
+}
+
+void mouseMove(int x, int y)
+{
+    if (OxaInput* device = input())
+        device->feedMouseMove(x, y);
+}
+
+void mouseWheel(int delta)
+{
+    if (OxaInput* device = input())
+        device->addWheelDelta(delta);
+}
+
+void touchDown(const platform::TouchPoint& point)
+{
+    if (OxaInput* device = input())
+        device->feedTouchDown(int(point.id), point.x, point.y);
+}
+
+void touchMove(const platform::TouchPoint& point)
+{
+    if (OxaInput* device = input())
+        device->feedTouchMove(int(point.id), point.x, point.y);
+}
+
+void touchUp(const platform::TouchPoint& point)
+{
+    if (OxaInput* device = input())
+        device->feedTouchUp(int(point.id), point.x, point.y);
+}
 
 }  // namespace WMhooks

@@ -1,0 +1,85 @@
+#include "platform/SdlInputSource.h"
+
+#include "platform/KeyCodes.h"
+#include "platform/SdlJoystick.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+bool programInForeground()
+{
+    return SDL_GetKeyboardFocus() != nullptr;
+}
+
+}  // namespace
+
+SdlInputSource::~SdlInputSource()
+{
+    if (bJoysticksStarted)
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+bool SdlInputSource::readKeyboard(std::span<uint8_t, 256> keys)
+{
+    if (!programInForeground())
+        return false;
+    int count = 0;
+    const uint8_t* state = SDL_GetKeyboardState(&count);
+    convertKeyboard({state, size_t(count)}, keys);
+    return true;
+}
+
+void SdlInputSource::convertKeyboard(std::span<const uint8_t> scancodeState, std::span<uint8_t, 256> keys)
+{
+    std::fill(keys.begin(), keys.end(), uint8_t(0));
+    for (size_t scancode = 0; scancode < scancodeState.size(); ++scancode) {
+        if (!scancodeState[scancode])
+            continue;
+        // Two keys share a code on some layouts; either holds it down.
+        if (const int code = keyCodeFromScancode(int(scancode)))
+            keys[size_t(code)] = 0x80;
+    }
+}
+
+std::optional<InputFailure> SdlInputSource::startJoysticks()
+{
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+        return InputFailure{"SDL_InitSubSystem(SDL_INIT_JOYSTICK)", SDL_GetError()};
+    bJoysticksStarted = true;
+    return std::nullopt;
+}
+
+std::vector<JoystickInstance> SdlInputSource::listJoysticks()
+{
+    std::vector<JoystickInstance> instances;
+    const int count = SDL_NumJoysticks();
+    for (int index = 0; index < count; ++index) {
+        const char* name = SDL_JoystickNameForIndex(index);
+        const std::string text = name ? name : "";
+        instances.push_back({index, text, text});
+    }
+    return instances;
+}
+
+std::unique_ptr<JoystickDevice> SdlInputSource::openJoystick(const JoystickInstance& instance, InputFailure& failure)
+{
+    return SdlJoystick::open(instance.deviceIndex, programInForeground, failure);
+}
+
+void SdlInputSource::hideCursor()
+{
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+void SdlInputSource::warpCursor(int x, int y)
+{
+    if (SDL_Window* window = SDL_GetKeyboardFocus())
+        SDL_WarpMouseInWindow(window, x, y);
+}
+
+}  // namespace platform
