@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* const FACE_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 // Pages stay within what a texture holds without being cut into tiles.
 constexpr int PAGE_SIZE = 512;
 // Free pixels between cells, so that filtering never mixes neighbours.
@@ -387,9 +385,9 @@ bool forgePages(FontGlyphs& glyphs, const CodePage& codePage, std::vector<Forged
 
 std::unique_ptr<FontGlyphs> openGlyphs(const BitmapFontSpec& font, std::string& error)
 {
-    std::unique_ptr<GlyphRasteriser> rasteriser = GlyphRasteriser::open(FACE_FILE, font.pixelSize);
+    std::unique_ptr<GlyphRasteriser> rasteriser = GlyphRasteriser::open(FORGE_FONT_FACE, font.pixelSize);
     if (!rasteriser) {
-        error = std::string("cannot open the font face ") + FACE_FILE;
+        error = std::string("cannot open the font face ") + FORGE_FONT_FACE;
         return nullptr;
     }
     return std::make_unique<FontGlyphs>(font, std::move(rasteriser));
@@ -409,6 +407,14 @@ const std::vector<BitmapFontSpec>& bitmapFonts()
         {"fontLarge", "font-large", 0, false, 32, 1, 5, 11, 2, true, true},
     };
     return fonts;
+}
+
+const BitmapFontSpec* findBitmapFont(std::string_view name)
+{
+    for (const BitmapFontSpec& font : bitmapFonts())
+        if (font.name == name)
+            return &font;
+    return nullptr;
 }
 
 std::span<const CompositeChar> compositeChars(int codePage)

@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The game's five bitmap fonts as the forge renders them, with the metrics
@@ -28,6 +29,8 @@ struct BitmapFontSpec {
 };
 
 const std::vector<BitmapFontSpec>& bitmapFonts();
+// Null for a name that is not one of the fonts.
+const BitmapFontSpec* findBitmapFont(std::string_view name);
 
 // The code pages that fonts are made for; each has its own font archive.
 inline constexpr std::array<int, 5> FONT_CODE_PAGES{1250, 1251, 1252, 1253, 1255};

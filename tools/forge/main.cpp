@@ -3,6 +3,7 @@
 
 #include "ContactSheet.h"
 #include "FontForge.h"
+#include "GlContactSheet.h"
 #include "Forge.h"
 #include "Paint.h"
 #include "StaticSettings.h"
@@ -23,6 +24,8 @@ struct Options {
     std::vector<std::string> only;
     bool bFonts = false;
     std::string staticSettings;
+    std::string glContactSheet;
+    std::string programFolder;
 };
 
 bool parseOptions(int argc, char** argv, Options& options)
@@ -43,6 +46,10 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.bFonts = true;
         else if (!std::strcmp(argv[i], "--static-settings") && hasValue)
             options.staticSettings = argv[++i];
+        else if (!std::strcmp(argv[i], "--gl-contact-sheet") && hasValue)
+            options.glContactSheet = argv[++i];
+        else if (!std::strcmp(argv[i], "--program-folder") && hasValue)
+            options.programFolder = argv[++i];
         else
             return false;
     }
@@ -51,6 +58,8 @@ bool parseOptions(int argc, char** argv, Options& options)
         return options.manifest.empty() && options.out.empty() && !options.bFonts;
     if (options.bFonts)
         return options.manifest.empty() && !options.out.empty();
+    if (!options.glContactSheet.empty())
+        return !options.manifest.empty() && !options.programFolder.empty() && options.out.empty();
     return !options.manifest.empty() && !options.out.empty();
 }
 
@@ -128,6 +137,24 @@ int forgeStaticSettings(const Options& options)
     return 0;
 }
 
+// Every texture and font page of the built data, drawn by the game's device.
+int drawBuiltData(const Options& options)
+{
+    std::string error;
+    const std::optional<Manifest> manifest = loadManifest(options.manifest, error);
+    std::vector<std::string> pages;
+    if (manifest)
+        pages = drawGlContactSheet(*manifest, options.programFolder, options.glContactSheet, error);
+    releaseDrawingCaches();
+    if (pages.empty()) {
+        std::fprintf(stderr, "forge: %s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string& page : pages)
+        std::printf("forge: contact sheet %s\n", page.c_str());
+    return 0;
+}
+
 int forgeArt(const Options& options)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -172,12 +199,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: forge --manifest FILE --out FOLDER [--contact-sheet PNG] [--stamp FILE] "
                              "[--only NAME]...\n"
                              "       forge --fonts --out FOLDER [--stamp FILE]\n"
-                             "       forge --static-settings FILE\n");
+                             "       forge --static-settings FILE\n"
+                             "       forge --gl-contact-sheet PNG --manifest FILE --program-folder FOLDER\n");
         return 2;
     }
     if (!options.staticSettings.empty())
         return forgeStaticSettings(options);
     if (options.bFonts)
         return forgeFontArchives(options);
+    if (!options.glContactSheet.empty())
+        return drawBuiltData(options);
     return forgeArt(options);
 }

@@ -8,14 +8,6 @@
 
 namespace {
 
-const BitmapFontSpec* fontNamed(const std::string& name)
-{
-    for (const BitmapFontSpec& font : bitmapFonts())
-        if (font.name == name)
-            return &font;
-    return nullptr;
-}
-
 FontCells forgeCells(const BitmapFontSpec& font, int codePage)
 {
     std::vector<ForgedFontPage> pages;
@@ -85,7 +77,7 @@ TEST(FontForgeTest, ComposedAccentsSitJustAboveTheirLetters)
 
 TEST(FontForgeTest, CedillaAndOgonekHangBelowTheirLetters)
 {
-    const BitmapFontSpec* medium = fontNamed("fontMedium");
+    const BitmapFontSpec* medium = findBitmapFont("fontMedium");
     ASSERT_NE(medium, nullptr);
     const BitmapFontSpec& font = *medium;
     for (const int codePage : {1250, 1252}) {
