@@ -161,29 +161,30 @@ public:
 
     const GlyphBitmap* glyph(char32_t character)
     {
-        auto found = glyphs.find(character);
-        if (found == glyphs.end()) {
-            std::optional<GlyphBitmap> rendered = rasteriser->render(character);
-            if (rendered)
-                rendered = applyLook(*rendered, font, capitalHeight);
-            found = glyphs.emplace(character, std::move(rendered)).first;
-        }
-        return found->second ? &*found->second : nullptr;
+        return styled(glyphs, character, [&] { return rasteriser->render(character); });
     }
 
     const GlyphBitmap* icon(char16_t code)
     {
-        auto found = icons.find(code);
-        if (found == icons.end()) {
-            std::optional<GlyphBitmap> drawn = drawFontIcon(code, capitalHeight);
+        return styled(icons, code, [&] { return drawFontIcon(code, capitalHeight); });
+    }
+
+private:
+    // Draws a white glyph once and keeps it in the font's look; null when
+    // there is none.
+    template <typename Key, typename Draw>
+    const GlyphBitmap* styled(std::map<Key, std::optional<GlyphBitmap>>& cache, Key key, const Draw& draw)
+    {
+        auto found = cache.find(key);
+        if (found == cache.end()) {
+            std::optional<GlyphBitmap> drawn = draw();
             if (drawn)
                 drawn = applyLook(*drawn, font, capitalHeight);
-            found = icons.emplace(code, std::move(drawn)).first;
+            found = cache.emplace(key, std::move(drawn)).first;
         }
         return found->second ? &*found->second : nullptr;
     }
 
-private:
     const BitmapFontSpec& font;
     std::unique_ptr<GlyphRasteriser> rasteriser;
     int capitalHeight = 0;
@@ -192,11 +193,12 @@ private:
     std::map<char16_t, std::optional<GlyphBitmap>> icons;
 };
 
-enum class CellKind { Empty, Glyph, RaisedAccent, PlacedAccent };
+// How a cell frames its glyph: a letter in the full line, or an accent that
+// the font composes over letters.
+enum class CellKind { Glyph, RaisedAccent, PlacedAccent };
 
 // One cell of a page: its size and where its glyph's picture goes in it.
 struct Cell {
-    CellKind kind = CellKind::Empty;
     const GlyphBitmap* glyph = nullptr;
     int width = 1;
     int height = 1;
@@ -261,7 +263,6 @@ Cell makeCell(const GlyphBitmap* glyph, CellKind kind, const LineMetrics& line, 
         cell.width = std::max(1, glyph->advance - glyphSpacing);
         return cell;
     }
-    cell.kind = kind;
     cell.glyph = glyph;
     if (kind == CellKind::RaisedAccent) {
         // Just the mark: the font raises it over the letter by its height.
