@@ -6,10 +6,7 @@
 
 namespace {
 
-constexpr int SHEET_WIDTH = 1600;
-constexpr int PAGE_HEIGHT = 1100;
 constexpr int GAP = 12;
-constexpr int LABEL = 14;
 // Larger pictures are shown halved so that the sheet stays readable.
 constexpr int MAX_SIDE = 512;
 
@@ -32,58 +29,21 @@ cairo_surface_t* surfaceOf(const MemoryImageFile& image)
     return surface;
 }
 
-double scaleOf(const MemoryImageFile& image)
-{
-    return std::max(image.width, image.height) > MAX_SIDE ? 0.5 : 1.0;
-}
-
-// Pictures are placed in rows, rows on pages of at most PAGE_HEIGHT.
-struct Place {
-    size_t texture;
-    double x, y, scale;
-};
-
-std::vector<std::vector<Place>> paginate(const std::vector<ForgedTexture>& textures, std::vector<int>& heights)
-{
-    std::vector<std::vector<Place>> pages(1);
-    double x = GAP, y = GAP, rowHeight = 0;
-    for (size_t i = 0; i < textures.size(); ++i) {
-        const double scale = scaleOf(textures[i].image);
-        const double w = textures[i].image.width * scale;
-        const double h = textures[i].image.height * scale + LABEL;
-        if (x + w > SHEET_WIDTH - GAP && x > GAP) {
-            x = GAP;
-            y += rowHeight + GAP;
-            rowHeight = 0;
-        }
-        if (y + h > PAGE_HEIGHT && y > GAP) {
-            heights.push_back(int(y + rowHeight + GAP));
-            pages.emplace_back();
-            x = GAP;
-            y = GAP;
-            rowHeight = 0;
-        }
-        pages.back().push_back({i, x, y, scale});
-        x += std::max(w, 90.0) + GAP;
-        rowHeight = std::max(rowHeight, h);
-    }
-    heights.push_back(int(y + rowHeight + GAP));
-    return pages;
-}
-
-void drawPicture(cairo_t* cr, const ForgedTexture& texture, const Place& place)
+void drawPicture(cairo_t* cr, const ForgedTexture& texture, const SheetPlace& place)
 {
     const double w = texture.image.width * place.scale;
     const double h = texture.image.height * place.scale;
-    setColour(cr, hex(0xC8CCD8));
+    setColour(cr, hex(CONTACT_SHEET_LABEL_COLOUR));
     cairo_move_to(cr, place.x, place.y + 10);
     cairo_show_text(cr, texture.entry->name.c_str());
-    const double top = place.y + LABEL;
+    const double top = place.y + CONTACT_SHEET_LABEL;
     // Checkerboard under transparent pixels.
-    for (int cy = 0; cy * 8 < h; ++cy) {
-        for (int cx = 0; cx * 8 < w; ++cx) {
-            setColour(cr, (cx + cy) % 2 ? hex(0x3A3D4C) : hex(0x2C2E3B));
-            cairo_rectangle(cr, place.x + cx * 8, top + cy * 8, std::min(8.0, w - cx * 8), std::min(8.0, h - cy * 8));
+    constexpr int square = CONTACT_SHEET_CHECKER;
+    for (int cy = 0; cy * square < h; ++cy) {
+        for (int cx = 0; cx * square < w; ++cx) {
+            setColour(cr, (cx + cy) % 2 ? hex(CONTACT_SHEET_CHECKER_LIGHT) : hex(CONTACT_SHEET_CHECKER_DARK));
+            cairo_rectangle(cr, place.x + cx * square, top + cy * square, std::min(double(square), w - cx * square),
+                            std::min(double(square), h - cy * square));
             cairo_fill(cr);
         }
     }
@@ -106,23 +66,59 @@ void drawPicture(cairo_t* cr, const ForgedTexture& texture, const Place& place)
 
 }  // namespace
 
+SheetLayout layoutContactSheet(const std::vector<SheetSize>& sizes)
+{
+    SheetLayout layout;
+    layout.pages.emplace_back();
+    double x = GAP, y = GAP, rowHeight = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const double scale = std::max(sizes[i].width, sizes[i].height) > MAX_SIDE ? 0.5 : 1.0;
+        const double w = sizes[i].width * scale;
+        const double h = sizes[i].height * scale + CONTACT_SHEET_LABEL;
+        if (x + w > CONTACT_SHEET_WIDTH - GAP && x > GAP) {
+            x = GAP;
+            y += rowHeight + GAP;
+            rowHeight = 0;
+        }
+        if (y + h > CONTACT_SHEET_PAGE_HEIGHT && y > GAP) {
+            layout.heights.push_back(int(y + rowHeight + GAP));
+            layout.pages.emplace_back();
+            x = GAP;
+            y = GAP;
+            rowHeight = 0;
+        }
+        layout.pages.back().push_back({i, x, y, scale});
+        x += std::max(w, 90.0) + GAP;
+        rowHeight = std::max(rowHeight, h);
+    }
+    layout.heights.push_back(int(y + rowHeight + GAP));
+    return layout;
+}
+
+std::string contactSheetPagePath(const std::string& pngPath, size_t page)
+{
+    const std::string stem = pngPath.size() > 4 ? pngPath.substr(0, pngPath.size() - 4) : pngPath;
+    return page == 0 ? pngPath : stem + "-" + std::to_string(page + 1) + ".png";
+}
+
 std::vector<std::string> writeContactSheet(const std::vector<ForgedTexture>& textures, const std::string& pngPath)
 {
-    std::vector<int> heights;
-    const std::vector<std::vector<Place>> pages = paginate(textures, heights);
-    const std::string stem = pngPath.size() > 4 ? pngPath.substr(0, pngPath.size() - 4) : pngPath;
+    std::vector<SheetSize> sizes;
+    for (const ForgedTexture& texture : textures)
+        sizes.push_back({texture.image.width, texture.image.height});
+    const SheetLayout layout = layoutContactSheet(sizes);
     std::vector<std::string> written;
-    for (size_t page = 0; page < pages.size(); ++page) {
-        cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, SHEET_WIDTH, heights[page]);
+    for (size_t page = 0; page < layout.pages.size(); ++page) {
+        cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, CONTACT_SHEET_WIDTH, layout.heights[page]);
         cairo_t* cr = cairo_create(sheet);
-        setColour(cr, hex(0x202230));
+        setColour(cr, hex(CONTACT_SHEET_BACKGROUND));
         cairo_paint(cr);
         cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, 10);
-        for (const Place& place : pages[page])
-            drawPicture(cr, textures[place.texture], place);
+        for (const SheetPlace& place : layout.pages[page])
+            drawPicture(cr, textures[place.picture], place);
         cairo_destroy(cr);
-        const std::string path = page == 0 ? pngPath : stem + "-" + std::to_string(page + 1) + ".png";
+        const std::string path = contactSheetPagePath(pngPath, page);
         if (cairo_surface_write_to_png(sheet, path.c_str()) == CAIRO_STATUS_SUCCESS)
             written.push_back(path);
         cairo_surface_destroy(sheet);

@@ -1,0 +1,244 @@
+// The data the build puts beside the program, read the way the game reads
+// it: through the file manager from the archives in the program folder.
+
+#include "FontCells.h"
+#include "FontForge.h"
+#include "FontIcons.h"
+#include "Manifest.h"
+
+#include "engine/core/FileManager.h"
+#include "engine/core/Language.h"
+#include "engine/core/MemoryBuffer.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/StringUtil.h"
+#include "engine/core/SystemUtil.h"
+#include "platform/OggDecoder.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string_view>
+
+namespace {
+
+std::vector<std::u16string> archiveNames()
+{
+    std::vector<std::u16string> names = {u"Kestrov.dat", u"Kestrov.dat.language.v2"};
+    for (const int codePage : FONT_CODE_PAGES)
+        names.push_back(u"Kestrov.dat." + widen(std::to_string(codePage).c_str()));
+    return names;
+}
+
+class ForgedDataTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        files = std::make_unique<FileManager>();
+        for (const std::u16string& name : archiveNames()) {
+            const std::u16string path = getExecutableFolder() + name;
+            // The build makes them (target forge_data) before the tests run.
+            if (!fileExists(path)) {
+                missing = wideToUtf8(path);
+                return;
+            }
+            files->useWad(path);
+        }
+    }
+
+    static void TearDownTestSuite() { files.reset(); }
+
+    void SetUp() override { ASSERT_TRUE(missing.empty()) << missing << " has not been built"; }
+
+    static std::vector<uint8_t> read(const std::string& name)
+    {
+        MemoryBuffer buffer;
+        if (!files->fileExists(utf8ToWide(name)) || !files->readAll(utf8ToWide(name), buffer))
+            return {};
+        return std::vector<uint8_t>(buffer.data(), buffer.data() + buffer.size());
+    }
+
+    static FontCells loadFont(const BitmapFontSpec& font, int codePage)
+    {
+        FontCells cells(font.firstPosition);
+        for (int page = 1;; ++page) {
+            const std::string file = fontPageFile(codePage, font, page);
+            const std::vector<uint8_t> image = read(file);
+            if (image.empty())
+                break;
+            MemoryImageFile decoded;
+            std::u16string error;
+            const std::optional<SkinDescription> description = SkinDescription::decodePreload(read(file + ".preload"));
+            EXPECT_TRUE(decoded.loadTGA(image, 0, error)) << file;
+            EXPECT_TRUE(description) << file;
+            if (description)
+                cells.addPage(std::move(decoded), *description);
+        }
+        return cells;
+    }
+
+    static inline std::unique_ptr<FileManager> files;
+    static inline std::string missing;
+};
+
+const Manifest& manifest()
+{
+    static const Manifest loaded = [] {
+        std::string error;
+        std::optional<Manifest> parsed = loadManifest(FORGE_MANIFEST, error);
+        EXPECT_TRUE(parsed) << error;
+        return parsed ? *parsed : Manifest{};
+    }();
+    return loaded;
+}
+
+TEST_F(ForgedDataTest, EveryManifestTextureDecodesWithItsFrames)
+{
+    for (const ManifestEntry* entry : manifest().textures()) {
+        SCOPED_TRACE(entry->name);
+        const std::vector<uint8_t> image = read(entry->file);
+        const std::vector<uint8_t> preload = read(entry->file + ".preload");
+        if (image.empty()) {
+            ADD_FAILURE() << entry->file << " is missing";
+            continue;
+        }
+        MemoryImageFile decoded;
+        std::u16string error;
+        const bool jpeg = entry->file.ends_with(".jpg");
+        EXPECT_TRUE(jpeg ? decoded.loadJPG(image, 0, error) : decoded.loadTGA(image, 0, error)) << wideToUtf8(error);
+        const std::optional<SkinDescription> description = SkinDescription::decodePreload(preload);
+        if (!description) {
+            ADD_FAILURE() << entry->file << " has no skin description";
+            continue;
+        }
+        EXPECT_EQ(int(description->skins.size()), entry->frames);
+        EXPECT_EQ(description->imageWidth, decoded.width);
+        EXPECT_EQ(description->imageHeight, decoded.height);
+    }
+}
+
+TEST_F(ForgedDataTest, EveryManifestSoundAndStreamDecodes)
+{
+    int count = 0;
+    for (const ManifestEntry& entry : manifest().entries) {
+        if (entry.kind == ManifestEntry::Kind::Texture)
+            continue;
+        SCOPED_TRACE(entry.name);
+        ++count;
+        const std::vector<uint8_t> bytes = read(entry.file);
+        platform::OggDecoder decoder;
+        if (bytes.empty() || decoder.open(bytes) != platform::AudioError::Ok) {
+            ADD_FAILURE() << entry.file << " is missing or does not decode";
+            continue;
+        }
+        EXPECT_GT(decoder.lengthFrames(), 0);
+        std::vector<float> frames(size_t(decoder.channels()) * 256);
+        EXPECT_GT(decoder.read(frames.data(), 256), 0);
+    }
+    EXPECT_GT(count, 0);
+}
+
+// What one code page's fonts must show: every character of the texts of the
+// languages written in it, composed letters through their base and accent.
+struct Needs {
+    std::set<char16_t> characters;
+    std::set<char16_t> composed;
+};
+
+std::map<int, Needs> charactersByCodePage()
+{
+    const Language language;
+    std::map<int, Needs> needs;
+    for (int row = 0; row < Language::LANGUAGE_COUNT; ++row) {
+        const int codePage = int(toDouble(language.getText(row, TextId::LANGUAGECODEPAGE)));
+        const bool composes = std::u16string_view(language.getText(row, TextId::LANGUAGECOMPOSITECHARS)) == u"Yes";
+        Needs& page = needs[codePage];
+        for (int id = 0; id < TEXT_ID_COUNT; ++id)
+            for (const char16_t* c = language.getText(row, TextId(id)); *c; ++c)
+                (composes ? page.composed : page.characters).insert(*c);
+    }
+    return needs;
+}
+
+int positionOf(const CodePage& page, char16_t character)
+{
+    for (int position = 0; position < 256; ++position)
+        if (page.characters[size_t(position)] == character)
+            return position;
+    return -1;
+}
+
+// A character shows when its cell has ink; a blank needs only its cell.
+void expectShows(const FontCells& cells, const CodePage& page, char16_t character)
+{
+    const int position = positionOf(page, character);
+    ASSERT_GE(position, 0) << "U+" << std::hex << int(character) << " is not in the code page";
+    const FontCells::Cell* cell = cells.at(position);
+    ASSERT_NE(cell, nullptr) << "no cell for U+" << std::hex << int(character);
+    if (character != 0xA0) {
+        EXPECT_TRUE(cell->hasInk()) << "empty cell for U+" << std::hex << int(character);
+    }
+}
+
+TEST_F(ForgedDataTest, EachCodePagesFontsHoldEveryCharacterOfItsLanguages)
+{
+    const std::map<int, Needs> needs = charactersByCodePage();
+    for (const auto& [codePage, need] : needs) {
+        SCOPED_TRACE(codePage);
+        ASSERT_NE(std::find(FONT_CODE_PAGES.begin(), FONT_CODE_PAGES.end(), codePage), FONT_CODE_PAGES.end());
+        const CodePage& page = *findCodePage(codePage);
+        for (const BitmapFontSpec& font : bitmapFonts()) {
+            SCOPED_TRACE(font.name);
+            const FontCells cells = loadFont(font, codePage);
+            ASSERT_EQ(cells.count(), 256 - font.firstPosition);
+            const auto shows = [&](char16_t character) {
+                // The space and the colour marker draw nothing; the tiny
+                // font starts after the icons.
+                if (character == u' ' || character == 0x1E || character < font.firstPosition)
+                    return;
+                expectShows(cells, page, character);
+            };
+            for (const char16_t character : need.characters)
+                shows(character);
+            for (const char16_t character : need.composed) {
+                const auto composite = std::find_if(compositeChars(codePage).begin(), compositeChars(codePage).end(),
+                                                    [&](const CompositeChar& c) { return c.target == character; });
+                if (!font.bComposes || composite == compositeChars(codePage).end()) {
+                    shows(character);
+                    continue;
+                }
+                expectShows(cells, page, composite->accent);
+                const FontCells::Cell* base = cells.at(composite->base);
+                EXPECT_TRUE(base && base->hasInk()) << "no base letter for U+" << std::hex << int(character);
+            }
+        }
+    }
+}
+
+TEST_F(ForgedDataTest, StaticSettingsHoldEveryKeyTheProgramReads)
+{
+    const std::string path = wideToUtf8(getExecutableFolder()) + "Kestrov.cfg.static";
+    const std::string bytes = readFileBytes(path);
+    ASSERT_FALSE(bytes.empty()) << path;
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    // Every line ends in CR LF.
+    size_t lines = 0;
+    for (size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1), ++lines)
+        EXPECT_TRUE(at > 0 && bytes[at - 1] == '\r');
+    EXPECT_GE(lines, 8u);
+
+    MemoryBuffer block;
+    block.append(bytes.data(), uint32_t(bytes.size()));
+    MemoryIniFile settings(block);
+    EXPECT_EQ(settings.getInt(u"Language", u"singleLanguage"), 0);
+    EXPECT_EQ(settings.getString(u"Language", u"languageMask"), u"10000000000");
+    EXPECT_FALSE(settings.getBool(u"Edition", u"bHoliday"));
+    EXPECT_EQ(settings.getString(u"Edition", u"bHoliday"), u"No");
+    EXPECT_EQ(settings.getInt(u"Graphics", u"ditherDepth"), 32);
+    EXPECT_EQ(settings.getInt(u"Graphics", u"hq2x"), 1);
+}
+
+}  // namespace

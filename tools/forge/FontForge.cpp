@@ -1,0 +1,485 @@
+#include "FontForge.h"
+
+#include "FontIcons.h"
+#include "GlyphRasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+// Pages stay within what a texture holds without being cut into tiles.
+constexpr int PAGE_SIZE = 512;
+// Free pixels between cells, so that filtering never mixes neighbours.
+constexpr int CELL_GAP = 1;
+
+constexpr char16_t DOTLESS_I = 0x0131;
+constexpr char16_t SPACE = 0x20;
+
+// Grave, acute, circumflex, tilde, diaeresis, ring and cedilla, in the column
+// order of the table below.
+constexpr std::array<char16_t, 7> LATIN_ACCENTS{0x0060, 0x00B4, 0x02C6, 0x02DC, 0x00A8, 0x00B0, 0x00B8};
+constexpr char16_t CEDILLA = 0x00B8;
+
+struct LatinRow {
+    char16_t base;
+    std::array<char16_t, 7> targets;  // 0 where the base takes no such accent
+};
+
+constexpr LatinRow LATIN_ROWS[] = {
+    {u'A', {0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0}},
+    {u'C', {0, 0, 0, 0, 0, 0, 0x00C7}},
+    {u'E', {0x00C8, 0x00C9, 0x00CA, 0, 0x00CB, 0, 0}},
+    {u'I', {0x00CC, 0x00CD, 0x00CE, 0, 0x00CF, 0, 0}},
+    {u'N', {0, 0, 0, 0x00D1, 0, 0, 0}},
+    {u'O', {0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0, 0}},
+    {u'U', {0x00D9, 0x00DA, 0x00DB, 0, 0x00DC, 0, 0}},
+    {u'Y', {0, 0x00DD, 0, 0, 0x0178, 0, 0}},
+    {u'a', {0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0}},
+    {u'c', {0, 0, 0, 0, 0, 0, 0x00E7}},
+    {u'e', {0x00E8, 0x00E9, 0x00EA, 0, 0x00EB, 0, 0}},
+    {DOTLESS_I_POSITION, {0x00EC, 0x00ED, 0x00EE, 0, 0x00EF, 0, 0}},
+    {u'n', {0, 0, 0, 0x00F1, 0, 0, 0}},
+    {u'o', {0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0, 0}},
+    {u'u', {0x00F9, 0x00FA, 0x00FB, 0, 0x00FC, 0, 0}},
+    {u'y', {0, 0x00FD, 0, 0, 0x00FF, 0, 0}},
+};
+
+std::vector<CompositeChar> latinComposites()
+{
+    std::vector<CompositeChar> composites;
+    for (const LatinRow& row : LATIN_ROWS)
+        for (size_t column = 0; column < LATIN_ACCENTS.size(); ++column)
+            if (row.targets[column])
+                composites.push_back(
+                    {row.targets[column], row.base, LATIN_ACCENTS[column], LATIN_ACCENTS[column] == CEDILLA});
+    return composites;
+}
+
+constexpr char16_t OGONEK = 0x02DB;
+constexpr char16_t ACUTE = 0x00B4;
+constexpr char16_t DOT_ABOVE = 0x02D9;
+
+constexpr CompositeChar CENTRAL_EUROPEAN_COMPOSITES[] = {
+    {0x0104, u'A', OGONEK, true},    {0x0118, u'E', OGONEK, true},    {0x0105, u'a', OGONEK, true},
+    {0x0119, u'e', OGONEK, true},    {0x0106, u'C', ACUTE, false},    {0x0143, u'N', ACUTE, false},
+    {0x00D3, u'O', ACUTE, false},    {0x015A, u'S', ACUTE, false},    {0x0179, u'Z', ACUTE, false},
+    {0x0107, u'c', ACUTE, false},    {0x0144, u'n', ACUTE, false},    {0x00F3, u'o', ACUTE, false},
+    {0x015B, u's', ACUTE, false},    {0x017A, u'z', ACUTE, false},    {0x017B, u'Z', DOT_ABOVE, false},
+    {0x017C, u'z', DOT_ABOVE, false},
+};
+
+// The languages of the Western page compose their accented letters, placed
+// by the loader's fixed capital and lower-case lines, so the cells of a font
+// that composes keep the capitals on that line there (an accented capital's
+// own cell loses what rises above the line). Elsewhere accented capitals are
+// cells of their own and the cells make room above the capitals for them.
+bool keepsCapitalLine(const BitmapFontSpec& font, int codePage)
+{
+    return font.bComposes && codePage == 1252;
+}
+
+// The dark edge of outlined fonts and the cool grey at the foot of shaded ones.
+constexpr uint32_t OUTLINE_RGB = 0x161428;
+constexpr uint32_t SHADE_RGB = 0xC4CEE0;
+
+uint32_t channel(uint32_t rgb, int shift)
+{
+    return (rgb >> shift) & 0xFF;
+}
+
+uint32_t mixRgb(uint32_t from, uint32_t to, double t)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const double value = channel(from, shift) + (double(channel(to, shift)) - channel(from, shift)) * t;
+        out |= uint32_t(std::lround(value)) << shift;
+    }
+    return out;
+}
+
+// Gives a white glyph the font's look: the shaded fill, then the outline
+// around it (which widens the picture by the outline on every side).
+GlyphBitmap applyLook(const GlyphBitmap& glyph, const BitmapFontSpec& font, int capitalHeight)
+{
+    GlyphBitmap styled = glyph;
+    if (font.bShaded) {
+        for (int y = 0; y < styled.height; ++y) {
+            const double rowsAbove = styled.top - y - 0.5;
+            const double t = std::clamp(rowsAbove / std::max(1, capitalHeight), 0.0, 1.0);
+            const uint32_t rgb = mixRgb(SHADE_RGB, 0xFFFFFF, t);
+            for (int x = 0; x < styled.width; ++x)
+                styled.at(x, y) = (styled.at(x, y) & 0xFF000000u) | rgb;
+        }
+    }
+    const int r = font.outline;
+    if (r <= 0)
+        return styled;
+    GlyphBitmap outlined(styled.width + 2 * r, styled.height + 2 * r, styled.left - r, styled.top + r,
+                         styled.advance);
+    const auto coverage = [&](int x, int y) -> uint32_t {
+        return x >= 0 && y >= 0 && x < styled.width && y < styled.height ? styled.alpha(x, y) : 0;
+    };
+    for (int y = 0; y < outlined.height; ++y) {
+        for (int x = 0; x < outlined.width; ++x) {
+            uint32_t edge = 0;
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
+                    if (dx * dx + dy * dy <= r * r + 1)
+                        edge = std::max(edge, coverage(x - r + dx, y - r + dy));
+            const uint32_t fill = coverage(x - r, y - r);
+            if (edge == 0)
+                continue;
+            // Straight alpha: the fill over the edge colour, weighted by coverage.
+            const uint32_t fillRgb = fill ? styled.at(x - r, y - r) & 0xFFFFFF : 0;
+            const double t = double(fill) / double(edge);
+            outlined.at(x, y) = edge << 24 | mixRgb(OUTLINE_RGB, fillRgb, t);
+        }
+    }
+    return outlined;
+}
+
+// The styled glyphs of one font, rendered once and shared by its code pages.
+class FontGlyphs {
+public:
+    FontGlyphs(const BitmapFontSpec& font, std::unique_ptr<GlyphRasteriser> rasteriser)
+        : font(font), rasteriser(std::move(rasteriser))
+    {
+        const std::optional<GlyphBitmap> capital = this->rasteriser->render(U'H');
+        capitalHeight = capital ? capital->top : font.pixelSize;
+        const GlyphBitmap* styledCapital = glyph(U'H');
+        capitalTop = styledCapital ? styledCapital->top : capitalHeight;
+    }
+
+    const BitmapFontSpec& spec() const { return font; }
+    // Rows from the baseline up to the top of the styled capitals.
+    int capitalLine() const { return capitalTop; }
+
+    const GlyphBitmap* glyph(char32_t character)
+    {
+        return styled(glyphs, character, [&] { return rasteriser->render(character); });
+    }
+
+    const GlyphBitmap* icon(char16_t code)
+    {
+        return styled(icons, code, [&] { return drawFontIcon(code, capitalHeight); });
+    }
+
+private:
+    // Draws a white glyph once and keeps it in the font's look; null when
+    // there is none.
+    template <typename Key, typename Draw>
+    const GlyphBitmap* styled(std::map<Key, std::optional<GlyphBitmap>>& cache, Key key, const Draw& draw)
+    {
+        auto found = cache.find(key);
+        if (found == cache.end()) {
+            std::optional<GlyphBitmap> drawn = draw();
+            if (drawn)
+                drawn = applyLook(*drawn, font, capitalHeight);
+            found = cache.emplace(key, std::move(drawn)).first;
+        }
+        return found->second ? &*found->second : nullptr;
+    }
+
+    const BitmapFontSpec& font;
+    std::unique_ptr<GlyphRasteriser> rasteriser;
+    int capitalHeight = 0;
+    int capitalTop = 0;
+    std::map<char32_t, std::optional<GlyphBitmap>> glyphs;
+    std::map<char16_t, std::optional<GlyphBitmap>> icons;
+};
+
+// How a cell frames its glyph: a letter in the full line, or an accent that
+// the font composes over letters.
+enum class CellKind { Glyph, RaisedAccent, PlacedAccent };
+
+// One cell of a page: its size and where its glyph's picture goes in it.
+struct Cell {
+    const GlyphBitmap* glyph = nullptr;
+    int width = 1;
+    int height = 1;
+    int glyphX = 0;
+    int glyphY = 0;
+};
+
+// What the cell of a code-page position shows. Positions without a
+// character of their own (the space, control codes, bytes the page leaves
+// undefined) get an empty cell.
+const GlyphBitmap* cellGlyph(FontGlyphs& glyphs, const CodePage& codePage, int position)
+{
+    const char16_t character = codePage.characters[size_t(position)];
+    if (isFontIcon(character))
+        return glyphs.icon(character);
+    if (position == DOTLESS_I_POSITION)
+        return glyphs.glyph(DOTLESS_I);
+    if (character <= SPACE || !codePage.contains(character))
+        return nullptr;
+    return glyphs.glyph(character);
+}
+
+CellKind accentKind(int codePage, char16_t character)
+{
+    for (const CompositeChar& composite : compositeChars(codePage))
+        if (composite.accent == character)
+            return composite.bOwnPlace ? CellKind::PlacedAccent : CellKind::RaisedAccent;
+    return CellKind::Glyph;
+}
+
+// Rows of the baseline below a cell's top, and the cells' height.
+struct LineMetrics {
+    int baseline = 0;
+    int height = 0;
+};
+
+LineMetrics lineMetrics(FontGlyphs& glyphs, const std::vector<const GlyphBitmap*>& pictures, int codePage)
+{
+    LineMetrics metrics;
+    metrics.baseline = glyphs.spec().uppercaseLine + glyphs.capitalLine();
+    const bool bCapitalLine = keepsCapitalLine(glyphs.spec(), codePage);
+    int descent = 0;
+    for (const GlyphBitmap* picture : pictures) {
+        if (!picture)
+            continue;
+        if (!bCapitalLine)
+            metrics.baseline = std::max(metrics.baseline, picture->top);
+        descent = std::max(descent, picture->height - picture->top);
+    }
+    metrics.height = metrics.baseline + descent;
+    return metrics;
+}
+
+Cell makeCell(const GlyphBitmap* glyph, CellKind kind, const LineMetrics& line, int glyphSpacing)
+{
+    Cell cell;
+    cell.height = line.height;
+    if (!glyph)
+        return cell;
+    if (!glyph->hasInk()) {
+        // A blank such as the no-break space still moves the pen on.
+        cell.width = std::max(1, glyph->advance - glyphSpacing);
+        return cell;
+    }
+    cell.glyph = glyph;
+    if (kind == CellKind::RaisedAccent) {
+        // Just the mark: the font raises it over the letter by its height.
+        cell.width = glyph->width;
+        cell.height = glyph->height;
+        return cell;
+    }
+    cell.glyphY = line.baseline - glyph->top;
+    if (kind == CellKind::PlacedAccent) {
+        // The mark at its place below the line's top, as narrow as it is.
+        cell.width = glyph->width;
+        cell.height = std::clamp(cell.glyphY + glyph->height, 1, line.height);
+        return cell;
+    }
+    // The pen starts at the cell's left edge unless the ink reaches further
+    // left; the cell plus the font's spacing advances like the face does.
+    const int left = std::min(0, glyph->left);
+    const int right = std::max({glyph->left + glyph->width, glyph->advance - glyphSpacing, left + 1});
+    cell.width = right - left;
+    cell.glyphX = glyph->left - left;
+    return cell;
+}
+
+void drawCell(const Cell& cell, MemoryImageFile& image, int left, int top)
+{
+    if (!cell.glyph)
+        return;
+    for (int y = 0; y < cell.glyph->height; ++y) {
+        const int cellY = cell.glyphY + y;
+        if (cellY < 0 || cellY >= cell.height)
+            continue;
+        for (int x = 0; x < cell.glyph->width; ++x) {
+            const int cellX = cell.glyphX + x;
+            if (cellX >= 0 && cellX < cell.width && cell.glyph->alpha(x, y))
+                image.pixel(left + cellX, top + cellY) = cell.glyph->at(x, y);
+        }
+    }
+}
+
+// Transparent white behind white glyphs keeps their filtered edges white;
+// outlined glyphs end in their dark edge.
+uint32_t pageBackground(const BitmapFontSpec& font)
+{
+    return font.outline > 0 ? 0u : 0x00FFFFFFu;
+}
+
+ForgedFontPage makePage(const BitmapFontSpec& font, int codePage, int number, const std::vector<Cell>& cells,
+                        const std::vector<SkinRegion>& regions)
+{
+    ForgedFontPage page;
+    page.file = fontPageFile(codePage, font, number);
+    for (const SkinRegion& region : regions) {
+        page.description.imageWidth = std::max(page.description.imageWidth, region.left + region.width);
+        page.description.imageHeight = std::max(page.description.imageHeight, region.top + region.height);
+    }
+    page.description.bHasAlpha = true;
+    page.description.skins = regions;
+    page.image = MemoryImageFile(page.description.imageWidth, page.description.imageHeight);
+    page.image.bHasAlpha = true;
+    std::fill(page.image.pixels.begin(), page.image.pixels.end(), pageBackground(font));
+    for (size_t i = 0; i < cells.size(); ++i)
+        drawCell(cells[i], page.image, regions[i].left, regions[i].top);
+    return page;
+}
+
+// Fills pages row by row; a row is as tall as the line, and a page ends when
+// the next row would not fit.
+bool packPages(const BitmapFontSpec& font, int codePage, const std::vector<Cell>& cells, int lineHeight,
+               std::vector<ForgedFontPage>& pages, std::string& error)
+{
+    std::vector<Cell> pageCells;
+    std::vector<SkinRegion> regions;
+    int x = 0;
+    int y = 0;
+    for (const Cell& cell : cells) {
+        if (x + cell.width > PAGE_SIZE) {
+            x = 0;
+            y += lineHeight + CELL_GAP;
+        }
+        if (y + lineHeight > PAGE_SIZE) {
+            pages.push_back(makePage(font, codePage, int(pages.size()) + 1, pageCells, regions));
+            pageCells.clear();
+            regions.clear();
+            y = 0;
+        }
+        regions.push_back({x, y, cell.width, cell.height, 0, 0});
+        pageCells.push_back(cell);
+        x += cell.width + CELL_GAP;
+    }
+    if (!pageCells.empty())
+        pages.push_back(makePage(font, codePage, int(pages.size()) + 1, pageCells, regions));
+    if (font.bSinglePage && pages.size() > 1) {
+        error = std::string(font.name) + " needs more than its one page";
+        return false;
+    }
+    return true;
+}
+
+bool forgePages(FontGlyphs& glyphs, const CodePage& codePage, std::vector<ForgedFontPage>& pages,
+                std::string& error)
+{
+    const BitmapFontSpec& font = glyphs.spec();
+    std::vector<const GlyphBitmap*> pictures;
+    for (int position = font.firstPosition; position < 256; ++position)
+        pictures.push_back(cellGlyph(glyphs, codePage, position));
+    const LineMetrics line = lineMetrics(glyphs, pictures, codePage.number);
+
+    std::vector<Cell> cells;
+    for (int position = font.firstPosition; position < 256; ++position) {
+        const char16_t character = codePage.characters[size_t(position)];
+        const CellKind kind = accentKind(codePage.number, character);
+        const GlyphBitmap* picture = pictures[size_t(position - font.firstPosition)];
+        if (kind != CellKind::Glyph && (!picture || !picture->hasInk())) {
+            error = std::string(font.name) + " has no accent glyph for a composed letter";
+            return false;
+        }
+        cells.push_back(makeCell(picture, kind, line, font.glyphSpacing));
+    }
+    return packPages(font, codePage.number, cells, line.height, pages, error);
+}
+
+std::unique_ptr<FontGlyphs> openGlyphs(const BitmapFontSpec& font, std::string& error)
+{
+    std::unique_ptr<GlyphRasteriser> rasteriser = GlyphRasteriser::open(FORGE_FONT_FACE, font.pixelSize);
+    if (!rasteriser) {
+        error = std::string("cannot open the font face ") + FORGE_FONT_FACE;
+        return nullptr;
+    }
+    return std::make_unique<FontGlyphs>(font, std::move(rasteriser));
+}
+
+}  // namespace
+
+const std::vector<BitmapFontSpec>& bitmapFonts()
+{
+    // In the loader's order. The capital and lower-case lines and the spacing
+    // are the loader's; the sizes give those lines their meaning.
+    static const std::vector<BitmapFontSpec> fonts = {
+        {"fontTiny", "font-tiny", 0x21, true, 9, 1, 0, 0, 0, false, false},
+        {"fontSmall", "font-small", 0, false, 12, 1, 2, 4, 0, false, true},
+        {"fontSmallOutline", "font-small-outline", 0, false, 12, -1, 3, 5, 1, false, true},
+        {"fontMedium", "font-medium", 0, false, 17, 0, 3, 5, 0, false, true},
+        {"fontLarge", "font-large", 0, false, 32, 1, 5, 11, 2, true, true},
+    };
+    return fonts;
+}
+
+const BitmapFontSpec* findBitmapFont(std::string_view name)
+{
+    for (const BitmapFontSpec& font : bitmapFonts())
+        if (font.name == name)
+            return &font;
+    return nullptr;
+}
+
+std::span<const CompositeChar> compositeChars(int codePage)
+{
+    static const std::vector<CompositeChar> latin = latinComposites();
+    if (codePage == 1252)
+        return latin;
+    if (codePage == 1250)
+        return CENTRAL_EUROPEAN_COMPOSITES;
+    return {};
+}
+
+std::string fontPageFile(int codePage, const BitmapFontSpec& font, int page)
+{
+    return "gfx/font/" + std::to_string(codePage) + "/" + font.fileBase + "-" + std::to_string(page) + ".tga";
+}
+
+bool forgeFontPages(const BitmapFontSpec& font, const CodePage& codePage, std::vector<ForgedFontPage>& pages,
+                    std::string& error)
+{
+    std::unique_ptr<FontGlyphs> glyphs = openGlyphs(font, error);
+    return glyphs && forgePages(*glyphs, codePage, pages, error);
+}
+
+bool forgeFonts(const SinkChooser& sinks, std::string& error)
+{
+    // One thread per font; the pages reach the sinks in a fixed order.
+    const std::vector<BitmapFontSpec>& fonts = bitmapFonts();
+    struct Result {
+        std::vector<std::vector<ForgedFontPage>> pages;  // by code page
+        std::string error;
+    };
+    std::vector<Result> results(fonts.size());
+    std::vector<std::thread> threads;
+    for (size_t f = 0; f < fonts.size(); ++f) {
+        threads.emplace_back([&fonts, &results, f] {
+            Result& result = results[f];
+            std::unique_ptr<FontGlyphs> glyphs = openGlyphs(fonts[f], result.error);
+            if (!glyphs)
+                return;
+            for (const int number : FONT_CODE_PAGES) {
+                std::vector<ForgedFontPage>& pages = result.pages.emplace_back();
+                if (!forgePages(*glyphs, *findCodePage(number), pages, result.error))
+                    return;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    for (const Result& result : results) {
+        if (!result.error.empty()) {
+            error = result.error;
+            return false;
+        }
+    }
+    for (size_t c = 0; c < FONT_CODE_PAGES.size(); ++c) {
+        ArchiveSink& sink = sinks(std::to_string(FONT_CODE_PAGES[c]));
+        for (const Result& result : results) {
+            for (const ForgedFontPage& page : result.pages[c]) {
+                sink.add(page.file, page.image.encodeTGA());
+                sink.add(page.file + ".preload", page.description.encodePreload());
+            }
+        }
+    }
+    return true;
+}

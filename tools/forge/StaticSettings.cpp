@@ -1,0 +1,23 @@
+#include "StaticSettings.h"
+
+#include "engine/core/FileManager.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/StringUtil.h"
+
+#include <filesystem>
+
+bool writeStaticSettings(const std::string& path, const StaticSettings& settings)
+{
+    // Written from nothing: keys of an earlier file must not survive.
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    FileManager files;
+    files.bDiskOverride = true;
+    MemoryIniFile file(files, utf8ToWide(path));
+    file.setInt(settings.singleLanguage, u"Language", u"singleLanguage");
+    file.setString(u"Language", u"languageMask", settings.languageMask);
+    file.setBool(settings.bHoliday, u"Edition", u"bHoliday");
+    file.setInt(settings.ditherDepth, u"Graphics", u"ditherDepth");
+    file.setInt(settings.hq2x, u"Graphics", u"hq2x");
+    return file.save();
+}
