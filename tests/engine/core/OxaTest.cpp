@@ -251,7 +251,7 @@ TEST(OxaSettingsTest, TheFixedSettingsOfTheEditionAreRead)
     FakeClock clock;
     Oxa engine(clock);
     EXPECT_EQ(engine.singleLanguage, 0);
-    EXPECT_EQ(engine.languageMask, u"1");
+    EXPECT_EQ(engine.languageMask, u"10000000000") << "English alone until the translations exist";
     EXPECT_FALSE(engine.bHoliday);
     EXPECT_EQ(engine.ditherDepth, 32);
     EXPECT_EQ(engine.hq2x, 1);
