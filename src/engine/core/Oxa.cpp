@@ -1,6 +1,7 @@
 #include "engine/core/Oxa.h"
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/Language.h"
 #include "engine/core/Logger.h"
 #include "engine/core/OxaTimer.h"
@@ -39,6 +40,13 @@ Oxa::~Oxa()
 double Oxa::getTime() const
 {
     return timeKeeper->getTime();
+}
+
+double Oxa::getFrameDelta() const
+{
+    // Outside release mode F11 (five times) and F10 (a tenth) scale it once
+    // the input device exists.
+    return timer->getLastWaitEnd() - timer->getPreviousWaitEnd();
 }
 
 int oxaRandom()

@@ -7,6 +7,7 @@
 #include <memory>
 
 class ErrorManager;
+class FileManager;
 class Language;
 class Logger;
 class OxaAudio;
@@ -25,12 +26,15 @@ public:
     Oxa& operator=(const Oxa&) = delete;
 
     double getTime() const;
+    // The length of the previous frame, from the frame limiter.
+    double getFrameDelta() const;
 
     std::unique_ptr<Logger> logger;
     std::unique_ptr<ErrorManager> errorManager;
     std::unique_ptr<TimeKeeper> timeKeeper;
     std::unique_ptr<OxaTimer> timer;
     std::unique_ptr<ResourceManager> resourceManager;
+    std::unique_ptr<FileManager> fileManager;
     std::unique_ptr<Language> language;
     // The graphics device while one exists.
     OxaGraphics* pOxaGraphics = nullptr;
@@ -38,6 +42,31 @@ public:
 
     bool bTickWhilePaused = false;
     bool bShutdown = false;
+    bool bReleaseMode = true;
+    int debugLevel = 0;
+    double maxTimeStep = 0.5;
+    double framesPerSecond = 0;
+    int ditherDepth = 32;
+    int hq2x = 1;
+    bool bEnableDelayedLoad = true;
+    bool bHasFocus = true;
+    int frameNumber = 0;
+
+    // Per-frame counters of the debug overlay, reset at the start of every
+    // frame by the frame and counted by the drawing code.
+    struct FrameStatistics {
+        int renderablesConsidered = 0;
+        int renderablesDrawn = 0;
+        int verticesDrawn = 0;
+        int texturesUsed = 0;
+        int texturePixelsUsed = 0;
+        int collisionTests = 0;
+        int vertexBufferWrites = 0;
+        int visualUpdates = 0;
+        int inverseTransforms = 0;
+    };
+    FrameStatistics frameStatistics;
+    OxaBase* currentContext = nullptr;
     // The presentation changed: drop to the device-lost mode at the end of
     // the frame and climb back with the new one.
     bool bRestartGraphics = false;
