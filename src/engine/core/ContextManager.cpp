@@ -45,6 +45,9 @@ OxaBase* ContextManager::pick(int& depth)
 
 void ContextManager::tickContents(double time, double dt)
 {
+    // An answer given since the last tick finishes the asker together with
+    // the box.
+    applyConfirmation();
     popFinishedScreens();
     Context* top = getTop();
     if (!top) {
@@ -60,12 +63,18 @@ void ContextManager::tickContents(double time, double dt)
     faderLayer->tickScreen(time, dt);
     top->tickScreen(time, dt);
     handleClosingKeys(*top);
-    if (confirmResult == 0) {
-        // The box sits on the screen that asked; both go in the next tick.
-        if (top->prev)
-            static_cast<Context*>(top->prev)->bFinished = true;
-        confirmResult = -1;
-    }
+    applyConfirmation();
+}
+
+void ContextManager::applyConfirmation()
+{
+    if (confirmResult != 0)
+        return;
+    // The box finishes itself; the screen that asked goes with it, box first.
+    if (confirmingScreen)
+        confirmingScreen->bFinished = true;
+    confirmingScreen = nullptr;
+    confirmResult = -1;
 }
 
 void ContextManager::popFinishedScreens()
@@ -78,6 +87,8 @@ void ContextManager::popFinishedScreens()
         top->leave(true);
         ContextInput::current().releasePointerCapture();
         enteredScreen = nullptr;
+        if (top == confirmingScreen)
+            confirmingScreen = nullptr;
         if (top->bOwned)
             top->destroy();
     }
@@ -99,7 +110,7 @@ void ContextManager::handleClosingKeys(Context& top)
     ContextInput& input = ContextInput::current();
     if (top.bEscapeCloses && input.wasKeyPressed(KEY_ESCAPE)) {
         if (top.bEscapeConfirms)
-            confirmEscape();
+            confirmEscape(top);
         else
             top.bFinished = true;
     }
@@ -111,7 +122,7 @@ void ContextManager::handleClosingKeys(Context& top)
     }
 }
 
-void ContextManager::confirmEscape()
+void ContextManager::confirmEscape(Context& asker)
 {
     const Language& language = *OXA->language;
     ContextMessageBox* box = new ContextMessageBox;
@@ -120,6 +131,7 @@ void ContextManager::confirmEscape()
     box->secondButton = language.getText(TextId::NO);
     box->result = &confirmResult;
     box->build();
+    confirmingScreen = &asker;
     push(box);
 }
 

@@ -44,6 +44,8 @@ public:
     double nextFPSUpdate = 0;
     // The answer of the Escape confirmation: -1 none, 0 yes, 1 no.
     int confirmResult = -1;
+    // The screen under the confirmation box, which a yes finishes.
+    Context* confirmingScreen = nullptr;
 
     // What the game's configuration gives: the fire key of each player and
     // the fire pad button of each player (input codes), and whether the frame
@@ -58,6 +60,7 @@ private:
     void popFinishedScreens();
     void enterTopScreen();
     void handleClosingKeys(Context& top);
-    void confirmEscape();
+    void confirmEscape(Context& asker);
+    void applyConfirmation();
     void drawFrameRate();
 };
