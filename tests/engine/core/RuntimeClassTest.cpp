@@ -150,8 +150,9 @@ TEST(ProgramRegistryTest, HoldsEveryRegisteredClassNumberedForTheWire)
 {
     RuntimeClassManager* registry = RuntimeClassManager::getInstance();
     registry->buildClassArray();
-    EXPECT_EQ(namesInWireOrder(*registry), "BasicLink Camera OxaAudio OxaBase OxaGraphics ResourceManager Sound "
-                                           "SoundChannel _00272f21 ");
+    EXPECT_EQ(namesInWireOrder(*registry), "BasicLink Camera Context ContextBlender ContextManager OxaAudio OxaBase "
+                                           "OxaGraphics Quad Renderable ResourceManager Skin Sound SoundChannel "
+                                           "Texture VertexBuffer _00272f21 ");
     EXPECT_FALSE(registry->bBadClasses);
 
     EXPECT_EQ(nameOf(BasicLink::classRecord.parent), "(none)");
