@@ -83,7 +83,6 @@ void ContextManager::popFinishedScreens()
         if (!top->bFinished)
             return;
         removeChild(top);
-        top->parent = nullptr;
         top->leave(true);
         ContextInput::current().releasePointerCapture();
         enteredScreen = nullptr;
