@@ -7,6 +7,10 @@ struct SDL_Window;
 
 namespace platform {
 
+// Asks SDL for the OpenGL context the engine draws with (3.3 core, double
+// buffered, no depth buffer); windows and contexts made afterwards get it.
+void requestGlAttributes();
+
 // An SDL window with an OpenGL 3.3 core context made current on it.
 class GlWindow {
 public:

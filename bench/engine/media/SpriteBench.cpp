@@ -50,10 +50,6 @@ public:
     {
         screen.reset();
         textures.clear();
-        if (graphics) {
-            engine->pOxaGraphics = nullptr;
-            graphics.reset();
-        }
         engine.reset();
         std::filesystem::remove_all(folder);
     }
@@ -100,8 +96,8 @@ private:
         settings.setInt(800, u"OxaGraphics", u"videoModeWidth");
         settings.setInt(480, u"OxaGraphics", u"videoModeHeight");
         settings.setBool(false, u"OxaGraphics", u"bFullScreen");
-        graphics = std::make_unique<OxaGraphics>(settings, std::move(display), true);
-        engine->pOxaGraphics = graphics.get();
+        engine->pOxaGraphics = std::make_unique<OxaGraphics>(settings, std::move(display), true);
+        graphics = engine->pOxaGraphics.get();
         return true;
     }
 
@@ -127,10 +123,11 @@ private:
 
     std::string folder;
     std::string reason;
-    std::unique_ptr<Oxa> engine;
+    // The device's settings outlive the engine, which owns the device.
     MemoryBuffer empty;
     MemoryIniFile settings{empty};
-    std::unique_ptr<OxaGraphics> graphics;
+    std::unique_ptr<Oxa> engine;
+    OxaGraphics* graphics = nullptr;
     std::vector<std::unique_ptr<Texture>> textures;
     std::unique_ptr<Context> screen;
     std::vector<Renderable*> sprites;

@@ -30,6 +30,11 @@ void ErrorManager::setCrashDisplay(CrashDisplay* display)
     crashDisplay = display;
 }
 
+CrashDisplay* ErrorManager::getCrashDisplay()
+{
+    return crashDisplay;
+}
+
 void ErrorManager::fail(const std::u16string& message)
 {
     // A fatal error raised while one is handled (say by the screenshot)

@@ -31,6 +31,7 @@ public:
 
     // The display that a fatal error releases; null when there is none.
     static void setCrashDisplay(CrashDisplay* display);
+    static CrashDisplay* getCrashDisplay();
 };
 
 // "S_OK" for every success code; else the result's name and its code.

@@ -3,8 +3,30 @@
 #include "engine/core/ChildIterator.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oxa.h"
+#include "engine/core/OxaBaseRef.h"
+#include "engine/core/Property.h"
+#include "engine/net/ExecutionGuard.h"
+#include "engine/net/NetRole.h"
+#include "engine/net/Packet.h"
+
+#include <memory>
 
 OXA_REGISTER_CLASS(OxaBase, BasicLink);
+OXA_REGISTER_RPC(OxaBase, local_deleteAllChildren, 0xAE3F6255);
+OXA_REGISTER_RPC(OxaBase, local_addChild, 0x02468B57);
+OXA_REGISTER_RPC(OxaBase, local_removeChild, 0x98AF025C);
+OXA_REGISTER_RPC(OxaBase, local_netPostReplicate, 0x67719AB0);
+OXA_REGISTER_RPC(OxaBase, local_netPostInitialState, 0x9A4605A1);
+OXA_REGISTER_RPC(OxaBase, local_setState, 0x21AE2A05);
+OXA_REGISTER_RPC(OxaBase, local_gotoState, 0x7B13321B);
+OXA_REGISTER_RPC(OxaBase, local_netDelete, 0x4472EF3A);
+
+namespace {
+
+// Marks the objects of a packet whose classes travel as ids.
+constexpr uint32_t OBJECT_MARKER = 0xFEFDFCFB;
+
+}  // namespace
 
 EngineObjectList::~EngineObjectList()
 {
@@ -21,14 +43,24 @@ OxaBase::OxaBase()
 
 OxaBase::~OxaBase()
 {
+    if (isValidUID() && THEROLE)
+        OXA_FATAL(u"Deletion of registered object %d is not allowed (use NETDELETE instead).", objectUID);
     OxaBase::deleteAllChildren();
     if (engineLink.parent)
         engineLink.parent->removeChild(&engineLink);
+    while (referrers.firstChild)
+        static_cast<OxaBaseRef*>(referrers.firstChild)->set(nullptr);
 }
 
 void OxaBase::destroy()
 {
-    delete this;
+    NetRole* role = THEROLE;
+    if (!isValidUID() || !role) {
+        delete this;
+        return;
+    }
+    OXA_ASSERT(role->root != nullptr);
+    role->root->rpc_local_netDelete(this);
 }
 
 void OxaBase::deleteAllChildren()
@@ -101,6 +133,145 @@ bool OxaBase::handleEvent(const OxaEvent& event)
 bool OxaBase::onBubbleEvent(const OxaEvent& event)
 {
     return eventListener && eventListener->onBubbleEvent(event);
+}
+
+template <class Filter>
+void OxaBase::serializeChildren(Packet& packet, Filter bListed)
+{
+    uint8_t bHasChildren = firstChild != nullptr;
+    packet.doBit(bHasChildren, 0);
+    if (!bHasChildren)
+        return;
+    OxaBase* child = nullptr;
+    if (packet.bWriting) {
+        for (BasicLink* node = firstChild; node; node = node->next) {
+            child = static_cast<OxaBase*>(node);
+            if (bListed(child))
+                packet.doPointer2(child);
+        }
+        child = nullptr;
+        packet.doPointer2(child);
+        return;
+    }
+    while (packet.doPointer2(child)) {
+        // A node in two lists would corrupt both trees.
+        if (!canAdoptChild(child)) {
+            packet.fail();
+            return;
+        }
+        BasicLink::addChild(child);
+    }
+}
+
+void OxaBase::netSerialize(Packet& packet)
+{
+    const std::unique_ptr<PropertyContainer> properties(getProperties());
+    properties->serializeValue(packet);
+    if (packet.flags & Packet::FLAG_CLASS_IDS) {
+        uint32_t marker = OBJECT_MARKER;
+        packet.doDWORD(marker);
+        if (marker != OBJECT_MARKER) {
+            packet.fail();
+            return;
+        }
+    }
+    const bool bNetwork = packet.flags & Packet::FLAG_NETWORK;
+    serializeChildren(packet, [bNetwork](const OxaBase* child) {
+        return !child->bNotReplicated && (!bNetwork || child->isValidUID());
+    });
+}
+
+void OxaBase::netSerializeContents(Packet& packet)
+{
+    serializeChildren(packet, [](const OxaBase* child) { return child->isValidUID(); });
+}
+
+PropertyContainer* OxaBase::getProperties()
+{
+    auto* container = new PropertyContainer(
+        formatString(u"%s (%08lx)", getClass()->getName(), uint64_t(reinterpret_cast<uintptr_t>(this))), 0);
+    addPropertiesTo(*container);
+    return container;
+}
+
+void OxaBase::addPropertiesTo(PropertyContainer& container)
+{
+    container.add(new PropertyInt(u"objectUID", Property::NOT_NETWORK | Property::NOT_SAVEGAME, &objectUID));
+    StateBase::addPropertiesTo(*container.add(new PropertyContainer(u"StateBase", 0)));
+}
+
+bool OxaBase::canAdoptChild(OxaBase* child) const
+{
+    if (!child || child->parent)
+        return false;
+    for (const BasicLink* above = this; above; above = above->parent) {
+        if (above == child)
+            return false;
+    }
+    return true;
+}
+
+void OxaBase::local_deleteAllChildren()
+{
+    deleteAllChildren();
+}
+
+void OxaBase::local_addChild(OxaBase* child)
+{
+    addChild(child);
+}
+
+void OxaBase::local_removeChild(OxaBase* child)
+{
+    removeChild(child);
+}
+
+void OxaBase::local_netPostReplicate()
+{
+    netPostReplicate();
+}
+
+void OxaBase::local_netPostInitialState()
+{
+    netPostInitialState();
+}
+
+void OxaBase::local_setState(int32_t newState)
+{
+    state = newState;
+    timeInState = 0;
+}
+
+void OxaBase::local_gotoState(int32_t newState, double delay)
+{
+    if (delay == 0) {
+        if (stateGoto == newState)
+            return;
+        stateGoto = newState;
+        state = newState;
+        stateLeft = 0;
+        timeInState = 0;
+        onStateChange();
+        return;
+    }
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip)
+            gotoState(newState, delay);
+    }
+    ClientOnlyGuard guard;
+    if (!guard.bSkip)
+        stateGoto = newState;
+}
+
+void OxaBase::local_netDelete(OxaBase* object)
+{
+    NetRole* role = THEROLE;
+    role->unregisterObject(object);
+    // The root's registered children are deleted through it while it goes.
+    delete object;
+    if (object == role->root)
+        role->root = nullptr;
 }
 
 OxaBase* OxaBase::findAncestorOfKind(const RuntimeClass& kind)

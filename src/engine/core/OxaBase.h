@@ -2,10 +2,13 @@
 
 #include "engine/core/BasicLink.h"
 #include "engine/core/StateBase.h"
+#include "engine/net/RPC.h"
 
 class OxaBase;
 class OxaBaseRef;
+class Packet;
 class PointerEventDispatcher;
+class PropertyContainer;
 
 // An event on its way to an engine object, built on the sender's stack.
 struct OxaEvent {
@@ -43,15 +46,21 @@ public:
 // The engine object: a node of the object tree with a state machine. Its
 // children are engine objects too. The engine object (OXA) must exist before
 // any engine object is built.
+//
+// While a network role is current, an object registered with it ends through
+// destroy (the network delete), never through delete: deleting it directly is
+// fatal.
 class OxaBase : public BasicLink, public StateBase {
 public:
     OxaBase();
-    // Destroys the children, the last first, and leaves the engine's list and
-    // the parent's child list.
+    // Destroys the children, the last first, leaves the engine's list, clears
+    // every reference to the object and leaves the parent's child list.
     ~OxaBase() override;
 
     OXA_DECLARE_CLASS()
 
+    // A registered object under a current role is deleted on every peer
+    // through the network; anything else is deleted at once.
     void destroy() override;
 
     // The state machine, then every live, active child in order; dead
@@ -90,6 +99,49 @@ public:
     // Destroys the children, the last first.
     void deleteAllChildren() override;
 
+    // The object's properties, then a marker in packets that ask for one,
+    // then its replicated children. Reading appends the children read.
+    virtual void netSerialize(Packet& packet);
+    // The replicated children alone: the registered ones.
+    virtual void netSerializeContents(Packet& packet);
+    // A new container describing the object; the caller deletes it.
+    PropertyContainer* getProperties();
+    void addPropertiesTo(PropertyContainer& container) override;
+
+    bool isValidUID() const { return objectUID > 0; }
+    // Whether the node may join this object's children: it is in no list
+    // and is neither this object nor one above it. Child lists and calls
+    // that arrive from outside are checked against it.
+    bool canAdoptChild(OxaBase* child) const;
+
+    // The operations that every peer runs in step, each with its call class
+    // and its sender rpc_<body>.
+    void local_deleteAllChildren();
+    void local_addChild(OxaBase* child);
+    // The child must be one of this object's.
+    void local_removeChild(OxaBase* child);
+    void local_netPostReplicate();
+    void local_netPostInitialState();
+    // Sets the state without a change notification and without touching the
+    // requested state.
+    void local_setState(int32_t newState);
+    // At once on every peer for a delay of 0; otherwise the host counts the
+    // delay down and clients only note the request.
+    void local_gotoState(int32_t newState, double delay);
+    // Run on the root: unregisters the object and deletes it.
+    void local_netDelete(OxaBase* object);
+    bool isRemovableChild(OxaBase* child) const { return child && child->parent == this; }
+    bool isDeletable(OxaBase* object) const { return object != nullptr; }
+
+    OXA_RPC(OxaBase, local_deleteAllChildren, RPC::EVERY_PEER)
+    OXA_RPC(OxaBase, local_addChild, RPC::EVERY_PEER, &OxaBase::canAdoptChild)
+    OXA_RPC(OxaBase, local_removeChild, RPC::EVERY_PEER, &OxaBase::isRemovableChild)
+    OXA_RPC(OxaBase, local_netPostReplicate, RPC::EVERY_PEER)
+    OXA_RPC(OxaBase, local_netPostInitialState, RPC::EVERY_PEER)
+    OXA_RPC(OxaBase, local_setState, RPC::EVERY_PEER)
+    OXA_RPC(OxaBase, local_gotoState, RPC::EVERY_PEER)
+    OXA_RPC(OxaBase, local_netDelete, RPC::EVERY_PEER, &OxaBase::isDeletable)
+
     // The nearest object at or above this one whose class is of the kind;
     // fatal when there is none. Screens are found this way.
     OxaBase* findAncestorOfKind(const RuntimeClass& kind);
@@ -105,7 +157,14 @@ public:
     // Given by the network role; above 0 once registered.
     int objectUID = -1;
     OxaBase* eventListener = nullptr;
+    // Its children are the references that point at this object.
+    BasicLink referrers;
     EngineLink engineLink;
+
+private:
+    // Reading appends each object read; writing lists the children that pass.
+    template <class Filter>
+    void serializeChildren(Packet& packet, Filter bListed);
 };
 
 // Delivers an event to its target: the parent's filter, the target's handler

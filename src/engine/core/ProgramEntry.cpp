@@ -1,13 +1,27 @@
 #include "engine/core/ProgramEntry.h"
 
+#include "engine/core/ContextManager.h"
 #include "engine/core/GameServices.h"
 #include "engine/core/Logger.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/SystemUtil.h"
+#include "engine/core/WMhooks.h"
+#include "game/app/GameGlobal.h"
+#include "platform/AppWindow.h"
 #include "platform/CrashHandler.h"
+#include "platform/ProcessControl.h"
 #include "platform/System.h"
 
+#include <SDL.h>
+
+bool bRestartRequested = false;
+
 namespace {
+
+// The graphics device gives the window its real size and place.
+constexpr int WINDOW_X = 50;
+constexpr int WINDOW_Y = 50;
+constexpr int WINDOW_SIZE = 100;
 
 void afterCrashReport()
 {
@@ -15,20 +29,85 @@ void afterCrashReport()
         OXA->logger->copyToCrashLog();
 }
 
-void createOXA()
+// The main window's events, handed to the hooks.
+class MainWindowEvents : public platform::WindowEvents {
+public:
+    void focusGained() override { WMhooks::windowFocusGained(); }
+    void focusLost() override { WMhooks::windowFocusLost(); }
+    void closeRequested() override
+    {
+        WMhooks::windowClose();
+        bClosed = true;
+    }
+    void text(const char* utf8) override
+    {
+        for (char16_t unit : utf8ToWide(utf8))
+            WMhooks::character(unit);
+    }
+    void mouseButtonDown(int x, int y, int button) override { WMhooks::mouseButtonDown(x, y, button); }
+    void mouseButtonUp(int x, int y, int button) override { WMhooks::mouseButtonUp(x, y, button); }
+    void mouseMove(int x, int y) override { WMhooks::mouseMove(x, y); }
+    void mouseWheel(int delta) override { WMhooks::mouseWheel(delta); }
+    void touchDown(const platform::TouchPoint& point) override { WMhooks::touchDown(point); }
+    void touchMove(const platform::TouchPoint& point) override { WMhooks::touchMove(point); }
+    void touchUp(const platform::TouchPoint& point) override { WMhooks::touchUp(point); }
+
+    bool bClosed = false;
+};
+
+int runMessageLoop(platform::AppWindow& window)
 {
-    new Oxa();
+    MainWindowEvents events;
+    for (;;) {
+        window.pumpEvents(events);
+        if (events.bClosed)
+            return 0;
+        if (!idleStep(window)) {
+            events.closeRequested();
+            return 0;
+        }
+    }
+}
+
+}  // namespace
+
+void createOXA(SDL_Window* window, const platform::ClockSource& clock)
+{
+    new Oxa(clock, window);
+    GLOBAL = new GameGlobal();
+    GLOBAL->initPreLoader();
+    oxaLog(u"createOXA", u"Entering game loop.");
 }
 
 void deleteOXA()
 {
-    if (!OXA)
-        return;
-    oxaLog(u"deleteOXA", u"OXA shutting down...");
+    if (OXA)
+        oxaLog(u"deleteOXA", u"OXA shutting down...");
+    delete GLOBAL;
+    GLOBAL = nullptr;
+    // The engine object clears OXA itself, after its last log line.
     delete OXA;
 }
 
-}  // namespace
+bool idleStep(platform::AppWindow& window)
+{
+    if (!OXA) {
+        // The engine is built only for a window that the user works with.
+        if (!window.isInFront()) {
+            sleepMilliseconds(100);
+            return true;
+        }
+        createOXA(window.handle());
+    }
+    OXA->frame(GLOBAL->contextManager);
+    if (GLOBAL->contextManager->bQuit)
+        return false;
+    if (bRestartRequested) {
+        deleteOXA();
+        bRestartRequested = false;
+    }
+    return true;
+}
 
 int runProgram(int argc, char** argv)
 {
@@ -37,8 +116,17 @@ int runProgram(int argc, char** argv)
     keepCommandLine(argc, argv);
     if (platform::isAnotherInstanceRunning(wideToUtf8(executableName)))
         return 0;
+    // The data files are found beside the program wherever it was started.
+    platform::changeDirectory(wideToUtf8(getProgramFolder()));
+    platform::installCloseSignals();
 
-    createOXA();
-    deleteOXA();
-    return 0;
+    std::string error;
+    std::unique_ptr<platform::AppWindow> window =
+        platform::AppWindow::create("Zentharo", WINDOW_X, WINDOW_Y, WINDOW_SIZE, WINDOW_SIZE, error);
+    if (!window)
+        return 0;
+    const int exitCode = runMessageLoop(*window);
+    window.reset();
+    SDL_Quit();
+    return exitCode;
 }

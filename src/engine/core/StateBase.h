@@ -1,5 +1,7 @@
 #pragma once
 
+class PropertyContainer;
+
 // A small state machine: the current state, the time spent in it and one
 // pending change that happens after a delay.
 class StateBase {
@@ -18,6 +20,10 @@ public:
 
     // Called after state has taken its new value.
     virtual void onStateChange() {}
+
+    // Adds the object's properties to the container; every class with data
+    // of its own first calls its base class's version.
+    virtual void addPropertiesTo(PropertyContainer& container);
 
     int state = 0;
     double timeInState = 0;

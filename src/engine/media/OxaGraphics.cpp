@@ -89,7 +89,6 @@ OxaGraphics::OxaGraphics(MemoryIniFile& settings, std::unique_ptr<DisplayBackend
         bFullScreen = false;
     }
     virtualAspect = float(virtualHeight) / float(virtualWidth);
-    logReports();
     collectModes();
     oxaLog(function, bUseHardwareTL ? u"Using hardware T&L." : u"Hardware T&L is not available (or disabled).");
 
@@ -108,6 +107,8 @@ OxaGraphics::OxaGraphics(MemoryIniFile& settings, std::unique_ptr<DisplayBackend
     if (!this->display->createDevice(buildPresentParameters(), error))
         OXA_FATAL(u"Could not create the graphics device: %s", error);
     bDevice = true;
+    // The device describes itself only once it exists.
+    logReports();
     ErrorManager::setCrashDisplay(this);
     restorePresentation(false);
     oxaLog(function, u"Started.");
@@ -115,7 +116,8 @@ OxaGraphics::OxaGraphics(MemoryIniFile& settings, std::unique_ptr<DisplayBackend
 
 OxaGraphics::~OxaGraphics()
 {
-    ErrorManager::setCrashDisplay(nullptr);
+    if (ErrorManager::getCrashDisplay() == this)
+        ErrorManager::setCrashDisplay(nullptr);
     if (bDevice && bFullScreen) {
         bFullScreen = false;
         restorePresentation(true);
@@ -307,16 +309,10 @@ Presentation OxaGraphics::buildPresentParameters()
     backBufferBits = formatBits(backBufferFormat);
     if (backBufferBits == 0)
         oxaLog(u"OxaGraphics::D3DFORMAT2bits", u"Unhandled pixel format: %s", formatName(backBufferFormat));
-    Presentation presentation;
-    presentation.bFullScreen = bFullScreen;
-    presentation.width = backBufferWidth;
-    presentation.height = backBufferHeight;
-    presentation.format = backBufferFormat;
-    presentation.bVSync = bUseVSync;
-    return presentation;
+    return currentPresentation();
 }
 
-void OxaGraphics::setWindowPlacement()
+Presentation OxaGraphics::currentPresentation() const
 {
     Presentation presentation;
     presentation.bFullScreen = bFullScreen;
@@ -328,7 +324,12 @@ void OxaGraphics::setWindowPlacement()
         presentation.windowLeft = (workArea.right - workArea.left - backBufferWidth) / 2;
         presentation.windowTop = (workArea.bottom - workArea.top - backBufferHeight) / 2;
     }
-    display->placeWindow(presentation);
+    return presentation;
+}
+
+void OxaGraphics::setWindowPlacement()
+{
+    display->placeWindow(currentPresentation());
 }
 
 Vec3 OxaGraphics::windowToVirtual(float x, float y, float z) const

@@ -95,6 +95,9 @@ public:
     int backBufferFormat = 0;
 
 private:
+    // The presentation in force: back buffer, format, and the window centred
+    // in the work area's size.
+    Presentation currentPresentation() const;
     void readSettings();
     void logReports();
     void collectModes();

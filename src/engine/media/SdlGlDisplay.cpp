@@ -3,6 +3,7 @@
 #include "engine/core/FormatString.h"
 #include "engine/core/StringUtil.h"
 #include "engine/media/DisplayFormat.h"
+#include "platform/GlWindow.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -91,11 +92,7 @@ std::vector<std::u16string> SdlGlDisplay::capabilityReport()
 
 bool SdlGlDisplay::createDevice(const Presentation& presentation, std::u16string& error)
 {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    platform::requestGlAttributes();
     context = SDL_GL_CreateContext(window);
     if (!context) {
         error = widen(SDL_GetError());

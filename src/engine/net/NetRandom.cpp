@@ -1,5 +1,8 @@
 #include "engine/net/NetRandom.h"
 
+#include "engine/core/ErrorManager.h"
+#include "engine/net/NetRole.h"
+
 #include <cmath>
 
 void NetRandom::seed(uint32_t value)
@@ -36,13 +39,18 @@ uint32_t NetRandom::next()
     return y;
 }
 
+// Peers agree on their draws only inside bodies that every peer runs.
+#define ASSERT_IN_BODY_ON_EVERY_PEER() OXA_ASSERT(THEROLE && THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient)
+
 uint32_t NetRandom::getI(uint32_t n)
 {
+    ASSERT_IN_BODY_ON_EVERY_PEER();
     return n == 0 ? 0 : next() % n;
 }
 
 float NetRandom::getF(float x)
 {
+    ASSERT_IN_BODY_ON_EVERY_PEER();
     if (x == 0)
         return 0;
     const double r = double(next());

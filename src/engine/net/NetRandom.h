@@ -4,8 +4,9 @@
 
 // The generator every peer draws from in step: a Mersenne Twister (MT19937)
 // that all peers seed with the same value at the same point of the command
-// stream. Draws are only allowed while a body runs on every peer; that check
-// is the caller's (the role knows), so the generator itself stays plain.
+// stream. getI and getF may only be called while the current role runs a body
+// on every peer: a draw anywhere else would make the peers' generators
+// diverge.
 class NetRandom {
 public:
     static constexpr int STATE_WORDS = 624;

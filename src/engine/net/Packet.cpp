@@ -1,8 +1,11 @@
 #include "engine/net/Packet.h"
 
 #include "engine/core/ErrorManager.h"
+#include "engine/core/Oxa.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/StringUtil.h"
 #include "engine/media/Vec3.h"
+#include "engine/net/NetRole.h"
 
 #include <algorithm>
 #include <array>
@@ -208,6 +211,20 @@ void Packet::doUInt(int32_t& value)
     value = 0;
 }
 
+void Packet::doDWORD(uint32_t& value)
+{
+    uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    doBytes(bytes, 4);
+    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+void Packet::doFloat(float& value)
+{
+    uint32_t bits = std::bit_cast<uint32_t>(value);
+    doDWORD(bits);
+    value = std::bit_cast<float>(bits);
+}
+
 void Packet::doInt(int32_t& value)
 {
     if (bWriting) {
@@ -316,12 +333,9 @@ void Packet::doVector3(Vec3& value)
 void Packet::doDoubleAsFloat(double& value)
 {
     float single = float(value);
-    uint32_t bits = std::bit_cast<uint32_t>(single);
-    uint8_t bytes[4] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
-    doBytes(bytes, 4);
-    bits = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    doFloat(single);
     // The writer keeps exactly the value the reader will get.
-    value = double(std::bit_cast<float>(bits));
+    value = double(single);
 }
 
 void Packet::doAddress(NetAddress& value)
@@ -373,4 +387,60 @@ void Packet::doHeader()
 {
     doUInt(sequence);
     doBool(bMoreParts);
+}
+
+bool Packet::doPointer2(OxaBase*& object)
+{
+    if (bWriting) {
+        int32_t id = 0;
+        if (object) {
+            OXA_ASSERT(object->objectUID >= 0);
+            id = object->objectUID;
+        }
+        doUInt(id);
+        return object != nullptr;
+    }
+    int32_t id = 0;
+    doUInt(id);
+    object = id != 0 && THEROLE ? THEROLE->findObject(id) : nullptr;
+    if (id != 0 && !object)
+        fail();
+    return object != nullptr;
+}
+
+bool Packet::doResourcePointer2(OxaBase*& resource)
+{
+    std::u16string name;
+    if (bWriting) {
+        if (resource) {
+            name = OXA->resourceManager->getName(resource);
+            OXA_ASSERT(!name.empty());
+        }
+        doUString(name, -1);
+        return resource != nullptr;
+    }
+    doUString(name, -1);
+    resource = name.empty() ? nullptr : OXA->resourceManager->find(false, name);
+    if (!name.empty() && !resource)
+        fail();
+    return resource != nullptr;
+}
+
+void Packet::doClassID(const RuntimeClass*& record)
+{
+    const RuntimeClassManager* registry = RuntimeClassManager::getInstance();
+    if (flags & FLAG_CLASS_IDS) {
+        uint32_t id = bWriting ? record->id : 0;
+        doDWORD(id);
+        if (!bWriting)
+            record = isFailed() ? nullptr : registry->findById(id);
+    } else {
+        OXA_ASSERT(!bWriting || record->index >= 0);
+        int32_t index = bWriting ? record->index : 0;
+        doUInt(index);
+        if (!bWriting)
+            record = isFailed() ? nullptr : registry->findByIndex(index);
+    }
+    if (!bWriting && !record)
+        fail();
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 class Node;
+class OxaBase;
+class RuntimeClass;
 struct Vec3;
 
 // The one serialisation buffer: datagrams, command streams, recordings and
@@ -18,12 +20,16 @@ struct Vec3;
 // A packet never grows: writing past its capacity is a programming error.
 // Reading past its length, an over-long variable-length integer or a refused
 // text marks the packet as failed instead; from then on every read yields
-// zeros, and the receiver drops what the packet carried.
+// zeros, and the receiver drops what the packet carried. Object ids, class
+// numbers and resource names that name nothing fail the read in the same way.
 class Packet {
 public:
     static constexpr int DEFAULT_CAPACITY = 0x40000;
     static constexpr int FLAG_NETWORK = 1;
     static constexpr int FLAG_SAVEGAME = 2;
+    // Classes travel as their 32-bit ids instead of their wire indexes, and
+    // objects carry a marker.
+    static constexpr int FLAG_CLASS_IDS = 4;
     // Texts must stay below this many UTF-8 bytes.
     static constexpr int BUFFERSIZE = 1024;
 
@@ -46,6 +52,10 @@ public:
     void doBytes(void* bytes, int n);
     void doInt(int32_t& value);
     void doUInt(int32_t& value);
+    // A 32-bit word, 4 bytes little-endian.
+    void doDWORD(uint32_t& value);
+    // A float, 4 bytes little-endian.
+    void doFloat(float& value);
     void doBit(uint8_t& byte, int k);
     void doBits(uint8_t& byte, int n);
     void doBool(bool& value);
@@ -56,6 +66,33 @@ public:
     // A negative maxLength sets no limit of its own; a longer text fails.
     void doUString(std::u16string& text, int maxLength);
     void doHeader();
+
+    // A registered engine object as its object id (0 for null); reading finds
+    // it in the current role. Writing an unregistered object is a programming
+    // error. True when the pointer coded is not null.
+    virtual bool doPointer2(OxaBase*& object);
+    // doPointer2 for a typed pointer: an object of another type fails the read.
+    template <class T>
+    bool doObject(T*& object)
+    {
+        OxaBase* base = object;
+        doPointer2(base);
+        if (!bWriting) {
+            object = dynamic_cast<T*>(base);
+            if (base && !object)
+                fail();
+        }
+        return object != nullptr;
+    }
+    // A resource as its registered name ("" for null). Writing a resource
+    // without a name is a programming error.
+    bool doResourcePointer2(OxaBase*& resource);
+    // A class as its wire index, or its id in packets with FLAG_CLASS_IDS.
+    // Reading a number that names no class gives null.
+    void doClassID(const RuntimeClass*& record);
+
+    // Marks a read as failed: the receiver drops what the packet carried.
+    void fail();
 
     // The bytes written so far while writing, the readable size while reading.
     int getLength() const;
@@ -82,7 +119,6 @@ protected:
 
 private:
     uint8_t* nextBit();
-    void fail();
 
     int bitByte = -1;
     uint8_t bitMask = 0;

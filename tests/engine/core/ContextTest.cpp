@@ -43,11 +43,7 @@ public:
 
 class ContextTest : public DrawingFixture {
 protected:
-    ContextTest()
-    {
-        oxa.language = std::make_unique<Language>();
-        ContextInput::install(&input);
-    }
+    ContextTest() { ContextInput::install(&input); }
     ~ContextTest() override { ContextInput::install(nullptr); }
 
     // One frame of the main loop, `seconds` after the previous one, with the

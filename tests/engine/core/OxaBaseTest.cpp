@@ -203,9 +203,11 @@ TEST_F(OxaBaseTest, ModeChangesReachEveryLiveObjectInCreationOrder)
     delete a;
     journal.clear();
 
+    const int before = engine.engineObjects.countChildren();
     broadcastOXAmodeChange(3, 2);
     EXPECT_EQ(journal, "3>2:R 3>2:B 3>2:C ");
-    EXPECT_EQ(engine.engineObjects.countChildren(), 3);
+    delete c;
+    EXPECT_EQ(engine.engineObjects.countChildren(), before - 1) << "a deleted object leaves the list";
 }
 
 TEST(OxaBaseLifetimeTest, ObjectsMayOutliveTheEngineObject)

@@ -71,6 +71,13 @@ protected:
         auto offline = std::make_unique<OfflineOutput>(std::vector<std::string>{"Speakers", "Headset"},
                                                        std::move(failing));
         output = offline.get();
+        // The engine's own audio device goes first; the log of the test's
+        // devices starts where the first of them began.
+        if (!bStarted) {
+            engine->audio.reset();
+            logStart = readFileBytes(testUserFolder() + "Kestrov.log").size();
+            bStarted = true;
+        }
         engine->audio = std::make_unique<OxaAudio>(settings, files, std::move(offline));
         return *engine->audio;
     }
@@ -101,7 +108,7 @@ protected:
         return widePath(name);
     }
 
-    std::string log() const { return readFileBytes(testUserFolder() + "Kestrov.log"); }
+    std::string log() const { return readFileBytes(testUserFolder() + "Kestrov.log").substr(logStart); }
 
     FakeClock clock;
     FileManager files;
@@ -110,4 +117,6 @@ protected:
     // and files they use.
     std::unique_ptr<Oxa> engine = std::make_unique<Oxa>(clock);
     OfflineOutput* output = nullptr;
+    size_t logStart = 0;
+    bool bStarted = false;
 };

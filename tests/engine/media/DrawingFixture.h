@@ -14,8 +14,8 @@
 
 #include <memory>
 
-// An engine with an 800 x 480 graphics device over the recording display and
-// a file manager that reads from the disk.
+// An engine whose graphics device is an 800 x 480 one over the recording
+// display, and whose file manager reads from the disk.
 class DrawingFixture : public ::testing::Test {
 protected:
     DrawingFixture()
@@ -26,9 +26,8 @@ protected:
         auto display = std::make_unique<NullDisplay>();
         display->modes = {{800, 480, 22, 60}};
         recorder = &display->recorder;
-        graphics = std::make_unique<OxaGraphics>(settings, std::move(display), true);
-        oxa.pOxaGraphics = graphics.get();
-        oxa.fileManager = std::make_unique<FileManager>();
+        oxa.pOxaGraphics = std::make_unique<OxaGraphics>(settings, std::move(display), true);
+        graphics = oxa.pOxaGraphics.get();
         oxa.fileManager->bDiskOverride = true;
         // The batch outlives the tests of one process.
         VertexBatch::instance().state = {};
@@ -39,7 +38,6 @@ protected:
     {
         // Nothing collected here reaches a later device.
         flush();
-        oxa.pOxaGraphics = nullptr;
     }
 
     void flush() { VertexBatch::instance().flush(graphics->device()); }
@@ -53,9 +51,10 @@ protected:
     }
 
     FakeClock clock;
-    Oxa oxa{clock};
+    // The device's settings outlive the engine, which owns the device.
     MemoryBuffer empty;
     MemoryIniFile settings{empty};
+    Oxa oxa{clock};
     RecordingRenderDevice* recorder = nullptr;
-    std::unique_ptr<OxaGraphics> graphics;
+    OxaGraphics* graphics = nullptr;
 };

@@ -16,8 +16,8 @@ namespace {
 
 class OxaGraphicsTest : public ::testing::Test {
 protected:
-    std::unique_ptr<OxaGraphics> start(int width, int height, bool fullScreen, bool bReleaseMode = true,
-                                       std::vector<DisplayMode> modes = {})
+    OxaGraphics* start(int width, int height, bool fullScreen, bool bReleaseMode = true,
+                       std::vector<DisplayMode> modes = {})
     {
         settings.setInt(width, u"OxaGraphics", u"videoModeWidth");
         settings.setInt(height, u"OxaGraphics", u"videoModeHeight");
@@ -25,9 +25,8 @@ protected:
         auto display = std::make_unique<NullDisplay>();
         display->modes = modes.empty() ? std::vector<DisplayMode>{{width, height, 22, 60}} : modes;
         lastDisplay = display.get();
-        auto graphics = std::make_unique<OxaGraphics>(settings, std::move(display), bReleaseMode);
-        oxa.pOxaGraphics = graphics.get();
-        return graphics;
+        oxa.pOxaGraphics = std::make_unique<OxaGraphics>(settings, std::move(display), bReleaseMode);
+        return oxa.pOxaGraphics.get();
     }
 
     struct Viewport {
@@ -39,10 +38,12 @@ protected:
         return {g.viewportLeft, g.viewportTop, g.viewportRight, g.viewportBottom};
     }
 
-    FakeClock clock;
-    Oxa oxa{clock};
+    // The settings outlive the engine, which saves the device's keys into
+    // them when it goes.
     MemoryBuffer empty;
     MemoryIniFile settings{empty};
+    FakeClock clock;
+    Oxa oxa{clock};
     NullDisplay* lastDisplay = nullptr;
 };
 

@@ -29,17 +29,12 @@ protected:
         settings.setInt(GlTestDisplay::WIDTH, u"OxaGraphics", u"videoModeWidth");
         settings.setInt(GlTestDisplay::HEIGHT, u"OxaGraphics", u"videoModeHeight");
         settings.setBool(false, u"OxaGraphics", u"bFullScreen");
-        graphics = std::make_unique<OxaGraphics>(settings, std::move(display), true);
-        oxa.pOxaGraphics = graphics.get();
-        oxa.fileManager = std::make_unique<FileManager>();
+        oxa.pOxaGraphics = std::make_unique<OxaGraphics>(settings, std::move(display), true);
+        graphics = oxa.pOxaGraphics.get();
         oxa.fileManager->bDiskOverride = true;
     }
 
-    void TearDown() override
-    {
-        screen.reset();
-        oxa.pOxaGraphics = nullptr;
-    }
+    void TearDown() override { screen.reset(); }
 
     static uint32_t texel(int x, int y) { return 0xFF000080u | uint32_t(x * 60 + 10) << 16 | uint32_t(y * 60 + 10) << 8; }
 
@@ -67,10 +62,10 @@ protected:
     }
 
     FakeClock clock;
-    Oxa oxa{clock};
     MemoryBuffer empty;
     MemoryIniFile settings{empty};
-    std::unique_ptr<OxaGraphics> graphics;
+    Oxa oxa{clock};
+    OxaGraphics* graphics = nullptr;
     std::unique_ptr<Context> screen;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/net/NetRandom.h"
 
+#include "NetTestRoles.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,7 +23,17 @@ TEST(NetRandom, FollowsThePublishedSequence)
     EXPECT_EQ(value, 4123659995u);
 }
 
-TEST(NetRandom, RangesAndZeroArguments)
+class NetRandomDraws : public TwoPeers {
+protected:
+    NetRandomDraws()
+    {
+        THEROLE = &host;
+        host.bExecutesOnServer = true;
+        host.bExecutesOnClient = true;
+    }
+};
+
+TEST_F(NetRandomDraws, RangesAndZeroArguments)
 {
     NetRandom random;
     random.seed(42);
@@ -40,6 +52,18 @@ TEST(NetRandom, RangesAndZeroArguments)
         EXPECT_LT(random.getI(6), 6u);
         EXPECT_EQ(random.getFRange(3.5f, 3.5f), 3.5f);
     }
+}
+
+TEST_F(NetRandomDraws, DrawsOnlyInsideABodyThatEveryPeerRuns)
+{
+    for (const auto& [bServer, bClient] : {std::pair{true, false}, {false, true}, {false, false}}) {
+        host.bExecutesOnServer = bServer;
+        host.bExecutesOnClient = bClient;
+        EXPECT_EXIT(host.netRandom.getI(6), ::testing::ExitedWithCode(255), "Function: NetRandom::getI");
+        EXPECT_EXIT(host.netRandom.getF(1), ::testing::ExitedWithCode(255), "Function: NetRandom::getF");
+    }
+    THEROLE = nullptr;
+    EXPECT_EXIT(host.netRandom.getI(6), ::testing::ExitedWithCode(255), "Statement: THEROLE");
 }
 
 TEST(NetRandom, StoresAndRestoresItsState)

@@ -25,16 +25,14 @@ TEST(ArchiveTexturesTest, EveryManifestTextureLoadsFromTheDataArchive)
     ASSERT_TRUE(manifest) << error;
 
     FakeClock clock;
-    Oxa oxa(clock);
     MemoryBuffer empty;
     MemoryIniFile settings(empty);
+    Oxa oxa(clock);
     settings.setInt(800, u"OxaGraphics", u"videoModeWidth");
     settings.setInt(480, u"OxaGraphics", u"videoModeHeight");
     auto display = std::make_unique<NullDisplay>();
     display->modes = {{800, 480, 22, 60}};
-    OxaGraphics graphics(settings, std::move(display), true);
-    oxa.pOxaGraphics = &graphics;
-    oxa.fileManager = std::make_unique<FileManager>();
+    oxa.pOxaGraphics = std::make_unique<OxaGraphics>(settings, std::move(display), true);
     ASSERT_TRUE(oxa.fileManager->useWad(getProgramFolder() + u"Kestrov.dat"));
 
     for (const ManifestEntry* entry : manifest->textures()) {
@@ -50,7 +48,6 @@ TEST(ArchiveTexturesTest, EveryManifestTextureLoadsFromTheDataArchive)
             EXPECT_FLOAT_EQ(texture.skins[size_t(i)]->height, float(size.height)) << i;
         }
     }
-    oxa.pOxaGraphics = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#include "engine/core/OxaBaseRef.h"
+
+#include "engine/core/OxaBase.h"
+
+OxaBaseRef::~OxaBaseRef()
+{
+    if (target)
+        target->referrers.removeChild(this);
+    target = nullptr;
+}
+
+void OxaBaseRef::set(OxaBase* newTarget)
+{
+    OxaBase* oldTarget = target;
+    if (oldTarget)
+        oldTarget->referrers.removeChild(this);
+    target = newTarget;
+    if (newTarget) {
+        newTarget->referrers.addChild(this);
+        return;
+    }
+    if (oldTarget && owner) {
+        OxaEvent event;
+        event.type = OxaEvent::REFERENCE_CLEARED;
+        event.target = owner;
+        event.reference = this;
+        deliverEvent(event);
+    }
+}

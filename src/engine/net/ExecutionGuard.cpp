@@ -1,0 +1,35 @@
+#include "engine/net/ExecutionGuard.h"
+
+#include "engine/net/NetRole.h"
+
+ServerOnlyGuard::ServerOnlyGuard() : role(THEROLE)
+{
+    if (!role)
+        return;
+    savedFlag = role->bExecutesOnClient;
+    bSkip = role->isClient();
+    if (!bSkip)
+        role->bExecutesOnClient = false;
+}
+
+ServerOnlyGuard::~ServerOnlyGuard()
+{
+    if (role)
+        role->bExecutesOnClient = savedFlag;
+}
+
+ClientOnlyGuard::ClientOnlyGuard() : role(THEROLE)
+{
+    if (!role)
+        return;
+    savedFlag = role->bExecutesOnServer;
+    bSkip = role->isServer();
+    if (!bSkip)
+        role->bExecutesOnServer = false;
+}
+
+ClientOnlyGuard::~ClientOnlyGuard()
+{
+    if (role)
+        role->bExecutesOnServer = savedFlag;
+}

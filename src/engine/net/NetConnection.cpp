@@ -1,0 +1,109 @@
+#include "engine/net/NetConnection.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/net/OxaNetwork.h"
+
+NetConnection::NetConnection(const NetAddress& bindAddress) : address(bindAddress)
+{
+    constexpr auto function = u"NetConnection::NetConnection";
+    OxaNetwork& network = *OXA->network;
+    bEmulated = bindAddress.getIP() == LOCALHOST_IP && network.bEmulateLocalhost;
+    if (bEmulated) {
+        address.setPort(network.takeEmulatedPort());
+        oxaLog(function, u"Creating emulated localhost connection: %s.", address.toString());
+    } else {
+        oxaLog(function, u"Binding to address: %s.", address.toString());
+        uint16_t port = address.getPort();
+        const platform::UdpSocket::Result result = socket.open(address.getIP(), port, Packet::DEFAULT_CAPACITY);
+        if (!result.ok)
+            assertionFailed(network.getWSAErrorString(result.error), result.call, __PRETTY_FUNCTION__, __FILE__,
+                            __LINE__);
+        address.setPort(port);
+        oxaLog(function, u"Bound to address: %s.", address.toString());
+    }
+    oxaLog(function, u"Done.");
+}
+
+NetConnection::~NetConnection()
+{
+    if (bEmulated && OXA && OXA->network)
+        OXA->network->flushEmulatedPackets(address);
+}
+
+void NetConnection::sendRaw(Packet& packet, const NetAddress& to)
+{
+    packet.time = OXA->getTime();
+    const int length = packet.getLength();
+    if (bEmulated) {
+        OXA->network->queueEmulatedPacket(packet.data(), length, address, to);
+    } else {
+        const platform::UdpSocket::Result result = socket.sendTo(packet.data(), length, to.getIP(), to.getPort());
+        if (!result.ok)
+            oxaLog(u"NetConnection::sendRaw", u"WARNING: sendto() failed with error %s.",
+                   OXA->network->getWSAErrorString(result.error));
+    }
+    NetStatsRecord& stats = getCurrentStats();
+    ++stats.packetsOut;
+    stats.bytesOut += length + UDP_HEADER_BYTES;
+    stats.payloadOut += length;
+}
+
+Packet* NetConnection::receiveRaw()
+{
+    receivePacket.reset();
+    receivePacket.bWriting = false;
+    NetAddress from;
+    int length = 0;
+    if (bEmulated) {
+        if (!OXA->network->receiveEmulatedPacket(address, from, receivePacket.data(), receivePacket.getCapacity(),
+                                                 length))
+            return nullptr;
+    } else {
+        uint32_t ip = 0;
+        uint16_t port = 0;
+        int error = 0;
+        length = socket.receiveFrom(receivePacket.data(), receivePacket.getCapacity(), ip, port, error);
+        if (length < 0)
+            oxaLog(u"NetConnection::receiveRaw", u"WARNING: recvfrom() failed with error %s.",
+                   OXA->network->getWSAErrorString(error));
+        if (length <= 0)
+            return nullptr;
+        from = NetAddress(ip, port);
+    }
+    receivePacket.setReceived(length);
+    receivePacket.address = from;
+    receivePacket.time = OXA->getTime();
+    countIn(length);
+    return &receivePacket;
+}
+
+void NetConnection::countIn(int length)
+{
+    NetStatsRecord& stats = getCurrentStats();
+    ++stats.packetsIn;
+    stats.bytesIn += length + UDP_HEADER_BYTES;
+    stats.payloadIn += length;
+}
+
+// Records stay back to back: after a pause the next one starts where the last
+// ended, and the window catches up one record per call.
+NetStatsRecord& NetConnection::getCurrentStats()
+{
+    const double now = OXA->getTime();
+    auto* current = static_cast<NetStatsRecord*>(statsHistory.lastChild);
+    if (!current) {
+        current = new NetStatsRecord(now);
+        statsHistory.addChild(current);
+        return *current;
+    }
+    if (now <= current->endTime)
+        return *current;
+    statsTotal.add(*current);
+    auto* next = new NetStatsRecord(current->endTime);
+    statsHistory.addChild(next);
+    auto* oldest = static_cast<NetStatsRecord*>(statsHistory.firstChild);
+    if (next->endTime - statsWindow > oldest->startTime)
+        delete oldest;
+    return *next;
+}

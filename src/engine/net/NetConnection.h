@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/OxaBase.h"
+#include "engine/net/NetAddress.h"
+#include "engine/net/NetStatsRecord.h"
+#include "engine/net/Packet.h"
+#include "platform/UdpSocket.h"
+
+#include <memory>
+
+// One UDP endpoint: a bound, non-blocking, broadcast-capable socket, or, for
+// 127.0.0.1 while the local host is emulated, an endpoint of the emulated
+// exchange. It sends and receives whole datagrams in packets and keeps
+// per-second traffic records over a ten-second window.
+class NetConnection : public OxaBase {
+public:
+    static constexpr int UDP_HEADER_BYTES = 28;
+
+    explicit NetConnection(const NetAddress& bindAddress);
+    ~NetConnection() override;
+
+    void sendRaw(Packet& packet, const NetAddress& to);
+    // The datagram received, or null; the packet stays the connection's and
+    // is valid until the next receive.
+    Packet* receiveRaw();
+    Packet* receive() { return receiveRaw(); }
+    NetStatsRecord& getCurrentStats();
+
+    NetAddress address;
+    OxaBase statsHistory;
+    NetStatsRecord statsTotal{0};
+    double statsWindow = 10.0;
+    bool bEmulated = false;
+    Packet receivePacket{Packet::FLAG_NETWORK};
+
+private:
+    void countIn(int length);
+
+    platform::UdpSocket socket;
+};

@@ -1,0 +1,92 @@
+#include "engine/net/OxaNetwork.h"
+
+#include "engine/core/ChildIterator.h"
+#include "engine/core/Logger.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/StringUtil.h"
+#include "platform/UdpSocket.h"
+
+#include <algorithm>
+#include <cstring>
+
+OXA_REGISTER_CLASS_NO_FACTORY(OxaNetwork, OxaNetwork);
+
+namespace {
+
+// An emulated datagram nobody took within this time is dropped.
+constexpr double EMULATED_LIFETIME = 1.0;
+
+bool sameEndpoint(const NetAddress& a, const NetAddress& b)
+{
+    return a.getIP() == b.getIP() && a.getPort() == b.getPort();
+}
+
+}  // namespace
+
+OxaNetwork::OxaNetwork(MemoryIniFile& settings)
+{
+    constexpr auto function = u"OxaNetwork::OxaNetwork";
+    oxaLog(function, u"Starting...");
+    if (!settings.hasKey(u"OxaNetwork", u"bEmulateLocalhost"))
+        settings.setBool(bEmulateLocalhost, u"OxaNetwork", u"bEmulateLocalhost");
+    bEmulateLocalhost = settings.getBool(u"OxaNetwork", u"bEmulateLocalhost");
+    oxaLog(function, u"Done.");
+}
+
+OxaNetwork::~OxaNetwork()
+{
+    oxaLog(u"OxaNetwork::~OxaNetwork", u"Cleaning up...");
+    emulatedQueue.deleteAllChildren();
+    oxaLog(u"OxaNetwork::~OxaNetwork", u"Done.");
+}
+
+std::u16string OxaNetwork::getWSAErrorString(int error) const
+{
+    const std::string name = platform::errorName(error);
+    if (name.empty())
+        oxaLog(u"OxaNetwork::getWSAErrorString", u"Unknown WSA error: %08x", error);
+    return utf8ToWide(name);
+}
+
+void OxaNetwork::queueEmulatedPacket(const uint8_t* data, int size, const NetAddress& from, const NetAddress& to)
+{
+    auto* packet = new EmulatedPacket;
+    packet->from = from;
+    packet->to = to;
+    packet->data.assign(data, data + std::max(size, 0));
+    packet->time = OXA->getTime();
+    emulatedQueue.addChild(packet);
+}
+
+bool OxaNetwork::receiveEmulatedPacket(const NetAddress& to, NetAddress& from, uint8_t* buffer, int capacity,
+                                       int& size)
+{
+    const double now = OXA->getTime();
+    for (BasicLink* link = emulatedQueue.firstChild; link; link = link->next) {
+        if (now - static_cast<EmulatedPacket*>(link)->time > EMULATED_LIFETIME)
+            link->bDead = true;
+    }
+    for (ChildIterator it(&emulatedQueue, ChildIterator::DESTROY_DEAD); !it.bDone; it.next()) {
+        auto* packet = static_cast<EmulatedPacket*>(it.current);
+        if (!sameEndpoint(packet->to, to))
+            continue;
+        // The receiver's buffer holds the largest datagram a connection sends;
+        // anything longer cannot be ours and is cut rather than overrun.
+        size = std::min(int(packet->data.size()), capacity);
+        std::memcpy(buffer, packet->data.data(), size_t(size));
+        from = packet->from;
+        delete packet;
+        return true;
+    }
+    return false;
+}
+
+void OxaNetwork::flushEmulatedPackets(const NetAddress& address)
+{
+    for (ChildIterator it(&emulatedQueue); !it.bDone; it.next()) {
+        if (sameEndpoint(static_cast<EmulatedPacket*>(it.current)->to, address))
+            delete it.current;
+    }
+    oxaLog(u"OxaNetwork::flushEmulatedPackets", u"Flushed packets for %s, queue length is now %d.",
+           address.toString(), emulatedQueue.countChildren());
+}

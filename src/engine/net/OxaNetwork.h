@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/OxaBase.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/net/NetAddress.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MemoryIniFile;
+
+// A datagram on its way through the emulated local host.
+class EmulatedPacket : public OxaBase {
+public:
+    NetAddress from;
+    NetAddress to;
+    std::vector<uint8_t> data;
+    double time = 0;
+};
+
+// The engine's network service: the sockets setting, socket error names, and
+// the emulated local host, an in-process exchange that stands in for the
+// loopback for every connection bound to 127.0.0.1 while bEmulateLocalhost is
+// on. A solo game runs its host and its client over it, so solo and network
+// games share the transport code.
+class OxaNetwork : public RuntimeObject {
+public:
+    OXA_DECLARE_CLASS()
+
+    explicit OxaNetwork(MemoryIniFile& settings);
+    ~OxaNetwork() override;
+
+    // The symbolic name of a socket error; empty (and a log line) for one
+    // without a name.
+    std::u16string getWSAErrorString(int error) const;
+
+    void queueEmulatedPacket(const uint8_t* data, int size, const NetAddress& from, const NetAddress& to);
+    // The oldest datagram for the address, or false; datagrams older than a
+    // second are dropped on the way.
+    bool receiveEmulatedPacket(const NetAddress& to, NetAddress& from, uint8_t* buffer, int capacity, int& size);
+    void flushEmulatedPackets(const NetAddress& address);
+
+    // The port the next emulated connection takes, whatever it asked for.
+    uint16_t takeEmulatedPort() { return nextEmulatedPort++; }
+
+    bool bEmulateLocalhost = true;
+    uint16_t nextEmulatedPort = 1;
+    OxaBase emulatedQueue;
+};

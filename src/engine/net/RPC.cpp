@@ -1,0 +1,123 @@
+#include "engine/net/RPC.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Property.h"
+#include "engine/net/NetRole.h"
+
+OXA_REGISTER_CLASS(RPC, RPC);
+
+RPC::RPC(int flags)
+    : executesOnServer(flags & ON_SERVER), executesOnClient(flags & ON_CLIENT), callableFromClient(flags & FROM_CLIENT)
+{
+}
+
+void RPC::netSerialize(Packet& packet)
+{
+    packet.doPointer2(target);
+}
+
+bool RPC::executeRemotely() const
+{
+    const NetRole* role = THEROLE;
+    OXA_ASSERT(role != nullptr);
+    if (!callableFromClient && role->isClient() && executesOnServer && !role->bExecutesOnServer)
+        OXA_FATAL(u"Can't call '%s::%s' client-side.", target->getClass()->getName(), getClass()->getName());
+    if (role->isServer())
+        return executesOnClient && !role->bExecutesOnClient;
+    return callableFromClient && executesOnServer && !role->bExecutesOnServer;
+}
+
+void RPC::applyExecutionFlags()
+{
+    NetRole* role = THEROLE;
+    savedExecutesOnServer = role->bExecutesOnServer;
+    savedExecutesOnClient = role->bExecutesOnClient;
+    role->bExecutesOnServer = executesOnServer;
+    role->bExecutesOnClient = executesOnClient;
+}
+
+void RPC::executeLocally()
+{
+    NetRole* role = THEROLE;
+    OXA_ASSERT(role != nullptr);
+    if (role->isServer() ? !executesOnServer : !executesOnClient)
+        return;
+    applyExecutionFlags();
+    execute();
+    role->bExecutesOnServer = savedExecutesOnServer;
+    role->bExecutesOnClient = savedExecutesOnClient;
+}
+
+void RPC::dispatch()
+{
+    if (executeRemotely())
+        THEROLE->queueRPC(*this);
+    executeLocally();
+}
+
+void codeArgument(Packet& packet, int32_t& value)
+{
+    packet.doInt(value);
+}
+
+void codeArgument(Packet& packet, uint32_t& value)
+{
+    packet.doDWORD(value);
+}
+
+void codeArgument(Packet& packet, float& value)
+{
+    packet.doFloat16(value);
+}
+
+void codeArgument(Packet& packet, double& value)
+{
+    float single = float(value);
+    packet.doFloat16(single);
+    value = single;
+}
+
+void codeArgument(Packet& packet, bool& value)
+{
+    packet.doBool(value);
+}
+
+void codeArgument(Packet& packet, std::u16string& value)
+{
+    packet.doUString(value, -1);
+}
+
+void bindArgument(PropertyContainer& container, int32_t& value)
+{
+    bindPropertyInt(value, container, u"");
+}
+
+void bindArgument(PropertyContainer& container, uint32_t& value)
+{
+    bindPropertyDWORD(value, container, u"");
+}
+
+void bindArgument(PropertyContainer& container, float& value)
+{
+    bindPropertyFloat(value, container, u"");
+}
+
+void bindArgument(PropertyContainer& container, double& value)
+{
+    bindPropertyDouble(value, container, u"");
+}
+
+void bindArgument(PropertyContainer& container, bool& value)
+{
+    bindPropertyBool(value, container, u"");
+}
+
+void bindArgument(PropertyContainer& container, std::u16string& value)
+{
+    bindPropertyUString(value, container, u"");
+}
+
+void bindPointerArgument(PropertyContainer& container, PointerSlot slot)
+{
+    bindPropertyPointer(slot, container, u"");
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "engine/core/PointerSlot.h"
+#include "engine/core/RuntimeClass.h"
+#include "engine/net/Packet.h"
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+class OxaBase;
+class PropertyContainer;
+
+// A remote procedure call: the target object, the arguments, and on which
+// kinds of peer the body runs. The sender builds the call; the call decides
+// whether the current role must queue it for the peers, and then runs here
+// where its flags allow. A receiver decodes the call from a command stream
+// and runs it under the same rules. While a body runs, the role's execution
+// flags are the call's, so a call made inside a body that runs on every peer
+// is made by every peer itself and sent by none.
+class RPC : public RuntimeObject {
+public:
+    enum Flags {
+        ON_SERVER = 1,
+        ON_CLIENT = 2,
+        FROM_CLIENT = 4,  // a client may ask the host to run it
+        EVERY_PEER = ON_SERVER | ON_CLIENT,
+        CLIENTS_ONLY = ON_CLIENT,
+        CLIENT_REQUEST = ON_SERVER | FROM_CLIENT,
+    };
+
+    RPC() = default;
+    explicit RPC(int flags);
+
+    OXA_DECLARE_CLASS()
+
+    // The target, then the arguments; the same code writes and reads.
+    virtual void netSerialize(Packet& packet);
+    // One unnamed property per argument.
+    virtual void addPropertiesTo(PropertyContainer&) {}
+    // Runs the body on the target.
+    virtual void execute() {}
+    // Checked on receipt, before the call runs: the target is there and of
+    // the body's class, and the arguments are in the body's range.
+    virtual bool isAcceptable() const { return target != nullptr; }
+
+    // Whether the current role must queue the call for its peers. A client
+    // that starts a call which runs on the host, outside a running body and
+    // without the client flag, is a programming error.
+    bool executeRemotely() const;
+    void applyExecutionFlags();
+    // Runs the body on this peer when its kind is allowed, under the call's
+    // execution flags; the role's flags are restored afterwards.
+    void executeLocally();
+    // What every sender does: queue when needed, then run here.
+    void dispatch();
+
+    bool executesOnServer = false;
+    bool executesOnClient = false;
+    bool callableFromClient = false;
+    OxaBase* target = nullptr;
+    bool savedExecutesOnServer = false;
+    bool savedExecutesOnClient = false;
+};
+
+// How each argument type travels and how it is described; the same forms as
+// the property binders, so a call's wire form is its properties'.
+void codeArgument(Packet& packet, int32_t& value);     // signed variable-length
+void codeArgument(Packet& packet, uint32_t& value);    // 4 raw bytes
+void codeArgument(Packet& packet, float& value);       // 16-bit float
+void codeArgument(Packet& packet, double& value);      // 16-bit float, narrowed
+void codeArgument(Packet& packet, bool& value);        // one bit
+void codeArgument(Packet& packet, std::u16string& value);
+template <class T>
+void codeArgument(Packet& packet, T*& object)
+{
+    packet.doObject(object);
+}
+
+void bindArgument(PropertyContainer& container, int32_t& value);
+void bindArgument(PropertyContainer& container, uint32_t& value);
+void bindArgument(PropertyContainer& container, float& value);
+void bindArgument(PropertyContainer& container, double& value);
+void bindArgument(PropertyContainer& container, bool& value);
+void bindArgument(PropertyContainer& container, std::u16string& value);
+void bindPointerArgument(PropertyContainer& container, PointerSlot slot);
+template <class T>
+void bindArgument(PropertyContainer& container, T*& object)
+{
+    bindPointerArgument(container, pointerSlotOf(object));
+}
+
+template <class Method>
+struct RPCMethodTraits;
+
+template <class T, class... A>
+struct RPCMethodTraits<void (T::*)(A...)> {
+    using Target = T;
+    using Arguments = std::tuple<std::remove_cvref_t<A>...>;
+};
+
+// The call class of one replicated method Body of class T. Check, when given,
+// is a const member of T taking the body's arguments that tells whether a
+// received call may run.
+template <auto Body, int CallFlags, auto Check = nullptr>
+class RPCMethod : public RPC {
+    using Traits = RPCMethodTraits<decltype(Body)>;
+
+public:
+    using Target = typename Traits::Target;
+
+    RPCMethod() : RPC(CallFlags) {}
+
+    template <class... Args>
+    void send(Target* object, Args&&... args)
+    {
+        target = object;
+        arguments = typename Traits::Arguments(std::forward<Args>(args)...);
+        dispatch();
+    }
+
+    void netSerialize(Packet& packet) override
+    {
+        RPC::netSerialize(packet);
+        std::apply([&packet](auto&... a) { (codeArgument(packet, a), ...); }, arguments);
+    }
+
+    void addPropertiesTo(PropertyContainer& container) override
+    {
+        std::apply([&container](auto&... a) { (bindArgument(container, a), ...); }, arguments);
+    }
+
+    void execute() override
+    {
+        Target* object = static_cast<Target*>(target);
+        std::apply([object](auto&... a) { (object->*Body)(a...); }, arguments);
+    }
+
+    bool isAcceptable() const override
+    {
+        const Target* object = dynamic_cast<const Target*>(target);
+        if (!object)
+            return false;
+        if constexpr (std::is_same_v<decltype(Check), std::nullptr_t>)
+            return true;
+        else
+            return std::apply([object](const auto&... a) { return (object->*Check)(a...); }, arguments);
+    }
+
+    typename Traits::Arguments arguments;
+};
+
+// Inside the class of a replicated method body: its call class RPC_<body>
+// and its sender rpc_<body>(arguments...). Flags are RPC::Flags; an optional
+// last argument names the check of received calls (see RPCMethod).
+//
+//     void local_attack(int32_t kind, float speed);
+//     OXA_RPC(Enemy, local_attack, RPC::EVERY_PEER)
+#define OXA_RPC(Class, body, flags, ...)                                                        \
+    class RPC_##body final : public RPCMethod<&Class::body, flags __VA_OPT__(, ) __VA_ARGS__> { \
+    public:                                                                                     \
+        OXA_DECLARE_CLASS()                                                                     \
+    };                                                                                          \
+    template <class... Args>                                                                    \
+    void rpc_##body(Args&&... args)                                                             \
+    {                                                                                           \
+        RPC_##body call;                                                                        \
+        call.send(this, std::forward<Args>(args)...);                                           \
+    }
+
+// In the source file: registers the call class under its fixed id, which
+// peers and recordings share.
+#define OXA_REGISTER_RPC(Class, body, fixedId) OXA_REGISTER_CLASS_ID(Class::RPC_##body, fixedId, RPC)

@@ -1,0 +1,204 @@
+#include "platform/AppWindow.h"
+
+#include "platform/GlWindow.h"
+#include "platform/ProcessControl.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+
+namespace platform {
+
+namespace {
+
+// A window manager that follows the desktop conventions names its check
+// window on the root window.
+bool x11HasWindowManager(Display* display)
+{
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const int result = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &remaining, &data);
+    const bool bFound = result == Success && type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    return bFound;
+}
+
+// The drivers without a desktop (dummy, offscreen) and a bare X server have
+// nobody who would hand out the focus.
+bool hasWindowManager(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info))
+        return false;
+    if (info.subsystem == SDL_SYSWM_X11)
+        return x11HasWindowManager(info.info.x11.display);
+    return info.subsystem != SDL_SYSWM_UNKNOWN;
+}
+
+int mouseButtonIndex(uint8_t button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<AppWindow> AppWindow::create(const std::string& title, int x, int y, int width, int height,
+                                             std::string& error)
+{
+    // The program stops on its close signals itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    requestGlAttributes();
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window)
+        window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
+    if (!window) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return std::unique_ptr<AppWindow>(new AppWindow(window, hasWindowManager(window)));
+}
+
+AppWindow::AppWindow(SDL_Window* window, bool bWindowManager) : window(window), bWindowManager(bWindowManager)
+{
+    bMinimised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+AppWindow::~AppWindow()
+{
+    SDL_DestroyWindow(window);
+}
+
+void AppWindow::pumpEvents(WindowEvents& events)
+{
+    if (takeCloseSignal())
+        events.closeRequested();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        dispatch(event, events);
+}
+
+void AppWindow::dispatch(const SDL_Event& event, WindowEvents& events)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        events.closeRequested();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.windowID == SDL_GetWindowID(window))
+            dispatchWindowEvent(event, events);
+        break;
+    case SDL_TEXTINPUT:
+        events.text(event.text.text);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        // The fingers arrive as touch events of their own.
+        const int button = mouseButtonIndex(event.button.button);
+        if (event.button.which == SDL_TOUCH_MOUSEID || button < 0)
+            break;
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            events.mouseButtonDown(event.button.x, event.button.y, button);
+        else
+            events.mouseButtonUp(event.button.x, event.button.y, button);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            events.mouseMove(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+            const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            events.mouseWheel(notches * 120);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Touches that SDL makes up from the mouse are the mouse's.
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
+            break;
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        const TouchPoint point{int64_t(event.tfinger.fingerId), int(event.tfinger.x * float(width)),
+                               int(event.tfinger.y * float(height))};
+        if (event.type == SDL_FINGERDOWN)
+            events.touchDown(point);
+        else if (event.type == SDL_FINGERMOTION)
+            events.touchMove(point);
+        else
+            events.touchUp(point);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void AppWindow::dispatchWindowEvent(const SDL_Event& event, WindowEvents& events)
+{
+    const bool bWasInFront = isInFront();
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        events.closeRequested();
+        return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        bFocused = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        bFocused = false;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        bMinimised = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        bMinimised = false;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        bShown = true;
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        bShown = false;
+        break;
+    default:
+        return;
+    }
+    reportFront(bWasInFront, events);
+}
+
+void AppWindow::reportFront(bool bWasInFront, WindowEvents& events) const
+{
+    if (isInFront() == bWasInFront)
+        return;
+    if (isInFront())
+        events.focusGained();
+    else
+        events.focusLost();
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "engine/core/OxaBaseRef.h"
+
+#include "engine/core/Oxa.h"
+#include "engine/core/OxaBase.h"
+#include "support/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Holds a reference and notes each clearing it is told of.
+class Holder : public OxaBase {
+public:
+    bool handleEvent(const OxaEvent& event) override
+    {
+        if (event.type == OxaEvent::REFERENCE_CLEARED)
+            cleared.push_back(event.reference);
+        return true;
+    }
+
+    OxaBaseRef ref{this};
+    std::vector<OxaBaseRef*> cleared;
+};
+
+class OxaBaseRefTest : public ::testing::Test {
+protected:
+    FakeClock clock;
+    Oxa engine{clock};
+};
+
+TEST_F(OxaBaseRefTest, EveryReferenceIsClearedWhenItsTargetDies)
+{
+    Holder first, second;
+    auto* target = new OxaBase;
+    first.ref.set(target);
+    second.ref.set(target);
+    EXPECT_EQ(target->referrers.countChildren(), 2);
+    delete target;
+    EXPECT_EQ(first.ref.target, nullptr);
+    EXPECT_EQ(second.ref.target, nullptr);
+    EXPECT_EQ(first.cleared, std::vector<OxaBaseRef*>{&first.ref});
+    EXPECT_EQ(second.cleared, std::vector<OxaBaseRef*>{&second.ref});
+}
+
+TEST_F(OxaBaseRefTest, MovingAReferenceSendsNothing)
+{
+    Holder holder;
+    OxaBase a, b;
+    holder.ref.set(&a);
+    holder.ref.set(&b);
+    EXPECT_EQ(a.referrers.countChildren(), 0);
+    EXPECT_EQ(b.referrers.firstChild, &holder.ref);
+    EXPECT_TRUE(holder.cleared.empty());
+    holder.ref.set(nullptr);
+    EXPECT_EQ(holder.cleared.size(), 1u);
+    holder.ref.set(nullptr);
+    EXPECT_EQ(holder.cleared.size(), 1u) << "clearing an empty reference does nothing";
+}
+
+TEST_F(OxaBaseRefTest, AReferenceThatGoesFirstLeavesItsTarget)
+{
+    OxaBase target;
+    {
+        Holder holder;
+        holder.ref.set(&target);
+        auto* child = new OxaBase;
+        holder.addChild(child);
+        holder.ref.set(child);
+        // The holder's own child dies with it after the reference has gone.
+    }
+    EXPECT_EQ(target.referrers.firstChild, nullptr);
+}
+
+}  // namespace

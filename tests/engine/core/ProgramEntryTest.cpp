@@ -1,0 +1,158 @@
+#include "engine/core/ProgramEntry.h"
+
+#include "engine/core/ContextManager.h"
+#include "engine/core/Logger.h"
+#include "engine/core/WMhooks.h"
+#include "game/app/GameGlobal.h"
+#include "platform/AppWindow.h"
+#include "support/TestFiles.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class IgnoredEvents : public platform::WindowEvents {
+public:
+    void focusGained() override {}
+    void focusLost() override {}
+    void closeRequested() override {}
+    void text(const char*) override {}
+    void mouseButtonDown(int, int, int) override {}
+    void mouseButtonUp(int, int, int) override {}
+    void mouseMove(int, int) override {}
+    void mouseWheel(int) override {}
+    void touchDown(const platform::TouchPoint&) override {}
+    void touchMove(const platform::TouchPoint&) override {}
+    void touchUp(const platform::TouchPoint&) override {}
+};
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+std::string logText()
+{
+    return readFileBytes(testUserFolder() + "Kestrov.log");
+}
+
+// The idle step on a window of SDL's dummy display, which counts as in
+// front while it is shown and not minimised.
+class IdleStepTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        window = platform::AppWindow::create("Zentharo", 50, 50, 100, 100, error);
+        ASSERT_NE(window, nullptr) << error;
+        window->pumpEvents(ignored);
+    }
+
+    void TearDown() override
+    {
+        deleteOXA();
+        bRestartRequested = false;
+        window.reset();
+        SDL_Quit();
+    }
+
+    std::unique_ptr<platform::AppWindow> window;
+    IgnoredEvents ignored;
+};
+
+TEST_F(IdleStepTest, BuildsEngineAndGameOnceAndRunsOneFramePerStep)
+{
+    ASSERT_TRUE(idleStep(*window));
+    ASSERT_NE(OXA, nullptr);
+    ASSERT_NE(GLOBAL, nullptr);
+    EXPECT_EQ(OXA->hWindowHandle, window->handle());
+    EXPECT_EQ(OXA->frameNumber, 1);
+    ASSERT_TRUE(idleStep(*window));
+    EXPECT_EQ(OXA->frameNumber, 2);
+    EXPECT_EQ(countOf(logText(), "\tcreateOXA(): Entering game loop.\r\n"), 1u);
+}
+
+TEST_F(IdleStepTest, BuildsNothingWhileTheWindowIsNotInFront)
+{
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window->handle());
+    event.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&event);
+    window->pumpEvents(ignored);
+    EXPECT_TRUE(idleStep(*window));
+    EXPECT_EQ(OXA, nullptr);
+    EXPECT_EQ(GLOBAL, nullptr);
+}
+
+TEST_F(IdleStepTest, ARestartRebuildsEngineAndGameAndRereadsTheSettings)
+{
+    ASSERT_TRUE(idleStep(*window));
+    // What the options menu's change of language does.
+    OXA->defaultLanguage = -1;
+    bRestartRequested = true;
+    ASSERT_TRUE(idleStep(*window));
+    EXPECT_EQ(OXA, nullptr) << "torn down after the frame";
+    EXPECT_EQ(GLOBAL, nullptr);
+    EXPECT_FALSE(bRestartRequested);
+    EXPECT_NE(logText().find("Oxa::~Oxa(): Done. Clean exit."), std::string::npos);
+
+    ASSERT_TRUE(idleStep(*window));
+    ASSERT_NE(OXA, nullptr);
+    ASSERT_NE(GLOBAL, nullptr);
+    EXPECT_EQ(OXA->defaultLanguage, -1) << "saved by the old engine, read by the new one";
+    EXPECT_EQ(OXA->frameNumber, 1);
+    const std::string log = logText();
+    EXPECT_EQ(log.find("Done. Clean exit."), std::string::npos) << "a new engine starts a new log";
+    EXPECT_EQ(countOf(log, "Application: "), 1u);
+}
+
+TEST_F(IdleStepTest, AScreenStackThatQuitsClosesTheWindow)
+{
+    ASSERT_TRUE(idleStep(*window));
+    GLOBAL->contextManager->bQuit = true;
+    EXPECT_FALSE(idleStep(*window));
+}
+
+TEST_F(IdleStepTest, FocusHooksPauseAndResumeTheEngine)
+{
+    WMhooks::windowFocusLost();
+    EXPECT_EQ(OXA, nullptr) << "nothing to tell without an engine";
+    ASSERT_TRUE(idleStep(*window));
+
+    WMhooks::windowFocusLost();
+    EXPECT_FALSE(OXA->bHasFocus);
+    ASSERT_TRUE(idleStep(*window));
+    EXPECT_EQ(OXA->oxaMode, Oxa::MODE_PAUSED);
+    WMhooks::windowFocusGained();
+    ASSERT_TRUE(idleStep(*window));
+    EXPECT_EQ(OXA->oxaMode, Oxa::MODE_OK);
+    const std::string log = logText();
+    EXPECT_NE(log.find("\tWMhooks::windowFocusLost(): Window focus lost.\r\n"), std::string::npos);
+    EXPECT_NE(log.find("\tWMhooks::windowFocusGained(): Window focus gained.\r\n"), std::string::npos);
+}
+
+TEST_F(IdleStepTest, ClosingTheWindowShutsDownEngineAndGameWhenThereAreAny)
+{
+    WMhooks::windowClose();
+    EXPECT_EQ(OXA, nullptr);
+
+    ASSERT_TRUE(idleStep(*window));
+    WMhooks::windowClose();
+    EXPECT_EQ(OXA, nullptr);
+    EXPECT_EQ(GLOBAL, nullptr);
+    const std::string log = logText();
+    const size_t shuttingDown = log.find("deleteOXA(): OXA shutting down...");
+    ASSERT_NE(shuttingDown, std::string::npos);
+    EXPECT_LT(shuttingDown, log.find("Oxa::~Oxa(): Initiating shutdown..."));
+    EXPECT_NE(log.find("Oxa::~Oxa(): Rendered 1 frames, avg="), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "engine/net/NetConnection.h"
+
+#include "engine/core/MemoryBuffer.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/core/Oxa.h"
+#include "engine/net/OxaNetwork.h"
+#include "support/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class NetConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override { oxa.network = std::make_unique<OxaNetwork>(settings); }
+
+    static void send(NetConnection& from, const std::string& text, const NetAddress& to)
+    {
+        Packet packet(Packet::FLAG_NETWORK, 64);
+        packet.doBytes(const_cast<char*>(text.data()), int(text.size()));
+        from.sendRaw(packet, to);
+    }
+
+    static std::string received(Packet* packet)
+    {
+        return packet ? std::string(reinterpret_cast<const char*>(packet->data()), size_t(packet->getLength())) : "";
+    }
+
+    FakeClock clock;
+    Oxa oxa{clock};
+    MemoryBuffer empty;
+    MemoryIniFile settings{empty};
+};
+
+TEST_F(NetConnectionTest, EmulatedEndpointsDeliverInOrderAndExpireAfterASecond)
+{
+    EXPECT_TRUE(settings.getBool(u"OxaNetwork", u"bEmulateLocalhost")) << "the missing key is added as Yes";
+    NetConnection host(NetAddress(LOCALHOST_IP, 23016));
+    NetConnection client(NetAddress(LOCALHOST_IP, 23016));
+    EXPECT_TRUE(host.bEmulated);
+    EXPECT_EQ(host.address.getPort(), 1) << "emulated ports count up, whatever was asked";
+    EXPECT_EQ(client.address.getPort(), 2);
+
+    NetConnection third(NetAddress(LOCALHOST_IP, 0));
+    send(client, "one", host.address);
+    send(client, "elsewhere", third.address);
+    send(client, "two", host.address);
+    EXPECT_EQ(received(host.receive()), "one");
+    EXPECT_EQ(host.receivePacket.address, client.address);
+    EXPECT_EQ(received(host.receive()), "two");
+    EXPECT_EQ(host.receive(), nullptr);
+
+    send(client, "late", host.address);
+    clock.advance(1.0);
+    EXPECT_EQ(received(host.receive()), "late") << "still there exactly one second later";
+    send(client, "expired", host.address);
+    clock.advance(1.01);
+    EXPECT_EQ(host.receive(), nullptr);
+    EXPECT_EQ(received(third.receive()), "") << "expired on the way too";
+}
+
+TEST_F(NetConnectionTest, ADestroyedEndpointTakesItsDatagramsWithIt)
+{
+    NetConnection sender(NetAddress(LOCALHOST_IP, 0));
+    auto receiver = std::make_unique<NetConnection>(NetAddress(LOCALHOST_IP, 0));
+    const NetAddress gone = receiver->address;
+    send(sender, "lost", gone);
+    send(*receiver, "kept", sender.address);
+    receiver.reset();
+    EXPECT_EQ(oxa.network->emulatedQueue.countChildren(), 1);
+    EXPECT_EQ(received(sender.receive()), "kept");
+}
+
+TEST_F(NetConnectionTest, CountsTrafficInOneSecondRecords)
+{
+    NetConnection a(NetAddress(LOCALHOST_IP, 0));
+    NetConnection b(NetAddress(LOCALHOST_IP, 0));
+    send(a, "12345", b.address);
+    ASSERT_NE(b.receive(), nullptr);
+    EXPECT_EQ(a.getCurrentStats().packetsOut, 1);
+    EXPECT_EQ(a.getCurrentStats().bytesOut, 5 + 28);
+    EXPECT_EQ(a.getCurrentStats().payloadOut, 5);
+    EXPECT_EQ(b.getCurrentStats().bytesIn, 5 + 28);
+
+    // Twelve seconds of silence, then a call each second.
+    clock.advance(12.0);
+    for (int second = 0; second < 12; ++second)
+        a.getCurrentStats();
+    EXPECT_LE(a.statsHistory.countChildren(), 11);
+    EXPECT_EQ(a.statsTotal.packetsOut, 1) << "closed records add up";
+}
+
+TEST_F(NetConnectionTest, RealSocketsBindToAChosenPort)
+{
+    oxa.network->bEmulateLocalhost = false;
+    NetConnection a(NetAddress(LOCALHOST_IP, 0));
+    NetConnection b(NetAddress(LOCALHOST_IP, 0));
+    EXPECT_FALSE(a.bEmulated);
+    EXPECT_NE(a.address.getPort(), 0);
+    EXPECT_EQ(a.receive(), nullptr);
+    send(a, "over the wire", b.address);
+    Packet* packet = nullptr;
+    for (int attempt = 0; attempt < 1000 && !packet; ++attempt)
+        packet = b.receive();
+    EXPECT_EQ(received(packet), "over the wire");
+    EXPECT_EQ(oxa.network->emulatedQueue.countChildren(), 0);
+}
+
+TEST(OxaNetwork, SocketErrorNames)
+{
+    FakeClock clock;
+    Oxa oxa(clock);
+    MemoryBuffer empty;
+    MemoryIniFile settings(empty);
+    OxaNetwork network(settings);
+    EXPECT_EQ(network.getWSAErrorString(EWOULDBLOCK), u"EAGAIN");
+    EXPECT_EQ(network.getWSAErrorString(12345), u"");
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/Oxa.h"
+#include "engine/net/NetRole.h"
+#include "engine/net/RootObject.h"
+#include "support/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+// Makes a role current for a block, as the role's own tick does.
+class CurrentRole {
+public:
+    explicit CurrentRole(NetRole& role) : saved(THEROLE) { THEROLE = &role; }
+    ~CurrentRole() { THEROLE = saved; }
+
+private:
+    NetRole* saved;
+};
+
+// A host role and a client role in one process, each with its root, and a
+// way to carry the host's command stream to the client and back.
+class TwoPeers : public ::testing::Test {
+protected:
+    TwoPeers()
+    {
+        RuntimeClassManager::getInstance()->buildClassArray();
+        host.registerObject(new RootObject, 1);
+        client.registerObject(new RootObject, 1);
+        host.commandStream.reset();
+        THEROLE = nullptr;
+    }
+
+    // Runs the sender's commands on the receiver as one message; false when
+    // the receiver found the message malformed.
+    static bool deliver(NetRole& from, NetRole& to)
+    {
+        const int n = from.commandStream.getLength();
+        Packet message(Packet::FLAG_NETWORK, n);
+        std::memcpy(message.data(), from.commandStream.data(), size_t(n));
+        message.setReceived(n);
+        from.commandStream.reset();
+        CurrentRole current(to);
+        return to.processCommands(message);
+    }
+
+    FakeClock clock;
+    Oxa engine{clock};
+    NetRole host{true};
+    NetRole client{false};
+};

@@ -1,0 +1,173 @@
+#include "platform/AppWindow.h"
+
+#include "platform/ProcessControl.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Writes every event it gets as a line of text.
+class JournalEvents : public platform::WindowEvents {
+public:
+    void focusGained() override { journal += "gained "; }
+    void focusLost() override { journal += "lost "; }
+    void closeRequested() override { journal += "close "; }
+    void text(const char* utf8) override { journal += std::string("text:") + utf8 + " "; }
+    void mouseButtonDown(int x, int y, int button) override { note("down", x, y, button); }
+    void mouseButtonUp(int x, int y, int button) override { note("up", x, y, button); }
+    void mouseMove(int x, int y) override { note("move", x, y); }
+    void mouseWheel(int delta) override { journal += "wheel:" + std::to_string(delta) + " "; }
+    void touchDown(const platform::TouchPoint& p) override { note("tdown", p.x, p.y, int(p.id)); }
+    void touchMove(const platform::TouchPoint& p) override { note("tmove", p.x, p.y, int(p.id)); }
+    void touchUp(const platform::TouchPoint& p) override { note("tup", p.x, p.y, int(p.id)); }
+
+    std::string journal;
+
+private:
+    void note(const char* what, int x, int y, int extra = -1)
+    {
+        journal += std::string(what) + ":" + std::to_string(x) + "," + std::to_string(y);
+        if (extra >= 0)
+            journal += "," + std::to_string(extra);
+        journal += " ";
+    }
+};
+
+// The window on SDL's dummy display, which has no window manager.
+class AppWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        window = platform::AppWindow::create("Zentharo", 50, 50, 100, 100, error);
+        ASSERT_NE(window, nullptr) << error;
+        window->pumpEvents(events);
+        events.journal.clear();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        SDL_Quit();
+    }
+
+    void pushWindowEvent(uint8_t what)
+    {
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(window->handle());
+        event.window.event = what;
+        SDL_PushEvent(&event);
+    }
+
+    void pushButton(uint32_t type, uint32_t which, uint8_t button, int x, int y)
+    {
+        SDL_Event event = {};
+        event.type = type;
+        event.button.which = which;
+        event.button.button = button;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+
+    void pushFinger(uint32_t type, SDL_TouchID device, SDL_FingerID finger, float x, float y)
+    {
+        SDL_Event event = {};
+        event.type = type;
+        event.tfinger.touchId = device;
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        SDL_PushEvent(&event);
+    }
+
+    std::unique_ptr<platform::AppWindow> window;
+    JournalEvents events;
+};
+
+TEST_F(AppWindowTest, AShownWindowWithoutAWindowManagerIsInFrontUntilMinimised)
+{
+    EXPECT_TRUE(window->isInFront());
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    window->pumpEvents(events);
+    EXPECT_FALSE(window->isInFront());
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    window->pumpEvents(events);
+    EXPECT_TRUE(window->isInFront());
+    pushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    window->pumpEvents(events);
+    EXPECT_EQ(events.journal, "lost gained lost ") << "nobody hands out focus here, so only showing counts";
+}
+
+TEST_F(AppWindowTest, TheCloseButtonTheQuitRequestAndTheCloseSignalsAllClose)
+{
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    window->pumpEvents(events);
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    window->pumpEvents(events);
+    EXPECT_EQ(events.journal, "close close ");
+
+    platform::installCloseSignals();
+    for (int signal : {SIGTERM, SIGINT}) {
+        events.journal.clear();
+        std::raise(signal);
+        window->pumpEvents(events);
+        window->pumpEvents(events);
+        EXPECT_EQ(events.journal, "close ") << "once per signal";
+    }
+}
+
+TEST_F(AppWindowTest, MouseEventsReachTheHooksButThoseMadeFromTouchDoNot)
+{
+    pushButton(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_LEFT, 10, 20);
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_TOUCH_MOUSEID, SDL_BUTTON_LEFT, 11, 21);
+    pushButton(SDL_MOUSEBUTTONUP, 0, SDL_BUTTON_RIGHT, 12, 22);
+    pushButton(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_MIDDLE, 13, 23);
+    pushButton(SDL_MOUSEBUTTONDOWN, 0, SDL_BUTTON_X1, 14, 24);
+    SDL_Event move = {};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 30;
+    move.motion.y = 40;
+    SDL_PushEvent(&move);
+    move.motion.which = SDL_TOUCH_MOUSEID;
+    SDL_PushEvent(&move);
+    SDL_Event wheel = {};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 2;
+    SDL_PushEvent(&wheel);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    SDL_PushEvent(&wheel);
+    window->pumpEvents(events);
+    EXPECT_EQ(events.journal, "down:10,20,0 up:12,22,1 down:13,23,2 move:30,40 wheel:240 wheel:-240 ");
+}
+
+TEST_F(AppWindowTest, FingersArriveInWindowPixelsButThoseMadeFromTheMouseDoNot)
+{
+    pushFinger(SDL_FINGERDOWN, 1, 7, 0.5f, 0.25f);
+    pushFinger(SDL_FINGERMOTION, 1, 7, 0.75f, 0.5f);
+    pushFinger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 8, 0.1f, 0.1f);
+    pushFinger(SDL_FINGERUP, 1, 7, 1.0f, 1.0f);
+    window->pumpEvents(events);
+    EXPECT_EQ(events.journal, "tdown:50,25,7 tmove:75,50,7 tup:100,100,7 ");
+}
+
+TEST_F(AppWindowTest, TypedTextArrivesAsUtf8)
+{
+    SDL_Event text = {};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "a\xC3\xA9");
+    SDL_PushEvent(&text);
+    window->pumpEvents(events);
+    EXPECT_EQ(events.journal, "text:a\xC3\xA9 ");
+}
+
+}  // namespace
