@@ -3,11 +3,13 @@
 #include "engine/core/Context.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oxa.h"
+#include "engine/core/Property.h"
 #include "engine/media/Camera.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/Skin.h"
 #include "engine/media/VertexBatch.h"
 #include "engine/media/VertexBuffer.h"
+#include "engine/net/Packet.h"
 
 #include <cmath>
 
@@ -28,6 +30,14 @@ bool isExactly(const Vec3& v, float x, float y, float z)
     return v.x == x && v.y == y && v.z == z;
 }
 
+void addVector(PropertyContainer& container, const std::u16string& name, Vec3& v)
+{
+    PropertyContainer* group = container.add(new PropertyContainer(name, 0));
+    group->add(new PropertyFloat(u"x", 0, &v.x));
+    group->add(new PropertyFloat(u"y", 0, &v.y));
+    group->add(new PropertyFloat(u"z", 0, &v.z));
+}
+
 uint32_t withHalfAlpha(uint32_t rgb, uint32_t alphaOf)
 {
     return ((alphaOf >> 24) / 2) << 24 | (rgb & 0xFFFFFF);
@@ -40,6 +50,25 @@ Renderable::~Renderable()
     if (bOwnsSkin && pSkin)
         pSkin->destroy();
     pSkin = nullptr;
+}
+
+void Renderable::addPropertiesTo(PropertyContainer& container)
+{
+    OxaBase::addPropertiesTo(container);
+    container.add(new PropertyFloat(u"collisionSensitivity", 0, &collisionSensitivity));
+    addVector(container, u"position", position);
+    addVector(container, u"rotation", rotation);
+    addVector(container, u"scale", scale);
+    container.add(new PropertyUColor(u"color", 0, &color));
+    if (!bOwnsSkin)
+        container.add(new PropertyPointer(u"pSkin", Property::RESOURCE, pSkin, &Skin::classRecord));
+}
+
+void Renderable::netSerialize(Packet& packet)
+{
+    OxaBase::netSerialize(packet);
+    if (!packet.bWriting)
+        updateVisuals();
 }
 
 void Renderable::applyColorStates()

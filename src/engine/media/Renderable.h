@@ -25,6 +25,11 @@ public:
 
     // Culls, then draws the skin; the children are not drawn.
     void render() override;
+    // The placement and colour, and the skin by its resource name unless the
+    // renderable owns it.
+    void addPropertiesTo(PropertyContainer& container) override;
+    // A placement that is read takes effect at once.
+    void netSerialize(Packet& packet) override;
     // The skin under the pointer of the object's screen.
     bool hitTest() override;
 

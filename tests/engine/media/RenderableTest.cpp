@@ -1,8 +1,11 @@
 #include "engine/core/Context.h"
+#include "engine/core/Property.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Renderable.h"
 #include "engine/media/Skin.h"
 #include "engine/media/DrawingFixture.h"
+#include "engine/net/Packet.h"
 
 #include <gmock/gmock.h>
 
@@ -182,6 +185,41 @@ TEST_F(RenderableTest, OwnedSkinGoesWithTheRenderable)
         EXPECT_EQ(oxa.engineObjects.countChildren(), before + 3);
     }
     EXPECT_EQ(oxa.engineObjects.countChildren(), before);
+}
+
+TEST_F(RenderableTest, PlacementTravelsAsPropertiesAndTakesEffectWhenRead)
+{
+    Skin skin;
+    skin.width = 8;
+    skin.height = 8;
+    oxa.resourceManager->addResource(&skin, u"ship:0");
+    Renderable source;
+    source.pSkin = &skin;
+    source.position = {10, 20, 0};
+    source.rotation = {0, 0, 1};
+    source.scale = {2, 2, 1};
+    source.color = 0x80FF0000;
+    source.collisionSensitivity = 0.5f;
+    source.updateVisuals();
+
+    Packet packet(0, 256);
+    source.netSerialize(packet);
+    packet.rewindToRead();
+    Renderable copy;
+    copy.netSerialize(packet);
+    ASSERT_FALSE(packet.isFailed());
+    EXPECT_EQ(copy.pSkin, &skin);
+    EXPECT_EQ(copy.color, 0x80FF0000u);
+    EXPECT_EQ(copy.collisionSensitivity, 0.5f);
+    EXPECT_EQ(copy.xform, source.xform);
+    EXPECT_EQ(copy.boundsRadius, source.boundsRadius);
+
+    // An owned skin is no property.
+    copy.bOwnsSkin = true;
+    const std::unique_ptr<PropertyContainer> properties(copy.getProperties());
+    for (BasicLink* child = properties->firstChild; child; child = child->next)
+        EXPECT_NE(static_cast<Property*>(child)->name, u"pSkin");
+    copy.bOwnsSkin = false;
 }
 
 }  // namespace
