@@ -40,6 +40,8 @@ public:
             std::abort();
         folder = pattern;
         setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        // The engine opens its sound device; the measurement needs no sound.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine = std::make_unique<Oxa>();
         if (!openGraphics(kind))
             return;
