@@ -2,7 +2,7 @@
 
 #include "ArchiveSink.h"
 #include "Manifest.h"
-#include "SkinDescription.h"
+#include "engine/media/SkinDescription.h"
 
 #include "engine/media/MemoryImageFile.h"
 

@@ -1,12 +1,166 @@
 #include "engine/core/ContextManager.h"
 
+#include "engine/core/ContextInput.h"
+#include "engine/core/ContextMessageBox.h"
+#include "engine/core/FormatString.h"
+#include "engine/core/Language.h"
+#include "engine/core/Oxa.h"
+#include "engine/media/OxaGraphics.h"
+
+#include <algorithm>
+
+OXA_REGISTER_CLASS_NO_FACTORY(ContextManager, Context);
+
+namespace {
+
+// The frame-rate text changes at most this often.
+constexpr double FPS_UPDATE_INTERVAL = 0.125;
+
+}  // namespace
+
+ContextManager::ContextManager() : pointerLayer(new Context), faderLayer(new Context)
+{
+    // The mouse pointer and the screen fader join their layers here.
+}
+
 ContextManager::~ContextManager()
 {
+    delete pointerLayer;
+    delete faderLayer;
     while (lastChild)
         removeChild(lastChild);
 }
 
-void ContextManager::push(OxaBase* screen)
+void ContextManager::push(Context* screen)
 {
+    screen->bFinished = false;
     addChild(screen);
+}
+
+OxaBase* ContextManager::pick(int& depth)
+{
+    Context* top = getTop();
+    return top ? top->pick(depth) : nullptr;
+}
+
+void ContextManager::tickContents(double time, double dt)
+{
+    // An answer given since the last tick finishes the asker together with
+    // the box.
+    applyConfirmation();
+    popFinishedScreens();
+    Context* top = getTop();
+    if (!top) {
+        bQuit = true;
+        return;
+    }
+    topScreen = top;
+    if (topScreen != enteredScreen)
+        enterTopScreen();
+    if (top->pointerObject)
+        top->pointerObject->tick(time, dt);
+    pointerLayer->tickScreen(time, dt);
+    faderLayer->tickScreen(time, dt);
+    top->tickScreen(time, dt);
+    handleClosingKeys(*top);
+    applyConfirmation();
+}
+
+void ContextManager::applyConfirmation()
+{
+    if (confirmResult != 0)
+        return;
+    // The box finishes itself; the screen that asked goes with it, box first.
+    if (confirmingScreen)
+        confirmingScreen->bFinished = true;
+    confirmingScreen = nullptr;
+    confirmResult = -1;
+}
+
+void ContextManager::popFinishedScreens()
+{
+    while (Context* top = getTop()) {
+        if (!top->bFinished)
+            return;
+        removeChild(top);
+        top->leave(true);
+        ContextInput::current().releasePointerCapture();
+        enteredScreen = nullptr;
+        if (top == confirmingScreen)
+            confirmingScreen = nullptr;
+        if (top->bOwned)
+            top->destroy();
+    }
+}
+
+void ContextManager::enterTopScreen()
+{
+    if (enteredScreen)
+        enteredScreen->leave(false);
+    ContextInput::current().releasePointerCapture();
+    topScreen->enter(topScreen->bFirstEnter);
+    topScreen->bFirstEnter = false;
+    // The screen fader uncovers the new screen here.
+    enteredScreen = topScreen;
+}
+
+void ContextManager::handleClosingKeys(Context& top)
+{
+    ContextInput& input = ContextInput::current();
+    if (top.bEscapeCloses && input.wasKeyPressed(KEY_ESCAPE)) {
+        if (top.bEscapeConfirms)
+            confirmEscape(top);
+        else
+            top.bFinished = true;
+    }
+    if (top.bFireCloses) {
+        const bool bFire = std::any_of(fireCodes.begin(), fireCodes.end(),
+                                       [&input](int code) { return input.wasKeyPressed(code); });
+        if (bFire || input.anyContactPressed())
+            top.bFinished = true;
+    }
+}
+
+void ContextManager::confirmEscape(Context& asker)
+{
+    const Language& language = *OXA->language;
+    ContextMessageBox* box = new ContextMessageBox;
+    box->message = language.getText(TextId::CONFIRM);
+    box->firstButton = language.getText(TextId::YES);
+    box->secondButton = language.getText(TextId::NO);
+    box->result = &confirmResult;
+    box->build();
+    confirmingScreen = &asker;
+    push(box);
+}
+
+void ContextManager::drawContents()
+{
+    Context* top = getTop();
+    if (!top)
+        return;
+    top->renderScreen();
+    if (top->bShowPointer && OXA->bHasFocus) {
+        if (top->pointerObject)
+            top->pointerObject->render();
+        else
+            pointerLayer->renderScreen();
+    }
+    faderLayer->renderScreen();
+    if (!top->bHideFPS && bShowFrameRate)
+        drawFrameRate();
+}
+
+void ContextManager::drawFrameRate()
+{
+    const double now = OXA->getTime();
+    if (now > nextFPSUpdate) {
+        nextFPSUpdate = now + FPS_UPDATE_INTERVAL;
+        shownFPS = float(OXA->framesPerSecond);
+    }
+    if (!drawFrameRateText)
+        return;
+    const OxaGraphics& graphics = *OXA->pOxaGraphics;
+    drawFrameRateText(formatString(u"%.1lf", double(shownFPS)),
+                      Vec3(float(graphics.virtualWidth / 2 - 2), float(graphics.virtualHeight / 2 - 2), 0));
 }

@@ -1,22 +1,66 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
+#include "engine/core/Context.h"
 
-// The screen stack and the root of the object tree that the main loop ticks
-// and draws: its children are the screens, the last on top. The program ends
-// after the frame in which bQuit is set.
+#include <array>
+#include <functional>
+#include <string>
+
+// The screen stack and the root that the main loop ticks and draws: its
+// children are the screens, the last one on top; only the top is ticked,
+// drawn and given pointer input. It enters and leaves screens as they come
+// on top and go, pops finished ones, closes screens on Escape (asking first
+// when a screen wants it) or on a fire press, and shows the frame rate. When
+// the stack runs empty it sets bQuit, which ends the program.
 //
-// This is the stack's first form: it holds and ticks its screens and carries
-// the quit flag; entering, leaving and popping finished screens come with the
-// screens themselves, and so does its own class record.
-class ContextManager : public OxaBase {
+// The screens belong to whoever pushed them, except the owned ones, which
+// the manager deletes when it pops them.
+class ContextManager : public Context {
 public:
-    ContextManager() = default;
-    // The screens belong to whoever pushed them: they are let go, not deleted.
+    OXA_DECLARE_CLASS()
+
+    static constexpr int KEY_ESCAPE = 1;
+
+    ContextManager();
+    // Deletes its layers and lets go of the screens without deleting them.
     ~ContextManager() override;
 
-    // The screen becomes the top of the stack.
-    void push(OxaBase* screen);
+    // The new top, entered at the next tick.
+    void push(Context* screen);
+    // The top screen's pick; the screens below take no pointer input.
+    OxaBase* pick(int& depth) override;
+    void tickContents(double time, double dt) override;
+    void drawContents() override;
+
+    Context* getTop() const { return static_cast<Context*>(lastChild); }
 
     bool bQuit = false;
+    // The layers of the mouse pointer and the screen fader.
+    Context* pointerLayer;
+    Context* faderLayer;
+    Context* enteredScreen = nullptr;
+    Context* topScreen = nullptr;
+    float shownFPS = 0;
+    double nextFPSUpdate = 0;
+    // The answer of the Escape confirmation: -1 none, 0 yes, 1 no.
+    int confirmResult = -1;
+    // The screen under the confirmation box, which a yes finishes.
+    Context* confirmingScreen = nullptr;
+
+    // What the game's configuration gives: the fire key of each player and
+    // the fire pad button of each player (input codes), and whether the frame
+    // rate is shown.
+    std::array<int, 4> fireCodes{57, 42, 272, 320};
+    bool bShowFrameRate = false;
+    // Draws the frame-rate text right-aligned at a point of the manager's
+    // view; the game hands in its small font here.
+    std::function<void(const std::u16string& text, const Vec3& at)> drawFrameRateText;
+
+private:
+    void popFinishedScreens();
+    void enterTopScreen();
+    void handleClosingKeys(Context& top);
+    void confirmEscape(Context& asker);
+    void applyConfirmation();
+    void drawFrameRate();
 };

@@ -47,6 +47,9 @@ public:
     bool save();
 
     const std::u16string& getFileName() const { return fileName; }
+    // Lookups create their sections, so this counts the file's own sections
+    // only before the first lookup.
+    int countSections() const { return int(sections.size()); }
 
 private:
     using Section = std::map<std::u16string, std::u16string>;

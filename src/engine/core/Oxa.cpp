@@ -1,6 +1,7 @@
 #include "engine/core/Oxa.h"
 
 #include "engine/core/ChildIterator.h"
+#include "engine/core/ContextInput.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/GameServices.h"
@@ -147,6 +148,7 @@ void Oxa::createDevices()
     // device attaches to the window), the audio device, the debug font
     // ("Arial", 12 px), the console and the network layer.
     input = std::make_unique<OxaInput>(*userSettings, bReleaseMode);
+    ContextInput::install(&input->screenInput);
     pOxaGraphics = std::make_unique<OxaGraphics>(*userSettings, createDisplay(), bReleaseMode);
     input->attachWindow();
     audio = std::make_unique<OxaAudio>(*userSettings, *fileManager);
@@ -189,6 +191,7 @@ Oxa::~Oxa()
     shutdownStep(6);
     pOxaGraphics.reset();
     shutdownStep(7);
+    ContextInput::install(nullptr);
     input.reset();
     shutdownStep(8);
     shutdownStep(9);

@@ -560,3 +560,18 @@ double OxaInput::now() const
 {
     return OXA->timeKeeper->getTime();
 }
+
+bool ScreenInput::wasKeyPressed(int code)
+{
+    return input.wasKeyPressed(code);
+}
+
+bool ScreenInput::anyContactPressed()
+{
+    return input.anyContactPressed();
+}
+
+Vec3 ScreenInput::pointerPosition()
+{
+    return input.pointerPosition;
+}

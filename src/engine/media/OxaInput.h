@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ContextInput.h"
 #include "engine/core/OxaBase.h"
 #include "engine/core/RuntimeClass.h"
 #include "engine/media/Vec3.h"
@@ -30,6 +31,20 @@ class PointerContact;
 // mode and the first contact in touch mode.
 //
 // Its settings live in the section "OxaInput" of the user settings.
+class OxaInput;
+
+// What the screens ask of the input device.
+class ScreenInput : public ContextInput {
+public:
+    explicit ScreenInput(OxaInput& input) : input(input) {}
+    bool wasKeyPressed(int code) override;
+    bool anyContactPressed() override;
+    Vec3 pointerPosition() override;
+
+private:
+    OxaInput& input;
+};
+
 class OxaInput : public RuntimeObject {
 public:
     static constexpr int INPUT_CODE_COUNT = 456;
@@ -162,6 +177,8 @@ public:
     // The UTF-16 unit typed since the end of the previous frame, or 0; the
     // main loop clears it at the end of every frame.
     char16_t character = 0;
+    // The answers the screens take from this device.
+    ScreenInput screenInput{*this};
     // Holds the pointer contacts; in no object tree.
     OxaBase contacts;
     Vec3 pointerPosition;

@@ -1,5 +1,6 @@
 #include "game/app/GameGlobal.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/ContextManager.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
@@ -11,6 +12,7 @@ Global* GLOBAL = nullptr;
 
 Global::~Global()
 {
+    delete loaderScreen;
     delete contextManager;
 }
 
@@ -21,8 +23,11 @@ void Global::initPreLoader()
     m->buildClassArray();
     OXA_ASSERT(!m->bBadClasses);
     mountDataArchive();
-    // The stack stays empty and open until the loader screen is pushed here.
     contextManager = new ContextManager();
+    // An empty stack ends the program: a plain screen holds the place of the
+    // loader screen until the loader exists.
+    loaderScreen = new Context();
+    contextManager->push(loaderScreen);
 }
 
 void Global::mountDataArchive()

@@ -2,6 +2,7 @@
 
 #include <string>
 
+class Context;
 class ContextManager;
 
 // The game's global state on top of the engine: created right after the
@@ -19,6 +20,8 @@ public:
 
     // The root of every screen; the main loop runs its frames on it.
     ContextManager* contextManager = nullptr;
+    // The first screen on the stack; the game deletes the screens it pushed.
+    Context* loaderScreen = nullptr;
     // A web page to open once the program has shut down; empty for none.
     std::u16string exitWebAddress;
 

@@ -151,10 +151,11 @@ TEST(ProgramRegistryTest, HoldsEveryRegisteredClassNumberedForTheWire)
     RuntimeClassManager* registry = RuntimeClassManager::getInstance();
     registry->buildClassArray();
     EXPECT_EQ(namesInWireOrder(*registry),
-              "BasicLink Camera OxaAudio OxaBase OxaBasePointer OxaGraphics OxaInput OxaNetwork Property PropertyBool "
-              "PropertyContainer PropertyDWORD PropertyDouble PropertyFloat PropertyInt PropertyPointer PropertyUColor "
-              "PropertyUString RPC ResourceManager Sound SoundChannel _00272f21 _02468b57 _04790976 _21ae2a05 "
-              "_4472ef3a _67719ab0 _7b13321b _98af025c _9a4605a1 _ae3f6255 _cfad751b ");
+              "BasicLink Camera Context ContextBlender ContextManager OxaAudio OxaBase OxaBasePointer OxaGraphics "
+              "OxaInput OxaNetwork Property PropertyBool PropertyContainer PropertyDWORD PropertyDouble PropertyFloat "
+              "PropertyInt PropertyPointer PropertyUColor PropertyUString Quad RPC Renderable ResourceManager Skin "
+              "Sound SoundChannel Texture VertexBuffer _00272f21 _02468b57 _04790976 _21ae2a05 _4472ef3a _67719ab0 "
+              "_7b13321b _98af025c _9a4605a1 _ae3f6255 _cfad751b ");
     EXPECT_FALSE(registry->bBadClasses);
 
     EXPECT_EQ(nameOf(BasicLink::classRecord.parent), "(none)");

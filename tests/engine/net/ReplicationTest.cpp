@@ -229,16 +229,20 @@ TEST_F(ReplicationTest, ChildListsOnTheWire)
     EXPECT_TRUE(marked.isFailed());
 }
 
-// Deletes what a test read and left outside every tree.
+// Deletes what a test read and left outside every tree, one object at a
+// time: an object may take others with it (a skin its embedded vertex
+// buffer), so the list is read again after each.
 void deleteObjectsBuiltSince(const std::vector<OxaBase*>& before)
 {
-    std::vector<OxaBase*> stray;
-    for (BasicLink* link = OXA->engineObjects.firstChild; link; link = link->next) {
-        OxaBase* object = static_cast<EngineLink*>(link)->object;
-        if (!object->parent && std::find(before.begin(), before.end(), object) == before.end())
-            stray.push_back(object);
-    }
-    for (OxaBase* object : stray) {
+    const auto nextStray = [&before]() -> OxaBase* {
+        for (BasicLink* link = OXA->engineObjects.firstChild; link; link = link->next) {
+            OxaBase* object = static_cast<EngineLink*>(link)->object;
+            if (!object->parent && std::find(before.begin(), before.end(), object) == before.end())
+                return object;
+        }
+        return nullptr;
+    };
+    while (OxaBase* object = nextStray()) {
         for (OxaBase* o = object; o; o = static_cast<OxaBase*>(o->firstChild)) {
             if (o->isValidUID())
                 THEROLE->unregisterObject(o);

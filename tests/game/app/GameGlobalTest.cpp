@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(GlobalTest, InitPreLoaderNumbersTheClassesAndOpensAnEmptyScreenStack)
+TEST(GlobalTest, InitPreLoaderNumbersTheClassesAndOpensTheScreenStackWithTheLoader)
 {
     FakeClock clock;
     Oxa engine(clock);
@@ -19,7 +19,7 @@ TEST(GlobalTest, InitPreLoaderNumbersTheClassesAndOpensAnEmptyScreenStack)
     game.initPreLoader();
     EXPECT_GE(OxaBase::classRecord.index, 0);
     ASSERT_NE(game.contextManager, nullptr);
-    EXPECT_EQ(game.contextManager->firstChild, nullptr);
+    EXPECT_EQ(game.contextManager->getTop(), game.loaderScreen);
     EXPECT_FALSE(game.contextManager->bQuit);
     EXPECT_TRUE(engine.fileManager->fileExistsWad(u"gfx/gui/game/progressbar.tga")) << "the data archive is mounted";
 }

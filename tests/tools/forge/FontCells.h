@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinDescription.h"
+#include "engine/media/SkinDescription.h"
 
 #include "engine/media/MemoryImageFile.h"
 

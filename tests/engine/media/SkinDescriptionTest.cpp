@@ -1,4 +1,4 @@
-#include "SkinDescription.h"
+#include "engine/media/SkinDescription.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,125 @@
+#include "engine/core/Context.h"
+
+#include "engine/core/ContextInput.h"
+#include "engine/core/Oxa.h"
+#include "engine/media/Camera.h"
+#include "engine/media/OxaGraphics.h"
+#include "engine/media/VertexBatch.h"
+#include "engine/media/VertexBuffer.h"
+
+#include <algorithm>
+
+OXA_REGISTER_CLASS(Context, OxaBase);
+
+namespace {
+
+// Sets the engine's current screen for a block and restores the previous
+// one, so that nested screens unwind in reverse order.
+class CurrentContext {
+public:
+    explicit CurrentContext(Context* screen) : saved(OXA->currentContext) { OXA->currentContext = screen; }
+    ~CurrentContext() { OXA->currentContext = saved; }
+    CurrentContext(const CurrentContext&) = delete;
+    CurrentContext& operator=(const CurrentContext&) = delete;
+
+private:
+    OxaBase* saved;
+};
+
+RenderDevice& device()
+{
+    return OXA->pOxaGraphics->device();
+}
+
+void flushDrawing()
+{
+    VertexBatch::instance().flush(device());
+}
+
+void drawRect(const float rect[4], uint32_t argb, int type, std::initializer_list<int> corners)
+{
+    // Corner k: bit 0 picks x1 over x0, bit 1 y1 over y0.
+    VertexBuffer buffer(int(corners.size()));
+    int i = 0;
+    for (const int k : corners)
+        buffer[i++] = {rect[(k & 1) ? 2 : 0], rect[(k & 2) ? 3 : 1], 0, argb, 0, 0};
+    VertexBatch::instance().setWorld(Matrix::identity());
+    buffer.draw(nullptr, type, 0, -1);
+}
+
+}  // namespace
+
+Context::Context() : camera(new Camera) {}
+
+Context::~Context()
+{
+    delete camera;
+}
+
+void Context::tick(double, double)
+{
+    if (preObject)
+        preObject->tick(time, dt);
+    {
+        const CurrentContext current(this);
+        const double step = std::min(OXA->getFrameDelta(), OXA->maxTimeStep) * timeScale;
+        dt = step;
+        time += step;
+        if (timeLimit != 0 && time > timeLimit)
+            bFinished = true;
+        if (camera) {
+            camera->tick(time, dt);
+            updateMousePosition();
+        }
+        tickContents(time, dt);
+        if (camera)
+            camera->postTick(time, dt);
+    }
+    if (postObject)
+        postObject->tick(time, dt);
+}
+
+void Context::render()
+{
+    if (preObject)
+        preObject->render();
+    // The view of the screen this one is drawn inside, put back afterwards.
+    const Context* outer = static_cast<const Context*>(OXA->currentContext);
+    {
+        const CurrentContext current(this);
+        RenderDevice& renderDevice = device();
+        flushDrawing();
+        if (clearColour != 0)
+            renderDevice.clear(clearColour);
+        if (camera)
+            camera->render();
+        drawContents();
+        flushDrawing();
+    }
+    if (outer && outer->camera)
+        outer->camera->render();
+    else
+        device().setTransform(TransformKind::View, Matrix::identity());
+    if (postObject)
+        postObject->render();
+}
+
+void Context::updateMousePosition()
+{
+    previousMousePosition = mousePosition;
+    const Camera::ViewRect view = camera->getViewRect(camera->target.z);
+    const float s = -camera->position.z / (float(OXA->pOxaGraphics->virtualWidth) / 2);
+    const Vec3 pointer = ContextInput::current().pointerPosition();
+    mousePosition = {view.left + pointer.x * s, view.bottom + pointer.y * s, 0};
+    mouseDelta = mousePosition - previousMousePosition;
+}
+
+void Context::drawFilledRect(const float rect[4], uint32_t argb)
+{
+    drawRect(rect, argb, VertexBuffer::TRIANGLE_STRIP, {0, 1, 2, 3});
+}
+
+void Context::drawRectOutline(const float rect[4], uint32_t argb)
+{
+    drawRect(rect, argb, VertexBuffer::LINE_STRIP, {0, 1, 3, 2, 0});
+}

@@ -1,0 +1,18 @@
+#include "engine/core/ContextInput.h"
+
+namespace {
+
+ContextInput idleInput;
+ContextInput* installed = &idleInput;
+
+}  // namespace
+
+ContextInput& ContextInput::current()
+{
+    return *installed;
+}
+
+void ContextInput::install(ContextInput* input)
+{
+    installed = input ? input : &idleInput;
+}

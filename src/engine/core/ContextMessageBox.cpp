@@ -1,0 +1,13 @@
+#include "engine/core/ContextMessageBox.h"
+
+ContextMessageBox::ContextMessageBox()
+{
+    bOwned = true;
+}
+
+void ContextMessageBox::choose(int button)
+{
+    if (result)
+        *result = button;
+    bFinished = true;
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/core/OxaBase.h"
+#include "engine/media/MemoryImageFile.h"
+#include "engine/media/RenderDevice.h"
+#include "engine/media/SkinDescription.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Skin;
+
+// An image file on the device with its skins: the regions of its skin
+// description, each a quad (or, for an image larger than one texture, a
+// tiled skin over tile textures). The device texture is made on first use,
+// dropped when the device is lost or the texture goes unused, and rebuilt
+// from the file when it is next needed; skins and UV rectangles never change
+// with it.
+//
+// With bSimulate256x256TextureHW a device texture is at most 256 (with
+// FLAG_ALLOW_512, 512) texels per side times hq2x, and a larger image is cut
+// into tiles or halved: the layout of the skins depends on it.
+class Texture : public OxaBase {
+public:
+    OXA_DECLARE_CLASS()
+
+    static constexpr int FLAG_FORCE_ALPHA = 1;
+    static constexpr int FLAG_HALVE = 2;
+    static constexpr int FLAG_ALLOW_512 = 4;
+    static constexpr int FLAG_KEEP_SOURCE = 8;
+    static constexpr int FLAG_NO_DITHER = 0x10;
+
+    // A texture of an image file and its skin description.
+    Texture(int flags, const std::u16string& fileName);
+    // An empty texture with one quad covering the requested size.
+    Texture(int width, int height, int flags);
+    ~Texture() override;
+
+    void onOXAmodeChange(int oldMode, int newMode) override;
+    // Lets the device texture go when it was not bound in this or the
+    // previous frame.
+    void purgeUnused() override;
+
+    struct UVRect {
+        float u0, v0, u1, v1;
+    };
+    UVRect getUVRect(const Rect& rect) const;
+
+    // Makes the texture resident and the one the next draw uses.
+    void bind();
+    // Copies a rectangle of the image (null: all of it) to a point of the
+    // texture (null: the rectangle's own top left).
+    void copyImageData(const MemoryImageFile& source, const Rect* sourceRect, const Point* destPoint);
+    MemoryImageFile* getSavedSourceData();
+
+    void createEmptyTexture(int w, int h, int flags, bool bDefer);
+    void makeResident();
+    void recreate();
+    void reloadImage();
+    void releaseTexture();
+    SkinDescription readSkinDescription();
+    void createSkins(const SkinDescription& description);
+
+    TextureHandle getHandle() const { return dxTexture; }
+
+    // Bytes of every resident device texture.
+    static int64_t residentTextureBytes;
+
+    int width = 0;
+    int height = 0;
+    int requestedWidth = 0;
+    int requestedHeight = 0;
+    std::vector<Skin*> skins;
+    bool bHasAlpha = true;
+    // Holds the tile textures of a tiled image as its children.
+    OxaBase* tiles = nullptr;
+    std::u16string name;
+    int lastUsedFrame = 0;
+    int realWidth = 0;
+    int realHeight = 0;
+    int scaleFactor = 1;
+    std::unique_ptr<MemoryImageFile> pSavedSourceData;
+    std::u16string fileName;
+    int flags = 0;
+    bool bDiskOverride = false;
+
+private:
+    struct TileGrid {
+        int stepX, stepY;    // source pixels per tile
+        int borderX, borderY;  // 1 on an axis the image is cut along
+    };
+    TileGrid tileGrid(int imageWidth, int imageHeight) const;
+    void cutIntoTiles(const SkinDescription& description);
+    void copyTile(Texture& tile, const MemoryImageFile& image, int x, int y, const TileGrid& grid);
+    bool loadImage(MemoryImageFile& image) const;
+    Texture* tile(int index) const;
+
+    TextureHandle dxTexture = 0;
+};

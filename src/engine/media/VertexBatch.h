@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/media/RenderDevice.h"
+
+#include <vector>
+
+// The device state that a draw of the drawing chain needs besides its
+// vertices.
+struct DrawState {
+    TextureHandle texture = 0;
+    uint32_t factor = 0xFFFFFFFF;
+    StageOp colorOp = StageOp::Modulate;
+    StageOp alphaOp = StageOp::Modulate;
+    bool bAlphaBlend = true;
+
+    bool operator==(const DrawState&) const = default;
+};
+
+// Collects the draws of the drawing chain into few device draws: vertices
+// are moved into world space here and appended to one list of points, lines
+// or triangles for as long as the state stays the same, so that many sprites
+// of one texture and colour cost one device draw. Strips and fans become
+// lists on the way.
+//
+// The collected vertices reach the device at the next change of state or
+// primitive kind, or at flush. Whoever talks to the device directly in
+// between (a camera setting its view, a clear, a texture upload, the end of
+// a frame) flushes first.
+class VertexBatch {
+public:
+    // The one batch of the program.
+    static VertexBatch& instance();
+
+    // The state and world transform under which the next add draws.
+    DrawState state;
+    Matrix world = Matrix::identity();
+
+    void setWorld(const Matrix& matrix);
+    void add(RenderDevice& device, Primitive primitive, const RenderVertex* vertices, int count);
+    // Sends what was collected for this device; what was collected for
+    // another one is dropped.
+    void flush(RenderDevice& device);
+
+    // Device draws made so far; benchmarks and tests read it.
+    int drawCalls = 0;
+
+private:
+    // The vertices in world space: themselves, or a copy moved by world.
+    const RenderVertex* toWorld(const RenderVertex* vertices, int count);
+    void start(RenderDevice& device, Primitive listPrimitive);
+
+    bool bWorldIsIdentity = true;
+    RenderDevice* pendingDevice = nullptr;
+    Primitive pendingPrimitive = Primitive::TriangleList;
+    DrawState pendingState;
+    std::vector<RenderVertex> pending;
+    std::vector<RenderVertex> scratch;
+};

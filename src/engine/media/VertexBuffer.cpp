@@ -1,0 +1,96 @@
+#include "engine/media/VertexBuffer.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Oxa.h"
+#include "engine/media/OxaGraphics.h"
+#include "engine/media/Texture.h"
+#include "engine/media/VertexBatch.h"
+
+OXA_REGISTER_CLASS(VertexBuffer, OxaBase);
+
+namespace {
+
+constexpr int DEBUG_OUTLINE = 0x08;
+constexpr int DEBUG_HIGHLIGHT = 0x40;
+constexpr uint32_t HIGHLIGHT_COLOR = 0x40FFFFFF;
+
+// By stored type number.
+constexpr Primitive PRIMITIVES[] = {Primitive::PointList,     Primitive::LineList,      Primitive::LineStrip,
+                                    Primitive::TriangleList, Primitive::TriangleStrip, Primitive::TriangleFan};
+
+}  // namespace
+
+VertexBuffer::VertexBuffer(int count)
+{
+    setVertexCount(count);
+}
+
+void VertexBuffer::setVertexCount(int count)
+{
+    if (count == vertices)
+        return;
+    vertices = count;
+    pVertices.assign(size_t(count > 0 ? count : 0), RenderVertex{});
+}
+
+void VertexBuffer::upload()
+{
+    if (vertices > 0)
+        ++OXA->frameStatistics.vertexBufferWrites;
+}
+
+void VertexBuffer::setColor(uint32_t argb, bool bAll)
+{
+    pVertices[0].color = argb;
+    if (!bAll)
+        return;
+    for (RenderVertex& vertex : pVertices)
+        vertex.color = argb;
+    upload();
+}
+
+void VertexBuffer::draw(Texture* texture, int type, int first, int count)
+{
+    if (vertices == 0)
+        return;
+    if (count < 0)
+        count = vertices - first;
+    OXA_ASSERT(first >= 0 && first + count <= vertices);
+    OXA->frameStatistics.verticesDrawn += count;
+    if (type < POINT_LIST || type > TRIANGLE_FAN)
+        OXA_FATAL(u"Unknown primitive type %d", type);
+    const Primitive primitive = PRIMITIVES[type];
+
+    OxaGraphics& graphics = *OXA->pOxaGraphics;
+    VertexBatch& batch = VertexBatch::instance();
+    if (texture)
+        texture->bind();
+    else
+        batch.state.texture = 0;
+    const bool bBlendOff = texture && !texture->bHasAlpha;
+    if (bBlendOff)
+        batch.state.bAlphaBlend = false;
+    if (!graphics.bSilhouetteMode)
+        batch.state.factor = pVertices[0].color;
+    batch.add(graphics.device(), primitive, &pVertices[size_t(first)], count);
+
+    if (!texture)
+        return;
+    if (bBlendOff)
+        batch.state.bAlphaBlend = true;
+    drawOverlays(type, first, count);
+}
+
+void VertexBuffer::drawOverlays(int type, int first, int count)
+{
+    const int debugLevel = OXA->debugLevel;
+    if (debugLevel & DEBUG_HIGHLIGHT) {
+        const uint32_t kept = pVertices[0].color;
+        setColor(HIGHLIGHT_COLOR, true);
+        draw(nullptr, type, first, count);
+        setColor(kept, true);
+        OXA->frameStatistics.vertexBufferWrites -= 2;
+    }
+    if (debugLevel & DEBUG_OUTLINE)
+        draw(nullptr, LINE_STRIP, first, count);
+}

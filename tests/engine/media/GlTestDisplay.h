@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/media/GlRenderDevice.h"
+#include "engine/media/NullDisplay.h"
+#include "platform/GlWindow.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// The null display's modes with the drawing of the OpenGL device in a hidden
+// 800 x 480 window, for tests and benchmarks that need real pixels. It needs
+// an X display (Xvfb in the test runs).
+class GlTestDisplay : public NullDisplay {
+public:
+    static constexpr int WIDTH = 800;
+    static constexpr int HEIGHT = 480;
+
+    // Null, with the reason, when no window can be opened.
+    static std::unique_ptr<GlTestDisplay> open(std::string& error)
+    {
+        if (!std::getenv("DISPLAY")) {
+            error = "no display";
+            return nullptr;
+        }
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        auto display = std::unique_ptr<GlTestDisplay>(new GlTestDisplay);
+        display->window = platform::GlWindow::create("test", WIDTH, HEIGHT, true, error);
+        if (!display->window)
+            return nullptr;
+        display->window->setVSync(false);
+        display->gl = std::make_unique<GlRenderDevice>(WIDTH, HEIGHT);
+        display->modes = {{WIDTH, HEIGHT, 22, 60}};
+        return display;
+    }
+
+    ~GlTestDisplay() override
+    {
+        gl.reset();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    RenderDevice& device() override { return *gl; }
+
+    std::unique_ptr<platform::GlWindow> window;
+    std::unique_ptr<GlRenderDevice> gl;
+
+private:
+    GlTestDisplay() = default;
+};
