@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <fstream>
 
@@ -234,6 +235,46 @@ TEST_F(RecordingTest, ADamagedRecordingIsRefusedOrEndsEarly)
     EXPECT_EQ(replayOf(cut)->quitReason, NetRole::QUIT_PLAYBACK_FINISHED);
     const std::string timeOnly = whole.substr(0, NetRecorder::HEADER_SIZE + 8);
     EXPECT_EQ(replayOf(timeOnly)->quitReason, NetRole::QUIT_PLAYBACK_FINISHED) << "a record without its length";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::u16string> overlayTexts(const NetRole& role)
+{
+    std::vector<std::u16string> texts;
+    for (const NetRole::OverlayLine& line : role.layoutStatistics(0, 0))
+        texts.push_back(line.text);
+    return texts;
+}
+
+class OverlayTest : public ServerAndClient {};
+
+TEST_F(OverlayTest, ShowsTheCountersOnlyWhenAskedFor)
+{
+    startBoth();
+    ASSERT_TRUE(join());
+    EXPECT_TRUE(overlayTexts(*server).empty()) << "debug bit 0x200 is clear";
+    engine.debugLevel = NetRole::DEBUG_NET_STATISTICS;
+    {
+        CurrentRole current(*server);
+        auto* first = static_cast<Thing*>(server->root->firstChild);
+        first->rpc_local_setValue(1);
+        first->rpc_local_setValue(2);
+    }
+    frames(1);
+    const std::vector<std::u16string> texts = overlayTexts(*server);
+    const auto shows = [&texts](const std::u16string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(shows(u"--- SERVER objectMap (4) ---"));
+    EXPECT_TRUE(shows(u"--- 1 NODES ---"));
+    EXPECT_TRUE(shows(u"2 x _7e570202")) << "the calls of the last network tick, by class";
+    EXPECT_EQ(texts.front(), u"OXA (tick/render)");
+    const std::vector<NetRole::OverlayLine> lines = server->layoutStatistics(10, 5);
+    EXPECT_EQ(lines[1].x, 160);
+    EXPECT_EQ(lines[1].y, 25);
 }
 
 }  // namespace
