@@ -6,28 +6,62 @@
 
 #include <cstdlib>
 
-NetAddress::NetAddress(const std::u16string& text)
+namespace {
+
+struct HostAndPort {
+    std::u16string host;
+    uint16_t port = 0;
+};
+
+// Split at the first colon; a text without one is all host and gives port 0.
+HostAndPort split(const std::u16string& text)
 {
     const size_t colon = text.find(u':');
-    if (colon == std::u16string::npos) {
-        setBoth(0, text);
-        return;
-    }
+    if (colon == std::u16string::npos)
+        return {text, 0};
     // A decimal number at the start of the port text, as the C library reads it.
     const long number = std::strtol(wideToUtf8(text.substr(colon + 1)).c_str(), nullptr, 10);
-    setBoth(uint16_t(number), text.substr(0, colon));
+    return {text.substr(0, colon), uint16_t(number)};
+}
+
+}  // namespace
+
+NetAddress::NetAddress(const std::u16string& text)
+{
+    const HostAndPort parts = split(text);
+    setBoth(parts.port, parts.host);
+}
+
+std::optional<NetAddress> NetAddress::lookup(const std::u16string& text)
+{
+    const HostAndPort parts = split(text);
+    NetAddress address;
+    if (!address.resolve(parts.port, parts.host))
+        return std::nullopt;
+    return address;
 }
 
 void NetAddress::setBoth(uint16_t newPort, const std::u16string& host)
 {
+    if (!resolve(newPort, host)) {
+        ip = LOCALHOST_IP;
+        port = 0;
+    }
+}
+
+bool NetAddress::resolve(uint16_t newPort, const std::u16string& host)
+{
     if (host == u"localhost") {
         ip = LOCALHOST_IP;
         port = newPort;
-        return;
+        return true;
     }
     const std::optional<uint32_t> resolved = platform::resolveHost(wideToUtf8(host));
-    ip = resolved.value_or(LOCALHOST_IP);
-    port = resolved ? newPort : 0;
+    if (!resolved)
+        return false;
+    ip = *resolved;
+    port = newPort;
+    return true;
 }
 
 std::u16string NetAddress::toString() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // An IPv4 endpoint. 0.0.0.0 port 0 by default: any local address, with the
@@ -17,6 +18,11 @@ public:
     // "localhost" is 127.0.0.1 without a look-up; other names are resolved
     // (blocking). A name that does not resolve gives 127.0.0.1 port 0.
     void setBoth(uint16_t port, const std::u16string& host);
+    // As setBoth, but a name that does not resolve leaves the address as it
+    // was and returns false.
+    bool resolve(uint16_t port, const std::u16string& host);
+    // "host:port" or a bare host; nothing when the host does not resolve.
+    static std::optional<NetAddress> lookup(const std::u16string& text);
     // "a.b.c.d:port"
     std::u16string toString() const;
 

@@ -1,7 +1,7 @@
 #include "engine/net/NetConnection.h"
 
-#include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/core/StringUtil.h"
 #include "engine/net/OxaNetwork.h"
 
 NetConnection::NetConnection(const NetAddress& bindAddress) : address(bindAddress)
@@ -15,12 +15,16 @@ NetConnection::NetConnection(const NetAddress& bindAddress) : address(bindAddres
     } else {
         oxaLog(function, u"Binding to address: %s.", address.toString());
         uint16_t port = address.getPort();
-        const platform::UdpSocket::Result result = socket.open(address.getIP(), port, Packet::DEFAULT_CAPACITY);
-        if (!result.ok)
-            assertionFailed(network.getWSAErrorString(result.error), result.call, __PRETTY_FUNCTION__, __FILE__,
-                            __LINE__);
-        address.setPort(port);
-        oxaLog(function, u"Bound to address: %s.", address.toString());
+        socket = std::make_unique<platform::UdpSocket>();
+        const platform::UdpSocket::Result result = socket->open(address.getIP(), port, Packet::DEFAULT_CAPACITY);
+        if (!result.ok) {
+            openError = network.getWSAErrorString(result.error);
+            oxaLog(function, u"WARNING: %s failed with error %s.", widen(result.call), openError);
+            socket.reset();
+        } else {
+            address.setPort(port);
+            oxaLog(function, u"Bound to address: %s.", address.toString());
+        }
     }
     oxaLog(function, u"Done.");
 }
@@ -37,8 +41,8 @@ void NetConnection::sendRaw(Packet& packet, const NetAddress& to)
     const int length = packet.getLength();
     if (bEmulated) {
         OXA->network->queueEmulatedPacket(packet.data(), length, address, to);
-    } else {
-        const platform::UdpSocket::Result result = socket.sendTo(packet.data(), length, to.getIP(), to.getPort());
+    } else if (socket) {
+        const platform::UdpSocket::Result result = socket->sendTo(packet.data(), length, to.getIP(), to.getPort());
         if (!result.ok)
             oxaLog(u"NetConnection::sendRaw", u"WARNING: sendto() failed with error %s.",
                    OXA->network->getWSAErrorString(result.error));
@@ -60,10 +64,12 @@ Packet* NetConnection::receiveRaw()
                                                  length))
             return nullptr;
     } else {
+        if (!socket)
+            return nullptr;
         uint32_t ip = 0;
         uint16_t port = 0;
         int error = 0;
-        length = socket.receiveFrom(receivePacket.data(), receivePacket.getCapacity(), ip, port, error);
+        length = socket->receiveFrom(receivePacket.data(), receivePacket.getCapacity(), ip, port, error);
         if (length < 0)
             oxaLog(u"NetConnection::receiveRaw", u"WARNING: recvfrom() failed with error %s.",
                    OXA->network->getWSAErrorString(error));

@@ -16,8 +16,16 @@ class NetConnection : public OxaBase {
 public:
     static constexpr int UDP_HEADER_BYTES = 28;
 
+    // A socket that cannot be made or bound (a port already in use) leaves
+    // the connection closed, with a log line: see isOpen.
     explicit NetConnection(const NetAddress& bindAddress);
     ~NetConnection() override;
+
+    // Emulated endpoints are always open; a closed one sends and receives
+    // nothing.
+    bool isOpen() const { return bEmulated || socket != nullptr; }
+    // The symbolic name of the error that left the connection closed.
+    const std::u16string& getOpenError() const { return openError; }
 
     void sendRaw(Packet& packet, const NetAddress& to);
     // The datagram received, or null; the packet stays the connection's and
@@ -36,5 +44,6 @@ public:
 private:
     void countIn(int length);
 
-    platform::UdpSocket socket;
+    std::unique_ptr<platform::UdpSocket> socket;
+    std::u16string openError;
 };

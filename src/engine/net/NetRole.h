@@ -1,18 +1,30 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
+#include "engine/net/NetHost.h"
 #include "engine/net/NetRandom.h"
 #include "engine/net/Packet.h"
 
+#include <array>
+#include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
+class NetPlayback;
+class NetRecorder;
 class RPC;
 
 // A network role: the host's (server) or a player's (client). It owns the
 // replicated object tree under its root, gives every replicated object its
-// object id, keeps the synchronised generator and writes the commands that
-// its peers must run into its command stream.
-class NetRole : public OxaBase {
+// object id, keeps the synchronised generator and the network clock, writes
+// the commands that its peers must run into its command stream, sends it at
+// every network tick and runs the command streams that it receives.
+//
+// Object ids are allocated in lockstep: every peer counts them with the same
+// counter and registers the objects that a replicated body creates in the
+// same order, so only objects that the host creates outside such a body are
+// announced.
+class NetRole : public NetHost {
 public:
     // The size of the per-class tables, indexed by wire index; the registry
     // must hold fewer classes.
@@ -24,14 +36,48 @@ public:
         COPYOBJ = 2,
         COMMAND_RPC = 3,
     };
+    enum QuitReason {
+        QUIT_NONE = 0,
+        QUIT_USER = 1,
+        QUIT_DISCONNECTED = 2,
+        QUIT_GAME_OVER = 3,
+        QUIT_PLAYBACK_FINISHED = 4,
+        QUIT_EMERGENCY = 7,
+    };
+    // The engine counters measured over a tick and over a render, in this
+    // order.
+    enum Counter {
+        RENDERABLES_VISIBLE,
+        RENDERABLES_TOTAL,
+        VERTICES_TOTAL,
+        VBUFFER_WRITES,
+        UPDATE_VISUALS,
+        MATRIX_INVERSIONS,
+        COLLISION_CHECKS,
+        COUNTER_COUNT,
+    };
+    using Counters = std::array<int32_t, COUNTER_COUNT>;
+
+    // One line of the statistics overlay, where it goes.
+    struct OverlayLine {
+        float x;
+        float y;
+        std::u16string text;
+    };
+
+    static constexpr double NETWORK_TICK_PERIOD = 0.05;
+    static constexpr double LOCAL_TICK_PERIOD = 0.001;
+    // The debug level bit that shows the statistics overlay.
+    static constexpr int DEBUG_NET_STATISTICS = 0x200;
 
     // Becomes the current role.
-    explicit NetRole(bool bServer);
+    NetRole(int gameType, bool bIsServer, const std::u16string& gameName, double version,
+            const std::u16string& playerName, double tickPeriod);
     // Objects still registered go with the role's subtree.
     ~NetRole() override;
 
-    bool isServer() const { return bServer; }
-    bool isClient() const { return !bServer; }
+    bool isServer() const { return bIsServer; }
+    bool isClient() const { return !bIsServer; }
 
     // Gives the object the id, or the next one for id 0. The host announces
     // an object that it creates outside a body that every peer runs. Id 1 is
@@ -41,22 +87,62 @@ public:
     void unregisterObject(OxaBase* object);
     // Null for an id that no object has: ids arrive from peers.
     OxaBase* findObject(int id) const;
+    int getObjectCount() const { return int(objectMap.size()); }
 
     void writeSpawnCommand(OxaBase* object);
     void queueRPC(RPC& call);
+    // Every registered object, created under its id and then filled, into
+    // the packet (the command stream when null).
+    void writeFullState(Packet* packet = nullptr);
+    void postInitialStateAll();
 
-    // Runs the commands of a received message. False when the message was
-    // malformed; what followed the fault is dropped.
+    // Runs the commands of a received message, recording it first when
+    // recording. False when the message was malformed or carried a command
+    // that its sender may not give; what followed the fault is dropped.
     bool processCommands(Packet& message);
+    virtual void processCommand(Packet& message, int code);
+    void processPacket(Packet& message) override { processCommands(message); }
+    // Sends the command stream to every node and starts a new one.
+    void flushCommands() override;
+
+    void tick(double time, double dt) override;
+    void render() override;
+
+    // A recording that cannot be created records nothing.
+    void startRecording(const std::u16string& fileName);
+    // The role takes the recorded host id, tick period and generator; a
+    // recording that cannot be read finishes at the first network tick.
+    void startPlayback(const std::u16string& fileName);
+
+    const char16_t* getQuitReasonText() const;
+
+    // The statistics overlay's text lines, starting at (x, y); none unless
+    // the engine's debug level asks for them.
+    std::vector<OverlayLine> layoutStatistics(float x, float y) const;
 
     bool bExecutesOnServer = false;
     bool bExecutesOnClient = false;
     OxaBase* root = nullptr;
     NetRandom netRandom;
     int32_t nextObjectUID;
+    // A client role that neither draws nor plays sounds.
+    bool bHeadless = false;
+    int32_t quitReason = QUIT_NONE;
     // Game code asserts this before it registers objects.
     bool bAllowNewObjectRegistations = true;
+    Counters tickCounters{};
+    Counters renderCounters{};
+    std::unique_ptr<NetRecorder> netRecorder;
+    std::unique_ptr<NetPlayback> netPlayback;
     Packet commandStream{Packet::FLAG_NETWORK};
+    bool bTicked = false;
+    int32_t tickCount = 0;
+    double networkTime = 0;
+    double frameStep = 0;
+    double nextTickTime = 0;
+    double tickPeriod;
+    std::array<int32_t, RPCCOUNT> rpcCountsOut{};
+    std::array<int32_t, RPCCOUNT> rpcCountsLast{};
 
 protected:
     // The host's test that a client's call aims at that client's own player
@@ -65,12 +151,20 @@ protected:
     virtual bool isCallFromItsOwner(const RPC& call, const Packet& message) const;
 
 private:
+    int32_t drawObjectUID();
+    void writeCommand(Packet& packet, Command code);
+    void spawnReceived(Packet& message, bool bNamed);
+    void copyReceived(Packet& message);
     // False when the message is malformed; a well-formed call that may not
     // run is dropped alone.
     bool processRPC(Packet& message);
     void dropCall(const RPC& call, const char16_t* reason) const;
+    void dropMessage(Packet& message, const std::u16string& reason) const;
+    void networkTick();
+    void scheduleNextTick();
+    static Counters readEngineCounters();
+    static Counters difference(const Counters& after, const Counters& before);
 
-    const bool bServer;
     std::unordered_map<int32_t, OxaBase*> objectMap;
 };
 

@@ -73,7 +73,8 @@ bool OxaNetwork::receiveEmulatedPacket(const NetAddress& to, NetAddress& from, u
         // The receiver's buffer holds the largest datagram a connection sends;
         // anything longer cannot be ours and is cut rather than overrun.
         size = std::min(int(packet->data.size()), capacity);
-        std::memcpy(buffer, packet->data.data(), size_t(size));
+        if (size > 0)
+            std::memcpy(buffer, packet->data.data(), size_t(size));
         from = packet->from;
         delete packet;
         return true;

@@ -107,7 +107,8 @@ std::unique_ptr<Packet> Packet::extract(int n)
     const uint8_t* from = claim(n);
     const int size = from ? n : 0;
     auto part = std::make_unique<Packet>(flags, size);
-    if (from)
+    // An empty part has no buffer to copy into.
+    if (from && size > 0)
         std::memcpy(part->buffer.data(), from, size_t(size));
     copyStateTo(*part);
     part->length = size;
@@ -134,7 +135,7 @@ void Packet::append(Packet& target) const
     }
     const int n = getLength();
     uint8_t* to = target.claim(n);
-    if (to)
+    if (to && n > 0)
         std::memcpy(to, buffer.data(), size_t(n));
 }
 

@@ -47,6 +47,6 @@ protected:
 
     FakeClock clock;
     Oxa engine{clock};
-    NetRole host{true};
-    NetRole client{false};
+    NetRole host{NetHost::GAME_LOCAL, true, u"Kestrov", 4.22, u"Host", NetRole::LOCAL_TICK_PERIOD};
+    NetRole client{NetHost::GAME_LOCAL, false, u"Kestrov", 4.22, u"Player", NetRole::LOCAL_TICK_PERIOD};
 };

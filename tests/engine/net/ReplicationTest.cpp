@@ -43,6 +43,17 @@ protected:
         host.commandStream.reset();
     }
 
+    // The second object joins no tree unless a test adds it.
+    ~ReplicationTest() override
+    {
+        for (auto [role, tree] : {std::pair{&host, &onHost}, std::pair{&client, &onClient}}) {
+            if (!tree->second->parent && role->findObject(62) == tree->second) {
+                role->unregisterObject(tree->second);
+                delete tree->second;
+            }
+        }
+    }
+
     static Tree buildTree(NetRole& role)
     {
         Tree tree{new StateProbe, new OxaBase, new OxaBase};
@@ -229,10 +240,20 @@ TEST_F(ReplicationTest, ChildListsOnTheWire)
     EXPECT_TRUE(marked.isFailed());
 }
 
-// Deletes what a test read and left outside every tree, one object at a
-// time: an object may take others with it (a skin its embedded vertex
-// buffer), so the list is read again after each.
-void deleteObjectsBuiltSince(const std::vector<OxaBase*>& before)
+void unregisterSubtree(OxaBase* object, std::initializer_list<NetRole*> roles)
+{
+    for (NetRole* role : roles) {
+        if (object->isValidUID() && role->findObject(object->objectUID) == object)
+            role->unregisterObject(object);
+    }
+    for (BasicLink* child = object->firstChild; child; child = child->next)
+        unregisterSubtree(static_cast<OxaBase*>(child), roles);
+}
+
+// Deletes what a test read and left outside every tree, spawned objects
+// included, one object at a time: an object may take others with it (a skin
+// its embedded vertex buffer), so the list is read again after each.
+void deleteObjectsBuiltSince(const std::vector<OxaBase*>& before, std::initializer_list<NetRole*> roles)
 {
     const auto nextStray = [&before]() -> OxaBase* {
         for (BasicLink* link = OXA->engineObjects.firstChild; link; link = link->next) {
@@ -243,10 +264,7 @@ void deleteObjectsBuiltSince(const std::vector<OxaBase*>& before)
         return nullptr;
     };
     while (OxaBase* object = nextStray()) {
-        for (OxaBase* o = object; o; o = static_cast<OxaBase*>(o->firstChild)) {
-            if (o->isValidUID())
-                THEROLE->unregisterObject(o);
-        }
+        unregisterSubtree(object, roles);
         delete object;
     }
 }
@@ -410,7 +428,7 @@ TEST_F(SavegameTest, RandomBytesNeverBreakTheReaders)
         received(savegame);
         OxaBase* root = nullptr;
         savegame.doPointer2(root);
-        deleteObjectsBuiltSince(before);
+        deleteObjectsBuiltSince(before, {&host, &client});
         fresh = new OxaBase;
         host.commandStream.reset();
     }

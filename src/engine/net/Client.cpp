@@ -1,0 +1,81 @@
+#include "engine/net/Client.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/net/NetConnection.h"
+
+namespace {
+
+// Added to the retry time once connected: no request goes out again.
+constexpr double NEVER = 999999.0;
+constexpr double CONNECT_RETRY = 1.0;
+
+}  // namespace
+
+Client::Client(int gameType, const std::u16string& gameName, double version, const std::u16string& playerName,
+               double tickPeriod)
+    : NetRole(gameType, false, gameName, version, playerName, tickPeriod)
+{
+    maxNodes = 1;
+}
+
+Client::~Client()
+{
+    oxaLog(u"Client::~Client", u"CLIENT stop");
+}
+
+bool Client::start(const NetAddress& server)
+{
+    OXA_ASSERT(connection != nullptr);
+    if (!connection->isOpen()) {
+        oxaLog(u"Client::start", u"The client has no open connection to connect through.");
+        return false;
+    }
+    serverAddress = server;
+    const std::u16string line = formatString(u"Connecting to %s", server.toString());
+    if (THEROLE)
+        THEROLE->consoleLine(u"Client::start", line);
+    else if (OXA && OXA->logger)
+        OXA->logger->log(u"%s %s |   %s", u"???    ", u"Client::start", line);
+    return true;
+}
+
+bool Client::start(const std::u16string& serverName)
+{
+    const std::optional<NetAddress> server = NetAddress::lookup(serverName);
+    if (!server) {
+        oxaLog(u"Client::start", u"Could not resolve the server address %s.", serverName);
+        return false;
+    }
+    return start(*server);
+}
+
+void Client::tick(double time, double dt)
+{
+    NetRole::tick(time, dt);
+    if (time > nextConnectTime && gameType != GAME_PLAYBACK && getNodeCount() == 0) {
+        sendConnectRequest(serverAddress);
+        nextConnectTime = time + CONNECT_RETRY;
+    }
+    if (isEmergencyQuitPressed())
+        quitReason = QUIT_EMERGENCY;
+}
+
+void Client::onConnect(Node*)
+{
+    nextConnectTime += NEVER;
+}
+
+void Client::onDisconnect(Node*)
+{
+    quitReason = QUIT_DISCONNECTED;
+}
+
+void Client::processPacket(Packet& message)
+{
+    NetRole::processCommands(message);
+    if (bAwaitingInitialState) {
+        postInitialStateAll();
+        bAwaitingInitialState = false;
+    }
+}

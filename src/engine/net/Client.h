@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/net/NetRole.h"
+
+// A player's role: it connects to one server, asks again every second until
+// it is accepted, and applies the server's messages, the first of which is
+// the complete state.
+class Client : public NetRole {
+public:
+    Client(int gameType, const std::u16string& gameName, double version, const std::u16string& playerName,
+           double tickPeriod);
+    ~Client() override;
+
+    // Nothing is sent here: the first tick asks. False, with a log line,
+    // when the role has no open connection.
+    bool start(const NetAddress& server);
+    // The server as "host:port"; false when the name does not resolve.
+    bool start(const std::u16string& serverName);
+
+    void tick(double time, double dt) override;
+    void onConnect(Node* node) override;
+    void onDisconnect(Node* node) override;
+    void processPacket(Packet& message) override;
+
+    NetAddress serverAddress;
+    double nextConnectTime = 0;
+    bool bAwaitingInitialState = true;
+
+protected:
+    // Whether Ctrl+Alt+X went down in this frame. The keyboard belongs to the
+    // input device; until it answers, no emergency quit is asked for.
+    virtual bool isEmergencyQuitPressed() const { return false; }
+};

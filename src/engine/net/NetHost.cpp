@@ -1,0 +1,473 @@
+#include "engine/net/NetHost.h"
+
+#include "engine/core/GameServices.h"
+#include "engine/core/Language.h"
+#include "engine/core/Logger.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/Node.h"
+
+#include <vector>
+
+namespace {
+
+// Room for the longest control datagram: two names of 32 units in UTF-8 or
+// a refusal text below the packet layer's limit.
+constexpr int CONTROL_CAPACITY = 2048;
+
+const char16_t* text(TextId id)
+{
+    return OXA->language->getText(id);
+}
+
+int remaining(const Packet& packet)
+{
+    return packet.getLength() - packet.getPosition();
+}
+
+std::vector<Node*> listNodes(const OxaBase& nodes)
+{
+    std::vector<Node*> list;
+    for (BasicLink* link = nodes.firstChild; link; link = link->next)
+        list.push_back(static_cast<Node*>(link));
+    return list;
+}
+
+}  // namespace
+
+NetHost::NetHost(int gameType, bool bIsServer, const std::u16string& gameName, double version,
+                 const std::u16string& playerName)
+    : gameType(gameType), bIsServer(bIsServer), gameName(gameName), version(version), playerName(playerName)
+{
+    oxaLog(u"NetHost::NetHost", u"Creating %s host...", bIsServer ? u"SERVER" : u"CLIENT");
+}
+
+NetHost::~NetHost()
+{
+    for (Node* node : listNodes(nodes)) {
+        if (connection)
+            sendDisconnect(*node);
+        discardMessagesFrom(node);
+        delete node;
+    }
+    if (bOwnsConnection)
+        delete connection;
+}
+
+void NetHost::consoleLine(std::u16string_view method, const std::u16string& line) const
+{
+    if (OXA && OXA->logger)
+        OXA->logger->log(u"%s %s |   %s", getColumnPrefix(), method, line);
+}
+
+void NetHost::serviceNetwork()
+{
+    while (Packet* datagram = connection->receive())
+        serviceInPacket(*datagram);
+    while (!inQready.empty()) {
+        const std::unique_ptr<Packet> message = std::move(inQready.front());
+        inQready.pop_front();
+        processPacket(*message);
+    }
+    const double now = OXA->getTime();
+    for (Node* node : listNodes(nodes)) {
+        if (now > node->lastHeardTime + nodeTimeout) {
+            onDisconnect(node);
+            discardMessagesFrom(node);
+            delete node;
+        }
+    }
+}
+
+void NetHost::serviceInPacket(Packet& datagram)
+{
+    if (remaining(datagram) < 4)
+        return;
+    uint32_t first = 0;
+    datagram.doDWORD(first);
+    if (first == Node::CONTROL_MARKER)
+        serviceInPacketSpecial(datagram);
+    else
+        serviceInPacketNormal(datagram, int32_t(first));
+}
+
+void NetHost::serviceInPacketSpecial(Packet& datagram)
+{
+    uint32_t type = 0;
+    datagram.doDWORD(type);
+    if (datagram.isFailed())
+        return;
+    switch (type) {
+    case CONNECT_REQUEST:
+        if (bIsServer)
+            handleConnectRequest(datagram);
+        break;
+    case ACCEPT:
+        if (!bIsServer)
+            handleAccept(datagram);
+        break;
+    case REFUSE: {
+        std::u16string reason;
+        datagram.doUString(reason, -1);
+        if (!datagram.isFailed())
+            onFailure(reason);
+        break;
+    }
+    case DISCONNECT:
+        handleDisconnect(datagram);
+        break;
+    default:
+        break;
+    }
+}
+
+void NetHost::handleConnectRequest(Packet& datagram)
+{
+    constexpr auto method = u"NetHost::serviceInPacketSpecial";
+    std::u16string peerGame;
+    float peerVersion = 0;
+    std::u16string peerName;
+    datagram.doUString(peerGame, MAX_NAME);
+    datagram.doFloat(peerVersion);
+    datagram.doUString(peerName, MAX_NAME);
+    if (datagram.isFailed())
+        return;
+    const NetAddress& from = datagram.address;
+    consoleLine(method, formatString(u"New Connect attempt from %s", from.toString()));
+    if (findNodeByAddress(from)) {
+        consoleLine(method, formatString(u"%s already exists", from.toString()));
+        return;
+    }
+    if (isFull()) {
+        consoleLine(method, formatString(u"Sending FULL to %s", from.toString()));
+        sendRefuse(from, text(TextId::ERRORSERVERISFULL));
+        return;
+    }
+    if (!isCompatibleGame(peerGame)) {
+        sendRefuse(from, text(TextId::ERRORINCOMPATIBLEGAME));
+        return;
+    }
+    if (MIN_VERSION > double(peerVersion) + 0.001) {
+        sendRefuse(from, formatString(text(TextId::ERRORMINVERSIONCLIENT), MIN_VERSION_TEXT, double(peerVersion)));
+        return;
+    }
+    consoleLine(method, u"Accepting connection...");
+    Node* node = createNode(datagram, peerName);
+    sendAccept(*node);
+    consoleLine(method, u"Done.");
+    onConnect(node);
+}
+
+void NetHost::handleAccept(Packet& datagram)
+{
+    constexpr auto method = u"NetHost::serviceInPacketSpecial";
+    std::u16string serverGame;
+    float serverVersion = 0;
+    uint32_t serverUID = 0;
+    uint32_t ownUID = 0;
+    datagram.doUString(serverGame, MAX_NAME);
+    datagram.doFloat(serverVersion);
+    datagram.doDWORD(serverUID);
+    datagram.doDWORD(ownUID);
+    if (datagram.isFailed())
+        return;
+    const NetAddress& from = datagram.address;
+    consoleLine(method, formatString(u"Connection acccepted by %s", from.toString()));
+    if (isFull())
+        return;
+    if (!isCompatibleGame(serverGame)) {
+        sendRefuse(from, text(TextId::ERRORINCOMPATIBLEGAME));
+        return;
+    }
+    if (MIN_VERSION > double(serverVersion) + 0.001) {
+        onFailure(formatString(text(TextId::ERRORMINVERSIONSERVER), MIN_VERSION_TEXT, double(serverVersion)));
+        return;
+    }
+    Node* node = createNode(datagram, u"ServerPlayer");
+    node->nodeUID = int32_t(serverUID);
+    hostUID = int32_t(ownUID);
+    onConnect(node);
+}
+
+void NetHost::handleDisconnect(Packet& datagram)
+{
+    oxaLog(u"NetHost::serviceInPacketSpecial", u"%s: New DISCONNECT notify from %s",
+           bIsServer ? u"SERVER" : u"CLIENT", datagram.address.toString());
+    if (remaining(datagram) < 4)
+        return;
+    uint32_t uid = 0;
+    datagram.doDWORD(uid);
+    if (Node* node = findNode(int32_t(uid), datagram.address))
+        disconnectNode(node, false);
+}
+
+bool NetHost::isCompatibleGame(const std::u16string& name) const
+{
+    return name.find(GAME_NAME) != std::u16string::npos;
+}
+
+std::unique_ptr<Packet> NetHost::startControl(ControlType type) const
+{
+    auto datagram = std::make_unique<Packet>(Packet::FLAG_NETWORK, CONTROL_CAPACITY);
+    uint32_t marker = Node::CONTROL_MARKER;
+    uint32_t typeField = type;
+    datagram->doDWORD(marker);
+    datagram->doDWORD(typeField);
+    return datagram;
+}
+
+void NetHost::sendControl(Packet& datagram, const NetAddress& to)
+{
+    connection->sendRaw(datagram, to);
+}
+
+void NetHost::sendConnectRequest(const NetAddress& to)
+{
+    const auto datagram = startControl(CONNECT_REQUEST);
+    std::u16string game = gameName;
+    float ownVersion = float(version);
+    std::u16string name = playerName;
+    datagram->doUString(game, MAX_NAME);
+    datagram->doFloat(ownVersion);
+    datagram->doUString(name, MAX_NAME);
+    sendControl(*datagram, to);
+}
+
+void NetHost::sendAccept(Node& node)
+{
+    const auto datagram = startControl(ACCEPT);
+    std::u16string game = gameName;
+    float ownVersion = float(version);
+    uint32_t ownUID = uint32_t(hostUID);
+    uint32_t peerUID = uint32_t(node.nodeUID);
+    datagram->doUString(game, MAX_NAME);
+    datagram->doFloat(ownVersion);
+    datagram->doDWORD(ownUID);
+    datagram->doDWORD(peerUID);
+    sendControl(*datagram, node.address);
+}
+
+void NetHost::sendRefuse(const NetAddress& to, const std::u16string& reason)
+{
+    const auto datagram = startControl(REFUSE);
+    std::u16string reasonText = reason;
+    datagram->doUString(reasonText, -1);
+    sendControl(*datagram, to);
+}
+
+void NetHost::sendDisconnect(Node& node)
+{
+    const auto datagram = startControl(DISCONNECT);
+    uint32_t ownUID = uint32_t(hostUID);
+    datagram->doDWORD(ownUID);
+    sendControl(*datagram, node.address);
+}
+
+// k = s / 512 + 1 chunks of s / k + 1 bytes, the last one shortened: none
+// exceeds 512 bytes, and an empty message still travels as one chunk.
+void NetHost::sendMessage(Packet& message, Node& node)
+{
+    const int size = message.getLength();
+    const int count = size / MAX_CHUNK + 1;
+    const int chunk = size / count + 1;
+    int offset = 0;
+    do {
+        sendChunk(message, node, offset, chunk);
+        offset += chunk;
+    } while (offset < size);
+}
+
+void NetHost::broadcast(Packet& message)
+{
+    for (Node* node : listNodes(nodes))
+        sendMessage(message, *node);
+}
+
+void NetHost::sendChunk(Packet& message, Node& node, int offset, int length)
+{
+    const int size = message.getLength();
+    const bool bMore = offset + length < size;
+    if (!bMore)
+        length = size - offset;
+
+    workPacket.reset();
+    workPacket.bWriting = true;
+    uint32_t ownUID = uint32_t(hostUID);
+    workPacket.doDWORD(ownUID);
+    workPacket.sequence = ++node.sequenceOut;
+    workPacket.bMoreParts = bMore;
+    workPacket.doHeader();
+    int32_t acknowledgement = node.sequenceIn;
+    workPacket.doUInt(acknowledgement);
+    if (offset == 0) {
+        int32_t missing = node.getMissingSequence();
+        if (missing > 0) {
+            uint8_t kind = 0;
+            workPacket.doBit(kind, 0);
+            workPacket.doUInt(missing);
+        }
+    }
+    uint8_t kind = 1;
+    workPacket.doBit(kind, 0);
+    int32_t chunkLength = length;
+    uint32_t crc = message.crc32(offset, length);
+    workPacket.doUInt(chunkLength);
+    workPacket.doDWORD(crc);
+
+    std::unique_ptr<Packet> datagram = workPacket.concat(message, offset, length);
+    connection->sendRaw(*datagram, node.address);
+    node.queueUnacked(std::move(datagram));
+}
+
+void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
+{
+    Node* node = findNode(senderUID, datagram.address);
+    if (!node)
+        return;
+    datagram.sourceNode = node;
+    node->address.setPort(datagram.address.getPort());
+    datagram.doHeader();
+    // A copy of a datagram already delivered: its acknowledgement and
+    // requests are as old as it is.
+    if (datagram.isFailed() || datagram.sequence <= node->sequenceIn)
+        return;
+    int32_t acknowledgement = 0;
+    datagram.doUInt(acknowledgement);
+    if (datagram.isFailed())
+        return;
+    node->sequenceAcked = acknowledgement;
+    node->processAck();
+    while (!datagram.isFailed() && remaining(datagram) > 0) {
+        uint8_t kind = 0;
+        datagram.doBit(kind, 0);
+        if (kind == 0) {
+            ++connection->getCurrentStats().resendRequests;
+            int32_t missing = 0;
+            datagram.doUInt(missing);
+            if (!datagram.isFailed())
+                resendRequested(*node, missing);
+        } else {
+            readDataItem(datagram, *node);
+        }
+    }
+}
+
+void NetHost::resendRequested(Node& node, int32_t sequence)
+{
+    Packet* datagram = node.findUnacked(sequence);
+    if (!datagram || OXA->getTime() <= datagram->time + 1.1 * node.ping)
+        return;
+    connection->sendRaw(*datagram, node.address);
+    ++connection->getCurrentStats().resends;
+}
+
+void NetHost::readDataItem(Packet& datagram, Node& node)
+{
+    int32_t length = 0;
+    uint32_t crc = 0;
+    datagram.doUInt(length);
+    datagram.doDWORD(crc);
+    if (datagram.isFailed() || length > remaining(datagram)) {
+        datagram.fail();
+        return;
+    }
+    std::unique_ptr<Packet> chunk = datagram.extract(length);
+    if (chunk->crc32(0, length) != crc) {
+        oxaLog(u"NetHost::serviceInPacketNormal", u"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
+               datagram.address.toString(), datagram.sequence);
+        return;
+    }
+    // A second data item under a sequence already delivered is a copy.
+    if (chunk->sequence > node.sequenceIn)
+        node.newIncoming(std::move(chunk));
+}
+
+Node* NetHost::createNode(const Packet& datagram, const std::u16string& name)
+{
+    flushCommands();
+    auto* node = new Node(*this);
+    node->address = datagram.address;
+    node->playerName = makeUniqueName(name.empty() ? u"Anonymous" : name);
+    nodes.addChild(node);
+    return node;
+}
+
+std::u16string NetHost::makeUniqueName(const std::u16string& name) const
+{
+    constexpr int MAX_SUFFIX = 15;
+    const auto isTaken = [this](const std::u16string& candidate) {
+        for (BasicLink* link = nodes.firstChild; link; link = link->next) {
+            if (static_cast<Node*>(link)->playerName == candidate)
+                return true;
+        }
+        return false;
+    };
+    if (!isTaken(name))
+        return name;
+    std::u16string candidate;
+    for (int suffix = 1; suffix <= MAX_SUFFIX; ++suffix) {
+        candidate = formatString(u"%s-%d", name, suffix);
+        if (!isTaken(candidate))
+            break;
+    }
+    return candidate;
+}
+
+void NetHost::disconnectNode(Node* node, bool bNotify)
+{
+    if (bNotify)
+        sendDisconnect(*node);
+    onDisconnect(node);
+    discardMessagesFrom(node);
+    delete node;
+}
+
+void NetHost::disconnectAll()
+{
+    for (Node* node : listNodes(nodes))
+        disconnectNode(node, true);
+}
+
+void NetHost::discardMessagesFrom(const Node* node)
+{
+    std::erase_if(inQready, [node](const std::unique_ptr<Packet>& message) { return message->sourceNode == node; });
+}
+
+Node* NetHost::findNode(int32_t uid, const NetAddress& address) const
+{
+    for (BasicLink* link = nodes.firstChild; link; link = link->next) {
+        auto* node = static_cast<Node*>(link);
+        if (node->nodeUID == uid && node->address.getIP() == address.getIP())
+            return node;
+    }
+    return nullptr;
+}
+
+Node* NetHost::findNodeByAddress(const NetAddress& address) const
+{
+    for (BasicLink* link = nodes.firstChild; link; link = link->next) {
+        if (static_cast<Node*>(link)->address == address)
+            return static_cast<Node*>(link);
+    }
+    return nullptr;
+}
+
+Node* NetHost::findNodeByUID(int32_t uid) const
+{
+    for (BasicLink* link = nodes.firstChild; link; link = link->next) {
+        if (static_cast<Node*>(link)->nodeUID == uid)
+            return static_cast<Node*>(link);
+    }
+    return nullptr;
+}
+
+bool NetHost::isFull() const
+{
+    if (gameType == GAME_PLAYBACK)
+        return maxNodes < 2;
+    return nodes.countChildren() >= maxNodes;
+}
+
+int NetHost::getNodeCount() const
+{
+    return gameType == GAME_PLAYBACK ? 1 : nodes.countChildren();
+}

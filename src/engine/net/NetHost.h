@@ -1,0 +1,114 @@
+#pragma once
+
+#include "engine/core/OxaBase.h"
+#include "engine/net/NetAddress.h"
+#include "engine/net/Packet.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+class NetConnection;
+class Node;
+
+// The transport half of every network role: it owns the role's UDP
+// connection and its nodes, runs the connection handshake through control
+// datagrams and, each network tick, receives every waiting datagram, hands
+// complete messages to the role and drops peers that fell silent. What the
+// messages mean is the role's business.
+class NetHost : public OxaBase {
+public:
+    enum GameType {
+        GAME_LOCAL = 0,
+        GAME_TWO_PLAYERS = 1,
+        GAME_LAN = 2,
+        GAME_INTERNET = 3,
+        GAME_PLAYBACK = 4,
+    };
+    enum ControlType {
+        CONNECT_REQUEST = 0,
+        ACCEPT = 1,
+        REFUSE = 2,
+        DISCONNECT = 3,
+    };
+    // Chunks of a message never exceed this.
+    static constexpr int MAX_CHUNK = 512;
+    // The oldest version that may join, and its text in the refusals.
+    static constexpr double MIN_VERSION = 4.21;
+    static constexpr const char16_t* MIN_VERSION_TEXT = u"4.21";
+    // Names in the handshake, in UTF-16 units.
+    static constexpr int MAX_NAME = 32;
+
+    NetHost(int gameType, bool bIsServer, const std::u16string& gameName, double version,
+            const std::u16string& playerName);
+    // Tells every peer goodbye; the nodes' queued messages go with them.
+    ~NetHost() override;
+
+    virtual void onConnect(Node*) {}
+    virtual void onDisconnect(Node*) {}
+    virtual void processPacket(Packet&) {}
+    virtual void onFailure(const std::u16string&) {}
+    virtual void flushCommands() {}
+    // A control datagram or a node datagram.
+    virtual void serviceInPacket(Packet& datagram);
+
+    // Once per network tick: every waiting datagram, every complete message,
+    // then the time-outs.
+    void serviceNetwork();
+    void serviceInPacketSpecial(Packet& datagram);
+    void serviceInPacketNormal(Packet& datagram, int32_t senderUID);
+
+    void sendConnectRequest(const NetAddress& to);
+    void sendAccept(Node& node);
+    void sendRefuse(const NetAddress& to, const std::u16string& reason);
+    void sendDisconnect(Node& node);
+
+    void sendMessage(Packet& message, Node& node);
+    void broadcast(Packet& message);
+    void sendChunk(Packet& message, Node& node, int offset, int length);
+
+    Node* createNode(const Packet& datagram, const std::u16string& playerName);
+    void disconnectNode(Node* node, bool bNotify);
+    void disconnectAll();
+
+    // The node with the id whose address has the datagram's IPv4 address;
+    // the port may have changed.
+    Node* findNode(int32_t uid, const NetAddress& address) const;
+    Node* findNodeByAddress(const NetAddress& address) const;
+    Node* findNodeByUID(int32_t uid) const;
+    bool isFull() const;
+    int getNodeCount() const;
+
+    // Console lines of the host: the role's column, the method, the text.
+    void consoleLine(std::u16string_view method, const std::u16string& text) const;
+    const char16_t* getColumnPrefix() const { return bIsServer ? u"S      " : u"     C "; }
+
+    NetConnection* connection = nullptr;
+    bool bOwnsConnection = false;
+    int32_t hostUID = 0;
+    int32_t gameType;
+    // Children: the Nodes, in order of creation.
+    OxaBase nodes;
+    int32_t maxNodes = 0;
+    double nodeTimeout = 5.0;
+    // Complete messages of all nodes, in order of completion.
+    std::deque<std::unique_ptr<Packet>> inQready;
+    bool bIsServer;
+    Packet workPacket{Packet::FLAG_NETWORK};
+    std::u16string gameName;
+    double version;
+    std::u16string playerName;
+
+private:
+    void handleConnectRequest(Packet& datagram);
+    void handleAccept(Packet& datagram);
+    void handleDisconnect(Packet& datagram);
+    bool isCompatibleGame(const std::u16string& name) const;
+    std::unique_ptr<Packet> startControl(ControlType type) const;
+    void sendControl(Packet& datagram, const NetAddress& to);
+    void discardMessagesFrom(const Node* node);
+    std::u16string makeUniqueName(const std::u16string& name) const;
+    void resendRequested(Node& node, int32_t sequence);
+    void readDataItem(Packet& datagram, Node& node);
+};

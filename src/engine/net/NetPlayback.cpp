@@ -1,0 +1,116 @@
+#include "engine/net/NetPlayback.h"
+
+#include "engine/core/ByteOrder.h"
+#include "engine/core/FixedString.h"
+#include "engine/core/GameServices.h"
+#include "engine/core/Logger.h"
+#include "engine/net/NetRandom.h"
+#include "engine/net/Packet.h"
+
+#include <bit>
+#include <cmath>
+
+namespace {
+
+bool readExactly(FileStream& file, void* bytes, int n)
+{
+    return file.read(bytes, n) == n;
+}
+
+bool readWord(FileStream& file, uint32_t& value)
+{
+    uint8_t bytes[4];
+    if (!readExactly(file, bytes, 4))
+        return false;
+    value = ::readU32(bytes);
+    return true;
+}
+
+bool readDouble(FileStream& file, double& value)
+{
+    uint32_t low = 0;
+    uint32_t high = 0;
+    if (!readWord(file, low) || !readWord(file, high))
+        return false;
+    value = std::bit_cast<double>(uint64_t(high) << 32 | low);
+    return true;
+}
+
+}  // namespace
+
+NetPlayback::NetPlayback(const std::u16string& fileName)
+{
+    file = std::make_unique<FileStream>(fileName, FileStream::MODE_READ);
+    if (!file->isOpen())
+        file.reset();
+}
+
+void NetPlayback::refuse(const char16_t* reason)
+{
+    oxaLog(u"NetPlayback::playbackHeader", u"Refused the recording: %s.", reason);
+    file.reset();
+}
+
+void NetPlayback::playbackHeader(int32_t& hostUID, double& tickPeriod, NetRandom& generator)
+{
+    if (!file)
+        return;
+    FixedString32 name;
+    FixedString16 recordedVersion;
+    uint32_t recordedUID = 0;
+    double recordedPeriod = 0;
+    uint32_t generatorSize = 0;
+    uint8_t stored[NetRandom::STORED_SIZE];
+    if (!readExactly(*file, name.data(), int(name.SIZE)) ||
+        !readExactly(*file, recordedVersion.data(), int(recordedVersion.SIZE)) || !readWord(*file, recordedUID) ||
+        !readDouble(*file, recordedPeriod) || !readWord(*file, generatorSize))
+        return refuse(u"the header is cut short");
+    if (name.toWString() != GAME_NAME || recordedVersion.toWString() != GAME_VERSION)
+        return refuse(u"it belongs to another game or version");
+    // The role's tick schedule steps by this period: it must move forward.
+    if (!std::isfinite(recordedPeriod) || recordedPeriod <= 0)
+        return refuse(u"its tick period is invalid");
+    if (generatorSize != NetRandom::STORED_SIZE || !readExactly(*file, stored, NetRandom::STORED_SIZE))
+        return refuse(u"its generator state is invalid");
+    hostUID = int32_t(recordedUID);
+    tickPeriod = recordedPeriod;
+    generator.restore(stored);
+    double firstTime = 0;
+    if (!readDouble(*file, firstTime))
+        return;
+    bFinished = false;
+    timeOffset = OXA->getTime() - firstTime;
+    nextTime = firstTime + timeOffset;
+}
+
+bool NetPlayback::readNextTime()
+{
+    double recordedTime = 0;
+    if (!readDouble(*file, recordedTime))
+        return false;
+    nextTime = recordedTime + timeOffset;
+    return true;
+}
+
+// A record cut short anywhere ends the playback: nothing after it can be
+// trusted to start where a record starts.
+std::unique_ptr<Packet> NetPlayback::nextPacket()
+{
+    if (!file || bFinished || nextTime > OXA->getTime())
+        return nullptr;
+    uint32_t length = 0;
+    if (!readWord(*file, length) || length > file->getSize()) {
+        bFinished = true;
+        return nullptr;
+    }
+    auto packet = std::make_unique<Packet>(Packet::FLAG_NETWORK, int(length));
+    if (!readExactly(*file, packet->data(), int(length))) {
+        bFinished = true;
+        return nullptr;
+    }
+    packet->setReceived(int(length));
+    packet->time = nextTime - timeOffset;
+    if (!readNextTime())
+        bFinished = true;
+    return packet;
+}

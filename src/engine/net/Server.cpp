@@ -1,0 +1,58 @@
+#include "engine/net/Server.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Logger.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/Node.h"
+#include "engine/net/RootObject.h"
+
+Server::Server(int gameType, int playerLimit, const std::u16string& gameName, double version,
+               const std::u16string& playerName, double tickPeriod)
+    : NetRole(gameType, true, gameName, version, playerName, tickPeriod)
+{
+    maxNodes = playerLimit;
+    hostUID = Node::drawUID();
+}
+
+Server::~Server()
+{
+    oxaLog(u"Server::~Server", u"SERVER stop");
+}
+
+bool Server::start()
+{
+    OXA_ASSERT(connection != nullptr);
+    if (!connection->isOpen()) {
+        oxaLog(u"Server::start", u"The server has no open connection to serve on.");
+        return false;
+    }
+    RootObject* newRoot = createRootObject();
+    registerObject(newRoot, 1);
+    newRoot->start();
+    newRoot->netPostReplicate();
+    return true;
+}
+
+RootObject* Server::getRoot() const
+{
+    return static_cast<RootObject*>(root);
+}
+
+// The newcomer's first message is the whole tree; the hook that follows
+// (the game adds the player and reseeds every peer) reaches it through the
+// command stream.
+void Server::onConnect(Node* node)
+{
+    Packet state(Packet::FLAG_NETWORK);
+    writeFullState(&state);
+    sendMessage(state, *node);
+    oxaLog(u"Server::onConnect", u"Sending initial client state: %d bytes", state.getLength());
+    if (getRoot())
+        getRoot()->playerConnected(node);
+}
+
+void Server::onDisconnect(Node* node)
+{
+    if (getRoot())
+        getRoot()->playerDisconnected(node);
+}

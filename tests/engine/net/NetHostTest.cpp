@@ -1,0 +1,162 @@
+#include "NetTestLink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HandshakeTest : public ::testing::Test {
+protected:
+    // The client asks, the server answers, the client hears the answer.
+    void connect(RecordingHost& client)
+    {
+        client.sendConnectRequest(server.connection->address);
+        server.serviceNetwork();
+        client.serviceNetwork();
+    }
+
+    FakeClock clock;
+    Oxa engine{clock};
+    RecordingHost server{true, u"Host", 4.22, 3};
+};
+
+TEST_F(HandshakeTest, AcceptedClientsShareIds)
+{
+    server.hostUID = 0x5150;
+    RecordingHost client(false, u"Pilot");
+    connect(client);
+    ASSERT_EQ(server.getNodeCount(), 1);
+    ASSERT_EQ(client.getNodeCount(), 1);
+    EXPECT_EQ(server.connects, 1);
+    EXPECT_EQ(client.connects, 1);
+    EXPECT_EQ(client.firstNode()->nodeUID, 0x5150);
+    EXPECT_EQ(client.hostUID, server.firstNode()->nodeUID);
+    EXPECT_EQ(client.firstNode()->playerName, u"ServerPlayer");
+
+    connect(client);
+    EXPECT_EQ(server.getNodeCount(), 1) << "a repeated request of a connected client is ignored";
+    EXPECT_EQ(server.connects, 1);
+}
+
+TEST_F(HandshakeTest, RefusalsCarryTheirTexts)
+{
+    struct Case {
+        double version;
+        const char16_t* failure;
+    };
+    const Case cases[] = {
+        {4.20, u"You need at least version 4.21 of the game (you have 4.20)."},
+        {4.0, u"You need at least version 4.21 of the game (you have 4.00)."},
+        {4.2095, nullptr},
+    };
+    for (const Case& c : cases) {
+        RecordingHost client(false, u"Pilot", c.version);
+        connect(client);
+        if (c.failure) {
+            ASSERT_EQ(client.failures.size(), 1u) << c.version;
+            EXPECT_EQ(client.failures[0], c.failure);
+            EXPECT_EQ(client.getNodeCount(), 0);
+        } else {
+            EXPECT_TRUE(client.failures.empty()) << c.version;
+            EXPECT_EQ(client.getNodeCount(), 1);
+        }
+    }
+    EXPECT_EQ(server.getNodeCount(), 1);
+}
+
+TEST_F(HandshakeTest, AFullServerAndAForeignGameAreRefused)
+{
+    RecordingHost first(false, u"One");
+    RecordingHost second(false, u"Two");
+    RecordingHost third(false, u"Three");
+    RecordingHost fourth(false, u"Four");
+    for (RecordingHost* client : {&first, &second, &third, &fourth})
+        connect(*client);
+    EXPECT_EQ(server.getNodeCount(), 3);
+    EXPECT_EQ(fourth.failures, std::vector<std::u16string>{u"Server is full."});
+
+    RecordingHost stranger(false, u"Other");
+    stranger.gameName = u"Another game";
+    server.maxNodes = 4;
+    connect(stranger);
+    EXPECT_EQ(stranger.failures, std::vector<std::u16string>{u"Incompatible game."});
+}
+
+TEST_F(HandshakeTest, AClientRefusesAnOldServer)
+{
+    server.version = 4.0;
+    RecordingHost client(false, u"Pilot");
+    connect(client);
+    EXPECT_EQ(client.failures,
+              std::vector<std::u16string>{u"Server must be at least version 4.21 of the game (it's 4.00)."});
+    EXPECT_EQ(client.getNodeCount(), 0);
+}
+
+TEST_F(HandshakeTest, PlayerNamesAreMadeUnique)
+{
+    server.maxNodes = 20;
+    std::vector<std::unique_ptr<RecordingHost>> clients;
+    for (const char16_t* name : {u"Pilot", u"Pilot", u"", u"Pilot"}) {
+        clients.push_back(std::make_unique<RecordingHost>(false, name));
+        connect(*clients.back());
+    }
+    std::vector<std::u16string> names;
+    for (BasicLink* link = server.nodes.firstChild; link; link = link->next)
+        names.push_back(static_cast<Node*>(link)->playerName);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Pilot", u"Pilot-1", u"Anonymous", u"Pilot-2"}));
+
+    Packet datagram(Packet::FLAG_NETWORK, 0);
+    for (int i = 0; i < 16; ++i)
+        server.createNode(datagram, u"Ace");
+    EXPECT_EQ(server.createNode(datagram, u"Ace")->playerName, u"Ace-15") << "all sixteen taken";
+}
+
+TEST_F(HandshakeTest, SilentPeersAreDroppedAfterFiveSeconds)
+{
+    RecordingHost client(false, u"Pilot");
+    connect(client);
+    clock.advance(4.9);
+    server.serviceNetwork();
+    EXPECT_EQ(server.getNodeCount(), 1);
+    clock.advance(0.2);
+    server.serviceNetwork();
+    server.serviceNetwork();
+    EXPECT_EQ(server.getNodeCount(), 0);
+    EXPECT_EQ(server.disconnects, 1);
+}
+
+TEST_F(HandshakeTest, ADisconnectNoticeEndsOnlyItsOwnNode)
+{
+    RecordingHost client(false, u"Pilot");
+    connect(client);
+    const int32_t ownUID = client.hostUID;
+    client.hostUID = 0x7777;
+    client.sendDisconnect(*client.firstNode());
+    server.serviceNetwork();
+    EXPECT_EQ(server.getNodeCount(), 1) << "no node has that id";
+
+    client.hostUID = ownUID;
+    client.disconnectAll();
+    EXPECT_EQ(client.disconnects, 1);
+    server.serviceNetwork();
+    EXPECT_EQ(server.getNodeCount(), 0);
+    EXPECT_EQ(server.disconnects, 1);
+}
+
+TEST_F(HandshakeTest, OverlongNamesAndUnknownControlTypesAreIgnored)
+{
+    RecordingHost client(false, std::u16string(33, u'n'));
+    connect(client);
+    EXPECT_EQ(server.getNodeCount(), 0);
+    EXPECT_TRUE(client.failures.empty());
+
+    Packet datagram(Packet::FLAG_NETWORK, 16);
+    uint32_t marker = Node::CONTROL_MARKER;
+    uint32_t type = 9;
+    datagram.doDWORD(marker);
+    datagram.doDWORD(type);
+    client.connection->sendRaw(datagram, server.connection->address);
+    server.serviceNetwork();
+    EXPECT_EQ(server.getNodeCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include "NetTestRoles.h"
+#include "NetTestWorld.h"
+#include "engine/net/NetPlayback.h"
+#include "engine/net/NetRecorder.h"
+#include "engine/core/StringUtil.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <fstream>
+
+namespace {
+
+class NetRoleTest : public TwoPeers {};
+
+TEST_F(NetRoleTest, IdsAreDrawnInTurnFromARandomStart)
+{
+    NetRole fresh(NetHost::GAME_LOCAL, false, u"Kestrov", 4.22, u"P", NetRole::LOCAL_TICK_PERIOD);
+    EXPECT_GE(fresh.nextObjectUID, 2);
+    EXPECT_LE(fresh.nextObjectUID, 257);
+    const int32_t first = fresh.nextObjectUID;
+    OxaBase a;
+    OxaBase b;
+    fresh.registerObject(&a);
+    fresh.registerObject(&b);
+    EXPECT_EQ(a.objectUID, first);
+    EXPECT_EQ(b.objectUID, first + 1);
+
+    OxaBase c;
+    fresh.nextObjectUID = 0;  // as a damaged root's state could say
+    fresh.registerObject(&c);
+    EXPECT_EQ(c.objectUID, 2) << "never an id below 2";
+    for (OxaBase* o : {&a, &b, &c})
+        fresh.unregisterObject(o);
+    THEROLE = nullptr;
+}
+
+TEST_F(NetRoleTest, OnlyObjectsMadeOutsideAnEveryPeerBodyAreAnnounced)
+{
+    OxaBase inBody;
+    host.bExecutesOnServer = host.bExecutesOnClient = true;
+    host.registerObject(&inBody);
+    host.bExecutesOnServer = host.bExecutesOnClient = false;
+    EXPECT_EQ(host.commandStream.getLength(), 0);
+    host.unregisterObject(&inBody);
+
+    client.nextObjectUID = host.nextObjectUID;  // as the root's state brings it
+    auto* announced = new Thing;
+    host.registerObject(announced);
+    ASSERT_TRUE(deliver(host, client));
+    OxaBase* made = client.findObject(announced->objectUID);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(dynamic_cast<Thing*>(made), nullptr);
+    for (auto [role, object] : {std::pair{&host, static_cast<OxaBase*>(announced)}, std::pair{&client, made}}) {
+        role->unregisterObject(object);
+        delete object;
+    }
+}
+
+TEST_F(NetRoleTest, AFullStateCreatesEveryObjectBeforeFillingAny)
+{
+    for (int i = 0; i < 3; ++i)
+        host.root->addChild(new Thing);
+    for (BasicLink* link = host.root->lastChild; link; link = link->prev)
+        host.registerObject(static_cast<OxaBase*>(link));
+    Packet state(Packet::FLAG_NETWORK);
+    host.writeFullState(&state);
+    state.rewindToRead();
+    std::vector<int> codes;
+    std::vector<int32_t> spawned;
+    for (int i = 0; i < 4; ++i) {
+        uint8_t code = 0;
+        const RuntimeClass* record = nullptr;
+        int32_t id = 0;
+        state.doBits(code, 2);
+        state.doClassID(record);
+        state.doUInt(id);
+        codes.push_back(code);
+        spawned.push_back(id);
+    }
+    uint8_t next = 0;
+    state.doBits(next, 2);
+    EXPECT_EQ(codes, std::vector<int>(4, NetRole::SPAWNNAMED));
+    EXPECT_TRUE(std::is_sorted(spawned.begin(), spawned.end()));
+    EXPECT_EQ(spawned[0], 1) << "the root first";
+    EXPECT_EQ(next, NetRole::COPYOBJ);
+}
+
+TEST_F(NetRoleTest, BadCommandsFromAPeerDropTheMessageNotTheProgram)
+{
+    const auto received = [this](const std::function<void(Packet&)>& write) {
+        Packet message(Packet::FLAG_NETWORK, 64);
+        write(message);
+        message.rewindToRead();
+        CurrentRole current(client);
+        return client.processCommands(message);
+    };
+    const RuntimeClass* thing = &Thing::classRecord;
+    const RuntimeClass* probe = &OxaBase::RPC_local_deleteAllChildren::classRecord;
+    EXPECT_FALSE(received([](Packet& m) {
+        uint8_t code = NetRole::COPYOBJ;
+        int32_t id = 4242;
+        m.doBits(code, 2);
+        m.doUInt(id);
+    })) << "an unknown object id";
+    EXPECT_FALSE(received([&](Packet& m) {
+        uint8_t code = NetRole::SPAWNNAMED;
+        int32_t id = 1;
+        m.doBits(code, 2);
+        m.doClassID(thing);
+        m.doUInt(id);
+    })) << "an id in use";
+    EXPECT_FALSE(received([&](Packet& m) {
+        uint8_t code = NetRole::SPAWNNAMED;
+        int32_t id = 77;
+        m.doBits(code, 2);
+        m.doClassID(probe);
+        m.doUInt(id);
+    })) << "a class that is no object";
+    EXPECT_FALSE(received([](Packet& m) {
+        uint8_t code = NetRole::SPAWNOBJ;
+        int32_t index = 100000;
+        m.doBits(code, 2);
+        m.doUInt(index);
+    })) << "a class index out of range";
+    EXPECT_EQ(client.getObjectCount(), 1);
+}
+
+TEST_F(NetRoleTest, AtMostOneNetworkTickPerFrame)
+{
+    constexpr double PERIOD = 0.05;
+    NetRole role(NetHost::GAME_LAN, true, u"Kestrov", 4.22, u"P", PERIOD);
+    role.tick(0, 150 * PERIOD);
+    EXPECT_EQ(role.tickCount, 1);
+    EXPECT_NEAR(role.nextTickTime - role.networkTime, PERIOD, 1e-9) << "a long stall starts afresh";
+    role.tick(0, 3.5 * PERIOD);
+    EXPECT_EQ(role.tickCount, 2);
+    EXPECT_NEAR(role.nextTickTime - role.networkTime, PERIOD / 2, 1e-9);
+    role.tick(0, PERIOD / 4);
+    EXPECT_EQ(role.tickCount, 2);
+    EXPECT_FALSE(role.bTicked);
+    EXPECT_EQ(THEROLE, nullptr) << "the role is current only inside its tick";
+}
+
+TEST_F(NetRoleTest, QuitReasonsHaveTheirTexts)
+{
+    const std::pair<int, const char16_t*> cases[] = {
+        {1, u"User requested exit."},       {2, u"Disconnected from server."},
+        {3, u"Game over."},                 {4, u"Playback finished."},
+        {5, u"Quit for an unknown reason."}, {6, u"Quit for an unknown reason."},
+        {7, u"Emergency exit requested."},
+    };
+    for (const auto& [reason, text] : cases) {
+        client.quitReason = reason;
+        EXPECT_EQ(std::u16string(client.getQuitReasonText()), text) << reason;
+    }
+}
+
+// A client records its session; a fresh client replays it and ends where the
+// recorded one did.
+class RecordingTest : public ServerAndClient {
+protected:
+    std::string path = testUserFolder() + "session.traffic";
+    std::u16string widePath = utf8ToWide(path);
+};
+
+TEST_F(RecordingTest, ASessionWithoutMessagesIsTheHeaderAndTheFullState)
+{
+    client->startRecording(widePath);
+    Packet state(Packet::FLAG_NETWORK);
+    client->writeFullState(&state);
+    client->netRecorder.reset();
+    const std::string bytes = readFileBytes(path);
+    ASSERT_EQ(bytes.size(), size_t(NetRecorder::HEADER_SIZE + 12 + state.getLength()));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 7), "Kestrov");
+    EXPECT_EQ(std::string(bytes.begin() + 32, bytes.begin() + 36), "4.22");
+    EXPECT_EQ(uint8_t(bytes[60]), 0xC4) << "2500, little-endian";
+    EXPECT_EQ(uint8_t(bytes[61]), 0x09);
+}
+
+TEST_F(RecordingTest, AReplayEndsWhereTheRecordedGameEnded)
+{
+    startBoth();
+    ASSERT_TRUE(join());
+    client->startRecording(widePath);
+    for (int round = 1; round <= 5; ++round) {
+        changeWorld(round);
+        frames(2);
+    }
+    client->netRecorder.reset();
+
+    Client replay(NetHost::GAME_PLAYBACK, u"Kestrov", 4.22, u"Pilot", NetRole::NETWORK_TICK_PERIOD);
+    replay.startPlayback(widePath);
+    EXPECT_EQ(replay.hostUID, client->hostUID);
+    for (int i = 0; i < 200 && replay.quitReason == 0; ++i) {
+        clock.advance(STEP);
+        replay.tick(engine.getTime(), STEP);
+    }
+    EXPECT_EQ(replay.quitReason, NetRole::QUIT_PLAYBACK_FINISHED);
+    EXPECT_EQ(describeTree(replay), describeTree(*client));
+    EXPECT_TRUE(replay.netRandom == client->netRandom);
+}
+
+TEST_F(RecordingTest, ADamagedRecordingIsRefusedOrEndsEarly)
+{
+    startBoth();
+    ASSERT_TRUE(join());
+    client->startRecording(widePath);
+    changeWorld(1);
+    frames(2);
+    client->netRecorder.reset();
+    const std::string whole = readFileBytes(path);
+
+    const auto replayOf = [&](const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        auto replay = std::make_unique<Client>(NetHost::GAME_PLAYBACK, u"Kestrov", 4.22, u"Pilot", 0.05);
+        replay->startPlayback(widePath);
+        for (int i = 0; i < 50 && replay->quitReason == 0; ++i) {
+            clock.advance(STEP);
+            replay->tick(engine.getTime(), STEP);
+        }
+        return replay;
+    };
+
+    std::string otherVersion = whole;
+    otherVersion[32 + 3] = '1';
+    auto refused = replayOf(otherVersion);
+    EXPECT_EQ(refused->quitReason, NetRole::QUIT_PLAYBACK_FINISHED);
+    EXPECT_EQ(refused->hostUID, 0) << "nothing taken from a refused header";
+    EXPECT_EQ(refused->getObjectCount(), 0);
+
+    const std::string cut = whole.substr(0, whole.size() - 3);
+    EXPECT_EQ(replayOf(cut)->quitReason, NetRole::QUIT_PLAYBACK_FINISHED);
+    const std::string timeOnly = whole.substr(0, NetRecorder::HEADER_SIZE + 8);
+    EXPECT_EQ(replayOf(timeOnly)->quitReason, NetRole::QUIT_PLAYBACK_FINISHED) << "a record without its length";
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::u16string> overlayTexts(const NetRole& role)
+{
+    std::vector<std::u16string> texts;
+    for (const NetRole::OverlayLine& line : role.layoutStatistics(0, 0))
+        texts.push_back(line.text);
+    return texts;
+}
+
+class OverlayTest : public ServerAndClient {};
+
+TEST_F(OverlayTest, ShowsTheCountersOnlyWhenAskedFor)
+{
+    startBoth();
+    ASSERT_TRUE(join());
+    EXPECT_TRUE(overlayTexts(*server).empty()) << "debug bit 0x200 is clear";
+    engine.debugLevel = NetRole::DEBUG_NET_STATISTICS;
+    {
+        CurrentRole current(*server);
+        auto* first = static_cast<Thing*>(server->root->firstChild);
+        first->rpc_local_setValue(1);
+        first->rpc_local_setValue(2);
+    }
+    frames(1);
+    const std::vector<std::u16string> texts = overlayTexts(*server);
+    const auto shows = [&texts](const std::u16string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(shows(u"--- SERVER objectMap (4) ---"));
+    EXPECT_TRUE(shows(u"--- 1 NODES ---"));
+    EXPECT_TRUE(shows(u"2 x _7e570202")) << "the calls of the last network tick, by class";
+    EXPECT_EQ(texts.front(), u"OXA (tick/render)");
+    const std::vector<NetRole::OverlayLine> lines = server->layoutStatistics(10, 5);
+    EXPECT_EQ(lines[1].x, 160);
+    EXPECT_EQ(lines[1].y, 25);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include "NetTestLink.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+struct SentChunk {
+    int32_t sequence;
+    bool bMoreParts;
+    int length;
+    int32_t missing;
+};
+
+// Decodes the datagrams a node keeps unacknowledged, as its peer would.
+std::vector<SentChunk> decodeUnacked(const Node& node)
+{
+    std::vector<SentChunk> chunks;
+    for (const auto& sent : node.outQunacked) {
+        Packet datagram(Packet::FLAG_NETWORK, sent->getLength());
+        std::copy(sent->data(), sent->data() + sent->getLength(), datagram.data());
+        datagram.setReceived(sent->getLength());
+        uint32_t host = 0;
+        int32_t ack = 0;
+        SentChunk chunk{0, false, -1, 0};
+        datagram.doDWORD(host);
+        datagram.doHeader();
+        datagram.doUInt(ack);
+        while (!datagram.isFailed() && datagram.getPosition() < datagram.getLength()) {
+            uint8_t kind = 0;
+            datagram.doBit(kind, 0);
+            if (kind == 0) {
+                datagram.doUInt(chunk.missing);
+                continue;
+            }
+            int32_t n = 0;
+            uint32_t crc = 0;
+            datagram.doUInt(n);
+            datagram.doDWORD(crc);
+            std::vector<uint8_t> bytes(size_t(n) + 1);
+            datagram.doBytes(bytes.data(), n);
+            chunk.length = n;
+        }
+        EXPECT_FALSE(datagram.isFailed());
+        chunk.sequence = datagram.sequence;
+        chunk.bMoreParts = datagram.bMoreParts;
+        chunks.push_back(chunk);
+    }
+    return chunks;
+}
+
+// A received chunk as the channel stores it.
+std::unique_ptr<Packet> chunkOf(int32_t sequence, bool bMore = false)
+{
+    auto chunk = std::make_unique<Packet>(Packet::FLAG_NETWORK, 1);
+    chunk->data()[0] = uint8_t(sequence);
+    chunk->setReceived(1);
+    chunk->sequence = sequence;
+    chunk->bMoreParts = bMore;
+    return chunk;
+}
+
+class NodeTest : public LinkedHosts {
+protected:
+    void pump()
+    {
+        a.serviceNetwork();
+        b.serviceNetwork();
+    }
+};
+
+TEST_F(NodeTest, MessagesAreCutIntoChunksOfAtMost512Bytes)
+{
+    struct Case {
+        int size;
+        std::vector<int> lengths;
+    };
+    const Case cases[] = {
+        {0, {0}},
+        {511, {511}},
+        {512, {257, 255}},
+        {1024, {342, 342, 340}},
+        {1500, {501, 501, 498}},
+    };
+    int32_t sequence = 0;
+    for (const Case& c : cases) {
+        toB->outQunacked.clear();
+        sendText(a, *toB, std::string(size_t(c.size), 'x'));
+        const std::vector<SentChunk> chunks = decodeUnacked(*toB);
+        ASSERT_EQ(chunks.size(), c.lengths.size()) << c.size;
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            EXPECT_EQ(chunks[i].length, c.lengths[i]) << c.size;
+            EXPECT_EQ(chunks[i].sequence, ++sequence);
+            EXPECT_EQ(chunks[i].bMoreParts, i + 1 < chunks.size());
+        }
+    }
+}
+
+TEST_F(NodeTest, AMessageIsDeliveredWholeOnlyOnceItsLostChunkIsResent)
+{
+    sendText(a, *toB, std::string(1500, 'm'));
+    auto inFlight = datagramsInFlight();
+    ASSERT_EQ(inFlight.size(), 3u);
+    delete inFlight[1];
+    b.serviceNetwork();
+    EXPECT_TRUE(b.messages.empty());
+    EXPECT_EQ(toA->getMissingSequence(), 2);
+
+    clock.advance(0.3);
+    sendText(b, *toA, "");  // carries the request for the gap
+    a.serviceNetwork();
+    EXPECT_EQ(a.connection->getCurrentStats().resends, 1);
+    b.serviceNetwork();
+    ASSERT_EQ(b.messages.size(), 1u);
+    EXPECT_EQ(b.messages[0], std::vector<uint8_t>(1500, 'm'));
+    ASSERT_EQ(a.messages.size(), 1u);
+    EXPECT_TRUE(a.messages[0].empty()) << "an empty message arrives as one";
+}
+
+TEST_F(NodeTest, AResendWaitsForMoreThanTheRoundTrip)
+{
+    sendText(a, *toB, "first");
+    delete datagramsInFlight()[0];
+    sendText(a, *toB, "second");
+    b.serviceNetwork();
+    ASSERT_EQ(toA->getMissingSequence(), 1);
+    toA->lastRequestedMissing = 0;
+
+    clock.advance(0.2);
+    sendText(b, *toA, "");
+    a.serviceNetwork();
+    EXPECT_EQ(a.connection->getCurrentStats().resendRequests, 1);
+    EXPECT_EQ(a.connection->getCurrentStats().resends, 0) << "0.2 s < 1.1 x 0.25 s";
+
+    clock.advance(0.1);
+    sendText(b, *toA, "");
+    a.serviceNetwork();
+    EXPECT_EQ(a.connection->getCurrentStats().resends, 1);
+    b.serviceNetwork();
+    EXPECT_EQ(texts(b), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(NodeTest, AcknowledgementsSmoothThePingWithTheQuickestRoundTrip)
+{
+    const double start = engine.getTime();
+    for (int i = 1; i <= 3; ++i) {
+        auto sent = std::make_unique<Packet>(Packet::FLAG_NETWORK, 1);
+        sent->sequence = i;
+        sent->time = start + 0.1 * (i - 1);
+        toB->queueUnacked(std::move(sent));
+    }
+    clock.advance(0.35);
+    toB->sequenceAcked = 3;
+    toB->processAck();
+    EXPECT_NEAR(toB->ping, 0.24, 1e-9);
+    EXPECT_TRUE(toB->outQunacked.empty());
+    EXPECT_EQ(toB->findUnacked(2), nullptr);
+}
+
+TEST_F(NodeTest, GapsAreAskedForInTurn)
+{
+    toA->sequenceIn = 4;
+    for (int32_t sequence : {5, 7, 8})
+        toA->newIncoming(chunkOf(sequence));
+    EXPECT_EQ(toA->sequenceIn, 5);
+    EXPECT_EQ(toA->inQarrived.size(), 2u);
+    EXPECT_EQ(toA->getMissingSequence(), 6);
+    toA->newIncoming(chunkOf(6));
+    EXPECT_EQ(toA->sequenceIn, 8) << "6, 7 and 8 promoted in one call";
+    EXPECT_EQ(toA->getMissingSequence(), 0);
+
+    toA->newIncoming(chunkOf(10));
+    toA->newIncoming(chunkOf(12));
+    toA->newIncoming(chunkOf(12));
+    EXPECT_EQ(toA->inQarrived.size(), 2u) << "a duplicate is dropped";
+    std::vector<int32_t> asked;
+    for (int i = 0; i < 4; ++i)
+        asked.push_back(toA->getMissingSequence());
+    EXPECT_EQ(asked, (std::vector<int32_t>{9, 11, 9, 11}));
+    EXPECT_EQ(b.inQready.size(), 4u) << "5 to 8, each a message of its own";
+}
+
+TEST_F(NodeTest, ACopyOfADeliveredDatagramChangesNothing)
+{
+    sendText(a, *toB, "once");
+    const std::vector<uint8_t> copy = datagramsInFlight()[0]->data;
+    b.serviceNetwork();
+    sendText(b, *toA, "ack");
+    a.serviceNetwork();
+    ASSERT_EQ(toB->sequenceAcked, 1);
+    toB->sequenceAcked = 0;
+    OXA->network->queueEmulatedPacket(copy.data(), int(copy.size()), a.connection->address, b.connection->address);
+    b.serviceNetwork();
+    EXPECT_EQ(texts(b), (std::vector<std::string>{"once"}));
+}
+
+TEST_F(NodeTest, ADamagedChunkIsReportedAndAskedForAgain)
+{
+    sendText(a, *toB, "intact");
+    datagramsInFlight()[0]->data.back() ^= 0x10;
+    b.serviceNetwork();
+    EXPECT_TRUE(b.messages.empty());
+    sendText(a, *toB, "next");
+    b.serviceNetwork();
+    EXPECT_EQ(toA->getMissingSequence(), 1);
+    toA->lastRequestedMissing = 0;
+    clock.advance(0.5);
+    sendText(b, *toA, "");
+    a.serviceNetwork();
+    b.serviceNetwork();
+    EXPECT_EQ(texts(b), (std::vector<std::string>{"intact", "next"}));
+}
+
+// The link loses, delays, copies and damages datagrams at random; every
+// message still arrives once and in order.
+TEST_F(NodeTest, DeliveryIsOnceAndInOrderOverABadLink)
+{
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> size(0, 1400);
+    std::vector<std::string> sentToB;
+    std::vector<std::string> sentToA;
+    constexpr int TICKS = 600;
+    for (int tick = 0; tick < TICKS + 200; ++tick) {
+        // After the last message, empty ones keep the requests going, as
+        // roles send one message each network tick.
+        std::string forB = tick < TICKS ? std::string(size_t(size(random)), char('a' + tick % 26)) : "";
+        std::string forA = tick < TICKS ? std::to_string(tick) : "";
+        if (tick < TICKS) {
+            sentToB.push_back(forB);
+            sentToA.push_back(forA);
+        }
+        sendText(a, *toB, forB);
+        sendText(b, *toA, forA);
+
+        std::vector<EmulatedPacket*> inFlight = datagramsInFlight();
+        for (EmulatedPacket* datagram : inFlight) {
+            const int roll = percent(random);
+            if (roll < 15) {
+                delete datagram;
+            } else if (roll < 25) {
+                OXA->network->queueEmulatedPacket(datagram->data.data(), int(datagram->data.size()), datagram->from,
+                                                  datagram->to);
+            } else if (roll < 30) {
+                // The chunk's CRC guards its bytes; UDP's own checksum guards
+                // the header.
+                datagram->data.back() ^= 0x55;
+            } else if (roll < 45) {
+                // Overtaken by the later ones.
+                OXA->network->emulatedQueue.removeChild(datagram);
+                OXA->network->emulatedQueue.addChild(datagram);
+            }
+        }
+        clock.advance(0.05);
+        pump();
+    }
+    std::vector<std::string> toBTexts = texts(b);
+    std::vector<std::string> toATexts = texts(a);
+    toBTexts.resize(std::min(toBTexts.size(), size_t(TICKS)));
+    toATexts.resize(std::min(toATexts.size(), size_t(TICKS)));
+    EXPECT_EQ(toBTexts, sentToB);
+    EXPECT_EQ(toATexts, sentToA);
+    EXPECT_EQ(b.messages.size(), size_t(TICKS + 200)) << "the empty ones too, each once";
+    EXPECT_GT(a.connection->getCurrentStats().resends + a.connection->statsTotal.resends, 0);
+    EXPECT_GT(b.connection->statsTotal.outOfOrder, 0);
+}
+
+TEST(NodeUID, BuiltFromTwoStepsOfTheEngineGenerator)
+{
+    FakeClock clock;
+    Oxa engine(clock);
+    oxaRandomSeed = 7;
+    const uint32_t x1 = 7u * 214013u + 2531011u;
+    const uint32_t x2 = x1 * 214013u + 2531011u;
+    EXPECT_EQ(uint32_t(Node::drawUID()), (x2 & 0xFFFF0000u) | (x1 >> 16));
+}
+
+}  // namespace

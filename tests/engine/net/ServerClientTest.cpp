@@ -1,0 +1,158 @@
+#include "NetTestRoles.h"
+#include "NetTestWorld.h"
+#include "engine/net/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// Over the emulated local host and over real UDP on 127.0.0.1.
+class ServerClientTest : public ServerAndClient, public ::testing::WithParamInterface<bool> {
+protected:
+    ServerClientTest() : ServerAndClient(GetParam()) {}
+};
+
+TEST_P(ServerClientTest, TheClientBuildsTheServersTree)
+{
+    EXPECT_EQ(server->connection->bEmulated, GetParam());
+    startBoth();
+    ASSERT_TRUE(join());
+    EXPECT_EQ(client->hostUID, static_cast<Node*>(server->nodes.firstChild)->nodeUID);
+    EXPECT_EQ(describeTree(*client), describeTree(*server));
+    EXPECT_TRUE(client->netRandom == server->netRandom) << "the newcomer's reseed reached both";
+    auto* first = static_cast<Thing*>(client->root->firstChild);
+    EXPECT_EQ(first->initialStates, 1);
+
+    for (int round = 1; round <= 4; ++round) {
+        changeWorld(round);
+        frames(3);
+        EXPECT_EQ(describeTree(*client), describeTree(*server)) << round;
+        EXPECT_TRUE(client->netRandom == server->netRandom) << round;
+    }
+    EXPECT_EQ(first->initialStates, 1) << "only the first message counts as the initial state";
+    EXPECT_EQ(client->quitReason, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ServerClientTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Emulated" : "Udp"; });
+
+class RolesTest : public ServerAndClient {
+protected:
+    static int packetsSent(const NetHost& host)
+    {
+        const int current = host.connection->getCurrentStats().packetsOut;
+        return host.connection->statsTotal.packetsOut + current;
+    }
+};
+
+TEST_F(RolesTest, TheClientAsksOnceASecondUntilAccepted)
+{
+    ASSERT_TRUE(client->start(NetAddress(LOCALHOST_IP, 999)));
+    std::vector<double> asked;
+    for (double time : {0.5, 1.0, 1.5, 1.6, 2.7}) {
+        const int before = client->connection->getCurrentStats().packetsOut;
+        client->tick(time, 0.001);
+        if (client->connection->getCurrentStats().packetsOut > before)
+            asked.push_back(time);
+    }
+    EXPECT_EQ(asked, (std::vector<double>{0.5, 1.6, 2.7}));
+}
+
+TEST_F(RolesTest, ALostServerEndsTheClientsGame)
+{
+    startBoth();
+    ASSERT_TRUE(join());
+    server.reset();
+    frames(1);
+    EXPECT_EQ(client->quitReason, NetRole::QUIT_DISCONNECTED);
+    EXPECT_EQ(std::u16string(client->getQuitReasonText()), u"Disconnected from server.");
+    const int sent = packetsSent(*client);
+    frames(40);
+    EXPECT_EQ(packetsSent(*client), sent) << "it never asks again";
+}
+
+TEST_F(RolesTest, APortInUseOrAnUnknownHostIsReportedNotFatal)
+{
+    EXPECT_FALSE(client->start(u"no-such-host.invalid:23016"));
+    EXPECT_EQ(client->serverAddress, NetAddress()) << "not turned into 127.0.0.1";
+
+    engine.network->bEmulateLocalhost = false;
+    NetConnection first(NetAddress(LOCALHOST_IP, 0));
+    auto* taken = new NetConnection(first.address);
+    EXPECT_FALSE(taken->isOpen());
+    EXPECT_EQ(taken->getOpenError(), u"EADDRINUSE");
+    delete client->connection;
+    client->connection = taken;
+    EXPECT_FALSE(client->start(first.address));
+    EXPECT_EQ(taken->receive(), nullptr);
+}
+
+TEST_F(RolesTest, RandomDatagramsNeitherCrashTheHostNorStopItServing)
+{
+    startBoth();
+    ASSERT_TRUE(join());
+    NetConnection attacker(NetAddress(LOCALHOST_IP, 0));
+    std::mt19937 random(99);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> length(0, 80);
+    std::uniform_int_distribution<int> form(0, 3);
+    for (int i = 0; i < 3000; ++i) {
+        Packet datagram(Packet::FLAG_NETWORK, 128);
+        uint32_t head = 0;
+        switch (form(random)) {
+        case 0:
+            head = Node::CONTROL_MARKER;
+            datagram.doDWORD(head);
+            head = uint32_t(byte(random) % 5);
+            datagram.doDWORD(head);
+            break;
+        case 1: {
+            // A node datagram from a host id that no node has: whoever knows
+            // a peer's id and address may speak for it, by design.
+            head = uint32_t(client->hostUID) ^ uint32_t(1 + byte(random));
+            int32_t sequence = byte(random);
+            datagram.doDWORD(head);
+            datagram.doUInt(sequence);
+            break;
+        }
+        default:
+            break;
+        }
+        for (int n = length(random); n > 0; --n) {
+            uint8_t value = uint8_t(byte(random));
+            datagram.doBytes(&value, 1);
+        }
+        attacker.sendRaw(datagram, i % 2 ? server->connection->address : client->connection->address);
+        if (i % 50 == 0) {
+            changeWorld(i / 50);
+            frames(1);
+        }
+    }
+    frames(3);
+    EXPECT_EQ(server->getNodeCount(), 1);
+    EXPECT_EQ(describeTree(*client), describeTree(*server));
+}
+
+TEST_F(RolesTest, AHostRunsOnlyCallsFromItsClients)
+{
+    startBoth();
+    ASSERT_TRUE(join());
+    const std::u16string before = describeTree(*server);
+    Thing rogue;
+    client->registerObject(&rogue, 500);
+    client->writeSpawnCommand(&rogue);
+    frames(1);
+    client->unregisterObject(&rogue);
+    EXPECT_EQ(describeTree(*server), before) << "a spawn from a client is dropped";
+
+    OxaBase::RPC_local_deleteAllChildren call;
+    call.target = client->root;
+    client->queueRPC(call);
+    frames(2);
+    EXPECT_EQ(describeTree(*server), before) << "so is a call that a client may not make";
+    EXPECT_EQ(server->getNodeCount(), 1);
+}
+
+}  // namespace
