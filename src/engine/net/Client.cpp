@@ -2,6 +2,7 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
+#include "engine/media/OxaInput.h"
 #include "engine/net/NetConnection.h"
 
 namespace {
@@ -59,6 +60,14 @@ void Client::tick(double time, double dt)
     }
     if (isEmergencyQuitPressed())
         quitReason = QUIT_EMERGENCY;
+}
+
+bool Client::isEmergencyQuitPressed() const
+{
+    constexpr int KEY_X = 0x2D;
+    constexpr int CTRL_ALT = 4;
+    const OxaInput* input = OXA ? OXA->input.get() : nullptr;
+    return input && input->modifierCode == CTRL_ALT && input->wasKeyPressed(KEY_X);
 }
 
 void Client::onConnect(Node*)

@@ -27,7 +27,6 @@ public:
     bool bAwaitingInitialState = true;
 
 protected:
-    // Whether Ctrl+Alt+X went down in this frame. The keyboard belongs to the
-    // input device; until it answers, no emergency quit is asked for.
-    virtual bool isEmergencyQuitPressed() const { return false; }
+    // Whether X went down in this frame while exactly Ctrl and Alt are held.
+    virtual bool isEmergencyQuitPressed() const;
 };

@@ -1,6 +1,10 @@
 #include "NetTestRoles.h"
 #include "NetTestWorld.h"
+#include "engine/core/MemoryBuffer.h"
+#include "engine/core/MemoryIniFile.h"
+#include "engine/media/OxaInput.h"
 #include "engine/net/Node.h"
+#include "support/ScriptedInput.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,49 @@ TEST_F(RolesTest, AHostRunsOnlyCallsFromItsClients)
     frames(2);
     EXPECT_EQ(describeTree(*server), before) << "so is a call that a client may not make";
     EXPECT_EQ(server->getNodeCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class EmergencyQuitTest : public RolesTest {
+protected:
+    void SetUp() override
+    {
+        engine.input = std::make_unique<OxaInput>(settings, true, script.makeSource());
+        script.attach(*engine.input);
+        ASSERT_TRUE(client->start(NetAddress(LOCALHOST_IP, 999)));
+    }
+
+    void TearDown() override { engine.input.reset(); }
+
+    int quitAfter(std::initializer_list<int> keys)
+    {
+        for (const int key : keys)
+            script.holdKey(key);
+        script.runFrame();
+        client->tick(0.5, 0.001);
+        for (const int key : keys)
+            script.releaseKey(key);
+        script.runFrame();
+        return client->quitReason;
+    }
+
+    static constexpr int CTRL = 29;
+    static constexpr int ALT = 56;
+    static constexpr int SHIFT = 42;
+    static constexpr int X = 0x2D;
+
+    MemoryIniFile settings{MemoryBuffer()};
+    ScriptedInput script{clock};
+};
+
+TEST_F(EmergencyQuitTest, CtrlAltXAloneEndsTheClientsGame)
+{
+    EXPECT_EQ(quitAfter({X}), 0);
+    EXPECT_EQ(quitAfter({CTRL, ALT, SHIFT, X}), 0);
+    EXPECT_EQ(quitAfter({CTRL, ALT, X}), NetRole::QUIT_EMERGENCY);
 }
 
 }  // namespace
