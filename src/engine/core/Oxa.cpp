@@ -10,6 +10,7 @@
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/OxaProcessEntry.h"
 #include "engine/core/OxaTimer.h"
+#include "engine/core/PointerEventDispatcher.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/SystemUtil.h"
@@ -143,6 +144,7 @@ void Oxa::loadUserConfiguration()
 void Oxa::createDevices()
 {
     resourceManager = std::make_unique<ResourceManager>();
+    pointerDispatcher = std::make_unique<PointerEventDispatcher>();
     // In this order, as their subsystems provide them: the pointer event
     // dispatcher, the input device, the graphics device (then the input
     // device attaches to the window), the audio device, the debug font
@@ -194,6 +196,7 @@ Oxa::~Oxa()
     ContextInput::install(nullptr);
     input.reset();
     shutdownStep(8);
+    pointerDispatcher.reset();
     shutdownStep(9);
     resourceManager.reset();
     shutdownStep(10);
@@ -384,6 +387,8 @@ double Oxa::tickFrame(OxaBase* root)
     // follows both.
     if (root)
         root->tick(0, 0);
+    if (pointerDispatcher && input)
+        pointerDispatcher->tick(root);
     return tickStart;
 }
 

@@ -85,7 +85,7 @@ public:
     Console* console = nullptr;
     std::unique_ptr<OxaTimer> timer;
     FontGDI* debugFont = nullptr;
-    PointerEventDispatcher* pointerDispatcher = nullptr;
+    std::unique_ptr<PointerEventDispatcher> pointerDispatcher;
     std::unique_ptr<Language> language;
 
     bool bReleaseMode = true;

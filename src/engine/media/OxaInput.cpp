@@ -4,6 +4,7 @@
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Language.h"
 #include "engine/core/Logger.h"
+#include "engine/core/PointerEventDispatcher.h"
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/Oxa.h"
 #include "engine/core/StringUtil.h"
@@ -574,4 +575,10 @@ bool ScreenInput::anyContactPressed()
 Vec3 ScreenInput::pointerPosition()
 {
     return input.pointerPosition;
+}
+
+void ScreenInput::releasePointerCapture()
+{
+    if (OXA && OXA->pointerDispatcher)
+        OXA->pointerDispatcher->setCapture(nullptr);
 }

@@ -40,6 +40,7 @@ public:
     bool wasKeyPressed(int code) override;
     bool anyContactPressed() override;
     Vec3 pointerPosition() override;
+    void releasePointerCapture() override;
 
 private:
     OxaInput& input;
