@@ -146,3 +146,32 @@ bool MemoryIniFile::save()
     }
     return true;
 }
+
+std::u16string MemoryIniFile::readString(const std::u16string& sectionName, const std::u16string& key,
+                                         const std::u16string& fallback)
+{
+    if (!hasKey(sectionName, key))
+        setString(sectionName, key, fallback);
+    return getString(sectionName, key);
+}
+
+int MemoryIniFile::readInt(const std::u16string& sectionName, const std::u16string& key, int fallback)
+{
+    if (!hasKey(sectionName, key))
+        setInt(fallback, sectionName, key);
+    return getInt(sectionName, key);
+}
+
+double MemoryIniFile::readDouble(const std::u16string& sectionName, const std::u16string& key, double fallback)
+{
+    if (!hasKey(sectionName, key))
+        setDouble(sectionName, key, fallback);
+    return getDouble(sectionName, key);
+}
+
+bool MemoryIniFile::readBool(const std::u16string& sectionName, const std::u16string& key, bool fallback)
+{
+    if (!hasKey(sectionName, key))
+        setBool(fallback, sectionName, key);
+    return getBool(sectionName, key);
+}

@@ -35,6 +35,15 @@ public:
     // True exactly when the value starts with an upper-case 'Y'.
     bool getBool(const std::u16string& section, const std::u16string& key);
 
+    // The settings a class reads from its own section: a missing key is first
+    // stored with its default, so that the file lists it after the next save,
+    // and then read.
+    std::u16string readString(const std::u16string& section, const std::u16string& key,
+                              const std::u16string& fallback);
+    int readInt(const std::u16string& section, const std::u16string& key, int fallback);
+    double readDouble(const std::u16string& section, const std::u16string& key, double fallback);
+    bool readBool(const std::u16string& section, const std::u16string& key, bool fallback);
+
     void setString(const std::u16string& section, const std::u16string& key, const std::u16string& value);
     void setInt(int value, const std::u16string& section, const std::u16string& key);
     void setDouble(const std::u16string& section, const std::u16string& key, double value);

@@ -39,28 +39,6 @@ constexpr int32_t DEVICE_NOT_RESET = int32_t(0x88760869);
 
 constexpr std::u16string_view USER_SECTION = u"Oxa";
 
-// The readers of the user settings store a missing key with its default
-// first, so that the file lists every key after the next save.
-int readUserInt(MemoryIniFile& settings, const std::u16string& key, int fallback)
-{
-    if (!settings.hasKey(std::u16string(USER_SECTION), key))
-        settings.setInt(fallback, std::u16string(USER_SECTION), key);
-    return settings.getInt(std::u16string(USER_SECTION), key);
-}
-
-bool readUserBool(MemoryIniFile& settings, const std::u16string& key, bool fallback)
-{
-    if (!settings.hasKey(std::u16string(USER_SECTION), key))
-        settings.setBool(fallback, std::u16string(USER_SECTION), key);
-    return settings.getBool(std::u16string(USER_SECTION), key);
-}
-
-void storeUserDefault(MemoryIniFile& settings, const std::u16string& key, const std::u16string& fallback)
-{
-    if (!settings.hasKey(std::u16string(USER_SECTION), key))
-        settings.setString(std::u16string(USER_SECTION), key, fallback);
-}
-
 int64_t kilobytes(int64_t bytes)
 {
     return bytes / 1024;
@@ -126,14 +104,15 @@ void Oxa::loadUserConfiguration()
     fileManager->bDiskOverride = false;
 
     MemoryIniFile& settings = *userSettings;
-    storeUserDefault(settings, u"warning", u"Do NOT modify this file unless you are explicitly instructed to do so!");
-    debugLevel = readUserInt(settings, u"debugLevel", 0);
-    const int debugCode = readUserInt(settings, u"debugCode", 1);
-    defaultLanguage = readUserInt(settings, u"defaultLanguage", -2);
-    bTickWhilePaused = readUserBool(settings, u"bTickWhilePaused", false);
+    const std::u16string section(USER_SECTION);
+    settings.readString(section, u"warning", u"Do NOT modify this file unless you are explicitly instructed to do so!");
+    debugLevel = settings.readInt(section, u"debugLevel", 0);
+    const int debugCode = settings.readInt(section, u"debugCode", 1);
+    defaultLanguage = settings.readInt(section, u"defaultLanguage", -2);
+    bTickWhilePaused = settings.readBool(section, u"bTickWhilePaused", false);
     // An archive being built must record every file, so nothing may wait
     // for its first use.
-    bEnableDelayedLoad = readUserBool(settings, u"bEnableDelayedLoad", true) && !fileManager->bCreateWad;
+    bEnableDelayedLoad = settings.readBool(section, u"bEnableDelayedLoad", true) && !fileManager->bCreateWad;
 
     bReleaseMode = debugCode != DEBUG_ACCESS_CODE;
     if (bReleaseMode)

@@ -107,15 +107,10 @@ std::unique_ptr<platform::AudioOutput> OxaAudio::defaultOutput()
 
 void OxaAudio::readSettings()
 {
-    if (!settings.hasKey(kSection, u"bNoAudio"))
-        settings.setBool(false, kSection, u"bNoAudio");
-    bMuted = settings.getBool(kSection, u"bNoAudio");
-    if (!settings.hasKey(kSection, u"frequency"))
-        settings.setInt(frequency, kSection, u"frequency");
-    frequency = settings.getInt(kSection, u"frequency");
+    bMuted = settings.readBool(kSection, u"bNoAudio", false);
+    frequency = settings.readInt(kSection, u"frequency", frequency);
     // Kept in the file for older versions; nothing reads it.
-    if (!settings.hasKey(kSection, u"channels"))
-        settings.setInt(32, kSection, u"channels");
+    settings.readInt(kSection, u"channels", 32);
 }
 
 // Device 0 is the silent one; the outputs of the driver follow from 1 on.

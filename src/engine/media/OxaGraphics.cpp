@@ -14,33 +14,11 @@ OXA_REGISTER_CLASS_NO_FACTORY(OxaGraphics, OxaGraphics);
 
 namespace {
 
-constexpr std::u16string_view SECTION = u"OxaGraphics";
+constexpr const char16_t* SECTION = u"OxaGraphics";
 
 int evenDown(int value)
 {
     return value & ~1;
-}
-
-// A key missing from the settings is first written with its default.
-int settingInt(MemoryIniFile& settings, const char16_t* key, int fallback)
-{
-    if (!settings.hasKey(std::u16string(SECTION), key))
-        settings.setInt(fallback, std::u16string(SECTION), key);
-    return settings.getInt(std::u16string(SECTION), key);
-}
-
-double settingDouble(MemoryIniFile& settings, const char16_t* key, double fallback)
-{
-    if (!settings.hasKey(std::u16string(SECTION), key))
-        settings.setDouble(std::u16string(SECTION), key, fallback);
-    return settings.getDouble(std::u16string(SECTION), key);
-}
-
-bool settingBool(MemoryIniFile& settings, const char16_t* key, bool fallback)
-{
-    if (!settings.hasKey(std::u16string(SECTION), key))
-        settings.setBool(fallback, std::u16string(SECTION), key);
-    return settings.getBool(std::u16string(SECTION), key);
 }
 
 // Shapes with a common name, tested in this order.
@@ -127,32 +105,31 @@ OxaGraphics::~OxaGraphics()
 
 void OxaGraphics::readSettings()
 {
-    videoModeWidth = settingInt(settings, u"videoModeWidth", -1);
-    videoModeHeight = settingInt(settings, u"videoModeHeight", -1);
-    texelAlignment.x = float(settingDouble(settings, u"texelAlignment.x", 0.5));
-    texelAlignment.y = float(settingDouble(settings, u"texelAlignment.y", -0.5));
-    texelAlignment.z = float(settingDouble(settings, u"texelAlignment.z", 0));
-    bFullScreen = settingBool(settings, u"bFullScreen", true);
-    bBilinearFilter = settingBool(settings, u"bBilinearFilter", true);
-    bUseHardwareTL = settingBool(settings, u"bUseHardwareTL", true);
-    bUseVSync = settingBool(settings, u"bUseVSync", false);
-    bEnableFontCache = settingBool(settings, u"bEnableFontCache", true);
-    bSimulate256x256TextureHW = settingBool(settings, u"bSimulate256x256TextureHW", true);
-    bAllowLetterbox = settingBool(settings, u"bAllowLetterbox", true);
+    videoModeWidth = settings.readInt(SECTION, u"videoModeWidth", -1);
+    videoModeHeight = settings.readInt(SECTION, u"videoModeHeight", -1);
+    texelAlignment.x = float(settings.readDouble(SECTION, u"texelAlignment.x", 0.5));
+    texelAlignment.y = float(settings.readDouble(SECTION, u"texelAlignment.y", -0.5));
+    texelAlignment.z = float(settings.readDouble(SECTION, u"texelAlignment.z", 0));
+    bFullScreen = settings.readBool(SECTION, u"bFullScreen", true);
+    bBilinearFilter = settings.readBool(SECTION, u"bBilinearFilter", true);
+    bUseHardwareTL = settings.readBool(SECTION, u"bUseHardwareTL", true);
+    bUseVSync = settings.readBool(SECTION, u"bUseVSync", false);
+    bEnableFontCache = settings.readBool(SECTION, u"bEnableFontCache", true);
+    bSimulate256x256TextureHW = settings.readBool(SECTION, u"bSimulate256x256TextureHW", true);
+    bAllowLetterbox = settings.readBool(SECTION, u"bAllowLetterbox", true);
 }
 
 void OxaGraphics::saveConfiguration()
 {
-    const std::u16string section(SECTION);
-    settings.setInt(videoModeWidth, section, u"videoModeWidth");
-    settings.setInt(videoModeHeight, section, u"videoModeHeight");
-    settings.setBool(bFullScreen, section, u"bFullScreen");
-    settings.setBool(bBilinearFilter, section, u"bBilinearFilter");
-    settings.setBool(bUseVSync, section, u"bUseVSync");
-    settings.setBool(bAllowLetterbox, section, u"bAllowLetterbox");
-    settings.setDouble(section, u"texelAlignment.x", texelAlignment.x);
-    settings.setDouble(section, u"texelAlignment.y", texelAlignment.y);
-    settings.setDouble(section, u"texelAlignment.z", texelAlignment.z);
+        settings.setInt(videoModeWidth, SECTION, u"videoModeWidth");
+    settings.setInt(videoModeHeight, SECTION, u"videoModeHeight");
+    settings.setBool(bFullScreen, SECTION, u"bFullScreen");
+    settings.setBool(bBilinearFilter, SECTION, u"bBilinearFilter");
+    settings.setBool(bUseVSync, SECTION, u"bUseVSync");
+    settings.setBool(bAllowLetterbox, SECTION, u"bAllowLetterbox");
+    settings.setDouble(SECTION, u"texelAlignment.x", texelAlignment.x);
+    settings.setDouble(SECTION, u"texelAlignment.y", texelAlignment.y);
+    settings.setDouble(SECTION, u"texelAlignment.z", texelAlignment.z);
 }
 
 void OxaGraphics::logReports()

@@ -89,20 +89,11 @@ std::unique_ptr<platform::InputSource> OxaInput::defaultSource()
 
 void OxaInput::readSettings()
 {
-    if (!settings.hasKey(kSection, u"bTrackKeyboard"))
-        settings.setBool(true, kSection, u"bTrackKeyboard");
-    bTrackKeyboard = settings.getBool(kSection, u"bTrackKeyboard");
-    if (!settings.hasKey(kSection, u"bTrackJoystick"))
-        settings.setBool(true, kSection, u"bTrackJoystick");
-    bTrackJoystick = settings.getBool(kSection, u"bTrackJoystick");
-    const auto readDouble = [this](const char16_t* key, double fallback) {
-        if (!settings.hasKey(kSection, key))
-            settings.setDouble(kSection, key, fallback);
-        return settings.getDouble(kSection, key);
-    };
-    joystickDeadZone = readDouble(u"joystickDeadZone", 0.2);
-    repeatRate = readDouble(u"repeatRate", 0.1);
-    repeatDelay = readDouble(u"repeatDelay", 0.25);
+    bTrackKeyboard = settings.readBool(kSection, u"bTrackKeyboard", true);
+    bTrackJoystick = settings.readBool(kSection, u"bTrackJoystick", true);
+    joystickDeadZone = settings.readDouble(kSection, u"joystickDeadZone", 0.2);
+    repeatRate = settings.readDouble(kSection, u"repeatRate", 0.1);
+    repeatDelay = settings.readDouble(kSection, u"repeatDelay", 0.25);
 }
 
 void OxaInput::takeJoysticks()

@@ -27,9 +27,7 @@ OxaNetwork::OxaNetwork(MemoryIniFile& settings)
 {
     constexpr auto function = u"OxaNetwork::OxaNetwork";
     oxaLog(function, u"Starting...");
-    if (!settings.hasKey(u"OxaNetwork", u"bEmulateLocalhost"))
-        settings.setBool(bEmulateLocalhost, u"OxaNetwork", u"bEmulateLocalhost");
-    bEmulateLocalhost = settings.getBool(u"OxaNetwork", u"bEmulateLocalhost");
+    bEmulateLocalhost = settings.readBool(u"OxaNetwork", u"bEmulateLocalhost", bEmulateLocalhost);
     oxaLog(function, u"Done.");
 }
 

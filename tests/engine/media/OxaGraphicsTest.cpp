@@ -179,7 +179,7 @@ TEST_F(OxaGraphicsTest, FramesClearTheBarsThenDrawInTheViewport)
 
 TEST_F(OxaGraphicsTest, CameraAlignsTexelsAndReportsItsView)
 {
-    auto g = start(800, 480, true);
+    start(800, 480, true);
     Camera camera;
     EXPECT_EQ(camera.eye, Vec3(0.5f, -0.5f, -400));
     EXPECT_EQ(camera.lookAt, Vec3(0.5f, -0.5f, 0));
@@ -199,7 +199,7 @@ TEST_F(OxaGraphicsTest, CameraAlignsTexelsAndReportsItsView)
     EXPECT_EQ(camera.eye, Vec3(0.25f, -0.25f, -200)) << "half the offset at half the distance";
     EXPECT_EQ(camera.getViewRect(0).right, 200);
 
-    g = start(1600, 960, true);
+    start(1600, 960, true);
     Camera sharp;
     EXPECT_EQ(sharp.eye, Vec3(0.25f, -0.25f, -400));
 }
