@@ -50,6 +50,25 @@ TEST_F(FontGDITest, DebugFontHasItsMetricsAndCacheName)
     EXPECT_EQ(fallback.pCache->rowHeight, 21);
 }
 
+TEST_F(FontGDITest, HighResolutionDoublesTheRowsAndTheirTextures)
+{
+    oxa.hq2x = 2;
+    FontGDI sharp(12, 1, 1, 1, u"Arial");
+    EXPECT_EQ(sharp.pCache->rowHeight, 25);
+    EXPECT_EQ(sharp.pCache->textureSize, 512);
+    EXPECT_EQ(sharp.pCache->chunkWidth, 508);
+
+    int width = 0;
+    int height = 0;
+    sharp.measureText(width, height, nullptr, nullptr, u"Sharp text");
+    const FontCacheEntry* row = sharp.getCachedText(u"Sharp text");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->pQuad->region.left, 2);
+    EXPECT_EQ(row->pQuad->region.width(), 2 * width);
+    EXPECT_EQ(row->pQuad->width, float(width));
+    EXPECT_EQ(sharp.pCache->entries->countChildren(), 512 / 25);
+}
+
 TEST_F(FontGDITest, LineIsMeasuredWithARoomyPixelAndItsOverhangs)
 {
     int width = -1;
