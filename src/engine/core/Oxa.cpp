@@ -15,6 +15,7 @@
 #include "engine/core/StringUtil.h"
 #include "engine/core/SystemUtil.h"
 #include "engine/core/TimeKeeper.h"
+#include "engine/media/FontGDI.h"
 #include "engine/media/NullDisplay.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/OxaGraphics.h"
@@ -133,6 +134,7 @@ void Oxa::createDevices()
     pOxaGraphics = std::make_unique<OxaGraphics>(*userSettings, createDisplay(), bReleaseMode);
     input->attachWindow();
     audio = std::make_unique<OxaAudio>(*userSettings, *fileManager);
+    debugFont = new FontGDI(12, 1, 1, 1, u"Arial");
     network = std::make_unique<OxaNetwork>(*userSettings);
     language = std::make_unique<Language>(LanguageSettings{.languageMask = languageMask,
                                                            .singleLanguage = singleLanguage});
@@ -167,6 +169,8 @@ Oxa::~Oxa()
     network.reset();
     shutdownStep(3);
     shutdownStep(4);
+    delete debugFont;
+    debugFont = nullptr;
     shutdownStep(5);
     audio.reset();
     shutdownStep(6);

@@ -212,7 +212,8 @@ TEST(OxaSettingsTest, AFirstRunWritesTheDefaultsAndASecondReadsThemBack)
     engine.reset();
     const std::string written = readFileBytes(testUserFolder() + "Kestrov.cfg");
     EXPECT_EQ(written.substr(0, written.find("[OxaAudio]")),
-              "\xEF\xBB\xBF[Oxa]\r\nbEnableDelayedLoad=Yes\r\nbTickWhilePaused=No\r\ndebugCode=1\r\ndebugLevel=0\r\n"
+              "\xEF\xBB\xBF[FontCache]\r\ncacheTTLframes=2\r\n\r\n"
+              "[Oxa]\r\nbEnableDelayedLoad=Yes\r\nbTickWhilePaused=No\r\ndebugCode=1\r\ndebugLevel=0\r\n"
               "defaultLanguage=4\r\nwarning=Do NOT modify this file unless you are explicitly instructed to do "
               "so!\r\n\r\n");
     for (const char* section : {"[OxaAudio]\r\n", "[OxaGraphics]\r\n", "[OxaNetwork]\r\n"})

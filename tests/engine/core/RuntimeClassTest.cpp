@@ -151,7 +151,9 @@ TEST(ProgramRegistryTest, HoldsEveryRegisteredClassNumberedForTheWire)
     RuntimeClassManager* registry = RuntimeClassManager::getInstance();
     registry->buildClassArray();
     EXPECT_EQ(namesInWireOrder(*registry),
-              "BasicLink Camera Context ContextBlender ContextManager OxaAudio OxaBase OxaBasePointer OxaGraphics "
+              "BasicLink Camera Context ContextBlender ContextManager "
+              "FontCache FontCacheEntry FontGDI "
+              "OxaAudio OxaBase OxaBasePointer OxaGraphics "
               "OxaInput OxaNetwork Property PropertyBool PropertyContainer PropertyDWORD PropertyDouble PropertyFloat "
               "PropertyInt PropertyPointer PropertyUColor PropertyUString Quad RPC Renderable ResourceManager Skin "
               "Sound SoundChannel Texture VertexBuffer _00272f21 _02468b57 _04790976 _21ae2a05 _4472ef3a _67719ab0 "

@@ -1,0 +1,92 @@
+#include "engine/media/FontCacheEntry.h"
+
+#include "engine/core/ErrorManager.h"
+#include "engine/core/Oxa.h"
+#include "engine/media/Quad.h"
+#include "engine/media/Renderable.h"
+#include "engine/media/Texture.h"
+
+OXA_REGISTER_CLASS_NO_FACTORY(FontCacheEntry, OxaBase);
+
+FontCacheEntry::FontCacheEntry(Texture* texture, int margin, const Rect& bounds)
+    : cacheBounds(bounds), margin(margin)
+{
+    pQuad = new Quad;
+    pQuad->pTexture = texture;
+    pQuad->setRegion(bounds.left, bounds.top, bounds.bottom, bounds.right);
+}
+
+FontCacheEntry::~FontCacheEntry()
+{
+    delete pQuad;
+}
+
+void FontCacheEntry::release()
+{
+    sourceImage().clear(&cacheBounds, true);
+    text.clear();
+    bPrimaryLine = true;
+    lastUsedFrame = FREE_FRAME;
+    if (pNext)
+        pNext->release();
+    pNext = nullptr;
+}
+
+void FontCacheEntry::fillCacheFromGDI(const uint32_t* pixels, int sourceWidth, int sourceHeight, int x0, int y0,
+                                      int y1, int x1)
+{
+    lastUsedFrame = OXA->frameNumber;
+    const Rect filled{cacheBounds.left + margin, cacheBounds.top, cacheBounds.top + (y1 - y0),
+                      cacheBounds.left + margin + (x1 - x0)};
+    int dx = cacheBounds.left + margin;
+    // The neighbouring columns of the source go into the margins, so that
+    // filtering at the seams between the parts of a line matches the line.
+    int copyFrom = x0;
+    int copyTo = x1;
+    if (margin > 0) {
+        if (x0 > 0) {
+            --dx;
+            --copyFrom;
+        }
+        if (x1 < sourceWidth)
+            ++copyTo;
+    }
+    MemoryImageFile* pDestMIF = pQuad->pTexture->pSavedSourceData.get();
+    OXA_ASSERT(pDestMIF != NULL);
+    const int loopWidth = copyTo - copyFrom;
+    const int loopHeight = y1 - y0;
+    OXA_ASSERT(loopWidth <= cacheBounds.width());
+    OXA_ASSERT(loopHeight <= cacheBounds.height());
+    OXA_ASSERT(y0 >= 0 && y1 <= sourceHeight);
+    for (int y = 0; y < loopHeight; ++y) {
+        const uint32_t* source = pixels + size_t(y0 + y) * size_t(sourceWidth) + size_t(copyFrom);
+        for (int x = 0; x < loopWidth; ++x) {
+            uint32_t& dest = pDestMIF->pixel(dx + x, cacheBounds.top + y);
+            dest = (dest & 0x00FFFFFFu) | ((source[x] & 0xFFu) << 24);
+        }
+    }
+    pQuad->setRegion(filled.left, filled.top, filled.bottom, filled.right);
+    pQuad->setAlignment(7);
+    uploadRow();
+}
+
+void FontCacheEntry::draw(Renderable* renderable)
+{
+    Renderable temporary;
+    temporary.color = renderable->color;
+    temporary.pSkin = pQuad;
+    temporary.setPostMatrix(&renderable->xform);
+    temporary.render();
+    lastUsedFrame = OXA->frameNumber;
+}
+
+MemoryImageFile& FontCacheEntry::sourceImage()
+{
+    return *pQuad->pTexture->getSavedSourceData();
+}
+
+void FontCacheEntry::uploadRow()
+{
+    const Point corner{cacheBounds.left, cacheBounds.top};
+    pQuad->pTexture->copyImageData(sourceImage(), &cacheBounds, &corner);
+}
