@@ -17,14 +17,9 @@ constexpr int DEFAULT_TTL_FRAMES = 2;
 
 int readTTLframes()
 {
-    MemoryIniFile& settings = *OXA->userSettings;
-    const std::u16string section = u"FontCache";
-    const std::u16string key = u"cacheTTLframes";
-    if (!settings.hasKey(section, key))
-        settings.setInt(DEFAULT_TTL_FRAMES, section, key);
     // A row filled in this frame must not be taken again for the next part
     // of the same line, so a row lives at least until the next frame.
-    return std::max(1, settings.getInt(section, key));
+    return std::max(1, OXA->userSettings->readInt(u"FontCache", u"cacheTTLframes", DEFAULT_TTL_FRAMES));
 }
 
 }  // namespace
