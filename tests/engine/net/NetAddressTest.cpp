@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -49,8 +51,12 @@ TEST(UdpSocket, DatagramsTravelOverLoopback)
 
     ASSERT_TRUE(sender.sendTo("ping", 4, LOCALHOST_IP, receiverPort).ok);
     int n = 0;
-    for (int attempt = 0; attempt < 1000 && n == 0; ++attempt)
+    // Loopback delivery is quick but not instant on a busy machine.
+    for (int attempt = 0; attempt < 2000 && n == 0; ++attempt) {
         n = receiver.receiveFrom(buffer, sizeof buffer, ip, port, error);
+        if (n == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_EQ(n, 4);
     EXPECT_EQ(std::string(buffer, 4), "ping");
     EXPECT_EQ(ip, LOCALHOST_IP);

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -102,8 +104,12 @@ TEST_F(NetConnectionTest, RealSocketsBindToAChosenPort)
     EXPECT_EQ(a.receive(), nullptr);
     send(a, "over the wire", b.address);
     Packet* packet = nullptr;
-    for (int attempt = 0; attempt < 1000 && !packet; ++attempt)
+    // Loopback delivery is quick but not instant on a busy machine.
+    for (int attempt = 0; attempt < 2000 && !packet; ++attempt) {
         packet = b.receive();
+        if (!packet)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(received(packet), "over the wire");
     EXPECT_EQ(oxa.network->emulatedQueue.countChildren(), 0);
 }

@@ -2,6 +2,10 @@
 
 #include "NetTestRoles.h"
 #include "engine/core/FormatString.h"
+#include "engine/net/OxaNetwork.h"
+
+#include <chrono>
+#include <thread>
 
 OXA_REGISTER_CLASS_ID(Thing, 0x7E570201, OxaBase);
 OXA_REGISTER_RPC(Thing, local_setValue, 0x7E570202);
@@ -67,6 +71,9 @@ void ServerAndClient::startBoth()
 void ServerAndClient::frames(int count)
 {
     for (int i = 0; i < count; ++i) {
+        // Real sockets need a moment of real time to carry a datagram.
+        if (!engine.network->bEmulateLocalhost)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
         clock.advance(STEP);
         const double now = engine.getTime();
         if (server)
