@@ -97,6 +97,23 @@ void polygonPath(cairo_t* cr, const std::vector<std::pair<double, double>>& poin
     cairo_close_path(cr);
 }
 
+namespace {
+
+// The ink outline around the path just filled, or the path dropped.
+void strokeOutline(cairo_t* cr, const Colour& colour, double outline)
+{
+    if (outline > 0) {
+        setColour(cr, palette::ink.alpha(colour.a));
+        cairo_set_line_width(cr, outline);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    } else {
+        cairo_new_path(cr);
+    }
+}
+
+}  // namespace
+
 void shadedFill(cairo_t* cr, const Colour& colour, double x, double y, double radius, double outline)
 {
     cairo_pattern_t* fill =
@@ -109,28 +126,14 @@ void shadedFill(cairo_t* cr, const Colour& colour, double x, double y, double ra
     cairo_set_source(cr, fill);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(fill);
-    if (outline > 0) {
-        setColour(cr, palette::ink.alpha(colour.a));
-        cairo_set_line_width(cr, outline);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke(cr);
-    } else {
-        cairo_new_path(cr);
-    }
+    strokeOutline(cr, colour, outline);
 }
 
 void flatFill(cairo_t* cr, const Colour& colour, double outline)
 {
     setColour(cr, colour);
     cairo_fill_preserve(cr);
-    if (outline > 0) {
-        setColour(cr, palette::ink.alpha(colour.a));
-        cairo_set_line_width(cr, outline);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke(cr);
-    } else {
-        cairo_new_path(cr);
-    }
+    strokeOutline(cr, colour, outline);
 }
 
 void glow(cairo_t* cr, double x, double y, double radius, const Colour& colour, double core)

@@ -1,4 +1,5 @@
 #include "Forge.h"
+#include "ForgeManifest.h"
 #include "Paint.h"
 
 #include "support/TestFiles.h"
@@ -21,17 +22,6 @@ bool endsWith(const std::string& text, const std::string& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-const Manifest& manifest()
-{
-    static const Manifest loaded = [] {
-        std::string error;
-        std::optional<Manifest> parsed = loadManifest(FORGE_MANIFEST, error);
-        EXPECT_TRUE(parsed) << error;
-        return parsed ? *parsed : Manifest{};
-    }();
-    return loaded;
-}
-
 // Forges into one in-memory sink per archive.
 struct Archives {
     std::map<std::string, MemoryArchiveSink> sinks;
@@ -42,9 +32,9 @@ TEST(ForgeTest, EveryManifestTextureIsProducedWithItsLayout)
 {
     Archives archives;
     std::string error;
-    ASSERT_TRUE(forgeTextures(manifest(), {}, archives.chooser(), nullptr, error)) << error;
+    ASSERT_TRUE(forgeTextures(gameManifest(), {}, archives.chooser(), nullptr, error)) << error;
 
-    const std::vector<const ManifestEntry*> textures = manifest().textures();
+    const std::vector<const ManifestEntry*> textures = gameManifest().textures();
     ASSERT_FALSE(textures.empty());
     for (const ManifestEntry* entry : textures) {
         SCOPED_TRACE(entry->name);
@@ -88,7 +78,7 @@ TEST(ForgeTest, LanguageFlagsGoToTheirOwnArchive)
 {
     Archives archives;
     std::string error;
-    ASSERT_TRUE(forgeTextures(manifest(), {"languageFlags", "logo"}, archives.chooser(), nullptr, error));
+    ASSERT_TRUE(forgeTextures(gameManifest(), {"languageFlags", "logo"}, archives.chooser(), nullptr, error));
     EXPECT_EQ(archives.sinks["language.v2"].entries.count("gfx/system/languageflags.tga"), 1u);
     EXPECT_EQ(archives.sinks[""].entries.count("gfx/system/languageflags.tga"), 0u);
     EXPECT_EQ(archives.sinks[""].entries.count("gfx/logo4.tga.preload"), 1u);
@@ -99,15 +89,15 @@ TEST(ForgeTest, SameSourcesGiveTheSameBytes)
     const std::vector<std::string> subset = {"starfield", "gromletFace", "bossMotherDuz4Chips", "worldmap", "hud"};
     Archives first, second;
     std::string error;
-    ASSERT_TRUE(forgeTextures(manifest(), subset, first.chooser(), nullptr, error));
-    ASSERT_TRUE(forgeTextures(manifest(), subset, second.chooser(), nullptr, error));
+    ASSERT_TRUE(forgeTextures(gameManifest(), subset, first.chooser(), nullptr, error));
+    ASSERT_TRUE(forgeTextures(gameManifest(), subset, second.chooser(), nullptr, error));
     EXPECT_EQ(first.sinks[""].entries.size(), subset.size() * 2);
     EXPECT_TRUE(first.sinks[""].entries == second.sinks[""].entries);
 }
 
 TEST(ForgeTest, ShellChipsCarryTheOffsetsThatAssembleTheShell)
 {
-    const ManifestEntry* chips = manifest().find("bossMotherDuz4Chips");
+    const ManifestEntry* chips = gameManifest().find("bossMotherDuz4Chips");
     ASSERT_NE(chips, nullptr);
     ASSERT_EQ(chips->frames, 102);
     const std::optional<ForgedTexture> texture = forgeTexture(*chips);
@@ -120,7 +110,7 @@ TEST(ForgeTest, ShellChipsCarryTheOffsetsThatAssembleTheShell)
 
 TEST(ForgeTest, UnknownTextureNameFailsWithItsName)
 {
-    Manifest extra = manifest();
+    Manifest extra = gameManifest();
     std::string error;
     std::optional<Manifest> unknown = parseManifest("texture noSuchArt gfx/none.tga size=8x8\n", error);
     ASSERT_TRUE(unknown);

@@ -1,6 +1,7 @@
 // The data the build puts beside the program, read the way the game reads
 // it: through the file manager from the archives in the program folder.
 
+#include "ForgeManifest.h"
 #include "FontCells.h"
 #include "FontForge.h"
 #include "FontIcons.h"
@@ -84,20 +85,9 @@ protected:
     static inline std::string missing;
 };
 
-const Manifest& manifest()
-{
-    static const Manifest loaded = [] {
-        std::string error;
-        std::optional<Manifest> parsed = loadManifest(FORGE_MANIFEST, error);
-        EXPECT_TRUE(parsed) << error;
-        return parsed ? *parsed : Manifest{};
-    }();
-    return loaded;
-}
-
 TEST_F(ForgedDataTest, EveryManifestTextureDecodesWithItsFrames)
 {
-    for (const ManifestEntry* entry : manifest().textures()) {
+    for (const ManifestEntry* entry : gameManifest().textures()) {
         SCOPED_TRACE(entry->name);
         const std::vector<uint8_t> image = read(entry->file);
         const std::vector<uint8_t> preload = read(entry->file + ".preload");
@@ -123,7 +113,7 @@ TEST_F(ForgedDataTest, EveryManifestTextureDecodesWithItsFrames)
 TEST_F(ForgedDataTest, EveryManifestSoundAndStreamDecodes)
 {
     int count = 0;
-    for (const ManifestEntry& entry : manifest().entries) {
+    for (const ManifestEntry& entry : gameManifest().entries) {
         if (entry.kind == ManifestEntry::Kind::Texture)
             continue;
         SCOPED_TRACE(entry.name);
