@@ -256,9 +256,15 @@ void addGuiArt(ArtTable& t)
     t["hud-touchscreen"] = {touchButton, {}};
     t["medals"] = {medal, {}};
     t["keyIcon"] = {[](cairo_t* cr, const Frame&) { keyShape(cr, 1.1, palette::gold); }, {}};
-    t["mousePointer"] = {[](cairo_t* cr, const Frame&) {
+    // Pressing runs through the frames: the arrow sinks towards its tip and
+    // lights up.
+    t["mousePointer"] = {[](cairo_t* cr, const Frame& f) {
+                             const double press = f.progress();
+                             cairo_translate(cr, -15, -15);
+                             cairo_scale(cr, 1 - 0.15 * press, 1 - 0.15 * press);
+                             cairo_translate(cr, 15, 15);
                              polygonPath(cr, {{-15, -15}, {-15, 8}, {-9, 3}, {-4, 13}, {0, 11}, {-5, 1}, {3, 1}});
-                             shadedFill(cr, palette::hull, -10, -5, 14, 2);
+                             shadedFill(cr, palette::hull.mix(palette::gold, 0.6 * press), -10, -5, 14, 2);
                          },
                          {}};
     t["crosshair"] = {[](cairo_t* cr, const Frame&) {

@@ -4,7 +4,9 @@
 #include "engine/core/ContextMessageBox.h"
 #include "engine/core/FormatString.h"
 #include "engine/core/Language.h"
+#include "engine/core/MousePointer.h"
 #include "engine/core/Oxa.h"
+#include "engine/core/ScreenFader.h"
 #include "engine/media/OxaGraphics.h"
 
 #include <algorithm>
@@ -18,9 +20,12 @@ constexpr double FPS_UPDATE_INTERVAL = 0.125;
 
 }  // namespace
 
-ContextManager::ContextManager() : pointerLayer(new Context), faderLayer(new Context)
+ContextManager::ContextManager()
+    : pointerLayer(new Context), mousePointer(new MousePointer), faderLayer(new Context),
+      screenFader(new ScreenFader)
 {
-    // The mouse pointer and the screen fader join their layers here.
+    pointerLayer->addChild(mousePointer);
+    faderLayer->addChild(screenFader);
 }
 
 ContextManager::~ContextManager()
@@ -100,7 +105,7 @@ void ContextManager::enterTopScreen()
     ContextInput::current().releasePointerCapture();
     topScreen->enter(topScreen->bFirstEnter);
     topScreen->bFirstEnter = false;
-    // The screen fader uncovers the new screen here.
+    screenFader->fadeTarget = 0;
     enteredScreen = topScreen;
 }
 

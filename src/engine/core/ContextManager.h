@@ -15,12 +15,17 @@
 //
 // The screens belong to whoever pushed them, except the owned ones, which
 // the manager deletes when it pops them.
+class MousePointer;
+class ScreenFader;
+
 class ContextManager : public Context {
 public:
     OXA_DECLARE_CLASS()
 
     static constexpr int KEY_ESCAPE = 1;
 
+    // Ends the program when the pointer texture "mousePointer" is not
+    // registered.
     ContextManager();
     // Deletes its layers and lets go of the screens without deleting them.
     ~ContextManager() override;
@@ -35,9 +40,12 @@ public:
     Context* getTop() const { return static_cast<Context*>(lastChild); }
 
     bool bQuit = false;
-    // The layers of the mouse pointer and the screen fader.
+    // Plain screens holding the mouse pointer and the screen fader, each its
+    // layer's only child.
     Context* pointerLayer;
+    MousePointer* mousePointer;
     Context* faderLayer;
+    ScreenFader* screenFader;
     Context* enteredScreen = nullptr;
     Context* topScreen = nullptr;
     float shownFPS = 0;

@@ -16,6 +16,7 @@ layout(location = 2) in vec2 uv;
 uniform mat4 transform;
 uniform vec2 pixelOffset;
 out vec2 textureUV;
+out vec4 vertexColor;
 void main()
 {
     vec4 p = transform * vec4(position, 1.0);
@@ -24,11 +25,13 @@ void main()
     p.xy += pixelOffset * p.w;
     gl_Position = p;
     textureUV = uv;
+    vertexColor = color;
 }
 )";
 
 const char* FRAGMENT_SHADER = R"(#version 330 core
 in vec2 textureUV;
+in vec4 vertexColor;
 uniform sampler2D image;
 uniform vec4 factor;
 uniform int colorOp;
@@ -40,6 +43,8 @@ vec4 combine(int op, vec4 texel)
         return texel;
     if (op == 2)
         return factor;
+    if (op == 3)
+        return texel * vertexColor;
     return texel * factor;
 }
 void main()
@@ -81,7 +86,13 @@ GLenum glPrimitive(Primitive primitive)
 
 int opNumber(StageOp op)
 {
-    return op == StageOp::Modulate ? 0 : op == StageOp::SelectTexture ? 1 : 2;
+    switch (op) {
+    case StageOp::Modulate: return 0;
+    case StageOp::SelectTexture: return 1;
+    case StageOp::SelectFactor: return 2;
+    case StageOp::ModulateVertex: return 3;
+    }
+    return 0;
 }
 
 }  // namespace

@@ -563,9 +563,19 @@ bool ScreenInput::anyContactPressed()
     return input.anyContactPressed();
 }
 
+bool ScreenInput::isContactDown(int n)
+{
+    return input.isContactDown(n);
+}
+
 Vec3 ScreenInput::pointerPosition()
 {
     return input.pointerPosition;
+}
+
+int ScreenInput::inputMode()
+{
+    return input.inputMode;
 }
 
 void ScreenInput::releasePointerCapture()

@@ -39,7 +39,9 @@ public:
     explicit ScreenInput(OxaInput& input) : input(input) {}
     bool wasKeyPressed(int code) override;
     bool anyContactPressed() override;
+    bool isContactDown(int n) override;
     Vec3 pointerPosition() override;
+    int inputMode() override;
     void releasePointerCapture() override;
 
 private:

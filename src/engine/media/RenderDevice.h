@@ -18,9 +18,10 @@ static_assert(sizeof(RenderVertex) == 24);
 // The numbers are those stored records and logs use.
 enum class Primitive { PointList = 1, LineList = 2, LineStrip = 3, TriangleList = 4, TriangleStrip = 5, TriangleFan = 6 };
 
-// How the one texture stage combines its two arguments: the texture (argument
-// 1) and the texture factor (argument 2).
-enum class StageOp { Modulate, SelectTexture, SelectFactor };
+// How the one texture stage combines its arguments: the texture (argument 1)
+// and the texture factor (argument 2), or, for shapes shaded per vertex, the
+// texture and each vertex's own colour.
+enum class StageOp { Modulate, SelectTexture, SelectFactor, ModulateVertex };
 
 enum class TransformKind { World, View, Projection };
 

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -288,6 +289,7 @@ TEST_F(ContextTest, ScreenClearsOnlyWithAColourAndDrawsRectangles)
             drawRectOutline(rect, 0xFF445566);
         }
     } screen;
+    screen.bShowPointer = false;
     manager.push(&screen);
     frame();
     EXPECT_THAT(recorder->calls, ::testing::Not(::testing::Contains(::testing::StartsWith("clear"))));
@@ -306,6 +308,26 @@ TEST_F(ContextTest, ScreenClearsOnlyWithAColourAndDrawsRectangles)
     EXPECT_EQ(outline.primitive, Primitive::LineList);
     EXPECT_EQ(outline.vertices.size(), 8u);
     EXPECT_EQ(outline.factor, 0xFF445566u);
+}
+
+TEST_F(ContextTest, ThePointerIsDrawnOverScreensThatShowItWhileTheWindowHasFocus)
+{
+    manager.push(&a);
+    struct Case {
+        bool bShowPointer;
+        bool bHasFocus;
+        bool bDrawn;
+    };
+    for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        a.bShowPointer = c.bShowPointer;
+        oxa.bHasFocus = c.bHasFocus;
+        recorder->draws.clear();
+        frame();
+        const bool bDrawn = std::any_of(recorder->draws.begin(), recorder->draws.end(), [](const auto& draw) {
+            return draw.texture != 0;
+        });
+        EXPECT_EQ(bDrawn, c.bDrawn) << c.bShowPointer << c.bHasFocus;
+    }
 }
 
 TEST_F(ContextTest, BlenderCameraGlidesThroughItsMovesAfterTheContents)

@@ -5,8 +5,11 @@
 #include "engine/core/MemoryIniFile.h"
 #include "engine/core/Oxa.h"
 #include "engine/core/OxaTimer.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/media/NullDisplay.h"
 #include "engine/media/OxaGraphics.h"
+#include "engine/media/Quad.h"
+#include "engine/media/Texture.h"
 #include "engine/media/VertexBatch.h"
 #include "support/FakeClock.h"
 
@@ -15,7 +18,9 @@
 #include <memory>
 
 // An engine whose graphics device is an 800 x 480 one over the recording
-// display, and whose file manager reads from the disk.
+// display, and whose file manager reads from the disk. As at the game's
+// start-up, a pointer texture is registered as "mousePointer", here with one
+// 32 x 32 frame.
 class DrawingFixture : public ::testing::Test {
 protected:
     DrawingFixture()
@@ -32,6 +37,19 @@ protected:
         // The batch outlives the tests of one process.
         VertexBatch::instance().state = {};
         VertexBatch::instance().setWorld(Matrix::identity());
+        pointerTexture = std::make_unique<Texture>(32, 32, 0);
+        oxa.resourceManager->addResource(pointerTexture.get(), u"mousePointer");
+    }
+
+    // Gives the pointer texture more frames, each a quad of the whole image.
+    void addPointerFrames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            Quad* quad = new Quad;
+            quad->pTexture = pointerTexture.get();
+            quad->setRegion(0, 0, 32, 32);
+            pointerTexture->skins.push_back(quad);
+        }
     }
 
     ~DrawingFixture() override
@@ -57,4 +75,5 @@ protected:
     Oxa oxa{clock};
     RecordingRenderDevice* recorder = nullptr;
     OxaGraphics* graphics = nullptr;
+    std::unique_ptr<Texture> pointerTexture;
 };

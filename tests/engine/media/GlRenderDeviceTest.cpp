@@ -91,6 +91,23 @@ TEST_F(GlRenderDeviceTest, TextureTimesFactorAndUntexturedFactor)
     device->destroyTexture(texture);
 }
 
+TEST_F(GlRenderDeviceTest, VertexColoursShadeAcrossAShape)
+{
+    // Opaque red on the left edge, transparent on the right: blended over
+    // black, the red fades out towards the right and the factor plays no
+    // part.
+    device->setStageOps(StageOp::ModulateVertex, StageOp::ModulateVertex);
+    device->setTextureFactor(0xFF00FF00);
+    const RenderVertex v[4] = {{0, 0, 0, 0xFFFF0000, 0, 0}, {32, 0, 0, 0x00FF0000, 0, 0},
+                               {0, 16, 0, 0xFFFF0000, 0, 0}, {32, 16, 0, 0x00FF0000, 0, 0}};
+    device->draw(Primitive::TriangleStrip, v, 4);
+    const auto red = [this](int x) { return int((pixelAt(x, 8) >> 16) & 0xFF); };
+    EXPECT_GT(red(0), 0xF0);
+    EXPECT_NEAR(red(16), 0x80, 12);
+    EXPECT_LT(red(31), 0x10);
+    EXPECT_EQ(pixelAt(16, 8) & 0xFFFF, 0u);
+}
+
 TEST_F(GlRenderDeviceTest, AlphaBlendingAndTheAlphaTest)
 {
     device->setTextureFactor(0x80FFFFFF);
