@@ -1,4 +1,5 @@
 #include "engine/core/Context.h"
+#include "engine/core/ScreenFader.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MemoryBuffer.h"
 #include "engine/core/MemoryIniFile.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -49,9 +51,10 @@ protected:
         return path;
     }
 
-    std::vector<uint32_t> drawFrame(Renderable& sprite)
+    std::vector<uint32_t> drawFrame(Renderable& sprite, uint32_t clearColour = 0)
     {
         screen = std::make_unique<Context>();
+        screen->clearColour = clearColour;
         screen->addChild(&sprite);
         graphics->beginFrame();
         screen->render();
@@ -97,6 +100,33 @@ TEST_F(SpriteGlTest, SpriteAtAWholePositionCoversWholePixels)
             }
         }
     }
+}
+
+TEST_F(SpriteGlTest, TheFaderBlackensTheWholeScreenAtFullCoverageAndAnArmBefore)
+{
+    ScreenFader fader;
+    fader.detailOption = 1;
+    // The colour only: blending leaves its own alpha in the back buffer.
+    const auto at = [](const std::vector<uint32_t>& pixels, int x, int y) {
+        return pixels[size_t(y) * GlTestDisplay::WIDTH + size_t(x)] & 0xFFFFFF;
+    };
+
+    fader.fadeValue = 1;
+    std::vector<uint32_t> pixels = drawFrame(fader, 0xFFFFFFFF);
+    for (int y = 0; y < GlTestDisplay::HEIGHT; y += 7)
+        for (int x = 0; x < GlTestDisplay::WIDTH; x += 7)
+            ASSERT_EQ(at(pixels, x, y), 0u) << x << "," << y;
+
+    // At 0.8 the arm reaches step 245; at step 100 it covers four tenths of
+    // the spacing between its turns. The corners stay clear.
+    fader.fadeValue = 0.8f;
+    pixels = drawFrame(fader, 0xFFFFFFFF);
+    const float theta = 100 * 2 * 3.14159265f / 64;
+    const float mid = (fader.spiralRadii[100] + fader.spiralRadii[36]) / 2;
+    // Virtual (0, 0) is back-buffer pixel (400, 240), y up.
+    EXPECT_EQ(at(pixels, 400 + int(mid * std::cos(theta)), 240 - int(mid * std::sin(theta))), 0u);
+    EXPECT_EQ(at(pixels, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(at(pixels, GlTestDisplay::WIDTH - 1, GlTestDisplay::HEIGHT - 1), 0xFFFFFFu);
 }
 
 }  // namespace
