@@ -3,6 +3,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oxa.h"
+#include "engine/core/PointerEventDispatcher.h"
 #include "engine/core/Property.h"
 #include "engine/media/Camera.h"
 #include "engine/media/OxaGraphics.h"
@@ -17,6 +18,7 @@ OXA_REGISTER_CLASS(Renderable, OxaBase);
 
 namespace {
 
+constexpr int DEBUG_OUTLINE = 0x08;
 constexpr int DEBUG_COLLISION_CIRCLE = 0x10;
 constexpr int DEBUG_BOUNDS = 0x20;
 constexpr int DEBUG_HIGHLIGHT = 0x40;
@@ -161,14 +163,25 @@ void Renderable::render()
     const int savedDebugLevel = OXA->debugLevel;
     if ((savedDebugLevel & DEBUG_HIGHLIGHT_UPDATED) && lastUpdateFrame == OXA->frameNumber)
         OXA->debugLevel |= DEBUG_HIGHLIGHT;
-    // The pointer dispatcher's hover (0x10 | 0x40) and focus (8) marks join
-    // here outside release mode once the dispatcher exists.
+    markPointerTargets();
     VertexBatch::instance().setWorld(xform);
     if (pSkin)
         pSkin->draw(this);
     if (!bSkipVisibility)
         drawDebugShapes(OXA->debugLevel);
     OXA->debugLevel = savedDebugLevel;
+}
+
+// Developers see which object the pointer is over and which has the focus.
+void Renderable::markPointerTargets()
+{
+    const PointerEventDispatcher* dispatcher = OXA->pointerDispatcher.get();
+    if (OXA->bReleaseMode || !dispatcher)
+        return;
+    if (dispatcher->hover.target == this)
+        OXA->debugLevel |= DEBUG_COLLISION_CIRCLE | DEBUG_HIGHLIGHT;
+    if (dispatcher->focus.target == this)
+        OXA->debugLevel |= DEBUG_OUTLINE;
 }
 
 void Renderable::drawDebugShapes(int debugLevel)

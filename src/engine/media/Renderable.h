@@ -78,5 +78,6 @@ public:
     int lastUpdateFrame = -1;
 
 private:
+    void markPointerTargets();
     void drawDebugShapes(int debugLevel);
 };

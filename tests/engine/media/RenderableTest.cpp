@@ -1,4 +1,5 @@
 #include "engine/core/Context.h"
+#include "engine/core/PointerEventDispatcher.h"
 #include "engine/core/Property.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/media/Camera.h"
@@ -14,11 +15,16 @@
 
 namespace {
 
-// A skin that counts its draws.
+// A skin that counts its draws and keeps the debug level it was drawn with.
 class CountingSkin : public Skin {
 public:
-    void draw(Renderable*) override { ++draws; }
+    void draw(Renderable*) override
+    {
+        ++draws;
+        debugLevel = OXA->debugLevel;
+    }
     int draws = 0;
+    int debugLevel = 0;
 };
 
 class RenderableTest : public DrawingFixture {
@@ -127,6 +133,29 @@ TEST_F(RenderableTest, HiddenAndSkipVisibility)
     EXPECT_EQ(always.boundsCenter, bounds);
     always.render();
     EXPECT_EQ(static_cast<CountingSkin*>(always.pSkin)->draws, 1);
+}
+
+TEST_F(RenderableTest, DevelopersSeeThePointersHoverAndFocusObjects)
+{
+    Renderable& r = placed(10, 10, {0, 0, 0});
+    const auto& skin = static_cast<const CountingSkin&>(*r.pSkin);
+    struct Case {
+        bool bReleaseMode;
+        bool bHover;
+        bool bFocus;
+        int marks;
+    };
+    const Case cases[] = {{false, true, false, 0x50}, {false, false, true, 0x08}, {false, true, true, 0x58},
+                          {false, false, false, 0}, {true, true, true, 0}};
+    for (const Case& c : cases) {
+        oxa.bReleaseMode = c.bReleaseMode;
+        oxa.debugLevel = 1;
+        oxa.pointerDispatcher->hover.set(c.bHover ? &r : nullptr);
+        oxa.pointerDispatcher->focus.set(c.bFocus ? &r : nullptr);
+        r.render();
+        EXPECT_EQ(skin.debugLevel, 1 | c.marks) << c.bReleaseMode << c.bHover << c.bFocus;
+        EXPECT_EQ(oxa.debugLevel, 1) << "given back after the draw";
+    }
 }
 
 TEST_F(RenderableTest, BoundsAndCollisionsAreStrict)
