@@ -183,7 +183,8 @@ void Console::drawContents()
     float y = std::trunc(view.bottom + float(lineHeight));
     const bool bCursorOn = int64_t(OXA->getTime() * 8) % 2 == 0;
     font.drawText(x, y, 0, TEXT_COLOUR, 0, formatString(bCursorOn ? u"> %s_" : u"> %s", inputLine));
-    for (int index = viewIndex; index >= 0 && index >= oldestDrawnLine(); --index) {
+    const int oldest = oldestDrawnLine();
+    for (int index = viewIndex; index >= 0 && index >= oldest; --index) {
         y += float(lineHeight);
         font.drawText(x, y, 0, TEXT_COLOUR, 0, history[size_t(index)]);
     }
