@@ -1,6 +1,7 @@
 #include "engine/core/Oxa.h"
 
 #include "engine/core/ChildIterator.h"
+#include "engine/core/Console.h"
 #include "engine/core/ContextInput.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
@@ -135,6 +136,7 @@ void Oxa::createDevices()
     input->attachWindow();
     audio = std::make_unique<OxaAudio>(*userSettings, *fileManager);
     debugFont = new FontGDI(12, 1, 1, 1, u"Arial");
+    console = new Console;
     network = std::make_unique<OxaNetwork>(*userSettings);
     language = std::make_unique<Language>(LanguageSettings{.languageMask = languageMask,
                                                            .singleLanguage = singleLanguage});
@@ -168,6 +170,8 @@ Oxa::~Oxa()
     shutdownStep(2);
     network.reset();
     shutdownStep(3);
+    delete console;
+    console = nullptr;
     shutdownStep(4);
     delete debugFont;
     debugFont = nullptr;
@@ -372,6 +376,8 @@ double Oxa::tickFrame(OxaBase* root)
         root->tick(0, 0);
     if (pointerDispatcher && input)
         pointerDispatcher->tick(root);
+    if (console)
+        console->tickScreen(0, 0);
     return tickStart;
 }
 
@@ -396,6 +402,8 @@ void Oxa::finishTickedFrame(double tickStart, OxaBase* root)
     constexpr int KEY_RIGHT_SHIFT = 54;
     if (input && pOxaGraphics && input->wasKeyPressed(KEY_F9))
         pOxaGraphics->saveScreenshot(root, getScreenshotPath(input->isKeyDown(KEY_RIGHT_SHIFT)));
+    if (console)
+        console->renderScreen();
 }
 
 double Oxa::getFrameDelta() const

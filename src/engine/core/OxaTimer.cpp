@@ -27,7 +27,8 @@ void OxaTimer::wait()
     const double target = period + lastWaitEnd;
     const double remaining = target - clock.getTime();
     if (remaining > 0) {
-        const int milliseconds = int(remaining * 1000);
+        // Capped before the conversion: any period may be asked for.
+        const int milliseconds = int(std::min(remaining * 1000, double(MAX_WAIT_MILLISECONDS + 1)));
         clock.getClockSource().waitFor(wakeEvent, std::min(milliseconds, MAX_WAIT_MILLISECONDS));
         if (milliseconds > MAX_WAIT_MILLISECONDS)
             oxaLog(u"OxaTimer::wait", u"Warning: WaitForSingleObject timed out!");

@@ -1,5 +1,6 @@
 #include "engine/net/Client.h"
 
+#include "engine/core/Console.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Logger.h"
 #include "engine/media/OxaInput.h"
@@ -36,8 +37,8 @@ bool Client::start(const NetAddress& server)
     const std::u16string line = formatString(u"Connecting to %s", server.toString());
     if (THEROLE)
         THEROLE->consoleLine(u"Client::start", line);
-    else if (OXA && OXA->logger)
-        OXA->logger->log(u"%s %s |   %s", u"???    ", u"Client::start", line);
+    else
+        consolePrint(u"%s %s |   %s", u"???    ", u"Client::start", line);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/net/NetHost.h"
 
+#include "engine/core/Console.h"
 #include "engine/core/GameServices.h"
 #include "engine/core/Language.h"
 #include "engine/core/Logger.h"
@@ -55,8 +56,7 @@ NetHost::~NetHost()
 
 void NetHost::consoleLine(std::u16string_view method, const std::u16string& line) const
 {
-    if (OXA && OXA->logger)
-        OXA->logger->log(u"%s %s |   %s", getColumnPrefix(), method, line);
+    consolePrint(u"%s %s |   %s", getColumnPrefix(), method, line);
 }
 
 void NetHost::serviceNetwork()

@@ -151,7 +151,7 @@ TEST(ProgramRegistryTest, HoldsEveryRegisteredClassNumberedForTheWire)
     RuntimeClassManager* registry = RuntimeClassManager::getInstance();
     registry->buildClassArray();
     EXPECT_EQ(namesInWireOrder(*registry),
-              "BasicLink Camera Context ContextBlender ContextManager "
+              "BasicLink Camera Console Context ContextBlender ContextManager "
               "FontCache FontCacheEntry FontGDI "
               "OxaAudio OxaBase OxaBasePointer OxaGraphics "
               "OxaInput OxaNetwork Property PropertyBool PropertyContainer PropertyDWORD PropertyDouble PropertyFloat "

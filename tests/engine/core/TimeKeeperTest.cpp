@@ -138,6 +138,10 @@ TEST(OxaTimer, NoSingleWaitLastsLongerThanASecond)
     timer.setPeriod(5.0);
     timer.wait();
     expectFrameTime(timer, 1.0);
+    // Far beyond what a millisecond count can hold.
+    timer.setPeriod(1e10);
+    timer.wait();
+    expectFrameTime(timer, 1.0);
 }
 
 }  // namespace
