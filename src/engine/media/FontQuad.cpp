@@ -124,9 +124,6 @@ FontQuad::~FontQuad()
 {
     delete pFallbackFont;
     delete pCache;
-    for (auto& page : glyphPages)
-        page.reset();
-    name.clear();
 }
 
 void FontQuad::loadSourceTextures(const std::u16string& baseName)
