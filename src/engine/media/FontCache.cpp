@@ -115,6 +115,18 @@ FontCacheEntry* FontCache::createCacheTexture()
     return result;
 }
 
+FontCacheEntry* FontCache::acquireLinePart(FontCacheEntry* previous, std::u16string_view text)
+{
+    FontCacheEntry* row = acquireEntry();
+    if (previous) {
+        previous->pNext = row;
+        row->bPrimaryLine = false;
+    } else {
+        row->text = text;
+    }
+    return row;
+}
+
 FontCacheEntry* FontCache::cacheTextFromGDI(const uint32_t* pixels, std::u16string_view text, int width, int height)
 {
     FontCacheEntry* first = nullptr;
@@ -122,17 +134,27 @@ FontCacheEntry* FontCache::cacheTextFromGDI(const uint32_t* pixels, std::u16stri
     int x0 = 0;
     do {
         const int x1 = std::min(x0 + chunkWidth, width);
-        FontCacheEntry* row = acquireEntry();
-        if (previous) {
-            previous->pNext = row;
-            row->bPrimaryLine = false;
-        } else {
+        FontCacheEntry* row = acquireLinePart(previous, text);
+        if (!first)
             first = row;
-            row->text = text;
-        }
         row->fillCacheFromGDI(pixels, width, height, x0, 0, height, x1);
         previous = row;
         x0 += chunkWidth;
     } while (x0 < width);
+    return first;
+}
+
+FontCacheEntry* FontCache::cacheTextFromFontQuad(FontQuad* font, std::u16string_view text)
+{
+    FontCacheEntry* first = nullptr;
+    FontCacheEntry* previous = nullptr;
+    std::u16string_view rest = text;
+    while (!rest.empty()) {
+        FontCacheEntry* row = acquireLinePart(previous, text);
+        if (!first)
+            first = row;
+        rest.remove_prefix(size_t(row->fillCacheFromFontQuad(font, rest)));
+        previous = row;
+    }
     return first;
 }

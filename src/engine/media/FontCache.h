@@ -7,6 +7,7 @@
 #include <string_view>
 
 class FontCacheEntry;
+class FontQuad;
 
 // A font's text cache: textures cut into rows, each row holding the picture
 // of one text line (or one part of a long line), looked up by the exact
@@ -34,6 +35,9 @@ public:
     // Stores a line rasterised white on black into as many rows as its width
     // needs and returns its first row.
     FontCacheEntry* cacheTextFromGDI(const uint32_t* pixels, std::u16string_view text, int width, int height);
+    // Composes a line of a bitmap font from its glyph images into as many
+    // rows as it needs and returns its first row (null for an empty text).
+    FontCacheEntry* cacheTextFromFontQuad(FontQuad* font, std::u16string_view text);
 
     int textureSize = 0;
     int margin = 0;
@@ -48,4 +52,7 @@ public:
 
 private:
     void dropAll();
+    // A free row for the next part of a line: the first part carries the
+    // text, each later one hangs off the part before it.
+    FontCacheEntry* acquireLinePart(FontCacheEntry* previous, std::u16string_view text);
 };

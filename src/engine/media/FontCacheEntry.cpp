@@ -2,9 +2,12 @@
 
 #include "engine/core/ErrorManager.h"
 #include "engine/core/Oxa.h"
+#include "engine/media/FontQuad.h"
 #include "engine/media/Quad.h"
 #include "engine/media/Renderable.h"
 #include "engine/media/Texture.h"
+
+#include <algorithm>
 
 OXA_REGISTER_CLASS_NO_FACTORY(FontCacheEntry, OxaBase);
 
@@ -65,9 +68,34 @@ void FontCacheEntry::fillCacheFromGDI(const uint32_t* pixels, int sourceWidth, i
             dest = (dest & 0x00FFFFFFu) | ((source[x] & 0xFFu) << 24);
         }
     }
-    pQuad->setRegion(filled.left, filled.top, filled.bottom, filled.right);
-    pQuad->setAlignment(7);
-    uploadRow();
+    showFilled(filled);
+}
+
+int FontCacheEntry::fillCacheFromFontQuad(FontQuad* font, std::u16string_view text)
+{
+    lastUsedFrame = OXA->frameNumber;
+    MemoryImageFile& image = sourceImage();
+    image.clear(&cacheBounds, font->bClearCacheWhite);
+    const int hq2x = OXA->hq2x;
+    int x = cacheBounds.left + margin;
+    const int limit = cacheBounds.right - margin;
+    int numCharsBlitted = 0;
+    for (const char16_t c : text) {
+        const FontQuad::Glyph& glyph = font->getGlyph(c);
+        const int w = glyph.pBaseQuad ? int(glyph.pBaseQuad->width) : font->emptyGlyphWidth;
+        const int step = std::max(0, hq2x * w + hq2x * glyph.spacing);
+        if (x + step >= limit)
+            break;
+        if (glyph.pBaseQuad) {
+            const Point at{x, cacheBounds.top};
+            image.blit(*glyph.pBaseQuad->pTexture->getSavedSourceData(), &glyph.pBaseQuad->region, &at);
+        }
+        x += step;
+        ++numCharsBlitted;
+    }
+    OXA_ASSERT(numCharsBlitted > 0);
+    showFilled(Rect{cacheBounds.left + margin, cacheBounds.top, cacheBounds.top + hq2x * font->fontHeightRaw, x});
+    return numCharsBlitted;
 }
 
 void FontCacheEntry::draw(Renderable* renderable)
@@ -80,13 +108,24 @@ void FontCacheEntry::draw(Renderable* renderable)
     lastUsedFrame = OXA->frameNumber;
 }
 
+void FontCacheEntry::drawLine(FontCacheEntry* first, Renderable& renderable)
+{
+    for (FontCacheEntry* entry = first; entry; entry = entry->pNext) {
+        entry->draw(&renderable);
+        renderable.position.x += entry->pQuad->width * renderable.scale.x;
+        renderable.updateVisuals();
+    }
+}
+
 MemoryImageFile& FontCacheEntry::sourceImage()
 {
     return *pQuad->pTexture->getSavedSourceData();
 }
 
-void FontCacheEntry::uploadRow()
+void FontCacheEntry::showFilled(const Rect& filled)
 {
+    pQuad->setRegion(filled.left, filled.top, filled.bottom, filled.right);
+    pQuad->setAlignment(7);
     const Point corner{cacheBounds.left, cacheBounds.top};
     pQuad->pTexture->copyImageData(sourceImage(), &cacheBounds, &corner);
 }

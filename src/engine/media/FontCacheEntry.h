@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+class FontQuad;
 class Quad;
 class Renderable;
 class Texture;
@@ -30,9 +32,15 @@ public:
     // the row's alpha.
     void fillCacheFromGDI(const uint32_t* pixels, int sourceWidth, int sourceHeight, int x0, int y0, int y1,
                           int x1);
+    // Copies the glyph images of as many leading characters of the text as
+    // the row holds (accents excepted) and returns their number.
+    int fillCacheFromFontQuad(FontQuad* font, std::u16string_view text);
     // Draws the filled part of the row in the renderable's colour and world
     // transform, and marks the row used in this frame.
     void draw(Renderable* renderable);
+    // Draws the row and every part after it side by side, moving the
+    // renderable right by each part's scaled width.
+    static void drawLine(FontCacheEntry* first, Renderable& renderable);
 
     bool bPrimaryLine = true;
     FontCacheEntry* pNext = nullptr;
@@ -44,5 +52,6 @@ public:
 
 private:
     MemoryImageFile& sourceImage();
-    void uploadRow();
+    // Shows the filled part of the row and uploads the whole row.
+    void showFilled(const Rect& filled);
 };

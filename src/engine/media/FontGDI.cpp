@@ -107,23 +107,28 @@ FontCacheEntry* FontGDI::renderToCache(std::u16string_view text)
     return pCache->cacheTextFromGDI(pixels.data(), text, w, h);
 }
 
+PrintOffset printFlagOffset(int flags, int width, int lineHeight, int baseline, int uppercaseLine)
+{
+    PrintOffset offset;
+    if (flags & FontGDI::FLAG_RIGHT)
+        offset.x = -width;
+    if (flags & FontGDI::FLAG_CENTER)
+        offset.x -= width / 2;
+    if (flags & FontGDI::FLAG_RAISE_HALF_LINE)
+        offset.y += lineHeight / 2;
+    if (flags & FontGDI::FLAG_RAISE_LINE)
+        offset.y += lineHeight;
+    if (flags & FontGDI::FLAG_RAISE_UPPERCASE_MIDDLE)
+        offset.y += (uppercaseLine + baseline) / 2;
+    if (flags & FontGDI::FLAG_RAISE_BASELINE)
+        offset.y += baseline;
+    return offset;
+}
+
 Vec3 FontGDI::flagOffset(int flags, int width) const
 {
-    int x = 0;
-    int y = 0;
-    if (flags & FLAG_RIGHT)
-        x = -width;
-    if (flags & FLAG_CENTER)
-        x -= width / 2;
-    if (flags & FLAG_RAISE_HALF_LINE)
-        y += fontHeightRaw / 2;
-    if (flags & FLAG_RAISE_LINE)
-        y += fontHeightRaw;
-    if (flags & FLAG_RAISE_UPPERCASE_MIDDLE)
-        y += (fontUppercaseLineRaw + fontBaselineRaw) / 2;
-    if (flags & FLAG_RAISE_BASELINE)
-        y += fontBaselineRaw;
-    return {float(x) * scale.x, float(y) * scale.y, 0};
+    const PrintOffset offset = printFlagOffset(flags, width, fontHeightRaw, fontBaselineRaw, fontUppercaseLineRaw);
+    return {float(offset.x) * scale.x, float(offset.y) * scale.y, 0};
 }
 
 void FontGDI::renderText(Renderable* renderable, int flags, std::u16string_view text)
@@ -138,11 +143,7 @@ void FontGDI::renderText(Renderable* renderable, int flags, std::u16string_view 
     placed.position = flagOffset(flags, width);
     placed.scale = scale;
     placed.setPostMatrix(&renderable->xform);
-    for (FontCacheEntry* entry = getCachedText(text); entry; entry = entry->pNext) {
-        entry->draw(&placed);
-        placed.position.x += entry->pQuad->width * scale.x;
-        placed.updateVisuals();
-    }
+    FontCacheEntry::drawLine(getCachedText(text), placed);
 }
 
 void FontGDI::drawText(float x, float y, float z, uint32_t color, int flags, std::u16string_view text)

@@ -15,6 +15,14 @@ class FontCache;
 class FontCacheEntry;
 class Renderable;
 
+// The raw offset at which a line of that width starts, from the placement
+// print flags of FontGDI; the offsets of several flags add up.
+struct PrintOffset {
+    int x = 0;
+    int y = 0;
+};
+PrintOffset printFlagOffset(int flags, int width, int lineHeight, int baseline, int uppercaseLine);
+
 // A font drawn with a system typeface: each distinct line is rasterised once
 // into the font's text cache and then drawn from there as textured quads.
 // Measurements are in raw virtual pixels, before `scale`; the rasterised

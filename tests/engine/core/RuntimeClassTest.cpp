@@ -152,7 +152,7 @@ TEST(ProgramRegistryTest, HoldsEveryRegisteredClassNumberedForTheWire)
     registry->buildClassArray();
     EXPECT_EQ(namesInWireOrder(*registry),
               "BasicLink Camera Console Context ContextBlender ContextManager "
-              "FontCache FontCacheEntry FontGDI "
+              "FontCache FontCacheEntry FontGDI FontQuad "
               "OxaAudio OxaBase OxaBasePointer OxaGraphics "
               "OxaInput OxaNetwork Property PropertyBool PropertyContainer PropertyDWORD PropertyDouble PropertyFloat "
               "PropertyInt PropertyPointer PropertyUColor PropertyUString Quad RPC Renderable ResourceManager Skin "

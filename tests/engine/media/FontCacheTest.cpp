@@ -2,6 +2,8 @@
 #include "engine/media/DrawingFixture.h"
 #include "engine/media/FontCache.h"
 #include "engine/media/FontCacheEntry.h"
+#include "engine/media/FontQuad.h"
+#include "engine/media/GlyphFontFixture.h"
 #include "engine/media/Quad.h"
 #include "engine/media/Renderable.h"
 #include "engine/media/Texture.h"
@@ -173,6 +175,72 @@ TEST_F(FontCacheTest, RowTallerThanTheTextureIsFatal)
 {
     FontCache tall(300, true, u"tall");
     EXPECT_EXIT(tall.createCacheTexture(), ::testing::ExitedWithCode(255), "result != NULL");
+}
+
+}  // namespace
+
+namespace {
+
+// Lines of a bitmap font with the letters 'A' to 'O', each nine texels wide
+// and eight high and advancing ten.
+class FontCacheGlyphTest : public GlyphFontFixture {
+protected:
+    FontCacheGlyphTest()
+    {
+        letters = makeGlyphTexture(15, {9, 8});
+        font.addSourceTexture(letters, u'A', false);
+        font.createCache();
+    }
+
+    Texture* letters = nullptr;
+    FontQuad font;
+};
+
+TEST_F(FontCacheGlyphTest, LongLineIsComposedIntoChainedRows)
+{
+    font.bClearCacheWhite = true;
+    const std::u16string text = u"ABCDEFGHIJKLMNOABCDEFGHIJKLMNO";
+    FontCacheEntry* first = font.pCache->cacheTextFromFontQuad(&font, text);
+    ASSERT_NE(first, nullptr);
+    FontCacheEntry* second = first->pNext;
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->pNext, nullptr);
+    EXPECT_EQ(first->text, text);
+    EXPECT_TRUE(first->bPrimaryLine);
+    EXPECT_TRUE(second->text.empty());
+    EXPECT_FALSE(second->bPrimaryLine);
+    // Twenty-five glyphs fit between the margins of a 256-texel row.
+    EXPECT_EQ(first->pQuad->region.left, 1);
+    EXPECT_EQ(first->pQuad->region.width(), 250);
+    EXPECT_EQ(second->pQuad->region.width(), 50);
+    EXPECT_EQ(first->pQuad->region.height(), 8);
+    EXPECT_EQ(font.pCache->findText(text), first);
+
+    // The second part starts with the line's 26th character, 'K'.
+    const MemoryImageFile& image = *second->pQuad->pTexture->getSavedSourceData();
+    EXPECT_EQ(image.pixel(1, second->cacheBounds.top), colorOf(0, 10));
+    EXPECT_EQ(image.pixel(10, second->cacheBounds.top), 0x00FFFFFFu);
+
+    font.drawText(100, 50, 0, 0xFFFFFFFF, 0, text);
+    const std::vector<DrawnQuad> quads = drawnQuads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].left, 100);
+    EXPECT_EQ(quads[1].left, 350);
+    EXPECT_EQ(quads[1].right, 400);
+}
+
+TEST_F(FontCacheGlyphTest, EmptyLineTakesNoRow)
+{
+    EXPECT_EQ(font.pCache->cacheTextFromFontQuad(&font, u""), nullptr);
+    EXPECT_EQ(font.pCache->entries->countChildren(), 0);
+}
+
+TEST_F(FontCacheGlyphTest, GlyphWiderThanARowIsFatal)
+{
+    FontQuad wide;
+    wide.addSourceTexture(makeGlyphTexture(1, {254, 8}), u'W', false);
+    wide.createCache();
+    EXPECT_EXIT(wide.cacheText(u"WWWW"), ::testing::ExitedWithCode(255), "numCharsBlitted > 0");
 }
 
 }  // namespace
