@@ -1,6 +1,7 @@
 #include "engine/core/DebugOverlay.h"
 
 #include "engine/core/FormatString.h"
+#include "engine/core/MemoryFile.h"
 #include "engine/core/OxaTimer.h"
 #include "engine/media/FontGDI.h"
 #include "engine/media/OxaGraphics.h"
@@ -53,17 +54,12 @@ const char16_t* word(bool bSet, const char16_t* text)
     return bSet ? text : u"";
 }
 
-// The vertices are in the visible area's own units, in the buffer's colour.
-// The text drawn in between leaves its transform and its colour states
-// behind, and a white text's states would show any line white.
+// The vertices are in the visible area's own units; the text drawn in
+// between leaves its transform behind.
 void drawStrip(VertexBuffer& buffer)
 {
-    VertexBatch& batch = VertexBatch::instance();
-    batch.setWorld(Matrix::identity());
-    const DrawState saved = batch.state;
-    batch.state.colorOp = batch.state.alphaOp = StageOp::Modulate;
+    VertexBatch::instance().setWorld(Matrix::identity());
     buffer.draw(nullptr, VertexBuffer::LINE_STRIP, 0, -1);
-    batch.state = saved;
 }
 
 }  // namespace
@@ -117,8 +113,7 @@ std::vector<std::u16string> DebugOverlay::textLines(const Oxa::FrameStatistics& 
     lines.push_back(clockLine(engine));
     lines.push_back(timingLine(splitFrameTime(current, previous)));
     lines.push_back(countersLine(counters));
-    // Whole files in memory have no counter of their own yet.
-    lines.push_back(residentLine(engine, 0));
+    lines.push_back(residentLine(engine, MemoryFile::residentFileBytes));
     if (!engine.input)
         return lines;
     const OxaInput& input = *engine.input;

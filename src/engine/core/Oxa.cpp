@@ -3,6 +3,7 @@
 #include "engine/core/ChildIterator.h"
 #include "engine/core/Console.h"
 #include "engine/core/ContextInput.h"
+#include "engine/core/DebugOverlay.h"
 #include "engine/core/ErrorManager.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/GameServices.h"
@@ -17,17 +18,22 @@
 #include "engine/core/SystemUtil.h"
 #include "engine/core/TimeKeeper.h"
 #include "engine/media/FontGDI.h"
+#include "engine/media/MemoryImageFile.h"
 #include "engine/media/NullDisplay.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
 #include "engine/media/SdlGlDisplay.h"
+#include "engine/media/Sound.h"
+#include "engine/media/SoundStream.h"
+#include "engine/media/Texture.h"
 #include "engine/net/OxaNetwork.h"
 #include "platform/SystemReport.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <vector>
 
@@ -137,6 +143,7 @@ void Oxa::createDevices()
     audio = std::make_unique<OxaAudio>(*userSettings, *fileManager);
     debugFont = new FontGDI(12, 1, 1, 1, u"Arial");
     console = new Console;
+    debugOverlay = std::make_unique<DebugOverlay>(*this);
     network = std::make_unique<OxaNetwork>(*userSettings);
     language = std::make_unique<Language>(LanguageSettings{.languageMask = languageMask,
                                                            .singleLanguage = singleLanguage});
@@ -170,6 +177,7 @@ Oxa::~Oxa()
     shutdownStep(2);
     network.reset();
     shutdownStep(3);
+    debugOverlay.reset();
     delete console;
     console = nullptr;
     shutdownStep(4);
@@ -281,10 +289,13 @@ void Oxa::frame(OxaBase* root)
         root->render();
     if (bTicking)
         finishTickedFrame(tickStart, root);
+    stampFrame(bTicking, &FrameTimings::endSceneEnd);
     if (pOxaGraphics)
         pOxaGraphics->flip();
+    stampFrame(bTicking, &FrameTimings::presentEnd);
     if (bTicking)
         timer->wait();
+    stampFrame(bTicking, &FrameTimings::waitEnd);
     if (input)
         input->character = 0;
 
@@ -366,7 +377,10 @@ double Oxa::tickFrame(OxaBase* root)
     ++frameNumber;
     if (input)
         input->update(frameNumber, timer->getLastWaitEnd() - timer->getPreviousWaitEnd());
+    if (debugOverlay)
+        debugOverlay->beginFrame();
     const double tickStart = getTime();
+    stampFrame(true, &FrameTimings::tickStart);
     if (lastFrameTime == 0)
         lastFrameTime = tickStart;
     // A screen takes its time from the engine, not from its arguments. The
@@ -376,14 +390,19 @@ double Oxa::tickFrame(OxaBase* root)
         root->tick(0, 0);
     if (pointerDispatcher && input)
         pointerDispatcher->tick(root);
+    stampFrame(true, &FrameTimings::tickEnd);
     if (console)
         console->tickScreen(0, 0);
+    stampFrame(true, &FrameTimings::consoleTickEnd);
     return tickStart;
 }
 
 void Oxa::finishTickedFrame(double tickStart, OxaBase* root)
 {
     const double now = getTime();
+    rootDrawStatistics = frameStatistics;
+    if (debugOverlay)
+        debugOverlay->current.renderEnd = now;
     const double period = std::max(now - lastFrameTime, 0.00001);
     const double work = std::max(now - tickStart, 0.00001);
     totalWorkTime += now - tickStart;
@@ -391,19 +410,38 @@ void Oxa::finishTickedFrame(double tickStart, OxaBase* root)
     framesPerSecond = 1.0 / period;
     uncappedFramesPerSecond = 1.0 / work;
 
+    sampleResidentMemory();
     const int slot = frameNumber % FRAME_HISTORY;
     frameHistory[0][slot] = int(work * 1000);
     for (int counter = 0; counter < MEMORY_COUNTERS; ++counter)
         frameHistory[1 + counter][slot] = residentMemory[counter];
     // F9 saves the frame, with an alpha channel while right Shift is held,
-    // in release mode too. The console and, outside release mode, the debug
-    // overlay draw here once they exist.
+    // in release mode too. Then the console, and the debug overlay over it.
     constexpr int KEY_F9 = 67;
     constexpr int KEY_RIGHT_SHIFT = 54;
     if (input && pOxaGraphics && input->wasKeyPressed(KEY_F9))
         pOxaGraphics->saveScreenshot(root, getScreenshotPath(input->isKeyDown(KEY_RIGHT_SHIFT)));
     if (console)
         console->renderScreen();
+    if (debugLevel != 0 && debugOverlay && console)
+        debugOverlay->draw(*console->camera, rootDrawStatistics);
+}
+
+// The resource classes count their own bytes; the frame keeps a history.
+void Oxa::sampleResidentMemory()
+{
+    const auto clamped = [](int64_t bytes) { return int(std::clamp<int64_t>(bytes, INT32_MIN, INT32_MAX)); };
+    residentMemory[MEMORY_TEXTURES] = clamped(Texture::residentTextureBytes);
+    residentMemory[MEMORY_IMAGES] = clamped(residentImageBytes);
+    residentMemory[MEMORY_SOUNDS] = residentSoundBytes;
+    residentMemory[MEMORY_STREAMS] = residentStreamBytes;
+}
+
+// The time stamps of the overlay's timing line come from ticked frames only.
+void Oxa::stampFrame(bool bTicking, double FrameTimings::*phase)
+{
+    if (bTicking && debugOverlay)
+        debugOverlay->current.*phase = getTime();
 }
 
 double Oxa::getFrameDelta() const

@@ -11,6 +11,8 @@
 struct SDL_Window;
 
 class Console;
+class DebugOverlay;
+struct FrameTimings;
 class DisplayBackend;
 class ErrorManager;
 class FileManager;
@@ -83,6 +85,8 @@ public:
     std::unique_ptr<ResourceManager> resourceManager;
     std::unique_ptr<TimeKeeper> timeKeeper;
     Console* console = nullptr;
+    // Drawn over the console while debugLevel is not 0.
+    std::unique_ptr<DebugOverlay> debugOverlay;
     std::unique_ptr<OxaTimer> timer;
     FontGDI* debugFont = nullptr;
     std::unique_ptr<PointerEventDispatcher> pointerDispatcher;
@@ -126,7 +130,11 @@ public:
         int inverseTransforms = 0;
     };
     FrameStatistics frameStatistics;
-    // Bytes held by the resources, counted by the resource classes.
+    // The counters as they stood after the root's draw, before the console
+    // and the overlay added theirs.
+    FrameStatistics rootDrawStatistics;
+    // Bytes held by the resources as the resource classes count them,
+    // sampled every ticked frame.
     enum MemoryCounter { MEMORY_TEXTURES, MEMORY_IMAGES, MEMORY_SOUNDS, MEMORY_STREAMS, MEMORY_COUNTERS };
     std::array<int, MEMORY_COUNTERS> residentMemory{};
     // Per ticked frame: the work time in milliseconds, then the memory
@@ -157,6 +165,8 @@ private:
     // Returns the engine time at which the tick began.
     double tickFrame(OxaBase* root);
     void finishTickedFrame(double tickStart, OxaBase* root);
+    void sampleResidentMemory();
+    void stampFrame(bool bTicking, double FrameTimings::*phase);
     void sleepMilliseconds(int milliseconds);
 
     void shutdownStep(int number);

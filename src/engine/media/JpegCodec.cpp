@@ -54,7 +54,7 @@ struct Decoded {
     int width = 0;
     int height = 0;
     int components = 0;
-    std::vector<uint32_t>* pixels = nullptr;
+    PixelArray* pixels = nullptr;
 };
 
 // Returns the libjpeg message on failure, an empty text on success.
@@ -109,7 +109,7 @@ std::u16string decode(std::span<const uint8_t> file, bool bHeaderOnly, Decoded& 
 
 bool MemoryImageFile::loadJPG(std::span<const uint8_t> file, int flags, std::u16string& error)
 {
-    std::vector<uint32_t> decodedPixels;
+    PixelArray decodedPixels;
     Decoded decoded;
     decoded.pixels = &decodedPixels;
     const std::u16string message = decode(file, flags & FLAG_HEADER_ONLY, decoded);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+int64_t residentImageBytes = 0;
+
 namespace {
 
 // Images larger than this in either direction are refused as corrupt.
@@ -198,7 +200,7 @@ void MemoryImageFile::halveSize()
     oxaLog(u"MemoryImageFile::halveSize", u"Halving texture size (original size: %dx%d)", width, height);
     const int w = width / 2;
     const int h = height / 2;
-    std::vector<uint32_t> halved(size_t(w) * size_t(h));
+    PixelArray halved(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const uint32_t quad[4] = {pixel(2 * x, 2 * y), pixel(2 * x + 1, 2 * y), pixel(2 * x, 2 * y + 1),

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +23,36 @@ struct Point {
     int x = 0;
     int y = 0;
 };
+
+// Bytes of the pixel arrays held by all images, for the debug overlay.
+extern int64_t residentImageBytes;
+
+// Allocates pixel arrays and keeps residentImageBytes up to date.
+template <class T>
+struct CountedPixelAllocator {
+    using value_type = T;
+
+    CountedPixelAllocator() = default;
+    template <class U>
+    CountedPixelAllocator(const CountedPixelAllocator<U>&) {}
+
+    T* allocate(size_t n)
+    {
+        T* p = std::allocator<T>().allocate(n);
+        residentImageBytes += int64_t(n * sizeof(T));
+        return p;
+    }
+    void deallocate(T* p, size_t n)
+    {
+        residentImageBytes -= int64_t(n * sizeof(T));
+        std::allocator<T>().deallocate(p, n);
+    }
+
+    template <class U>
+    bool operator==(const CountedPixelAllocator<U>&) const { return true; }
+};
+
+using PixelArray = std::vector<uint32_t, CountedPixelAllocator<uint32_t>>;
 
 // A decoded 32-bit image: rows top-down, pixel (x, y) at y * width + x, each
 // pixel 0xAARRGGBB (bytes B, G, R, A in memory).
@@ -67,7 +99,7 @@ public:
     bool bHasAlpha = false;
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    PixelArray pixels;
 
 private:
     void ditherDiffusion(uint8_t keepMask);

@@ -18,6 +18,14 @@ constexpr uint32_t HIGHLIGHT_COLOR = 0x40FFFFFF;
 constexpr Primitive PRIMITIVES[] = {Primitive::PointList,     Primitive::LineList,      Primitive::LineStrip,
                                     Primitive::TriangleList, Primitive::TriangleStrip, Primitive::TriangleFan};
 
+// Without a texture the stage reads opaque white, so selecting the texture
+// (what a white renderable leaves behind) would draw a shape white whatever
+// its colour.
+StageOp showsFactor(StageOp op)
+{
+    return op == StageOp::SelectTexture ? StageOp::Modulate : op;
+}
+
 }  // namespace
 
 VertexBuffer::VertexBuffer(int count)
@@ -70,9 +78,17 @@ void VertexBuffer::draw(Texture* texture, int type, int first, int count)
     const bool bBlendOff = texture && !texture->bHasAlpha;
     if (bBlendOff)
         batch.state.bAlphaBlend = false;
-    if (!graphics.bSilhouetteMode)
+    const DrawState kept = batch.state;
+    if (!graphics.bSilhouetteMode) {
         batch.state.factor = pVertices[0].color;
+        if (!texture) {
+            batch.state.colorOp = showsFactor(kept.colorOp);
+            batch.state.alphaOp = showsFactor(kept.alphaOp);
+        }
+    }
     batch.add(graphics.device(), primitive, &pVertices[size_t(first)], count);
+    batch.state.colorOp = kept.colorOp;
+    batch.state.alphaOp = kept.alphaOp;
 
     if (!texture)
         return;

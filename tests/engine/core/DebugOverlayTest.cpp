@@ -2,6 +2,7 @@
 
 #include "engine/media/DrawingFixture.h"
 #include "engine/media/FontGDI.h"
+#include "engine/media/MemoryImageFile.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/OxaInput.h"
 #include "engine/media/PointerContact.h"
@@ -302,6 +303,23 @@ TEST_F(DebugOverlayTest, WorkTimeGraphPutsTheNewestFrameAtTheRightEdge)
     EXPECT_FLOAT_EQ(period[0].x, visible.right - 512);
     EXPECT_FLOAT_EQ(period[1].x, visible.right);
     EXPECT_FLOAT_EQ(period[0].y, visible.bottom + 20);
+}
+
+TEST_F(DebugOverlayTest, TheEnginesFrameDrawsItAndKeepsTheResidentMemory)
+{
+    const MemoryImageFile image(64, 64);
+    oxa.debugLevel = DebugOverlay::SHOW_FRAME;
+    recorder->draws.clear();
+    oxa.frame(nullptr);
+    EXPECT_GE(oxa.residentMemory[Oxa::MEMORY_IMAGES], 64 * 64 * 4);
+    EXPECT_EQ(oxa.frameHistory[1 + Oxa::MEMORY_IMAGES][size_t(oxa.frameNumber % Oxa::FRAME_HISTORY)],
+              oxa.residentMemory[Oxa::MEMORY_IMAGES]);
+    EXPECT_FALSE(recorder->draws.empty());
+
+    oxa.debugLevel = 0;
+    recorder->draws.clear();
+    oxa.frame(nullptr);
+    EXPECT_TRUE(recorder->draws.empty());
 }
 
 }  // namespace

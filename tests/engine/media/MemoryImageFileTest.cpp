@@ -178,6 +178,22 @@ TEST(MemoryImageFile, JpegRoundTripIsCloseAndOpaque)
     EXPECT_FALSE(header.hasPixels());
 }
 
+TEST(MemoryImageFile, ResidentBytesFollowThePixelArrays)
+{
+    const int64_t before = residentImageBytes;
+    {
+        MemoryImageFile image(16, 8);
+        EXPECT_EQ(residentImageBytes - before, 16 * 8 * 4);
+        image.halveSize();
+        EXPECT_EQ(residentImageBytes - before, 8 * 4 * 4);
+        MemoryImageFile decoded;
+        std::u16string error;
+        ASSERT_TRUE(decoded.loadJPG(image.encodeJPG(90), 0, error));
+        EXPECT_EQ(residentImageBytes - before, 2 * 8 * 4 * 4);
+    }
+    EXPECT_EQ(residentImageBytes, before);
+}
+
 TEST(MemoryImageFile, HalvingAveragesEachChannelAndDropsOddEdges)
 {
     MemoryImageFile image(5, 3);

@@ -147,6 +147,25 @@ TEST_F(SkinTest, ColourReachesTheDrawAsFactorWithItsStageOps)
     }
 }
 
+TEST_F(SkinTest, UntexturedShapesKeepTheirColourAfterAWhiteSprite)
+{
+    const auto t = texture(16, 16);
+    Renderable white;
+    white.pSkin = t->skins[0];
+    white.updateVisuals();
+    white.render();
+    VertexBuffer shape(3);
+    shape.setColor(0xFF112233, true);
+    shape.draw(nullptr, VertexBuffer::TRIANGLE_LIST, 0, -1);
+    flush();
+    const RecordingRenderDevice::Draw& draw = recorder->draws.back();
+    EXPECT_EQ(draw.texture, 0u);
+    EXPECT_EQ(draw.factor, 0xFF112233u);
+    EXPECT_EQ(draw.colorOp, StageOp::Modulate) << "the stage's white would hide the colour";
+    EXPECT_EQ(draw.alphaOp, StageOp::Modulate);
+    EXPECT_EQ(VertexBatch::instance().state.colorOp, StageOp::SelectTexture) << "the sprite's states stay";
+}
+
 // Sprites of one texture and colour share one device draw, already moved
 // into the world; a change of texture or colour starts another.
 TEST_F(SkinTest, SpritesOfOneTextureAndColourBatchIntoOneDraw)
