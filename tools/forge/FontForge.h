@@ -3,6 +3,7 @@
 #include "Forge.h"
 
 #include "engine/core/CodePages.h"
+#include "engine/media/CompositeChars.h"
 
 #include <array>
 #include <span>
@@ -34,23 +35,6 @@ const BitmapFontSpec* findBitmapFont(std::string_view name);
 
 // The code pages that fonts are made for; each has its own font archive.
 inline constexpr std::array<int, 5> FONT_CODE_PAGES{1250, 1251, 1252, 1253, 1255};
-
-// An accented letter that the fonts compose from a base letter and an accent
-// cell, for languages that ask for composition.
-struct CompositeChar {
-    char16_t target;
-    char16_t base;
-    char16_t accent;
-    // The accent keeps its own place (cedilla, ogonek): it is drawn at the
-    // line's top like any cell, instead of being raised over the letter.
-    bool bOwnPlace;
-};
-
-// The letters a code page composes; empty for code pages that compose none.
-std::span<const CompositeChar> compositeChars(int codePage);
-
-// The cell of the dotless i, the base of ì í î ï.
-inline constexpr int DOTLESS_I_POSITION = 0x7F;
 
 // "gfx/font/1252/font-small-1.tga" (pages count from 1).
 std::string fontPageFile(int codePage, const BitmapFontSpec& font, int page);

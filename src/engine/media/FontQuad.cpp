@@ -10,6 +10,7 @@
 #include "engine/core/Oxa.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/media/Camera.h"
+#include "engine/media/CompositeChars.h"
 #include "engine/media/FontCache.h"
 #include "engine/media/FontCacheEntry.h"
 #include "engine/media/FontGDI.h"
@@ -34,67 +35,9 @@ constexpr char16_t COLOR_MARKER = 0x1E;
 constexpr size_t COLOR_CODE_LENGTH = 8;
 // Header of a code point table: four bytes not used here, then the count.
 constexpr size_t CODE_POINT_TABLE_HEADER = 8;
-// The cell of the dotless i: a lower-case base.
-constexpr char16_t DOTLESS_I = 0x7F;
-
-struct Composite {
-    char16_t target;
-    char16_t base;
-};
-
-// Accented letters of the Central European page, by accent.
-struct CompositeGroup {
-    char16_t accent;
-    int accentOffsetY;
-    std::vector<Composite> letters;
-};
-
-const std::vector<CompositeGroup>& centralEuropeanComposites()
-{
-    static const std::vector<CompositeGroup> groups = {
-        {0x02DB, 0, {{0x0104, u'A'}, {0x0118, u'E'}, {0x0105, u'a'}, {0x0119, u'e'}}},
-        {0x00B4,
-         FontQuad::AUTOMATIC_OFFSET,
-         {{0x0106, u'C'}, {0x0143, u'N'}, {0x00D3, u'O'}, {0x015A, u'S'}, {0x0179, u'Z'},
-          {0x0107, u'c'}, {0x0144, u'n'}, {0x00F3, u'o'}, {0x015B, u's'}, {0x017A, u'z'}}},
-        {0x02D9, FontQuad::AUTOMATIC_OFFSET, {{0x017B, u'Z'}, {0x017C, u'z'}}},
-    };
-    return groups;
-}
-
-// The Western page: one row per base letter, one column per accent (grave,
-// acute, circumflex, tilde, diaeresis, ring, cedilla); 0 where the letter
-// has no such form. The cedilla hangs below the letter at the line's top.
-constexpr std::array<char16_t, 7> WESTERN_ACCENTS = {0x0060, 0x00B4, 0x02C6, 0x02DC, 0x00A8, 0x00B0, 0x00B8};
-constexpr char16_t CEDILLA = 0x00B8;
-
-struct WesternRow {
-    char16_t base;
-    std::array<char16_t, 7> targets;
-};
-
-constexpr WesternRow WESTERN_COMPOSITES[] = {
-    {u'A', {0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0}},
-    {u'C', {0, 0, 0, 0, 0, 0, 0x00C7}},
-    {u'E', {0x00C8, 0x00C9, 0x00CA, 0, 0x00CB, 0, 0}},
-    {u'I', {0x00CC, 0x00CD, 0x00CE, 0, 0x00CF, 0, 0}},
-    {u'N', {0, 0, 0, 0x00D1, 0, 0, 0}},
-    {u'O', {0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0, 0}},
-    {u'U', {0x00D9, 0x00DA, 0x00DB, 0, 0x00DC, 0, 0}},
-    {u'Y', {0, 0x00DD, 0, 0, 0x0178, 0, 0}},
-    {u'a', {0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0}},
-    {u'c', {0, 0, 0, 0, 0, 0, 0x00E7}},
-    {u'e', {0x00E8, 0x00E9, 0x00EA, 0, 0x00EB, 0, 0}},
-    {DOTLESS_I, {0x00EC, 0x00ED, 0x00EE, 0, 0x00EF, 0, 0}},
-    {u'n', {0, 0, 0, 0x00F1, 0, 0, 0}},
-    {u'o', {0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0, 0}},
-    {u'u', {0x00F9, 0x00FA, 0x00FB, 0, 0x00FC, 0, 0}},
-    {u'y', {0, 0x00FD, 0, 0, 0x00FF, 0, 0}},
-};
-
 bool isLowerCaseBase(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || c == DOTLESS_I;
+    return (c >= u'a' && c <= u'z') || c == DOTLESS_I_POSITION;
 }
 
 std::u16string_view languageText(TextId id)
@@ -222,23 +165,14 @@ void FontQuad::setCompositeChars()
     setCompositeChars(languageText(TextId::LANGUAGECODEPAGE), languageText(TextId::LANGUAGECOMPOSITECHARS));
 }
 
-void FontQuad::setCompositeChars(std::u16string_view codePage, std::u16string_view compositeChars)
+void FontQuad::setCompositeChars(std::u16string_view codePage, std::u16string_view compositeSetting)
 {
-    if (compositeChars != u"Yes")
+    if (compositeSetting != u"Yes")
         return;
-    if (codePage == u"1250") {
-        for (const CompositeGroup& group : centralEuropeanComposites())
-            for (const Composite& letter : group.letters)
-                setCompositeChar(letter.target, letter.base, group.accent, group.accentOffsetY);
-    } else if (codePage == u"1252") {
-        for (const WesternRow& row : WESTERN_COMPOSITES) {
-            for (size_t i = 0; i < WESTERN_ACCENTS.size(); ++i) {
-                const char16_t accent = WESTERN_ACCENTS[i];
-                if (row.targets[i] != 0)
-                    setCompositeChar(row.targets[i], row.base, accent, accent == CEDILLA ? 0 : AUTOMATIC_OFFSET);
-            }
-        }
-    }
+    const int number = codePage == u"1250" ? 1250 : codePage == u"1252" ? 1252 : 0;
+    for (const CompositeChar& composite : compositeChars(number))
+        setCompositeChar(composite.target, composite.base, composite.accent,
+                         composite.bOwnPlace ? 0 : AUTOMATIC_OFFSET);
 }
 
 void FontQuad::enablePixelScaling()

@@ -64,7 +64,7 @@ public:
     // The accented letters of the current language, when it composes them.
     void setCompositeChars();
     // Those of a code page, when the composite setting is "Yes".
-    void setCompositeChars(std::u16string_view codePage, std::u16string_view compositeChars);
+    void setCompositeChars(std::u16string_view codePage, std::u16string_view compositeSetting);
     void endLoading() {}
     void enablePixelScaling();
     // Takes the baseline from the letters, makes the text cache and the
