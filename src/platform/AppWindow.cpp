@@ -201,4 +201,9 @@ void AppWindow::reportFront(bool bWasInFront, WindowEvents& events) const
         events.focusLost();
 }
 
+void shutdownWindowSystem()
+{
+    SDL_Quit();
+}
+
 }  // namespace platform

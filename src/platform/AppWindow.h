@@ -75,4 +75,7 @@ private:
     bool bFocused = false;
 };
 
+// Shuts SDL down once the program's last window is gone.
+void shutdownWindowSystem();
+
 }  // namespace platform

@@ -155,4 +155,15 @@ void showErrorMessage(const std::string& caption, const std::string& text)
     std::fflush(stderr);
 }
 
+bool isRegularFile(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+void exitImmediately(int code)
+{
+    _exit(code);
+}
+
 }  // namespace platform

@@ -15,6 +15,8 @@ std::string currentDirectory();
 // Returns false when it exists already or cannot be created.
 bool makeDirectory(const std::string& path);
 bool copyFile(const std::string& from, const std::string& to);
+// True for a regular file (not a folder) that exists.
+bool isRegularFile(const std::string& path);
 
 std::string computerName();
 std::string userName();
@@ -27,5 +29,8 @@ bool isAnotherInstanceRunning(const std::string& fileName);
 
 // Shows an error box when a display is in use, else writes to standard error.
 void showErrorMessage(const std::string& caption, const std::string& text);
+
+// Ends the process at once with the code, running no exit handlers.
+[[noreturn]] void exitImmediately(int code);
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include "Forge.h"
 
-#include "engine/core/CodePages.h"
+#include "engine/base/CodePages.h"
 #include "engine/media/CompositeChars.h"
 
 #include <array>

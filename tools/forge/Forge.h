@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ArchiveSink.h"
-#include "Manifest.h"
 #include "engine/media/SkinDescription.h"
+#include "Manifest.h"
 
 #include "engine/media/MemoryImageFile.h"
 

@@ -3,11 +3,11 @@
 #include "ContactSheet.h"
 #include "FontForge.h"
 
-#include "engine/core/FileManager.h"
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/StringUtil.h"
-#include "engine/core/SystemUtil.h"
-#include "engine/media/GlRenderDevice.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/SystemUtil.h"
+#include "engine/media/opengl/GlRenderDevice.h"
 #include "platform/GlWindow.h"
 
 #include <cairo.h>

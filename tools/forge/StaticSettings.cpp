@@ -1,8 +1,8 @@
 #include "StaticSettings.h"
 
-#include "engine/core/FileManager.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/base/StringUtil.h"
 
 #include <filesystem>
 

@@ -3,8 +3,8 @@
 
 #include "ContactSheet.h"
 #include "FontForge.h"
-#include "GlContactSheet.h"
 #include "Forge.h"
+#include "GlContactSheet.h"
 #include "Paint.h"
 #include "StaticSettings.h"
 

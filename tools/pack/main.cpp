@@ -6,8 +6,8 @@
 // folders always give the same archive. A name found in two folders is an
 // error.
 
-#include "engine/core/StringUtil.h"
-#include "engine/core/WadWriter.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/WadWriter.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -260,7 +260,7 @@ std::string textIdHeader(const std::vector<Identifier>& identifiers)
 std::string identifierSource(const std::vector<Identifier>& identifiers)
 {
     std::ostringstream out;
-    out << kBanner << "#include \"engine/core/Language.h\"\n\n"
+    out << kBanner << "#include \"engine/base/Language.h\"\n\n"
         << "const char16_t* const TEXT_IDENTIFIERS[TEXT_ID_COUNT] = {\n";
     for (const Identifier& identifier : identifiers)
         out << "    u\"" << identifier.name << "\",\n";
@@ -273,7 +273,7 @@ std::string fillSource(const std::string& language, int index, const std::vector
     std::string function = language;
     function[0] = char(function[0] - 'a' + 'A');
     std::ostringstream out;
-    out << kBanner << "#include \"engine/core/Language.h\"\n\n"
+    out << kBanner << "#include \"engine/base/Language.h\"\n\n"
         << "void Language::fill" << function << "()\n{\n"
         << "    static constexpr Language::Row rows[] = {\n";
     for (const auto& [number, text] : rows)
@@ -286,19 +286,20 @@ std::string fillSource(const std::string& language, int index, const std::vector
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: kestrov_textgen <data folder> <output folder>\n";
+    if (argc != 4) {
+        std::cerr << "usage: kestrov_textgen <data folder> <identifier header folder> <table folder>\n";
         return 2;
     }
     std::string data = argv[1];
-    std::string output = argv[2];
+    std::string headerFolder = argv[2];
+    std::string output = argv[3];
     try {
         std::vector<Identifier> identifiers = readIdentifiers(data + "/identifiers.txt");
         std::map<std::string, int> numbers;
         for (size_t i = 0; i < identifiers.size(); ++i)
             if (!numbers.emplace(identifiers[i].name, int(i)).second)
                 throw Failure{"identifier '" + identifiers[i].name + "' is not unique"};
-        writeFile(output + "/TextId.h", textIdHeader(identifiers));
+        writeFile(headerFolder + "/TextId.h", textIdHeader(identifiers));
         writeFile(output + "/TextIdentifiers.cpp", identifierSource(identifiers));
         for (int index = 0; index < int(std::size(kLanguages)); ++index) {
             std::string language = kLanguages[index];

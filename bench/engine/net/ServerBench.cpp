@@ -1,8 +1,8 @@
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
 #include "engine/net/Client.h"
 #include "engine/net/NetConnection.h"
-#include "engine/net/RootObject.h"
 #include "engine/net/Server.h"
+#include "engine/object/RootObject.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "engine/core/Oxa.h"
-#include "engine/core/OxaBase.h"
+#include "engine/app/Oxa.h"
+#include "engine/object/OxaBase.h"
 
 #include <benchmark/benchmark.h>
 

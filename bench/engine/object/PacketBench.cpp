@@ -1,4 +1,4 @@
-#include "engine/net/Packet.h"
+#include "engine/object/Packet.h"
 
 #include <benchmark/benchmark.h>
 

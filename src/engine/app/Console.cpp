@@ -1,9 +1,9 @@
-#include "engine/core/Console.h"
+#include "engine/app/Console.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Logger.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/OxaTimer.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/Logger.h"
+#include "engine/base/OxaTimer.h"
 #include "engine/media/Camera.h"
 #include "engine/media/FontGDI.h"
 #include "engine/media/OxaGraphics.h"
@@ -192,12 +192,3 @@ void Console::drawContents()
     OXA->debugLevel = savedDebugLevel;
 }
 
-void consolePrintLine(const std::u16string& line)
-{
-    if (!OXA)
-        return;
-    if (OXA->console)
-        OXA->console->printLine(line);
-    else if (OXA->logger)
-        OXA->logger->log(u"%s", line);
-}

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/core/Context.h"
-#include "engine/core/FormatString.h"
+#include "engine/base/ConsolePrint.h"
+#include "engine/base/FormatString.h"
+#include "engine/media/Context.h"
 
 #include <string>
 #include <vector>
@@ -64,13 +65,3 @@ private:
     void scroll();
     [[noreturn]] void crashThroughHandler();
 };
-
-// Prints to the engine's console when there is one; without one the line
-// goes to the log alone, as it is.
-void consolePrintLine(const std::u16string& line);
-
-template <class... Args>
-void consolePrint(std::u16string_view format, const Args&... args)
-{
-    consolePrintLine(formatString(format, args...));
-}

@@ -1,4 +1,4 @@
-#include "engine/core/ContextBlender.h"
+#include "engine/app/ContextBlender.h"
 
 #include "engine/media/BlendingCamera.h"
 

@@ -1,12 +1,12 @@
-#include "engine/core/ContextManager.h"
+#include "engine/app/ContextManager.h"
 
-#include "engine/core/ContextInput.h"
-#include "engine/core/ContextMessageBox.h"
-#include "engine/core/FormatString.h"
-#include "engine/core/Language.h"
-#include "engine/core/MousePointer.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/ScreenFader.h"
+#include "engine/app/ContextMessageBox.h"
+#include "engine/app/MousePointer.h"
+#include "engine/app/Oxa.h"
+#include "engine/app/ScreenFader.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/Language.h"
+#include "engine/media/ContextInput.h"
 #include "engine/media/OxaGraphics.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Context.h"
+#include "engine/media/Context.h"
 
 #include <array>
 #include <functional>

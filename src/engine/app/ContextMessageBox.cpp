@@ -1,4 +1,4 @@
-#include "engine/core/ContextMessageBox.h"
+#include "engine/app/ContextMessageBox.h"
 
 ContextMessageBox::ContextMessageBox()
 {

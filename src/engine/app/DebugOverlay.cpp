@@ -1,15 +1,15 @@
-#include "engine/core/DebugOverlay.h"
+#include "engine/app/DebugOverlay.h"
 
-#include "engine/core/FormatString.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/OxaTimer.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/OxaTimer.h"
 #include "engine/media/FontGDI.h"
-#include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaAudio.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
 #include "engine/media/PointerContact.h"
 #include "engine/media/VertexBatch.h"
 #include "engine/media/VertexBuffer.h"
+#include "engine/object/MemoryFile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
 #include "engine/media/Camera.h"
 
 #include <cstdint>

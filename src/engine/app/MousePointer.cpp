@@ -1,10 +1,10 @@
-#include "engine/core/MousePointer.h"
+#include "engine/app/MousePointer.h"
 
-#include "engine/core/Context.h"
-#include "engine/core/ContextInput.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/ResourceManager.h"
+#include "engine/app/Oxa.h"
+#include "engine/media/Context.h"
+#include "engine/media/ContextInput.h"
 #include "engine/media/Texture.h"
+#include "engine/object/ResourceManager.h"
 
 #include <algorithm>
 

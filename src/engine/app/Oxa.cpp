@@ -1,36 +1,33 @@
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
 
-#include "engine/core/ChildIterator.h"
-#include "engine/core/Console.h"
-#include "engine/core/ContextInput.h"
-#include "engine/core/DebugOverlay.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/GameServices.h"
-#include "engine/core/Language.h"
-#include "engine/core/Logger.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/OxaProcessEntry.h"
-#include "engine/core/OxaTimer.h"
-#include "engine/core/PointerEventDispatcher.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/core/StringUtil.h"
-#include "engine/core/SystemUtil.h"
-#include "engine/core/TimeKeeper.h"
+#include "engine/app/Console.h"
+#include "engine/app/DebugOverlay.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/Language.h"
+#include "engine/base/Logger.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/base/OxaTimer.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/SystemUtil.h"
+#include "engine/base/TimeKeeper.h"
+#include "engine/media/ContextInput.h"
+#include "engine/media/DisplayFactory.h"
 #include "engine/media/FontGDI.h"
 #include "engine/media/MemoryImageFile.h"
-#include "engine/media/NullDisplay.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
-#include "engine/media/SdlGlDisplay.h"
+#include "engine/media/PointerEventDispatcher.h"
 #include "engine/media/Sound.h"
 #include "engine/media/SoundStream.h"
 #include "engine/media/Texture.h"
 #include "engine/net/OxaNetwork.h"
+#include "engine/object/ChildIterator.h"
+#include "engine/object/OxaProcessEntry.h"
+#include "engine/object/ResourceManager.h"
 #include "platform/SystemReport.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -38,7 +35,6 @@
 #include <vector>
 
 Oxa* OXA = nullptr;
-uint32_t oxaRandomSeed = 0;
 
 namespace {
 
@@ -54,7 +50,7 @@ int64_t kilobytes(int64_t bytes)
 
 }  // namespace
 
-Oxa::Oxa(const platform::ClockSource& clock, SDL_Window* window) : hWindowHandle(window)
+Oxa::Oxa(const platform::ClockSource& clock, SDL_Window* window) : EngineNet(window)
 {
     // Members reach the engine while they are built.
     OXA = this;
@@ -138,25 +134,21 @@ void Oxa::createDevices()
     // ("Arial", 12 px), the console and the network layer.
     input = std::make_unique<OxaInput>(*userSettings, bReleaseMode);
     ContextInput::install(&input->screenInput);
-    pOxaGraphics = std::make_unique<OxaGraphics>(*userSettings, createDisplay(), bReleaseMode);
+    pOxaGraphics = std::make_unique<OxaGraphics>(*userSettings, createDisplayBackend(hWindowHandle), bReleaseMode);
     input->attachWindow();
     audio = std::make_unique<OxaAudio>(*userSettings, *fileManager);
     debugFont = new FontGDI(12, 1, 1, 1, u"Arial");
     console = new Console;
+    consoleSink = [this](const std::u16string& line) {
+        if (console)
+            console->printLine(line);
+        return console != nullptr;
+    };
     debugOverlay = std::make_unique<DebugOverlay>(*this);
     network = std::make_unique<OxaNetwork>(*userSettings);
     language = std::make_unique<Language>(LanguageSettings{.languageMask = languageMask,
                                                            .singleLanguage = singleLanguage});
-}
-
-// A window that OpenGL can draw into gets the real display; without one (no
-// window, or a display driver without OpenGL) the engine draws into a
-// recording device and shows nothing.
-std::unique_ptr<DisplayBackend> Oxa::createDisplay()
-{
-    if (hWindowHandle && (SDL_GetWindowFlags(hWindowHandle) & SDL_WINDOW_OPENGL))
-        return std::make_unique<SdlGlDisplay>(hWindowHandle);
-    return std::make_unique<NullDisplay>();
+    language->onLanguageChanged = [this](const Language& changed) { input->setKeyNames(changed); };
 }
 
 Oxa::~Oxa()
@@ -444,12 +436,6 @@ void Oxa::stampFrame(bool bTicking, double FrameTimings::*phase)
         debugOverlay->current.*phase = getTime();
 }
 
-double Oxa::getFrameDelta() const
-{
-    const double delta = timer->getLastWaitEnd() - timer->getPreviousWaitEnd();
-    return input ? input->scaleFrameDelta(delta) : delta;
-}
-
 void Oxa::changeOXAmode(int requested)
 {
     constexpr auto function = u"Oxa::changeOXAmode";
@@ -488,17 +474,6 @@ std::u16string Oxa::getScreenshotPath(bool bTga)
 {
     return formatString(u"%s%s %s %.3lf.%s", getUserDataFolder(), getGameID(),
                         formatTimestamp(int64_t(std::time(nullptr))), getTime(), bTga ? u"tga" : u"bmp");
-}
-
-double Oxa::getTime() const
-{
-    return timeKeeper->getTime();
-}
-
-int oxaRandom()
-{
-    oxaRandomSeed = oxaRandomSeed * 214013u + 2531011u;
-    return int(oxaRandomSeed >> 16);
 }
 
 std::u16string getStaticConfigFileName()

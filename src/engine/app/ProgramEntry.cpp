@@ -1,22 +1,23 @@
-#include "engine/core/ProgramEntry.h"
+#include "engine/app/ProgramEntry.h"
 
-#include "engine/core/ContextManager.h"
-#include "engine/core/GameServices.h"
-#include "engine/core/Logger.h"
-#include "engine/core/StringUtil.h"
-#include "engine/core/SystemUtil.h"
-#include "engine/core/WMhooks.h"
-#include "game/app/GameGlobal.h"
+#include "engine/app/ContextManager.h"
+#include "engine/app/Oxa.h"
+#include "engine/app/WMhooks.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/SystemUtil.h"
 #include "platform/AppWindow.h"
 #include "platform/CrashHandler.h"
 #include "platform/ProcessControl.h"
 #include "platform/System.h"
 
-#include <SDL.h>
-
 bool bRestartRequested = false;
 
 namespace {
+
+GameFactory gameFactory;
+std::unique_ptr<OxaGame> game;
 
 // The graphics device gives the window its real size and place.
 constexpr int WINDOW_X = 50;
@@ -71,11 +72,21 @@ int runMessageLoop(platform::AppWindow& window)
 
 }  // namespace
 
+void setGameFactory(GameFactory factory)
+{
+    gameFactory = std::move(factory);
+}
+
+OxaGame* currentGame()
+{
+    return game.get();
+}
+
 void createOXA(SDL_Window* window, const platform::ClockSource& clock)
 {
     new Oxa(clock, window);
-    GLOBAL = new GameGlobal();
-    GLOBAL->initPreLoader();
+    game = gameFactory();
+    game->initPreLoader();
     oxaLog(u"createOXA", u"Entering game loop.");
 }
 
@@ -83,8 +94,7 @@ void deleteOXA()
 {
     if (OXA)
         oxaLog(u"deleteOXA", u"OXA shutting down...");
-    delete GLOBAL;
-    GLOBAL = nullptr;
+    game.reset();
     // The engine object clears OXA itself, after its last log line.
     delete OXA;
 }
@@ -99,8 +109,8 @@ bool idleStep(platform::AppWindow& window)
         }
         createOXA(window.handle());
     }
-    OXA->frame(GLOBAL->contextManager);
-    if (GLOBAL->contextManager->bQuit)
+    OXA->frame(game->contextManager);
+    if (game->contextManager->bQuit)
         return false;
     if (bRestartRequested) {
         deleteOXA();
@@ -109,8 +119,9 @@ bool idleStep(platform::AppWindow& window)
     return true;
 }
 
-int runProgram(int argc, char** argv)
+int runProgram(int argc, char** argv, GameFactory makeGame)
 {
+    setGameFactory(std::move(makeGame));
     // First of all, so that a crash during start-up is reported too.
     platform::installCrashHandler(wideToUtf8(getCrashMiniDumpPath()), afterCrashReport);
     keepCommandLine(argc, argv);
@@ -127,6 +138,6 @@ int runProgram(int argc, char** argv)
         return 0;
     const int exitCode = runMessageLoop(*window);
     window.reset();
-    SDL_Quit();
+    platform::shutdownWindowSystem();
     return exitCode;
 }

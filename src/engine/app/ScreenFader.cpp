@@ -1,6 +1,6 @@
-#include "engine/core/ScreenFader.h"
+#include "engine/app/ScreenFader.h"
 
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/VertexBatch.h"
 

@@ -1,10 +1,10 @@
-#include "engine/core/WMhooks.h"
+#include "engine/app/WMhooks.h"
 
-#include "engine/core/Logger.h"
-#include "engine/core/ProgramEntry.h"
-#include "engine/core/StringUtil.h"
+#include "engine/app/Oxa.h"
+#include "engine/app/ProgramEntry.h"
+#include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
 #include "engine/media/OxaInput.h"
-#include "game/app/GameGlobal.h"
 #include "platform/ProcessControl.h"
 
 namespace WMhooks {
@@ -27,9 +27,10 @@ void windowFocusLost()
 
 void windowClose()
 {
-    if (!GLOBAL)
+    const OxaGame* game = currentGame();
+    if (!game)
         return;
-    const std::u16string address = GLOBAL->exitWebAddress;
+    const std::u16string address = game->exitWebAddress;
     deleteOXA();
     if (!address.empty())
         platform::openWebPage(wideToUtf8(address));

@@ -1,7 +1,7 @@
-#include "engine/core/AtomicFile.h"
+#include "engine/base/AtomicFile.h"
 
-#include "engine/core/FormatString.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/StringUtil.h"
 
 #include <cerrno>
 #include <cstdio>

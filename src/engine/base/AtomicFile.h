@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/FileStream.h"
+#include "engine/base/FileStream.h"
 
 #include <functional>
 #include <string>

@@ -1,13 +1,13 @@
-#include "engine/core/ErrorManager.h"
+#include "engine/base/ErrorManager.h"
 
-#include "engine/core/GameServices.h"
-#include "engine/core/Logger.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/EngineCore.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
 #include "platform/System.h"
 
 #include <cstdlib>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -41,11 +41,11 @@ void ErrorManager::fail(const std::u16string& message)
     // skips the display and still ends with the box and -1; a third gives up.
     ++failureDepth;
     if (failureDepth > 2)
-        _exit(-1);
+        platform::exitImmediately(-1);
 
     oxaLog(ERROR_FUNCTION, u"%s", message);
-    if (OXA)
-        OXA->bShutdown = true;
+    if (OXA_CORE)
+        OXA_CORE->bShutdown = true;
     if (crashDisplay && failureDepth == 1) {
         CrashDisplay* display = crashDisplay;
         crashDisplay = nullptr;
@@ -54,8 +54,8 @@ void ErrorManager::fail(const std::u16string& message)
     }
     platform::showErrorMessage("Error", wideToUtf8(message));
     oxaLog(ERROR_FUNCTION, u"Forced exit.");
-    if (OXA && OXA->logger)
-        OXA->logger->copyToCrashLog();
+    if (OXA_CORE && OXA_CORE->logger)
+        OXA_CORE->logger->copyToCrashLog();
     std::exit(-1);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/FormatString.h"
+#include "engine/base/FormatString.h"
 
 #include <cstdint>
 #include <string>

@@ -1,14 +1,14 @@
-#include "engine/core/FileManager.h"
+#include "engine/base/FileManager.h"
 
-#include "engine/core/ByteOrder.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Logger.h"
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/MemoryStream.h"
-#include "engine/core/PackedFile.h"
-#include "engine/core/StringUtil.h"
-#include "engine/core/SystemUtil.h"
-#include "engine/core/WadWriter.h"
+#include "engine/base/ByteOrder.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/Logger.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryStream.h"
+#include "engine/base/PackedFile.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/SystemUtil.h"
+#include "engine/base/WadWriter.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,6 @@
-#include "engine/core/FileStream.h"
+#include "engine/base/FileStream.h"
 
-#include "engine/core/StringUtil.h"
+#include "engine/base/StringUtil.h"
 
 FileStream::FileStream(const std::u16string& path, int mode)
 {

@@ -1,6 +1,6 @@
-#include "engine/core/FormatString.h"
+#include "engine/base/FormatString.h"
 
-#include "engine/core/StringUtil.h"
+#include "engine/base/StringUtil.h"
 
 #include <cstdio>
 #include <optional>

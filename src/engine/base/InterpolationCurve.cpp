@@ -1,4 +1,4 @@
-#include "engine/media/InterpolationCurve.h"
+#include "engine/base/InterpolationCurve.h"
 
 #include <cmath>
 

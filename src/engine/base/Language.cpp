@@ -1,11 +1,8 @@
-#include "engine/core/Language.h"
+#include "engine/base/Language.h"
 
-#include "engine/core/Oxa.h"
-#include "engine/media/OxaInput.h"
-
-#include "engine/core/ErrorManager.h"
-#include "engine/core/FormatString.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/StringUtil.h"
 
 namespace {
 
@@ -100,9 +97,8 @@ void Language::setLanguage(int language)
     currentLanguage = valid ? language : ENGLISH;
     rightToLeft = std::u16string_view(getText(TextId::LANGUAGEREADINGORDER)) == u"RTL";
     rebuildKeyNames();
-    // The key-binding screens read the names from the input device.
-    if (OXA && OXA->input)
-        OXA->input->setKeyNames(*this);
+    if (onLanguageChanged)
+        onLanguageChanged(*this);
 }
 
 void Language::rebuildKeyNames()

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "game/text/TextId.h"
+#include "engine/base/TextId.h"
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -59,6 +60,10 @@ public:
 
     // The name of input code 0 to 455 in the current language; empty for others.
     const std::u16string& getKeyName(int inputCode) const;
+
+    // Told after every change of language; the engine hands the key names
+    // to the input device, which the key-binding screens read.
+    std::function<void(const Language&)> onLanguageChanged;
 
     // The number written with "%d" and the current language's separator
     // between groups of three digits.

@@ -1,8 +1,8 @@
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
-#include "engine/core/GameServices.h"
-#include "engine/core/StringUtil.h"
-#include "engine/core/SystemUtil.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/SystemUtil.h"
 #include "platform/System.h"
 
 #include <ctime>

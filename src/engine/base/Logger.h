@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/FileStream.h"
-#include "engine/core/FormatString.h"
+#include "engine/base/FileStream.h"
+#include "engine/base/FormatString.h"
 #include "platform/Clock.h"
 
 #include <memory>
@@ -48,11 +48,11 @@ std::u16string getLogFilePath();
 template <class... Args>
 void oxaLog(std::u16string_view function, std::u16string_view format, const Args&... args);
 
-#include "engine/core/Oxa.h"
+#include "engine/base/EngineCore.h"
 
 template <class... Args>
 void oxaLog(std::u16string_view function, std::u16string_view format, const Args&... args)
 {
-    if (OXA && OXA->logger)
-        OXA->logger->log(u"%s(): %s", function, formatString(format, args...));
+    if (OXA_CORE && OXA_CORE->logger)
+        OXA_CORE->logger->log(u"%s(): %s", function, formatString(format, args...));
 }

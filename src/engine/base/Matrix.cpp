@@ -1,4 +1,4 @@
-#include "engine/media/Matrix.h"
+#include "engine/base/Matrix.h"
 
 #include <cmath>
 

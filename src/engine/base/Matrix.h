@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/media/Vec3.h"
+#include "engine/base/Vec3.h"
 
 // A 4 x 4 float matrix applied to row vectors: a point p becomes p * M, the
 // translation sits in the fourth row. Products read left to right in the

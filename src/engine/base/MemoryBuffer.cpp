@@ -1,6 +1,6 @@
-#include "engine/core/MemoryBuffer.h"
+#include "engine/base/MemoryBuffer.h"
 
-#include "engine/core/StringUtil.h"
+#include "engine/base/StringUtil.h"
 
 void MemoryBuffer::allocate(uint32_t n)
 {

@@ -1,11 +1,11 @@
-#include "engine/core/MemoryIniFile.h"
+#include "engine/base/MemoryIniFile.h"
 
-#include "engine/core/AtomicFile.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/Logger.h"
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/AtomicFile.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/Logger.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/StringUtil.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "engine/core/MemoryStream.h"
+#include "engine/base/MemoryStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "engine/core/OxaTimer.h"
+#include "engine/base/OxaTimer.h"
 
-#include "engine/core/Logger.h"
-#include "engine/core/TimeKeeper.h"
+#include "engine/base/Logger.h"
+#include "engine/base/TimeKeeper.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "engine/core/PackedFile.h"
+#include "engine/base/PackedFile.h"
 
-#include "engine/core/AtomicFile.h"
-#include "engine/core/ByteOrder.h"
-#include "engine/core/FixedString.h"
-#include "engine/core/GameServices.h"
-#include "engine/core/Logger.h"
-#include "engine/core/Md5.h"
+#include "engine/base/AtomicFile.h"
+#include "engine/base/ByteOrder.h"
+#include "engine/base/FixedString.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/Logger.h"
+#include "engine/base/Md5.h"
 
 #include <zlib.h>
 

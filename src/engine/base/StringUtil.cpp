@@ -1,4 +1,4 @@
-#include "engine/core/StringUtil.h"
+#include "engine/base/StringUtil.h"
 
 #include <cmath>
 #include <cstdlib>

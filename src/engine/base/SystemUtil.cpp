@@ -1,12 +1,11 @@
-#include "engine/core/SystemUtil.h"
+#include "engine/base/SystemUtil.h"
 
-#include "engine/core/FileStream.h"
-#include "engine/core/FormatString.h"
-#include "engine/core/GameServices.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/FileStream.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/StringUtil.h"
 #include "platform/System.h"
 
-#include <sys/stat.h>
 
 #include <ctime>
 #include <thread>
@@ -78,8 +77,7 @@ std::u16string getExecutableFolder()
 
 bool fileExists(const std::u16string& path)
 {
-    struct stat info {};
-    if (stat(wideToUtf8(path).c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+    if (!platform::isRegularFile(wideToUtf8(path)))
         return false;
     return FileStream(path, FileStream::MODE_READ).isOpen();
 }

@@ -1,6 +1,7 @@
-#include "engine/core/TimeKeeper.h"
+#include "engine/base/TimeKeeper.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/EngineCore.h"
+#include "engine/base/Logger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +95,7 @@ void TimeKeeper::calibrate(int64_t counter, double t)
 
 void TimeKeeper::onOXAmodeChange(int oldMode, int newMode)
 {
-    onModeStep(oldMode, newMode, OXA && OXA->bTickWhilePaused);
+    onModeStep(oldMode, newMode, OXA_CORE && OXA_CORE->bTickWhilePaused);
 }
 
 void TimeKeeper::onModeStep(int oldMode, int newMode, bool bTickWhilePaused)

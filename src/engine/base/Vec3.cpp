@@ -1,6 +1,6 @@
-#include "engine/media/Vec3.h"
+#include "engine/base/Vec3.h"
 
-#include "engine/media/Matrix.h"
+#include "engine/base/Matrix.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/media/InterpolationCurve.h"
+#include "engine/base/InterpolationCurve.h"
 
 // Three floats, by value: positions, directions, scales and colours.
 struct Vec3 {

@@ -1,9 +1,9 @@
-#include "engine/core/WadWriter.h"
+#include "engine/base/WadWriter.h"
 
-#include "engine/core/AtomicFile.h"
-#include "engine/core/ByteOrder.h"
-#include "engine/core/Logger.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/AtomicFile.h"
+#include "engine/base/ByteOrder.h"
+#include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
 
 #include <zopfli/zlib_container.h>
 #include <zopfli/zopfli.h>

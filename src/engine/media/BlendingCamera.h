@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/base/InterpolationCurve.h"
 #include "engine/media/Camera.h"
-#include "engine/media/InterpolationCurve.h"
 
 #include <deque>
 

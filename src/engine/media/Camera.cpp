@@ -1,7 +1,7 @@
 #include "engine/media/Camera.h"
 
-#include "engine/core/Oxa.h"
-#include "engine/media/Matrix.h"
+#include "engine/base/Matrix.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 
 #include <cmath>
@@ -12,7 +12,7 @@ namespace {
 
 const OxaGraphics& graphics()
 {
-    return *OXA->pOxaGraphics;
+    return *OXA_MEDIA->pOxaGraphics;
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void Camera::tick(double, double)
 
 void Camera::render()
 {
-    RenderDevice& device = OXA->pOxaGraphics->device();
+    RenderDevice& device = OXA_MEDIA->pOxaGraphics->device();
     device.setTransform(TransformKind::Projection, Matrix::perspectiveLH(2, 2 * aspectFactor, 1, 1048576));
     const Vec3 up(std::sin(roll), std::cos(roll), 0);
     device.setTransform(TransformKind::View, Matrix::lookAtLH(eye, lookAt, up));

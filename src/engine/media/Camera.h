@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
-#include "engine/media/Vec3.h"
+#include "engine/base/Vec3.h"
+#include "engine/object/OxaBase.h"
 
 // The view and projection through which a screen is drawn. By default it
 // stands 400 units in front of the plane z = 0 and shows it one unit per

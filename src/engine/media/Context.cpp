@@ -1,8 +1,8 @@
-#include "engine/core/Context.h"
+#include "engine/media/Context.h"
 
-#include "engine/core/ContextInput.h"
-#include "engine/core/Oxa.h"
 #include "engine/media/Camera.h"
+#include "engine/media/ContextInput.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/VertexBatch.h"
 #include "engine/media/VertexBuffer.h"
@@ -17,8 +17,8 @@ namespace {
 // one, so that nested screens unwind in reverse order.
 class CurrentContext {
 public:
-    explicit CurrentContext(Context* screen) : saved(OXA->currentContext) { OXA->currentContext = screen; }
-    ~CurrentContext() { OXA->currentContext = saved; }
+    explicit CurrentContext(Context* screen) : saved(OXA_MEDIA->currentContext) { OXA_MEDIA->currentContext = screen; }
+    ~CurrentContext() { OXA_MEDIA->currentContext = saved; }
     CurrentContext(const CurrentContext&) = delete;
     CurrentContext& operator=(const CurrentContext&) = delete;
 
@@ -28,7 +28,7 @@ private:
 
 RenderDevice& device()
 {
-    return OXA->pOxaGraphics->device();
+    return OXA_MEDIA->pOxaGraphics->device();
 }
 
 void flushDrawing()
@@ -62,7 +62,7 @@ void Context::tick(double, double)
         preObject->tick(time, dt);
     {
         const CurrentContext current(this);
-        const double step = std::min(OXA->getFrameDelta(), OXA->maxTimeStep) * timeScale;
+        const double step = std::min(OXA_MEDIA->getFrameDelta(), OXA_MEDIA->maxTimeStep) * timeScale;
         dt = step;
         time += step;
         if (timeLimit != 0 && time > timeLimit)
@@ -84,7 +84,7 @@ void Context::render()
     if (preObject)
         preObject->render();
     // The view of the screen this one is drawn inside, put back afterwards.
-    const Context* outer = static_cast<const Context*>(OXA->currentContext);
+    const Context* outer = static_cast<const Context*>(OXA_MEDIA->currentContext);
     {
         const CurrentContext current(this);
         RenderDevice& renderDevice = device();
@@ -108,7 +108,7 @@ void Context::updateMousePosition()
 {
     previousMousePosition = mousePosition;
     const Camera::ViewRect view = camera->getViewRect(camera->target.z);
-    const float s = -camera->position.z / (float(OXA->pOxaGraphics->virtualWidth) / 2);
+    const float s = -camera->position.z / (float(OXA_MEDIA->pOxaGraphics->virtualWidth) / 2);
     const Vec3 pointer = ContextInput::current().pointerPosition();
     mousePosition = {view.left + pointer.x * s, view.bottom + pointer.y * s, 0};
     mouseDelta = mousePosition - previousMousePosition;

@@ -1,4 +1,4 @@
-#include "engine/core/ContextInput.h"
+#include "engine/media/ContextInput.h"
 
 namespace {
 

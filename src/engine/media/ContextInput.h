@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/media/Vec3.h"
+#include "engine/base/Vec3.h"
 
 // What the screens ask of the input devices: keys and pointer presses that
 // went down in this frame, the pointer contacts held down, the pointer on the

@@ -1,6 +1,6 @@
 #include "engine/media/DisplayFormat.h"
 
-#include "engine/core/FormatString.h"
+#include "engine/base/FormatString.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "engine/media/FontCache.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/FormatString.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/FontCacheEntry.h"
 #include "engine/media/Texture.h"
 
@@ -19,15 +19,15 @@ int readTTLframes()
 {
     // A row filled in this frame must not be taken again for the next part
     // of the same line, so a row lives at least until the next frame.
-    return std::max(1, OXA->userSettings->readInt(u"FontCache", u"cacheTTLframes", DEFAULT_TTL_FRAMES));
+    return std::max(1, OXA_MEDIA->userSettings->readInt(u"FontCache", u"cacheTTLframes", DEFAULT_TTL_FRAMES));
 }
 
 }  // namespace
 
 FontCache::FontCache(int rowHeight, bool bClearWhite, const std::u16string& name)
-    : textureSize(256 * OXA->hq2x),
-      margin(OXA->hq2x),
-      chunkWidth(254 * OXA->hq2x),
+    : textureSize(256 * OXA_MEDIA->hq2x),
+      margin(OXA_MEDIA->hq2x),
+      chunkWidth(254 * OXA_MEDIA->hq2x),
       name(name),
       rowHeight(rowHeight),
       bClearWhite(bClearWhite),
@@ -47,7 +47,7 @@ FontCache::~FontCache()
 
 void FontCache::onOXAmodeChange(int oldMode, int newMode)
 {
-    if (oldMode == Oxa::MODE_PAUSED && newMode == Oxa::MODE_FROZEN)
+    if (oldMode == EngineCore::MODE_PAUSED && newMode == EngineCore::MODE_FROZEN)
         dropAll();
 }
 
@@ -80,7 +80,7 @@ FontCacheEntry* FontCache::findText(std::u16string_view text)
 
 FontCacheEntry* FontCache::acquireEntry()
 {
-    const int frameNumber = OXA->frameNumber;
+    const int frameNumber = OXA_MEDIA->frameNumber;
     for (BasicLink* link = entries->firstChild; link; link = link->next) {
         auto* entry = static_cast<FontCacheEntry*>(link);
         if (entry->bPrimaryLine && frameNumber >= entry->lastUsedFrame + cacheTTLframes) {

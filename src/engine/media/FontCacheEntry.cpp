@@ -1,7 +1,7 @@
 #include "engine/media/FontCacheEntry.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/Quad.h"
 #include "engine/media/Renderable.h"
@@ -38,7 +38,7 @@ void FontCacheEntry::release()
 void FontCacheEntry::fillCacheFromGDI(const uint32_t* pixels, int sourceWidth, int sourceHeight, int x0, int y0,
                                       int y1, int x1)
 {
-    lastUsedFrame = OXA->frameNumber;
+    lastUsedFrame = OXA_MEDIA->frameNumber;
     const Rect filled{cacheBounds.left + margin, cacheBounds.top, cacheBounds.top + (y1 - y0),
                       cacheBounds.left + margin + (x1 - x0)};
     int dx = cacheBounds.left + margin;
@@ -73,10 +73,10 @@ void FontCacheEntry::fillCacheFromGDI(const uint32_t* pixels, int sourceWidth, i
 
 int FontCacheEntry::fillCacheFromFontQuad(FontQuad* font, std::u16string_view text)
 {
-    lastUsedFrame = OXA->frameNumber;
+    lastUsedFrame = OXA_MEDIA->frameNumber;
     MemoryImageFile& image = sourceImage();
     image.clear(&cacheBounds, font->bClearCacheWhite);
-    const int hq2x = OXA->hq2x;
+    const int hq2x = OXA_MEDIA->hq2x;
     int x = cacheBounds.left + margin;
     const int limit = cacheBounds.right - margin;
     int numCharsBlitted = 0;
@@ -105,7 +105,7 @@ void FontCacheEntry::draw(Renderable* renderable)
     temporary.pSkin = pQuad;
     temporary.setPostMatrix(&renderable->xform);
     temporary.render();
-    lastUsedFrame = OXA->frameNumber;
+    lastUsedFrame = OXA_MEDIA->frameNumber;
 }
 
 void FontCacheEntry::drawLine(FontCacheEntry* first, Renderable& renderable)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
 #include "engine/media/MemoryImageFile.h"
+#include "engine/object/OxaBase.h"
 
 #include <cstdint>
 #include <string>

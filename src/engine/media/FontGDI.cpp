@@ -1,10 +1,10 @@
 #include "engine/media/FontGDI.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/FormatString.h"
-#include "engine/core/Logger.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/FontCache.h"
 #include "engine/media/FontCacheEntry.h"
 #include "engine/media/Quad.h"
@@ -35,7 +35,7 @@ FontGDI::FontGDI(int height, float scaleX, float scaleY, float scaleZ, const std
     oxaLog(function, u"fontBaselineRaw=%d, fontUppercaseLineRaw=%d, fontLowercaseLineRaw=%d", fontBaselineRaw,
            fontUppercaseLineRaw, fontLowercaseLineRaw);
     OXA_ASSERT(fontName.length() < LF_FACESIZE - 1);
-    const int hq2x = OXA->hq2x;
+    const int hq2x = OXA_MEDIA->hq2x;
     hFont = platform::LineFont::open(wideToUtf8(fontName), hq2x * fontHeightRaw);
     OXA_ASSERT(hFont != NULL);
     pCache = new FontCache(hq2x * fontHeightRaw + 1, true, formatString(u"%s%dpx", fontName, fontHeight));
@@ -71,7 +71,7 @@ void FontGDI::measureText(int& width, int& height, int* leftOverhang, int* right
         ++*leftOverhang;
     if (rightOverhang)
         ++*rightOverhang;
-    const int hq2x = OXA->hq2x;
+    const int hq2x = OXA_MEDIA->hq2x;
     width = w / hq2x;
     height = extent.height / hq2x;
 }
@@ -97,7 +97,7 @@ FontCacheEntry* FontGDI::renderToCache(std::u16string_view text)
     int height = 0;
     int leftOverhang = 0;
     measureText(width, height, &leftOverhang, nullptr, text);
-    const int hq2x = OXA->hq2x;
+    const int hq2x = OXA_MEDIA->hq2x;
     const int w = hq2x * width;
     const int h = hq2x * height;
     if (w == 0)

@@ -1,16 +1,14 @@
 #include "engine/media/FontQuad.h"
 
-#include "engine/core/ByteOrder.h"
-#include "engine/core/CodePages.h"
-#include "engine/core/Context.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/FormatString.h"
-#include "engine/core/Language.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/ResourceManager.h"
+#include "engine/base/ByteOrder.h"
+#include "engine/base/CodePages.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/Language.h"
 #include "engine/media/Camera.h"
 #include "engine/media/CompositeChars.h"
+#include "engine/media/Context.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/FontCache.h"
 #include "engine/media/FontCacheEntry.h"
 #include "engine/media/FontGDI.h"
@@ -18,6 +16,8 @@
 #include "engine/media/Quad.h"
 #include "engine/media/Renderable.h"
 #include "engine/media/Texture.h"
+#include "engine/object/MemoryFile.h"
+#include "engine/object/ResourceManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,17 +42,17 @@ bool isLowerCaseBase(char16_t c)
 
 std::u16string_view languageText(TextId id)
 {
-    return OXA->language->getText(id);
+    return OXA_MEDIA->language->getText(id);
 }
 
 OxaGraphics& graphics()
 {
-    return *OXA->pOxaGraphics;
+    return *OXA_MEDIA->pOxaGraphics;
 }
 
 Texture* findTexture(const std::u16string& name)
 {
-    OxaBase* resource = OXA->resourceManager->find(false, name);
+    OxaBase* resource = OXA_MEDIA->resourceManager->find(false, name);
     if (!resource)
         return nullptr;
     OXA_ASSERT(resource->getClass()->isKindOf(Texture::classRecord));
@@ -99,7 +99,7 @@ std::optional<std::vector<char16_t>> FontQuad::findSymbolTable(std::u16string_vi
     if (codePage != u"Korean" && codePage != u"Japanese")
         return std::nullopt;
     const std::u16string resourceName = std::u16string(codePage) + u".codepointLUT";
-    const auto* table = static_cast<MemoryFile*>(OXA->resourceManager->find(true, resourceName));
+    const auto* table = static_cast<MemoryFile*>(OXA_MEDIA->resourceManager->find(true, resourceName));
     return readCodePointTable(table->bytes());
 }
 
@@ -177,7 +177,7 @@ void FontQuad::setCompositeChars(std::u16string_view codePage, std::u16string_vi
 
 void FontQuad::enablePixelScaling()
 {
-    if (OXA->pixelFontMode == 0)
+    if (OXA_MEDIA->pixelFontMode == 0)
         bPixelScaling = true;
 }
 
@@ -190,7 +190,7 @@ void FontQuad::createCache()
         }
     }
     delete pCache;
-    pCache = new FontCache(OXA->hq2x * fontHeightRaw + 1, bClearCacheWhite,
+    pCache = new FontCache(OXA_MEDIA->hq2x * fontHeightRaw + 1, bClearCacheWhite,
                            formatString(u"%s%dpx", name, fontHeightRaw));
     onResolutionChange();
 }
@@ -304,7 +304,7 @@ FontGDI* FontQuad::getFallbackFont()
 Vec3 FontQuad::pixelSnap(const Renderable& renderable, const Vec3& offset) const
 {
     const OxaGraphics& g = graphics();
-    const auto* context = static_cast<const Context*>(OXA->currentContext);
+    const auto* context = static_cast<const Context*>(OXA_MEDIA->currentContext);
     const Vec3 camera = context && context->camera ? context->camera->position : Vec3();
     const float px = offset.x + renderable.position.x - camera.x;
     const float py = offset.y + renderable.position.y - camera.y;

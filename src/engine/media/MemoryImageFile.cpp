@@ -1,8 +1,8 @@
 #include "engine/media/MemoryImageFile.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Logger.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
 
 #include <array>
 #include <cstdio>

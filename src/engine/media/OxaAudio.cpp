@@ -1,11 +1,11 @@
 #include "engine/media/OxaAudio.h"
 
-#include "engine/core/FileManager.h"
-#include "engine/core/Logger.h"
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/Logger.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/base/StringUtil.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/SoundStream.h"
 #include "platform/AudioDevice.h"
 
@@ -70,8 +70,8 @@ constexpr ErrorName kErrorNames[] = {
 template <class... Args>
 void logBare(std::u16string_view format, const Args&... args)
 {
-    if (OXA && OXA->logger)
-        OXA->logger->log(format, args...);
+    if (OXA_MEDIA && OXA_MEDIA->logger)
+        OXA_MEDIA->logger->log(format, args...);
 }
 
 }  // namespace
@@ -207,7 +207,7 @@ std::u16string OxaAudio::getBASSErrorString(int32_t code)
 
 OxaAudio* engineAudio()
 {
-    return OXA ? OXA->audio.get() : nullptr;
+    return OXA_MEDIA ? OXA_MEDIA->audio.get() : nullptr;
 }
 
 OxaAudio* audibleAudio()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/RuntimeClass.h"
+#include "engine/object/RuntimeClass.h"
 #include "platform/AudioOutput.h"
 #include "platform/Mixer.h"
 

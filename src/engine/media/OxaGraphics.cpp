@@ -1,11 +1,12 @@
 #include "engine/media/OxaGraphics.h"
 
-#include "engine/core/ChildIterator.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Logger.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/SystemUtil.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/Logger.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/base/SystemUtil.h"
 #include "engine/media/DisplayFormat.h"
+#include "engine/media/EngineMedia.h"
+#include "engine/object/ChildIterator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,9 +137,9 @@ void OxaGraphics::logReports()
 {
     for (const std::u16string& line : display->adapterReport())
         oxaLog(u"OxaGraphics::dumpAdapterInfo", u"%s", line);
-    if (OXA && OXA->logger) {
+    if (OXA_MEDIA && OXA_MEDIA->logger) {
         for (const std::u16string& line : display->capabilityReport())
-            OXA->logger->log(u"%s", line);
+            OXA_MEDIA->logger->log(u"%s", line);
     }
 }
 
@@ -340,9 +341,9 @@ bool OxaGraphics::restorePresentation(bool reset)
         pixelScale = {1, 1, 1};
     setGlobalRenderState();
     setWindowPlacement();
-    if (reset && OXA) {
-        oxaLog(u"OxaGraphics::restorePresentation", u"Notifying %d objects.", OXA->engineObjects.countChildren());
-        for (BasicLink* link = OXA->engineObjects.firstChild; link; link = link->next)
+    if (reset && OXA_MEDIA) {
+        oxaLog(u"OxaGraphics::restorePresentation", u"Notifying %d objects.", OXA_MEDIA->engineObjects.countChildren());
+        for (BasicLink* link = OXA_MEDIA->engineObjects.firstChild; link; link = link->next)
             static_cast<EngineLink*>(link)->object->onResolutionChange();
     }
     return true;
@@ -365,8 +366,8 @@ void OxaGraphics::changePresentationParameters(int width, int height, bool fullS
     videoModeHeight = height;
     if (bChanged) {
         oxaLog(u"OxaGraphics::changePresentationParameters", u"Restarting to apply configuration.");
-        if (OXA)
-            OXA->bRestartGraphics = true;
+        if (OXA_MEDIA)
+            OXA_MEDIA->bRestartGraphics = true;
     } else {
         setGlobalRenderState();
     }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/OxaBase.h"
-#include "engine/core/RuntimeClass.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/Vec3.h"
 #include "engine/media/DisplayBackend.h"
 #include "engine/media/MemoryImageFile.h"
-#include "engine/media/Vec3.h"
+#include "engine/object/OxaBase.h"
+#include "engine/object/RuntimeClass.h"
 
 #include <memory>
 #include <string>

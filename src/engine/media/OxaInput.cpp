@@ -1,16 +1,16 @@
 #include "engine/media/OxaInput.h"
 
-#include "engine/core/ChildIterator.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Language.h"
-#include "engine/core/Logger.h"
-#include "engine/core/PointerEventDispatcher.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/StringUtil.h"
-#include "engine/core/TimeKeeper.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/Language.h"
+#include "engine/base/Logger.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/TimeKeeper.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/PointerContact.h"
+#include "engine/media/PointerEventDispatcher.h"
+#include "engine/object/ChildIterator.h"
 #include "platform/SdlInputSource.h"
 
 #include <algorithm>
@@ -56,8 +56,8 @@ PointerContact* findContact(OxaBase& contacts, Match match)
 
 OxaGraphics& graphics()
 {
-    OXA_ASSERT(OXA->pOxaGraphics != nullptr);
-    return *OXA->pOxaGraphics;
+    OXA_ASSERT(OXA_MEDIA->pOxaGraphics != nullptr);
+    return *OXA_MEDIA->pOxaGraphics;
 }
 
 }  // namespace
@@ -449,8 +449,8 @@ void OxaInput::setInputMode(int mode)
 
 void OxaInput::notifyInputModeChange()
 {
-    oxaLog(u"OxaInput::setInputMode", u"Notifying %d objects.", OXA->engineObjects.countChildren());
-    for (ChildIterator it(&OXA->engineObjects); !it.bDone; it.next()) {
+    oxaLog(u"OxaInput::setInputMode", u"Notifying %d objects.", OXA_MEDIA->engineObjects.countChildren());
+    for (ChildIterator it(&OXA_MEDIA->engineObjects); !it.bDone; it.next()) {
         OxaBase* object = static_cast<EngineLink*>(it.current)->object;
         if (!object->bDead && !object->bInactive)
             object->onInputModeChange();
@@ -550,7 +550,7 @@ Vec3 OxaInput::virtualToWindow(const Vec3& point) const
 
 double OxaInput::now() const
 {
-    return OXA->timeKeeper->getTime();
+    return OXA_MEDIA->timeKeeper->getTime();
 }
 
 bool ScreenInput::wasKeyPressed(int code)
@@ -580,6 +580,6 @@ int ScreenInput::inputMode()
 
 void ScreenInput::releasePointerCapture()
 {
-    if (OXA && OXA->pointerDispatcher)
-        OXA->pointerDispatcher->setCapture(nullptr);
+    if (OXA_MEDIA && OXA_MEDIA->pointerDispatcher)
+        OXA_MEDIA->pointerDispatcher->setCapture(nullptr);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/ContextInput.h"
-#include "engine/core/OxaBase.h"
-#include "engine/core/RuntimeClass.h"
-#include "engine/media/Vec3.h"
+#include "engine/base/Vec3.h"
+#include "engine/media/ContextInput.h"
+#include "engine/object/OxaBase.h"
+#include "engine/object/RuntimeClass.h"
 #include "platform/InputSource.h"
 
 #include <array>

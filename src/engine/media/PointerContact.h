@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
-#include "engine/media/Vec3.h"
+#include "engine/base/Vec3.h"
+#include "engine/object/OxaBase.h"
 
 class OxaInput;
 

@@ -1,9 +1,9 @@
-#include "engine/core/PointerEventDispatcher.h"
+#include "engine/media/PointerEventDispatcher.h"
 
-#include "engine/core/Oxa.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/OxaInput.h"
 #include "engine/media/PointerContact.h"
-#include "engine/net/NetRole.h"
+#include "engine/object/ObjectRegistry.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ bool PointerEventDispatcher::isInputDisabled(const OxaBase* object)
 
 void PointerEventDispatcher::tick(OxaBase* root)
 {
-    OxaInput& input = *OXA->input;
+    OxaInput& input = *OXA_MEDIA->input;
     int depth = input.isKeyDown(KEY_TAB) ? 1 : 0;
     hover.set(root ? root->pick(depth) : nullptr);
 

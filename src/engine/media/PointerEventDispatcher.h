@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
-#include "engine/core/OxaBaseRef.h"
-#include "engine/media/Vec3.h"
+#include "engine/base/Vec3.h"
+#include "engine/object/OxaBase.h"
+#include "engine/object/OxaBaseRef.h"
 
 // Turns each ticked frame's pointer and keys into events: the object under
 // the pointer is the hover object, the object last pressed has the focus, and

@@ -1,6 +1,6 @@
 #include "engine/media/Quad.h"
 
-#include "engine/core/ErrorManager.h"
+#include "engine/base/ErrorManager.h"
 #include "engine/media/Renderable.h"
 #include "engine/media/Texture.h"
 

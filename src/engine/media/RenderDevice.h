@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/media/Matrix.h"
+#include "engine/base/Matrix.h"
 
 #include <cstdint>
 

@@ -1,16 +1,16 @@
 #include "engine/media/Renderable.h"
 
-#include "engine/core/Context.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/PointerEventDispatcher.h"
-#include "engine/core/Property.h"
+#include "engine/base/ErrorManager.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Context.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
+#include "engine/media/PointerEventDispatcher.h"
 #include "engine/media/Skin.h"
 #include "engine/media/VertexBatch.h"
 #include "engine/media/VertexBuffer.h"
-#include "engine/net/Packet.h"
+#include "engine/object/Packet.h"
+#include "engine/object/Property.h"
 
 #include <cmath>
 
@@ -75,7 +75,7 @@ void Renderable::netSerialize(Packet& packet)
 
 void Renderable::applyColorStates()
 {
-    if (OXA->pOxaGraphics->bSilhouetteMode)
+    if (OXA_MEDIA->pOxaGraphics->bSilhouetteMode)
         return;
     DrawState& state = VertexBatch::instance().state;
     state.colorOp = (color & 0xFFFFFF) == 0xFFFFFF ? StageOp::SelectTexture : StageOp::Modulate;
@@ -84,7 +84,7 @@ void Renderable::applyColorStates()
 
 void Renderable::calcLocalXform(Matrix& m)
 {
-    const OxaGraphics& graphics = *OXA->pOxaGraphics;
+    const OxaGraphics& graphics = *OXA_MEDIA->pOxaGraphics;
     Vec3 s = scale;
     bool bScale = true;
     if (scaleMode == SCALE_PIXEL)
@@ -113,7 +113,7 @@ void Renderable::calcXform()
     xform = xform * postMatrix;
     if (!bHasInvXform)
         return;
-    ++OXA->frameStatistics.inverseTransforms;
+    ++OXA_MEDIA->frameStatistics.inverseTransforms;
     if (!xform.inverse(invXform))
         OXA_FATAL(u"Matrix inversion failed.");
 }
@@ -137,7 +137,7 @@ void Renderable::calcVisibility()
         bVisible = true;
         return;
     }
-    const Context* screen = static_cast<const Context*>(OXA->currentContext);
+    const Context* screen = static_cast<const Context*>(OXA_MEDIA->currentContext);
     if (!screen || !screen->camera) {
         bVisible = true;
         return;
@@ -154,34 +154,34 @@ void Renderable::render()
     if (bHidden)
         return;
     calcVisibility();
-    ++OXA->frameStatistics.renderablesConsidered;
+    ++OXA_MEDIA->frameStatistics.renderablesConsidered;
     if (!bVisible)
         return;
-    ++OXA->frameStatistics.renderablesDrawn;
+    ++OXA_MEDIA->frameStatistics.renderablesDrawn;
     applyColorStates();
 
-    const int savedDebugLevel = OXA->debugLevel;
-    if ((savedDebugLevel & DEBUG_HIGHLIGHT_UPDATED) && lastUpdateFrame == OXA->frameNumber)
-        OXA->debugLevel |= DEBUG_HIGHLIGHT;
+    const int savedDebugLevel = OXA_MEDIA->debugLevel;
+    if ((savedDebugLevel & DEBUG_HIGHLIGHT_UPDATED) && lastUpdateFrame == OXA_MEDIA->frameNumber)
+        OXA_MEDIA->debugLevel |= DEBUG_HIGHLIGHT;
     markPointerTargets();
     VertexBatch::instance().setWorld(xform);
     if (pSkin)
         pSkin->draw(this);
     if (!bSkipVisibility)
-        drawDebugShapes(OXA->debugLevel);
-    OXA->debugLevel = savedDebugLevel;
+        drawDebugShapes(OXA_MEDIA->debugLevel);
+    OXA_MEDIA->debugLevel = savedDebugLevel;
 }
 
 // Developers see which object the pointer is over and which has the focus.
 void Renderable::markPointerTargets()
 {
-    const PointerEventDispatcher* dispatcher = OXA->pointerDispatcher.get();
-    if (OXA->bReleaseMode || !dispatcher)
+    const PointerEventDispatcher* dispatcher = OXA_MEDIA->pointerDispatcher.get();
+    if (OXA_MEDIA->bReleaseMode || !dispatcher)
         return;
     if (dispatcher->hover.target == this)
-        OXA->debugLevel |= DEBUG_COLLISION_CIRCLE | DEBUG_HIGHLIGHT;
+        OXA_MEDIA->debugLevel |= DEBUG_COLLISION_CIRCLE | DEBUG_HIGHLIGHT;
     if (dispatcher->focus.target == this)
-        OXA->debugLevel |= DEBUG_OUTLINE;
+        OXA_MEDIA->debugLevel |= DEBUG_OUTLINE;
 }
 
 void Renderable::drawDebugShapes(int debugLevel)
@@ -249,7 +249,7 @@ bool Renderable::isPointInsideCollisionBounds(float x, float y, float z)
 
 bool Renderable::collide(Renderable* other)
 {
-    ++OXA->frameStatistics.collisionTests;
+    ++OXA_MEDIA->frameStatistics.collisionTests;
     OXA_ASSERT(!bSkipVisibility && !other->bSkipVisibility);
     return other->boundsCenter.isWithin(boundsCenter, other->boundsRadius * other->collisionSensitivity +
                                                           boundsRadius * collisionSensitivity);
@@ -272,8 +272,8 @@ Vec3 Renderable::world2local(float x, float y, float z)
 
 void Renderable::updateVisuals()
 {
-    ++OXA->frameStatistics.visualUpdates;
-    lastUpdateFrame = OXA->frameNumber;
+    ++OXA_MEDIA->frameStatistics.visualUpdates;
+    lastUpdateFrame = OXA_MEDIA->frameNumber;
     calcXform();
     calcBounds();
 }

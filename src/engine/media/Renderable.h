@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
-#include "engine/media/Matrix.h"
-#include "engine/media/Vec3.h"
+#include "engine/base/Matrix.h"
+#include "engine/base/Vec3.h"
+#include "engine/object/OxaBase.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "engine/media/Sound.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/SoundChannel.h"
 

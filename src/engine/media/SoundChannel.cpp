@@ -1,7 +1,7 @@
 #include "engine/media/SoundChannel.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/Sound.h"
 
@@ -66,7 +66,7 @@ void SoundChannel::setPan(float pan, double seconds)
 
 void SoundChannel::play()
 {
-    const double now = OXA->getTime();
+    const double now = OXA_MEDIA->getTime();
     if (now < pSound->lastPlayTime + pSound->minInterval)
         return;
     if (OxaAudio* audio = audibleAudio())

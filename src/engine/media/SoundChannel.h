@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
+#include "engine/object/OxaBase.h"
 #include "platform/Mixer.h"
 
 class Sound;

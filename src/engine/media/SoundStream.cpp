@@ -1,8 +1,8 @@
 #include "engine/media/SoundStream.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FileManager.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/SoundChannel.h"
 

@@ -1,13 +1,13 @@
 #include "engine/media/Texture.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/FormatString.h"
-#include "engine/core/Logger.h"
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/Logger.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/base/StringUtil.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/Quad.h"
 #include "engine/media/TiledSkin.h"
@@ -27,12 +27,12 @@ constexpr int MAX_IMAGE_SIDE = 32768;
 
 OxaGraphics& graphics()
 {
-    return *OXA->pOxaGraphics;
+    return *OXA_MEDIA->pOxaGraphics;
 }
 
 FileManager& files()
 {
-    return *OXA->fileManager;
+    return *OXA_MEDIA->fileManager;
 }
 
 // Sets the file manager's bDiskOverride for a block.
@@ -111,7 +111,7 @@ void writeBytes(const std::u16string& fileName, const std::vector<uint8_t>& byte
 
 void flushDrawing()
 {
-    if (OXA && OXA->pOxaGraphics)
+    if (OXA_MEDIA && OXA_MEDIA->pOxaGraphics)
         VertexBatch::instance().flush(graphics().device());
 }
 
@@ -145,7 +145,7 @@ Texture::Texture(int flags, const std::u16string& fileName)
         pSavedSourceData = std::make_unique<MemoryImageFile>();
         loadImage(*pSavedSourceData);
     }
-    if (!OXA->bEnableDelayedLoad) {
+    if (!OXA_MEDIA->bEnableDelayedLoad) {
         makeResident();
     } else {
         const DiskOverride guard(bDiskOverride);
@@ -179,7 +179,7 @@ void Texture::createEmptyTexture(int w, int h, int flags, bool bDefer)
 {
     width = requestedWidth = realWidth = w;
     height = requestedHeight = realHeight = h;
-    const int hq2x = OXA->hq2x;
+    const int hq2x = OXA_MEDIA->hq2x;
     if (graphics().bSimulate256x256TextureHW) {
         const int limit = hq2x * (flags & FLAG_ALLOW_512 ? 512 : 256);
         realWidth = std::min((w + 255) / 256 * 256, limit);
@@ -196,8 +196,8 @@ void Texture::createEmptyTexture(int w, int h, int flags, bool bDefer)
 
 Texture::UVRect Texture::getUVRect(const Rect& rect) const
 {
-    const float w = float(width * OXA->hq2x);
-    const float h = float(height * OXA->hq2x);
+    const float w = float(width * OXA_MEDIA->hq2x);
+    const float h = float(height * OXA_MEDIA->hq2x);
     return {float(rect.left) / w, float(rect.top) / h, float(rect.right) / w, float(rect.bottom) / h};
 }
 
@@ -205,10 +205,10 @@ void Texture::bind()
 {
     makeResident();
     VertexBatch::instance().state.texture = dxTexture;
-    if (lastUsedFrame < OXA->frameNumber) {
-        ++OXA->frameStatistics.texturesUsed;
-        OXA->frameStatistics.texturePixelsUsed += realWidth * realHeight;
-        lastUsedFrame = OXA->frameNumber;
+    if (lastUsedFrame < OXA_MEDIA->frameNumber) {
+        ++OXA_MEDIA->frameStatistics.texturesUsed;
+        OXA_MEDIA->frameStatistics.texturePixelsUsed += realWidth * realHeight;
+        lastUsedFrame = OXA_MEDIA->frameNumber;
     }
 }
 
@@ -287,9 +287,9 @@ void Texture::reloadImage()
         if (!loadImage(loaded))
             return;
         if (graphics().backBufferBits <= 16 && !(flags & FLAG_NO_DITHER)) {
-            if (OXA->ditherDepth == 15)
+            if (OXA_MEDIA->ditherDepth == 15)
                 loaded.ditherDiffusion15bpp();
-            else if (OXA->ditherDepth == 12)
+            else if (OXA_MEDIA->ditherDepth == 12)
                 loaded.ditherDiffusion12bpp();
         }
     }
@@ -367,7 +367,7 @@ void Texture::releaseTexture()
         return;
     flushDrawing();
     residentTextureBytes -= int64_t(realWidth) * realHeight * 4;
-    if (OXA && OXA->pOxaGraphics)
+    if (OXA_MEDIA && OXA_MEDIA->pOxaGraphics)
         graphics().device().destroyTexture(dxTexture);
     dxTexture = 0;
 }
@@ -380,7 +380,7 @@ void Texture::onOXAmodeChange(int oldMode, int newMode)
 
 void Texture::purgeUnused()
 {
-    if (lastUsedFrame < OXA->frameNumber - 1 && dxTexture)
+    if (lastUsedFrame < OXA_MEDIA->frameNumber - 1 && dxTexture)
         releaseTexture();
 }
 
@@ -388,11 +388,11 @@ Texture::TileGrid Texture::tileGrid(int imageWidth, int imageHeight) const
 {
     TileGrid grid{realWidth, realHeight, 0, 0};
     if (imageWidth > realWidth) {
-        grid.stepX -= 2 * OXA->hq2x;
+        grid.stepX -= 2 * OXA_MEDIA->hq2x;
         grid.borderX = 1;
     }
     if (imageHeight > realHeight) {
-        grid.stepY -= 2 * OXA->hq2x;
+        grid.stepY -= 2 * OXA_MEDIA->hq2x;
         grid.borderY = 1;
     }
     return grid;
@@ -452,7 +452,7 @@ void Texture::cutIntoTiles(const SkinDescription& d)
 
 void Texture::createSkins(const SkinDescription& d)
 {
-    const float hq2x = float(OXA->hq2x);
+    const float hq2x = float(OXA_MEDIA->hq2x);
     for (const SkinRegion& region : d.skins) {
         Quad* quad = new Quad;
         quad->pTexture = this;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
 #include "engine/media/MemoryImageFile.h"
 #include "engine/media/RenderDevice.h"
 #include "engine/media/SkinDescription.h"
+#include "engine/object/OxaBase.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/media/VertexBuffer.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VertexBatch.h"
@@ -44,7 +44,7 @@ void VertexBuffer::setVertexCount(int count)
 void VertexBuffer::upload()
 {
     if (vertices > 0)
-        ++OXA->frameStatistics.vertexBufferWrites;
+        ++OXA_MEDIA->frameStatistics.vertexBufferWrites;
 }
 
 void VertexBuffer::setColor(uint32_t argb, bool bAll)
@@ -64,12 +64,12 @@ void VertexBuffer::draw(Texture* texture, int type, int first, int count)
     if (count < 0)
         count = vertices - first;
     OXA_ASSERT(first >= 0 && first + count <= vertices);
-    OXA->frameStatistics.verticesDrawn += count;
+    OXA_MEDIA->frameStatistics.verticesDrawn += count;
     if (type < POINT_LIST || type > TRIANGLE_FAN)
         OXA_FATAL(u"Unknown primitive type %d", type);
     const Primitive primitive = PRIMITIVES[type];
 
-    OxaGraphics& graphics = *OXA->pOxaGraphics;
+    OxaGraphics& graphics = *OXA_MEDIA->pOxaGraphics;
     VertexBatch& batch = VertexBatch::instance();
     if (texture)
         texture->bind();
@@ -99,13 +99,13 @@ void VertexBuffer::draw(Texture* texture, int type, int first, int count)
 
 void VertexBuffer::drawOverlays(int type, int first, int count)
 {
-    const int debugLevel = OXA->debugLevel;
+    const int debugLevel = OXA_MEDIA->debugLevel;
     if (debugLevel & DEBUG_HIGHLIGHT) {
         const uint32_t kept = pVertices[0].color;
         setColor(HIGHLIGHT_COLOR, true);
         draw(nullptr, type, first, count);
         setColor(kept, true);
-        OXA->frameStatistics.vertexBufferWrites -= 2;
+        OXA_MEDIA->frameStatistics.vertexBufferWrites -= 2;
     }
     if (debugLevel & DEBUG_OUTLINE)
         draw(nullptr, LINE_STRIP, first, count);

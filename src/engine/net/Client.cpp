@@ -1,9 +1,10 @@
 #include "engine/net/Client.h"
 
-#include "engine/core/Console.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Logger.h"
+#include "engine/base/ConsolePrint.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/Logger.h"
 #include "engine/media/OxaInput.h"
+#include "engine/net/EngineNet.h"
 #include "engine/net/NetConnection.h"
 
 namespace {
@@ -35,8 +36,8 @@ bool Client::start(const NetAddress& server)
     }
     serverAddress = server;
     const std::u16string line = formatString(u"Connecting to %s", server.toString());
-    if (THEROLE)
-        THEROLE->consoleLine(u"Client::start", line);
+    if (const auto* role = dynamic_cast<const NetHost*>(THEROLE))
+        role->consoleLine(u"Client::start", line);
     else
         consolePrint(u"%s %s |   %s", u"???    ", u"Client::start", line);
     return true;
@@ -67,7 +68,7 @@ bool Client::isEmergencyQuitPressed() const
 {
     constexpr int KEY_X = 0x2D;
     constexpr int CTRL_ALT = 4;
-    const OxaInput* input = OXA ? OXA->input.get() : nullptr;
+    const OxaInput* input = OXA_NET ? OXA_NET->input.get() : nullptr;
     return input && input->modifierCode == CTRL_ALT && input->wasKeyPressed(KEY_X);
 }
 

@@ -1,13 +1,14 @@
 #include "engine/net/NetConnection.h"
 
-#include "engine/core/Logger.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
+#include "engine/net/EngineNet.h"
 #include "engine/net/OxaNetwork.h"
 
 NetConnection::NetConnection(const NetAddress& bindAddress) : address(bindAddress)
 {
     constexpr auto function = u"NetConnection::NetConnection";
-    OxaNetwork& network = *OXA->network;
+    OxaNetwork& network = *OXA_NET->network;
     bEmulated = bindAddress.getIP() == LOCALHOST_IP && network.bEmulateLocalhost;
     if (bEmulated) {
         address.setPort(network.takeEmulatedPort());
@@ -31,21 +32,21 @@ NetConnection::NetConnection(const NetAddress& bindAddress) : address(bindAddres
 
 NetConnection::~NetConnection()
 {
-    if (bEmulated && OXA && OXA->network)
-        OXA->network->flushEmulatedPackets(address);
+    if (bEmulated && OXA_NET && OXA_NET->network)
+        OXA_NET->network->flushEmulatedPackets(address);
 }
 
 void NetConnection::sendRaw(Packet& packet, const NetAddress& to)
 {
-    packet.time = OXA->getTime();
+    packet.time = OXA_NET->getTime();
     const int length = packet.getLength();
     if (bEmulated) {
-        OXA->network->queueEmulatedPacket(packet.data(), length, address, to);
+        OXA_NET->network->queueEmulatedPacket(packet.data(), length, address, to);
     } else if (socket) {
         const platform::UdpSocket::Result result = socket->sendTo(packet.data(), length, to.getIP(), to.getPort());
         if (!result.ok)
             oxaLog(u"NetConnection::sendRaw", u"WARNING: sendto() failed with error %s.",
-                   OXA->network->getWSAErrorString(result.error));
+                   OXA_NET->network->getWSAErrorString(result.error));
     }
     NetStatsRecord& stats = getCurrentStats();
     ++stats.packetsOut;
@@ -60,7 +61,7 @@ Packet* NetConnection::receiveRaw()
     NetAddress from;
     int length = 0;
     if (bEmulated) {
-        if (!OXA->network->receiveEmulatedPacket(address, from, receivePacket.data(), receivePacket.getCapacity(),
+        if (!OXA_NET->network->receiveEmulatedPacket(address, from, receivePacket.data(), receivePacket.getCapacity(),
                                                  length))
             return nullptr;
     } else {
@@ -72,14 +73,14 @@ Packet* NetConnection::receiveRaw()
         length = socket->receiveFrom(receivePacket.data(), receivePacket.getCapacity(), ip, port, error);
         if (length < 0)
             oxaLog(u"NetConnection::receiveRaw", u"WARNING: recvfrom() failed with error %s.",
-                   OXA->network->getWSAErrorString(error));
+                   OXA_NET->network->getWSAErrorString(error));
         if (length <= 0)
             return nullptr;
         from = NetAddress(ip, port);
     }
     receivePacket.setReceived(length);
     receivePacket.address = from;
-    receivePacket.time = OXA->getTime();
+    receivePacket.time = OXA_NET->getTime();
     countIn(length);
     return &receivePacket;
 }
@@ -96,7 +97,7 @@ void NetConnection::countIn(int length)
 // ended, and the window catches up one record per call.
 NetStatsRecord& NetConnection::getCurrentStats()
 {
-    const double now = OXA->getTime();
+    const double now = OXA_NET->getTime();
     auto* current = static_cast<NetStatsRecord*>(statsHistory.lastChild);
     if (!current) {
         current = new NetStatsRecord(now);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
-#include "engine/net/NetAddress.h"
 #include "engine/net/NetStatsRecord.h"
-#include "engine/net/Packet.h"
+#include "engine/object/NetAddress.h"
+#include "engine/object/OxaBase.h"
+#include "engine/object/Packet.h"
 #include "platform/UdpSocket.h"
 
 #include <memory>

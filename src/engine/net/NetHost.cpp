@@ -1,9 +1,10 @@
 #include "engine/net/NetHost.h"
 
-#include "engine/core/Console.h"
-#include "engine/core/GameServices.h"
-#include "engine/core/Language.h"
-#include "engine/core/Logger.h"
+#include "engine/base/ConsolePrint.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/Language.h"
+#include "engine/base/Logger.h"
+#include "engine/net/EngineNet.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 
@@ -17,7 +18,7 @@ constexpr int CONTROL_CAPACITY = 2048;
 
 const char16_t* text(TextId id)
 {
-    return OXA->language->getText(id);
+    return OXA_NET->language->getText(id);
 }
 
 int remaining(const Packet& packet)
@@ -68,7 +69,7 @@ void NetHost::serviceNetwork()
         inQready.pop_front();
         processPacket(*message);
     }
-    const double now = OXA->getTime();
+    const double now = OXA_NET->getTime();
     for (Node* node : listNodes(nodes)) {
         if (now > node->lastHeardTime + nodeTimeout) {
             onDisconnect(node);
@@ -354,7 +355,7 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
 void NetHost::resendRequested(Node& node, int32_t sequence)
 {
     Packet* datagram = node.findUnacked(sequence);
-    if (!datagram || OXA->getTime() <= datagram->time + 1.1 * node.ping)
+    if (!datagram || OXA_NET->getTime() <= datagram->time + 1.1 * node.ping)
         return;
     connection->sendRaw(*datagram, node.address);
     ++connection->getCurrentStats().resends;

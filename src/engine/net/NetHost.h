@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
-#include "engine/net/NetAddress.h"
-#include "engine/net/Packet.h"
+#include "engine/object/NetAddress.h"
+#include "engine/object/OxaBase.h"
+#include "engine/object/Packet.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,11 +1,12 @@
 #include "engine/net/NetPlayback.h"
 
-#include "engine/core/ByteOrder.h"
-#include "engine/core/FixedString.h"
-#include "engine/core/GameServices.h"
-#include "engine/core/Logger.h"
-#include "engine/net/NetRandom.h"
-#include "engine/net/Packet.h"
+#include "engine/base/ByteOrder.h"
+#include "engine/base/FixedString.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/Logger.h"
+#include "engine/net/EngineNet.h"
+#include "engine/object/NetRandom.h"
+#include "engine/object/Packet.h"
 
 #include <bit>
 #include <cmath>
@@ -79,7 +80,7 @@ void NetPlayback::playbackHeader(int32_t& hostUID, double& tickPeriod, NetRandom
     if (!readDouble(*file, firstTime))
         return;
     bFinished = false;
-    timeOffset = OXA->getTime() - firstTime;
+    timeOffset = OXA_NET->getTime() - firstTime;
     nextTime = firstTime + timeOffset;
 }
 
@@ -96,7 +97,7 @@ bool NetPlayback::readNextTime()
 // trusted to start where a record starts.
 std::unique_ptr<Packet> NetPlayback::nextPacket()
 {
-    if (!file || bFinished || nextTime > OXA->getTime())
+    if (!file || bFinished || nextTime > OXA_NET->getTime())
         return nullptr;
     uint32_t length = 0;
     if (!readWord(*file, length) || length > file->getSize()) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/FileStream.h"
-#include "engine/core/OxaBase.h"
+#include "engine/base/FileStream.h"
+#include "engine/object/OxaBase.h"
 
 #include <cstdint>
 #include <memory>

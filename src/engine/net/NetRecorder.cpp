@@ -1,10 +1,10 @@
 #include "engine/net/NetRecorder.h"
 
-#include "engine/core/ByteOrder.h"
-#include "engine/core/FixedString.h"
-#include "engine/core/GameServices.h"
-#include "engine/net/NetRandom.h"
-#include "engine/net/Packet.h"
+#include "engine/base/ByteOrder.h"
+#include "engine/base/FixedString.h"
+#include "engine/base/GameServices.h"
+#include "engine/object/NetRandom.h"
+#include "engine/object/Packet.h"
 
 #include <bit>
 #include <vector>

@@ -1,18 +1,16 @@
 #include "engine/net/NetRole.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Language.h"
-#include "engine/core/Logger.h"
-#include "engine/core/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/Language.h"
+#include "engine/base/Logger.h"
+#include "engine/net/EngineNet.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetPlayback.h"
 #include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
-#include "engine/net/RPC.h"
+#include "engine/object/RPC.h"
 
 #include <algorithm>
-
-NetRole* THEROLE = nullptr;
 
 namespace {
 
@@ -34,35 +32,23 @@ public:
     RoleScope& operator=(const RoleScope&) = delete;
 
 private:
-    NetRole* saved;
+    ObjectRegistry* saved;
 };
 
 }  // namespace
 
 NetRole::NetRole(int gameType, bool bIsServer, const std::u16string& gameName, double version,
                  const std::u16string& playerName, double tickPeriod)
-    : NetHost(gameType, bIsServer, gameName, version, playerName), nextObjectUID(2 + (oxaRandom() & 0xFF)),
+    : NetHost(gameType, bIsServer, gameName, version, playerName), ObjectRegistry(2 + (oxaRandom() & 0xFF)),
       tickPeriod(tickPeriod)
 {
     OXA_ASSERT(RuntimeClassManager::getInstance()->classArray.size() < RPCCOUNT);
-    THEROLE = this;
 }
 
-NetRole::~NetRole()
-{
-    for (auto& [id, object] : objectMap)
-        object->objectUID = -1;
-    objectMap.clear();
-    if (THEROLE == this)
-        THEROLE = nullptr;
-}
+NetRole::~NetRole() = default;
 
-void NetRole::registerObject(OxaBase* object, int id)
+void NetRole::objectRegistered(OxaBase* object)
 {
-    OXA_ASSERT(!object->isValidUID());
-    object->objectUID = id > 0 ? id : drawObjectUID();
-    OXA_ASSERT(objectMap.find(object->objectUID) == objectMap.end());
-    objectMap.emplace(object->objectUID, object);
     if (bIsServer && !bExecutesOnClient)
         writeSpawnCommand(object);
     if (object->objectUID == 1) {
@@ -70,38 +56,6 @@ void NetRole::registerObject(OxaBase* object, int id)
         root = object;
         addChild(object);
     }
-}
-
-// Every peer holds the same ids and the same counter, so every peer skips the
-// same ones. The counter arrives from the host with the root's state: whatever
-// it says, an id is never drawn twice, never below 2 and never past the
-// largest int32.
-int32_t NetRole::drawObjectUID()
-{
-    constexpr int32_t FIRST_DRAWN = 2;
-    while (nextObjectUID < FIRST_DRAWN || objectMap.contains(nextObjectUID))
-        nextObjectUID = nextObjectUID < FIRST_DRAWN || nextObjectUID == INT32_MAX ? FIRST_DRAWN : nextObjectUID + 1;
-    const int32_t id = nextObjectUID;
-    nextObjectUID = id == INT32_MAX ? FIRST_DRAWN : id + 1;
-    return id;
-}
-
-void NetRole::unregisterObject(OxaBase* object)
-{
-    if (!object)
-        return;
-    OXA_ASSERT(object->isValidUID());
-    objectMap.erase(object->objectUID);
-    // The root's pointer would dangle once the object is deleted.
-    if (object == root)
-        root = nullptr;
-    object->objectUID = -1;
-}
-
-OxaBase* NetRole::findObject(int id) const
-{
-    const auto found = objectMap.find(id);
-    return found == objectMap.end() ? nullptr : found->second;
 }
 
 void NetRole::writeCommand(Packet& packet, Command code)
@@ -282,7 +236,7 @@ void NetRole::flushCommands()
 
 NetRole::Counters NetRole::readEngineCounters()
 {
-    const Oxa::FrameStatistics& s = OXA->frameStatistics;
+    const EngineMedia::FrameStatistics& s = OXA_NET->frameStatistics;
     return {s.renderablesDrawn, s.renderablesConsidered, s.verticesDrawn, s.vertexBufferWrites,
             s.visualUpdates,    s.inverseTransforms,     s.collisionTests};
 }
@@ -357,7 +311,7 @@ void NetRole::startRecording(const std::u16string& fileName)
     const RoleScope scope(this);
     Packet state(Packet::FLAG_NETWORK);
     writeFullState(&state);
-    state.time = OXA->getTime();
+    state.time = OXA_NET->getTime();
     netRecorder->recordPacket(state);
 }
 
@@ -372,16 +326,16 @@ const char16_t* NetRole::getQuitReasonText() const
 {
     switch (quitReason) {
     case QUIT_USER:
-        return OXA->language->getText(TextId::QUITUSERQUIT);
+        return OXA_NET->language->getText(TextId::QUITUSERQUIT);
     case QUIT_DISCONNECTED:
-        return OXA->language->getText(TextId::QUITDISCONNECTED);
+        return OXA_NET->language->getText(TextId::QUITDISCONNECTED);
     case QUIT_GAME_OVER:
-        return OXA->language->getText(TextId::QUITGAMEOVER);
+        return OXA_NET->language->getText(TextId::QUITGAMEOVER);
     case QUIT_PLAYBACK_FINISHED:
-        return OXA->language->getText(TextId::QUITPLAYBACKFINISHED);
+        return OXA_NET->language->getText(TextId::QUITPLAYBACKFINISHED);
     case QUIT_EMERGENCY:
-        return OXA->language->getText(TextId::QUITEMERGENCY);
+        return OXA_NET->language->getText(TextId::QUITEMERGENCY);
     default:
-        return OXA->language->getText(TextId::QUITUNKNOWN);
+        return OXA_NET->language->getText(TextId::QUITUNKNOWN);
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "engine/net/NetHost.h"
-#include "engine/net/NetRandom.h"
-#include "engine/net/Packet.h"
+#include "engine/object/NetRandom.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
 
 #include <array>
 #include <memory>
@@ -15,16 +16,12 @@ class NetRecorder;
 class RPC;
 
 // A network role: the host's (server) or a player's (client). It owns the
-// replicated object tree under its root, gives every replicated object its
-// object id, keeps the synchronised generator and the network clock, writes
-// the commands that its peers must run into its command stream, sends it at
-// every network tick and runs the command streams that it receives.
-//
-// Object ids are allocated in lockstep: every peer counts them with the same
-// counter and registers the objects that a replicated body creates in the
-// same order, so only objects that the host creates outside such a body are
-// announced.
-class NetRole : public NetHost {
+// replicated object tree under its root, keeps the network clock, writes the
+// commands that its peers must run into its command stream, sends it at
+// every network tick and runs the command streams that it receives. Only
+// objects that the host creates outside a body that every peer runs are
+// announced: the others get their ids in lockstep on every peer.
+class NetRole : public NetHost, public ObjectRegistry {
 public:
     // The size of the per-class tables, indexed by wire index; the registry
     // must hold fewer classes.
@@ -76,21 +73,11 @@ public:
     // Objects still registered go with the role's subtree.
     ~NetRole() override;
 
-    bool isServer() const { return bIsServer; }
-    bool isClient() const { return !bIsServer; }
-
-    // Gives the object the id, or the next one for id 0. The host announces
-    // an object that it creates outside a body that every peer runs. Id 1 is
-    // the root, which becomes the role's child.
-    void registerObject(OxaBase* object, int id = 0);
-    // Null is ignored; the object's id becomes -1.
-    void unregisterObject(OxaBase* object);
-    // Null for an id that no object has: ids arrive from peers.
-    OxaBase* findObject(int id) const;
-    int getObjectCount() const { return int(objectMap.size()); }
+    bool isServer() const override { return bIsServer; }
+    using ObjectRegistry::isClient;
 
     void writeSpawnCommand(OxaBase* object);
-    void queueRPC(RPC& call);
+    void queueRPC(RPC& call) override;
     // Every registered object, created under its id and then filled, into
     // the packet (the command stream when null).
     void writeFullState(Packet* packet = nullptr);
@@ -120,11 +107,6 @@ public:
     // the engine's debug level asks for them.
     std::vector<OverlayLine> layoutStatistics(float x, float y) const;
 
-    bool bExecutesOnServer = false;
-    bool bExecutesOnClient = false;
-    OxaBase* root = nullptr;
-    NetRandom netRandom;
-    int32_t nextObjectUID;
     // A client role that neither draws nor plays sounds.
     bool bHeadless = false;
     int32_t quitReason = QUIT_NONE;
@@ -149,9 +131,10 @@ protected:
     // (the sender is the message's source node). The game's host role
     // answers it once players exist; until then every target passes.
     virtual bool isCallFromItsOwner(const RPC& call, const Packet& message) const;
+    // The host announces the object; the root becomes the role's child.
+    void objectRegistered(OxaBase* object) override;
 
 private:
-    int32_t drawObjectUID();
     void writeCommand(Packet& packet, Command code);
     void spawnReceived(Packet& message, bool bNamed);
     void copyReceived(Packet& message);
@@ -164,9 +147,4 @@ private:
     void scheduleNextTick();
     static Counters readEngineCounters();
     static Counters difference(const Counters& after, const Counters& before);
-
-    std::unordered_map<int32_t, OxaBase*> objectMap;
 };
-
-// The role whose processing is running, or null.
-extern NetRole* THEROLE;

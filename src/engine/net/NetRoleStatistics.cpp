@@ -1,5 +1,5 @@
-#include "engine/core/FormatString.h"
-#include "engine/core/Oxa.h"
+#include "engine/base/FormatString.h"
+#include "engine/net/EngineNet.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
@@ -9,7 +9,7 @@
 std::vector<NetRole::OverlayLine> NetRole::layoutStatistics(float x, float y) const
 {
     std::vector<OverlayLine> lines;
-    if (!(OXA->debugLevel & DEBUG_NET_STATISTICS))
+    if (!(OXA_NET->debugLevel & DEBUG_NET_STATISTICS))
         return lines;
     const float left = x + 150;
     float top = y;

@@ -1,13 +1,13 @@
 #include "engine/net/Node.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/net/EngineNet.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetHost.h"
 
 #include <algorithm>
 
-Node::Node(NetHost& host) : nodeUID(drawUID()), lastHeardTime(OXA->getTime()), host(host)
+Node::Node(NetHost& host) : nodeUID(drawUID()), lastHeardTime(OXA_NET->getTime()), host(host)
 {
 }
 
@@ -39,7 +39,7 @@ Packet* Node::findUnacked(int32_t sequence) const
 
 void Node::processAck()
 {
-    const double now = OXA->getTime();
+    const double now = OXA_NET->getTime();
     bool bDropped = false;
     double quickest = 0;
     while (!outQunacked.empty() && outQunacked.front()->sequence <= sequenceAcked) {
@@ -111,7 +111,7 @@ void Node::promoteContiguous()
     while (!inQarrived.empty() && inQarrived.front()->sequence == sequenceIn + 1) {
         inQcontiguous.splice(inQcontiguous.end(), inQarrived, inQarrived.begin());
         ++sequenceIn;
-        lastHeardTime = OXA->getTime();
+        lastHeardTime = OXA_NET->getTime();
     }
 }
 

@@ -1,9 +1,10 @@
 #include "engine/net/OxaNetwork.h"
 
-#include "engine/core/ChildIterator.h"
-#include "engine/core/Logger.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/Logger.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/base/StringUtil.h"
+#include "engine/net/EngineNet.h"
+#include "engine/object/ChildIterator.h"
 #include "platform/UdpSocket.h"
 
 #include <algorithm>
@@ -52,14 +53,14 @@ void OxaNetwork::queueEmulatedPacket(const uint8_t* data, int size, const NetAdd
     packet->from = from;
     packet->to = to;
     packet->data.assign(data, data + std::max(size, 0));
-    packet->time = OXA->getTime();
+    packet->time = OXA_NET->getTime();
     emulatedQueue.addChild(packet);
 }
 
 bool OxaNetwork::receiveEmulatedPacket(const NetAddress& to, NetAddress& from, uint8_t* buffer, int capacity,
                                        int& size)
 {
-    const double now = OXA->getTime();
+    const double now = OXA_NET->getTime();
     for (BasicLink* link = emulatedQueue.firstChild; link; link = link->next) {
         if (now - static_cast<EmulatedPacket*>(link)->time > EMULATED_LIFETIME)
             link->bDead = true;

@@ -1,10 +1,10 @@
 #include "engine/net/Server.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Logger.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/Logger.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
-#include "engine/net/RootObject.h"
+#include "engine/object/RootObject.h"
 
 Server::Server(int gameType, int playerLimit, const std::u16string& gameName, double version,
                const std::u16string& playerName, double tickPeriod)

@@ -1,6 +1,6 @@
-#include "engine/core/BasicLink.h"
+#include "engine/object/BasicLink.h"
 
-#include "engine/core/Oxa.h"
+#include "engine/object/EngineObjects.h"
 
 OXA_REGISTER_CLASS(BasicLink, BasicLink);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/RuntimeClass.h"
+#include "engine/object/RuntimeClass.h"
 
 // A node of the intrusive object tree. A node owns its children: destroying a
 // node destroys its subtree. A node sits in at most one child list; nothing

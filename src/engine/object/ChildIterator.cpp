@@ -1,6 +1,6 @@
-#include "engine/core/ChildIterator.h"
+#include "engine/object/ChildIterator.h"
 
-#include "engine/core/BasicLink.h"
+#include "engine/object/BasicLink.h"
 
 ChildIterator::ChildIterator(BasicLink* container, int flags)
     : flags(flags), container(container), following(flags & REVERSE ? container->lastChild : container->firstChild)

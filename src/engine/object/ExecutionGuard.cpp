@@ -1,6 +1,6 @@
-#include "engine/net/ExecutionGuard.h"
+#include "engine/object/ExecutionGuard.h"
 
-#include "engine/net/NetRole.h"
+#include "engine/object/ObjectRegistry.h"
 
 ServerOnlyGuard::ServerOnlyGuard() : role(THEROLE)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-class NetRole;
+class ObjectRegistry;
 
 // Marks a block as host-only: it is skipped on a client role, and on the host
 // replicated calls inside it are not taken for client-side execution.
@@ -19,7 +19,7 @@ public:
     bool bSkip = false;
 
 private:
-    NetRole* role;
+    ObjectRegistry* role;
 };
 
 // The mirror image: the block runs on clients (presentation: effects,
@@ -35,5 +35,5 @@ public:
     bool bSkip = false;
 
 private:
-    NetRole* role;
+    ObjectRegistry* role;
 };

@@ -1,15 +1,15 @@
-#include "engine/core/MemoryFile.h"
+#include "engine/object/MemoryFile.h"
 
-#include "engine/core/FileManager.h"
-#include "engine/core/Logger.h"
-#include "engine/core/Oxa.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/Logger.h"
+#include "engine/object/EngineObjects.h"
 
 int32_t MemoryFile::residentFileBytes = 0;
 
 MemoryFile::MemoryFile(int flags, const std::u16string& name) : name(name)
 {
-    if (OXA->bEnableDelayedLoad && (flags & FLAG_DELAYED))
-        OXA->fileManager->verifyFile(name);
+    if (OXA_OBJECTS->bEnableDelayedLoad && (flags & FLAG_DELAYED))
+        OXA_OBJECTS->fileManager->verifyFile(name);
     else
         load();
 }
@@ -23,7 +23,7 @@ void MemoryFile::load()
 {
     if (block.size() > 0 || name.empty())
         return;
-    if (!OXA->fileManager->readAll(name, block)) {
+    if (!OXA_OBJECTS->fileManager->readAll(name, block)) {
         oxaLog(u"MemoryFile::load", u"Could not read all of '%s'.", name);
         block = MemoryBuffer();
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/OxaBase.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/object/OxaBase.h"
 
 #include <cstdint>
 #include <span>

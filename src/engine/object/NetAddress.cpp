@@ -1,7 +1,7 @@
-#include "engine/net/NetAddress.h"
+#include "engine/object/NetAddress.h"
 
-#include "engine/core/FormatString.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/StringUtil.h"
 #include "platform/UdpSocket.h"
 
 #include <cstdlib>

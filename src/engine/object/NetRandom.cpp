@@ -1,7 +1,7 @@
-#include "engine/net/NetRandom.h"
+#include "engine/object/NetRandom.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/net/NetRole.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/object/ObjectRegistry.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
-#include "engine/core/OxaBase.h"
+#include "engine/object/OxaBase.h"
 
-#include "engine/core/ChildIterator.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/OxaBaseRef.h"
-#include "engine/core/Property.h"
-#include "engine/net/ExecutionGuard.h"
-#include "engine/net/NetRole.h"
-#include "engine/net/Packet.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/object/ChildIterator.h"
+#include "engine/object/EngineObjects.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/OxaBaseRef.h"
+#include "engine/object/Packet.h"
+#include "engine/object/Property.h"
 
 #include <memory>
 
@@ -36,9 +36,9 @@ EngineObjectList::~EngineObjectList()
 
 OxaBase::OxaBase()
 {
-    OXA_ASSERT(OXA != nullptr);
+    OXA_ASSERT(OXA_OBJECTS != nullptr);
     engineLink.object = this;
-    OXA->engineObjects.addChild(&engineLink);
+    OXA_OBJECTS->engineObjects.addChild(&engineLink);
 }
 
 OxaBase::~OxaBase()
@@ -54,7 +54,7 @@ OxaBase::~OxaBase()
 
 void OxaBase::destroy()
 {
-    NetRole* role = THEROLE;
+    ObjectRegistry* role = THEROLE;
     if (!isValidUID() || !role) {
         delete this;
         return;
@@ -266,7 +266,7 @@ void OxaBase::local_gotoState(int32_t newState, double delay)
 
 void OxaBase::local_netDelete(OxaBase* object)
 {
-    NetRole* role = THEROLE;
+    ObjectRegistry* role = THEROLE;
     role->unregisterObject(object);
     // The root's registered children are deleted through it while it goes.
     delete object;
@@ -296,6 +296,6 @@ bool deliverEvent(const OxaEvent& event)
 
 void broadcastOXAmodeChange(int oldMode, int newMode)
 {
-    for (ChildIterator it(&OXA->engineObjects); !it.bDone; it.next())
+    for (ChildIterator it(&OXA_OBJECTS->engineObjects); !it.bDone; it.next())
         static_cast<EngineLink*>(it.current)->object->onOXAmodeChange(oldMode, newMode);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/BasicLink.h"
-#include "engine/core/StateBase.h"
-#include "engine/net/RPC.h"
+#include "engine/object/BasicLink.h"
+#include "engine/object/RPC.h"
+#include "engine/object/StateBase.h"
 
 class OxaBase;
 class OxaBaseRef;
@@ -44,7 +44,7 @@ public:
 };
 
 // The engine object: a node of the object tree with a state machine. Its
-// children are engine objects too. The engine object (OXA) must exist before
+// children are engine objects too. The engine object (OXA_OBJECTS) must exist before
 // any engine object is built.
 //
 // While a network role is current, an object registered with it ends through

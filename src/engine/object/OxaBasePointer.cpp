@@ -1,7 +1,7 @@
-#include "engine/core/OxaBasePointer.h"
+#include "engine/object/OxaBasePointer.h"
 
-#include "engine/core/Property.h"
-#include "engine/net/Packet.h"
+#include "engine/object/Packet.h"
+#include "engine/object/Property.h"
 
 OXA_REGISTER_CLASS(OxaBasePointer, OxaBase);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
+#include "engine/object/OxaBase.h"
 
 // An engine object that holds one plain pointer; objects that keep lists of
 // references hold these as children.

@@ -1,6 +1,6 @@
-#include "engine/core/OxaBaseRef.h"
+#include "engine/object/OxaBaseRef.h"
 
-#include "engine/core/OxaBase.h"
+#include "engine/object/OxaBase.h"
 
 OxaBaseRef::~OxaBaseRef()
 {

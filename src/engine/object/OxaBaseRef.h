@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/BasicLink.h"
+#include "engine/object/BasicLink.h"
 
 class OxaBase;
 

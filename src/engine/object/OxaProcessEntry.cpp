@@ -1,7 +1,7 @@
-#include "engine/core/OxaProcessEntry.h"
+#include "engine/object/OxaProcessEntry.h"
 
-#include "engine/core/Logger.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
 
 OxaProcessEntry::OxaProcessEntry(int processId, int parentProcessId, std::u16string executableName)
     : processId(processId), parentProcessId(parentProcessId), executableName(std::move(executableName))

@@ -1,11 +1,11 @@
-#include "engine/net/Packet.h"
+#include "engine/object/Packet.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/core/StringUtil.h"
-#include "engine/media/Vec3.h"
-#include "engine/net/NetRole.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/Vec3.h"
+#include "engine/object/EngineObjects.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/ResourceManager.h"
 
 #include <algorithm>
 #include <array>
@@ -414,14 +414,14 @@ bool Packet::doResourcePointer2(OxaBase*& resource)
     std::u16string name;
     if (bWriting) {
         if (resource) {
-            name = OXA->resourceManager->getName(resource);
+            name = OXA_OBJECTS->resourceManager->getName(resource);
             OXA_ASSERT(!name.empty());
         }
         doUString(name, -1);
         return resource != nullptr;
     }
     doUString(name, -1);
-    resource = name.empty() ? nullptr : OXA->resourceManager->find(false, name);
+    resource = name.empty() ? nullptr : OXA_OBJECTS->resourceManager->find(false, name);
     if (!name.empty() && !resource)
         fail();
     return resource != nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/net/NetAddress.h"
+#include "engine/object/NetAddress.h"
 
 #include <cstdint>
 #include <memory>

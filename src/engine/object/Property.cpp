@@ -1,11 +1,11 @@
-#include "engine/core/Property.h"
+#include "engine/object/Property.h"
 
-#include "engine/core/ChildIterator.h"
-#include "engine/core/FormatString.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/core/StringUtil.h"
-#include "engine/net/Packet.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/StringUtil.h"
+#include "engine/object/ChildIterator.h"
+#include "engine/object/EngineObjects.h"
+#include "engine/object/Packet.h"
+#include "engine/object/ResourceManager.h"
 
 #include <cerrno>
 #include <climits>
@@ -242,7 +242,7 @@ std::u16string PropertyPointer::toString() const
     OxaBase* value = getValue();
     if (!value)
         return u"NULL";
-    std::u16string resourceName = OXA->resourceManager->getName(value);
+    std::u16string resourceName = OXA_OBJECTS->resourceManager->getName(value);
     if (!resourceName.empty())
         return resourceName;
     return formatString(u"%08lx", uint64_t(reinterpret_cast<uintptr_t>(value)));
@@ -250,7 +250,7 @@ std::u16string PropertyPointer::toString() const
 
 void PropertyPointer::fromString(const std::u16string& text)
 {
-    if (OxaBase* resource = OXA->resourceManager->find(false, text)) {
+    if (OxaBase* resource = OXA_OBJECTS->resourceManager->find(false, text)) {
         setValue(resource);
         return;
     }

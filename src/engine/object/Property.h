@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/OxaBase.h"
-#include "engine/core/PointerSlot.h"
+#include "engine/object/OxaBase.h"
+#include "engine/object/PointerSlot.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "engine/net/RPC.h"
+#include "engine/object/RPC.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Property.h"
-#include "engine/net/NetRole.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Property.h"
 
 OXA_REGISTER_CLASS(RPC, RPC);
 
@@ -18,7 +18,7 @@ void RPC::netSerialize(Packet& packet)
 
 bool RPC::executeRemotely() const
 {
-    const NetRole* role = THEROLE;
+    const ObjectRegistry* role = THEROLE;
     OXA_ASSERT(role != nullptr);
     if (!callableFromClient && role->isClient() && executesOnServer && !role->bExecutesOnServer)
         OXA_FATAL(u"Can't call '%s::%s' client-side.", target->getClass()->getName(), getClass()->getName());
@@ -29,7 +29,7 @@ bool RPC::executeRemotely() const
 
 void RPC::applyExecutionFlags()
 {
-    NetRole* role = THEROLE;
+    ObjectRegistry* role = THEROLE;
     savedExecutesOnServer = role->bExecutesOnServer;
     savedExecutesOnClient = role->bExecutesOnClient;
     role->bExecutesOnServer = executesOnServer;
@@ -38,7 +38,7 @@ void RPC::applyExecutionFlags()
 
 void RPC::executeLocally()
 {
-    NetRole* role = THEROLE;
+    ObjectRegistry* role = THEROLE;
     OXA_ASSERT(role != nullptr);
     if (role->isServer() ? !executesOnServer : !executesOnClient)
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/PointerSlot.h"
-#include "engine/core/RuntimeClass.h"
-#include "engine/net/Packet.h"
+#include "engine/object/Packet.h"
+#include "engine/object/PointerSlot.h"
+#include "engine/object/RuntimeClass.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "engine/core/ResourceManager.h"
+#include "engine/object/ResourceManager.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/Logger.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/Logger.h"
 
 OXA_REGISTER_CLASS_NO_FACTORY(ResourceManager, ResourceManager);
 

@@ -1,7 +1,7 @@
-#include "engine/net/RootObject.h"
+#include "engine/object/RootObject.h"
 
-#include "engine/core/Property.h"
-#include "engine/net/NetRole.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Property.h"
 
 OXA_REGISTER_CLASS_ID(RootObject, 0x04790976, OxaBase);
 OXA_REGISTER_RPC(RootObject, local_seedNetRandom, 0xCFAD751B);

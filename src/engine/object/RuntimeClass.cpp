@@ -1,6 +1,6 @@
-#include "engine/core/RuntimeClass.h"
+#include "engine/object/RuntimeClass.h"
 
-#include "engine/core/FormatString.h"
+#include "engine/base/FormatString.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "engine/net/SavegamePacket.h"
+#include "engine/object/SavegamePacket.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/OxaBase.h"
-#include "engine/core/OxaBaseRef.h"
-#include "engine/net/NetRole.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/OxaBase.h"
+#include "engine/object/OxaBaseRef.h"
 
 namespace {
 

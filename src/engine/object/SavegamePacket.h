@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/net/Packet.h"
+#include "engine/object/Packet.h"
 
 #include <memory>
 #include <unordered_map>

@@ -1,6 +1,6 @@
-#include "engine/core/StateBase.h"
+#include "engine/object/StateBase.h"
 
-#include "engine/core/Property.h"
+#include "engine/object/Property.h"
 
 void StateBase::gotoState(int newState, double delay)
 {

@@ -1,22 +1,28 @@
 #include "game/app/GameGlobal.h"
 
-#include "engine/core/Context.h"
-#include "engine/core/ContextManager.h"
-#include "engine/core/ErrorManager.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/FormatString.h"
-#include "engine/core/GameServices.h"
-#include "engine/core/Logger.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/core/RuntimeClass.h"
+#include "engine/app/ContextManager.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/Logger.h"
+#include "engine/media/Context.h"
 #include "engine/media/Skin.h"
 #include "engine/media/Texture.h"
+#include "engine/object/ResourceManager.h"
+#include "engine/object/RuntimeClass.h"
 
 Global* GLOBAL = nullptr;
 
+Global::Global()
+{
+    GLOBAL = this;
+}
+
 Global::~Global()
 {
+    GLOBAL = nullptr;
     delete loaderScreen;
     delete contextManager;
     delete resourceOwner;

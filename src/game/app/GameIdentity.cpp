@@ -1,5 +1,5 @@
-#include "engine/core/GameServices.h"
-#include "engine/core/SystemUtil.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/SystemUtil.h"
 
 const std::u16string_view GAME_NAME = u"Kestrov";
 const std::u16string_view GAME_VERSION = u"4.22";

@@ -1,8 +1,8 @@
 #include "game/text/TextChecks.h"
 
-#include "engine/core/CodePages.h"
-#include "engine/core/FormatString.h"
-#include "engine/core/Language.h"
+#include "engine/base/CodePages.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/Language.h"
 
 #include <algorithm>
 #include <map>

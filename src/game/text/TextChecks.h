@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/text/TextId.h"
+#include "engine/base/TextId.h"
 
 #include <functional>
 #include <string>

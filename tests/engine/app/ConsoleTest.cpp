@@ -1,7 +1,7 @@
-#include "engine/core/Console.h"
+#include "engine/app/Console.h"
 
-#include "engine/core/OxaTimer.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/OxaTimer.h"
+#include "engine/base/StringUtil.h"
 #include "engine/media/Camera.h"
 #include "engine/media/FontCache.h"
 #include "engine/media/FontGDI.h"

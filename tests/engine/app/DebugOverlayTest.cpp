@@ -1,4 +1,4 @@
-#include "engine/core/DebugOverlay.h"
+#include "engine/app/DebugOverlay.h"
 
 #include "engine/media/DrawingFixture.h"
 #include "engine/media/FontGDI.h"

@@ -1,7 +1,7 @@
-#include "engine/core/MousePointer.h"
+#include "engine/app/MousePointer.h"
 
-#include "engine/core/Context.h"
-#include "engine/core/ContextInput.h"
+#include "engine/media/Context.h"
+#include "engine/media/ContextInput.h"
 #include "engine/media/DrawingFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
 
-#include "engine/core/Logger.h"
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/OxaProcessEntry.h"
-#include "engine/core/StringUtil.h"
-#include "engine/core/TimeKeeper.h"
+#include "engine/base/Logger.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/TimeKeeper.h"
+#include "engine/object/OxaProcessEntry.h"
 #include "support/FakeClock.h"
 #include "support/TestFiles.h"
 

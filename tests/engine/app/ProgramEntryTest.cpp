@@ -1,8 +1,9 @@
-#include "engine/core/ProgramEntry.h"
+#include "engine/app/ProgramEntry.h"
 
-#include "engine/core/ContextManager.h"
-#include "engine/core/Logger.h"
-#include "engine/core/WMhooks.h"
+#include "engine/app/ContextManager.h"
+#include "engine/app/Oxa.h"
+#include "engine/app/WMhooks.h"
+#include "engine/base/Logger.h"
 #include "game/app/GameGlobal.h"
 #include "platform/AppWindow.h"
 #include "support/TestFiles.h"
@@ -49,6 +50,7 @@ class IdleStepTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        setGameFactory([] { return std::make_unique<GameGlobal>(); });
         std::string error;
         window = platform::AppWindow::create("Zentharo", 50, 50, 100, 100, error);
         ASSERT_NE(window, nullptr) << error;
@@ -60,7 +62,7 @@ protected:
         deleteOXA();
         bRestartRequested = false;
         window.reset();
-        SDL_Quit();
+        platform::shutdownWindowSystem();
     }
 
     std::unique_ptr<platform::AppWindow> window;

@@ -1,6 +1,6 @@
-#include "engine/core/ScreenFader.h"
+#include "engine/app/ScreenFader.h"
 
-#include "engine/core/ContextManager.h"
+#include "engine/app/ContextManager.h"
 #include "engine/media/DrawingFixture.h"
 
 #include <gtest/gtest.h>

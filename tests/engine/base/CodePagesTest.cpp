@@ -1,4 +1,4 @@
-#include "engine/core/CodePages.h"
+#include "engine/base/CodePages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
-#include "engine/core/ErrorManager.h"
+#include "engine/base/ErrorManager.h"
 
-#include "engine/core/Logger.h"
-#include "engine/core/StringUtil.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
 #include "support/FakeClock.h"
 #include "support/TestFiles.h"
 

@@ -1,9 +1,9 @@
-#include "engine/core/FileManager.h"
+#include "engine/base/FileManager.h"
 
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/MemoryStream.h"
-#include "engine/core/WadWriter.h"
-#include "engine/core/FileTestFolder.h"
+#include "engine/base/FileTestFolder.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryStream.h"
+#include "engine/base/WadWriter.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

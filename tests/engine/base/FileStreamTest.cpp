@@ -1,6 +1,6 @@
-#include "engine/core/FileStream.h"
+#include "engine/base/FileStream.h"
 
-#include "engine/core/StringUtil.h"
+#include "engine/base/StringUtil.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/StringUtil.h"
+#include "engine/base/StringUtil.h"
 
 #include <gtest/gtest.h>
 

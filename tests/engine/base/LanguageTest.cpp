@@ -1,6 +1,6 @@
-#include "engine/core/Language.h"
+#include "engine/base/Language.h"
 
-#include "engine/core/StringUtil.h"
+#include "engine/base/StringUtil.h"
 
 #include <gtest/gtest.h>
 

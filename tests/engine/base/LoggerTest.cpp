@@ -1,7 +1,7 @@
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
-#include "engine/core/StringUtil.h"
-#include "engine/core/SystemUtil.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/SystemUtil.h"
 #include "support/FakeClock.h"
 #include "support/TestFiles.h"
 

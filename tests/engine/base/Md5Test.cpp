@@ -1,4 +1,4 @@
-#include "engine/core/Md5.h"
+#include "engine/base/Md5.h"
 
 #include <gtest/gtest.h>
 

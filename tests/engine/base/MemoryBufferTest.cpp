@@ -1,4 +1,4 @@
-#include "engine/core/MemoryBuffer.h"
+#include "engine/base/MemoryBuffer.h"
 
 #include <gtest/gtest.h>
 

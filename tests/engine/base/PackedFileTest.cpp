@@ -1,10 +1,10 @@
-#include "engine/core/PackedFile.h"
+#include "engine/base/PackedFile.h"
 
-#include "engine/core/AtomicFile.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/FixedString.h"
-#include "engine/core/Md5.h"
-#include "engine/core/FileTestFolder.h"
+#include "engine/base/AtomicFile.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/FileTestFolder.h"
+#include "engine/base/FixedString.h"
+#include "engine/base/Md5.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

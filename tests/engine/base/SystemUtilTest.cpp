@@ -1,7 +1,7 @@
-#include "engine/core/SystemUtil.h"
+#include "engine/base/SystemUtil.h"
 
-#include "engine/core/GameServices.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/StringUtil.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "engine/core/TimeKeeper.h"
+#include "engine/base/TimeKeeper.h"
 
-#include "engine/core/OxaTimer.h"
+#include "engine/base/OxaTimer.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/media/Matrix.h"
-#include "engine/media/Vec3.h"
+#include "engine/base/Matrix.h"
+#include "engine/base/Vec3.h"
 
 #include <gtest/gtest.h>
 

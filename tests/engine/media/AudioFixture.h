@@ -1,10 +1,10 @@
 #pragma once
 
-#include "../core/FileTestFolder.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/FileTestFolder.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryIniFile.h"
 #include "engine/media/OxaAudio.h"
 #include "platform/AudioOutput.h"
 #include "support/FakeClock.h"

@@ -1,10 +1,10 @@
-#include "engine/core/Context.h"
-#include "engine/core/ContextBlender.h"
-#include "engine/core/ContextInput.h"
-#include "engine/core/ContextManager.h"
-#include "engine/core/ContextMessageBox.h"
-#include "engine/core/Language.h"
+#include "engine/app/ContextBlender.h"
+#include "engine/app/ContextManager.h"
+#include "engine/app/ContextMessageBox.h"
+#include "engine/base/Language.h"
 #include "engine/media/BlendingCamera.h"
+#include "engine/media/Context.h"
+#include "engine/media/ContextInput.h"
 #include "engine/media/DrawingFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "engine/core/FileManager.h"
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/OxaTimer.h"
-#include "engine/core/ResourceManager.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/base/OxaTimer.h"
 #include "engine/media/NullDisplay.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/Quad.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VertexBatch.h"
+#include "engine/object/ResourceManager.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/core/MemoryIniFile.h"
+#include "engine/base/MemoryIniFile.h"
 #include "engine/media/DrawingFixture.h"
 #include "engine/media/FontCache.h"
 #include "engine/media/FontCacheEntry.h"

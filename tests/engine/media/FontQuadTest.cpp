@@ -1,12 +1,12 @@
-#include "engine/core/ByteOrder.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/ByteOrder.h"
+#include "engine/base/StringUtil.h"
 #include "engine/media/FontCache.h"
 #include "engine/media/FontCacheEntry.h"
 #include "engine/media/FontGDI.h"
 #include "engine/media/GlyphFontFixture.h"
 #include "engine/media/Renderable.h"
+#include "engine/object/MemoryFile.h"
+#include "engine/object/ResourceManager.h"
 #include "support/TestFiles.h"
 
 #include <cstdio>

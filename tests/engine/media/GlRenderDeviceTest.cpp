@@ -1,4 +1,4 @@
-#include "engine/media/GlRenderDevice.h"
+#include "engine/media/opengl/GlRenderDevice.h"
 
 #include "platform/GlWindow.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/media/GlRenderDevice.h"
 #include "engine/media/NullDisplay.h"
+#include "engine/media/opengl/GlRenderDevice.h"
 #include "platform/GlWindow.h"
 
 #include <SDL.h>

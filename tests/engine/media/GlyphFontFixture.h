@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/CodePages.h"
+#include "engine/base/CodePages.h"
 #include "engine/media/DrawingFixture.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/Quad.h"

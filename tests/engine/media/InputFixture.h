@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryIniFile.h"
 #include "engine/media/NullDisplay.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"

@@ -1,6 +1,6 @@
 #include "engine/media/MemoryImageFile.h"
 
-#include "engine/core/StringUtil.h"
+#include "engine/base/StringUtil.h"
 
 #include <gtest/gtest.h>
 

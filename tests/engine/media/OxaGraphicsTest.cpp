@@ -1,9 +1,9 @@
 #include "engine/media/OxaGraphics.h"
 
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/SystemUtil.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/base/SystemUtil.h"
 #include "engine/media/Camera.h"
 #include "engine/media/NullDisplay.h"
 #include "support/FakeClock.h"

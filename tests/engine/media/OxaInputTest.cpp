@@ -1,6 +1,6 @@
 #include "InputFixture.h"
 
-#include "engine/core/Language.h"
+#include "engine/base/Language.h"
 
 #include <vector>
 

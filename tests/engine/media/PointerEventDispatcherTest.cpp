@@ -1,4 +1,4 @@
-#include "engine/core/PointerEventDispatcher.h"
+#include "engine/media/PointerEventDispatcher.h"
 
 #include "engine/media/InputFixture.h"
 

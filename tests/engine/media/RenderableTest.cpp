@@ -1,12 +1,12 @@
-#include "engine/core/Context.h"
-#include "engine/core/PointerEventDispatcher.h"
-#include "engine/core/Property.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Context.h"
+#include "engine/media/DrawingFixture.h"
+#include "engine/media/PointerEventDispatcher.h"
 #include "engine/media/Renderable.h"
 #include "engine/media/Skin.h"
-#include "engine/media/DrawingFixture.h"
-#include "engine/net/Packet.h"
+#include "engine/object/Packet.h"
+#include "engine/object/Property.h"
+#include "engine/object/ResourceManager.h"
 
 #include <gmock/gmock.h>
 

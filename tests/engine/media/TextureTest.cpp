@@ -1,4 +1,4 @@
-#include "engine/core/StringUtil.h"
+#include "engine/base/StringUtil.h"
 #include "engine/media/DrawingFixture.h"
 #include "engine/media/Quad.h"
 #include "engine/media/Texture.h"

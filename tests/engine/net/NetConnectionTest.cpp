@@ -1,8 +1,8 @@
 #include "engine/net/NetConnection.h"
 
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryIniFile.h"
 #include "engine/net/OxaNetwork.h"
 #include "support/FakeClock.h"
 

@@ -1,4 +1,4 @@
-#include "engine/net/NetRandom.h"
+#include "engine/object/NetRandom.h"
 
 #include "NetTestRoles.h"
 

@@ -1,8 +1,8 @@
-#include "NetTestRoles.h"
-#include "NetTestWorld.h"
+#include "engine/base/StringUtil.h"
 #include "engine/net/NetPlayback.h"
 #include "engine/net/NetRecorder.h"
-#include "engine/core/StringUtil.h"
+#include "NetTestRoles.h"
+#include "NetTestWorld.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>

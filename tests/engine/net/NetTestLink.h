@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/MemoryBuffer.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetHost.h"
 #include "engine/net/Node.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
 #include "engine/net/NetRole.h"
-#include "engine/net/RootObject.h"
+#include "engine/object/RootObject.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ public:
     ~CurrentRole() { THEROLE = saved; }
 
 private:
-    NetRole* saved;
+    ObjectRegistry* saved;
 };
 
 // A host role and a client role in one process, each with its root, and a

@@ -1,8 +1,8 @@
 #include "NetTestWorld.h"
 
-#include "NetTestRoles.h"
-#include "engine/core/FormatString.h"
+#include "engine/base/FormatString.h"
 #include "engine/net/OxaNetwork.h"
+#include "NetTestRoles.h"
 
 #include <chrono>
 #include <thread>

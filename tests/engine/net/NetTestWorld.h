@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
 #include "engine/net/Client.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/OxaNetwork.h"
-#include "engine/net/RootObject.h"
 #include "engine/net/Server.h"
+#include "engine/object/RootObject.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>

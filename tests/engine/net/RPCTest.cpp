@@ -1,7 +1,7 @@
-#include "engine/net/RPC.h"
+#include "engine/object/RPC.h"
 
+#include "engine/object/Property.h"
 #include "NetTestRoles.h"
-#include "engine/core/Property.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/OxaBasePointer.h"
+#include "engine/object/SavegamePacket.h"
 #include "NetTestRoles.h"
-#include "engine/core/OxaBasePointer.h"
-#include "engine/net/ExecutionGuard.h"
-#include "engine/net/SavegamePacket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "NetTestRoles.h"
-#include "NetTestWorld.h"
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/MemoryIniFile.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryIniFile.h"
 #include "engine/media/OxaInput.h"
 #include "engine/net/Node.h"
+#include "NetTestRoles.h"
+#include "NetTestWorld.h"
 #include "support/ScriptedInput.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "engine/core/BasicLink.h"
+#include "engine/object/BasicLink.h"
 
-#include "engine/core/ChildIterator.h"
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
+#include "engine/object/ChildIterator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/net/NetAddress.h"
+#include "engine/object/NetAddress.h"
 
 #include "platform/UdpSocket.h"
 

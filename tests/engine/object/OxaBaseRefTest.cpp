@@ -1,7 +1,7 @@
-#include "engine/core/OxaBaseRef.h"
+#include "engine/object/OxaBaseRef.h"
 
-#include "engine/core/Oxa.h"
-#include "engine/core/OxaBase.h"
+#include "engine/app/Oxa.h"
+#include "engine/object/OxaBase.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>

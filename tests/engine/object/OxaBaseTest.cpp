@@ -1,6 +1,6 @@
-#include "engine/core/OxaBase.h"
+#include "engine/object/OxaBase.h"
 
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "engine/net/Packet.h"
+#include "engine/object/Packet.h"
 
-#include "engine/media/Vec3.h"
+#include "engine/base/Vec3.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/core/Property.h"
+#include "engine/object/Property.h"
 
-#include "engine/core/Oxa.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/net/Packet.h"
+#include "engine/app/Oxa.h"
+#include "engine/object/Packet.h"
+#include "engine/object/ResourceManager.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "engine/core/ResourceManager.h"
+#include "engine/object/ResourceManager.h"
 
-#include "engine/core/FormatString.h"
-#include "engine/core/Oxa.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/FormatString.h"
 #include "support/FakeClock.h"
 #include "support/TestFiles.h"
 

@@ -1,9 +1,9 @@
-#include "engine/core/RuntimeClass.h"
+#include "engine/object/RuntimeClass.h"
 
-#include "engine/core/BasicLink.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/core/StringUtil.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/StringUtil.h"
+#include "engine/object/BasicLink.h"
+#include "engine/object/ResourceManager.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>

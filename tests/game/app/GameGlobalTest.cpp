@@ -1,9 +1,9 @@
 #include "game/app/GameGlobal.h"
 
-#include "engine/core/ContextManager.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/Oxa.h"
-#include "engine/core/RuntimeClass.h"
+#include "engine/app/ContextManager.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/FileManager.h"
+#include "engine/object/RuntimeClass.h"
 #include "support/FakeClock.h"
 #include "support/TestFiles.h"
 

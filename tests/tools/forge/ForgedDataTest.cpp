@@ -1,18 +1,18 @@
 // The data the build puts beside the program, read the way the game reads
 // it: through the file manager from the archives in the program folder.
 
-#include "ForgeManifest.h"
 #include "FontCells.h"
 #include "FontForge.h"
 #include "FontIcons.h"
+#include "ForgeManifest.h"
 #include "Manifest.h"
 
-#include "engine/core/FileManager.h"
-#include "engine/core/Language.h"
-#include "engine/core/MemoryBuffer.h"
-#include "engine/core/MemoryIniFile.h"
-#include "engine/core/StringUtil.h"
-#include "engine/core/SystemUtil.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/Language.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/SystemUtil.h"
 #include "platform/OggDecoder.h"
 #include "support/TestFiles.h"
 

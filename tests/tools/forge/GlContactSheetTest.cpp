@@ -1,8 +1,8 @@
 #include "ContactSheet.h"
 #include "GlContactSheet.h"
 
-#include "engine/core/StringUtil.h"
-#include "engine/core/SystemUtil.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/SystemUtil.h"
 #include "support/TestFiles.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
-#include "engine/media/GlRenderDevice.h"
+#include "engine/media/opengl/GlRenderDevice.h"
 
-#include "engine/core/ErrorManager.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/StringUtil.h"
 
 #include <epoxy/gl.h>
 

@@ -1,7 +1,7 @@
-#include "engine/media/SdlGlDisplay.h"
+#include "engine/media/opengl/SdlGlDisplay.h"
 
-#include "engine/core/FormatString.h"
-#include "engine/core/StringUtil.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/StringUtil.h"
 #include "engine/media/DisplayFormat.h"
 #include "platform/GlWindow.h"
 
@@ -28,6 +28,11 @@ std::u16string glText(GLenum name)
 }
 
 }  // namespace
+
+bool SdlGlDisplay::isOpenGlWindow(SDL_Window* window)
+{
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0;
+}
 
 SdlGlDisplay::SdlGlDisplay(SDL_Window* window) : window(window)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/media/DisplayBackend.h"
-#include "engine/media/GlRenderDevice.h"
+#include "engine/media/opengl/GlRenderDevice.h"
 
 #include <memory>
 
@@ -13,6 +13,9 @@ class SdlGlDisplay : public DisplayBackend {
 public:
     explicit SdlGlDisplay(SDL_Window* window);
     ~SdlGlDisplay() override;
+
+    // True for a window made with SDL_WINDOW_OPENGL.
+    static bool isOpenGlWindow(SDL_Window* window);
 
     std::vector<DisplayMode> adapterModes(int format) override;
     bool desktopMode(DisplayMode& mode) override;

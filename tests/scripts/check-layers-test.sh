@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The layering check passes on the project's sources and fails, naming the
+# file and the include, on a tree with a planted upward or platform include.
+set -uo pipefail
+check=$(dirname "$0")/../../scripts/check-layers.sh
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+failures=0
+expect() {
+  if ! grep -qF -- "$2" <<<"$1"; then
+    echo "missing from the check's output: $2"
+    failures=$((failures + 1))
+  fi
+}
+
+"$check" || { echo "the project's own sources fail the check"; failures=$((failures + 1)); }
+
+mkdir -p "$tree"/engine/base "$tree"/engine/media/opengl "$tree"/engine/app "$tree"/game/app "$tree"/platform
+cat >"$tree"/engine/base/Low.h <<'SOURCE'
+#include "engine/base/Other.h"
+#include "platform/Clock.h"
+#include <vector>
+SOURCE
+cat >"$tree"/engine/media/opengl/Backend.cpp <<'SOURCE'
+#include <epoxy/gl.h>
+#include "engine/object/OxaBase.h"
+SOURCE
+printf '#include <SDL.h>\n#include <sys/socket.h>\n' >"$tree"/platform/Window.cpp
+cp "$tree"/engine/base/Low.h "$tree"/engine/app/High.h
+"$check" "$tree" >/dev/null || { echo "a clean tree fails the check"; failures=$((failures + 1)); }
+
+printf '#include <vector>\n#include "engine/app/Oxa.h"\n' >"$tree"/engine/base/Upward.cpp
+printf '#include "game/app/GameGlobal.h"\n' >"$tree"/engine/app/Game.cpp
+printf '#include <SDL.h>\n' >"$tree"/engine/media/Window.cpp
+printf '#include <unistd.h>\n' >"$tree"/game/app/Sleep.cpp
+output=$("$check" "$tree" 2>&1)
+status=$?
+[[ $status -ne 0 ]] || { echo "planted includes pass the check"; failures=$((failures + 1)); }
+expect "$output" 'src/engine/base/Upward.cpp:2: includes "engine/app/Oxa.h" from the higher layer engine/app'
+expect "$output" 'src/engine/app/Game.cpp:1: includes "game/app/GameGlobal.h" from the higher layer game'
+expect "$output" 'src/engine/media/Window.cpp:1: includes <SDL.h>, which only src/platform may include'
+expect "$output" 'src/game/app/Sleep.cpp:1: includes <unistd.h>, which only src/platform may include'
+expect "$output" '4 include(s) break the layers'
+
+[[ $failures -eq 0 ]] && echo "layering check: all cases hold"
+exit $((failures > 0))
