@@ -53,4 +53,16 @@ TEST(HeadlessGameTest, NamesTheFirstObjectAndValueThatDiffer)
     }
 }
 
+TEST(HeadlessGameTest, StartsEveryPeerAtTheGivenWave)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = 37});
+    ASSERT_TRUE(game.join());
+    for (NetRole* peer : game.peers()) {
+        const GameController& controller = *rootOf(*peer).gameController;
+        EXPECT_EQ(controller.waveIndex, 37);
+        EXPECT_EQ(controller.planet, 3);
+        EXPECT_EQ(controller.waveInPlanet, 7);
+    }
+}
+
 }  // namespace
