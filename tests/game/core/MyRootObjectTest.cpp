@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct GameCase {
     GameSetup setup;
     int players;
 };
+
+void PrintTo(const GameCase& game, std::ostream* out)
+{
+    *out << game.name;
+}
 
 class GameKinds : public ::testing::TestWithParam<GameCase> {};
 
