@@ -1,0 +1,285 @@
+#include "game/core/MyRootObject.h"
+
+#include "engine/app/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/Language.h"
+#include "engine/media/Sound.h"
+#include "engine/net/Node.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
+#include "engine/object/Property.h"
+#include "engine/object/ResourceManager.h"
+#include "game/core/GameController.h"
+#include "game/core/OverlayPause.h"
+#include "game/core/PlayerInfo.h"
+#include "game/matchmaking/GameClient.h"
+
+#include <array>
+
+OXA_REGISTER_CLASS_ID(MyRootObject, 0xA0BBD901, RootObject);
+OXA_REGISTER_RPC(MyRootObject, local_addSystemMessage, RuntimeClass::idOfName(u"MyRootObject::local_addSystemMessage"));
+OXA_REGISTER_RPC(MyRootObject, local_setContextOverlay,
+                 RuntimeClass::idOfName(u"MyRootObject::local_setContextOverlay"));
+OXA_REGISTER_RPC(MyRootObject, local_closeContextOverlay,
+                 RuntimeClass::idOfName(u"MyRootObject::local_closeContextOverlay"));
+OXA_REGISTER_RPC(MyRootObject, server_closeOverlay, RuntimeClass::idOfName(u"MyRootObject::server_closeOverlay"));
+
+namespace {
+
+NetRole& currentRole()
+{
+    return *static_cast<NetRole*>(THEROLE);
+}
+
+// Every object of a game is registered under the same two conditions.
+void registerNew(OxaBase* object)
+{
+    OXA_ASSERT(THEROLE != NULL);
+    OXA_ASSERT(currentRole().bAllowNewObjectRegistations);
+    THEROLE->registerObject(object);
+}
+
+// Names and chat come from other players: no colour change (the marker
+// and its colour in braces), line break or other control character reaches
+// the screen.
+std::u16string cleanForDisplay(const std::u16string& text)
+{
+    constexpr char16_t COLOUR_MARKER = u'\u001E';
+    constexpr char16_t LINE_BREAK = u'|';
+    std::u16string clean;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit == COLOUR_MARKER && i + 1 < text.size() && text[i + 1] == u'{') {
+            const size_t end = text.find(u'}', i);
+            i = end == std::u16string::npos ? text.size() : end;
+        } else if (unit >= u' ' && unit != u'\u007F' && unit != LINE_BREAK) {
+            clean += unit;
+        }
+    }
+    return clean;
+}
+
+std::u16string languageText(TextId id)
+{
+    return OXA->language->getText(id);
+}
+
+}  // namespace
+
+MyRootObject::~MyRootObject()
+{
+    if (contextOverlay)
+        contextOverlay->destroy();
+}
+
+void MyRootObject::start()
+{
+    playerInfoList = new OxaBase;
+    registerNew(playerInfoList);
+    rpc_local_addChild(playerInfoList);
+
+    gameController = new GameController;
+    registerNew(gameController);
+    gameController->rpc_local_construct();
+    gameController->rpc_local_netPostReplicate();
+    gameController->rpc_local_netPostInitialState();
+    rpc_local_addChild(gameController);
+}
+
+PlayerInfo* MyRootObject::createPlayer(uint32_t owner, const std::u16string& name)
+{
+    auto* player = new PlayerInfo;
+    registerNew(player);
+    player->rpc_local_construct(owner, getAvailablePlayerID(), name);
+    player->rpc_local_netPostReplicate();
+    player->rpc_local_netPostInitialState();
+    playerInfoList->rpc_local_addChild(player);
+    return player;
+}
+
+void MyRootObject::playerConnected(Node* node)
+{
+    const uint32_t owner = uint32_t(node->nodeUID);
+    if (PlayerInfo* placeholder = findPlayerInfo(PlayerInfo::PLACEHOLDER_OWNER))
+        placeholder->rpc_local_assignPeer(owner, node->playerName);
+    else
+        createPlayer(owner, node->playerName);
+    currentRole().consoleLine(u"MyRootObject::server_playerConnected",
+                              formatString(u"Player '%s' joined.", node->playerName));
+    rpc_local_addSystemMessage(formatString(languageText(TextId::PLAYERJOINED), node->playerName), false);
+    const uint32_t low = uint32_t(oxaRandom());
+    const uint32_t high = uint32_t(oxaRandom());
+    rpc_local_seedNetRandom(high << 16 | low);
+}
+
+void MyRootObject::playerDisconnected(Node* node)
+{
+    PlayerInfo* dpi = findPlayerInfo(uint32_t(node->nodeUID));
+    OXA_ASSERT(dpi != NULL);
+    currentRole().consoleLine(u"MyRootObject::server_playerDisconnected",
+                              formatString(u"Player '%s' left.", dpi->playerName));
+    rpc_local_addSystemMessage(formatString(languageText(TextId::PLAYERLEFT), dpi->playerName), false);
+    dpi->destroy();
+}
+
+void MyRootObject::tick(double time, double dt)
+{
+    if (countPlayers() == 0)
+        return;
+    if (!contextOverlay) {
+        OxaBase::tick(time, dt);
+        if (THEROLE->isServer())
+            openPauseOnRequest();
+        return;
+    }
+    playerInfoList->tick(time, dt);
+    if (THEROLE->isClient())
+        contextOverlay->tick(time, dt);
+}
+
+void MyRootObject::openPauseOnRequest()
+{
+    for (const PlayerInfo* player : listPlayers()) {
+        if (player->inputKey == KEY_ESCAPE || player->inputKey == KEY_PAUSE) {
+            auto* overlay = new OverlayPause;
+            registerNew(overlay);
+            rpc_local_setContextOverlay(overlay);
+            return;
+        }
+    }
+}
+
+void MyRootObject::render()
+{
+    if (!contextOverlay)
+        OxaBase::render();
+    else if (!currentRole().bHeadless)
+        contextOverlay->render();
+}
+
+// The host's counter travels last, so that a client draws the host's ids
+// from here on.
+void MyRootObject::netSerializeContents(Packet& packet)
+{
+    OxaBase::netSerializeContents(packet);
+    packet.doObject(gameController);
+    packet.doPointer2(playerInfoList);
+    packet.doObject(contextOverlay);
+    packet.doUInt(THEROLE->nextObjectUID);
+}
+
+void MyRootObject::addPropertiesTo(PropertyContainer& container)
+{
+    RootObject::addPropertiesTo(container);
+    container.add(new PropertyPointer(u"playerInfoList", 0, playerInfoList, &OxaBase::classRecord));
+    container.add(new PropertyPointer(u"gameController", 0, gameController, &GameController::classRecord));
+    container.add(new PropertyPointer(u"contextOverlay", 0, contextOverlay, &ContextOverlay::classRecord));
+}
+
+std::vector<PlayerInfo*> MyRootObject::listPlayers() const
+{
+    std::vector<PlayerInfo*> players;
+    if (!playerInfoList)
+        return players;
+    for (BasicLink* link = playerInfoList->firstChild; link; link = link->next) {
+        if (auto* player = dynamic_cast<PlayerInfo*>(static_cast<OxaBase*>(link)))
+            players.push_back(player);
+    }
+    return players;
+}
+
+int MyRootObject::countPlayers() const
+{
+    int count = 0;
+    for (const PlayerInfo* player : listPlayers())
+        count += player->isPlaceholder() ? 0 : 1;
+    return count;
+}
+
+PlayerInfo* MyRootObject::findPlayerInfo(uint32_t hostUID) const
+{
+    for (PlayerInfo* player : listPlayers()) {
+        if (player->ownerHostUID == hostUID)
+            return player;
+    }
+    return nullptr;
+}
+
+PlayerInfo* MyRootObject::findLocalPlayerInfo() const
+{
+    OXA_ASSERT(THEROLE->isClient());
+    return findPlayerInfo(uint32_t(currentRole().hostUID));
+}
+
+PlayerInfo* MyRootObject::findRuvaPlayerInfo() const
+{
+    OXA_ASSERT(currentRole().gameType == NetRole::GAME_LOCAL);
+    OXA_ASSERT(countPlayers() == 1);
+    return listPlayers().front();
+}
+
+PlayerInfo* MyRootObject::findRandomPlayerInfo() const
+{
+    const std::vector<PlayerInfo*> players = listPlayers();
+    if (players.empty())
+        return nullptr;
+    return players[THEROLE->netRandom.getI(uint32_t(players.size()))];
+}
+
+PlayerInfo* MyRootObject::findRandomPlayerInfo_local() const
+{
+    OXA_ASSERT(!(THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient));
+    const std::vector<PlayerInfo*> players = listPlayers();
+    if (players.empty())
+        return nullptr;
+    return players[size_t(oxaRandom()) % players.size()];
+}
+
+int32_t MyRootObject::getAvailablePlayerID() const
+{
+    std::array<bool, PlayerInfo::MAX_PLAYER_IDS> taken{};
+    for (const PlayerInfo* player : listPlayers())
+        taken[size_t(player->playerID)] = true;
+    for (int32_t id = 0; id < PlayerInfo::MAX_PLAYER_IDS; ++id) {
+        if (!taken[size_t(id)])
+            return id;
+    }
+    OXA_FATAL(u"No available player IDs!");
+}
+
+void MyRootObject::local_addSystemMessage(std::u16string text, bool bBeep)
+{
+    OXA_ASSERT(THEROLE->isClient());
+    auto* client = dynamic_cast<GameClient*>(THEROLE);
+    if (!client)
+        return;
+    client->addSystemMessage(cleanForDisplay(text));
+    if (bBeep && !client->bHeadless)
+        static_cast<Sound*>(OXA->resourceManager->find(true, u"messageBeep"))->play();
+}
+
+void MyRootObject::local_setContextOverlay(ContextOverlay* overlay)
+{
+    if (THEROLE->isClient())
+        overlay->enter(true);
+    contextOverlay = overlay;
+}
+
+// The players' input of the paused moments is not taken for input after it.
+void MyRootObject::local_closeContextOverlay()
+{
+    if (THEROLE->isClient())
+        contextOverlay->leave(true);
+    contextOverlay->destroy();
+    contextOverlay = nullptr;
+    if (THEROLE->isServer()) {
+        for (PlayerInfo* player : listPlayers())
+            player->bDropInputEdges = true;
+    }
+}
+
+void MyRootObject::server_closeOverlay(int32_t overlayID)
+{
+    if (contextOverlay && contextOverlay->objectUID == overlayID)
+        rpc_local_closeContextOverlay();
+}

@@ -1,0 +1,83 @@
+#include "game/matchmaking/GameServer.h"
+
+#include "engine/base/FormatString.h"
+#include "engine/base/Language.h"
+#include "engine/net/EngineNet.h"
+#include "engine/net/Node.h"
+#include "engine/object/RPC.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/matchmaking/GameRoles.h"
+#include "game/matchmaking/NetManagerLink.h"
+
+namespace {
+
+// A new player count reaches the master server this soon.
+constexpr double HEARTBEAT_DELAY = 1.0;
+
+}  // namespace
+
+GameServer::GameServer(int gameType, int playerLimit, NetManagerLink* netManager, const std::u16string& gameName,
+                       double version, const std::u16string& playerName)
+    : Server(gameType, playerLimit, gameName, version, playerName, GameRoles::tickPeriod(gameType)),
+      netManager(netManager)
+{
+}
+
+RootObject* GameServer::createRootObject()
+{
+    return static_cast<RootObject*>(MyRootObject::classRecord.factory());
+}
+
+MyRootObject* GameServer::getGameRoot() const
+{
+    return static_cast<MyRootObject*>(root);
+}
+
+void GameServer::render()
+{
+    if (!GameRoles::isDebugKeyDown(KEY_F3))
+        return;
+    NetRole::render();
+    if (root)
+        GameRoles::drawStatistics(*this, -390, 280, 0);
+}
+
+void GameServer::onConnect(Node* node)
+{
+    Server::onConnect(node);
+    if (netManager)
+        netManager->scheduleHeartbeat(HEARTBEAT_DELAY);
+}
+
+void GameServer::onDisconnect(Node* node)
+{
+    Server::onDisconnect(node);
+    if (!netManager || gameType != GAME_INTERNET)
+        return;
+    netManager->scheduleHeartbeat(HEARTBEAT_DELAY);
+    const std::u16string invitation = OXA_NET->language->getText(TextId::INVITINGPLAYERS);
+    if (MyRootObject* gameRoot = getGameRoot())
+        gameRoot->rpc_local_addSystemMessage(invitation, false);
+}
+
+void GameServer::onFailure(const std::u16string& reason)
+{
+    if (netManager)
+        netManager->addMessage(formatString(u"%s failure: %s", u"SERVER", reason));
+}
+
+void GameServer::serviceInPacket(Packet& datagram)
+{
+    GameRoles::routeDatagram(*this, netManager, datagram);
+}
+
+bool GameServer::isCallFromItsOwner(const RPC& call, const Packet& message) const
+{
+    const Node* sender = message.sourceNode;
+    if (!sender)
+        return false;
+    if (const auto* player = dynamic_cast<const PlayerInfo*>(call.target))
+        return player->ownerHostUID == uint32_t(sender->nodeUID);
+    return call.target == root;
+}

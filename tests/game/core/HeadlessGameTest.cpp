@@ -1,0 +1,68 @@
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/matchmaking/GameClient.h"
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+MyRootObject& rootOf(const NetRole& role)
+{
+    return *HeadlessGame::rootOf(role);
+}
+
+// A peer that went astray is named with the first object and value in which
+// it differs from the host, at the first network tick that shows it.
+TEST(HeadlessGameTest, NamesTheFirstObjectAndValueThatDiffer)
+{
+    const struct {
+        const char* name;
+        std::function<void(NetRole&)> stray;
+        std::string expected;
+    } cases[] = {
+        {"generator", [](NetRole& peer) { peer.netRandom.next(); }, "client 2: role netRandom: host "},
+        {"contents", [](NetRole& peer) { rootOf(peer).gameController->local_setWave(37); },
+         "client 2: GameController GameController #"},
+        {"property", [](NetRole& peer) { rootOf(peer).gameController->state = 3; },
+         " StateBase.state: host 0, peer 3"},
+        {"child order",
+         [](NetRole& peer) {
+             OxaBase* list = rootOf(peer).playerInfoList;
+             BasicLink* first = list->firstChild;
+             list->removeChild(first);
+             list->addChild(first);
+         },
+         "client 2: OxaBase OxaBase #"},
+    };
+    for (const auto& c : cases) {
+        HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
+        ASSERT_TRUE(game.join());
+        ASSERT_EQ(game.runInAgreement(3), "");
+        const int ticks = game.hostTicks;
+        c.stray(game.client(1));
+        const std::string difference = game.runInAgreement(3);
+        EXPECT_NE(difference.find("network tick " + std::to_string(ticks + 1) + ", "), std::string::npos)
+            << c.name << ": " << difference;
+        EXPECT_NE(difference.find(c.expected), std::string::npos) << c.name << ": " << difference;
+        EXPECT_NE(game.comparedHashes[2], game.comparedHashes[0]) << c.name;
+        EXPECT_EQ(game.comparedHashes[1], game.comparedHashes[0]) << c.name;
+    }
+}
+
+TEST(HeadlessGameTest, StartsEveryPeerAtTheGivenWave)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = 37});
+    ASSERT_TRUE(game.join());
+    for (NetRole* peer : game.peers()) {
+        const GameController& controller = *rootOf(*peer).gameController;
+        EXPECT_EQ(controller.waveIndex, 37);
+        EXPECT_EQ(controller.planet, 3);
+        EXPECT_EQ(controller.waveInPlanet, 7);
+    }
+}
+
+}  // namespace

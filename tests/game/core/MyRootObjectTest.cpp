@@ -1,0 +1,216 @@
+#include "engine/net/NetRole.h"
+#include "game/core/GameController.h"
+#include "game/core/MessageViewer.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = GameSetup::Kind;
+
+MyRootObject& rootOf(const NetRole& role)
+{
+    return *HeadlessGame::rootOf(role);
+}
+
+std::vector<std::u16string> messagesOf(const GameClient& client)
+{
+    return {client.messageViewer->lines.begin(), client.messageViewer->lines.end()};
+}
+
+struct GameCase {
+    const char* name;
+    GameSetup setup;
+    int players;
+};
+
+void PrintTo(const GameCase& game, std::ostream* out)
+{
+    *out << game.name;
+}
+
+class GameKinds : public ::testing::TestWithParam<GameCase> {};
+
+TEST_P(GameKinds, EveryPeerBuildsTheSameRootAndAgreesForSixHundredTicks)
+{
+    HeadlessGame game(GetParam().setup);
+    ASSERT_TRUE(game.join());
+    for (NetRole* peer : game.peers()) {
+        ASSERT_NE(peer->root, nullptr);
+        EXPECT_EQ(peer->root->objectUID, 1);
+        EXPECT_EQ(rootOf(*peer).countPlayers(), GetParam().players);
+        EXPECT_NE(rootOf(*peer).gameController, nullptr);
+    }
+    EXPECT_EQ(game.runInAgreement(600), "");
+    const std::vector<uint64_t> hashes = game.hashes();
+    for (const uint64_t hash : hashes)
+        EXPECT_EQ(hash, hashes.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, GameKinds,
+    ::testing::Values(GameCase{"Solo", {.kind = Kind::SOLO}, 1},
+                      GameCase{"TwoOnOneComputer", {.kind = Kind::TWO_ON_ONE_COMPUTER}, 2},
+                      GameCase{"HostAndFourPlayers", {.kind = Kind::NETWORK, .players = 4}, 4},
+                      GameCase{"TwoPlayersOverUdp", {.kind = Kind::NETWORK, .players = 2, .bUdp = true}, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class RootTest : public ::testing::Test {
+protected:
+    explicit RootTest(GameSetup setup = {.kind = Kind::NETWORK, .players = 3}) : game(setup) {}
+
+    void SetUp() override { ASSERT_TRUE(game.join()); }
+
+    MyRootObject& hostRoot() { return rootOf(game.host()); }
+
+    HeadlessGame game;
+};
+
+TEST_F(RootTest, PlayersTakeTheLowestFreeNumbersAndEveryoneHearsOfTheLastJoin)
+{
+    for (NetRole* peer : game.peers()) {
+        std::vector<int32_t> numbers;
+        for (const PlayerInfo* player : rootOf(*peer).listPlayers())
+            numbers.push_back(player->playerID);
+        EXPECT_EQ(numbers, (std::vector<int32_t>{0, 1, 2}));
+    }
+    for (int i = 0; i < game.clientCount(); ++i) {
+        RoleScope current(game.client(i));
+        const PlayerInfo* own = rootOf(game.client(i)).findLocalPlayerInfo();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->ownerHostUID, uint32_t(game.client(i).hostUID));
+        EXPECT_EQ(messagesOf(game.client(i)).back(), u"Player 'Pilot 3' joined.");
+    }
+}
+
+TEST_F(RootTest, APlayerWhoLeavesIsRemovedEverywhereAndItsNumberIsFreeAgain)
+{
+    const uint32_t leaver = uint32_t(game.client(1).hostUID);
+    game.endClient(1);
+    ASSERT_EQ(game.runInAgreement(20), "");
+    for (NetRole* peer : game.peers()) {
+        EXPECT_EQ(rootOf(*peer).countPlayers(), 2);
+        EXPECT_EQ(rootOf(*peer).findPlayerInfo(leaver), nullptr);
+    }
+    for (int i = 0; i < game.clientCount(); ++i)
+        EXPECT_EQ(messagesOf(game.client(i)).back(), u"Player 'Pilot 2' has left the game.");
+    RoleScope current(game.host());
+    EXPECT_EQ(hostRoot().getAvailablePlayerID(), 1);
+}
+
+TEST_F(RootTest, EscapeOnAClientPausesEveryPeerUntilAClientClosesTheOverlay)
+{
+    const double controllerTime = hostRoot().gameController->timeInState;
+    game.input(2).holdKey(MyRootObject::KEY_ESCAPE);
+    ASSERT_EQ(game.runInAgreement(3), "");
+    game.input(2).releaseKey(MyRootObject::KEY_ESCAPE);
+    ASSERT_EQ(game.runInAgreement(10), "");
+    for (NetRole* peer : game.peers())
+        ASSERT_NE(rootOf(*peer).contextOverlay, nullptr);
+    const double pausedAt = hostRoot().gameController->timeInState;
+    EXPECT_GT(pausedAt, controllerTime);
+    game.step(30);
+    EXPECT_EQ(hostRoot().gameController->timeInState, pausedAt) << "the game stands still";
+
+    // A request for another overlay is ignored; the open one's id closes it.
+    {
+        RoleScope current(game.client(0));
+        MyRootObject& root = rootOf(game.client(0));
+        root.rpc_server_closeOverlay(root.contextOverlay->objectUID + 1);
+    }
+    ASSERT_EQ(game.runInAgreement(3), "");
+    EXPECT_NE(hostRoot().contextOverlay, nullptr);
+    {
+        RoleScope current(game.client(0));
+        MyRootObject& root = rootOf(game.client(0));
+        root.rpc_server_closeOverlay(root.contextOverlay->objectUID);
+    }
+    ASSERT_EQ(game.runInAgreement(3), "");
+    for (NetRole* peer : game.peers())
+        EXPECT_EQ(rootOf(*peer).contextOverlay, nullptr);
+    game.step(3);
+    EXPECT_GT(hostRoot().gameController->timeInState, pausedAt);
+}
+
+// Names and chat arrive from other players; the host's own text is checked
+// too, since a client cannot tell.
+TEST_F(RootTest, SystemMessagesReachClientsCleanOfMarkupAndWithinTheLimit)
+{
+    const struct {
+        std::u16string sent;
+        std::u16string shown;
+    } cases[] = {
+        {u"Player '\u001E{FF0000}Red|Baron\u0007' joined.", u"Player 'RedBaron' joined."},
+        {u"Unclosed \u001E{FF00", u"Unclosed "},
+        {std::u16string(MyRootObject::MAX_MESSAGE, u'x'), std::u16string(MyRootObject::MAX_MESSAGE, u'x')},
+        {std::u16string(MyRootObject::MAX_MESSAGE + 1, u'y'), u"the previous line"},
+    };
+    std::u16string previous;
+    for (const auto& c : cases) {
+        {
+            RoleScope current(game.host());
+            hostRoot().rpc_local_addSystemMessage(c.sent, false);
+        }
+        game.step(4);
+        const std::u16string expected = c.shown == u"the previous line" ? previous : c.shown;
+        EXPECT_EQ(messagesOf(game.client(0)).back(), expected);
+        previous = expected;
+    }
+}
+
+TEST_F(RootTest, RandomPlayersAgreeInsideReplicatedBodiesOnly)
+{
+    std::vector<int32_t> picked;
+    for (NetRole* peer : game.peers()) {
+        RoleScope current(*peer);
+        peer->bExecutesOnServer = peer->bExecutesOnClient = true;
+        picked.push_back(rootOf(*peer).findRandomPlayerInfo()->objectUID);
+        EXPECT_EXIT(rootOf(*peer).findRandomPlayerInfo_local(), ::testing::ExitedWithCode(255),
+                    "THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient");
+        peer->bExecutesOnServer = peer->bExecutesOnClient = false;
+    }
+    EXPECT_EQ(picked, std::vector<int32_t>(picked.size(), picked.front()));
+    RoleScope current(game.host());
+    EXPECT_NE(hostRoot().findRandomPlayerInfo_local(), nullptr);
+}
+
+class PlaceholderTest : public RootTest {
+protected:
+    PlaceholderTest() : RootTest({.kind = Kind::SOLO}) {}
+
+    void SetUp() override {}
+};
+
+// A resumed game holds its saved player until someone takes it, and stands
+// still until then.
+TEST_F(PlaceholderTest, TheFirstPeerTakesThePlaceholderPlayer)
+{
+    PlayerInfo* placeholder = nullptr;
+    {
+        RoleScope current(game.host());
+        placeholder = hostRoot().createPlayer(PlayerInfo::PLACEHOLDER_OWNER, u"DummyPlayer");
+    }
+    EXPECT_EQ(hostRoot().countPlayers(), 0);
+    ASSERT_TRUE(game.join());
+    ASSERT_EQ(game.runInAgreement(10), "");
+    for (NetRole* peer : game.peers()) {
+        const std::vector<PlayerInfo*> players = rootOf(*peer).listPlayers();
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(players.front()->objectUID, placeholder->objectUID);
+        EXPECT_EQ(players.front()->ownerHostUID, uint32_t(game.client(0).hostUID));
+        EXPECT_EQ(players.front()->playerName, u"Pilot");
+    }
+    RoleScope current(game.client(0));
+    EXPECT_EQ(rootOf(game.client(0)).findRuvaPlayerInfo(), rootOf(game.client(0)).findLocalPlayerInfo());
+}
+
+}  // namespace

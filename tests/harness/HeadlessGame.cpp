@@ -1,0 +1,264 @@
+#include "harness/HeadlessGame.h"
+
+#include "engine/base/FormatString.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/OxaTimer.h"
+#include "engine/base/StringUtil.h"
+#include "engine/media/ContextInput.h"
+#include "engine/net/NetConnection.h"
+#include "engine/net/OxaNetwork.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "harness/StateHash.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// The limit of a host on the local network.
+constexpr int NETWORK_PLAYER_LIMIT = 4;
+// Real sockets get this much real time to carry the host's datagrams to the
+// clients within the frame.
+constexpr auto UDP_DELIVERY = std::chrono::microseconds(200);
+
+// The engine reads the input of the computer whose client ticks.
+class InputScope {
+public:
+    explicit InputScope(std::unique_ptr<OxaInput>& device) : device(device) { swapIn(); }
+    ~InputScope() { swapIn(); }
+    InputScope(const InputScope&) = delete;
+    InputScope& operator=(const InputScope&) = delete;
+
+private:
+    void swapIn()
+    {
+        std::swap(OXA->input, device);
+        ContextInput::install(&OXA->input->screenInput);
+    }
+
+    std::unique_ptr<OxaInput>& device;
+};
+
+template <class Role>
+void giveConnection(Role& role)
+{
+    role.connection = new NetConnection(NetAddress(LOCALHOST_IP, 0));
+    role.bOwnsConnection = true;
+}
+
+int gameTypeOf(const GameSetup& setup)
+{
+    switch (setup.kind) {
+    case GameSetup::Kind::SOLO:
+        return NetHost::GAME_LOCAL;
+    case GameSetup::Kind::TWO_ON_ONE_COMPUTER:
+        return NetHost::GAME_TWO_PLAYERS;
+    default:
+        return setup.bInternet ? NetHost::GAME_INTERNET : NetHost::GAME_LAN;
+    }
+}
+
+double gameVersion()
+{
+    return toDouble(GAME_VERSION);
+}
+
+}  // namespace
+
+RoleScope::RoleScope(NetRole& role) : saved(THEROLE)
+{
+    THEROLE = &role;
+}
+
+RoleScope::~RoleScope()
+{
+    THEROLE = saved;
+}
+
+HeadlessGame::HeadlessDevices::HeadlessDevices()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp)
+{
+    RuntimeClassManager::getInstance()->buildClassArray();
+    engine.network->bEmulateLocalhost = !setup.bUdp;
+    oxaRandomSeed = setup.seed;
+    createRoles(setup);
+    if (setup.startWave != 0) {
+        RoleScope current(*server);
+        server->getGameRoot()->gameController->rpc_local_setWave(setup.startWave);
+    }
+    THEROLE = nullptr;
+}
+
+HeadlessGame::~HeadlessGame()
+{
+    clients.clear();
+    server.reset();
+    THEROLE = nullptr;
+}
+
+void HeadlessGame::createRoles(const GameSetup& setup)
+{
+    const int gameType = gameTypeOf(setup);
+    const bool bNetwork = setup.kind == GameSetup::Kind::NETWORK;
+    const int limit = bNetwork ? NETWORK_PLAYER_LIMIT : setup.kind == GameSetup::Kind::SOLO ? 1 : 2;
+    server = std::make_unique<GameServer>(gameType, limit, nullptr, std::u16string(GAME_NAME), gameVersion(),
+                                          u"Pilot");
+    giveConnection(*server);
+    {
+        RoleScope current(*server);
+        server->start();
+    }
+    if (bNetwork) {
+        for (int player = 1; player <= setup.players; ++player)
+            addClient(gameType, formatString(u"Pilot %d", player), seats.size());
+        return;
+    }
+    addClient(gameType, u"Pilot", 0);
+    if (setup.kind == GameSetup::Kind::TWO_ON_ONE_COMPUTER)
+        addClient(gameType, u"Pilot 2", 0);
+}
+
+// Every client draws nothing here: there is no window.
+void HeadlessGame::addClient(int gameType, const std::u16string& name, size_t seat)
+{
+    if (seat == seats.size())
+        addSeat();
+    auto client = std::make_unique<GameClient>(gameType, nullptr, std::u16string(GAME_NAME), gameVersion(), name);
+    client->bHeadless = true;
+    giveConnection(*client);
+    client->start(server->connection->address);
+    clients.push_back(std::move(client));
+    clientSeats.push_back(seat);
+}
+
+HeadlessGame::Seat& HeadlessGame::addSeat()
+{
+    auto seat = std::make_unique<Seat>();
+    seat->device = std::make_unique<OxaInput>(seat->settings, true, seat->script.makeSource());
+    seat->script.attach(*seat->device);
+    return *seats.emplace_back(std::move(seat));
+}
+
+ScriptedInput& HeadlessGame::input(int player)
+{
+    return seats[clientSeats[size_t(player)]]->script;
+}
+
+std::vector<NetRole*> HeadlessGame::peers() const
+{
+    std::vector<NetRole*> list{server.get()};
+    for (const auto& client : clients)
+        list.push_back(client.get());
+    return list;
+}
+
+MyRootObject* HeadlessGame::rootOf(const NetRole& role)
+{
+    return static_cast<MyRootObject*>(role.root);
+}
+
+std::vector<uint64_t> HeadlessGame::hashes() const
+{
+    std::vector<uint64_t> list;
+    for (NetRole* peer : peers())
+        list.push_back(stateHash(*peer));
+    return list;
+}
+
+bool HeadlessGame::everyoneJoined() const
+{
+    for (const auto& client : clients) {
+        if (client->bAwaitingInitialState)
+            return false;
+    }
+    for (const NetRole* peer : peers()) {
+        if (!peer->root || rootOf(*peer)->countPlayers() != clientCount())
+            return false;
+    }
+    return true;
+}
+
+bool HeadlessGame::join(double seconds)
+{
+    for (double waited = 0; waited < seconds; waited += FRAME) {
+        step();
+        if (everyoneJoined())
+            return true;
+    }
+    return false;
+}
+
+// A frame of the program: the engine's frame boundary, each computer's
+// input, the host, then every client in order, as the matchmaking screen
+// ticks them.
+void HeadlessGame::step(int frames)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        clock.advance(FRAME);
+        ++engine.frameNumber;
+        engine.timer->wait();
+        time += FRAME;
+        for (const auto& seat : seats)
+            seat->script.runFrame();
+        server->tick(time, FRAME);
+        hostTicks += server->bTicked ? 1 : 0;
+        if (bUdp)
+            std::this_thread::sleep_for(UDP_DELIVERY);
+        for (size_t index = 0; index < clients.size(); ++index)
+            tickClient(index);
+    }
+}
+
+void HeadlessGame::tickClient(size_t index)
+{
+    InputScope input(seats[clientSeats[index]]->device);
+    clients[index]->tick(time, FRAME);
+}
+
+std::string HeadlessGame::compareAll()
+{
+    const std::vector<StateEntry> hostState = describeState(*server);
+    comparedHashes = {hashState(hostState)};
+    std::string firstFound;
+    for (size_t index = 0; index < clients.size(); ++index) {
+        const std::vector<StateEntry> clientState = describeState(*clients[index]);
+        comparedHashes.push_back(hashState(clientState));
+        const std::string difference = firstDifference(hostState, clientState);
+        if (firstFound.empty() && !difference.empty())
+            firstFound = "client " + std::to_string(index + 1) + ": " + difference;
+    }
+    return firstFound;
+}
+
+std::string HeadlessGame::stepAndCompare()
+{
+    step();
+    return server->bTicked ? compareAll() : std::string();
+}
+
+std::string HeadlessGame::runInAgreement(int ticks)
+{
+    const int last = hostTicks + ticks;
+    while (hostTicks < last) {
+        const std::string difference = stepAndCompare();
+        if (!difference.empty())
+            return "network tick " + std::to_string(hostTicks) + ", " + difference;
+    }
+    return {};
+}
+
+void HeadlessGame::endClient(int index)
+{
+    clients.erase(clients.begin() + index);
+    clientSeats.erase(clientSeats.begin() + index);
+}

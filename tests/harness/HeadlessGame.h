@@ -1,0 +1,142 @@
+#pragma once
+
+#include "engine/app/Oxa.h"
+#include "engine/base/MemoryBuffer.h"
+#include "engine/base/MemoryIniFile.h"
+#include "engine/media/OxaInput.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedInput.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameClient;
+class GameServer;
+class MyRootObject;
+class NetRole;
+class ObjectRegistry;
+
+// Makes a role the current one for a block, as the role's own tick does:
+// calls and registrations made in it are that peer's.
+class RoleScope {
+public:
+    explicit RoleScope(NetRole& role);
+    ~RoleScope();
+    RoleScope(const RoleScope&) = delete;
+    RoleScope& operator=(const RoleScope&) = delete;
+
+private:
+    ObjectRegistry* saved;
+};
+
+// What kind of game a headless game plays.
+struct GameSetup {
+    enum class Kind {
+        SOLO,
+        // Both players at one keyboard, the second client drawing nothing.
+        TWO_ON_ONE_COMPUTER,
+        // A host and a client per player, as on a local network.
+        NETWORK,
+    };
+
+    Kind kind = Kind::SOLO;
+    // Players of a network game, 1 to 4.
+    int players = 1;
+    // Real UDP on the loopback instead of the emulated local host.
+    bool bUdp = false;
+    // The engine's own generator: every object id, host id and seed of the
+    // synchronised generator follows from it.
+    uint32_t seed = 1;
+    // The campaign's wave index to start at.
+    int startWave = 0;
+    // Network games: found through the master server rather than on the
+    // local network.
+    bool bInternet = false;
+};
+
+// A whole game without a window or a person: the engine with the null
+// display, silent sound and scripted input, the host role and the clients of
+// the game in one program, stepped frame by frame on a clock of its own. It
+// compares the replicated state of every client with the host's after each
+// network tick.
+//
+//     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 4});
+//     ASSERT_TRUE(game.join());
+//     EXPECT_EQ(game.runInAgreement(600), "");
+class HeadlessGame {
+public:
+    static constexpr double FRAME = 1.0 / 60;
+    static constexpr int MAX_PLAYERS = 4;
+
+    explicit HeadlessGame(const GameSetup& setup);
+    // The game ends normally: the clients leave, then the host.
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // Runs frames until every client holds the game and every peer lists
+    // every player; false when that takes longer than the time limit.
+    bool join(double seconds = 10);
+    void step(int frames = 1);
+    // One frame; after a network tick of the host, the first difference
+    // between the host's state and a client's, else empty.
+    std::string stepAndCompare();
+    // Runs until the host has made that many network ticks, comparing after
+    // each; the first difference, with its tick, else empty.
+    std::string runInAgreement(int ticks);
+    // The first difference between the host's state and a client's now.
+    std::string compareAll();
+
+    // The keyboard and controllers of the player's computer: the players of
+    // a game on one computer share them.
+    ScriptedInput& input(int player);
+
+    GameServer& host() { return *server; }
+    GameClient& client(int index) { return *clients[size_t(index)]; }
+    int clientCount() const { return int(clients.size()); }
+    // The host first, then the clients.
+    std::vector<NetRole*> peers() const;
+    // Each peer's state hash, the host first.
+    std::vector<uint64_t> hashes() const;
+    // The hashes of the last comparison, the host first.
+    std::vector<uint64_t> comparedHashes;
+    static MyRootObject* rootOf(const NetRole& role);
+    // One client's game ends normally while the others play on.
+    void endClient(int index);
+
+    // Game time: the sum of the frames stepped.
+    double time = 0;
+    // Network ticks of the host so far.
+    int hostTicks = 0;
+
+private:
+    // A computer of the game: its keyboard and controllers.
+    struct Seat {
+        FakeClock ownClock;
+        ScriptedInput script{ownClock, FRAME};
+        MemoryIniFile settings{MemoryBuffer()};
+        std::unique_ptr<OxaInput> device;
+    };
+    // Set before the engine is built: no window, no sound.
+    struct HeadlessDevices {
+        HeadlessDevices();
+    };
+
+    void createRoles(const GameSetup& setup);
+    void addClient(int gameType, const std::u16string& name, size_t seat);
+    Seat& addSeat();
+    bool everyoneJoined() const;
+    void tickClient(size_t index);
+
+    HeadlessDevices devices;
+    FakeClock clock;
+    Oxa engine{clock};
+    bool bUdp;
+    std::vector<std::unique_ptr<Seat>> seats;
+    std::unique_ptr<GameServer> server;
+    std::vector<std::unique_ptr<GameClient>> clients;
+    // The seat of each client.
+    std::vector<size_t> clientSeats;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class NetRole;
+class OxaBase;
+
+// One replicated value of a peer's game: which object, which of its values,
+// the value's bytes as they travel, and the value for people to read.
+struct StateEntry {
+    std::string object;
+    std::string property;
+    std::vector<uint8_t> bytes;
+    std::string text;
+};
+
+// The replicated state of a role's game: first the synchronised generator,
+// then, in tree order from the root, every registered object's class, id,
+// replicated contents and network properties, then the registered objects
+// outside the tree, by id. Host and clients describe the same game alike.
+std::vector<StateEntry> describeState(NetRole& role);
+
+uint64_t hashState(const std::vector<StateEntry>& entries);
+uint64_t stateHash(NetRole& role);
+
+// The first value in which a peer's state differs from the host's, for
+// people; empty when the two agree.
+std::string firstDifference(const std::vector<StateEntry>& host, const std::vector<StateEntry>& peer);
+
+// The registered objects of the role by C++ class name, with their counts.
+std::map<std::string, int> countObjects(const NetRole& role);
+
+// The object's C++ class, its registered name and its id: "MyRootObject
+// _a0bbd901 #1".
+std::string describeObject(const OxaBase& object);
+// The object's C++ class name, as people know it.
+std::string className(const OxaBase& object);

@@ -1,0 +1,125 @@
+// kestrov-headless: plays a game without a window or a person, the host and
+// every client in this one program, and prints the state hash of every peer
+// once per second of game time. Exits with 0 when every peer agreed with the
+// host after every network tick, with 3 at the first disagreement.
+
+#include "game/matchmaking/GameServer.h"
+#include "harness/HeadlessGame.h"
+#include "harness/StateHash.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_DISAGREEMENT = 3;
+constexpr int FRAMES_PER_SECOND = 60;
+constexpr int LAST_START_WAVE = 119;
+
+struct Options {
+    GameSetup setup;
+    int seconds = 10;
+    bool bCensus = false;
+};
+
+void printUsage()
+{
+    std::fprintf(stderr,
+                 "usage: kestrov-headless [--players N] [--udp] [--seed S] [--wave W] [--seconds T] [--census]\n"
+                 "  --players N  1 to 4: 1 plays solo, more play a host and a client per player\n"
+                 "  --udp        real UDP on the loopback instead of the emulated local host\n"
+                 "  --seed S     the seed of the engine's generator (default 1)\n"
+                 "  --wave W     the wave index to start at, 0 to %d\n"
+                 "  --seconds T  game time to play, at %d frames a second (default 10)\n"
+                 "  --census     at the end, the host's replicated objects per class\n",
+                 LAST_START_WAVE, FRAMES_PER_SECOND);
+}
+
+std::optional<long> parseNumber(const char* text, long min, long max)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Options> parseOptions(int argc, char** argv)
+{
+    Options options;
+    int players = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const auto number = [&](long min, long max) -> std::optional<long> {
+            return i + 1 < argc ? parseNumber(argv[++i], min, max) : std::nullopt;
+        };
+        std::optional<long> value = 0;
+        if (option == "--players" && (value = number(1, HeadlessGame::MAX_PLAYERS)))
+            players = int(*value);
+        else if (option == "--seed" && (value = number(0, UINT32_MAX)))
+            options.setup.seed = uint32_t(*value);
+        else if (option == "--wave" && (value = number(0, LAST_START_WAVE)))
+            options.setup.startWave = int(*value);
+        else if (option == "--seconds" && (value = number(1, 24 * 60 * 60)))
+            options.seconds = int(*value);
+        else if (option == "--udp")
+            options.setup.bUdp = true;
+        else if (option == "--census")
+            options.bCensus = true;
+        else
+            return std::nullopt;
+    }
+    options.setup.kind = players == 1 ? GameSetup::Kind::SOLO : GameSetup::Kind::NETWORK;
+    options.setup.players = players;
+    return options;
+}
+
+void printHashes(int second, const std::vector<uint64_t>& hashes)
+{
+    std::printf("t=%d", second);
+    for (const uint64_t hash : hashes)
+        std::printf(" %016" PRIx64, hash);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+int play(const Options& options)
+{
+    HeadlessGame game(options.setup);
+    if (!game.join()) {
+        std::fprintf(stderr, "The clients did not join the game.\n");
+        return EXIT_FAILURE;
+    }
+    game.compareAll();
+    for (int second = 1; second <= options.seconds; ++second) {
+        for (int frame = 0; frame < FRAMES_PER_SECOND; ++frame) {
+            const std::string difference = game.stepAndCompare();
+            if (!difference.empty()) {
+                std::printf("disagreement at network tick %d: %s\n", game.hostTicks, difference.c_str());
+                return EXIT_DISAGREEMENT;
+            }
+        }
+        printHashes(second, game.comparedHashes);
+    }
+    if (options.bCensus) {
+        for (const auto& [name, count] : countObjects(game.host()))
+            std::printf("census %s %d\n", name.c_str(), count);
+    }
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) {
+        printUsage();
+        return EXIT_USAGE;
+    }
+    return play(*options);
+}
