@@ -114,6 +114,29 @@ TEST_F(NetConnectionTest, RealSocketsBindToAChosenPort)
     EXPECT_EQ(oxa.network->emulatedQueue.countChildren(), 0);
 }
 
+// Anyone can send an empty datagram to the port: it must not read as "nothing
+// waiting" and end the host's receive loop before the datagrams behind it.
+TEST_F(NetConnectionTest, AnEmptyDatagramDoesNotHideTheNextOne)
+{
+    oxa.network->bEmulateLocalhost = false;
+    NetConnection a(NetAddress(LOCALHOST_IP, 0));
+    NetConnection b(NetAddress(LOCALHOST_IP, 0));
+    send(a, "one", b.address);
+    send(a, "", b.address);
+    send(a, "two", b.address);
+    Packet* packet = nullptr;
+    for (int attempt = 0; attempt < 2000 && !packet; ++attempt) {
+        packet = b.receive();
+        if (!packet)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(received(packet), "one");
+    // Loopback has long delivered the other two by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(received(b.receive()), "two");
+    EXPECT_EQ(b.receive(), nullptr);
+}
+
 TEST(OxaNetwork, SocketErrorNames)
 {
     FakeClock clock;
