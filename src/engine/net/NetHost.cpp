@@ -346,8 +346,8 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
             datagram.doUInt(missing);
             if (!datagram.isFailed())
                 resendRequested(*node, missing);
-        } else {
-            readDataItem(datagram, *node);
+        } else if (!readDataItem(datagram, *node)) {
+            return;
         }
     }
 }
@@ -361,7 +361,7 @@ void NetHost::resendRequested(Node& node, int32_t sequence)
     ++connection->getCurrentStats().resends;
 }
 
-void NetHost::readDataItem(Packet& datagram, Node& node)
+bool NetHost::readDataItem(Packet& datagram, Node& node)
 {
     int32_t length = 0;
     uint32_t crc = 0;
@@ -369,17 +369,23 @@ void NetHost::readDataItem(Packet& datagram, Node& node)
     datagram.doDWORD(crc);
     if (datagram.isFailed() || length > remaining(datagram)) {
         datagram.fail();
-        return;
+        return true;
     }
     std::unique_ptr<Packet> chunk = datagram.extract(length);
     if (chunk->crc32(0, length) != crc) {
         oxaLog(u"NetHost::serviceInPacketNormal", u"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
                datagram.address.toString(), datagram.sequence);
-        return;
+        return true;
     }
     // A second data item under a sequence already delivered is a copy.
-    if (chunk->sequence > node.sequenceIn)
-        node.newIncoming(std::move(chunk));
+    if (chunk->sequence <= node.sequenceIn || node.newIncoming(std::move(chunk)) || !node.isFlooding())
+        return true;
+    oxaLog(u"NetHost::serviceInPacketNormal",
+           u"WARNING: disconnecting %s: it keeps sending chunks beyond the window (sequence %d, %d in order).",
+           node.address.toString(), datagram.sequence, node.sequenceIn);
+    datagram.sourceNode = nullptr;
+    disconnectNode(&node, true);
+    return false;
 }
 
 Node* NetHost::createNode(const Packet& datagram, const std::u16string& name)

@@ -110,5 +110,6 @@ private:
     void discardMessagesFrom(const Node* node);
     std::u16string makeUniqueName(const std::u16string& name) const;
     void resendRequested(Node& node, int32_t sequence);
-    void readDataItem(Packet& datagram, Node& node);
+    // False when the node was dropped for flooding.
+    bool readDataItem(Packet& datagram, Node& node);
 };
