@@ -8,6 +8,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -24,6 +25,12 @@ const char16_t* text(TextId id)
 int remaining(const Packet& packet)
 {
     return packet.getLength() - packet.getPosition();
+}
+
+// A version that is not a finite number would pass any comparison.
+bool isTooOld(float version)
+{
+    return !std::isfinite(version) || NetHost::MIN_VERSION > double(version) + 0.001;
 }
 
 std::vector<Node*> listNodes(const OxaBase& nodes)
@@ -147,7 +154,7 @@ void NetHost::handleConnectRequest(Packet& datagram)
         sendRefuse(from, text(TextId::ERRORINCOMPATIBLEGAME));
         return;
     }
-    if (MIN_VERSION > double(peerVersion) + 0.001) {
+    if (isTooOld(peerVersion)) {
         sendRefuse(from, formatString(text(TextId::ERRORMINVERSIONCLIENT), MIN_VERSION_TEXT, double(peerVersion)));
         return;
     }
@@ -172,6 +179,11 @@ void NetHost::handleAccept(Packet& datagram)
     if (datagram.isFailed())
         return;
     const NetAddress& from = datagram.address;
+    if (!isExpectedAcceptSender(from)) {
+        oxaLog(method, u"Ignored an accept from %s: the connect request went to %s.", from.toString(),
+               acceptAddress.toString());
+        return;
+    }
     consoleLine(method, formatString(u"Connection acccepted by %s", from.toString()));
     if (isFull())
         return;
@@ -179,11 +191,12 @@ void NetHost::handleAccept(Packet& datagram)
         sendRefuse(from, text(TextId::ERRORINCOMPATIBLEGAME));
         return;
     }
-    if (MIN_VERSION > double(serverVersion) + 0.001) {
+    if (isTooOld(serverVersion)) {
         onFailure(formatString(text(TextId::ERRORMINVERSIONSERVER), MIN_VERSION_TEXT, double(serverVersion)));
         return;
     }
     Node* node = createNode(datagram, u"ServerPlayer");
+    acceptAddress = from;
     node->nodeUID = int32_t(serverUID);
     hostUID = int32_t(ownUID);
     onConnect(node);
@@ -221,8 +234,21 @@ void NetHost::sendControl(Packet& datagram, const NetAddress& to)
     connection->sendRaw(datagram, to);
 }
 
+// Requests repeated to the same broadcast address keep the server that
+// answered the first.
+bool NetHost::isExpectedAcceptSender(const NetAddress& from) const
+{
+    if (acceptAddress.getIP() == BROADCAST_IP)
+        return from.getPort() == acceptAddress.getPort();
+    return from == acceptAddress;
+}
+
 void NetHost::sendConnectRequest(const NetAddress& to)
 {
+    if (!(to == requestAddress)) {
+        requestAddress = to;
+        acceptAddress = to;
+    }
     const auto datagram = startControl(CONNECT_REQUEST);
     std::u16string game = gameName;
     float ownVersion = float(version);
