@@ -49,6 +49,7 @@ TEST_F(NetConnectionTest, EmulatedEndpointsDeliverInOrderAndExpireAfterASecond)
     send(client, "one", host.address);
     send(client, "elsewhere", third.address);
     send(client, "two", host.address);
+    EXPECT_EQ(host.countHeldBack(), 2);
     EXPECT_EQ(received(host.receive()), "one");
     EXPECT_EQ(host.receivePacket.address, client.address);
     EXPECT_EQ(received(host.receive()), "two");
@@ -61,6 +62,14 @@ TEST_F(NetConnectionTest, EmulatedEndpointsDeliverInOrderAndExpireAfterASecond)
     clock.advance(1.01);
     EXPECT_EQ(host.receive(), nullptr);
     EXPECT_EQ(received(third.receive()), "") << "expired on the way too";
+    // Counted as lost for the endpoint each was on its way to, once.
+    const auto lost = [](NetConnection& endpoint) {
+        const int current = endpoint.getCurrentStats().packetsLost;
+        return endpoint.statsTotal.packetsLost + current;
+    };
+    EXPECT_EQ(lost(host), 1);
+    EXPECT_EQ(lost(third), 1);
+    EXPECT_EQ(lost(client), 0);
 }
 
 TEST_F(NetConnectionTest, ADestroyedEndpointTakesItsDatagramsWithIt)

@@ -274,7 +274,7 @@ TEST_F(OverlayTest, ShowsTheCountersOnlyWhenAskedFor)
     EXPECT_EQ(texts.front(), u"OXA (tick/render)");
     const std::vector<NetRole::OverlayLine> lines = server->layoutStatistics(10, 5);
     EXPECT_EQ(lines[1].x, 160);
-    EXPECT_EQ(lines[1].y, 25);
+    EXPECT_EQ(lines[1].y, -15) << "lines go down the screen";
 }
 
 }  // namespace
