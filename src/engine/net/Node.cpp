@@ -132,7 +132,8 @@ void Node::assembleChunk(std::unique_ptr<Packet> chunk)
         bSkippingMessage = !bLast;
         return;
     }
-    if (inQcontiguous.size() >= size_t(MAX_MESSAGE_CHUNKS) || contiguousBytes + chunk->getLength() > MAX_MESSAGE_BYTES) {
+    if (inQcontiguous.size() >= size_t(MAX_MESSAGE_CHUNKS) ||
+        contiguousBytes + chunk->getLength() > MAX_MESSAGE_BYTES) {
         oxaLog(u"Node::assembleChunk", u"WARNING: dropped a message longer than %d bytes from %s.",
                MAX_MESSAGE_BYTES, address.toString());
         inQcontiguous.clear();

@@ -57,7 +57,6 @@ protected:
 TEST_F(StatisticsDrawingTest, AGraphScalesTheWindowIntoItsRectangle)
 {
     const float rectangle[4] = {0, 100, 98, 0};
-    connection.getCurrentStats().bytesIn = 40;
     connection.drawGraph(font, &NetStatsRecord::bytesIn, rectangle, u"bytes in");
     EXPECT_TRUE(linePoints().empty()) << "one second is no graph yet";
 
