@@ -25,6 +25,19 @@ protected:
         from.sendRaw(packet, to);
     }
 
+    // Loopback delivery over real sockets is quick but not instant on a busy
+    // machine.
+    static Packet* waitForDatagram(NetConnection& receiver)
+    {
+        Packet* packet = nullptr;
+        for (int attempt = 0; attempt < 2000 && !packet; ++attempt) {
+            packet = receiver.receive();
+            if (!packet)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return packet;
+    }
+
     static std::string received(Packet* packet)
     {
         return packet ? std::string(reinterpret_cast<const char*>(packet->data()), size_t(packet->getLength())) : "";
@@ -112,14 +125,7 @@ TEST_F(NetConnectionTest, RealSocketsBindToAChosenPort)
     EXPECT_NE(a.address.getPort(), 0);
     EXPECT_EQ(a.receive(), nullptr);
     send(a, "over the wire", b.address);
-    Packet* packet = nullptr;
-    // Loopback delivery is quick but not instant on a busy machine.
-    for (int attempt = 0; attempt < 2000 && !packet; ++attempt) {
-        packet = b.receive();
-        if (!packet)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(received(packet), "over the wire");
+    EXPECT_EQ(received(waitForDatagram(b)), "over the wire");
     EXPECT_EQ(oxa.network->emulatedQueue.countChildren(), 0);
 }
 
@@ -133,13 +139,7 @@ TEST_F(NetConnectionTest, AnEmptyDatagramDoesNotHideTheNextOne)
     send(a, "one", b.address);
     send(a, "", b.address);
     send(a, "two", b.address);
-    Packet* packet = nullptr;
-    for (int attempt = 0; attempt < 2000 && !packet; ++attempt) {
-        packet = b.receive();
-        if (!packet)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(received(packet), "one");
+    EXPECT_EQ(received(waitForDatagram(b)), "one");
     // Loopback has long delivered the other two by now.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(received(b.receive()), "two");
