@@ -69,21 +69,29 @@ UdpSocket::Result UdpSocket::sendTo(const void* bytes, int size, uint32_t ip, ui
     return {true, 0, ""};
 }
 
+// An empty datagram, a report that an earlier datagram was refused and an
+// interrupted call are no reason to stop: the next datagram may be waiting
+// behind them, and only an empty queue ends a receive loop.
 int UdpSocket::receiveFrom(void* buffer, int capacity, uint32_t& ip, uint16_t& port, int& error)
 {
-    sockaddr_in from{};
-    socklen_t length = sizeof from;
-    const ssize_t n =
-        recvfrom(descriptor, buffer, size_t(capacity), 0, reinterpret_cast<sockaddr*>(&from), &length);
-    if (n < 0) {
+    for (;;) {
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        const ssize_t n =
+            recvfrom(descriptor, buffer, size_t(capacity), 0, reinterpret_cast<sockaddr*>(&from), &length);
+        if (n > 0) {
+            ip = ntohl(from.sin_addr.s_addr);
+            port = ntohs(from.sin_port);
+            return int(n);
+        }
+        if (n == 0)
+            continue;
         error = errno;
-        if (error == EAGAIN || error == EWOULDBLOCK || error == ECONNREFUSED || error == EINTR)
+        if (error == EAGAIN || error == EWOULDBLOCK)
             return 0;
-        return -1;
+        if (error != ECONNREFUSED && error != EINTR)
+            return -1;
     }
-    ip = ntohl(from.sin_addr.s_addr);
-    port = ntohs(from.sin_port);
-    return int(n);
 }
 
 std::optional<uint32_t> resolveHost(const std::string& name)

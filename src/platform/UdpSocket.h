@@ -26,8 +26,9 @@ public:
     // allows broadcasts and binds it; `port` receives the port bound.
     Result open(uint32_t ip, uint16_t& port, int receiveBufferSize);
     Result sendTo(const void* bytes, int size, uint32_t ip, uint16_t port);
-    // Bytes received, 0 when nothing waits (or the peer reported an earlier
-    // datagram unreachable), -1 on another failure with errno in `error`.
+    // Bytes of the next datagram that carries any, 0 when nothing waits, -1
+    // on a failure with errno in `error`. Empty datagrams are dropped on the
+    // way.
     int receiveFrom(void* buffer, int capacity, uint32_t& ip, uint16_t& port, int& error);
 
 private:

@@ -1,9 +1,29 @@
 #include "engine/net/NetConnection.h"
 
+#include "engine/base/FormatString.h"
 #include "engine/base/Logger.h"
 #include "engine/base/StringUtil.h"
+#include "engine/media/Context.h"
+#include "engine/media/FontQuad.h"
+#include "engine/media/VertexBatch.h"
+#include "engine/media/VertexBuffer.h"
 #include "engine/net/EngineNet.h"
 #include "engine/net/OxaNetwork.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t GRAPH_COLOR = 0xFFFFFF00;
+constexpr uint32_t TEXT_COLOR = 0xFFFFFFFF;
+// Print flags of the graph's texts: 8 right-aligned, 0x20 raised a line; the
+// low bits place nothing.
+constexpr int VALUE_FLAGS = 40;
+constexpr int MAXIMUM_FLAGS = 3;
+constexpr int LABEL_FLAGS = 34;
+
+}  // namespace
 
 NetConnection::NetConnection(const NetAddress& bindAddress) : address(bindAddress)
 {
@@ -12,6 +32,7 @@ NetConnection::NetConnection(const NetAddress& bindAddress) : address(bindAddres
     bEmulated = bindAddress.getIP() == LOCALHOST_IP && network.bEmulateLocalhost;
     if (bEmulated) {
         address.setPort(network.takeEmulatedPort());
+        network.emulatedEndpoints.push_back(this);
         oxaLog(function, u"Creating emulated localhost connection: %s.", address.toString());
     } else {
         oxaLog(function, u"Binding to address: %s.", address.toString());
@@ -32,8 +53,15 @@ NetConnection::NetConnection(const NetAddress& bindAddress) : address(bindAddres
 
 NetConnection::~NetConnection()
 {
-    if (bEmulated && OXA_NET && OXA_NET->network)
+    if (bEmulated && OXA_NET && OXA_NET->network) {
         OXA_NET->network->flushEmulatedPackets(address);
+        std::erase(OXA_NET->network->emulatedEndpoints, this);
+    }
+}
+
+int NetConnection::countHeldBack() const
+{
+    return bEmulated ? OXA_NET->network->countEmulatedPackets(address) : 0;
 }
 
 void NetConnection::sendRaw(Packet& packet, const NetAddress& to)
@@ -113,4 +141,38 @@ NetStatsRecord& NetConnection::getCurrentStats()
     if (next->endTime - statsWindow > oldest->startTime)
         delete oldest;
     return *next;
+}
+
+void NetConnection::drawGraph(FontQuad& font, int32_t NetStatsRecord::*counter, const float rectangle[4],
+                              const std::u16string& label)
+{
+    std::vector<const NetStatsRecord*> records;
+    for (const BasicLink* link = statsHistory.firstChild; link; link = link->next)
+        records.push_back(static_cast<const NetStatsRecord*>(link));
+    if (records.size() < 2)
+        return;
+    double maximum = 0.001;
+    for (const NetStatsRecord* record : records)
+        maximum = std::max(maximum, double(record->*counter));
+    const double scale = 1.25 * maximum;
+    const float x0 = rectangle[0];
+    const float y0 = rectangle[1];
+    const float x1 = rectangle[2];
+    const float y1 = rectangle[3];
+
+    Context::drawRectOutline(rectangle, GRAPH_COLOR);
+    const int count = int(records.size());
+    const float step = (x1 - x0) / float(count - 1);
+    VertexBuffer strip(count);
+    for (int i = 0; i < count; ++i)
+        strip[i] = {x0 + step * float(i), y1 + float((y0 - y1) * double(records[size_t(i)]->*counter) / scale), 0,
+                    GRAPH_COLOR, 0, 0};
+    VertexBatch::instance().setWorld(Matrix::identity());
+    strip.draw(nullptr, VertexBuffer::LINE_STRIP, 0, -1);
+
+    const RenderVertex lastComplete = strip[count - 2];
+    font.drawText(lastComplete.x, lastComplete.y, 0, TEXT_COLOR, VALUE_FLAGS,
+                  formatString(u"%d", records[size_t(count - 2)]->*counter));
+    font.drawText(x0, y0, 0, TEXT_COLOR, MAXIMUM_FLAGS, formatString(u"%d", int(maximum)));
+    font.drawText(x0, y1, 0, TEXT_COLOR, LABEL_FLAGS, label);
 }

@@ -7,6 +7,9 @@
 #include "platform/UdpSocket.h"
 
 #include <memory>
+#include <string>
+
+class FontQuad;
 
 // One UDP endpoint: a bound, non-blocking, broadcast-capable socket, or, for
 // 127.0.0.1 while the local host is emulated, an endpoint of the emulated
@@ -33,6 +36,16 @@ public:
     Packet* receiveRaw();
     Packet* receive() { return receiveRaw(); }
     NetStatsRecord& getCurrentStats();
+    // The datagrams that the emulated local host holds for this endpoint
+    // until its next receive; a real socket's queue is the system's.
+    int countHeldBack() const;
+    // One counter over the window's records as a graph in the rectangle
+    // {x0, y0, x1, y1}, y0 at the top: the outline, one point per record from
+    // the oldest at x0 to the current one at x1 with the window's maximum
+    // at a fifth below the top, the last complete second's value, the
+    // maximum and the label. Nothing before the window holds two records.
+    void drawGraph(FontQuad& font, int32_t NetStatsRecord::*counter, const float rectangle[4],
+                   const std::u16string& label);
 
     NetAddress address;
     OxaBase statsHistory;

@@ -8,6 +8,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -24,6 +25,12 @@ const char16_t* text(TextId id)
 int remaining(const Packet& packet)
 {
     return packet.getLength() - packet.getPosition();
+}
+
+// A version that is not a finite number would pass any comparison.
+bool isTooOld(float version)
+{
+    return !std::isfinite(version) || NetHost::MIN_VERSION > double(version) + 0.001;
 }
 
 std::vector<Node*> listNodes(const OxaBase& nodes)
@@ -147,7 +154,7 @@ void NetHost::handleConnectRequest(Packet& datagram)
         sendRefuse(from, text(TextId::ERRORINCOMPATIBLEGAME));
         return;
     }
-    if (MIN_VERSION > double(peerVersion) + 0.001) {
+    if (isTooOld(peerVersion)) {
         sendRefuse(from, formatString(text(TextId::ERRORMINVERSIONCLIENT), MIN_VERSION_TEXT, double(peerVersion)));
         return;
     }
@@ -172,6 +179,11 @@ void NetHost::handleAccept(Packet& datagram)
     if (datagram.isFailed())
         return;
     const NetAddress& from = datagram.address;
+    if (!isExpectedAcceptSender(from)) {
+        oxaLog(method, u"Ignored an accept from %s: the connect request went to %s.", from.toString(),
+               acceptAddress.toString());
+        return;
+    }
     consoleLine(method, formatString(u"Connection acccepted by %s", from.toString()));
     if (isFull())
         return;
@@ -179,11 +191,12 @@ void NetHost::handleAccept(Packet& datagram)
         sendRefuse(from, text(TextId::ERRORINCOMPATIBLEGAME));
         return;
     }
-    if (MIN_VERSION > double(serverVersion) + 0.001) {
+    if (isTooOld(serverVersion)) {
         onFailure(formatString(text(TextId::ERRORMINVERSIONSERVER), MIN_VERSION_TEXT, double(serverVersion)));
         return;
     }
     Node* node = createNode(datagram, u"ServerPlayer");
+    acceptAddress = from;
     node->nodeUID = int32_t(serverUID);
     hostUID = int32_t(ownUID);
     onConnect(node);
@@ -221,8 +234,21 @@ void NetHost::sendControl(Packet& datagram, const NetAddress& to)
     connection->sendRaw(datagram, to);
 }
 
+// Requests repeated to the same broadcast address keep the server that
+// answered the first.
+bool NetHost::isExpectedAcceptSender(const NetAddress& from) const
+{
+    if (acceptAddress.getIP() == BROADCAST_IP)
+        return from.getPort() == acceptAddress.getPort();
+    return from == acceptAddress;
+}
+
 void NetHost::sendConnectRequest(const NetAddress& to)
 {
+    if (!(to == requestAddress)) {
+        requestAddress = to;
+        acceptAddress = to;
+    }
     const auto datagram = startControl(CONNECT_REQUEST);
     std::u16string game = gameName;
     float ownVersion = float(version);
@@ -346,8 +372,8 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
             datagram.doUInt(missing);
             if (!datagram.isFailed())
                 resendRequested(*node, missing);
-        } else {
-            readDataItem(datagram, *node);
+        } else if (!readDataItem(datagram, *node)) {
+            return;
         }
     }
 }
@@ -361,7 +387,7 @@ void NetHost::resendRequested(Node& node, int32_t sequence)
     ++connection->getCurrentStats().resends;
 }
 
-void NetHost::readDataItem(Packet& datagram, Node& node)
+bool NetHost::readDataItem(Packet& datagram, Node& node)
 {
     int32_t length = 0;
     uint32_t crc = 0;
@@ -369,17 +395,23 @@ void NetHost::readDataItem(Packet& datagram, Node& node)
     datagram.doDWORD(crc);
     if (datagram.isFailed() || length > remaining(datagram)) {
         datagram.fail();
-        return;
+        return true;
     }
     std::unique_ptr<Packet> chunk = datagram.extract(length);
     if (chunk->crc32(0, length) != crc) {
         oxaLog(u"NetHost::serviceInPacketNormal", u"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
                datagram.address.toString(), datagram.sequence);
-        return;
+        return true;
     }
     // A second data item under a sequence already delivered is a copy.
-    if (chunk->sequence > node.sequenceIn)
-        node.newIncoming(std::move(chunk));
+    if (chunk->sequence <= node.sequenceIn || node.newIncoming(std::move(chunk)) || !node.isFlooding())
+        return true;
+    oxaLog(u"NetHost::serviceInPacketNormal",
+           u"WARNING: disconnecting %s: it keeps sending chunks beyond the window (sequence %d, %d in order).",
+           node.address.toString(), datagram.sequence, node.sequenceIn);
+    datagram.sourceNode = nullptr;
+    disconnectNode(&node, true);
+    return false;
 }
 
 Node* NetHost::createNode(const Packet& datagram, const std::u16string& name)

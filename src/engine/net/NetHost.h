@@ -39,6 +39,8 @@ public:
     static constexpr const char16_t* MIN_VERSION_TEXT = u"4.21";
     // Names in the handshake, in UTF-16 units.
     static constexpr int MAX_NAME = 32;
+    // A connect request to this address asks every host on the network.
+    static constexpr uint32_t BROADCAST_IP = 0xFFFFFFFF;
 
     NetHost(int gameType, bool bIsServer, const std::u16string& gameName, double version,
             const std::u16string& playerName);
@@ -99,16 +101,23 @@ public:
     std::u16string gameName;
     double version;
     std::u16string playerName;
+    // Where this client's connect requests go, and the one sender whose
+    // accept it takes: the same, except that a broadcast request takes the
+    // first host that accepted it in its place.
+    NetAddress requestAddress;
+    NetAddress acceptAddress;
 
 private:
     void handleConnectRequest(Packet& datagram);
     void handleAccept(Packet& datagram);
     void handleDisconnect(Packet& datagram);
+    bool isExpectedAcceptSender(const NetAddress& from) const;
     bool isCompatibleGame(const std::u16string& name) const;
     std::unique_ptr<Packet> startControl(ControlType type) const;
     void sendControl(Packet& datagram, const NetAddress& to);
     void discardMessagesFrom(const Node* node);
     std::u16string makeUniqueName(const std::u16string& name) const;
     void resendRequested(Node& node, int32_t sequence);
-    void readDataItem(Packet& datagram, Node& node);
+    // False when the node was dropped for flooding.
+    bool readDataItem(Packet& datagram, Node& node);
 };

@@ -4,6 +4,7 @@
 #include "engine/base/FixedString.h"
 #include "engine/base/GameServices.h"
 #include "engine/base/Logger.h"
+#include "engine/media/OxaInput.h"
 #include "engine/net/EngineNet.h"
 #include "engine/object/NetRandom.h"
 #include "engine/object/Packet.h"
@@ -93,14 +94,24 @@ bool NetPlayback::readNextTime()
     return true;
 }
 
-// A record cut short anywhere ends the playback: nothing after it can be
-// trusted to start where a record starts.
+bool NetPlayback::isSkipKeyHeld()
+{
+    const OxaInput* input = OXA_NET->input.get();
+    return input && input->isKeyDown(OxaInput::KEY_F11);
+}
+
+// A record whose length never came delivers nothing and ends nothing: the
+// file may still be growing. A record cut short after its length ends the
+// playback: nothing after it can be trusted to start where a record starts.
 std::unique_ptr<Packet> NetPlayback::nextPacket()
 {
-    if (!file || bFinished || nextTime > OXA_NET->getTime())
+    const double now = OXA_NET->getTime();
+    if (!file || bFinished || nextTime > now)
         return nullptr;
     uint32_t length = 0;
-    if (!readWord(*file, length) || length > file->getSize()) {
+    if (!readWord(*file, length))
+        return nullptr;
+    if (length > file->getSize()) {
         bFinished = true;
         return nullptr;
     }
@@ -111,7 +122,13 @@ std::unique_ptr<Packet> NetPlayback::nextPacket()
     }
     packet->setReceived(int(length));
     packet->time = nextTime - timeOffset;
-    if (!readNextTime())
+    if (!readNextTime()) {
         bFinished = true;
+    } else if (isSkipKeyHeld()) {
+        // The next record is due at once, and every later one moves forward
+        // with it.
+        timeOffset -= nextTime - now;
+        nextTime = now;
+    }
     return packet;
 }

@@ -12,8 +12,10 @@ class Packet;
 
 // Reads a recording back: the header's values go to the replaying role, and
 // each recorded message is handed out when its time, moved onto the current
-// engine clock, has come. A recording of another game or version is refused;
-// one that ends inside a record finishes there.
+// engine clock, has come; while F11 is held they come one per call. A
+// recording of another game or version is refused; one that ends after a
+// complete record or inside a record's bytes finishes there, one that ends
+// before a record's length delivers nothing more.
 class NetPlayback : public OxaBase {
 public:
     explicit NetPlayback(const std::u16string& fileName);
@@ -31,5 +33,6 @@ public:
 
 private:
     bool readNextTime();
+    static bool isSkipKeyHeld();
     void refuse(const char16_t* reason);
 };

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+class FontQuad;
 class NetPlayback;
 class NetRecorder;
 class RPC;
@@ -103,9 +104,12 @@ public:
 
     const char16_t* getQuitReasonText() const;
 
-    // The statistics overlay's text lines, starting at (x, y); none unless
-    // the engine's debug level asks for them.
+    // The statistics overlay's text lines, starting at (x, y) and going
+    // down; none unless the engine's debug level asks for them.
     std::vector<OverlayLine> layoutStatistics(float x, float y) const;
+    // The overlay: its text and, below it, graphs of the bytes in, the bytes
+    // out and the resends over the connection's window.
+    virtual void drawStatistics(float x, float y, float z, FontQuad& font);
 
     // A client role that neither draws nor plays sounds.
     bool bHeadless = false;

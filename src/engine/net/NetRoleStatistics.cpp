@@ -1,11 +1,52 @@
 #include "engine/base/FormatString.h"
+#include "engine/media/FontQuad.h"
 #include "engine/net/EngineNet.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
 
-// The text of the debug overlay; the font that draws it comes with the
-// screens, so the lines are laid out here and drawn there.
+namespace {
+
+constexpr uint32_t TEXT_COLOR = 0xFFFFFFFF;
+constexpr float GRAPH_WIDTH = 98;
+constexpr float GRAPH_SPACING = 100;
+constexpr float GRAPH_HEIGHT = 60;
+// Between the last text line and the graphs' tops.
+constexpr float GRAPH_GAP = 30;
+
+struct Graph {
+    int32_t NetStatsRecord::*counter;
+    const char16_t* label;
+};
+constexpr Graph GRAPHS[] = {
+    {&NetStatsRecord::bytesIn, u"bytes in"},
+    {&NetStatsRecord::bytesOut, u"bytes out"},
+    {&NetStatsRecord::resends, u"resends"},
+};
+
+}  // namespace
+
+// The graphs go below the text, whose length changes with the nodes and the
+// calls.
+void NetRole::drawStatistics(float x, float y, float z, FontQuad& font)
+{
+    const std::vector<OverlayLine> lines = layoutStatistics(x, y);
+    if (lines.empty())
+        return;
+    for (const OverlayLine& line : lines)
+        font.drawText(line.x, line.y, z, TEXT_COLOR, 0, line.text);
+    if (!connection)
+        return;
+    const float top = lines.back().y - GRAPH_GAP;
+    float left = x;
+    for (const Graph& graph : GRAPHS) {
+        const float rectangle[4] = {left, top, left + GRAPH_WIDTH, top - GRAPH_HEIGHT};
+        connection->drawGraph(font, graph.counter, rectangle, graph.label);
+        left += GRAPH_SPACING;
+    }
+}
+
+// The text of the debug overlay, top down.
 std::vector<NetRole::OverlayLine> NetRole::layoutStatistics(float x, float y) const
 {
     std::vector<OverlayLine> lines;
@@ -15,7 +56,7 @@ std::vector<NetRole::OverlayLine> NetRole::layoutStatistics(float x, float y) co
     float top = y;
     const auto line = [&](std::u16string text, float step = 20) {
         lines.push_back({left, top, std::move(text)});
-        top += step;
+        top -= step;
     };
 
     static const char16_t* const COUNTER_LINES[COUNTER_COUNT] = {
@@ -46,8 +87,7 @@ std::vector<NetRole::OverlayLine> NetRole::layoutStatistics(float x, float y) co
     line(formatString(u"SPAWNNAMED: %d ", current.commandCounts[SPAWNNAMED]));
     line(formatString(u"COPYOBJ: %d ", current.commandCounts[COPYOBJ]));
     line(formatString(u"RPC: %d ", current.commandCounts[COMMAND_RPC]));
-    // The connection holds nothing back: it simulates no delay.
-    line(formatString(u"  -- inQsimulated %d", 0));
+    line(formatString(u"  -- inQsimulated %d", connection ? connection->countHeldBack() : 0));
     line(formatString(u"--- %d NODES ---", nodes.countChildren()));
     for (BasicLink* link = nodes.firstChild; link; link = link->next) {
         const auto* node = static_cast<const Node*>(link);

@@ -1,11 +1,19 @@
 #include "engine/net/Node.h"
 
 #include "engine/base/ErrorManager.h"
+#include "engine/base/Logger.h"
 #include "engine/net/EngineNet.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetHost.h"
 
 #include <algorithm>
+
+namespace {
+
+// The most chunks that the largest message is cut into.
+constexpr int MAX_MESSAGE_CHUNKS = Node::MAX_MESSAGE_BYTES / NetHost::MAX_CHUNK + 1;
+
+}  // namespace
 
 Node::Node(NetHost& host) : nodeUID(drawUID()), lastHeardTime(OXA_NET->getTime()), host(host)
 {
@@ -60,44 +68,41 @@ int32_t Node::getMissingSequence()
     // 64 bits: a peer may number its chunks up to the largest int32.
     int64_t first = 0;
     int64_t expected = int64_t(sequenceIn) + 1;
-    for (const auto& chunk : inQarrived) {
-        if (chunk->sequence > expected) {
+    for (const auto& [sequence, chunk] : inQarrived) {
+        if (sequence > expected) {
             if (first == 0)
                 first = expected;
             const int64_t candidate = std::max(expected, int64_t(lastRequestedMissing) + 1);
-            if (candidate < chunk->sequence) {
+            if (candidate < sequence) {
                 lastRequestedMissing = int32_t(candidate);
                 return lastRequestedMissing;
             }
         }
-        expected = int64_t(chunk->sequence) + 1;
+        expected = int64_t(sequence) + 1;
     }
     lastRequestedMissing = int32_t(first);
     return lastRequestedMissing;
 }
 
-void Node::newIncoming(std::unique_ptr<Packet> chunk)
+bool Node::newIncoming(std::unique_ptr<Packet> chunk)
 {
     OXA_ASSERT(chunk->sequence > sequenceIn);
+    if (int64_t(chunk->sequence) - sequenceIn > ARRIVAL_WINDOW) {
+        ++refusedChunks;
+        return false;
+    }
     insertArrived(std::move(chunk));
     promoteContiguous();
-    assembleMessages();
+    return true;
 }
 
 void Node::insertArrived(std::unique_ptr<Packet> chunk)
 {
-    auto at = inQarrived.end();
-    while (at != inQarrived.begin()) {
-        const auto before = std::prev(at);
-        if ((*before)->sequence == chunk->sequence)
-            return;
-        if ((*before)->sequence < chunk->sequence)
-            break;
-        at = before;
-    }
-    if (at != inQarrived.end())
+    const int32_t sequence = chunk->sequence;
+    // A duplicate stays with the caller and goes.
+    const auto [at, bInserted] = inQarrived.try_emplace(sequence, std::move(chunk));
+    if (bInserted && std::next(at) != inQarrived.end())
         countOutOfOrder();
-    inQarrived.insert(at, std::move(chunk));
 }
 
 void Node::countOutOfOrder()
@@ -108,38 +113,53 @@ void Node::countOutOfOrder()
 
 void Node::promoteContiguous()
 {
-    while (!inQarrived.empty() && inQarrived.front()->sequence == sequenceIn + 1) {
-        inQcontiguous.splice(inQcontiguous.end(), inQarrived, inQarrived.begin());
+    while (!inQarrived.empty() && inQarrived.begin()->first == sequenceIn + 1) {
+        std::unique_ptr<Packet> chunk = std::move(inQarrived.begin()->second);
+        inQarrived.erase(inQarrived.begin());
         ++sequenceIn;
         lastHeardTime = OXA_NET->getTime();
+        refusedChunks = 0;
+        assembleChunk(std::move(chunk));
     }
 }
 
-void Node::assembleMessages()
+// Each chunk is looked at once: it adds to the running size of its message,
+// and the message is joined when its last chunk comes.
+void Node::assembleChunk(std::unique_ptr<Packet> chunk)
 {
-    for (;;) {
-        int total = 0;
-        auto last = inQcontiguous.begin();
-        for (; last != inQcontiguous.end(); ++last) {
-            total += (*last)->getLength();
-            if (!(*last)->bMoreParts)
-                break;
-        }
-        if (last == inQcontiguous.end())
-            return;
-        if (last == inQcontiguous.begin()) {
-            // A message of one chunk is the chunk itself, without a copy.
-            host.inQready.push_back(std::move(inQcontiguous.front()));
-            inQcontiguous.pop_front();
-            continue;
-        }
-        auto message = std::make_unique<Packet>(Packet::FLAG_NETWORK, total);
-        const auto end = std::next(last);
-        for (auto chunk = inQcontiguous.begin(); chunk != end; ++chunk)
-            (*chunk)->append(*message);
-        inQcontiguous.erase(inQcontiguous.begin(), end);
-        message->rewindToRead();
-        message->sourceNode = this;
-        host.inQready.push_back(std::move(message));
+    const bool bLast = !chunk->bMoreParts;
+    if (bSkippingMessage) {
+        bSkippingMessage = !bLast;
+        return;
     }
+    if (inQcontiguous.size() >= size_t(MAX_MESSAGE_CHUNKS) ||
+        contiguousBytes + chunk->getLength() > MAX_MESSAGE_BYTES) {
+        oxaLog(u"Node::assembleChunk", u"WARNING: dropped a message longer than %d bytes from %s.",
+               MAX_MESSAGE_BYTES, address.toString());
+        inQcontiguous.clear();
+        contiguousBytes = 0;
+        bSkippingMessage = !bLast;
+        return;
+    }
+    if (bLast && inQcontiguous.empty()) {
+        // A message of one chunk is the chunk itself, without a copy.
+        host.inQready.push_back(std::move(chunk));
+        return;
+    }
+    contiguousBytes += chunk->getLength();
+    inQcontiguous.push_back(std::move(chunk));
+    if (bLast)
+        deliverContiguous();
+}
+
+void Node::deliverContiguous()
+{
+    auto message = std::make_unique<Packet>(Packet::FLAG_NETWORK, contiguousBytes);
+    for (const std::unique_ptr<Packet>& chunk : inQcontiguous)
+        chunk->append(*message);
+    inQcontiguous.clear();
+    contiguousBytes = 0;
+    message->rewindToRead();
+    message->sourceNode = this;
+    host.inQready.push_back(std::move(message));
 }

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class NetHost;
 
@@ -17,12 +19,25 @@ class NetHost;
 // message to its host once and in order. Nothing is resent on a timer: a
 // datagram goes again only when the peer asks for it, and not before the
 // smoothed round trip says the first copy could have arrived.
+//
+// What a peer can make the node hold is bounded: chunks wait only within a
+// window of sequences past the last in-order one, and a message may not
+// outgrow the largest command stream. Each chunk costs the same whatever
+// waits already.
 class Node : public OxaBase {
 public:
     // Control datagrams start with this; no host or node ever carries it as
     // its id.
     static constexpr uint32_t CONTROL_MARKER = 0xFEFDFCFB;
     static constexpr double INITIAL_PING = 0.25;
+    // How far past sequenceIn a chunk may arrive and wait for the gap before
+    // it: some eight messages of the largest size.
+    static constexpr int32_t ARRIVAL_WINDOW = 4096;
+    // No command stream outgrows a packet, so no message does.
+    static constexpr int MAX_MESSAGE_BYTES = Packet::DEFAULT_CAPACITY;
+    // Chunks beyond the window, with no progress in between, after which
+    // the peer counts as flooding.
+    static constexpr int MAX_REFUSED_CHUNKS = 64;
 
     explicit Node(NetHost& host);
     ~Node() override;
@@ -37,8 +52,12 @@ public:
     void processAck();
     // The next gap to ask the peer for, in turn, or 0 when there is none.
     int32_t getMissingSequence();
-    // A chunk whose sequence is above sequenceIn.
-    void newIncoming(std::unique_ptr<Packet> chunk);
+    // A chunk whose sequence is above sequenceIn; every message that it
+    // completes goes to the host. False when it lay beyond the window and
+    // was dropped.
+    bool newIncoming(std::unique_ptr<Packet> chunk);
+    // The peer keeps sending beyond the window: the host drops it.
+    bool isFlooding() const { return refusedChunks >= MAX_REFUSED_CHUNKS; }
 
     int32_t nodeUID;
     NetAddress address;
@@ -47,19 +66,25 @@ public:
     double ping = INITIAL_PING;
     double lastHeardTime;
     std::u16string playerName;
-    // Chunks waiting for an earlier sequence, sorted, no duplicates.
-    std::list<std::unique_ptr<Packet>> inQarrived;
-    // In-order chunks of a message not yet complete.
-    std::list<std::unique_ptr<Packet>> inQcontiguous;
+    // Chunks waiting for an earlier sequence, by sequence.
+    std::map<int32_t, std::unique_ptr<Packet>> inQarrived;
+    // In-order chunks of the message not yet complete, and their bytes.
+    std::vector<std::unique_ptr<Packet>> inQcontiguous;
+    int contiguousBytes = 0;
     // Sent and not yet acknowledged, in sending order.
     std::list<std::unique_ptr<Packet>> outQunacked;
     int32_t sequenceOut = 0;
     int32_t lastRequestedMissing = 0;
+    // Chunks dropped beyond the window since sequenceIn last advanced.
+    int refusedChunks = 0;
+    // The rest of an overlong message is dropped up to its last chunk.
+    bool bSkippingMessage = false;
 
 private:
     void insertArrived(std::unique_ptr<Packet> chunk);
     void promoteContiguous();
-    void assembleMessages();
+    void assembleChunk(std::unique_ptr<Packet> chunk);
+    void deliverContiguous();
     void countOutOfOrder();
 
     NetHost& host;

@@ -4,6 +4,7 @@
 #include "engine/base/MemoryIniFile.h"
 #include "engine/base/StringUtil.h"
 #include "engine/net/EngineNet.h"
+#include "engine/net/NetConnection.h"
 #include "engine/object/ChildIterator.h"
 #include "platform/UdpSocket.h"
 
@@ -62,8 +63,10 @@ bool OxaNetwork::receiveEmulatedPacket(const NetAddress& to, NetAddress& from, u
 {
     const double now = OXA_NET->getTime();
     for (BasicLink* link = emulatedQueue.firstChild; link; link = link->next) {
-        if (now - static_cast<EmulatedPacket*>(link)->time > EMULATED_LIFETIME)
+        if (!link->bDead && now - static_cast<EmulatedPacket*>(link)->time > EMULATED_LIFETIME) {
             link->bDead = true;
+            countLost(static_cast<EmulatedPacket*>(link)->to);
+        }
     }
     for (ChildIterator it(&emulatedQueue, ChildIterator::DESTROY_DEAD); !it.bDone; it.next()) {
         auto* packet = static_cast<EmulatedPacket*>(it.current);
@@ -79,6 +82,24 @@ bool OxaNetwork::receiveEmulatedPacket(const NetAddress& to, NetAddress& from, u
         return true;
     }
     return false;
+}
+
+void OxaNetwork::countLost(const NetAddress& to)
+{
+    for (NetConnection* endpoint : emulatedEndpoints) {
+        if (sameEndpoint(endpoint->address, to))
+            ++endpoint->getCurrentStats().packetsLost;
+    }
+}
+
+int OxaNetwork::countEmulatedPackets(const NetAddress& to) const
+{
+    int count = 0;
+    for (const BasicLink* link = emulatedQueue.firstChild; link; link = link->next) {
+        if (!link->bDead && sameEndpoint(static_cast<const EmulatedPacket*>(link)->to, to))
+            ++count;
+    }
+    return count;
 }
 
 void OxaNetwork::flushEmulatedPackets(const NetAddress& address)

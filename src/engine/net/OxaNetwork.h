@@ -9,6 +9,7 @@
 #include <vector>
 
 class MemoryIniFile;
+class NetConnection;
 
 // A datagram on its way through the emulated local host.
 class EmulatedPacket : public OxaBase {
@@ -40,6 +41,8 @@ public:
     // second are dropped on the way.
     bool receiveEmulatedPacket(const NetAddress& to, NetAddress& from, uint8_t* buffer, int capacity, int& size);
     void flushEmulatedPackets(const NetAddress& address);
+    // The datagrams on their way to the address.
+    int countEmulatedPackets(const NetAddress& to) const;
 
     // The port the next emulated connection takes, whatever it asked for.
     uint16_t takeEmulatedPort() { return nextEmulatedPort++; }
@@ -47,4 +50,10 @@ public:
     bool bEmulateLocalhost = true;
     uint16_t nextEmulatedPort = 1;
     OxaBase emulatedQueue;
+    // The emulated endpoints: a datagram dropped unread counts as lost for
+    // the one it was on its way to.
+    std::vector<NetConnection*> emulatedEndpoints;
+
+private:
+    void countLost(const NetAddress& to);
 };

@@ -25,6 +25,19 @@ protected:
         from.sendRaw(packet, to);
     }
 
+    // Loopback delivery over real sockets is quick but not instant on a busy
+    // machine.
+    static Packet* waitForDatagram(NetConnection& receiver)
+    {
+        Packet* packet = nullptr;
+        for (int attempt = 0; attempt < 2000 && !packet; ++attempt) {
+            packet = receiver.receive();
+            if (!packet)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return packet;
+    }
+
     static std::string received(Packet* packet)
     {
         return packet ? std::string(reinterpret_cast<const char*>(packet->data()), size_t(packet->getLength())) : "";
@@ -49,6 +62,7 @@ TEST_F(NetConnectionTest, EmulatedEndpointsDeliverInOrderAndExpireAfterASecond)
     send(client, "one", host.address);
     send(client, "elsewhere", third.address);
     send(client, "two", host.address);
+    EXPECT_EQ(host.countHeldBack(), 2);
     EXPECT_EQ(received(host.receive()), "one");
     EXPECT_EQ(host.receivePacket.address, client.address);
     EXPECT_EQ(received(host.receive()), "two");
@@ -61,6 +75,14 @@ TEST_F(NetConnectionTest, EmulatedEndpointsDeliverInOrderAndExpireAfterASecond)
     clock.advance(1.01);
     EXPECT_EQ(host.receive(), nullptr);
     EXPECT_EQ(received(third.receive()), "") << "expired on the way too";
+    // Counted as lost for the endpoint each was on its way to, once.
+    const auto lost = [](NetConnection& endpoint) {
+        const int current = endpoint.getCurrentStats().packetsLost;
+        return endpoint.statsTotal.packetsLost + current;
+    };
+    EXPECT_EQ(lost(host), 1);
+    EXPECT_EQ(lost(third), 1);
+    EXPECT_EQ(lost(client), 0);
 }
 
 TEST_F(NetConnectionTest, ADestroyedEndpointTakesItsDatagramsWithIt)
@@ -103,15 +125,25 @@ TEST_F(NetConnectionTest, RealSocketsBindToAChosenPort)
     EXPECT_NE(a.address.getPort(), 0);
     EXPECT_EQ(a.receive(), nullptr);
     send(a, "over the wire", b.address);
-    Packet* packet = nullptr;
-    // Loopback delivery is quick but not instant on a busy machine.
-    for (int attempt = 0; attempt < 2000 && !packet; ++attempt) {
-        packet = b.receive();
-        if (!packet)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(received(packet), "over the wire");
+    EXPECT_EQ(received(waitForDatagram(b)), "over the wire");
     EXPECT_EQ(oxa.network->emulatedQueue.countChildren(), 0);
+}
+
+// Anyone can send an empty datagram to the port: it must not read as "nothing
+// waiting" and end the host's receive loop before the datagrams behind it.
+TEST_F(NetConnectionTest, AnEmptyDatagramDoesNotHideTheNextOne)
+{
+    oxa.network->bEmulateLocalhost = false;
+    NetConnection a(NetAddress(LOCALHOST_IP, 0));
+    NetConnection b(NetAddress(LOCALHOST_IP, 0));
+    send(a, "one", b.address);
+    send(a, "", b.address);
+    send(a, "two", b.address);
+    EXPECT_EQ(received(waitForDatagram(b)), "one");
+    // Loopback has long delivered the other two by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(received(b.receive()), "two");
+    EXPECT_EQ(b.receive(), nullptr);
 }
 
 TEST(OxaNetwork, SocketErrorNames)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class HandshakeTest : public ::testing::Test {
@@ -46,6 +48,8 @@ TEST_F(HandshakeTest, RefusalsCarryTheirTexts)
     const Case cases[] = {
         {4.20, u"You need at least version 4.21 of the game (you have 4.20)."},
         {4.0, u"You need at least version 4.21 of the game (you have 4.00)."},
+        {std::numeric_limits<double>::quiet_NaN(), u"You need at least version 4.21 of the game (you have nan)."},
+        {std::numeric_limits<double>::infinity(), u"You need at least version 4.21 of the game (you have inf)."},
         {4.2095, nullptr},
     };
     for (const Case& c : cases) {
@@ -83,12 +87,72 @@ TEST_F(HandshakeTest, AFullServerAndAForeignGameAreRefused)
 
 TEST_F(HandshakeTest, AClientRefusesAnOldServer)
 {
-    server.version = 4.0;
-    RecordingHost client(false, u"Pilot");
-    connect(client);
-    EXPECT_EQ(client.failures,
-              std::vector<std::u16string>{u"Server must be at least version 4.21 of the game (it's 4.00)."});
-    EXPECT_EQ(client.getNodeCount(), 0);
+    const std::pair<double, const char16_t*> cases[] = {
+        {4.0, u"Server must be at least version 4.21 of the game (it's 4.00)."},
+        {std::numeric_limits<double>::quiet_NaN(), u"Server must be at least version 4.21 of the game (it's nan)."},
+    };
+    for (const auto& [version, failure] : cases) {
+        server.version = version;
+        RecordingHost client(false, u"Pilot");
+        connect(client);
+        EXPECT_EQ(client.failures, std::vector<std::u16string>{failure});
+        EXPECT_EQ(client.getNodeCount(), 0);
+    }
+}
+
+// A forged accept must not make the client take its sender for the server.
+class AcceptSenderTest : public HandshakeTest {
+protected:
+    // The bytes of an accept for the client, as the server sends them.
+    std::vector<uint8_t> acceptFor(const RecordingHost& client)
+    {
+        Packet request(Packet::FLAG_NETWORK, 0);
+        request.address = client.connection->address;
+        server.sendAccept(*server.createNode(request, u"Pilot"));
+        EmulatedPacket* sent = datagramsInFlight().back();
+        std::vector<uint8_t> bytes = sent->data;
+        delete sent;
+        return bytes;
+    }
+
+    // Whether the client connects on an accept from that sender.
+    static bool connectsOn(RecordingHost& client, const std::vector<uint8_t>& accept, const NetAddress& from)
+    {
+        OXA->network->queueEmulatedPacket(accept.data(), int(accept.size()), from, client.connection->address);
+        client.serviceNetwork();
+        return client.getNodeCount() == 1;
+    }
+
+    RecordingHost client{false, u"Pilot"};
+};
+
+TEST_F(AcceptSenderTest, OnlyTheAddressAskedMayAccept)
+{
+    client.sendConnectRequest(server.connection->address);
+    server.serviceNetwork();
+    const std::vector<uint8_t> accept = datagramsInFlight().back()->data;
+    NetAddress otherPort = server.connection->address;
+    otherPort.setPort(uint16_t(otherPort.getPort() + 100));
+    datagramsInFlight().back()->from = otherPort;
+    client.serviceNetwork();
+    EXPECT_EQ(client.getNodeCount(), 0) << "another port";
+    EXPECT_FALSE(connectsOn(client, accept, NetAddress(0x0A000005, server.connection->address.getPort())))
+        << "another host";
+    EXPECT_TRUE(connectsOn(client, accept, server.connection->address));
+    EXPECT_EQ(client.firstNode()->address, server.connection->address);
+}
+
+TEST_F(AcceptSenderTest, ABroadcastRequestTakesTheFirstHostThatAccepts)
+{
+    client.sendConnectRequest(NetAddress(NetHost::BROADCAST_IP, 23016));
+    const std::vector<uint8_t> accept = acceptFor(client);
+    EXPECT_FALSE(connectsOn(client, accept, NetAddress(0x0A000004, 999))) << "not the port asked";
+    EXPECT_TRUE(connectsOn(client, accept, NetAddress(0x0A000005, 23016)));
+
+    client.disconnectAll();
+    client.sendConnectRequest(NetAddress(NetHost::BROADCAST_IP, 23016));
+    EXPECT_FALSE(connectsOn(client, accept, NetAddress(0x0A000006, 23016))) << "a second host is no longer taken";
+    EXPECT_TRUE(connectsOn(client, accept, NetAddress(0x0A000005, 23016)));
 }
 
 TEST_F(HandshakeTest, PlayerNamesAreMadeUnique)

@@ -203,7 +203,7 @@ TEST_F(RecordingTest, AReplayEndsWhereTheRecordedGameEnded)
     EXPECT_TRUE(replay.netRandom == client->netRandom);
 }
 
-TEST_F(RecordingTest, ADamagedRecordingIsRefusedOrEndsEarly)
+TEST_F(RecordingTest, ADamagedRecordingIsRefusedOrEndsWhereItIsCut)
 {
     startBoth();
     ASSERT_TRUE(join());
@@ -231,10 +231,10 @@ TEST_F(RecordingTest, ADamagedRecordingIsRefusedOrEndsEarly)
     EXPECT_EQ(refused->hostUID, 0) << "nothing taken from a refused header";
     EXPECT_EQ(refused->getObjectCount(), 0);
 
-    const std::string cut = whole.substr(0, whole.size() - 3);
-    EXPECT_EQ(replayOf(cut)->quitReason, NetRole::QUIT_PLAYBACK_FINISHED);
+    const std::string cut = whole.substr(0, NetRecorder::HEADER_SIZE + 12 + 1);
+    EXPECT_EQ(replayOf(cut)->quitReason, NetRole::QUIT_PLAYBACK_FINISHED) << "a record cut inside its bytes";
     const std::string timeOnly = whole.substr(0, NetRecorder::HEADER_SIZE + 8);
-    EXPECT_EQ(replayOf(timeOnly)->quitReason, NetRole::QUIT_PLAYBACK_FINISHED) << "a record without its length";
+    EXPECT_EQ(replayOf(timeOnly)->quitReason, NetRole::QUIT_NONE) << "a record without its length ends nothing";
 }
 
 }  // namespace
@@ -274,7 +274,7 @@ TEST_F(OverlayTest, ShowsTheCountersOnlyWhenAskedFor)
     EXPECT_EQ(texts.front(), u"OXA (tick/render)");
     const std::vector<NetRole::OverlayLine> lines = server->layoutStatistics(10, 5);
     EXPECT_EQ(lines[1].x, 160);
-    EXPECT_EQ(lines[1].y, 25);
+    EXPECT_EQ(lines[1].y, -15) << "lines go down the screen";
 }
 
 }  // namespace

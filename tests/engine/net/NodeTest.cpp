@@ -213,6 +213,72 @@ TEST_F(NodeTest, ADamagedChunkIsReportedAndAskedForAgain)
     EXPECT_EQ(texts(b), (std::vector<std::string>{"intact", "next"}));
 }
 
+// A peer, or anyone who knows a host id and its address, must not be able to
+// make a node hold more than its window of chunks waiting for a gap.
+TEST_F(NodeTest, ChunksWaitForAGapOnlyWithinTheWindow)
+{
+    sendText(a, *toB, "lost");
+    const std::vector<uint8_t> first = datagramsInFlight()[0]->data;
+    delete datagramsInFlight()[0];
+    size_t mostWaiting = 0;
+    for (int i = 1; i <= Node::ARRIVAL_WINDOW + 20; ++i) {
+        sendText(a, *toB, std::to_string(i));
+        if (i % 64 == 0 || i == Node::ARRIVAL_WINDOW + 20) {
+            b.serviceNetwork();
+            mostWaiting = std::max(mostWaiting, toA->inQarrived.size());
+        }
+    }
+    EXPECT_EQ(mostWaiting, size_t(Node::ARRIVAL_WINDOW - 1)) << "sequences 2 to the window's end";
+    EXPECT_EQ(b.getNodeCount(), 1) << "a few chunks past the window are no flood";
+
+    OXA->network->queueEmulatedPacket(first.data(), int(first.size()), a.connection->address, b.connection->address);
+    b.serviceNetwork();
+    EXPECT_TRUE(toA->inQarrived.empty());
+    ASSERT_EQ(b.messages.size(), size_t(Node::ARRIVAL_WINDOW));
+    EXPECT_EQ(texts(b).front(), "lost");
+    EXPECT_EQ(texts(b).back(), std::to_string(Node::ARRIVAL_WINDOW - 1));
+}
+
+TEST_F(NodeTest, APeerThatKeepsSendingBeyondTheWindowIsDropped)
+{
+    toB->sequenceOut = Node::ARRIVAL_WINDOW + 10;
+    for (int i = 1; i < Node::MAX_REFUSED_CHUNKS; ++i)
+        sendText(a, *toB, "far ahead");
+    b.serviceNetwork();
+    ASSERT_EQ(b.getNodeCount(), 1);
+    EXPECT_TRUE(toA->inQarrived.empty());
+
+    sendText(a, *toB, "far ahead");
+    b.serviceNetwork();
+    EXPECT_EQ(b.getNodeCount(), 0);
+    EXPECT_EQ(b.disconnects, 1);
+    EXPECT_TRUE(b.messages.empty());
+    a.serviceNetwork();
+    EXPECT_EQ(a.disconnects, 1) << "told so";
+}
+
+// A message may not outgrow the largest command stream, in bytes or in
+// chunks; the messages after it still arrive.
+TEST_F(NodeTest, AnOverlongMessageIsDroppedWhole)
+{
+    sendText(a, *toB, std::string(size_t(Node::MAX_MESSAGE_BYTES) + 1, 'x'));
+    sendText(a, *toB, "after");
+    b.serviceNetwork();
+    EXPECT_EQ(texts(b), std::vector<std::string>{"after"});
+    EXPECT_TRUE(toA->inQcontiguous.empty());
+
+    const int32_t start = toA->sequenceIn;
+    size_t mostHeld = 0;
+    for (int32_t i = 1; i <= 2000; ++i) {
+        toA->newIncoming(chunkOf(start + i, i < 2000));
+        mostHeld = std::max(mostHeld, toA->inQcontiguous.size());
+    }
+    toA->newIncoming(chunkOf(start + 2001));
+    b.serviceNetwork();
+    EXPECT_LE(mostHeld, size_t(Node::MAX_MESSAGE_BYTES / NetHost::MAX_CHUNK + 1));
+    EXPECT_EQ(texts(b).size(), 2u) << "the many one-byte chunks are dropped, the next message kept";
+}
+
 // The link loses, delays, copies and damages datagrams at random; every
 // message still arrives once and in order.
 TEST_F(NodeTest, DeliveryIsOnceAndInOrderOverABadLink)

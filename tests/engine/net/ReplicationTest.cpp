@@ -250,15 +250,29 @@ void unregisterSubtree(OxaBase* object, std::initializer_list<NetRole*> roles)
         unregisterSubtree(static_cast<OxaBase*>(child), roles);
 }
 
-// Deletes what a test read and left outside every tree, spawned objects
-// included, one object at a time: an object may take others with it (a skin
-// its embedded vertex buffer), so the list is read again after each.
-void deleteObjectsBuiltSince(const std::vector<OxaBase*>& before, std::initializer_list<NetRole*> roles)
+bool isRegistered(const OxaBase* object, std::initializer_list<NetRole*> roles)
 {
-    const auto nextStray = [&before]() -> OxaBase* {
+    return object->isValidUID() && std::any_of(roles.begin(), roles.end(), [object](const NetRole* role) {
+               return role->findObject(object->objectUID) == object;
+           });
+}
+
+// Deletes the object that a read handed back and what the reads registered
+// and did not hand to a parent, one object at a time: an object takes what it
+// owns with it (a screen its camera), so the list is read again after each.
+// Nothing else without a parent is the reads' to delete.
+void deleteObjectsReadSince(const std::vector<OxaBase*>& before, std::initializer_list<NetRole*> roles,
+                            OxaBase* handedBack = nullptr)
+{
+    if (handedBack && !handedBack->parent) {
+        unregisterSubtree(handedBack, roles);
+        delete handedBack;
+    }
+    const auto nextStray = [&]() -> OxaBase* {
         for (BasicLink* link = OXA->engineObjects.firstChild; link; link = link->next) {
             OxaBase* object = static_cast<EngineLink*>(link)->object;
-            if (!object->parent && std::find(before.begin(), before.end(), object) == before.end())
+            if (!object->parent && isRegistered(object, roles) &&
+                std::find(before.begin(), before.end(), object) == before.end())
                 return object;
         }
         return nullptr;
@@ -275,6 +289,40 @@ std::vector<OxaBase*> liveObjects()
     for (BasicLink* link = OXA->engineObjects.firstChild; link; link = link->next)
         objects.push_back(static_cast<EngineLink*>(link)->object);
     return objects;
+}
+
+// Owns an object without a parent, as a screen owns its camera.
+class Viewer : public OxaBase {
+public:
+    OXA_DECLARE_CLASS()
+    ~Viewer() override { delete camera; }
+    OxaBase* camera = new OxaBase;
+};
+
+}  // namespace
+
+OXA_REGISTER_CLASS_ID(Viewer, 0x7E570102, OxaBase);
+
+namespace {
+
+class ReadCleanupTest : public TwoPeers {};
+
+TEST_F(ReadCleanupTest, WhatAReadBuiltGoesWithWhatItOwns)
+{
+    const std::vector<OxaBase*> before = liveObjects();
+    client.nextObjectUID = host.nextObjectUID;
+    {
+        CurrentRole current(host);
+        auto* viewer = new Viewer;
+        auto* holder = new OxaBase;
+        host.registerObject(viewer);
+        host.registerObject(holder);
+        holder->rpc_local_addChild(viewer);
+    }
+    ASSERT_TRUE(deliver(host, client));
+    ASSERT_EQ(client.getObjectCount(), 3);
+    deleteObjectsReadSince(before, {&host, &client});
+    EXPECT_EQ(liveObjects(), before);
 }
 
 class SavegameTest : public TwoPeers {
@@ -373,7 +421,6 @@ TEST_F(SavegameTest, RandomBytesNeverBreakTheReaders)
 {
     std::mt19937 random(20240611);
     const std::vector<OxaBase*> before = liveObjects();
-    auto* fresh = new OxaBase;
     for (int round = 0; round < 3000; ++round) {
         const int n = int(random() % 48);
         std::vector<uint8_t> bytes(static_cast<size_t>(n));
@@ -420,19 +467,18 @@ TEST_F(SavegameTest, RandomBytesNeverBreakTheReaders)
 
         Packet children(Packet::FLAG_NETWORK | (round % 3 ? 0 : Packet::FLAG_CLASS_IDS), 64);
         received(children);
-        fresh->netSerialize(children);
-        while (fresh->firstChild)
-            fresh->removeChild(fresh->firstChild);
+        OxaBase fresh;
+        fresh.netSerialize(children);
+        while (fresh.firstChild)
+            fresh.removeChild(fresh.firstChild);
 
         SavegamePacket savegame(64);
         received(savegame);
         OxaBase* root = nullptr;
         savegame.doPointer2(root);
-        deleteObjectsBuiltSince(before, {&host, &client});
-        fresh = new OxaBase;
+        deleteObjectsReadSince(before, {&host, &client}, root);
         host.commandStream.reset();
     }
-    delete fresh;
     EXPECT_EQ(liveObjects(), before);
 }
 
