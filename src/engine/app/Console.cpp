@@ -10,10 +10,13 @@
 #include "engine/media/OxaInput.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
+#include <string_view>
 
 OXA_REGISTER_CLASS_NO_FACTORY(Console, Context);
 
@@ -28,22 +31,46 @@ constexpr char16_t CHARACTER_ENTER = 13;
 
 constexpr uint32_t TEXT_COLOUR = 0xFFFFFFFF;
 
-// The commands read their numbers exactly as the C library's wide scanf
-// does: a blank in the pattern also matches no blank, and whatever follows
-// the number is ignored.
+// The commands read their numbers as the C library's wide scanf does: a
+// blank in the pattern also matches no blank, and whatever follows the number
+// is ignored. A number out of its type's range matches nothing.
 std::wstring toWide(const std::u16string& line)
 {
     return std::wstring(line.begin(), line.end());
 }
 
-bool scanInt(const std::wstring& line, const wchar_t* pattern, int& value)
+// The text after the command word, where the number starts (blanks first).
+const wchar_t* afterWord(const std::wstring& line, std::wstring_view word)
 {
-    return std::swscanf(line.c_str(), pattern, &value) == 1;
+    return line.starts_with(word) ? line.c_str() + word.size() : nullptr;
 }
 
-bool scanDouble(const std::wstring& line, const wchar_t* pattern, double& value)
+bool scanInt(const std::wstring& line, std::wstring_view word, int& value)
 {
-    return std::swscanf(line.c_str(), pattern, &value) == 1;
+    const wchar_t* text = afterWord(line, word);
+    if (!text)
+        return false;
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long number = std::wcstol(text, &end, 10);
+    if (end == text || errno == ERANGE || number < INT_MIN || number > INT_MAX)
+        return false;
+    value = int(number);
+    return true;
+}
+
+bool scanDouble(const std::wstring& line, std::wstring_view word, double& value)
+{
+    const wchar_t* text = afterWord(line, word);
+    if (!text)
+        return false;
+    wchar_t* end = nullptr;
+    errno = 0;
+    const double number = std::wcstod(text, &end);
+    if (end == text || errno == ERANGE)
+        return false;
+    value = number;
+    return true;
 }
 
 }  // namespace
@@ -71,13 +98,13 @@ void Console::executeCommand(const std::u16string& line)
     const std::wstring wide = toWide(line);
     int number = 0;
     double seconds = 0;
-    if (scanInt(wide, L"debug %d", number))
+    if (scanInt(wide, L"debug", number))
         OXA->debugLevel = number;
-    else if (scanDouble(wide, L"fps %lf", seconds))
+    else if (scanDouble(wide, L"fps", seconds))
         OXA->timer->setPeriod(seconds);
-    else if (scanInt(wide, L"fontcache %d", number))
+    else if (scanInt(wide, L"fontcache", number))
         OXA->pOxaGraphics->bEnableFontCache = number != 0;
-    else if (scanInt(wide, L"rel %d", number))
+    else if (scanInt(wide, L"rel", number))
         OXA->bReleaseMode = number != 0;
     else if (line == u"crash")
         OXA_FATAL(u"Crash requested.");
