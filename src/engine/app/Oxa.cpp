@@ -128,6 +128,7 @@ void Oxa::createDevices()
 {
     resourceManager = std::make_unique<ResourceManager>();
     pointerDispatcher = std::make_unique<PointerEventDispatcher>();
+    eventDispatcher = pointerDispatcher.get();
     // In this order, as their subsystems provide them: the pointer event
     // dispatcher, the input device, the graphics device (then the input
     // device attaches to the window), the audio device, the debug font
@@ -183,6 +184,7 @@ Oxa::~Oxa()
     ContextInput::install(nullptr);
     input.reset();
     shutdownStep(8);
+    eventDispatcher = nullptr;
     pointerDispatcher.reset();
     shutdownStep(9);
     resourceManager.reset();
