@@ -36,6 +36,20 @@
 
 Oxa* OXA = nullptr;
 
+OXA_REGISTER_CLASS_NO_FACTORY(Oxa, Oxa);
+
+namespace {
+
+// The base layer's services lie below the class registry, so their records
+// live here: roots without a factory, there for their places in the wire
+// numbering, which counts every registered name.
+RuntimeClass errorManagerClass(RuntimeClass::idOfName(u"ErrorManager"), u"ErrorManager", &errorManagerClass, nullptr);
+RuntimeClass fileManagerClass(RuntimeClass::idOfName(u"FileManager"), u"FileManager", &fileManagerClass, nullptr);
+RuntimeClass loggerClass(RuntimeClass::idOfName(u"Logger"), u"Logger", &loggerClass, nullptr);
+RuntimeClass timeKeeperClass(RuntimeClass::idOfName(u"TimeKeeper"), u"TimeKeeper", &timeKeeperClass, nullptr);
+
+}  // namespace
+
 namespace {
 
 // The device's answer when it has been lost but can be reset now.

@@ -3,7 +3,6 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/StringUtil.h"
 #include "engine/object/BasicLink.h"
-#include "engine/object/ResourceManager.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -145,25 +144,37 @@ TEST(RuntimeClassKindTest, KindFollowsTheRegisteredParentNotTheBaseClass)
 }
 
 // The program's own registry holds exactly the classes registered so far:
-// a registration that the linker dropped would be missing here.
+// a registration that the linker dropped would be missing here. The engine's
+// forty plain names come first, at wire indexes 0 to 39.
 TEST(ProgramRegistryTest, HoldsEveryRegisteredClassNumberedForTheWire)
 {
     RuntimeClassManager* registry = RuntimeClassManager::getInstance();
     registry->buildClassArray();
     EXPECT_EQ(namesInWireOrder(*registry),
-              "BasicLink Camera Console Context ContextBlender ContextManager "
-              "FontCache FontCacheEntry FontGDI FontQuad "
+              "BasicLink Camera Console Context ContextBlender ContextManager ErrorManager FileManager "
+              "FontCache FontCacheEntry FontGDI FontQuad Logger Oxa "
               "OxaAudio OxaBase OxaBasePointer OxaGraphics "
               "OxaInput OxaNetwork Property PropertyBool PropertyContainer PropertyDWORD PropertyDouble PropertyFloat "
               "PropertyInt PropertyPointer PropertyUColor PropertyUString Quad RPC Renderable ResourceManager Skin "
-              "Sound SoundChannel Texture VertexBuffer _00272f21 _02468b57 _04790976 _21ae2a05 _4472ef3a _67719ab0 "
-              "_7b13321b _98af025c _9a4605a1 _ae3f6255 _cfad751b ");
+              "Sound SoundChannel Texture TimeKeeper VertexBuffer _00272f21 _02468b57 _04790976 _21ae2a05 _4472ef3a "
+              "_67719ab0 _7b13321b _98af025c _9a4605a1 _ae3f6255 _cfad751b ");
     EXPECT_FALSE(registry->bBadClasses);
+    EXPECT_EQ(nameOf(registry->findByIndex(39)), "VertexBuffer");
 
-    EXPECT_EQ(nameOf(BasicLink::classRecord.parent), "(none)");
+    std::string roots;
+    std::string factories;
+    for (int index = 0; index < 40; ++index) {
+        const RuntimeClass& record = *registry->classArray[size_t(index)];
+        if (!record.parent)
+            roots += nameOf(&record) + " ";
+        if (record.factory)
+            factories += nameOf(&record) + " ";
+    }
+    EXPECT_EQ(roots, "BasicLink ErrorManager FileManager Logger Oxa OxaAudio OxaGraphics OxaInput OxaNetwork RPC "
+                     "ResourceManager TimeKeeper ");
+    EXPECT_EQ(factories, "BasicLink Camera Context ContextBlender OxaBase OxaBasePointer Quad RPC Renderable Skin "
+                         "VertexBuffer ");
     EXPECT_EQ(nameOf(OxaBase::classRecord.parent), "BasicLink");
-    EXPECT_EQ(nameOf(ResourceManager::classRecord.parent), "(none)");
-    EXPECT_EQ(ResourceManager::classRecord.factory, nullptr);
 }
 
 TEST(ProgramRegistryTest, CreatesObjectsByWireIndexOrIdThroughTheFactory)
