@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <string_view>
 
 OXA_REGISTER_CLASS_NO_FACTORY(Console, Context);
@@ -39,38 +40,40 @@ std::wstring toWide(const std::u16string& line)
     return std::wstring(line.begin(), line.end());
 }
 
-// The text after the command word, where the number starts (blanks first).
-const wchar_t* afterWord(const std::wstring& line, std::wstring_view word)
+// The number after the command word (blanks may come first), read by `read`
+// (a wcsto... function); none when there is none or it is out of range.
+template <class Read>
+auto readNumberAfter(const std::wstring& line, std::wstring_view word, Read read)
+    -> std::optional<decltype(read(nullptr, nullptr))>
 {
-    return line.starts_with(word) ? line.c_str() + word.size() : nullptr;
+    if (!line.starts_with(word))
+        return std::nullopt;
+    const wchar_t* text = line.c_str() + word.size();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const auto number = read(text, &end);
+    if (end == text || errno == ERANGE)
+        return std::nullopt;
+    return number;
 }
 
 bool scanInt(const std::wstring& line, std::wstring_view word, int& value)
 {
-    const wchar_t* text = afterWord(line, word);
-    if (!text)
+    const std::optional<long> number =
+        readNumberAfter(line, word, [](const wchar_t* text, wchar_t** end) { return std::wcstol(text, end, 10); });
+    if (!number || *number < INT_MIN || *number > INT_MAX)
         return false;
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long number = std::wcstol(text, &end, 10);
-    if (end == text || errno == ERANGE || number < INT_MIN || number > INT_MAX)
-        return false;
-    value = int(number);
+    value = int(*number);
     return true;
 }
 
 bool scanDouble(const std::wstring& line, std::wstring_view word, double& value)
 {
-    const wchar_t* text = afterWord(line, word);
-    if (!text)
-        return false;
-    wchar_t* end = nullptr;
-    errno = 0;
-    const double number = std::wcstod(text, &end);
-    if (end == text || errno == ERANGE)
-        return false;
-    value = number;
-    return true;
+    const std::optional<double> number =
+        readNumberAfter(line, word, [](const wchar_t* text, wchar_t** end) { return std::wcstod(text, end); });
+    if (number)
+        value = *number;
+    return number.has_value();
 }
 
 }  // namespace
