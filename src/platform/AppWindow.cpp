@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 
 namespace platform {
 
@@ -137,26 +138,50 @@ void AppWindow::dispatch(const SDL_Event& event, WindowEvents& events)
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
+    case SDL_FINGERUP:
         // Touches that SDL makes up from the mouse are the mouse's.
-        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
-            break;
-        int width = 0;
-        int height = 0;
-        SDL_GetWindowSize(window, &width, &height);
-        const TouchPoint point{int64_t(event.tfinger.fingerId), int(event.tfinger.x * float(width)),
-                               int(event.tfinger.y * float(height))};
-        if (event.type == SDL_FINGERDOWN)
-            events.touchDown(point);
-        else if (event.type == SDL_FINGERMOTION)
-            events.touchMove(point);
-        else
-            events.touchUp(point);
+        if (event.tfinger.touchId != SDL_MOUSE_TOUCHID)
+            dispatchFinger(event, events);
         break;
-    }
     default:
         break;
     }
+}
+
+void AppWindow::dispatchFinger(const SDL_Event& event, WindowEvents& events)
+{
+    const int number = fingerNumber(event);
+    if (number == 0)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const TouchPoint point{number, int(event.tfinger.x * float(width)), int(event.tfinger.y * float(height))};
+    if (event.type == SDL_FINGERDOWN) {
+        events.touchDown(point);
+    } else if (event.type == SDL_FINGERMOTION) {
+        events.touchMove(point);
+    } else {
+        fingerNumbers.erase({event.tfinger.touchId, event.tfinger.fingerId});
+        events.touchUp(point);
+    }
+}
+
+int AppWindow::fingerNumber(const SDL_Event& event)
+{
+    const std::pair<int64_t, int64_t> finger{event.tfinger.touchId, event.tfinger.fingerId};
+    if (const auto found = fingerNumbers.find(finger); found != fingerNumbers.end())
+        return found->second;
+    if (event.type != SDL_FINGERDOWN)
+        return 0;
+    // The contacts compare these numbers, where 0 is the mouse's contact and
+    // -1 a released one.
+    int number = 1;
+    while (std::any_of(fingerNumbers.begin(), fingerNumbers.end(),
+                       [number](const auto& entry) { return entry.second == number; }))
+        ++number;
+    fingerNumbers[finger] = number;
+    return number;
 }
 
 void AppWindow::dispatchWindowEvent(const SDL_Event& event, WindowEvents& events)

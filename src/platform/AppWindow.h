@@ -1,17 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 struct SDL_Window;
 union SDL_Event;
 
 namespace platform {
 
-// One finger on a touch screen, in window pixels.
+// One finger on a touch screen, in window pixels. The id is a small number
+// from 1 that the finger keeps while it touches; a lifted finger's number is
+// handed to the next new one.
 struct TouchPoint {
-    int64_t id = 0;
+    int id = 0;
     int x = 0;
     int y = 0;
 };
@@ -67,12 +71,18 @@ private:
     void dispatchWindowEvent(const SDL_Event& event, WindowEvents& events);
     // Reports the change of isInFront made by a window event, if any.
     void reportFront(bool bWasInFront, WindowEvents& events) const;
+    void dispatchFinger(const SDL_Event& event, WindowEvents& events);
+    // The finger's number, given out on its press; 0 for a finger that is
+    // not down.
+    int fingerNumber(const SDL_Event& event);
 
     SDL_Window* window;
     const bool bWindowManager;
     bool bShown = true;
     bool bMinimised = false;
     bool bFocused = false;
+    // The fingers down, by touch device and SDL finger id.
+    std::map<std::pair<int64_t, int64_t>, int> fingerNumbers;
 };
 
 // Shuts SDL down once the program's last window is gone.

@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 
@@ -43,7 +44,9 @@ public:
     void sleep(int ms) const override
     {
         timespec ts{ms / 1000, (ms % 1000) * 1000000L};
-        while (clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, &ts) != 0) {
+        // A signal leaves the rest of the time in ts; any other error would
+        // only repeat itself.
+        while (clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, &ts) == EINTR) {
         }
     }
     WakeEvent::Result waitFor(WakeEvent& event, int ms) const override { return event.waitFor(ms); }

@@ -26,6 +26,16 @@ std::string readLink(const std::string& path)
     return std::string(buffer.data(), size_t(n));
 }
 
+std::string realPath(const std::string& path)
+{
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return {};
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
 std::string baseName(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -120,8 +130,17 @@ std::string systemLanguage()
     return {};
 }
 
-bool isAnotherInstanceRunning(const std::string& fileName)
+bool isAnotherInstanceRunning()
 {
+    return isAnotherInstanceOf("/proc/self/exe");
+}
+
+bool isAnotherInstanceOf(const std::string& path)
+{
+    struct stat program {};
+    if (stat(path.c_str(), &program) != 0)
+        return false;
+    const std::string fileName = baseName(realPath(path));
     DIR* proc = opendir("/proc");
     if (!proc)
         return false;
@@ -131,8 +150,13 @@ bool isAnotherInstanceRunning(const std::string& fileName)
         const char* name = entry->d_name;
         if (name[0] < '0' || name[0] > '9' || self == name)
             continue;
-        const std::string exe = readLink(std::string("/proc/") + name + "/exe");
-        if (!exe.empty() && equalsIgnoringCase(baseName(exe), fileName)) {
+        const std::string exe = std::string("/proc/") + name + "/exe";
+        struct stat running {};
+        const bool bSameFile =
+            stat(exe.c_str(), &running) == 0 && running.st_dev == program.st_dev && running.st_ino == program.st_ino;
+        // Processes of other users and kernel threads show no executable.
+        const std::string runningName = baseName(readLink(exe));
+        if (bSameFile || (!runningName.empty() && equalsIgnoringCase(runningName, fileName))) {
             bFound = true;
             break;
         }

@@ -23,9 +23,12 @@ std::string userName();
 // The two-letter language of LC_ALL, LC_MESSAGES or LANG; empty when unknown.
 std::string systemLanguage();
 
-// True when another process runs an executable whose file name equals
-// `fileName` without regard to case.
-bool isAnotherInstanceRunning(const std::string& fileName);
+// True when another process runs this program: the same file, however it was
+// started, or an executable whose file name equals this program's own
+// without regard to case (another build of it in another folder).
+bool isAnotherInstanceRunning();
+// The same test for the executable at `path` (links followed).
+bool isAnotherInstanceOf(const std::string& path);
 
 // Shows an error box when a display is in use, else writes to standard error.
 void showErrorMessage(const std::string& caption, const std::string& text);

@@ -22,9 +22,9 @@ public:
     void mouseButtonUp(int x, int y, int button) override { note("up", x, y, button); }
     void mouseMove(int x, int y) override { note("move", x, y); }
     void mouseWheel(int delta) override { journal += "wheel:" + std::to_string(delta) + " "; }
-    void touchDown(const platform::TouchPoint& p) override { note("tdown", p.x, p.y, int(p.id)); }
-    void touchMove(const platform::TouchPoint& p) override { note("tmove", p.x, p.y, int(p.id)); }
-    void touchUp(const platform::TouchPoint& p) override { note("tup", p.x, p.y, int(p.id)); }
+    void touchDown(const platform::TouchPoint& p) override { note("tdown", p.x, p.y, p.id); }
+    void touchMove(const platform::TouchPoint& p) override { note("tmove", p.x, p.y, p.id); }
+    void touchUp(const platform::TouchPoint& p) override { note("tup", p.x, p.y, p.id); }
 
     std::string journal;
 
@@ -157,7 +157,26 @@ TEST_F(AppWindowTest, FingersArriveInWindowPixelsButThoseMadeFromTheMouseDoNot)
     pushFinger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 8, 0.1f, 0.1f);
     pushFinger(SDL_FINGERUP, 1, 7, 1.0f, 1.0f);
     window->pumpEvents(events);
-    EXPECT_EQ(events.journal, "tdown:50,25,7 tmove:75,50,7 tup:100,100,7 ");
+    EXPECT_EQ(events.journal, "tdown:50,25,1 tmove:75,50,1 tup:100,100,1 ");
+}
+
+// SDL's finger ids are 64-bit and only unique per touch device; the engine's
+// contacts take small numbers from 1 (0 is the mouse's contact, -1 a
+// released one), the lowest free one for each new finger.
+TEST_F(AppWindowTest, FingersGetTheLowestFreeSmallNumberWhileTheyTouch)
+{
+    const SDL_FingerID wide = SDL_FingerID(0x100000007);
+    pushFinger(SDL_FINGERDOWN, 1, wide, 0, 0);
+    pushFinger(SDL_FINGERDOWN, 1, 7, 0, 0);
+    pushFinger(SDL_FINGERDOWN, 1, -1, 0, 0);
+    pushFinger(SDL_FINGERDOWN, 2, 7, 0, 0);
+    pushFinger(SDL_FINGERUP, 1, 7, 0, 0);
+    pushFinger(SDL_FINGERMOTION, 1, 7, 0, 0);
+    pushFinger(SDL_FINGERDOWN, 1, 0, 0, 0);
+    pushFinger(SDL_FINGERMOTION, 1, wide, 0, 0);
+    window->pumpEvents(events);
+    EXPECT_EQ(events.journal, "tdown:0,0,1 tdown:0,0,2 tdown:0,0,3 tdown:0,0,4 tup:0,0,2 tdown:0,0,2 tmove:0,0,1 ")
+        << "a lifted finger moves nothing";
 }
 
 TEST_F(AppWindowTest, TypedTextArrivesAsUtf8)

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <thread>
 
 namespace {
@@ -26,6 +31,41 @@ TEST(SystemClock, RunsForwardOnBothSources)
     clock.sleep(5);
     EXPECT_GE(clock.counter() - counter, clock.counterFrequency() * 5 / 1000);
     EXPECT_GE(clock.milliseconds() - milliseconds, 4u);
+}
+
+void ignoreSignal(int) {}
+
+// A signal cuts the sleep short, and the rest is slept; an error that no retry
+// can mend (a negative time) ends it at once.
+TEST(SystemClock, SleepsOnThroughSignalsButNotThroughErrors)
+{
+    const platform::ClockSource& clock = platform::systemClock();
+    struct sigaction action = {};
+    action.sa_handler = ignoreSignal;
+    struct sigaction previous = {};
+    sigaction(SIGUSR1, &action, &previous);
+    const pthread_t sleeper = pthread_self();
+    std::thread interrupter([sleeper] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pthread_kill(sleeper, SIGUSR1);
+    });
+    const int64_t start = clock.counter();
+    clock.sleep(100);
+    const int64_t slept = clock.counter() - start;
+    interrupter.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_GE(slept, clock.counterFrequency() / 10);
+
+    // Not waited for when it hangs: the test fails instead of stopping.
+    auto* bReturned = new std::atomic<bool>(false);
+    std::thread([&clock, bReturned] {
+        clock.sleep(-5);
+        bReturned->store(true);
+    }).detach();
+    for (int attempt = 0; attempt < 500 && !bReturned->load(); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(bReturned->load());
+    delete bReturned;
 }
 
 }  // namespace

@@ -17,26 +17,39 @@ extern char** environ;
 
 namespace {
 
-TEST(Processes, AnotherInstanceIsFoundByFileNameWithoutCase)
+// Another instance runs the same file, whatever it is called or linked as,
+// or a file of the same name without regard to case, wherever it lies.
+TEST(Processes, AnotherInstanceRunsTheSameFileOrOneOfTheSameName)
 {
-    const std::string folder = std::getenv("XDG_DATA_HOME");
-    const std::string copy = folder + "/KestrovProbe";
-    std::filesystem::copy_file("/bin/sleep", copy);
-    char* argv[] = {const_cast<char*>(copy.c_str()), const_cast<char*>("30"), nullptr};
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "instances";
+    std::filesystem::create_directories(folder / "a");
+    std::filesystem::create_directories(folder / "b");
+    const std::string program = folder / "a" / "KestrovProbe";
+    std::filesystem::copy_file("/bin/sleep", program);
+    // Started under another name, as a link or a renamed start would show it.
+    char* argv[] = {const_cast<char*>("renamed"), const_cast<char*>("30"), nullptr};
     pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, copy.c_str(), nullptr, nullptr, argv, environ), 0);
-
-    bool bFound = false;
-    for (int attempt = 0; attempt < 500 && !bFound; ++attempt) {
-        bFound = platform::isAnotherInstanceRunning("kestrovPROBE");
-        if (!bFound)
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    bool bStarted = false;
+    for (int attempt = 0; attempt < 500 && !bStarted; ++attempt) {
+        bStarted = platform::isAnotherInstanceOf(program);
+        if (!bStarted)
             usleep(10000);
     }
-    EXPECT_TRUE(bFound);
-    EXPECT_FALSE(platform::isAnotherInstanceRunning("KestrovProbe2"));
+    ASSERT_TRUE(bStarted);
+
+    std::filesystem::create_symlink(program, folder / "b" / "link");
+    std::filesystem::create_hard_link(program, folder / "b" / "hard");
+    std::filesystem::copy_file("/bin/sleep", folder / "b" / "kestrovPROBE");
+    std::filesystem::copy_file("/bin/sleep", folder / "b" / "KestrovProbe2");
+    EXPECT_TRUE(platform::isAnotherInstanceOf(folder / "b" / "link"));
+    EXPECT_TRUE(platform::isAnotherInstanceOf(folder / "b" / "hard"));
+    EXPECT_TRUE(platform::isAnotherInstanceOf(folder / "b" / "kestrovPROBE"));
+    EXPECT_FALSE(platform::isAnotherInstanceOf(folder / "b" / "KestrovProbe2"));
+
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    EXPECT_FALSE(platform::isAnotherInstanceRunning("KestrovProbe"));
+    EXPECT_FALSE(platform::isAnotherInstanceOf(program));
 }
 
 std::string crashReportPath()

@@ -10,10 +10,14 @@
 #include "engine/media/OxaInput.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
+#include <string_view>
 
 OXA_REGISTER_CLASS_NO_FACTORY(Console, Context);
 
@@ -28,22 +32,48 @@ constexpr char16_t CHARACTER_ENTER = 13;
 
 constexpr uint32_t TEXT_COLOUR = 0xFFFFFFFF;
 
-// The commands read their numbers exactly as the C library's wide scanf
-// does: a blank in the pattern also matches no blank, and whatever follows
-// the number is ignored.
+// The commands read their numbers as the C library's wide scanf does: a
+// blank in the pattern also matches no blank, and whatever follows the number
+// is ignored. A number out of its type's range matches nothing.
 std::wstring toWide(const std::u16string& line)
 {
     return std::wstring(line.begin(), line.end());
 }
 
-bool scanInt(const std::wstring& line, const wchar_t* pattern, int& value)
+// The number after the command word (blanks may come first), read by `read`
+// (a wcsto... function); none when there is none or it is out of range.
+template <class Read>
+auto readNumberAfter(const std::wstring& line, std::wstring_view word, Read read)
+    -> std::optional<decltype(read(nullptr, nullptr))>
 {
-    return std::swscanf(line.c_str(), pattern, &value) == 1;
+    if (!line.starts_with(word))
+        return std::nullopt;
+    const wchar_t* text = line.c_str() + word.size();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const auto number = read(text, &end);
+    if (end == text || errno == ERANGE)
+        return std::nullopt;
+    return number;
 }
 
-bool scanDouble(const std::wstring& line, const wchar_t* pattern, double& value)
+bool scanInt(const std::wstring& line, std::wstring_view word, int& value)
 {
-    return std::swscanf(line.c_str(), pattern, &value) == 1;
+    const std::optional<long> number =
+        readNumberAfter(line, word, [](const wchar_t* text, wchar_t** end) { return std::wcstol(text, end, 10); });
+    if (!number || *number < INT_MIN || *number > INT_MAX)
+        return false;
+    value = int(*number);
+    return true;
+}
+
+bool scanDouble(const std::wstring& line, std::wstring_view word, double& value)
+{
+    const std::optional<double> number =
+        readNumberAfter(line, word, [](const wchar_t* text, wchar_t** end) { return std::wcstod(text, end); });
+    if (number)
+        value = *number;
+    return number.has_value();
 }
 
 }  // namespace
@@ -71,13 +101,13 @@ void Console::executeCommand(const std::u16string& line)
     const std::wstring wide = toWide(line);
     int number = 0;
     double seconds = 0;
-    if (scanInt(wide, L"debug %d", number))
+    if (scanInt(wide, L"debug", number))
         OXA->debugLevel = number;
-    else if (scanDouble(wide, L"fps %lf", seconds))
+    else if (scanDouble(wide, L"fps", seconds))
         OXA->timer->setPeriod(seconds);
-    else if (scanInt(wide, L"fontcache %d", number))
+    else if (scanInt(wide, L"fontcache", number))
         OXA->pOxaGraphics->bEnableFontCache = number != 0;
-    else if (scanInt(wide, L"rel %d", number))
+    else if (scanInt(wide, L"rel", number))
         OXA->bReleaseMode = number != 0;
     else if (line == u"crash")
         OXA_FATAL(u"Crash requested.");

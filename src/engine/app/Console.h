@@ -14,7 +14,7 @@
 //
 // Commands, tried in this order, the first match running alone (numbers are
 // read as the C library's scanf reads them, so "debug5" and "debug 5 xyz"
-// both set 5):
+// both set 5, but a number out of range matches no command):
 //   debug <int>      the debug overlay's bit mask
 //   fps <seconds>    the frame period of the frame limiter
 //   fontcache <int>  the graphics device's text cache on (not 0) or off

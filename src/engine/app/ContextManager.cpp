@@ -76,9 +76,9 @@ void ContextManager::applyConfirmation()
     if (confirmResult != 0)
         return;
     // The box finishes itself; the screen that asked goes with it, box first.
-    if (confirmingScreen)
-        confirmingScreen->bFinished = true;
-    confirmingScreen = nullptr;
+    if (auto* asker = static_cast<Context*>(confirmingScreen.target))
+        asker->bFinished = true;
+    confirmingScreen.set(nullptr);
     confirmResult = -1;
 }
 
@@ -91,8 +91,8 @@ void ContextManager::popFinishedScreens()
         top->leave(true);
         ContextInput::current().releasePointerCapture();
         enteredScreen = nullptr;
-        if (top == confirmingScreen)
-            confirmingScreen = nullptr;
+        if (top == confirmingScreen.target)
+            confirmingScreen.set(nullptr);
         if (top->bOwned)
             top->destroy();
     }
@@ -135,7 +135,7 @@ void ContextManager::confirmEscape(Context& asker)
     box->secondButton = language.getText(TextId::NO);
     box->result = &confirmResult;
     box->build();
-    confirmingScreen = &asker;
+    confirmingScreen.set(&asker);
     push(box);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/media/Context.h"
+#include "engine/object/OxaBaseRef.h"
 
 #include <array>
 #include <functional>
@@ -52,8 +53,9 @@ public:
     double nextFPSUpdate = 0;
     // The answer of the Escape confirmation: -1 none, 0 yes, 1 no.
     int confirmResult = -1;
-    // The screen under the confirmation box, which a yes finishes.
-    Context* confirmingScreen = nullptr;
+    // The screen under the confirmation box, which a yes finishes. Its owner
+    // may delete it while the box is up.
+    OxaBaseRef confirmingScreen{this};
 
     // What the game's configuration gives: the fire key of each player and
     // the fire pad button of each player (input codes), and whether the frame

@@ -36,6 +36,20 @@
 
 Oxa* OXA = nullptr;
 
+OXA_REGISTER_CLASS_NO_FACTORY(Oxa, Oxa);
+
+namespace {
+
+// The base layer's services lie below the class registry, so their records
+// live here: roots without a factory, there for their places in the wire
+// numbering, which counts every registered name.
+RuntimeClass errorManagerClass(RuntimeClass::idOfName(u"ErrorManager"), u"ErrorManager", &errorManagerClass, nullptr);
+RuntimeClass fileManagerClass(RuntimeClass::idOfName(u"FileManager"), u"FileManager", &fileManagerClass, nullptr);
+RuntimeClass loggerClass(RuntimeClass::idOfName(u"Logger"), u"Logger", &loggerClass, nullptr);
+RuntimeClass timeKeeperClass(RuntimeClass::idOfName(u"TimeKeeper"), u"TimeKeeper", &timeKeeperClass, nullptr);
+
+}  // namespace
+
 namespace {
 
 // The device's answer when it has been lost but can be reset now.
@@ -128,6 +142,7 @@ void Oxa::createDevices()
 {
     resourceManager = std::make_unique<ResourceManager>();
     pointerDispatcher = std::make_unique<PointerEventDispatcher>();
+    eventDispatcher = pointerDispatcher.get();
     // In this order, as their subsystems provide them: the pointer event
     // dispatcher, the input device, the graphics device (then the input
     // device attaches to the window), the audio device, the debug font
@@ -183,6 +198,7 @@ Oxa::~Oxa()
     ContextInput::install(nullptr);
     input.reset();
     shutdownStep(8);
+    eventDispatcher = nullptr;
     pointerDispatcher.reset();
     shutdownStep(9);
     resourceManager.reset();

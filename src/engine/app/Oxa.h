@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/net/EngineNet.h"
+#include "engine/object/RuntimeClass.h"
 #include "platform/Clock.h"
 
 #include <array>
@@ -18,8 +19,10 @@ class MemoryIniFile;
 // builds the log, the error reporter, the clocks, the files, the settings and
 // every device in a fixed order, runs the main loop's frames and takes
 // everything down again in the reverse order.
-class Oxa : public EngineNet {
+class Oxa : public EngineNet, public RuntimeObject {
 public:
+    OXA_DECLARE_CLASS()
+
     static constexpr int DEBUG_ACCESS_CODE = 31862;
     static constexpr int FRAME_HISTORY = 512;
 

@@ -125,7 +125,7 @@ int runProgram(int argc, char** argv, GameFactory makeGame)
     // First of all, so that a crash during start-up is reported too.
     platform::installCrashHandler(wideToUtf8(getCrashMiniDumpPath()), afterCrashReport);
     keepCommandLine(argc, argv);
-    if (platform::isAnotherInstanceRunning(wideToUtf8(executableName)))
+    if (platform::isAnotherInstanceRunning())
         return 0;
     // The data files are found beside the program wherever it was started.
     platform::changeDirectory(wideToUtf8(getProgramFolder()));

@@ -81,19 +81,19 @@ void mouseWheel(int delta)
 void touchDown(const platform::TouchPoint& point)
 {
     if (OxaInput* device = input())
-        device->feedTouchDown(int(point.id), point.x, point.y);
+        device->feedTouchDown(point.id, point.x, point.y);
 }
 
 void touchMove(const platform::TouchPoint& point)
 {
     if (OxaInput* device = input())
-        device->feedTouchMove(int(point.id), point.x, point.y);
+        device->feedTouchMove(point.id, point.x, point.y);
 }
 
 void touchUp(const platform::TouchPoint& point)
 {
     if (OxaInput* device = input())
-        device->feedTouchUp(int(point.id), point.x, point.y);
+        device->feedTouchUp(point.id, point.x, point.y);
 }
 
 }  // namespace WMhooks

@@ -11,12 +11,10 @@
 #include <thread>
 
 std::vector<std::u16string> commandLineParameters;
-std::u16string executableName;
 
 void keepCommandLine(int argc, char** argv)
 {
     commandLineParameters.clear();
-    executableName = argc > 0 ? getFileNamePart(widen(argv[0])) : std::u16string();
     for (int i = 1; i < argc; ++i)
         commandLineParameters.push_back(widen(argv[i]));
 }

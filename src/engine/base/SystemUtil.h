@@ -5,10 +5,9 @@
 #include <string_view>
 #include <vector>
 
-// The program's command-line parameters after the program path, in order, and
-// the file name of the program itself. Kept by the program entry.
+// The program's command-line parameters after the program path, in order.
+// Kept by the program entry.
 extern std::vector<std::u16string> commandLineParameters;
-extern std::u16string executableName;
 
 // Keeps the parameters of main().
 void keepCommandLine(int argc, char** argv);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class PointerEventDispatcher;
 class ResourceManager;
 
 // The object layer's part of the engine: every live engine object, the
@@ -18,6 +19,9 @@ public:
     // Every live engine object, in creation order.
     EngineObjectList engineObjects;
     OxaBase* currentContext = nullptr;
+    // The media layer's pointer event dispatcher while it exists, named as
+    // the dispatcher of the notices that cleared references send.
+    PointerEventDispatcher* eventDispatcher = nullptr;
 };
 
 // The engine's object part, or null while there is no engine.

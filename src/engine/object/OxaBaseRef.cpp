@@ -1,5 +1,6 @@
 #include "engine/object/OxaBaseRef.h"
 
+#include "engine/object/EngineObjects.h"
 #include "engine/object/OxaBase.h"
 
 OxaBaseRef::~OxaBaseRef()
@@ -23,6 +24,7 @@ void OxaBaseRef::set(OxaBase* newTarget)
         OxaEvent event;
         event.type = OxaEvent::REFERENCE_CLEARED;
         event.target = owner;
+        event.dispatcher = OXA_OBJECTS ? OXA_OBJECTS->eventDispatcher : nullptr;
         event.reference = this;
         deliverEvent(event);
     }

@@ -335,3 +335,10 @@ void bindPropertyPointer(PointerSlot member, PropertyContainer& container, const
 {
     container.add(new PropertyPointer(name, 0, member, &OxaBase::classRecord));
 }
+
+void bindPropertyVector2(Vec2& member, PropertyContainer& container, const std::u16string& name)
+{
+    PropertyContainer* vector = container.add(new PropertyContainer(name, 0));
+    bindPropertyFloat(member.x, *vector, u"x");
+    bindPropertyFloat(member.y, *vector, u"y");
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Vec2.h"
 #include "engine/object/OxaBase.h"
 #include "engine/object/PointerSlot.h"
 
@@ -176,6 +177,8 @@ void bindPropertyDouble(double& member, PropertyContainer& container, const std:
 void bindPropertyBool(bool& member, PropertyContainer& container, const std::u16string& name);
 void bindPropertyUString(std::u16string& member, PropertyContainer& container, const std::u16string& name);
 void bindPropertyPointer(PointerSlot member, PropertyContainer& container, const std::u16string& name);
+// A container of its own holding the floats "x" and "y".
+void bindPropertyVector2(Vec2& member, PropertyContainer& container, const std::u16string& name);
 template <class T>
 void bindPropertyPointer(T*& member, PropertyContainer& container, const std::u16string& name)
 {

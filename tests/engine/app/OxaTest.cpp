@@ -325,4 +325,25 @@ TEST(OxaProcessTreeTest, AProcessGoesUnderItsParentEvenWhenTheParentComesLater)
     EXPECT_EQ(std::vector<std::string>(lines.end() - expected.size(), lines.end()), expected);
 }
 
+// Ids reused while the list was read may name each other, or themselves, as
+// parents; every listed process still appears once and the walk ends.
+TEST(OxaProcessTreeTest, ReusedIdsStillMakeATree)
+{
+    FakeClock clock;
+    Oxa engine(clock);
+    const std::vector<platform::ProcessInfo> processes = {
+        {5, 7, "first"}, {7, 5, "second"}, {3, 3, "self"}, {9, 1, "old"}, {9, 5, "new"}, {1, 9, "init"}};
+    std::unique_ptr<OxaProcessEntry> root = buildProcessTree(processes);
+    for (const platform::ProcessInfo& process : processes)
+        EXPECT_NE(root->find(process.processId), nullptr);
+    const auto countBelow = [](const BasicLink& node, const auto& self) -> int {
+        int count = 0;
+        for (const BasicLink* child = node.firstChild; child; child = child->next)
+            count += 1 + self(*child, self);
+        return count;
+    };
+    EXPECT_EQ(countBelow(*root, countBelow), int(processes.size()));
+    root->dump(u"");
+}
+
 }  // namespace

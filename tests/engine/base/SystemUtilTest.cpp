@@ -26,7 +26,6 @@ TEST(SystemUtil, CommandLineParametersMatchExactly)
     char other[] = "caf\xC3\xA9";
     char* argv[] = {program, safe, other};
     keepCommandLine(3, argv);
-    EXPECT_EQ(executableName, u"Kestrov");
     EXPECT_TRUE(hasCommandLineParameter(u"-safe"));
     EXPECT_FALSE(hasCommandLineParameter(u"-SAFE"));
     EXPECT_FALSE(hasCommandLineParameter(u"-saf"));

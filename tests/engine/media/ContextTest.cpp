@@ -233,6 +233,23 @@ TEST_F(EscapeConfirmationTest, EscapeOnTheBoxClosesOnlyTheBox)
     EXPECT_FALSE(a.bFinished);
 }
 
+TEST_F(EscapeConfirmationTest, AnAskerDeletedWhileTheBoxIsUpIsLeftAlone)
+{
+    auto* asker = new LoggingScreen(log, "C");
+    asker->bEscapeConfirms = true;
+    manager.push(&a);
+    manager.push(asker);
+    frame();
+    frame(0.02, {ContextManager::KEY_ESCAPE});
+    frame();
+    auto& box = *static_cast<ContextMessageBox*>(manager.getTop());
+    delete asker;
+    box.choose(0);
+    frame();
+    EXPECT_EQ(manager.getTop(), &a) << "only the box goes";
+    EXPECT_FALSE(a.bFinished);
+}
+
 TEST_F(ContextTest, FrameRateTextChangesAtMostEightTimesASecond)
 {
     std::vector<std::u16string> shown;

@@ -129,4 +129,89 @@ TEST_F(PointerEventDispatcherTest, AMoveComesBeforeAKeyAndTabLooksBehind)
     EXPECT_EQ(engine->pointerDispatcher->hover.target, behind);
 }
 
+// A press on A, held: window x 100 is on A, 1500 on B.
+class DragTest : public PointerEventDispatcherTest {
+protected:
+    void SetUp() override
+    {
+        PointerEventDispatcherTest::SetUp();
+        b = new Target("B", false, journal);
+        root.addChild(b);
+        script.mouseMove(100, 100);
+        frame();
+        script.mouseDown(100, 100);
+        frame();
+        journal.clear();
+    }
+
+    void dragTo(int x)
+    {
+        script.mouseMove(x, 100);
+        frame();
+    }
+
+    Target* b = nullptr;
+};
+
+TEST_F(DragTest, DragsGoToThePressedObjectWhereverThePointerGoes)
+{
+    dragTo(800);
+    dragTo(1500);
+    EXPECT_EQ(engine->pointerDispatcher->hover.target, b);
+    dragTo(1500);
+    script.mouseUp(1500, 100);
+    frame();
+    EXPECT_EQ(journal, "A7 A5 A7 A5 ") << "no event in a frame without movement, no click far away";
+    EXPECT_EQ(engine->pointerDispatcher->focus.target, a) << "a release moves no focus";
+
+    journal.clear();
+    dragTo(1400);
+    EXPECT_EQ(journal, "A7 ") << "a move after the release is no drag";
+}
+
+TEST_F(DragTest, TheWheelMovesThePointerInDepthSoATurnCancelsTheClick)
+{
+    script.wheel(120);
+    frame();
+    EXPECT_EQ(journal, "A7 A5 ") << "the wheel moves the held pointer";
+    script.mouseUp(100, 100);
+    frame();
+    EXPECT_EQ(journal, "A7 A5 ") << "a press and a release a notch apart are no click";
+
+    journal.clear();
+    script.mouseDown(100, 100);
+    frame();
+    script.wheel(1);
+    frame();
+    script.mouseUp(100, 100);
+    frame();
+    EXPECT_EQ(journal, "A7 A5 A4 ") << "within two units of depth it is still a click";
+}
+
+TEST_F(DragTest, AnObjectThatLosesTheFocusMidDragGetsNoMoreOfIt)
+{
+    dragTo(110);
+    a->bInactive = true;
+    dragTo(120);
+    a->bInactive = false;
+    dragTo(130);
+    script.mouseUp(130, 100);
+    frame();
+    EXPECT_EQ(journal, "A7 A5 A2(-) ") << "the rest of the drag and its release go to the dispatcher";
+    EXPECT_EQ(engine->pointerDispatcher->focus.target, nullptr);
+}
+
+TEST_F(DragTest, AnObjectDestroyedMidDragLeavesNothingBehind)
+{
+    dragTo(110);
+    delete a;
+    a = nullptr;
+    dragTo(120);
+    script.mouseUp(120, 100);
+    frame();
+    EXPECT_EQ(journal, "A7 A5 ");
+    EXPECT_EQ(engine->pointerDispatcher->focus.target, nullptr);
+    EXPECT_EQ(engine->pointerDispatcher->hover.target, nullptr);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/object/OxaBaseRef.h"
 
 #include "engine/app/Oxa.h"
+#include "engine/media/PointerEventDispatcher.h"
 #include "engine/object/OxaBase.h"
 #include "support/FakeClock.h"
 
@@ -15,13 +16,16 @@ class Holder : public OxaBase {
 public:
     bool handleEvent(const OxaEvent& event) override
     {
-        if (event.type == OxaEvent::REFERENCE_CLEARED)
+        if (event.type == OxaEvent::REFERENCE_CLEARED) {
             cleared.push_back(event.reference);
+            dispatcher = event.dispatcher;
+        }
         return true;
     }
 
     OxaBaseRef ref{this};
     std::vector<OxaBaseRef*> cleared;
+    const PointerEventDispatcher* dispatcher = nullptr;
 };
 
 class OxaBaseRefTest : public ::testing::Test {
@@ -42,6 +46,7 @@ TEST_F(OxaBaseRefTest, EveryReferenceIsClearedWhenItsTargetDies)
     EXPECT_EQ(second.ref.target, nullptr);
     EXPECT_EQ(first.cleared, std::vector<OxaBaseRef*>{&first.ref});
     EXPECT_EQ(second.cleared, std::vector<OxaBaseRef*>{&second.ref});
+    EXPECT_EQ(first.dispatcher, engine.pointerDispatcher.get()) << "the engine's pointer event dispatcher";
 }
 
 TEST_F(OxaBaseRefTest, MovingAReferenceSendsNothing)

@@ -135,6 +135,26 @@ TEST_F(PropertyTest, TextForms)
     EXPECT_EQ(two.toStringWithName(), u"pair(a:-42,b:true)");
 }
 
+TEST_F(PropertyTest, AVector2IsANestedContainerOfTwoHalfFloats)
+{
+    Vec2 position(1.5f, -2.0f);
+    int32_t after = 3;
+    PropertyContainer container(u"c", 0);
+    bindPropertyVector2(position, container, u"pos");
+    bindPropertyInt(after, container, u"n");
+    EXPECT_EQ(container.toStringWithName(), u"c(pos(x:1.5,y:-2.0),n:3)");
+
+    Packet packet(Packet::FLAG_NETWORK, 16);
+    container.serializeValue(packet);
+    EXPECT_EQ(packet.getLength(), 2 + 2 + 1);
+    packet.rewindToRead();
+    position = Vec2();
+    after = 0;
+    container.serializeValue(packet);
+    EXPECT_EQ(position, Vec2(1.5f, -2.0f));
+    EXPECT_EQ(after, 3);
+}
+
 TEST_F(PropertyTest, ParsedTextSetsTheMemberOnlyWhenItScans)
 {
     int32_t number = 1;

@@ -3,13 +3,15 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/StringUtil.h"
 #include "engine/object/BasicLink.h"
-#include "engine/object/ResourceManager.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <iterator>
 #include <memory>
+#include <set>
+#include <sstream>
 
 // Registered by fixed id like the game's classes, to show that a test
 // program's own registrations take part too.
@@ -144,27 +146,50 @@ TEST(RuntimeClassKindTest, KindFollowsTheRegisteredParentNotTheBaseClass)
     EXPECT_FALSE(h.timeKeeper.isKindOf(h.oxaBase));
 }
 
-// The program's own registry holds exactly the classes registered so far:
-// a registration that the linker dropped would be missing here.
-TEST(ProgramRegistryTest, HoldsEveryRegisteredClassNumberedForTheWire)
+// The engine's classes as the wire numbers them: its forty plain names in
+// this order, then those it registers by fixed id (with this program's
+// probe). The game's classes take their places among them and are checked by
+// the game's tests.
+constexpr const char* ENGINE_CLASSES =
+    "BasicLink Camera Console Context ContextBlender ContextManager ErrorManager FileManager "
+    "FontCache FontCacheEntry FontGDI FontQuad Logger Oxa "
+    "OxaAudio OxaBase OxaBasePointer OxaGraphics "
+    "OxaInput OxaNetwork Property PropertyBool PropertyContainer PropertyDWORD PropertyDouble PropertyFloat "
+    "PropertyInt PropertyPointer PropertyUColor PropertyUString Quad RPC Renderable ResourceManager Skin "
+    "Sound SoundChannel Texture TimeKeeper VertexBuffer _00272f21 _02468b57 _04790976 _21ae2a05 _4472ef3a "
+    "_67719ab0 _7b13321b _98af025c _9a4605a1 _ae3f6255 _cfad751b ";
+
+// A registration that the linker dropped would be missing here.
+TEST(ProgramRegistryTest, HoldsEveryEngineClassNumberedForTheWire)
 {
     RuntimeClassManager* registry = RuntimeClassManager::getInstance();
     registry->buildClassArray();
-    EXPECT_EQ(namesInWireOrder(*registry),
-              "BasicLink Camera Console Context ContextBlender ContextManager ContextOverlay "
-              "FontCache FontCacheEntry FontGDI FontQuad GameController MessageViewer OverlayPause "
-              "OxaAudio OxaBase OxaBasePointer OxaGraphics "
-              "OxaInput OxaNetwork Property PropertyBool PropertyContainer PropertyDWORD PropertyDouble PropertyFloat "
-              "PropertyInt PropertyPointer PropertyUColor PropertyUString Quad RPC Renderable ResourceManager Skin "
-              "Sound SoundChannel Texture VertexBuffer _00272f21 _02468b57 _04790976 _066984f2 _0d07d872 _0ee0193c "
-              "_1f362a7b _21ae2a05 _2cfeec61 _3f50c6a3 _42d74159 _4472ef3a _6480e0e8 _67719ab0 _7427a75f "
-              "_7b13321b _98af025c _9a4605a1 _a0bbd901 _ae3f6255 _cfad751b _d25babfc ");
+    const std::string all = namesInWireOrder(*registry);
     EXPECT_FALSE(registry->bBadClasses);
 
-    EXPECT_EQ(nameOf(BasicLink::classRecord.parent), "(none)");
+    std::istringstream expected(ENGINE_CLASSES);
+    std::set<std::string> engine{std::istream_iterator<std::string>(expected), {}};
+    std::string engineInWireOrder;
+    std::string roots;
+    std::string factories;
+    for (const RuntimeClass* record : registry->classArray) {
+        const std::string name = nameOf(record);
+        if (!engine.contains(name))
+            continue;
+        engineInWireOrder += name + " ";
+        if (name.front() == '_')
+            continue;
+        if (!record->parent)
+            roots += name + " ";
+        if (record->factory)
+            factories += name + " ";
+    }
+    EXPECT_EQ(engineInWireOrder, ENGINE_CLASSES) << "the whole registry: " << all;
+    EXPECT_EQ(roots, "BasicLink ErrorManager FileManager Logger Oxa OxaAudio OxaGraphics OxaInput OxaNetwork RPC "
+                     "ResourceManager TimeKeeper ");
+    EXPECT_EQ(factories, "BasicLink Camera Context ContextBlender OxaBase OxaBasePointer Quad RPC Renderable Skin "
+                         "VertexBuffer ");
     EXPECT_EQ(nameOf(OxaBase::classRecord.parent), "BasicLink");
-    EXPECT_EQ(nameOf(ResourceManager::classRecord.parent), "(none)");
-    EXPECT_EQ(ResourceManager::classRecord.factory, nullptr);
 }
 
 TEST(ProgramRegistryTest, CreatesObjectsByWireIndexOrIdThroughTheFactory)
