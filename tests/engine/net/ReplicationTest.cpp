@@ -257,10 +257,11 @@ bool isRegistered(const OxaBase* object, std::initializer_list<NetRole*> roles)
            });
 }
 
-// Deletes the object that a read handed back and what the reads registered
-// and did not hand to a parent, one object at a time: an object takes what it
-// owns with it (a screen its camera), so the list is read again after each.
-// Nothing else without a parent is the reads' to delete.
+// Deletes the object that a read handed back, then what the reads registered
+// and did not hand to a parent, then what else they built without a parent
+// (objects that only a pointer reaches), one object at a time: an object
+// takes what it owns with it (a screen its camera), so the list is read again
+// after each, and what a registered object owns goes with its owner.
 void deleteObjectsReadSince(const std::vector<OxaBase*>& before, std::initializer_list<NetRole*> roles,
                             OxaBase* handedBack = nullptr)
 {
@@ -268,18 +269,20 @@ void deleteObjectsReadSince(const std::vector<OxaBase*>& before, std::initialize
         unregisterSubtree(handedBack, roles);
         delete handedBack;
     }
-    const auto nextStray = [&]() -> OxaBase* {
+    const auto nextStray = [&](bool bRegistered) -> OxaBase* {
         for (BasicLink* link = OXA->engineObjects.firstChild; link; link = link->next) {
             OxaBase* object = static_cast<EngineLink*>(link)->object;
-            if (!object->parent && isRegistered(object, roles) &&
+            if (!object->parent && isRegistered(object, roles) == bRegistered &&
                 std::find(before.begin(), before.end(), object) == before.end())
                 return object;
         }
         return nullptr;
     };
-    while (OxaBase* object = nextStray()) {
-        unregisterSubtree(object, roles);
-        delete object;
+    for (bool bRegistered : {true, false}) {
+        while (OxaBase* object = nextStray(bRegistered)) {
+            unregisterSubtree(object, roles);
+            delete object;
+        }
     }
 }
 
@@ -467,10 +470,12 @@ TEST_F(SavegameTest, RandomBytesNeverBreakTheReaders)
 
         Packet children(Packet::FLAG_NETWORK | (round % 3 ? 0 : Packet::FLAG_CLASS_IDS), 64);
         received(children);
-        OxaBase fresh;
-        fresh.netSerialize(children);
-        while (fresh.firstChild)
-            fresh.removeChild(fresh.firstChild);
+        {
+            // What the read adds goes with the scratch object.
+            OxaBase fresh;
+            fresh.netSerialize(children);
+            unregisterSubtree(&fresh, {&host, &client});
+        }
 
         SavegamePacket savegame(64);
         received(savegame);
