@@ -114,7 +114,7 @@ TEST_F(ForgedDataTest, EveryManifestSoundAndStreamDecodes)
 {
     int count = 0;
     for (const ManifestEntry& entry : gameManifest().entries) {
-        if (entry.kind == ManifestEntry::Kind::Texture)
+        if (entry.kind == ManifestEntry::Kind::Texture || entry.kind == ManifestEntry::Kind::Group)
             continue;
         SCOPED_TRACE(entry.name);
         ++count;
