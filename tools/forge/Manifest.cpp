@@ -91,11 +91,24 @@ bool applyTextureToken(ManifestEntry& entry, const std::string& key, const std::
         entry.bTileable = true;
         return true;
     }
+    if (key == "startup" && value.empty()) {
+        entry.bStartup = true;
+        return true;
+    }
     return false;
+}
+
+bool applyInterval(ManifestEntry& entry, const std::string& value)
+{
+    char* end = nullptr;
+    entry.minInterval = std::strtod(value.c_str(), &end);
+    return !value.empty() && *end == 0 && entry.minInterval >= 0.0;
 }
 
 bool applySoundToken(ManifestEntry& entry, const std::string& key, const std::string& value)
 {
+    if (entry.kind == ManifestEntry::Kind::Group)
+        return key == "interval" && applyInterval(entry, value);
     if (key == "loop" && value.empty()) {
         entry.bLoop = true;
         return true;
@@ -104,11 +117,8 @@ bool applySoundToken(ManifestEntry& entry, const std::string& key, const std::st
         return key == "once" && value.empty();
     if (key == "max")
         return parseInt(value, entry.maxPlaybacks) && entry.maxPlaybacks > 0;
-    if (key == "interval") {
-        char* end = nullptr;
-        entry.minInterval = std::strtod(value.c_str(), &end);
-        return !value.empty() && *end == 0 && entry.minInterval >= 0.0;
-    }
+    if (key == "interval")
+        return applyInterval(entry, value);
     return false;
 }
 
@@ -129,6 +139,8 @@ std::string parseLine(const std::string& raw, int lineNumber, ManifestEntry& ent
         entry.kind = ManifestEntry::Kind::Sound;
     else if (kind == "stream")
         entry.kind = ManifestEntry::Kind::Stream;
+    else if (kind == "group")
+        entry.kind = ManifestEntry::Kind::Group;
     else
         return "unknown kind '" + kind + "'";
     if (entry.file.empty())
@@ -139,10 +151,6 @@ std::string parseLine(const std::string& raw, int lineNumber, ManifestEntry& ent
         const size_t equals = token.find('=');
         const std::string key = token.substr(0, equals);
         const std::string value = equals == std::string::npos ? "" : token.substr(equals + 1);
-        if (key == "unregistered" && value.empty()) {
-            entry.bUnregistered = true;
-            continue;
-        }
         const bool ok = entry.kind == ManifestEntry::Kind::Texture ? applyTextureToken(entry, key, value)
                                                                    : applySoundToken(entry, key, value);
         if (!ok)

@@ -7,7 +7,7 @@
 // One resource of the forge's manifest (tools/forge/manifest.txt, whose head
 // documents the format).
 struct ManifestEntry {
-    enum class Kind { Texture, Sound, Stream };
+    enum class Kind { Texture, Sound, Stream, Group };
 
     struct FrameSize {
         int width = 0;
@@ -21,10 +21,10 @@ struct ManifestEntry {
 
     Kind kind = Kind::Texture;
     std::string name;
+    // For a group, the base name of its members.
     std::string file;
     std::string note;
     int line = 0;
-    bool bUnregistered = false;
 
     // Textures.
     int frames = 1;
@@ -37,8 +37,10 @@ struct ManifestEntry {
     int originX = 0;
     int originY = 0;
     std::string archive;  // empty: the data archive
+    // Registered by the game's start-up, before the loader.
+    bool bStartup = false;
 
-    // Sounds and streams.
+    // Sounds, streams and groups.
     int maxPlaybacks = 2;
     bool bLoop = false;
     double minInterval = 0.0;

@@ -19,5 +19,6 @@ bool writeStaticSettings(const std::string& path, const StaticSettings& settings
     file.setBool(settings.bHoliday, u"Edition", u"bHoliday");
     file.setInt(settings.ditherDepth, u"Graphics", u"ditherDepth");
     file.setInt(settings.hq2x, u"Graphics", u"hq2x");
+    file.setString(u"UserFiles", u"highScoreFileKey", settings.highScoreFileKey);
     return file.save();
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 // The fixed settings the game ships beside the program (Kestrov.cfg.static):
-// the edition's languages, the holiday switch and the graphics scale. The
-// program needs every key.
+// the edition's languages, the holiday switch, the graphics scale and the
+// key text of the user's settings file. The program needs every key.
 struct StaticSettings {
     // The one language of a single-language edition; negative lets the
     // player choose.
@@ -15,6 +15,9 @@ struct StaticSettings {
     bool bHoliday = false;
     int ditherDepth = 32;
     int hq2x = 1;
+    // The key text that the settings and high-score file is written and
+    // verified under; files of other versions do not verify.
+    std::u16string highScoreFileKey = u"4.22";
 };
 
 // Writes the settings file (replacing any earlier one); false when it could

@@ -39,7 +39,7 @@ public:
 
     // The text before the first zero byte (or the whole field when it holds
     // none, as a field read from a damaged file may).
-    std::u16string toWString() const
+    std::u16string retrieve() const
     {
         const auto end = std::find(bytes.begin(), bytes.end(), uint8_t(0));
         return utf8ToWide(std::string_view(reinterpret_cast<const char*>(bytes.data()), size_t(end - bytes.begin())));
@@ -56,3 +56,4 @@ private:
 
 using FixedString16 = FixedString<16>;
 using FixedString32 = FixedString<32>;
+using FixedString256 = FixedString<256>;

@@ -67,7 +67,7 @@ void NetPlayback::playbackHeader(int32_t& hostUID, double& tickPeriod, NetRandom
         !readExactly(*file, recordedVersion.data(), int(recordedVersion.SIZE)) || !readWord(*file, recordedUID) ||
         !readDouble(*file, recordedPeriod) || !readWord(*file, generatorSize))
         return refuse(u"the header is cut short");
-    if (name.toWString() != GAME_NAME || recordedVersion.toWString() != GAME_VERSION)
+    if (name.retrieve() != GAME_NAME || recordedVersion.retrieve() != GAME_VERSION)
         return refuse(u"it belongs to another game or version");
     // The role's tick schedule steps by this period: it must move forward.
     if (!std::isfinite(recordedPeriod) || recordedPeriod <= 0)

@@ -2,30 +2,89 @@
 
 #include "engine/app/ContextManager.h"
 #include "engine/app/Oxa.h"
+#include "engine/app/ScreenFader.h"
+#include "engine/base/ConsolePrint.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/FileManager.h"
-#include "engine/base/FormatString.h"
 #include "engine/base/GameServices.h"
 #include "engine/base/Logger.h"
-#include "engine/media/Context.h"
-#include "engine/media/Skin.h"
+#include "engine/base/OxaTimer.h"
+#include "engine/base/TimeKeeper.h"
+#include "engine/media/FontQuad.h"
+#include "engine/media/OxaAudio.h"
+#include "engine/media/OxaGraphics.h"
+#include "engine/media/OxaInput.h"
 #include "engine/media/Texture.h"
-#include "engine/object/ResourceManager.h"
 #include "engine/object/RuntimeClass.h"
+#include "game/app/GameUtil.h"
+#include "game/app/Loader.h"
+#include "game/app/ResourceTable.h"
+#include "game/app/StandInScreens.h"
+#include "game/app/Stats.h"
+
+#include <array>
+#include <string_view>
 
 Global* GLOBAL = nullptr;
 
-Global::Global()
+namespace {
+
+// The output rate of each audio quality.
+constexpr std::array<int32_t, 3> AUDIO_FREQUENCIES = {11025, 22050, 44100};
+// Volume settings run from 0 to this; the mixer's group volumes to 10000.
+constexpr float VOLUME_SETTING_STEPS = 24;
+constexpr float FULL_GROUP_VOLUME = 10000;
+constexpr double DEAD_ZONE_SETTING_STEPS = 24;
+constexpr double LARGEST_DEAD_ZONE = 0.5;
+// A frame-rate text right-aligned at the manager's point.
+constexpr int ALIGN_RIGHT = 8;
+constexpr uint32_t FRAME_RATE_COLOUR = 0xFFFFFFFF;
+
+// The stored sizes of the saved records, which every copy of them keeps.
+constexpr size_t SOCKET_ADDRESS_BYTESIZE = 16;
+struct RecordSize {
+    std::u16string_view name;
+    size_t bytes;
+};
+constexpr RecordSize RECORD_SIZES[] = {
+    {u"bool", sizeof(bool)},
+    {u"NetAddress", SOCKET_ADDRESS_BYTESIZE},
+    {u"sockaddr_in", SOCKET_ADDRESS_BYTESIZE},
+    {u"GameConfiguration", GameConfiguration::BYTESIZE},
+    {u"HIGHSCOREENTRY", HIGHSCOREENTRY::BYTESIZE},
+    {u"Stats", Stats::BYTESIZE},
+};
+
+// Trunc(setting / 24 x 10000) in single precision: 24 is full volume.
+int groupVolume(int32_t setting)
+{
+    return int(float(setting) / VOLUME_SETTING_STEPS * FULL_GROUP_VOLUME);
+}
+
+}  // namespace
+
+Global::Global() : configuration(readHighScoreFileKey())
 {
     GLOBAL = this;
 }
 
 Global::~Global()
 {
-    GLOBAL = nullptr;
-    delete loaderScreen;
+    delete starfieldBackground;
+    delete menuForeground;
+    // The screens still on the stack were pushed by the game.
+    if (contextManager) {
+        while (Context* top = contextManager->getTop()) {
+            contextManager->removeChild(top);
+            delete top;
+        }
+    }
     delete contextManager;
+    contextManager = nullptr;
     delete resourceOwner;
+    profileManager.save();
+    configuration.save();
+    GLOBAL = nullptr;
 }
 
 void Global::initPreLoader()
@@ -34,32 +93,101 @@ void Global::initPreLoader()
     RuntimeClassManager* m = RuntimeClassManager::getInstance();
     m->buildClassArray();
     OXA_ASSERT(!m->bBadClasses);
+    if (!OXA->bReleaseMode)
+        printRecordSizes();
     resourceOwner = new OxaBase();
-    mountDataArchive();
-    addTexture(new Texture(Texture::FLAG_HALVE, u"gfx/gui/game/progressbar.tga"), u"gui-game-progressBar");
-    addTexture(new Texture(0, u"gfx/gui/game/mousepointer.tga"), u"mousePointer");
+    OXA->fileManager->useWad(getDataArchivePath());
+    // The loader's bar and the pointer, which the screen stack needs.
+    for (const ResourceEntry& entry : resourceTable()) {
+        if (entry.bStartup)
+            Loader::addTexture(new Texture(entry.textureFlags, std::u16string(entry.file)), std::u16string(entry.name));
+    }
     contextManager = new ContextManager();
-    // An empty stack ends the program: a plain screen holds the place of the
-    // loader screen until the loader exists.
-    loaderScreen = new Context();
-    contextManager->push(loaderScreen);
+    contextManager->drawFrameRateText = [this](const std::u16string& text, const Vec3& at) {
+        if (fontSmall)
+            fontSmall->drawText(at.x, at.y, at.z, FRAME_RATE_COLOUR, ALIGN_RIGHT, text);
+    };
+    handSettingsToScreens();
+    contextManager->push(new Loader());
 }
 
-void Global::mountDataArchive()
+void Global::printRecordSizes()
 {
-    OXA->fileManager->useWad(getDataArchiveName());
+    for (const RecordSize& record : RECORD_SIZES)
+        consolePrint(u"sizeof(%s)=%d", std::u16string(record.name), int(record.bytes));
 }
 
-void Global::addTexture(Texture* texture, const std::u16string& name)
+void Global::initPostLoader()
 {
-    resourceOwner->addChild(texture);
-    ResourceManager& resources = *OXA->resourceManager;
-    resources.addResource(texture, name);
-    for (size_t i = 0; i < texture->skins.size(); ++i)
-        resources.addResource(texture->skins[i], formatString(u"%s:%d", name, int(i)));
+    starfieldBackground = new ContextStarfieldBackground;
+    menuForeground = new Context;
+    pushFirstContexts();
+
+    ContextIntroText* intro = new ContextIntroText;
+    intro->bOwned = true;
+    intro->bEscapeCloses = true;
+    intro->bFireCloses = true;
+    intro->bShowPointer = false;
+    intro->preObject = starfieldBackground;
+    contextManager->push(intro);
+    contextManager->push(new ContextLogoSplash);
+
+    FileManager& files = *OXA->fileManager;
+    if (files.fileExistsDisk(getCrashLogPath()) || files.fileExistsDisk(getCrashMiniDumpPath()))
+        contextManager->push(new ContextCrashReport);
+
+    oxaLog(u"Global::initPostLoader", u"Global initialization complete at t=%.3lf sec.",
+           OXA->timeKeeper->getPhysicalTime());
 }
 
-std::u16string getDataArchiveName()
+void Global::saveUserData()
 {
-    return getGameID() + u".dat";
+    oxaLog(u"Global::saveUserData", u"Saving.");
+    profileManager.save();
+    configuration.writeFile();
+    OXA->saveConfiguration();
+}
+
+void Global::applyGameSettings(int width, int height)
+{
+    const GameConfiguration& settings = configuration;
+    OXA->timer->setPeriod(1.0 / settings.maxFramesPerSecond);
+
+    OxaAudio& audio = *OXA->audio;
+    audio.frequency = AUDIO_FREQUENCIES.at(size_t(settings.audioQuality));
+    // The old sound library's music volume served module music, which the
+    // game has none of: the samples and the streams are the mixer's groups.
+    const bool bMuted = settings.bMuteAudio;
+    audio.setGlobalVolume(platform::VolumeGroup::Samples, bMuted ? 0 : groupVolume(settings.soundVolume));
+    audio.setGlobalVolume(platform::VolumeGroup::Streams, bMuted ? 0 : groupVolume(settings.musicVolume));
+
+    OxaGraphics& graphics = *OXA->pOxaGraphics;
+    graphics.changePresentationParameters(width, height, settings.bFullScreen, settings.bLetterbox,
+                                          settings.bBilinearFilter, settings.bVerticalSync);
+    graphics.bTextShadows = settings.detail >= 1;
+    OXA->input->joystickDeadZone = settings.deadZone / DEAD_ZONE_SETTING_STEPS * LARGEST_DEAD_ZONE;
+    handSettingsToScreens();
+}
+
+// The screen stack closes screens on the players' fire bindings, shows the
+// frame rate on request and draws the fader's soft edges at high detail.
+void Global::handSettingsToScreens()
+{
+    if (!contextManager)
+        return;
+    const GameConfiguration& settings = configuration;
+    contextManager->fireCodes = {settings.keyBindings[GameConfiguration::PRIMARY_FIRE][0],
+                                 settings.keyBindings[GameConfiguration::PRIMARY_FIRE][1],
+                                 settings.padBindings[GameConfiguration::PAD_PRIMARY_FIRE][0],
+                                 settings.padBindings[GameConfiguration::PAD_PRIMARY_FIRE][1]};
+    contextManager->bShowFrameRate = settings.bShowFrameRate;
+    contextManager->screenFader->detailOption = settings.detail;
+}
+
+void GameGlobal::pushFirstContexts()
+{
+    ContextMainGame* menu = new ContextMainGame;
+    menu->preObject = starfieldBackground;
+    menu->postObject = menuForeground;
+    contextManager->push(menu);
 }

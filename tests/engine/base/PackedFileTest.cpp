@@ -225,10 +225,10 @@ TEST(FixedString, CutsAtAWholeCharacterAndEndsWithZero)
         const std::string bytes(reinterpret_cast<const char*>(field.data()), FixedString16::SIZE);
         EXPECT_EQ(bytes, c.field + std::string(16 - c.field.size(), '\0')) << c.field;
     }
-    EXPECT_EQ(FixedString32(u"Caf\u00e9").toWString(), u"Caf\u00e9");
+    EXPECT_EQ(FixedString32(u"Caf\u00e9").retrieve(), u"Caf\u00e9");
     FixedString16 full;
     std::fill(full.data(), full.data() + 16, uint8_t('a'));
-    EXPECT_EQ(full.toWString(), std::u16string(16, u'a'));
+    EXPECT_EQ(full.retrieve(), std::u16string(16, u'a'));
 }
 
 }  // namespace

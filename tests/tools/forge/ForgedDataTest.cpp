@@ -114,7 +114,7 @@ TEST_F(ForgedDataTest, EveryManifestSoundAndStreamDecodes)
 {
     int count = 0;
     for (const ManifestEntry& entry : gameManifest().entries) {
-        if (entry.kind == ManifestEntry::Kind::Texture)
+        if (entry.kind == ManifestEntry::Kind::Texture || entry.kind == ManifestEntry::Kind::Group)
             continue;
         SCOPED_TRACE(entry.name);
         ++count;
@@ -229,6 +229,7 @@ TEST_F(ForgedDataTest, StaticSettingsHoldEveryKeyTheProgramReads)
     EXPECT_EQ(settings.getString(u"Edition", u"bHoliday"), u"No");
     EXPECT_EQ(settings.getInt(u"Graphics", u"ditherDepth"), 32);
     EXPECT_EQ(settings.getInt(u"Graphics", u"hq2x"), 1);
+    EXPECT_EQ(settings.getString(u"UserFiles", u"highScoreFileKey"), u"4.22");
 }
 
 }  // namespace

@@ -11,13 +11,14 @@ TEST(ManifestTest, ParsesTheLayoutOfEachKind)
         "# comment\n"
         "\n"
         "texture hud gfx/hud.tga sizes=256x48,320x40 flags=2 anchor=0:7,1:1 # the HUD\n"
-        "texture medals gfx/medals.tga frames=15 size=64x64 cols=5 anchor=all:5 origin=0,-16 tile unregistered\n"
+        "texture medals gfx/medals.tga frames=15 size=64x64 cols=5 anchor=all:5 origin=0,-16 tile startup\n"
         "texture languageFlags gfx/f.tga frames=2 size=8x8 archive=language.v2\n"
         "sound pop sfx/pop.ogg max=3 interval=0.025 # pops\n"
-        "stream musicMenu sfx/music/a.ogg loop\n",
+        "stream musicMenu sfx/music/a.ogg loop\n"
+        "group rocks rock interval=0.25 # rocks\n",
         error);
     ASSERT_TRUE(manifest) << error;
-    ASSERT_EQ(manifest->entries.size(), 5u);
+    ASSERT_EQ(manifest->entries.size(), 6u);
 
     const ManifestEntry& hud = manifest->entries[0];
     EXPECT_EQ(hud.frames, 2);
@@ -35,7 +36,7 @@ TEST(ManifestTest, ParsesTheLayoutOfEachKind)
     EXPECT_EQ(medals.anchors[0].frame, -1);
     EXPECT_EQ(medals.originY, -16);
     EXPECT_TRUE(medals.bTileable);
-    EXPECT_TRUE(medals.bUnregistered);
+    EXPECT_TRUE(medals.bStartup);
 
     EXPECT_EQ(manifest->entries[2].archive, "language.v2");
 
@@ -46,6 +47,11 @@ TEST(ManifestTest, ParsesTheLayoutOfEachKind)
 
     EXPECT_EQ(manifest->entries[4].kind, ManifestEntry::Kind::Stream);
     EXPECT_TRUE(manifest->entries[4].bLoop);
+
+    const ManifestEntry& rocks = manifest->entries[5];
+    EXPECT_EQ(rocks.kind, ManifestEntry::Kind::Group);
+    EXPECT_EQ(rocks.file, "rock");
+    EXPECT_DOUBLE_EQ(rocks.minInterval, 0.25);
     EXPECT_EQ(manifest->textures().size(), 3u);
 }
 
@@ -64,6 +70,8 @@ TEST(ManifestTest, RefusesMalformedLinesWithTheirNumber)
         {"texture a gfx/a.tga size=8x8 anchor=0:10\n", "bad layout token"},
         {"sound a sfx/a.ogg max=x\n", "bad layout token"},
         {"stream a sfx/a.ogg max=2\n", "bad layout token"},
+        {"group a a max=2\n", "bad layout token"},
+        {"sound a sfx/a.ogg startup\n", "bad layout token"},
         {"sound a sfx/a.ogg\nsound a sfx/b.ogg\n", "listed twice"},
     };
     for (const auto& c : cases) {
@@ -75,17 +83,11 @@ TEST(ManifestTest, RefusesMalformedLinesWithTheirNumber)
     }
 }
 
-TEST(ManifestTest, TheGameManifestListsTheNamesNoLoaderStepRegisters)
+TEST(ManifestTest, TheGameManifestHoldsTheLayoutsTheCodeExpects)
 {
     std::string error;
     const std::optional<Manifest> manifest = loadManifest(FORGE_MANIFEST, error);
     ASSERT_TRUE(manifest) << error;
-    for (const char* name : {"musicWin", "musicGameRetro", "starfieldRed", "starfieldGreen", "starfieldCyan",
-                             "bubble", "football", "gromletBodyMetal", "droidHead", "vexlingAliens", "supernova"}) {
-        const ManifestEntry* entry = manifest->find(name);
-        ASSERT_NE(entry, nullptr) << name;
-        EXPECT_TRUE(entry->bUnregistered) << name;
-    }
     const struct {
         const char* name;
         int frames;

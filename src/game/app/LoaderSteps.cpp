@@ -1,0 +1,216 @@
+#include "game/app/LoaderSteps.h"
+
+#include "engine/app/ContextManager.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/Language.h"
+#include "engine/base/Logger.h"
+#include "engine/media/FontQuad.h"
+#include "engine/media/OxaAudio.h"
+#include "engine/media/OxaGraphics.h"
+#include "engine/media/Skin.h"
+#include "engine/media/Sound.h"
+#include "engine/media/SoundStream.h"
+#include "engine/media/Texture.h"
+#include "engine/object/ResourceManager.h"
+#include "game/app/GameGlobal.h"
+#include "game/app/GameUtil.h"
+#include "game/app/ResourceTable.h"
+#include "game/app/StandInScreens.h"
+
+#include <string>
+
+const std::array<GameFontSpec, 5> GAME_FONTS = {{
+    {u"fontTiny", u"fontTinyTex", u"font-tiny", 3, 1, 1, true, true, true, true, &Global::fontTiny},
+    {u"fontSmall", u"fontSmallTex", u"font-small", 3, 1, 1, true, true, true, false, &Global::fontSmall},
+    {u"fontSmallOutline", u"fontSmallOutlineTex", u"font-small-outline", 3, -1, -1, true, false, true, false,
+     &Global::fontSmallOutline},
+    {u"fontMedium", u"fontMediumTex", u"font-medium", 6, 0, 1, true, true, false, false, &Global::fontMedium},
+    {u"fontLarge", u"fontLargeTex", u"font-large", 16, 1, 1, false, false, false, false, &Global::fontLarge},
+}};
+
+namespace {
+
+constexpr std::u16string_view MENU_MUSIC = u"musicMenu";
+constexpr uint16_t TINY_FONT_FIRST_CHARACTER = 33;
+constexpr int DETECT_LANGUAGE = -2;
+
+std::u16string text(std::u16string_view view)
+{
+    return std::u16string(view);
+}
+
+Loader::Step streamStep(const ResourceEntry& entry)
+{
+    return [&entry](Loader&) {
+        const uint32_t flags = entry.bLoop ? uint32_t(SoundStream::LOOP) : 0u;
+        Loader::addResource(new SoundStream(flags, text(entry.file), OXA->bEnableDelayedLoad), text(entry.name));
+    };
+}
+
+// The settings that the graphics device chose keep the full-screen choice;
+// the frame ends here, so the next one starts with the new frame rate.
+void applySettings(Loader& loader)
+{
+    GLOBAL->configuration.bFullScreen = OXA->pOxaGraphics->bFullScreen;
+    GLOBAL->applyGameSettings(-1, -1);
+    loader.bOneStep = true;
+}
+
+void startMenuMusic(Loader&)
+{
+    OXA->audio->setMusic(static_cast<SoundStream*>(OXA->resourceManager->find(true, text(MENU_MUSIC))));
+}
+
+Loader::Step textureStep(const ResourceEntry& entry)
+{
+    return [&entry](Loader&) {
+        FileManager& files = *OXA->fileManager;
+        const bool bCompanion = !entry.archive.empty();
+        if (bCompanion)
+            files.useWad(getDataArchivePath() + u"." + text(entry.archive));
+        Texture* texture = new Texture(entry.textureFlags, text(entry.file));
+        Loader::addTexture(texture, text(entry.name));
+        if (bCompanion)
+            files.useWad(getDataArchivePath());
+        for (const FrameAnchor& anchor : entry.anchors) {
+            for (size_t i = 0; i < texture->skins.size(); ++i) {
+                if (anchor.frame < 0 || size_t(anchor.frame) == i)
+                    texture->skins[i]->setAlignment(anchor.keypad);
+            }
+        }
+    };
+}
+
+Loader::Step soundStep(const ResourceEntry& entry)
+{
+    return [&entry](Loader&) {
+        const uint32_t flags = entry.bLoop ? uint32_t(Sound::LOOP) : 0u;
+        Sound* sound = new Sound(flags, uint32_t(entry.maxPlaybacks), text(entry.file), OXA->bEnableDelayedLoad);
+        Loader::addResource(sound, text(entry.name));
+        if (entry.minInterval > 0)
+            sound->minInterval = entry.minInterval;
+    };
+}
+
+Loader::Step soundGroupStep(const ResourceEntry& entry)
+{
+    return [&entry](Loader&) { Loader::soundGroupRes(text(entry.name), text(entry.file), entry.minInterval); };
+}
+
+// Every available language must have its font archive and a flag.
+void checkLanguageData(const Language& language)
+{
+    Texture* flags = static_cast<Texture*>(OXA->resourceManager->find(true, u"languageFlags"));
+    for (int i = 0; i < Language::LANGUAGE_COUNT; ++i) {
+        if (!language.isLanguageAvailable(i))
+            continue;
+        const std::u16string codePage = language.getText(i, TextId::LANGUAGECODEPAGE);
+        const std::u16string isoCode = language.getText(i, TextId::LANGUAGEISOCODE);
+        OXA->fileManager->verifyFileDisk(getDataArchivePath() + u"." + codePage + (OXA->hq2x == 2 ? u".hq2x" : u""));
+        OXA_ASSERT(int(flags->skins.size()) > ContextLanguageSelect::isoCode2skinIndex(isoCode));
+    }
+}
+
+void selectLanguage(Loader&)
+{
+    OXA->language->setLanguage(OXA->defaultLanguage);
+}
+
+Loader::Step fontPagesStep(const GameFontSpec& font)
+{
+    return [&font](Loader&) { Loader::fontRes(text(font.textureBase), u"", text(font.fileBase), u""); };
+}
+
+Loader::Step fontStep(const GameFontSpec& font)
+{
+    return [&font](Loader&) {
+        FontQuad* quad = new FontQuad;
+        GLOBAL->*font.field = quad;
+        quad->name = text(font.name);
+        quad->emptyGlyphWidth = font.spaceWidth;
+        quad->glyphSpacing = OXA->hq2x == 2 ? font.glyphSpacingHq2x : font.glyphSpacing;
+        quad->bCacheable = font.bCached;
+        quad->bClearCacheWhite = font.bWhiteCache;
+        if (font.bFirstPageOnly) {
+            Texture* page = static_cast<Texture*>(OXA->resourceManager->find(true, text(font.textureBase) + u"1"));
+            quad->addSourceTexture(page, TINY_FONT_FIRST_CHARACTER, false);
+        } else {
+            quad->loadSourceTextures(text(font.textureBase));
+            quad->setCompositeChars();
+            quad->endLoading();
+        }
+        if (font.bPixelScaling)
+            quad->enablePixelScaling();
+        quad->createCache();
+        Loader::addResource(quad, text(font.name));
+    };
+}
+
+void handOver(Loader& loader)
+{
+    GLOBAL->initPostLoader();
+    loader.bFinished = true;
+}
+
+void addStreamSteps(std::vector<Loader::Step>& steps)
+{
+    bool bFirst = true;
+    for (const ResourceEntry& entry : resourceTable()) {
+        if (entry.kind != ResourceEntry::Kind::Stream)
+            continue;
+        steps.push_back(streamStep(entry));
+        if (!bFirst)
+            continue;
+        // The menu music comes first, then the settings and its start.
+        OXA_ASSERT(entry.name == MENU_MUSIC);
+        steps.push_back(applySettings);
+        steps.push_back(startMenuMusic);
+        bFirst = false;
+    }
+}
+
+}  // namespace
+
+void chooseLanguageMode(Loader&)
+{
+    constexpr auto function = u"Loader::loadStuff";
+    if (OXA->singleLanguage >= 0) {
+        OXA->defaultLanguage = OXA->singleLanguage;
+        oxaLog(function, u"Single language mode (%d).", OXA->defaultLanguage);
+        return;
+    }
+    oxaLog(function, u"Multilanguage mode (%d).", OXA->defaultLanguage);
+    checkLanguageData(*OXA->language);
+    if (OXA->defaultLanguage == DETECT_LANGUAGE)
+        OXA->defaultLanguage = ContextLanguageSelect::autodetectLanguage();
+    else if (OXA->defaultLanguage < 0)
+        GLOBAL->contextManager->push(new ContextLanguageSelect);
+}
+
+std::vector<Loader::Step> gameLoadingSteps()
+{
+    std::vector<Loader::Step> steps;
+    // The first frame draws the empty bar before anything is loaded.
+    steps.push_back([](Loader&) {});
+    addStreamSteps(steps);
+    for (const ResourceEntry& entry : resourceTable()) {
+        if (entry.kind == ResourceEntry::Kind::Texture && !entry.bStartup)
+            steps.push_back(textureStep(entry));
+    }
+    for (const ResourceEntry& entry : resourceTable()) {
+        if (entry.kind == ResourceEntry::Kind::Sound)
+            steps.push_back(soundStep(entry));
+        else if (entry.kind == ResourceEntry::Kind::SoundGroup)
+            steps.push_back(soundGroupStep(entry));
+    }
+    steps.push_back(chooseLanguageMode);
+    steps.push_back(selectLanguage);
+    for (const GameFontSpec& font : GAME_FONTS)
+        steps.push_back(fontPagesStep(font));
+    for (const GameFontSpec& font : GAME_FONTS)
+        steps.push_back(fontStep(font));
+    steps.push_back(handOver);
+    return steps;
+}

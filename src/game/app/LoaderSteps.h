@@ -1,0 +1,40 @@
+#pragma once
+
+#include "game/app/Loader.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+class FontQuad;
+class Global;
+
+// One of the game's five fonts: its glyph pages, its metrics and where the
+// game keeps it.
+struct GameFontSpec {
+    std::u16string_view name;
+    std::u16string_view textureBase;
+    std::u16string_view fileBase;
+    int spaceWidth;
+    int glyphSpacing;
+    // At the double graphics scale.
+    int glyphSpacingHq2x;
+    bool bCached;
+    bool bWhiteCache;
+    bool bPixelScaling;
+    // Only the first page, from character 33, without composed accents.
+    bool bFirstPageOnly;
+    FontQuad* Global::* field;
+};
+
+extern const std::array<GameFontSpec, 5> GAME_FONTS;
+
+// The first screen of the loader, the music, the settings, every texture,
+// sound and sound group of the resource table, the language, the fonts and
+// the hand-over to the rest of the start-up, in that order.
+std::vector<Loader::Step> gameLoadingSteps();
+
+// The language step: the edition's only language, the system's (default
+// language -2), the one chosen before (0 or more) or, for any other negative
+// default, the player's choice on the language screen, which it pushes.
+void chooseLanguageMode(Loader& loader);
