@@ -151,14 +151,22 @@ TEST(ProgramRegistryTest, HoldsEveryRegisteredClassNumberedForTheWire)
     RuntimeClassManager* registry = RuntimeClassManager::getInstance();
     registry->buildClassArray();
     EXPECT_EQ(namesInWireOrder(*registry),
-              "BasicLink Camera Console Context ContextBlender ContextManager ContextOverlay "
-              "FontCache FontCacheEntry FontGDI FontQuad GameController MessageViewer OverlayPause "
-              "OxaAudio OxaBase OxaBasePointer OxaGraphics "
-              "OxaInput OxaNetwork Property PropertyBool PropertyContainer PropertyDWORD PropertyDouble PropertyFloat "
-              "PropertyInt PropertyPointer PropertyUColor PropertyUString Quad RPC Renderable ResourceManager Skin "
-              "Sound SoundChannel Texture VertexBuffer _00272f21 _02468b57 _04790976 _066984f2 _0d07d872 _0ee0193c "
-              "_1f362a7b _21ae2a05 _2cfeec61 _3f50c6a3 _42d74159 _4472ef3a _6480e0e8 _67719ab0 _7427a75f "
-              "_7b13321b _98af025c _9a4605a1 _a0bbd901 _ae3f6255 _cfad751b _d25babfc ");
+              "BasicLink Camera CollisionCircle Console Context ContextBlender ContextManager ContextOverlay "
+              "FontCache FontCacheEntry FontGDI FontQuad GameController MessageViewer NavTarget NavTargetAttack "
+              "NavTargetBezier NavTargetBezierWobble NavTargetKill NavTargetLine NavTargetLissajous "
+              "NavTargetPathFollow NavTargetPathFollowIndexed NavTargetPathTraverse NavTargetPoint "
+              "NavTargetRandomPath NavTargetSpin NavTargetTimed NavTargetVelocity NavTargetWait Navigator "
+              "OverlayPause OxaAudio OxaBase OxaBasePointer OxaGraphics OxaInput OxaNetwork Property PropertyBool "
+              "PropertyContainer PropertyDWORD PropertyDouble PropertyFloat PropertyInt PropertyPointer "
+              "PropertyUColor PropertyUString Quad RPC Renderable ResourceManager SharedPath Skin Sound "
+              "SoundChannel Texture VertexBuffer _00272f21 _0073ea85 _01b9afef _02468b57 _04790976 _05fd7cb9 "
+              "_066984f2 _070bcae0 _0ca833f5 _0d07d872 _0ee0193c _1751c5b5 _1c1c04ae _1c3bc880 _1f362a7b _21ae2a05 "
+              "_2cfeec61 _3354e421 _3f50c6a3 _42d74159 _4472ef3a _471b1ac8 _49a60c3a _4a1dfaf5 _4b1e53e4 _4ca745ed "
+              "_4eacc9e6 _50ddf111 _562c85d1 _599a0662 _5cb7ab20 _6480e0e8 _6755a7f6 _67719ab0 _6922d335 _6a9adf04 "
+              "_6bca1b9f _6de462a1 _7427a75f _78782674 _7adde9f3 _7b13321b _7f314ef3 _80b692e6 _837ca69c _9832dff8 "
+              "_98af025c _9a4605a1 _a0bbd901 _ab413ebd _ae3f6255 _b3f7a8d5 _b5bc1a5d _b987b2ef _ba3c02b5 _c6766031 "
+              "_c7341630 _cfad751b _d25babfc _d7f821e3 _d959ff06 _e277d2fe _e5e0d001 _ec344e45 _f0a971cc _f4a30e06 "
+              "_f4d90363 _f8477391 _fe5d0c4a ");
     EXPECT_FALSE(registry->bBadClasses);
 
     EXPECT_EQ(nameOf(BasicLink::classRecord.parent), "(none)");
