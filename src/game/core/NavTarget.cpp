@@ -3,6 +3,7 @@
 #include "engine/object/Packet.h"
 #include "game/core/GameObject.h"
 #include "game/core/Navigator.h"
+#include "game/effects/InterpolatedValue.h"
 
 OXA_REGISTER_CLASS(NavTarget, OxaBase);
 OXA_REGISTER_RPC(NavTarget, local_start, RuntimeClass::idOfName(u"NavTarget::local_start"));
@@ -46,7 +47,7 @@ void NavTarget::netSerializeContents(Packet& packet)
     GameObject* object = attached();
     packet.doObject(object);
     packet.doObject(navigator);
-    packet.doInt(fadeCurve);
+    doCurve(packet, fadeCurve);
     packet.doFloat16(fadeRate);
     packet.doFloat16(alpha);
     packet.doDoubleAsFloat(lifetime);
@@ -55,10 +56,6 @@ void NavTarget::netSerializeContents(Packet& packet)
         return;
     localPosition.z = 0;
     attachObject.set(object);
-    if (!isValidCurve(fadeCurve)) {
-        fadeCurve = 0;
-        packet.fail();
-    }
 }
 
 void NavTarget::step(double, double) {}

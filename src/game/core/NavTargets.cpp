@@ -315,11 +315,7 @@ void NavTargetTimed::netSerializeContents(Packet& packet)
     packet.doFloat16(speed);
     packet.doFloat16(rate);
     packet.doFloat16(t);
-    packet.doInt(easing);
-    if (!packet.bWriting && !isValidCurve(easing)) {
-        easing = CURVE_LINEAR;
-        packet.fail();
-    }
+    doCurve(packet, easing);
 }
 
 void NavTargetTimed::local_setSpeed(float newSpeed, bool bNewRate)
@@ -362,11 +358,7 @@ void NavTargetBezier::netSerializeContents(Packet& packet)
 {
     NavTargetTimed::netSerializeContents(packet);
     path.netSerializeContents(packet);
-    packet.doInt(pathStyle);
-    if (!packet.bWriting && !isValidStyle(pathStyle)) {
-        pathStyle = BezierPath::STYLE_BEZIER;
-        packet.fail();
-    }
+    BezierPath::doStyle(packet, pathStyle);
 }
 
 void NavTargetBezier::netPostReplicate()

@@ -210,7 +210,7 @@ public:
     void local_setPathStyle(int32_t style);
     void local_addPoint(float x, float y, float tangentX, float tangentY);
     void local_closePath();
-    bool isValidStyle(int32_t style) const { return style >= 0 && style <= 2; }
+    bool isValidStyle(int32_t style) const { return BezierPath::isValidStyle(style); }
     bool canClose() const { return !path.isEmpty(); }
     OXA_RPC(NavTargetBezier, local_setPathStyle, RPC::EVERY_PEER, &NavTargetBezier::isValidStyle)
     OXA_RPC(NavTargetBezier, local_addPoint, RPC::EVERY_PEER)

@@ -29,15 +29,11 @@ void SharedPath::netSerializeContents(Packet& packet)
 {
     OxaBase::netSerializeContents(packet);
     path.netSerializeContents(packet);
-    packet.doInt(style);
+    BezierPath::doStyle(packet, style);
     packet.doFloat16(headingOffset);
     packet.doFloat16(speed);
     packet.doFloat16(t);
     packet.doBool(bLooping);
-    if (!packet.bWriting && !isValidStyle(style)) {
-        style = BezierPath::STYLE_BEZIER;
-        packet.fail();
-    }
 }
 
 void SharedPath::netPostReplicate()

@@ -21,7 +21,7 @@ public:
     void local_setLooping(bool flag) { bLooping = flag; }
     void local_addPoint(float x, float y, float tangentX, float tangentY);
     void local_closePath();
-    bool isValidSetup(int32_t newStyle, float, float) const { return isValidStyle(newStyle); }
+    bool isValidSetup(int32_t newStyle, float, float) const { return BezierPath::isValidStyle(newStyle); }
     bool canClose() const { return !path.isEmpty(); }
     OXA_RPC(SharedPath, local_setup, RPC::EVERY_PEER, &SharedPath::isValidSetup)
     OXA_RPC(SharedPath, local_setLooping, RPC::EVERY_PEER)
@@ -32,8 +32,6 @@ public:
     // looping path, else clamped) and its heading. A path without segments
     // places its riders at the origin.
     Vec3 pointAt(float offset, float* heading) const;
-
-    static bool isValidStyle(int32_t value) { return value >= 0 && value <= 2; }
 
     BezierPath path;
     int32_t style = BezierPath::STYLE_BEZIER;

@@ -98,6 +98,15 @@ void BezierPath::netSerializeContents(Packet& packet)
     length = readLength;
 }
 
+void BezierPath::doStyle(Packet& packet, int32_t& value)
+{
+    packet.doInt(value);
+    if (!packet.bWriting && !isValidStyle(value)) {
+        value = STYLE_BEZIER;
+        packet.fail();
+    }
+}
+
 void BezierPath::append(BezierSegment* segment)
 {
     segments.addChild(segment);
@@ -177,24 +186,31 @@ Vec3 BezierPath::evaluate(float distance, float* heading, bool bExtrapolateEnd, 
     return segment->pointAt(t);
 }
 
+Vec3 BezierPath::chordPoint(float distance, const char* function, const BezierSegment*& segment, float& t) const
+{
+    checkNotEmpty(function);
+    segment = segmentAtDistance(distance, t);
+    return segment->p0 + (segment->p1 - segment->p0) * t;
+}
+
 Vec3 BezierPath::evaluateLinear(float distance, float* heading) const
 {
-    checkNotEmpty("BezierPath::evaluateLinear");
+    const BezierSegment* segment = nullptr;
     float t = 0;
-    const BezierSegment* segment = segmentAtDistance(distance, t);
+    const Vec3 point = chordPoint(distance, "BezierPath::evaluateLinear", segment, t);
     if (heading)
         *heading = segment->chordHeading();
-    return segment->p0 + (segment->p1 - segment->p0) * t;
+    return point;
 }
 
 Vec3 BezierPath::evaluateMixed(float distance, float* heading) const
 {
-    checkNotEmpty("BezierPath::evaluateMixed");
+    const BezierSegment* segment = nullptr;
     float t = 0;
-    const BezierSegment* segment = segmentAtDistance(distance, t);
+    const Vec3 point = chordPoint(distance, "BezierPath::evaluateMixed", segment, t);
     if (heading)
         *heading = segment->headingAt(t);
-    return segment->p0 + (segment->p1 - segment->p0) * t;
+    return point;
 }
 
 Vec3 BezierPath::evaluateStyle(float distance, float* heading) const

@@ -4,6 +4,7 @@
 #include "engine/object/OxaBase.h"
 
 #include <array>
+#include <cstdint>
 
 // One cubic piece of a path: the curve through p0 and p1 with the control
 // points p0 + t0 and p1 - t1. Its length and headings are sampled once.
@@ -34,6 +35,11 @@ public:
     // Paths arrive from peers: a longer one is refused.
     static constexpr int MAX_SEGMENTS = 256;
 
+    static bool isValidStyle(int32_t value) { return value >= STYLE_BEZIER && value <= STYLE_CHORDS_BEZIER_HEADINGS; }
+    // Owners carry the style beside the path; one from a peer outside the
+    // three fails the packet.
+    static void doStyle(Packet& packet, int32_t& value);
+
     // The looping flag, the length and the control points; the style stays
     // the owner's to carry.
     void netSerializeContents(Packet& packet) override;
@@ -63,5 +69,8 @@ private:
     const BezierSegment* firstSegment() const { return static_cast<const BezierSegment*>(segments.firstChild); }
     const BezierSegment* lastSegment() const { return static_cast<const BezierSegment*>(segments.lastChild); }
     void append(BezierSegment* segment);
+    // The point on the chord of the segment at the distance, with the
+    // segment and its parameter there.
+    Vec3 chordPoint(float distance, const char* function, const BezierSegment*& segment, float& t) const;
     void checkNotEmpty(const char* function) const;
 };

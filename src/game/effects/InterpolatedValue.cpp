@@ -23,6 +23,18 @@ float nearTo(float angle, float reference)
     return angle;
 }
 
+// Both angles into [0, 2 pi), then the start moved by a turn where that
+// makes the way from it to the end at most pi.
+void takeTheShortWay(float& from, float& to)
+{
+    from = normaliseAngle(from);
+    to = normaliseAngle(to);
+    if (to - from > PI)
+        from += TWO_PI;
+    else if (from - to > PI)
+        from -= TWO_PI;
+}
+
 }  // namespace
 
 float normaliseAngle(float angle)
@@ -33,13 +45,17 @@ float normaliseAngle(float angle)
 
 float interpolateShorterArc(float a, float b, float w)
 {
-    a = normaliseAngle(a);
-    b = normaliseAngle(b);
-    if (b - a > PI)
-        a += TWO_PI;
-    else if (a - b > PI)
-        a -= TWO_PI;
+    takeTheShortWay(a, b);
     return a + w * (b - a);
+}
+
+void doCurve(Packet& packet, int32_t& curve)
+{
+    packet.doInt(curve);
+    if (!packet.bWriting && !isValidCurve(curve)) {
+        curve = CURVE_LINEAR;
+        packet.fail();
+    }
 }
 
 InterpolatedValue::InterpolatedValue(int32_t curve, float rate, bool bAngle) : rate(rate), curve(curve), bAngle(bAngle)
@@ -83,11 +99,7 @@ void InterpolatedValue::netSerializeContents(Packet& packet)
 void InterpolatedValue::serialize(Packet& packet)
 {
     netSerializeContents(packet);
-    packet.doInt(curve);
-    if (!packet.bWriting && !isValidCurve(curve)) {
-        curve = CURVE_LINEAR;
-        packet.fail();
-    }
+    doCurve(packet, curve);
 }
 
 void InterpolatedValue::setTarget(float target, float newRate)
@@ -128,12 +140,7 @@ void InterpolatedAngle::netSerializeContents(Packet& packet)
 void InterpolatedAngle::setRange(float newFrom, float newTo, bool bReset)
 {
     if (bReset) {
-        newFrom = normaliseAngle(newFrom);
-        newTo = normaliseAngle(newTo);
-        if (newTo - newFrom > PI)
-            newFrom += TWO_PI;
-        else if (newFrom - newTo > PI)
-            newFrom -= TWO_PI;
+        takeTheShortWay(newFrom, newTo);
     } else {
         newFrom = nearTo(newFrom, from);
         newTo = nearTo(newTo, to);

@@ -10,6 +10,8 @@ float normaliseAngle(float angle);
 // From a towards b by the shorter way round at weight w; both are first
 // brought into [0, 2 pi), the result is not.
 float interpolateShorterArc(float a, float b, float w);
+// A curve number; one from a peer outside the table fails the packet.
+void doCurve(Packet& packet, int32_t& curve);
 
 // A float that moves from where it is to a target over 1 / rate seconds
 // along a curve, optionally an angle that takes the short way round.
