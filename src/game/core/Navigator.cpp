@@ -27,6 +27,14 @@ constexpr std::array<float, 4> BANK{0.5f, 0.25f, 0.125f, 0.0625f};
 
 }  // namespace
 
+Navigator::~Navigator()
+{
+    if (NavTarget* old = anchorTarget()) {
+        anchor.set(nullptr);
+        old->destroy();
+    }
+}
+
 NavTarget* Navigator::anchorTarget() const
 {
     return static_cast<NavTarget*>(anchor.target);

@@ -32,6 +32,12 @@ public:
         ANGLE_HEADING_ONLY = 6,
     };
 
+    Navigator() = default;
+    // The anchor goes with the navigator.
+    ~Navigator() override;
+    Navigator(const Navigator&) = delete;
+    Navigator& operator=(const Navigator&) = delete;
+
     // The queue's steps are ticked here, not by the engine's child walk.
     void tick(double time, double dt) override;
     // The active step's debug view.
