@@ -1,40 +1,9 @@
-#include "engine/app/Oxa.h"
 #include "engine/object/OxaBase.h"
+#include "support/ScratchEngine.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
 namespace {
-
-// The engine object writes a log into the user folder: a folder of its own
-// keeps the player's log untouched.
-class ScratchEngine {
-public:
-    ScratchEngine()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrov-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
-        engine = std::make_unique<Oxa>();
-    }
-    ~ScratchEngine()
-    {
-        engine.reset();
-        std::filesystem::remove_all(folder);
-    }
-
-private:
-    std::string folder;
-    std::unique_ptr<Oxa> engine;
-};
 
 // One frame of a tree of 100,000 plain engine objects (100 groups of 1,000,
 // counting each group itself) ticked and rendered through the base

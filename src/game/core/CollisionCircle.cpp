@@ -1,0 +1,194 @@
+#include "game/core/CollisionCircle.h"
+
+#include "engine/base/EngineCore.h"
+#include "engine/object/Packet.h"
+#include "game/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+OXA_REGISTER_CLASS(CollisionCircle, OxaBase);
+OXA_REGISTER_RPC(CollisionCircle, local_construct, RuntimeClass::idOfName(u"CollisionCircle::local_construct"));
+OXA_REGISTER_RPC(CollisionCircle, local_setActive, RuntimeClass::idOfName(u"CollisionCircle::local_setActive"));
+OXA_REGISTER_RPC(CollisionCircle, local_setHitCircle, RuntimeClass::idOfName(u"CollisionCircle::local_setHitCircle"));
+OXA_REGISTER_RPC(CollisionCircle, local_setDamageFactor,
+                 RuntimeClass::idOfName(u"CollisionCircle::local_setDamageFactor"));
+OXA_REGISTER_RPC(CollisionCircle, local_takeDamage, RuntimeClass::idOfName(u"CollisionCircle::local_takeDamage"));
+
+namespace {
+
+float dotXY(const Vec3& a, const Vec3& b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
+Vec3 heading(float angle)
+{
+    return {std::cos(angle), std::sin(angle), 0};
+}
+
+}  // namespace
+
+void CollisionCircle::netSerializeContents(Packet& packet)
+{
+    OxaBase::netSerializeContents(packet);
+    packet.doObject(owner);
+    packet.doBool(bActive);
+    packet.doBool(bHitCircle);
+    packet.doFloat16(offset.x);
+    packet.doFloat16(offset.y);
+    packet.doFloat16(worldRadius);
+    packet.doFloat(damageFactor);
+    packet.doFloat16(centre.x);
+    packet.doFloat16(centre.y);
+    if (!packet.bWriting) {
+        offset.z = 0;
+        centre.z = 0;
+        prevCentre = centre;
+    }
+}
+
+void CollisionCircle::local_construct(GameObject* newOwner, float x, float y, float newRadius)
+{
+    owner = newOwner;
+    if (newOwner && newOwner->circles.canAdoptChild(this))
+        newOwner->circles.addChild(this);
+    offset = {x, y, 0};
+    radius = newRadius;
+    worldRadius = newRadius;
+    update(newOwner ? newOwner->playField() : nullptr);
+    // A new circle has not moved yet.
+    prevCentre = centre;
+}
+
+void CollisionCircle::local_takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, float x, float y)
+{
+    if (owner)
+        owner->takeDamage(bullet, amount, kind, x, y, 0, this);
+}
+
+void CollisionCircle::update(const FieldRect* field)
+{
+    if (OXA_CORE->frameNumber != frameStamp) {
+        prevCentre = centre;
+        frameStamp = OXA_CORE->frameNumber;
+    }
+    if (owner) {
+        centre = owner->local2world(offset.x, offset.y, offset.z);
+        worldRadius = owner->scale.x * radius;
+    }
+    if (field)
+        bInsideField = overlaps(*field);
+}
+
+bool CollisionCircle::overlaps(const FieldRect& field) const
+{
+    const float r = worldRadius;
+    return field.left <= centre.x + r && centre.x - r <= field.right && centre.y - r <= field.top &&
+           field.bottom <= centre.y + r;
+}
+
+bool CollisionCircle::containsPoint(const Vec3& point, float extraRadius) const
+{
+    const float reach = worldRadius + extraRadius;
+    return (point - centre).lengthSquared() < reach * reach;
+}
+
+bool CollisionCircle::sweepHits(const Vec3& target, float reach) const
+{
+    const Vec3 way = prevCentre - centre;
+    const float moved = way.lengthSquared();
+    const float diameter = 2 * worldRadius;
+    if (moved < diameter * diameter)
+        return (target - centre).lengthSquared() < reach * reach;
+    if (worldRadius == 0)
+        return false;
+    // Samples at most one diameter apart; the previous centre itself was
+    // tested in the previous frame.
+    const int n = int(std::sqrt(moved) / diameter + 1);
+    for (int i = 0; i < n; ++i) {
+        const Vec3 sample = centre + way * (float(i) / float(n));
+        if ((target - sample).lengthSquared() < reach * reach)
+            return true;
+    }
+    return false;
+}
+
+bool CollisionCircle::sweepHitsCircle(const CollisionCircle& other) const
+{
+    return sweepHits(other.centre, other.worldRadius + worldRadius);
+}
+
+bool CollisionCircle::sweepHitsPoint(const Vec3& point, float extraRadius) const
+{
+    return sweepHits(point, worldRadius + extraRadius);
+}
+
+bool CollisionCircle::rayHit(const Vec3& origin, float angle, float range, float extraRadius, bool bSwept,
+                             float* outDistance, float* outNormalAngle) const
+{
+    const Vec3 u = heading(angle);
+    const Vec3 w = heading(angle + std::numbers::pi_v<float> / 2);
+    const Vec3 v = centre - origin;
+    const float along = dotXY(v, u);
+    const float perp = dotXY(v, w);
+    const float r = worldRadius;
+    if (along < -r || along > r + range)
+        return false;
+    if (along < r && v.lengthSquared() < r * r) {
+        if (outDistance)
+            *outDistance = 0;
+        if (outNormalAngle)
+            *outNormalAngle = std::atan2(v.y, v.x) + std::numbers::pi_v<float>;
+        return true;
+    }
+    if (along < 0)
+        return false;
+    if (std::fabs(perp) < r + extraRadius) {
+        const float s = r == 0 ? 0 : std::clamp(std::fabs(perp) / r, 0.0f, 1.0f);
+        // From the near edge on the axis to the centre's projection at the rim.
+        const float distance = (along - r) + r * s * s;
+        if (outDistance) {
+            if (distance > range)
+                return false;
+            *outDistance = distance;
+        }
+        if (outNormalAngle) {
+            const Vec3 hit = origin + u * distance;
+            *outNormalAngle = std::atan2(hit.y - centre.y, hit.x - centre.x);
+        }
+        return true;
+    }
+    if (!bSwept)
+        return false;
+    const Vec3 before = prevCentre - origin;
+    const float perpBefore = dotXY(before, w);
+    if (perpBefore * perp >= 0)
+        return false;
+    // The centre crossed the ray's line since the previous frame.
+    if (outDistance) {
+        const float then = before.length();
+        *outDistance = then + (v.length() - then) * std::fabs(perpBefore) / (std::fabs(perp) + std::fabs(perpBefore));
+    }
+    if (outNormalAngle)
+        *outNormalAngle = angle + std::numbers::pi_v<float>;
+    return true;
+}
+
+bool CollisionCircle::beamHit(const Vec3& origin, float angle, float width, bool bSwept) const
+{
+    const Vec3 u = heading(angle);
+    const Vec3 w = heading(angle + std::numbers::pi_v<float> / 2);
+    const Vec3 v = centre - origin;
+    const float along = dotXY(v, u);
+    const float perp = dotXY(v, w);
+    if (along < 0)
+        return false;
+    if (std::fabs(perp) - worldRadius < std::sin(width / 2) * along)
+        return true;
+    if (!bSwept)
+        return false;
+    const Vec3 before = prevCentre - origin;
+    return dotXY(before, u) >= 0 && dotXY(before, w) * perp < 0;
+}

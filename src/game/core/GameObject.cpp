@@ -1,0 +1,159 @@
+#include "game/core/GameObject.h"
+
+#include "engine/base/EngineCore.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
+#include "game/core/CollisionCircle.h"
+#include "game/core/PlayerInfo.h"
+
+#include <array>
+#include <cmath>
+
+OXA_REGISTER_CLASS_ID(GameObject, 0xF8477391, Renderable);
+OXA_REGISTER_RPC(GameObject, local_setOwner, RuntimeClass::idOfName(u"GameObject::local_setOwner"));
+OXA_REGISTER_RPC(GameObject, local_setCollisionsOff, RuntimeClass::idOfName(u"GameObject::local_setCollisionsOff"));
+OXA_REGISTER_RPC(GameObject, local_onStateChange, RuntimeClass::idOfName(u"GameObject::local_onStateChange"));
+OXA_REGISTER_RPC(GameObject, local_onCrash, RuntimeClass::idOfName(u"GameObject::local_onCrash"));
+
+namespace {
+
+constexpr std::array<int32_t, 3> POINTS_FACTOR{1, 3, 9};
+
+template <class Visit>
+void forEachCircle(OxaBase& circles, Visit visit)
+{
+    for (BasicLink* link = circles.firstChild; link; link = link->next)
+        visit(*static_cast<CollisionCircle*>(link));
+}
+
+}  // namespace
+
+void GameObject::render()
+{
+    if (bChildrenBehind) {
+        OxaBase::render();
+        Renderable::render();
+    } else {
+        Renderable::render();
+        OxaBase::render();
+    }
+}
+
+void GameObject::netSerializeContents(Packet& packet)
+{
+    OxaBase::netSerializeContents(packet);
+    PlayerInfo* owner = playerOwnerOrNull();
+    packet.doObject(owner);
+    packet.doFloat16(position.x);
+    packet.doFloat16(position.y);
+    packet.doFloat16(rotation.z);
+    packet.doFloat16(scale.x);
+    packet.doFloat16(scale.y);
+    if (!packet.bWriting) {
+        playerOwner.set(owner);
+        position.z = 0;
+        rotation.x = rotation.y = 0;
+        scale.z = 1;
+        updateVisuals();
+    }
+    packet.doFloat16(angle);
+    if (!packet.bWriting)
+        direction = angleToDirection(angle);
+    packet.doBool(bCollisionsOff);
+    circles.netSerializeContents(packet);
+}
+
+void GameObject::updateVisuals()
+{
+    Renderable::updateVisuals();
+    // Inactive circles follow too, so that they sweep nothing when they
+    // come back.
+    forEachCircle(circles, [this](CollisionCircle& circle) { circle.update(playField()); });
+}
+
+void GameObject::onStateChange()
+{
+    rpc_local_setState(state);
+    rpc_local_onStateChange();
+}
+
+int32_t GameObject::calcPoints(int32_t difficulty)
+{
+    if (difficulty > 2)
+        assertionFailed(u"Assertion failed.", "GC->difficulty <= 2", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    return points * POINTS_FACTOR[size_t(difficulty)];
+}
+
+int32_t GameObject::takeDamage(OxaBase*, int32_t, int32_t, float, float, float, CollisionCircle*)
+{
+    return 0;
+}
+
+void GameObject::local_setCollisionsOff(bool flag)
+{
+    bCollisionsOff = flag;
+}
+
+void GameObject::local_setOwner(PlayerInfo* player)
+{
+    playerOwner.set(player);
+}
+
+PlayerInfo* GameObject::playerOwnerOrNull() const
+{
+    return static_cast<PlayerInfo*>(playerOwner.target);
+}
+
+PlayerInfo* GameObject::getPlayerOwner() const
+{
+    if (!playerOwner.target)
+        assertionFailed(u"Assertion failed.", "playerOwner != NULL", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    return playerOwnerOrNull();
+}
+
+void GameObject::checkCrashCollisions(const OxaBase& enemyHitList)
+{
+    if (!THEROLE->isServer())
+        assertionFailed(u"Assertion failed.", "THEROLE->isServer()", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    forEachCircle(circles, [&enemyHitList](CollisionCircle& own) {
+        if (!own.bActive)
+            return;
+        for (const BasicLink* link = enemyHitList.firstChild; link; link = link->next) {
+            auto* other = static_cast<CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target());
+            if (!other || !other->bActive || !other->bInsideField || (other->owner && other->owner->bCollisionsOff))
+                continue;
+            if (own.sweepHitsCircle(*other)) {
+                own.owner->rpc_local_onCrash(&own, other);
+                return;
+            }
+        }
+    });
+}
+
+void GameObject::registerCollisionCircles(OxaBase& list)
+{
+    forEachCircle(circles, [&list](CollisionCircle& circle) { list.addChild(new ObjectRefNode(&circle)); });
+}
+
+const FieldRect* GameObject::playField() const
+{
+    return field ? &field->view : nullptr;
+}
+
+void GameObject::setPosition(float x, float y, float z)
+{
+    position = {x, y, z};
+    updateVisuals();
+}
+
+void GameObject::setAngle(float newAngle)
+{
+    angle = newAngle;
+    direction = angleToDirection(newAngle);
+}
+
+Vec3 GameObject::angleToDirection(float angle)
+{
+    return {std::cos(angle), std::sin(angle), 0};
+}

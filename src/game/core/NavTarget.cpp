@@ -1,0 +1,122 @@
+#include "game/core/NavTarget.h"
+
+#include "engine/object/Packet.h"
+#include "game/core/GameObject.h"
+#include "game/core/Navigator.h"
+#include "game/effects/InterpolatedValue.h"
+
+OXA_REGISTER_CLASS(NavTarget, OxaBase);
+OXA_REGISTER_RPC(NavTarget, local_start, RuntimeClass::idOfName(u"NavTarget::local_start"));
+OXA_REGISTER_RPC(NavTarget, local_setNavigator, RuntimeClass::idOfName(u"NavTarget::local_setNavigator"));
+OXA_REGISTER_RPC(NavTarget, local_restart, RuntimeClass::idOfName(u"NavTarget::local_restart"));
+OXA_REGISTER_RPC(NavTarget, local_setAttachObject, RuntimeClass::idOfName(u"NavTarget::local_setAttachObject"));
+OXA_REGISTER_RPC(NavTarget, local_setLifetime, RuntimeClass::idOfName(u"NavTarget::local_setLifetime"));
+OXA_REGISTER_RPC(NavTarget, local_setFade, RuntimeClass::idOfName(u"NavTarget::local_setFade"));
+
+namespace {
+
+float navigatorAngleOf(const GameObject& object)
+{
+    const Navigator* navigator = object.getNavigator();
+    return navigator ? navigator->outputAngle : 0;
+}
+
+}  // namespace
+
+void NavTarget::tick(double time, double dt)
+{
+    OxaBase::tick(time, dt);
+    step(time, dt);
+    if (GameObject* object = attached())
+        copyFrame(*object);
+    if (fadeCurve != 0)
+        alpha = std::min(alpha + fadeRate * float(dt), 1.0f);
+    if (lifetime >= 0) {
+        elapsed += dt;
+        if (elapsed >= lifetime)
+            bFinished = true;
+    }
+}
+
+void NavTarget::netSerializeContents(Packet& packet)
+{
+    OxaBase::netSerializeContents(packet);
+    packet.doFloat16(localPosition.x);
+    packet.doFloat16(localPosition.y);
+    packet.doFloat16(localAngle);
+    GameObject* object = attached();
+    packet.doObject(object);
+    packet.doObject(navigator);
+    doCurve(packet, fadeCurve);
+    packet.doFloat16(fadeRate);
+    packet.doFloat16(alpha);
+    packet.doDoubleAsFloat(lifetime);
+    packet.doDoubleAsFloat(elapsed);
+    if (packet.bWriting)
+        return;
+    localPosition.z = 0;
+    attachObject.set(object);
+}
+
+void NavTarget::step(double, double) {}
+
+void NavTarget::local_start(float, float, float, GameObject*) {}
+
+void NavTarget::local_restart()
+{
+    elapsed = 0;
+    bFinished = false;
+    bJustStarted = true;
+    alpha = fadeCurve != 0 ? 0.0f : 1.0f;
+}
+
+void NavTarget::local_setAttachObject(GameObject* object)
+{
+    attachObject.set(object);
+    bHasFrame = object != nullptr;
+    if (object)
+        copyFrame(*object);
+}
+
+void NavTarget::local_setFade(int32_t curve, float rate)
+{
+    fadeCurve = curve;
+    fadeRate = rate;
+    alpha = 0;
+}
+
+bool NavTarget::isValidFade(int32_t curve, float) const
+{
+    return isValidCurve(curve);
+}
+
+void NavTarget::copyFrame(GameObject& object)
+{
+    bHasFrame = true;
+    frameMatrix = object.xform;
+    frameAngle = navigatorAngleOf(object);
+}
+
+GameObject* NavTarget::attached() const
+{
+    return static_cast<GameObject*>(attachObject.target);
+}
+
+GameObject* NavTarget::movedObject() const
+{
+    return navigator ? navigator->owner : nullptr;
+}
+
+Vec3 NavTarget::getWorldPosition() const
+{
+    if (GameObject* object = attached())
+        return object->xform.transformCoord(localPosition);
+    return bHasFrame ? frameMatrix.transformCoord(localPosition) : localPosition;
+}
+
+float NavTarget::getWorldAngle() const
+{
+    if (GameObject* object = attached())
+        return navigatorAngleOf(*object) + localAngle;
+    return bHasFrame ? frameAngle + localAngle : localAngle;
+}

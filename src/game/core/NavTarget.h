@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/base/Matrix.h"
+#include "engine/base/Vec3.h"
+#include "engine/object/OxaBase.h"
+#include "engine/object/OxaBaseRef.h"
+
+#include <cstdint>
+
+class GameObject;
+class Navigator;
+
+// One step of a navigator's queue: a position and angle in the space of an
+// optional attach object, which runs until its motion ends or its lifetime
+// is over. Every peer runs the same step from the same parameters.
+class NavTarget : public OxaBase {
+public:
+    OXA_DECLARE_CLASS()
+
+    // The motion, the attach object's frame, the fade and the lifetime.
+    void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
+
+    // One tick of the motion.
+    virtual void step(double time, double dt);
+    // Where the object stands as the step becomes active, in the space of
+    // the attach object given.
+    virtual void local_start(float x, float y, float angle, GameObject* attach);
+
+    void local_setNavigator(Navigator* newNavigator) { navigator = newNavigator; }
+    void local_restart();
+    // The object must own a navigator; null detaches.
+    void local_setAttachObject(GameObject* object);
+    // A negative lifetime sets no limit.
+    void local_setLifetime(double seconds) { lifetime = seconds; }
+    void local_setFade(int32_t curve, float rate);
+    bool isValidFade(int32_t curve, float) const;
+    OXA_RPC(NavTarget, local_start, RPC::EVERY_PEER)
+    OXA_RPC(NavTarget, local_setNavigator, RPC::EVERY_PEER)
+    OXA_RPC(NavTarget, local_restart, RPC::EVERY_PEER)
+    OXA_RPC(NavTarget, local_setAttachObject, RPC::EVERY_PEER)
+    OXA_RPC(NavTarget, local_setLifetime, RPC::EVERY_PEER)
+    OXA_RPC(NavTarget, local_setFade, RPC::EVERY_PEER, &NavTarget::isValidFade)
+
+    Vec3 getWorldPosition() const;
+    float getWorldAngle() const;
+    GameObject* attached() const;
+    // The navigator's moved object, when there is one.
+    GameObject* movedObject() const;
+
+    Vec3 localPosition;
+    float localAngle = 0;
+    OxaBaseRef attachObject{this};
+    bool bFinished = false;
+    bool bJustStarted = false;
+    int32_t fadeCurve = 0;
+    float fadeRate = 0;
+    float alpha = 1.0f;
+    Navigator* navigator = nullptr;
+    double lifetime = -1;
+    double elapsed = 0;
+    // A copy of the attach object's frame, kept when the object dies.
+    bool bHasFrame = false;
+    Matrix frameMatrix = Matrix::identity();
+    float frameAngle = 0;
+
+private:
+    void copyFrame(GameObject& object);
+};

@@ -1,0 +1,492 @@
+#include "game/core/NavTargets.h"
+
+#include "engine/base/EngineCore.h"
+#include "engine/net/NetRole.h"
+#include "engine/object/Packet.h"
+#include "game/core/CollisionCircle.h"
+#include "game/core/GameObject.h"
+#include "game/core/Navigator.h"
+#include "game/core/SharedPath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#define NAV_RPC(Class, body) OXA_REGISTER_RPC(Class, body, RuntimeClass::idOfName(u"" #Class "::" #body))
+
+OXA_REGISTER_CLASS(NavTargetPoint, NavTarget);
+NAV_RPC(NavTargetPoint, local_setPosition);
+OXA_REGISTER_CLASS(NavTargetWait, NavTarget);
+NAV_RPC(NavTargetWait, local_setDuration);
+OXA_REGISTER_CLASS(NavTargetSpin, NavTargetWait);
+NAV_RPC(NavTargetSpin, local_setSpinRate);
+NAV_RPC(NavTargetSpin, local_setSpinAngle);
+OXA_REGISTER_CLASS(NavTargetAttack, NavTargetWait);
+NAV_RPC(NavTargetAttack, local_setAttackKind);
+OXA_REGISTER_CLASS(NavTargetKill, NavTarget);
+OXA_REGISTER_CLASS(NavTargetVelocity, NavTarget);
+NAV_RPC(NavTargetVelocity, local_setVelocity);
+OXA_REGISTER_CLASS(NavTargetPathFollow, NavTarget);
+NAV_RPC(NavTargetPathFollow, local_setPath);
+OXA_REGISTER_CLASS(NavTargetPathFollowIndexed, NavTargetPathFollow);
+NAV_RPC(NavTargetPathFollowIndexed, local_setPath);
+OXA_REGISTER_CLASS(NavTargetPathTraverse, NavTarget);
+NAV_RPC(NavTargetPathTraverse, local_setPath);
+NAV_RPC(NavTargetPathTraverse, local_setReversed);
+OXA_REGISTER_CLASS(NavTargetLissajous, NavTarget);
+NAV_RPC(NavTargetLissajous, local_setFigure);
+OXA_REGISTER_CLASS(NavTargetTimed, NavTarget);
+NAV_RPC(NavTargetTimed, local_setSpeed);
+NAV_RPC(NavTargetTimed, local_setEasing);
+OXA_REGISTER_CLASS(NavTargetBezier, NavTargetTimed);
+NAV_RPC(NavTargetBezier, local_setPathStyle);
+NAV_RPC(NavTargetBezier, local_addPoint);
+NAV_RPC(NavTargetBezier, local_closePath);
+OXA_REGISTER_CLASS(NavTargetBezierWobble, NavTargetBezier);
+NAV_RPC(NavTargetBezierWobble, local_setWobble);
+OXA_REGISTER_CLASS(NavTargetRandomPath, NavTargetBezier);
+NAV_RPC(NavTargetRandomPath, local_setArea);
+OXA_REGISTER_CLASS(NavTargetLine, NavTargetTimed);
+NAV_RPC(NavTargetLine, local_setEnd);
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+
+// Bounds larger than this are world units rather than fractions of the
+// half field.
+constexpr float ABSOLUTE_BOUND = 10;
+
+bool onHost()
+{
+    return THEROLE->isServer();
+}
+
+Vec3 directionOf(float angle)
+{
+    return {std::cos(angle), std::sin(angle), 0};
+}
+
+}  // namespace
+
+void codeArgument(Packet& packet, RawFloat& raw)
+{
+    packet.doFloat(raw.value);
+}
+
+void bindArgument(PropertyContainer& container, RawFloat& raw)
+{
+    bindArgument(container, raw.value);
+}
+
+void NavTargetPoint::local_setPosition(float x, float y, float angle)
+{
+    localPosition = {x, y, 0};
+    localAngle = angle;
+}
+
+void NavTargetWait::local_start(float x, float y, float angle, GameObject*)
+{
+    localPosition = {x, y, 0};
+    localAngle = angle;
+}
+
+void NavTargetSpin::step(double, double dt)
+{
+    localAngle = normaliseAngle(localAngle + spinRate * float(dt));
+    const auto* role = dynamic_cast<const NetRole*>(THEROLE);
+    if (onHost() && role && role->bTicked && role->tickCount % CORRECTION_TICKS == 0)
+        rpc_local_setSpinAngle(localAngle);
+}
+
+void NavTargetSpin::netSerializeContents(Packet& packet)
+{
+    NavTargetWait::netSerializeContents(packet);
+    packet.doFloat16(spinRate);
+}
+
+void NavTargetAttack::local_start(float x, float y, float angle, GameObject* attach)
+{
+    NavTargetWait::local_start(x, y, angle, attach);
+    GameObject* object = movedObject();
+    if (onHost() && object)
+        object->requestAttack(x, y, 0, attackKind);
+}
+
+void NavTargetAttack::netSerializeContents(Packet& packet)
+{
+    NavTargetWait::netSerializeContents(packet);
+    packet.doInt(attackKind);
+}
+
+void NavTargetKill::step(double, double)
+{
+    GameObject* object = movedObject();
+    if (onHost() && object)
+        object->bDead = true;
+}
+
+void NavTargetVelocity::local_start(float x, float y, float, GameObject*)
+{
+    localPosition = {x, y, 0};
+    localAngle = std::atan2(velocity.y, velocity.x);
+}
+
+void NavTargetVelocity::step(double, double dt)
+{
+    localPosition = localPosition + velocity * float(dt);
+    GameObject* object = movedObject();
+    if (bRemoveWhenOutside && onHost() && object && hasLeftTheField(*object))
+        object->bDead = true;
+}
+
+bool NavTargetVelocity::hasLeftTheField(const GameObject& object)
+{
+    auto& seen = const_cast<GameObject&>(object);
+    if (!seen.bHidden && seen.visibilityFrame != OXA_CORE->frameNumber) {
+        seen.calcVisibility();
+        seen.visibilityFrame = OXA_CORE->frameNumber;
+    }
+    const FieldRect* field = object.playField();
+    if (object.bVisible || !field)
+        return false;
+    const Vec3& p = localPosition;
+    return (p.x > field->right && velocity.x >= 0) || (p.x < field->left && velocity.x <= 0) ||
+           (p.y > field->top && velocity.y >= 0) || (p.y < field->bottom && velocity.y <= 0);
+}
+
+void NavTargetVelocity::netSerializeContents(Packet& packet)
+{
+    NavTarget::netSerializeContents(packet);
+    packet.doFloat16(velocity.x);
+    packet.doFloat16(velocity.y);
+    packet.doBool(bRemoveWhenOutside);
+    velocity.z = 0;
+}
+
+void NavTargetVelocity::local_setVelocity(float vx, float vy, bool bRemove)
+{
+    velocity = {vx, vy, 0};
+    bRemoveWhenOutside = bRemove;
+}
+
+void NavTargetPathFollow::step(double, double)
+{
+    if (path)
+        localPosition = path->pointAt(offset, &localAngle);
+}
+
+void NavTargetPathFollow::netSerializeContents(Packet& packet)
+{
+    NavTarget::netSerializeContents(packet);
+    packet.doObject(path);
+    packet.doFloat16(offset);
+}
+
+void NavTargetPathFollow::local_setPath(SharedPath* newPath, float newOffset)
+{
+    path = newPath;
+    offset = newOffset;
+}
+
+void NavTargetPathFollowIndexed::local_start(float, float, float, GameObject*)
+{
+    int index = 0;
+    const GameObject* object = movedObject();
+    const BasicLink* group = object ? object->parent : nullptr;
+    for (const BasicLink* member = group ? group->firstChild : nullptr; member; member = member->next) {
+        if (member == object)
+            break;
+        if (!member->bDead && !member->bInactive)
+            ++index;
+    }
+    offset = baseOffset + offsetStep * float(index);
+}
+
+void NavTargetPathFollowIndexed::netSerializeContents(Packet& packet)
+{
+    NavTargetPathFollow::netSerializeContents(packet);
+    packet.doFloat16(baseOffset);
+    packet.doFloat16(offsetStep);
+}
+
+void NavTargetPathFollowIndexed::local_setPath(SharedPath* newPath, float newBaseOffset, float newOffsetStep)
+{
+    path = newPath;
+    baseOffset = newBaseOffset;
+    offsetStep = newOffsetStep;
+    offset = 0;
+}
+
+void NavTargetPathTraverse::local_start(float, float, float, GameObject*)
+{
+    parameter.setValue(from);
+    parameter.setTarget(to, 0);
+}
+
+void NavTargetPathTraverse::step(double, double dt)
+{
+    parameter.advance(dt);
+    if (path)
+        localPosition = path->pointAt(parameter.value, &localAngle);
+    if (bReversed)
+        localAngle += PI;
+    if (parameter.progress >= 1)
+        bFinished = true;
+}
+
+void NavTargetPathTraverse::netSerializeContents(Packet& packet)
+{
+    NavTarget::netSerializeContents(packet);
+    packet.doObject(path);
+    parameter.netSerializeContents(packet);
+    packet.doFloat16(from);
+    packet.doFloat16(to);
+    packet.doBool(bReversed);
+}
+
+void NavTargetPathTraverse::local_setPath(SharedPath* newPath, float newFrom, float newTo, int32_t curve, float rate)
+{
+    path = newPath;
+    from = newFrom;
+    to = newTo;
+    parameter.curve = curve;
+    parameter.rate = rate;
+}
+
+void NavTargetLissajous::local_start(float x, float y, float angle, GameObject*)
+{
+    phase = startPhase;
+    centre = {x, y, 0};
+    localAngle = angle;
+    amplitude.setValue(1);
+    amplitude.setTarget(0, 0);
+}
+
+void NavTargetLissajous::step(double, double dt)
+{
+    amplitude.advance(dt);
+    phase = wrapUnit(phase + cycleRate * float(dt));
+    const float u = phase - 0.25f;
+    const Vec3 figure(std::cos(6 * PI * u), std::sin(4 * PI * u), 0);
+    localPosition = centre + figure * (amplitude.value * radius);
+}
+
+void NavTargetLissajous::netSerializeContents(Packet& packet)
+{
+    NavTarget::netSerializeContents(packet);
+    packet.doFloat16(centre.x);
+    packet.doFloat16(centre.y);
+    packet.doFloat16(radius);
+    packet.doFloat16(cycleRate);
+    amplitude.netSerializeContents(packet);
+    packet.doFloat16(startPhase);
+    packet.doFloat16(phase);
+    centre.z = 0;
+}
+
+void NavTargetLissajous::local_setFigure(float newRadius, float newCycleRate, float easeRate, float newStartPhase)
+{
+    radius = newRadius;
+    cycleRate = newCycleRate;
+    amplitude.rate = easeRate;
+    startPhase = newStartPhase;
+    if (easeRate != 0)
+        local_setLifetime(1 / easeRate);
+}
+
+void NavTargetTimed::local_start(float, float, float, GameObject*)
+{
+    t = 0;
+}
+
+void NavTargetTimed::step(double, double dt)
+{
+    t += rate * float(dt);
+    if (t >= 1)
+        bFinished = true;
+    t = std::clamp(t, 0.0f, 1.0f);
+}
+
+void NavTargetTimed::netSerializeContents(Packet& packet)
+{
+    NavTarget::netSerializeContents(packet);
+    packet.doBool(bRate);
+    packet.doFloat16(speed);
+    packet.doFloat16(rate);
+    packet.doFloat16(t);
+    doCurve(packet, easing);
+}
+
+void NavTargetTimed::local_setSpeed(float newSpeed, bool bNewRate)
+{
+    speed = newSpeed;
+    bRate = bNewRate;
+}
+
+float NavTargetTimed::eased() const
+{
+    return InterpolatedValue::interpolate(easing, 0, 1, t);
+}
+
+void NavTargetTimed::startOver(float length)
+{
+    t = 0;
+    if (bRate) {
+        rate = speed;
+    } else if (length > 0) {
+        rate = speed / length;
+    } else {
+        rate = 0;
+        bFinished = true;
+    }
+}
+
+void NavTargetBezier::local_start(float, float, float, GameObject*)
+{
+    startOver(path.length);
+}
+
+void NavTargetBezier::step(double time, double dt)
+{
+    NavTargetTimed::step(time, dt);
+    if (!path.isEmpty())
+        localPosition = path.evaluateStyle(eased() * path.length, &localAngle);
+}
+
+void NavTargetBezier::netSerializeContents(Packet& packet)
+{
+    NavTargetTimed::netSerializeContents(packet);
+    path.netSerializeContents(packet);
+    BezierPath::doStyle(packet, pathStyle);
+}
+
+void NavTargetBezier::netPostReplicate()
+{
+    path.style = pathStyle;
+}
+
+void NavTargetBezier::local_setPathStyle(int32_t style)
+{
+    pathStyle = style;
+    path.style = style;
+}
+
+void NavTargetBezier::local_addPoint(float x, float y, float tangentX, float tangentY)
+{
+    path.addPoint({x, y, 0}, {tangentX, tangentY, 0});
+}
+
+void NavTargetBezier::local_closePath()
+{
+    path.close();
+}
+
+void NavTargetBezierWobble::step(double time, double dt)
+{
+    NavTargetBezier::step(time, dt);
+    const float pathHeading = localAngle;
+    phase += float(frequency * dt);
+    const float swingFactor = std::cos(phase);
+    localPosition = localPosition + directionOf(pathHeading + PI / 2) * (swingFactor * amplitude);
+    localAngle = interpolateShorterArc(pathHeading, pathHeading + swingFactor * PI / 2, swing);
+}
+
+void NavTargetBezierWobble::netSerializeContents(Packet& packet)
+{
+    NavTargetBezier::netSerializeContents(packet);
+    packet.doFloat16(amplitude);
+    packet.doDoubleAsFloat(frequency);
+    packet.doFloat16(swing);
+    packet.doFloat16(phase);
+}
+
+void NavTargetBezierWobble::local_setWobble(float newSpeed, bool bNewRate, float newAmplitude, double newFrequency,
+                                            float newPhase, float newSwing)
+{
+    local_setSpeed(newSpeed, bNewRate);
+    amplitude = newAmplitude;
+    frequency = newFrequency;
+    phase = newPhase;
+    swing = newSwing;
+}
+
+void NavTargetRandomPath::local_start(float x, float y, float angle, GameObject* attach)
+{
+    path.clear();
+    const Vec3 end = drawEnd();
+    const Vec3 start = attach == attached() ? Vec3(x, y, 0) : Vec3();
+    const float toEnd = std::atan2(end.y - start.y, end.x - start.x);
+    local_addPoint(start.x, start.y, tangentLength * std::cos(angle), tangentLength * std::sin(angle));
+    local_addPoint(end.x, end.y, tangentLength * std::cos(toEnd), tangentLength * std::sin(toEnd));
+    NavTargetBezier::local_start(x, y, angle, attach);
+}
+
+Vec3 NavTargetRandomPath::drawEnd()
+{
+    NetRandom& random = THEROLE->netRandom;
+    Vec3 end;
+    end.x = left + random.getF(right - left);
+    end.y = bottom + random.getF(top - bottom);
+    const GameObject* object = movedObject();
+    if (!bAbsolute && object && object->field) {
+        const FieldRect& play = object->field->play;
+        end.x *= (play.right - play.left) / 2;
+        end.y *= (play.top - play.bottom) / 2;
+    }
+    return end;
+}
+
+void NavTargetRandomPath::netSerializeContents(Packet& packet)
+{
+    NavTargetBezier::netSerializeContents(packet);
+    packet.doFloat(left);
+    packet.doFloat(top);
+    packet.doFloat(right);
+    packet.doFloat(bottom);
+    packet.doFloat16(tangentLength);
+    packet.doBool(bAbsolute);
+}
+
+void NavTargetRandomPath::local_setArea(float newSpeed, bool bNewRate, RawFloat newLeft, RawFloat newTop,
+                                        RawFloat newRight, RawFloat newBottom, float newTangentLength)
+{
+    local_setSpeed(newSpeed, bNewRate);
+    left = newLeft.value;
+    top = newTop.value;
+    right = newRight.value;
+    bottom = newBottom.value;
+    tangentLength = newTangentLength;
+    for (const float bound : {left, top, right, bottom})
+        if (std::fabs(bound) > ABSOLUTE_BOUND)
+            bAbsolute = true;
+}
+
+void NavTargetLine::local_start(float x, float y, float, GameObject*)
+{
+    start = {x, y, 0};
+    localAngle = std::atan2(end.y - start.y, end.x - start.x);
+    startOver((end - start).length());
+}
+
+void NavTargetLine::step(double time, double dt)
+{
+    NavTargetTimed::step(time, dt);
+    localPosition = start + (end - start) * eased();
+}
+
+void NavTargetLine::netSerializeContents(Packet& packet)
+{
+    NavTargetTimed::netSerializeContents(packet);
+    packet.doFloat16(start.x);
+    packet.doFloat16(start.y);
+    packet.doFloat16(end.x);
+    packet.doFloat16(end.y);
+    start.z = end.z = 0;
+}
+
+void NavTargetLine::local_setEnd(float newSpeed, bool bNewRate, float x, float y)
+{
+    local_setSpeed(newSpeed, bNewRate);
+    end = {x, y, 0};
+}

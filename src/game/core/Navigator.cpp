@@ -1,0 +1,200 @@
+#include "game/core/Navigator.h"
+
+#include "engine/base/ErrorManager.h"
+#include "engine/net/NetRole.h"
+#include "engine/object/Packet.h"
+#include "game/core/GameObject.h"
+#include "game/core/NavTarget.h"
+#include "game/core/NavTargets.h"
+
+#include <array>
+#include <cmath>
+
+OXA_REGISTER_CLASS(Navigator, OxaBase);
+OXA_REGISTER_RPC(Navigator, local_setOwner, RuntimeClass::idOfName(u"Navigator::local_setOwner"));
+OXA_REGISTER_RPC(Navigator, local_addTarget, RuntimeClass::idOfName(u"Navigator::local_addTarget"));
+OXA_REGISTER_RPC(Navigator, local_setAnchor, RuntimeClass::idOfName(u"Navigator::local_setAnchor"));
+OXA_REGISTER_RPC(Navigator, local_setActive, RuntimeClass::idOfName(u"Navigator::local_setActive"));
+OXA_REGISTER_RPC(Navigator, local_clearTargets, RuntimeClass::idOfName(u"Navigator::local_clearTargets"));
+OXA_REGISTER_RPC(Navigator, local_jumpTo, RuntimeClass::idOfName(u"Navigator::local_jumpTo"));
+OXA_REGISTER_RPC(Navigator, local_setLoopFrom, RuntimeClass::idOfName(u"Navigator::local_setLoopFrom"));
+OXA_REGISTER_RPC(Navigator, local_setAngleMode, RuntimeClass::idOfName(u"Navigator::local_setAngleMode"));
+
+namespace {
+
+// The banking modes' share of the horizontal heading.
+constexpr std::array<float, 4> BANK{0.5f, 0.25f, 0.125f, 0.0625f};
+
+}  // namespace
+
+Navigator::~Navigator()
+{
+    if (NavTarget* old = anchorTarget()) {
+        anchor.set(nullptr);
+        old->destroy();
+    }
+}
+
+NavTarget* Navigator::anchorTarget() const
+{
+    return static_cast<NavTarget*>(anchor.target);
+}
+
+NavTarget* Navigator::activeTarget() const
+{
+    return static_cast<NavTarget*>(active.target);
+}
+
+void Navigator::tick(double time, double dt)
+{
+    if (THEROLE->isServer())
+        advanceQueue();
+    follow(time, dt);
+    updateOutputAngle();
+}
+
+void Navigator::advanceQueue()
+{
+    NavTarget* current = activeTarget();
+    if (current && current->bFinished) {
+        rpc_local_removeChild(current);
+        rpc_local_setAnchor(current);
+        if (!firstChild && loopFrom != 0)
+            rpc_local_setAnchor(nullptr);
+    }
+    auto* first = static_cast<NavTarget*>(firstChild);
+    if (activeTarget() != first)
+        rpc_local_setActive(first);
+    current = activeTarget();
+    if (!current || !current->bJustStarted)
+        return;
+    if (const NavTarget* from = anchorTarget())
+        current->rpc_local_start(from->localPosition.x, from->localPosition.y, from->localAngle, from->attached());
+    else
+        current->rpc_local_start(position.x, position.y, heading, static_cast<GameObject*>(nullptr));
+    current->bJustStarted = false;
+}
+
+void Navigator::follow(double time, double dt)
+{
+    NavTarget* from = anchorTarget();
+    if (from) {
+        from->tick(time, dt);
+        position = from->getWorldPosition();
+        heading = from->getWorldAngle();
+    }
+    NavTarget* current = activeTarget();
+    if (!current)
+        return;
+    current->tick(time, dt);
+    if (current->fadeCurve == CURVE_NONE || !from) {
+        position = current->getWorldPosition();
+        heading = current->getWorldAngle();
+    } else {
+        position = Vec3::interpolate(position, current->getWorldPosition(), current->alpha,
+                                     InterpolationCurve(current->fadeCurve));
+        blendAngle.setRange(heading, current->getWorldAngle(), bResetBlendRange);
+        heading = blendAngle.evaluate(current->alpha);
+    }
+    bResetBlendRange = false;
+}
+
+void Navigator::updateOutputAngle()
+{
+    if (angleMode == ANGLE_NONE)
+        outputAngle = 0;
+    else if (angleMode >= ANGLE_BANK_HALF && angleMode <= ANGLE_BANK_SIXTEENTH)
+        outputAngle = -BANK[size_t(angleMode - ANGLE_BANK_HALF)] * std::cos(heading);
+    else if (angleMode == ANGLE_FACE_MOTION || angleMode == ANGLE_HEADING_ONLY)
+        outputAngle = heading;
+}
+
+void Navigator::render()
+{
+    if (NavTarget* current = activeTarget())
+        current->render();
+}
+
+void Navigator::netSerializeContents(Packet& packet)
+{
+    OxaBase::netSerializeContents(packet);
+    packet.doObject(owner);
+    blendAngle.netSerializeContents(packet);
+    NavTarget* from = anchorTarget();
+    NavTarget* current = activeTarget();
+    packet.doObject(from);
+    packet.doObject(current);
+    packet.doInt(loopFrom);
+    packet.doInt(angleMode);
+    if (packet.bWriting)
+        return;
+    anchor.set(from);
+    active.set(current);
+}
+
+bool Navigator::isQueueable(NavTarget* target) const
+{
+    return target && canAdoptChild(target);
+}
+
+bool Navigator::isAnchorable(NavTarget* target) const
+{
+    return !target || (!target->parent && target != anchor.target);
+}
+
+bool Navigator::isQueued(NavTarget* target) const
+{
+    return !target || target->parent == this;
+}
+
+void Navigator::local_addTarget(NavTarget* target)
+{
+    local_addChild(target);
+    target->local_setNavigator(this);
+    target->local_restart();
+}
+
+void Navigator::local_setAnchor(NavTarget* target)
+{
+    if (NavTarget* old = anchorTarget()) {
+        anchor.set(nullptr);
+        if (loopFrom == 1) {
+            local_addTarget(old);
+        } else {
+            old->destroy();
+            if (loopFrom != 0)
+                --loopFrom;
+        }
+    }
+    bResetBlendRange = true;
+    anchor.set(target);
+}
+
+void Navigator::local_setActive(NavTarget* target)
+{
+    active.set(target);
+}
+
+void Navigator::local_clearTargets()
+{
+    local_deleteAllChildren();
+    if (NavTarget* old = anchorTarget()) {
+        anchor.set(nullptr);
+        old->destroy();
+    }
+}
+
+void Navigator::local_jumpTo(float x, float y, float angle, GameObject* attach)
+{
+    local_clearTargets();
+    OXA_ASSERT(THEROLE != NULL);
+    if (auto* role = dynamic_cast<NetRole*>(THEROLE))
+        OXA_ASSERT(role->bAllowNewObjectRegistations);
+    auto* point = new NavTargetPoint;
+    THEROLE->registerObject(point);
+    point->local_setPosition(x, y, angle);
+    point->local_netPostReplicate();
+    point->local_netPostInitialState();
+    point->local_setAttachObject(attach);
+    local_setAnchor(point);
+}

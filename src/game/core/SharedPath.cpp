@@ -1,0 +1,74 @@
+#include "game/core/SharedPath.h"
+
+#include "engine/object/Packet.h"
+
+#include <algorithm>
+#include <cmath>
+
+OXA_REGISTER_CLASS(SharedPath, OxaBase);
+OXA_REGISTER_RPC(SharedPath, local_setup, RuntimeClass::idOfName(u"SharedPath::local_setup"));
+OXA_REGISTER_RPC(SharedPath, local_setLooping, RuntimeClass::idOfName(u"SharedPath::local_setLooping"));
+OXA_REGISTER_RPC(SharedPath, local_addPoint, RuntimeClass::idOfName(u"SharedPath::local_addPoint"));
+OXA_REGISTER_RPC(SharedPath, local_closePath, RuntimeClass::idOfName(u"SharedPath::local_closePath"));
+
+float wrapUnit(float u)
+{
+    const float f = u - std::floor(u);
+    // Just below 0, u - floor(u) rounds up to 1.
+    return f < 1 ? f : 0;
+}
+
+void SharedPath::tick(double time, double dt)
+{
+    OxaBase::tick(time, dt);
+    t += speed * float(dt);
+    t = bLooping ? wrapUnit(t) : std::clamp(t, 0.0f, 1.0f);
+}
+
+void SharedPath::netSerializeContents(Packet& packet)
+{
+    OxaBase::netSerializeContents(packet);
+    path.netSerializeContents(packet);
+    BezierPath::doStyle(packet, style);
+    packet.doFloat16(headingOffset);
+    packet.doFloat16(speed);
+    packet.doFloat16(t);
+    packet.doBool(bLooping);
+}
+
+void SharedPath::netPostReplicate()
+{
+    path.style = style;
+}
+
+void SharedPath::local_setup(int32_t newStyle, float newSpeed, float newHeadingOffset)
+{
+    style = newStyle;
+    speed = newSpeed;
+    headingOffset = newHeadingOffset;
+}
+
+void SharedPath::local_addPoint(float x, float y, float tangentX, float tangentY)
+{
+    path.addPoint({x, y, 0}, {tangentX, tangentY, 0});
+}
+
+void SharedPath::local_closePath()
+{
+    path.close();
+    bLooping = true;
+}
+
+Vec3 SharedPath::pointAt(float offset, float* heading) const
+{
+    if (path.isEmpty()) {
+        if (heading)
+            *heading = headingOffset;
+        return {};
+    }
+    const float u = bLooping ? wrapUnit(t + offset) : std::clamp(t + offset, 0.0f, 1.0f);
+    const Vec3 point = path.evaluateStyle(u * path.length, heading);
+    if (heading)
+        *heading += headingOffset;
+    return point;
+}

@@ -1,0 +1,101 @@
+#include "engine/net/NetRole.h"
+#include "engine/object/Packet.h"
+#include "game/core/GameController.h"
+#include "game/core/GameObject.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/NavTargets.h"
+#include "game/core/Navigator.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An object that stands where its navigator puts it, as enemies do.
+class Mover : public GameObject {
+public:
+    OXA_DECLARE_CLASS()
+
+    void tick(double time, double dt) override
+    {
+        GameObject::tick(time, dt);
+        if (navigator) {
+            setPosition(navigator->position.x, navigator->position.y, 0);
+            setAngle(navigator->outputAngle);
+        }
+    }
+    void netSerializeContents(Packet& packet) override
+    {
+        GameObject::netSerializeContents(packet);
+        packet.doObject(navigator);
+    }
+    Navigator* getNavigator() const override { return navigator; }
+
+    void local_setNavigator(Navigator* newNavigator) { navigator = newNavigator; }
+    OXA_RPC(Mover, local_setNavigator, RPC::EVERY_PEER)
+
+    Navigator* navigator = nullptr;
+};
+
+OXA_REGISTER_CLASS(Mover, GameObject);
+OXA_REGISTER_RPC(Mover, local_setNavigator, RuntimeClass::idOfName(u"Mover::local_setNavigator"));
+
+template <class T>
+T* spawn()
+{
+    auto* object = new T;
+    THEROLE->registerObject(object);
+    return object;
+}
+
+// The host queues a line, a fading path and a random path; the clients run
+// the same steps a network tick later, and every peer brings the object to
+// rest at the same point, drawn from the shared generator.
+TEST(NavigationAgreementTest, EveryPeerBringsTheObjectToRestAtTheSameDrawnPoint)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    int navigatorId = 0;
+    {
+        RoleScope scope(game.host());
+        GameController* controller = HeadlessGame::rootOf(game.host())->gameController;
+        auto* navigator = spawn<Navigator>();
+        navigatorId = navigator->objectUID;
+        controller->rpc_local_addChild(navigator);
+        auto* mover = spawn<Mover>();
+        mover->rpc_local_setNavigator(navigator);
+        navigator->rpc_local_setOwner(mover);
+        controller->rpc_local_addChild(mover);
+
+        navigator->rpc_local_jumpTo(-100.0f, 0.0f, 0.0f, static_cast<GameObject*>(nullptr));
+        auto* line = spawn<NavTargetLine>();
+        line->rpc_local_setEnd(400.0f, false, 100.0f, 50.0f);
+        navigator->rpc_local_addTarget(line);
+        auto* bezier = spawn<NavTargetBezier>();
+        bezier->rpc_local_addPoint(0.0f, 0.0f, 50.0f, 0.0f);
+        bezier->rpc_local_addPoint(150.0f, -80.0f, 0.0f, -50.0f);
+        bezier->rpc_local_setSpeed(2.0f, true);
+        bezier->rpc_local_setFade(int32_t(CURVE_SINE_IN_OUT), 4.0f);
+        navigator->rpc_local_addTarget(bezier);
+        auto* random = spawn<NavTargetRandomPath>();
+        random->rpc_local_setArea(2.0f, true, RawFloat{-200}, RawFloat{150}, RawFloat{200}, RawFloat{-150}, 80.0f);
+        navigator->rpc_local_addTarget(random);
+    }
+    game.step(4 * 60);
+
+    const auto* host = static_cast<Navigator*>(game.host().findObject(navigatorId));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->activeTarget(), nullptr);
+    EXPECT_NE(host->position, Vec3(0, 0, 0));
+    for (int i = 0; i < game.clientCount(); ++i) {
+        SCOPED_TRACE(i);
+        const auto* peer = static_cast<Navigator*>(game.client(i).findObject(navigatorId));
+        ASSERT_NE(peer, nullptr);
+        EXPECT_EQ(peer->anchorTarget()->objectUID, host->anchorTarget()->objectUID);
+        EXPECT_EQ(peer->position, host->position);
+    }
+}
+
+}  // namespace
