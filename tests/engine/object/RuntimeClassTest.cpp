@@ -156,9 +156,10 @@ TEST(ProgramRegistryTest, HoldsEveryRegisteredClassNumberedForTheWire)
               "OxaAudio OxaBase OxaBasePointer OxaGraphics "
               "OxaInput OxaNetwork Property PropertyBool PropertyContainer PropertyDWORD PropertyDouble PropertyFloat "
               "PropertyInt PropertyPointer PropertyUColor PropertyUString Quad RPC Renderable ResourceManager Skin "
-              "Sound SoundChannel Texture VertexBuffer _00272f21 _02468b57 _04790976 _066984f2 _0d07d872 _0ee0193c "
-              "_1f362a7b _21ae2a05 _2cfeec61 _3f50c6a3 _42d74159 _4472ef3a _6480e0e8 _67719ab0 _7427a75f "
-              "_7b13321b _98af025c _9a4605a1 _a0bbd901 _ae3f6255 _cfad751b _d25babfc ");
+              "Sound SoundChannel Texture VertexBuffer Wave WaveStandIn _00272f21 _02468b57 _04790976 _05517089 "
+              "_066984f2 _0d07d872 _0ee0193c _1f362a7b _21ae2a05 _2cfeec61 _3f50c6a3 _42d74159 _4472ef3a _6480e0e8 "
+              "_67719ab0 _72ae3ff2 _7427a75f _7a22adad _7b13321b _98af025c _9a4605a1 _a0bbd901 _ae3f6255 _b0c0881f "
+              "_be98f598 _c4910fa0 _cfad751b _d25babfc _e08530d5 _f3f72385 _f82eec6b ");
     EXPECT_FALSE(registry->bBadClasses);
 
     EXPECT_EQ(nameOf(BasicLink::classRecord.parent), "(none)");
