@@ -471,6 +471,27 @@ uint32_t GameController::careerMedals(const StatsRecord& wave, const StatsRecord
     return medals;
 }
 
+bool GameController::server_rollKeyGlow()
+{
+    // The spread of the next window's start, by difficulty.
+    constexpr double WINDOW_SPREAD[MAX_DIFFICULTY + 1] = {60, 30, 15};
+    constexpr double WINDOW_GAP = 30;
+    if (nextKeyGlowTime > time)
+        return false;
+    const bool bFirst = nextKeyGlowTime == 0;
+    if (oxaRandom() % 100 != 0)
+        return false;
+    const double u = oxaRandom() / 65536.0;
+    nextKeyGlowTime = time + WINDOW_GAP + WINDOW_SPREAD[std::clamp(difficulty, 0, MAX_DIFFICULTY)] * u;
+    return !bFirst;
+}
+
+bool GameController::showsWaveProgress() const
+{
+    return state == STATE_WAVE_RUNNING && waveStats.totalEnemyHealth > 0 &&
+           ((currentWave && currentWave->bBossWave) || unlockables[UNLOCKABLE_PROGRESS_INDICATOR]);
+}
+
 void GameController::local_setWave(int32_t index)
 {
     waveIndex = std::clamp(index, 0, CAMPAIGN_COMPLETE);

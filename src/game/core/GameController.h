@@ -28,6 +28,7 @@ public:
     static constexpr int UNLOCKABLE_COUNT = 20;
     static constexpr int MEDAL_COUNT = 9;
     static constexpr int32_t MAX_DIFFICULTY = 2;
+    static constexpr int UNLOCKABLE_PROGRESS_INDICATOR = 3;
     static constexpr int MAX_MESSAGE = 256;
     static constexpr float HALF_PI = 1.5707964f;
     // The message lines of the head-up display; 9 is the tip line.
@@ -97,6 +98,13 @@ public:
     // The profile medals that the statistics earn, bit n for medal n; the
     // star-system medals only when the system is done.
     static uint32_t careerMedals(const StatsRecord& wave, const StatsRecord& chapter, bool bPlanetDone);
+
+    // Host, from the enemies: whether a key starts to glow now. About one
+    // call in a hundred wins once the next window is open; the first win of
+    // a game only opens the first window.
+    bool server_rollKeyGlow();
+    // The head-up display shows the fight's damage progress.
+    bool showsWaveProgress() const;
 
     void local_setWave(int32_t index);
     void local_setMessage(int32_t messenger, int32_t textId, std::u16string text, float seconds);

@@ -262,6 +262,30 @@ TEST(GameControllerTest, AwardsMedalsOnIntegerShares)
               1u << 8);
 }
 
+// The first win of a game opens the schedule; later wins wait for their
+// window, 30 s and more after the previous one.
+TEST(GameControllerTest, KeyGlowNeverFiresOnTheFirstWinOfAGame)
+{
+    HeadlessGame game({});
+    RoleScope scope(game.host());
+    GameController& controller = controllerOf(game.host());
+    controller.difficulty = 2;
+    int rolls = 0;
+    while (controller.nextKeyGlowTime == 0 && rolls < 100000) {
+        EXPECT_FALSE(controller.server_rollKeyGlow());
+        ++rolls;
+    }
+    ASSERT_GT(controller.nextKeyGlowTime, controller.time + 30);
+    ASSERT_LT(controller.nextKeyGlowTime, controller.time + 45);
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_FALSE(controller.server_rollKeyGlow());
+    controller.time = controller.nextKeyGlowTime;
+    bool bFired = false;
+    for (int i = 0; i < 100000 && !bFired; ++i)
+        bFired = controller.server_rollKeyGlow();
+    EXPECT_TRUE(bFired);
+}
+
 TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
 {
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = 14});
