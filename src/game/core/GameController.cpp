@@ -1,33 +1,619 @@
 #include "game/core/GameController.h"
 
+#include "engine/app/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/Language.h"
+#include "engine/base/Logger.h"
+#include "engine/media/BlendingCamera.h"
+#include "engine/media/EngineMedia.h"
+#include "engine/media/OxaGraphics.h"
+#include "engine/media/OxaInput.h"
+#include "engine/net/NetRole.h"
+#include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/object/SavegamePacket.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/Wave.h"
+#include "game/core/WaveSchedule.h"
 
-OXA_REGISTER_CLASS(GameController, OxaBase);
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <tuple>
+
+OXA_REGISTER_CLASS(GameController, Context);
 OXA_REGISTER_RPC(GameController, local_construct, RuntimeClass::idOfName(u"GameController::local_construct"));
+OXA_REGISTER_RPC(GameController, local_onStateChange, RuntimeClass::idOfName(u"GameController::local_onStateChange"));
 OXA_REGISTER_RPC(GameController, local_setWave, RuntimeClass::idOfName(u"GameController::local_setWave"));
+OXA_REGISTER_RPC(GameController, local_setMessage, RuntimeClass::idOfName(u"GameController::local_setMessage"));
+OXA_REGISTER_RPC(GameController, local_setMusic, RuntimeClass::idOfName(u"GameController::local_setMusic"));
+OXA_REGISTER_RPC(GameController, local_fadeOutMusic, RuntimeClass::idOfName(u"GameController::local_fadeOutMusic"));
 
-StandIn GameController::standIn(u"GameController",
-                                u"the game keeps its wave index and the recording request; its screens, state "
-                                u"machine, wave schedule and object lists are not built yet.");
+namespace {
 
-void GameController::netSerializeContents(Packet& packet)
+// What the game needs to know of each star system.
+struct PlanetRow {
+    bool bHyperspace;  // leaving it goes through hyperspace
+    int32_t music;
+};
+constexpr PlanetRow PLANETS[GameController::NUMPLANETS] = {
+    {true, 1}, {false, 2}, {true, 3}, {true, 7}, {true, 1}, {false, 2},
+    {true, 4}, {true, 7},  {true, 1}, {true, 2}, {true, 3}, {false, 8},
+};
+
+constexpr double ZOOM_OUT_FACTOR = 2.0;
+constexpr int32_t KEY_F1 = 0x3B;
+// Rates of the view changes, shares of the way per second.
+constexpr float CHAPTER_VIEW_RATE = 0.25f;
+constexpr float WAVE_VIEW_RATE = 1.0f / 3;
+constexpr float MUSIC_FADE_SECONDS = 2.0f;
+constexpr int32_t BONUS_LIVES_POINTS = 25000;
+
+NetRole& currentRole()
 {
-    OxaBase::netSerializeContents(packet);
-    packet.doInt(waveIndex);
-    packet.doInt(planet);
-    packet.doInt(waveInPlanet);
-    if (!packet.bWriting && !(isValidWave(waveIndex) && waveIndex == planet * WAVES_PER_PLANET + waveInPlanet))
-        packet.fail();
+    return *static_cast<NetRole*>(THEROLE);
+}
+
+bool isLocalGame()
+{
+    return currentRole().gameType == NetRole::GAME_LOCAL;
+}
+
+std::u16string languageText(int32_t id)
+{
+    return OXA->language->getText(TextId(id));
+}
+
+float inverseLerp(float value, float from, float to)
+{
+    return std::clamp((value - from) / (to - from), 0.0f, 1.0f);
+}
+
+// The screen's size in the units of the play field.
+int screenWidth()
+{
+    return OXA_MEDIA->pOxaGraphics->virtualWidth;
+}
+
+int screenHeight()
+{
+    return OXA_MEDIA->pOxaGraphics->virtualHeight;
+}
+
+int messageLineOf(int32_t messenger)
+{
+    switch (messenger) {
+        case GameController::MESSENGER_LINE1:
+            return 0;
+        case GameController::MESSENGER_LINE2:
+            return 1;
+        case GameController::MESSENGER_LINE3:
+            return 2;
+        case GameController::MESSENGER_TIP:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+// Shares compare in integers: 10 × part ≥ 9 × whole, at least 10 of the
+// whole, so that no peer rounds differently.
+bool atLeastNinetyPercent(int32_t part, int32_t whole)
+{
+    return whole >= 10 && 10 * int64_t(part) >= 9 * int64_t(whole);
+}
+
+}  // namespace
+
+GameController::~GameController()
+{
+    if (currentWave)
+        currentWave->destroy();
+    if (pendingEnemies)
+        pendingEnemies->destroy();
+}
+
+GameController* GameController::current()
+{
+    OXA_ASSERT(THEROLE != NULL);
+    return static_cast<MyRootObject*>(THEROLE->root)->gameController;
+}
+
+void GameController::registerNew(OxaBase* object)
+{
+    OXA_ASSERT(THEROLE != NULL);
+    OXA_ASSERT(currentRole().bAllowNewObjectRegistations);
+    THEROLE->registerObject(object);
 }
 
 void GameController::local_construct()
 {
     local_setWave(0);
+    blenderContext = new ContextBlender;
+    registerNew(blenderContext);
+    rpc_local_addChild(blenderContext);
+    pendingEnemies = new OxaBase;
+    registerNew(pendingEnemies);
+    createLists();
+    rpc_local_gotoState(STATE_START, 0);
+}
+
+// The order is the drawing order, the first at the bottom.
+void GameController::createLists()
+{
+    for (OxaBase** list : {&lowerEffects, &collectibles, &enemyShots, &sharedPaths, &enemies, &playerShots,
+                           &middleEffects, &wingmen, &freeSatellites, &ships, &upperEffects}) {
+        *list = new OxaBase;
+        registerNew(*list);
+        blenderContext->rpc_local_addChild(*list);
+    }
+}
+
+std::array<float, 4> GameController::getPlayRect() const
+{
+    const float w2 = float(screenWidth() / 2);
+    const float h2 = float(screenHeight() / 2);
+    return {-zoom * w2, zoom * h2, zoom * w2, -zoom * h2};
+}
+
+void GameController::tickContents(double time, double dt)
+{
+    updateRects();
+    if (primaryEnemyCount == 0)
+        emptyFieldTime += dt;
+    else
+        emptyFieldTime = 0;
+    primaryEnemyCount = 0;
+    secondaryEnemyCount = 0;
+    if (state == STATE_WAVE_RUNNING && currentWave)
+        currentWave->tick(time, dt);
+    const OxaInput* input = OXA_MEDIA->input.get();
+    if (!OXA_CORE->bReleaseMode && input && blenderContext) {
+        if (input->wasKeyPressed(KEY_F1))
+            debugZoomFactor = float(ZOOM_OUT_FACTOR);
+        else if (input->wasKeyReleased(KEY_F1))
+            debugZoomFactor = 1.0f;
+        if (input->wasKeyPressed(KEY_F1) || input->wasKeyReleased(KEY_F1))
+            placeCameras(0);
+    }
+    tickHost();
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip)
+            waveStats.time += dt;
+    }
+    tickViewAngle(dt);
+    Context::tickContents(time, dt);
+    finishFight();
+}
+
+// The scale is the play-field camera's depth over the depth of zoom 1, so
+// that the rectangles follow the zoom as the camera moves.
+void GameController::updateRects()
+{
+    const float w2 = float(screenWidth() / 2);
+    const float h2 = float(screenHeight() / 2);
+    const float s = blenderContext ? blenderContext->camera->position.z / -w2 / debugZoomFactor : zoom;
+    viewRect = {-s * w2, s * h2, s * w2, -s * h2};
+    playRect = {viewRect[0] + 20 * s, viewRect[1] - 15 * (s + 1), viewRect[2] - 20 * s, viewRect[3] + 25 * (s + 1)};
+    playRectOuter = {playRect[0] - 5, playRect[1] + 5, playRect[2] + 5, playRect[3] - 5};
+    for (size_t i = 0; i < 4; ++i)
+        cullRect[i] = viewRect[i] * 1.1f;
+}
+
+void GameController::tickViewAngle(double dt)
+{
+    if (viewAngleShare >= 1.0f)
+        return;
+    viewAngleShare = std::min(1.0f, viewAngleShare + viewAngleRate * float(dt));
+    const float pi = std::numbers::pi_v<float>;
+    float way = std::remainder(viewAngleTarget - viewAngleStart, 2 * pi);
+    viewAngle = viewAngleStart + way * viewAngleShare;
+}
+
+// Queued enemies join the fight with their collisions on.
+void GameController::tickHost()
+{
+    ServerOnlyGuard guard;
+    if (guard.bSkip || !pendingEnemies)
+        return;
+    while (auto* enemy = static_cast<OxaBase*>(pendingEnemies->firstChild)) {
+        pendingEnemies->rpc_local_removeChild(enemy);
+        enemies->rpc_local_addChild(enemy);
+    }
+}
+
+void GameController::finishFight()
+{
+    ServerOnlyGuard guard;
+    if (guard.bSkip || state != STATE_WAVE_RUNNING)
+        return;
+    OXA_ASSERT(currentWave != NULL);
+    if (currentWave->isFinished() && !pendingEnemies->firstChild)
+        rpc_local_gotoState(STATE_WAVE_CLEAR, 0);
+}
+
+void GameController::placeCameras(double duration)
+{
+    const float w2 = float(screenWidth() / 2);
+    const float depth = -zoom * w2 * debugZoomFactor;
+    blenderContext->blendingCamera()->queueMove({Vec3(0, 0, depth), Vec3(0, 0, 0), duration});
+}
+
+void GameController::netPostReplicate()
+{
+    if (blenderContext)
+        placeCameras(0);
+}
+
+// Every peer sets the new state before its entry actions run.
+void GameController::onStateChange()
+{
+    rpc_local_setState(state);
+    rpc_local_onStateChange();
+}
+
+void GameController::local_onStateChange()
+{
+    switch (state) {
+        case STATE_START:
+            rpc_local_gotoState(STATE_CHAPTER_INTRO, 0.001);
+            break;
+        case STATE_CHAPTER_INTRO:
+            enterChapterIntro();
+            break;
+        case STATE_ARRIVAL:
+            rpc_local_gotoState(STATE_CHAPTER_BANNER, 3.0);
+            break;
+        case STATE_CHAPTER_BANNER:
+            enterChapterBanner();
+            break;
+        case STATE_WAVE_SETUP:
+            enterWaveSetup();
+            break;
+        case STATE_WAVE_START:
+            enterWaveStart();
+            break;
+        case STATE_WAVE_CLEAR:
+            enterWaveClear();
+            break;
+        case STATE_SAVING:
+            enterSaving();
+            break;
+        case STATE_SYSTEM_CLEAR:
+            enterSystemClear();
+            break;
+        case STATE_HYPERSPACE:
+            enterHyperspace();
+            break;
+        case STATE_FADE_OUT:
+            rpc_local_gotoState(STATE_CHAPTER_INTRO, 2.0);
+            break;
+        case STATE_GAME_LOST:
+            finalizeGame(false);
+            rpc_local_fadeOutMusic(MUSIC_FADE_SECONDS);
+            rpc_local_gotoState(STATE_GAME_OVER, 3.0);
+            break;
+        case STATE_GAME_OVER:
+            rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::GAMEOVER), u"", 7.0f);
+            rpc_local_gotoState(STATE_GAME_OVER_FADE, 10.0);
+            break;
+        case STATE_CAMPAIGN_COMPLETE:
+            rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::WAVEEXCELLENT), u"", 6.0f);
+            rpc_local_gotoState(STATE_ENDING, 10.0);
+            break;
+        case STATE_ENDING:
+            rpc_local_gotoState(STATE_END, 0.001);
+            break;
+        case STATE_GAME_OVER_FADE:
+            rpc_local_gotoState(STATE_END, 2.0);
+            break;
+        case STATE_END:
+            currentRole().quitReason = NetRole::QUIT_GAME_OVER;
+            break;
+        default:
+            break;
+    }
+}
+
+void GameController::enterChapterIntro()
+{
+    playerShots->rpc_local_deleteAllChildren();
+    local_setZoom(1.0f, CHAPTER_VIEW_RATE);
+    local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
+    rpc_local_gotoState(STATE_ARRIVAL, 1.0);
+}
+
+void GameController::enterChapterBanner()
+{
+    rpc_local_setMessage(MESSENGER_LINE1, 0, formatString(languageText(int32_t(TextId::CHAPTERX)), planet + 1), 3.0f);
+    rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::PLANETNAME0) + planet, u"", 3.0f);
+    rpc_local_setMusic(PLANETS[planet].music);
+    rpc_local_gotoState(STATE_WAVE_SETUP, 4.0);
+}
+
+void GameController::enterWaveSetup()
+{
+    if (THEROLE->isClient())
+        bRestartRecording = true;
+    if (currentWave)
+        currentWave->destroy();
+    currentWave = createWaveObject();
+    currentWave->rpc_local_preCreateWave();
+    local_setViewAngle(currentWave->viewAngle, WAVE_VIEW_RATE);
+    local_setZoom(currentWave->zoom, WAVE_VIEW_RATE);
+    if (currentWave->music != 0)
+        rpc_local_setMusic(currentWave->music);
+    rpc_local_gotoState(STATE_WAVE_START, 3.0);
+}
+
+Wave* GameController::createWaveObject()
+{
+    const WaveSchedule::Slot* slot = WaveSchedule::slotOf(waveIndex);
+    if (!slot)
+        OXA_FATAL(u"Unknown wave.");
+    Wave* wave = WaveSchedule::newWave(*slot);
+    registerNew(wave);
+    wave->rpc_local_setVariant(slot->variant);
+    wave->rpc_local_netPostReplicate();
+    wave->rpc_local_netPostInitialState();
+    return wave;
+}
+
+void GameController::enterWaveStart()
+{
+    emptyFieldTime = 0;
+    currentWave->rpc_local_createWave();
+    rpc_local_gotoState(STATE_WAVE_RUNNING, 0.1);
+}
+
+void GameController::enterWaveClear()
+{
+    currentWave->rpc_local_clearWave();
+    local_setWave(waveIndex + 1);
+    gameProgress = inverseLerp(float(waveIndex), 0, float(CAMPAIGN_COMPLETE - 1));
+    planetProgress = inverseLerp(float(planet), 0, float(NUMPLANETS - 1));
+    consoleLine(u"GameController::local_onStateChange", formatString(u"Wave is now %d", waveIndex));
+    ++waveStats.wavesFlown;
+    if (planet == NUMPLANETS || waveInPlanet == 0 || waveInPlanet == BOSS_WAVE) {
+        rpc_local_fadeOutMusic(MUSIC_FADE_SECONDS);
+        rpc_local_gotoState(waveInPlanet == 0 && planet != NUMPLANETS ? STATE_SYSTEM_CLEAR : STATE_SAVING, 3.0);
+    } else {
+        rpc_local_gotoState(STATE_SAVING, 1.5);
+    }
+}
+
+void GameController::enterSaving()
+{
+    const bool bNewSystem = waveInPlanet == 0;
+    const bool bComplete = planet == NUMPLANETS;
+    chapterStats.add(waveStats);
+    gameStats.add(waveStats);
+    waveStats.reset();
+    if (bNewSystem)
+        chapterStats.reset();
+    if (bComplete) {
+        finalizeGame(true);
+    } else if (THEROLE->isServer() && isLocalGame()) {
+        consoleLine(u"GameController::local_onStateChange", formatString(u"Saving progress: WAVE (%d)", waveIndex));
+        saveGame(SAVEGAME_WAVE);
+        if (bNewSystem) {
+            consoleLine(u"GameController::local_onStateChange", formatString(u"Saving progress: PLANET (%d)", planet));
+            saveGame(SAVEGAME_PLANET);
+        }
+    }
+    rpc_local_gotoState(bComplete ? STATE_CAMPAIGN_COMPLETE : bNewSystem ? STATE_HYPERSPACE : STATE_WAVE_SETUP, 1.0);
+}
+
+void GameController::saveGame(SavegameKind kind)
+{
+    SavegamePacket packet;
+    serializeGameState(kind == SAVEGAME_PLANET, packet);
+    savegames[size_t(kind)].assign(packet.data(), packet.data() + packet.getLength());
+}
+
+void GameController::enterSystemClear()
+{
+    const int32_t prev = std::max(planet - 1, 0);
+    rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::WAVESYSTEMCLEAR), u"", 3.0f);
+    if (PLANETS[prev].bHyperspace)
+        rpc_local_setMessage(MESSENGER_LINE3, int32_t(TextId::WAVESYSTEMCLEARB), u"", 3.0f);
+    rpc_local_gotoState(STATE_SAVING, 3.0);
+}
+
+void GameController::enterHyperspace()
+{
+    const int32_t prev = std::max(planet - 1, 0);
+    if (PLANETS[prev].bHyperspace) {
+        local_setZoom(1.0f, CHAPTER_VIEW_RATE);
+        local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
+        rpc_local_gotoState(STATE_FADE_OUT, 7.0);
+    } else {
+        local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
+        rpc_local_gotoState(STATE_FADE_OUT, 5.0);
+    }
+}
+
+void GameController::finalizeGame(bool bWon)
+{
+    consoleLine(u"GameController::finalizeGame", u"Finalizing game.");
+    if (!THEROLE->isServer() || !isLocalGame())
+        return;
+    ++waveStats.missionsFlown;
+    waveStats.missionsCompleted += bWon ? 1 : 0;
+    chapterStats.add(waveStats);
+    gameStats.add(waveStats);
+}
+
+void GameController::consoleLine(const char16_t* function, const std::u16string& text) const
+{
+    currentRole().consoleLine(function, text);
+}
+
+uint32_t GameController::careerMedals(const StatsRecord& wave, const StatsRecord& chapter, bool bPlanetDone)
+{
+    const bool won[MEDAL_COUNT] = {
+        wave.largestMultikill >= 30,
+        atLeastNinetyPercent(wave.coinsCollected, wave.coinsSpawned),
+        atLeastNinetyPercent(wave.shotsImpacted, wave.shotsFired),
+        atLeastNinetyPercent(wave.foodCollected, wave.foodSpawned),
+        bPlanetDone && atLeastNinetyPercent(chapter.enemiesKilled, chapter.enemiesSpawned),
+        bPlanetDone && chapter.livesLost == 0,
+        bPlanetDone && chapter.missilesUsed == 0,
+        bPlanetDone && chapter.satelliteShotsFired == 0,
+        bPlanetDone && chapter.powerupsSpawned > 0 && chapter.powerupsCollected == 0,
+    };
+    uint32_t medals = 0;
+    for (int i = 0; i < MEDAL_COUNT; ++i)
+        medals |= won[i] ? 1u << i : 0;
+    return medals;
+}
+
+bool GameController::server_rollKeyGlow()
+{
+    // The spread of the next window's start, by difficulty.
+    constexpr double WINDOW_SPREAD[MAX_DIFFICULTY + 1] = {60, 30, 15};
+    constexpr double WINDOW_GAP = 30;
+    if (nextKeyGlowTime > time)
+        return false;
+    const bool bFirst = nextKeyGlowTime == 0;
+    if (oxaRandom() % 100 != 0)
+        return false;
+    const double u = oxaRandom() / 65536.0;
+    nextKeyGlowTime = time + WINDOW_GAP + WINDOW_SPREAD[std::clamp(difficulty, 0, MAX_DIFFICULTY)] * u;
+    return !bFirst;
+}
+
+bool GameController::showsWaveProgress() const
+{
+    return state == STATE_WAVE_RUNNING && waveStats.totalEnemyHealth > 0 &&
+           ((currentWave && currentWave->bBossWave) || unlockables[UNLOCKABLE_PROGRESS_INDICATOR]);
 }
 
 void GameController::local_setWave(int32_t index)
 {
-    waveIndex = index;
-    planet = index / WAVES_PER_PLANET;
-    waveInPlanet = index % WAVES_PER_PLANET;
+    waveIndex = std::clamp(index, 0, CAMPAIGN_COMPLETE);
+    planet = waveIndex / WAVES_PER_PLANET;
+    waveInPlanet = waveIndex % WAVES_PER_PLANET;
+    OXA_ASSERT(planet <= NUMPLANETS);
+}
+
+// A line or text that is not in the tables never reaches the display.
+bool GameController::isValidMessage(int32_t messenger, int32_t textId, const std::u16string& text, float) const
+{
+    return messageLineOf(messenger) >= 0 && textId >= 0 && textId < TEXT_ID_COUNT && int(text.size()) <= MAX_MESSAGE;
+}
+
+void GameController::local_setMessage(int32_t messenger, int32_t textId, std::u16string text, float seconds)
+{
+    if (!isValidMessage(messenger, textId, text, seconds)) {
+        oxaLog(u"GameController::local_setMessage", u"Refused message %d, text %d.", messenger, textId);
+        return;
+    }
+    MessageLine& line = messageLines[size_t(messageLineOf(messenger))];
+    line.text = textId > 0 ? languageText(textId) : std::move(text);
+    line.seconds = seconds;
+}
+
+void GameController::local_setMusic(int32_t track)
+{
+    musicTrack = track;
+}
+
+void GameController::local_fadeOutMusic(float)
+{
+    musicTrack = 0;
+}
+
+void GameController::local_setZoom(float newZoom, float rate)
+{
+    zoom = newZoom;
+    if (blenderContext)
+        placeCameras(1.0 / rate);
+}
+
+void GameController::local_setViewAngle(float angle, float rate)
+{
+    viewAngleStart = viewAngle;
+    viewAngleTarget = angle;
+    viewAngleRate = rate;
+    viewAngleShare = 0;
+}
+
+// The time in the state and the eased view angle are each peer's own view:
+// a state change reaches the clients up to a network tick after the host,
+// and a client that joins starts them afresh.
+void GameController::netSerializeContents(Packet& packet)
+{
+    OxaBase::netSerializeContents(packet);
+    packet.doInt(state);
+    packet.doInt(stateGoto);
+    packet.doObject(blenderContext);
+    packet.doPointer2(pendingEnemies);
+    for (OxaBase** list : {&enemyShots, &collectibles, &lowerEffects, &sharedPaths, &enemies, &playerShots,
+                           &middleEffects, &wingmen, &freeSatellites, &ships, &upperEffects})
+        packet.doPointer2(*list);
+    packet.doObject(currentWave);
+    packet.doFloat(zoom);
+    packet.doFloat(viewAngleTarget);
+    packet.doFloat(viewAngleRate);
+    for (bool& unlockable : unlockables)
+        packet.doBool(unlockable);
+    packet.doBool(bWingmanAllowed);
+    packet.doBool(bResumed);
+    serializePosition(packet);
+    packet.doInt(musicTrack);
+    packet.doInt(markedCount);
+    packet.doInt(waveStats.totalEnemyHealth);
+    packet.doInt(waveStats.damageDealt);
+    if (!packet.bWriting && !isConsistentPosition())
+        packet.fail();
+}
+
+void GameController::serializePosition(Packet& packet)
+{
+    packet.doInt(waveIndex);
+    packet.doInt(planet);
+    packet.doInt(waveInPlanet);
+    packet.doInt(difficulty);
+    packet.doFloat(gameProgress);
+    packet.doFloat(planetProgress);
+}
+
+bool GameController::isConsistentPosition() const
+{
+    return waveIndex >= 0 && waveIndex <= CAMPAIGN_COMPLETE && waveIndex == planet * WAVES_PER_PLANET + waveInPlanet &&
+           difficulty >= 0 && difficulty <= MAX_DIFFICULTY;
+}
+
+void GameController::serializeGameState(bool partial, Packet& packet)
+{
+    serializePosition(packet);
+    packet.doInt(markedCount);
+    if (partial)
+        return;
+    chapterStats.serialize(packet);
+    gameStats.serialize(packet);
+}
+
+bool GameController::resumeFrom(Packet& savegame)
+{
+    const auto kept =
+        std::tuple(waveIndex, planet, waveInPlanet, difficulty, gameProgress, planetProgress, chapterStats, gameStats);
+    serializeGameState(false, savegame);
+    markedCount = 0;
+    const bool bValid = !savegame.isFailed() && isConsistentPosition() && waveIndex < CAMPAIGN_COMPLETE;
+    if (!bValid) {
+        oxaLog(u"GameController::resumeFrom", u"Refused a savegame at wave %d.", waveIndex);
+        std::tie(waveIndex, planet, waveInPlanet, difficulty, gameProgress, planetProgress, chapterStats, gameStats) =
+            kept;
+        return false;
+    }
+    rpc_local_setWave(waveIndex);
+    bResumed = true;
+    rpc_local_setState(STATE_RESUMING);
+    rpc_local_gotoState(STATE_CHAPTER_BANNER, 3.0);
+    return true;
 }

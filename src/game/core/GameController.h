@@ -1,36 +1,213 @@
 #pragma once
 
-#include "engine/object/OxaBase.h"
-#include "game/core/StandIn.h"
+#include "engine/app/ContextBlender.h"
+#include "game/core/StatsRecord.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
-// The running game's screen and the owner of everything that flies in it.
-// As a stand-in it holds the campaign position and the request to restart
-// the traffic recording, and nothing flies yet.
-class GameController : public OxaBase {
+class Wave;
+
+// The screen of a running game and the owner of everything that flies in
+// it: the campaign position, the current wave, the object lists, the field
+// rectangles, the view, the statistics of the wave, the star system and the
+// game, and the game's flow from the first chapter to its end. The host
+// creates one per game; every peer runs its construction and its state
+// changes, the host alone decides when a wave is over.
+class GameController : public Context {
 public:
     OXA_DECLARE_CLASS()
 
+    static constexpr int32_t NUMPLANETS = 12;
+    static constexpr int32_t WAVES_PER_PLANET = 10;
     // Wave indexes run from 0 to this; this one means the campaign is done.
     static constexpr int32_t CAMPAIGN_COMPLETE = 120;
-    static constexpr int32_t WAVES_PER_PLANET = 10;
+    static constexpr int32_t BOSS_WAVE = 9;
+    static constexpr int UNLOCKABLE_COUNT = 20;
+    static constexpr int MEDAL_COUNT = 9;
+    static constexpr int32_t MAX_DIFFICULTY = 2;
+    static constexpr int UNLOCKABLE_PROGRESS_INDICATOR = 3;
+    static constexpr int MAX_MESSAGE = 256;
+    static constexpr float HALF_PI = 1.5707964f;
+    // The message lines of the head-up display; 9 is the tip line.
+    enum Messenger : int32_t {
+        MESSENGER_LINE1 = 1,
+        MESSENGER_LINE2 = 2,
+        MESSENGER_LINE3 = 3,
+        MESSENGER_TIP = 9,
+    };
+    enum State : int32_t {
+        STATE_RESUMING = 0,
+        STATE_START = 1,
+        STATE_CHAPTER_INTRO = 2,
+        STATE_ARRIVAL = 3,
+        STATE_CHAPTER_BANNER = 4,
+        STATE_WAVE_SETUP = 5,
+        STATE_WAVE_START = 6,
+        STATE_WAVE_RUNNING = 7,
+        STATE_WAVE_CLEAR = 8,
+        STATE_SAVING = 9,
+        STATE_SYSTEM_CLEAR = 10,
+        STATE_HYPERSPACE = 11,
+        STATE_FADE_OUT = 12,
+        STATE_GAME_LOST = 13,
+        STATE_GAME_OVER = 14,
+        STATE_CAMPAIGN_COMPLETE = 15,
+        STATE_ENDING = 16,
+        STATE_GAME_OVER_FADE = 17,
+        STATE_END = 18,
+    };
+    // The host's savegames of a solo game.
+    enum SavegameKind {
+        SAVEGAME_WAVE = 0,
+        SAVEGAME_PLANET = 1
+    };
 
+    ~GameController() override;
+
+    // The controller of the current role's game.
+    static GameController* current();
+    // Registers a new object of the game with the current role.
+    static void registerNew(OxaBase* object);
+
+    void onStateChange() override;
+    void tickContents(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    void netPostReplicate() override;
 
-    void local_construct();
-    // Moves the campaign to the wave: star system and wave within it.
+    // The controller's part of a savegame; a partial one (the start of a
+    // star system) leaves out the statistics.
+    virtual void serializeGameState(bool partial, Packet& packet);
+    virtual void local_construct();
+    // The entry actions of the state just entered.
+    virtual void local_onStateChange();
+
+    // Host: a game read from a savegame starts with the chapter banner of
+    // its star system. False when the record is refused.
+    bool resumeFrom(Packet& savegame);
+
+    // The field the ships may use at the target zoom: left, top, right,
+    // bottom.
+    std::array<float, 4> getPlayRect() const;
+    // The wave of the current index, registered and given its variant on
+    // every peer; only inside a body that every peer runs.
+    Wave* createWaveObject();
+
+    // The profile medals that the statistics earn, bit n for medal n; the
+    // star-system medals only when the system is done.
+    static uint32_t careerMedals(const StatsRecord& wave, const StatsRecord& chapter, bool bPlanetDone);
+
+    // Host, from the enemies: whether a key starts to glow now. About one
+    // call in a hundred wins once the next window is open; the first win of
+    // a game only opens the first window.
+    bool server_rollKeyGlow();
+    // The head-up display shows the fight's damage progress.
+    bool showsWaveProgress() const;
+
     void local_setWave(int32_t index);
-    bool isValidWave(int32_t index) const { return index >= 0 && index <= CAMPAIGN_COMPLETE; }
-    OXA_RPC(GameController, local_construct, RPC::EVERY_PEER)
-    OXA_RPC(GameController, local_setWave, RPC::EVERY_PEER, &GameController::isValidWave)
+    void local_setMessage(int32_t messenger, int32_t textId, std::u16string text, float seconds);
+    void local_setMusic(int32_t track);
+    void local_fadeOutMusic(float seconds);
+    void local_setZoom(float newZoom, float rate);
+    void local_setViewAngle(float angle, float rate);
 
-    // The client's traffic recording starts again from the current state.
-    bool bRestartRecording = false;
+    bool isValidMessage(int32_t messenger, int32_t textId, const std::u16string& text, float) const;
+    OXA_RPC(GameController, local_construct, RPC::EVERY_PEER)
+    OXA_RPC(GameController, local_onStateChange, RPC::EVERY_PEER)
+    OXA_RPC(GameController, local_setWave, RPC::EVERY_PEER)
+    OXA_RPC(GameController, local_setMessage, RPC::CLIENTS_ONLY, &GameController::isValidMessage)
+    OXA_RPC(GameController, local_setMusic, RPC::EVERY_PEER)
+    OXA_RPC(GameController, local_fadeOutMusic, RPC::EVERY_PEER)
+
+    // The play-field layer: every object list is its child.
+    ContextBlender* blenderContext = nullptr;
+    Wave* currentWave = nullptr;
+    OxaBase* lowerEffects = nullptr;
+    OxaBase* collectibles = nullptr;
+    OxaBase* enemyShots = nullptr;
+    OxaBase* sharedPaths = nullptr;
+    OxaBase* enemies = nullptr;
+    OxaBase* playerShots = nullptr;
+    // Added by each peer on its own, never replicated.
+    OxaBase* middleEffects = nullptr;
+    OxaBase* wingmen = nullptr;
+    OxaBase* freeSatellites = nullptr;
+    OxaBase* ships = nullptr;
+    OxaBase* upperEffects = nullptr;
+    // Enemies that join the fight a host tick later; owned, no parent.
+    OxaBase* pendingEnemies = nullptr;
+    // References to the collision circles of each side.
+    OxaBase enemyHitList;
+    OxaBase playerHitList;
+
+    std::array<float, 4> viewRect{};
+    std::array<float, 4> playRect{};
+    std::array<float, 4> playRectOuter{};
+    std::array<float, 4> cullRect{};
+    std::array<bool, UNLOCKABLE_COUNT> unlockables{};
+    bool bWingmanAllowed = false;
+    // Rebuilt every tick by the live enemies.
+    int32_t primaryEnemyCount = 0;
+    int32_t secondaryEnemyCount = 0;
+    // How long no primary enemy has been alive.
+    double emptyFieldTime = 0;
+    StatsRecord waveStats;
+    StatsRecord chapterStats;
+    StatsRecord gameStats;
     int32_t waveIndex = 0;
     int32_t planet = 0;
     int32_t waveInPlanet = 0;
+    int32_t difficulty = 0;
+    float gameProgress = 0;
+    float planetProgress = 0;
+    // The client's traffic recording starts again from the current state.
+    bool bRestartRecording = false;
+    bool bResumed = false;
+    int32_t musicTrack = 0;
+    int32_t markedCount = 0;
+    // The view angle eases from where it was to its target at its rate, a
+    // share of the way per second, the shorter way round.
+    float viewAngle = HALF_PI;
+    float viewAngleStart = HALF_PI;
+    float viewAngleTarget = HALF_PI;
+    float viewAngleRate = 1.0f;
+    float viewAngleShare = 1.0f;
+    float zoom = 3.0f;
+    float debugZoomFactor = 1.0f;
+    double nextKeyGlowTime = 0;
 
-    static StandIn standIn;
-    StandIn::Note note{standIn};
+    // Clients: the text and remaining seconds of each message line.
+    struct MessageLine {
+        std::u16string text;
+        float seconds = 0;
+    };
+    std::array<MessageLine, 4> messageLines;
+    // Host of a solo game: the last savegame of each kind, until the
+    // profile keeps them.
+    std::array<std::vector<uint8_t>, 2> savegames;
+
+private:
+    void createLists();
+    // The campaign position and difficulty, as replicated and saved.
+    void serializePosition(Packet& packet);
+    bool isConsistentPosition() const;
+    void updateRects();
+    void tickViewAngle(double dt);
+    void tickHost();
+    void finishFight();
+    void placeCameras(double duration);
+    void consoleLine(const char16_t* function, const std::u16string& text) const;
+
+    void enterChapterIntro();
+    void enterChapterBanner();
+    void enterWaveSetup();
+    void enterWaveStart();
+    void enterWaveClear();
+    void enterSaving();
+    void enterSystemClear();
+    void enterHyperspace();
+    void finalizeGame(bool bWon);
+    void saveGame(SavegameKind kind);
 };

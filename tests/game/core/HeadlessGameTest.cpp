@@ -27,7 +27,7 @@ TEST(HeadlessGameTest, NamesTheFirstObjectAndValueThatDiffer)
         {"generator", [](NetRole& peer) { peer.netRandom.next(); }, "client 2: role netRandom: host "},
         {"contents", [](NetRole& peer) { rootOf(peer).gameController->local_setWave(37); },
          "client 2: GameController GameController #"},
-        {"property", [](NetRole& peer) { rootOf(peer).gameController->state = 3; },
+        {"property", [](NetRole& peer) { rootOf(peer).playerInfoList->state = 3; },
          " StateBase.state: host 0, peer 3"},
         {"child order",
          [](NetRole& peer) {

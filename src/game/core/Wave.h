@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/object/OxaBase.h"
+
+#include <cstdint>
+
+// One wave of the campaign: what the controller needs before and after the
+// fight (banner texts, view, starfield speed, music, clean-sweep flags) and
+// the script that fills the controller's enemy list. Every peer builds it
+// at the same point of the game, so it has the same id everywhere; each
+// wave class sets its texts in its constructor.
+class Wave : public OxaBase {
+public:
+    OXA_DECLARE_CLASS()
+
+    // The music that a boss wave plays unless it chose its own.
+    static constexpr int32_t BOSS_MUSIC = 5;
+    static constexpr int32_t MAX_VARIANT = 7;
+    static constexpr float BANNER_SECONDS = 3.0f;
+
+    // The wave state's own changes reach every peer before its reaction.
+    void onStateChange() override;
+    void netSerializeContents(Packet& packet) override;
+
+    virtual bool isFinished();
+    virtual void local_setVariant(int32_t newVariant);
+    virtual void local_onStateChange() {}
+    // Starfield speed, boss music and the banner lines.
+    virtual void local_preCreateWave();
+    virtual void local_createWave();
+    // Removes what is left of the wave's enemies and paths.
+    virtual void local_clearWave();
+
+    bool isValidVariant(int32_t value) const { return value >= 0 && value <= MAX_VARIANT; }
+    OXA_RPC(Wave, local_setVariant, RPC::EVERY_PEER, &Wave::isValidVariant)
+    OXA_RPC(Wave, local_onStateChange, RPC::EVERY_PEER)
+    OXA_RPC(Wave, local_preCreateWave, RPC::EVERY_PEER)
+    OXA_RPC(Wave, local_createWave, RPC::EVERY_PEER)
+    OXA_RPC(Wave, local_clearWave, RPC::EVERY_PEER)
+
+    int32_t preTitleTextId = 0;
+    int32_t titleTextId = 0;
+    int32_t subtitleTextId = 0;
+    bool bCleanSweepEligible = false;
+    bool bCleanSweepSpoiled = false;
+    bool bBossWave = false;
+    float zoom = 1.0f;
+    float starfieldSpeed = 0;
+    float viewAngle = 1.5707964f;
+    int32_t music = 0;
+    int32_t variant = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Wave;
+
+// The campaign's 120 waves: the wave class and layout variant of every
+// wave index (star system × 10 + wave in the system).
+namespace WaveSchedule {
+
+constexpr int32_t SLOTS = 120;
+
+struct Slot {
+    const char16_t* waveClass;
+    int32_t variant;
+};
+
+// Null for an index outside the campaign.
+const Slot* slotOf(int32_t waveIndex);
+
+// A new, unregistered wave of the slot's class; a stand-in that plays the
+// slot when its class is not in the program yet.
+Wave* newWave(const Slot& slot);
+
+// The slots whose class is not in the program yet, in index order.
+std::vector<int32_t> listStandInSlots();
+
+}  // namespace WaveSchedule

@@ -1,0 +1,316 @@
+#include "game/core/GameController.h"
+#include "engine/base/TextId.h"
+#include "engine/object/SavegamePacket.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/WaveSchedule.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "game/waves/WaveStandIn.h"
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using State = GameController::State;
+
+GameController& controllerOf(const NetRole& role)
+{
+    return *HeadlessGame::rootOf(role)->gameController;
+}
+
+std::string narrow(const std::u16string& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+// One state of the host's controller and how long it lasted.
+struct Visit {
+    int state;
+    double seconds;
+    int waveIndex;
+};
+
+// Steps the game, noting each state the host's controller enters, until
+// the condition holds or the time runs out.
+template <class Done>
+std::vector<Visit> runUntil(HeadlessGame& game, Done done, double limit = 200)
+{
+    std::vector<Visit> visits;
+    const GameController& host = controllerOf(game.host());
+    double entered = game.time;
+    int last = -1;
+    const double end = game.time + limit;
+    while (game.time < end && !done()) {
+        game.step();
+        if (host.state != last) {
+            if (!visits.empty())
+                visits.back().seconds = game.time - entered;
+            visits.push_back({host.state, 0, host.waveIndex});
+            entered = game.time;
+            last = host.state;
+        }
+    }
+    return visits;
+}
+
+TEST(GameControllerTest, SetWaveClampsToTheCampaignAndSplitsTheIndex)
+{
+    HeadlessGame game({});
+    RoleScope scope(game.host());
+    GameController& controller = controllerOf(game.host());
+    const struct {
+        int index, waveIndex, planet, waveInPlanet;
+    } cases[] = {{-5, 0, 0, 0}, {9, 9, 0, 9}, {10, 10, 1, 0}, {119, 119, 11, 9}, {500, 120, 12, 0}};
+    for (const auto& c : cases) {
+        controller.local_setWave(c.index);
+        EXPECT_EQ(controller.waveIndex, c.waveIndex) << c.index;
+        EXPECT_EQ(controller.planet, c.planet) << c.index;
+        EXPECT_EQ(controller.waveInPlanet, c.waveInPlanet) << c.index;
+    }
+}
+
+// The flow of the first star system: chapter intro, ten waves, the system
+// clear, hyperspace and the chapter of the next system, with the delays of
+// every state.
+TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
+{
+    HeadlessGame game({});
+    ASSERT_TRUE(game.join());
+    const GameController& host = controllerOf(game.host());
+    const GameController& client = controllerOf(game.client(0));
+    std::vector<std::string> banners;
+    std::vector<std::string> playedClasses;
+    const std::vector<Visit> visits = runUntil(game, [&] {
+        if (host.state == State::STATE_WAVE_START && host.timeInState == 0 && client.currentWave) {
+            banners.push_back(narrow(client.messageLines[0].text));
+            playedClasses.push_back(narrow(static_cast<const WaveStandIn*>(client.currentWave)->standsFor));
+        }
+        return host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER;
+    });
+    ASSERT_FALSE(visits.empty());
+    ASSERT_EQ(host.state, State::STATE_CHAPTER_BANNER);
+
+    // The chapter intro began while the player joined.
+    std::vector<Visit> expected = {{2, 1.0, 0}, {3, 3.0, 0}, {4, 4.0, 0}};
+    for (int wave = 0; wave < 10; ++wave) {
+        const double clearSeconds = wave == 8 || wave == 9 ? 3.0 : 1.5;
+        expected.insert(expected.end(), {{5, 3.0, wave}, {6, 0.1, wave}, {7, WaveStandIn::FIGHT_SECONDS, wave}});
+        expected.push_back({8, clearSeconds, wave + 1});
+        if (wave == 9)
+            expected.push_back({10, 3.0, 10});
+        expected.push_back({9, 1.0, wave + 1});
+    }
+    expected.insert(expected.end(), {{11, 7.0, 10}, {12, 2.0, 10}, {2, 1.0, 10}, {3, 3.0, 10}, {4, 0, 10}});
+    std::string seen;
+    for (const Visit& visit : visits)
+        seen += std::to_string(visit.state) + " ";
+    ASSERT_EQ(visits.size(), expected.size()) << seen;
+    for (size_t i = 0; i + 1 < visits.size(); ++i) {
+        EXPECT_EQ(visits[i].state, expected[i].state) << "visit " << i;
+        EXPECT_EQ(visits[i].waveIndex, expected[i].waveIndex) << "visit " << i;
+        // A delay ends on the first frame that reaches it.
+        if (i > 0)
+            EXPECT_NEAR(visits[i].seconds, expected[i].seconds, 2.5 * HeadlessGame::FRAME)
+                << "visit " << i << ", state " << visits[i].state;
+    }
+
+    ASSERT_EQ(banners.size(), 10u);
+    EXPECT_EQ(banners.front(), "Wave 1");
+    EXPECT_EQ(banners.back(), "Wave 10");
+    EXPECT_EQ(playedClasses.front(), "WaveClassicFlag");
+    EXPECT_EQ(playedClasses.back(), "WaveBossSuperChickA");
+    EXPECT_EQ(narrow(client.messageLines[0].text), "Chapter 2");
+    EXPECT_EQ(host.gameStats.wavesFlown, 10);
+    EXPECT_EQ(host.chapterStats.wavesFlown, 0);
+    EXPECT_FLOAT_EQ(host.gameProgress, 10.0f / 119);
+}
+
+TEST(GameControllerTest, FourPeersAgreeThroughTheFirstStarSystem)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 4});
+    ASSERT_TRUE(game.join());
+    const GameController& host = controllerOf(game.host());
+    while (!(host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER) && game.time < 200)
+        ASSERT_EQ(game.runInAgreement(20), "");
+    EXPECT_EQ(host.state, State::STATE_CHAPTER_BANNER);
+    for (NetRole* peer : game.peers())
+        EXPECT_EQ(controllerOf(*peer).waveIndex, 10);
+}
+
+std::vector<uint8_t> savegameAfterWave3(StatsRecord& chapter, StatsRecord& total)
+{
+    HeadlessGame game({.startWave = 3});
+    EXPECT_TRUE(game.join());
+    const GameController& host = controllerOf(game.host());
+    runUntil(game, [&] { return host.state == State::STATE_SAVING && host.waveIndex == 4; });
+    chapter = host.chapterStats;
+    total = host.gameStats;
+    return host.savegames[GameController::SAVEGAME_WAVE];
+}
+
+bool resume(HeadlessGame& game, const std::vector<uint8_t>& bytes)
+{
+    RoleScope scope(game.host());
+    SavegamePacket packet;
+    std::vector<uint8_t> copy = bytes;
+    packet.doBytes(copy.data(), int(copy.size()));
+    packet.rewindToRead();
+    return controllerOf(game.host()).resumeFrom(packet);
+}
+
+TEST(GameControllerTest, ASavegameAfterWave3ResumesAtWave4WithItsStatistics)
+{
+    StatsRecord chapter, total;
+    const std::vector<uint8_t> bytes = savegameAfterWave3(chapter, total);
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_GT(total.time, 0);
+
+    HeadlessGame game({});
+    ASSERT_TRUE(resume(game, bytes));
+    ASSERT_TRUE(game.join());
+    const GameController& host = controllerOf(game.host());
+    const std::vector<Visit> visits = runUntil(game, [&] { return host.state == State::STATE_WAVE_START; });
+    ASSERT_EQ(visits.size(), 4u);
+    EXPECT_EQ(visits[0].state, State::STATE_RESUMING);
+    EXPECT_EQ(visits[1].state, State::STATE_CHAPTER_BANNER);
+    EXPECT_EQ(visits[2].state, State::STATE_WAVE_SETUP);
+    EXPECT_TRUE(host.bResumed);
+    for (NetRole* peer : game.peers()) {
+        EXPECT_EQ(controllerOf(*peer).waveIndex, 4);
+        EXPECT_EQ(narrow(static_cast<const WaveStandIn*>(controllerOf(*peer).currentWave)->standsFor),
+                  "WaveOnslaught360");
+    }
+    EXPECT_EQ(host.chapterStats, chapter);
+    EXPECT_EQ(host.gameStats, total);
+}
+
+TEST(GameControllerTest, RefusesASavegameThatIsCutShortOrOutOfTheCampaign)
+{
+    StatsRecord chapter, total;
+    std::vector<uint8_t> bytes = savegameAfterWave3(chapter, total);
+    ASSERT_GT(bytes.size(), 8u);
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 8);
+    std::vector<uint8_t> outside = bytes;
+    outside[0] = 120;
+    for (const auto& broken : {cut, outside}) {
+        HeadlessGame game({});
+        EXPECT_FALSE(resume(game, broken));
+        const GameController& host = controllerOf(game.host());
+        EXPECT_EQ(host.waveIndex, 0);
+        EXPECT_FALSE(host.bResumed);
+    }
+}
+
+// A peer's message names a line and a text of the tables, or it is dropped.
+TEST(GameControllerTest, DropsMessagesOutsideTheLinesAndTexts)
+{
+    HeadlessGame game({});
+    ASSERT_TRUE(game.join());
+    RoleScope scope(game.client(0));
+    GameController& controller = controllerOf(game.client(0));
+    const struct {
+        int messenger, textId;
+        bool bShown;
+    } cases[] = {{1, 0, true},
+                 {9, 0, true},
+                 {4, 0, false},
+                 {0, 0, false},
+                 {2, -1, false},
+                 {2, TEXT_ID_COUNT, false},
+                 {3, TEXT_ID_COUNT - 1, true}};
+    for (const auto& c : cases) {
+        controller.messageLines = {};
+        controller.local_setMessage(c.messenger, c.textId, u"x", 1.0f);
+        bool bShown = false;
+        for (const auto& line : controller.messageLines)
+            bShown = bShown || line.seconds > 0;
+        EXPECT_EQ(bShown, c.bShown) << c.messenger << " " << c.textId;
+        EXPECT_EQ(controller.isValidMessage(c.messenger, c.textId, u"x", 1.0f), c.bShown);
+    }
+    EXPECT_FALSE(controller.isValidMessage(1, 0, std::u16string(GameController::MAX_MESSAGE + 1, u'x'), 1.0f));
+}
+
+TEST(GameControllerTest, AwardsMedalsOnIntegerShares)
+{
+    const auto medalsOf = [](auto setWave, auto setChapter, bool bDone) {
+        StatsRecord wave, chapter;
+        chapter.livesLost = chapter.missilesUsed = chapter.satelliteShotsFired = 1;
+        setWave(wave);
+        setChapter(chapter);
+        return GameController::careerMedals(wave, chapter, bDone);
+    };
+    const auto none = [](StatsRecord&) {};
+    EXPECT_EQ(medalsOf([](StatsRecord& w) { w.coinsSpawned = 9, w.coinsCollected = 9; }, none, false), 0u);
+    EXPECT_EQ(medalsOf([](StatsRecord& w) { w.coinsSpawned = 10, w.coinsCollected = 9; }, none, false), 1u << 1);
+    EXPECT_EQ(medalsOf([](StatsRecord& w) { w.shotsFired = 1000, w.shotsImpacted = 899; }, none, false), 0u);
+    EXPECT_EQ(
+        medalsOf([](StatsRecord& w) { w.largestMultikill = 30, w.foodSpawned = w.foodCollected = 10; }, none, false),
+        1u << 0 | 1u << 3);
+    const auto killAll = [](StatsRecord& c) { c.enemiesSpawned = c.enemiesKilled = 20; };
+    EXPECT_EQ(medalsOf(none, killAll, false), 0u);
+    EXPECT_EQ(medalsOf(none, killAll, true), 1u << 4);
+    EXPECT_EQ(medalsOf(
+                  none, [](StatsRecord& c) { c.powerupsSpawned = 0; }, true),
+              0u);
+    EXPECT_EQ(medalsOf(
+                  none, [](StatsRecord& c) { c.powerupsSpawned = 1; }, true),
+              1u << 8);
+}
+
+// The first win of a game opens the schedule; later wins wait for their
+// window, 30 s and more after the previous one.
+TEST(GameControllerTest, KeyGlowNeverFiresOnTheFirstWinOfAGame)
+{
+    HeadlessGame game({});
+    RoleScope scope(game.host());
+    GameController& controller = controllerOf(game.host());
+    controller.difficulty = 2;
+    int rolls = 0;
+    while (controller.nextKeyGlowTime == 0 && rolls < 100000) {
+        EXPECT_FALSE(controller.server_rollKeyGlow());
+        ++rolls;
+    }
+    ASSERT_GT(controller.nextKeyGlowTime, controller.time + 30);
+    ASSERT_LT(controller.nextKeyGlowTime, controller.time + 45);
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_FALSE(controller.server_rollKeyGlow());
+    controller.time = controller.nextKeyGlowTime;
+    bool bFired = false;
+    for (int i = 0; i < 100000 && !bFired; ++i)
+        bFired = controller.server_rollKeyGlow();
+    EXPECT_TRUE(bFired);
+}
+
+TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = 14});
+    ASSERT_TRUE(game.join());
+    const GameController& host = controllerOf(game.host());
+    runUntil(game, [&] { return host.state == State::STATE_WAVE_START; });
+    for (NetRole* peer : game.peers()) {
+        const auto* wave = static_cast<const WaveStandIn*>(controllerOf(*peer).currentWave);
+        ASSERT_NE(wave, nullptr);
+        EXPECT_EQ(narrow(wave->standsFor), "WaveSweep1");
+        EXPECT_EQ(wave->objectUID, host.currentWave->objectUID);
+    }
+    EXPECT_EQ(WaveSchedule::slotOf(84)->variant, 1);
+    EXPECT_EQ(WaveSchedule::slotOf(120), nullptr);
+    EXPECT_EQ(WaveSchedule::slotOf(-1), nullptr);
+}
+
+// The waves still played by a stand-in; each wave issue takes its slots off
+// this list, which ends empty.
+TEST(GameControllerTest, ListsTheSlotsThatStandInsStillPlay)
+{
+    std::vector<int32_t> all(WaveSchedule::SLOTS);
+    for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i)
+        all[size_t(i)] = i;
+    EXPECT_EQ(WaveSchedule::listStandInSlots(), all);
+}
+
+}  // namespace
