@@ -2,12 +2,18 @@
 
 #include "game/app/StandIn.h"
 
+namespace {
+
+StandIn standIn(u"ProfileManager", u"the player profiles and Kestrov.pro");
+
+}  // namespace
+
 ProfileManager::ProfileManager()
 {
-    noteStandIn(u"ProfileManager");
+    standIn.noteUse();
 }
 
 void ProfileManager::save()
 {
-    noteStandIn(u"ProfileManager");
+    standIn.noteUse();
 }

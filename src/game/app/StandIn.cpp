@@ -1,40 +1,34 @@
 #include "game/app/StandIn.h"
 
-#include "engine/base/ErrorManager.h"
 #include "engine/base/Logger.h"
 
 #include <algorithm>
-#include <set>
-#include <string>
 
 namespace {
 
-constexpr StandInRecord STAND_INS[] = {
-    {u"ContextCrashReport", u"the crash-report wizard"},
-    {u"ContextIntroText", u"the intro-text screen"},
-    {u"ContextLanguageSelect", u"the language screen with its flags"},
-    {u"ContextLogoSplash", u"the maker-logo splash screen"},
-    {u"ContextMainGame", u"the main menu"},
-    {u"ContextStarfieldBackground", u"the menus' starfield background"},
-    {u"ProfileManager", u"the player profiles and Kestrov.pro"},
-    {u"ProgressBar", u"the bar drawn from two frames of a texture"},
-    {u"SoundGroup", u"the set of sounds played at random"},
-};
+// Constant-initialised, so that it is empty before any record registers.
+const StandIn* standIns = nullptr;
 
 }  // namespace
 
-std::span<const StandInRecord> standIns()
+StandIn::StandIn(const char16_t* name, const char16_t* missing) : name(name), missing(missing), next(standIns)
 {
-    return STAND_INS;
+    standIns = this;
 }
 
-void noteStandIn(std::u16string_view className)
+void StandIn::noteUse()
 {
-    const auto* record = std::find_if(std::begin(STAND_INS), std::end(STAND_INS),
-                                      [className](const StandInRecord& r) { return r.className == className; });
-    OXA_ASSERT(record != std::end(STAND_INS));
-    static std::set<std::u16string_view> logged;
-    if (logged.insert(record->className).second)
-        oxaLog(u"noteStandIn", u"%s is a stand-in for %s.", std::u16string(record->className),
-               std::u16string(record->standsInFor));
+    if (bNoted)
+        return;
+    bNoted = true;
+    oxaLog(u"StandIn::noteUse", u"%s is a stand-in: %s", name, missing);
+}
+
+std::vector<std::u16string> StandIn::listNames()
+{
+    std::vector<std::u16string> names;
+    for (const StandIn* record = standIns; record; record = record->next)
+        names.emplace_back(record->name);
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -14,13 +14,16 @@ namespace {
 // The keypad anchor of a frame's left edge, half way up.
 constexpr int LEFT_MIDDLE = 4;
 
+StandIn progressBarStandIn(u"ProgressBar", u"the bar drawn from two frames of a texture");
+StandIn soundGroupStandIn(u"SoundGroup", u"the set of sounds played at random");
+
 }  // namespace
 
 ProgressBar::ProgressBar(Texture* texture, int backgroundFrame, int fillFrame)
     : background(new Renderable), fill(new Renderable),
       fillSource(dynamic_cast<const Quad*>(texture->skins.at(size_t(fillFrame))))
 {
-    noteStandIn(u"ProgressBar");
+    progressBarStandIn.noteUse();
     OXA_ASSERT(fillSource != nullptr);
     background->setPlacement(texture->skins.at(size_t(backgroundFrame)), nullptr, nullptr, nullptr, nullptr);
     Quad* cut = new Quad;
@@ -56,7 +59,7 @@ void ProgressBar::setProgress(float fraction)
 
 SoundGroup::SoundGroup(double minInterval) : minInterval(minInterval)
 {
-    noteStandIn(u"SoundGroup");
+    soundGroupStandIn.noteUse();
 }
 
 void SoundGroup::add(Sound* sound)

@@ -25,12 +25,19 @@ constexpr std::array<std::u16string_view, 15> FLAG_CODES = {
     u"en", u"fr", u"de", u"it", u"es", u"ru", u"he", u"el", u"pl", u"ro", u"pt", u"ja", u"ko", u"cs", u"nl",
 };
 
+StandIn starfieldBackground(u"ContextStarfieldBackground", u"the menus' starfield background");
+StandIn mainGame(u"ContextMainGame", u"the main menu");
+StandIn introText(u"ContextIntroText", u"the intro-text screen");
+StandIn logoSplash(u"ContextLogoSplash", u"the maker-logo splash screen");
+StandIn crashReport(u"ContextCrashReport", u"the crash-report wizard");
+StandIn languageSelect(u"ContextLanguageSelect", u"the language screen with its flags");
+
 }  // namespace
 
-StandInScreen::StandInScreen(std::u16string_view className, float textY, uint32_t textColour)
-    : className(className), textY(textY), textColour(textColour)
+StandInScreen::StandInScreen(StandIn& record, float textY, uint32_t textColour)
+    : className(record.name), textY(textY), textColour(textColour)
 {
-    noteStandIn(className);
+    record.noteUse();
     bOwned = true;
 }
 
@@ -44,23 +51,23 @@ void StandInScreen::drawContents()
         OXA->debugFont->drawText(0, textY, 0, textColour, CENTRED, className);
 }
 
-ContextStarfieldBackground::ContextStarfieldBackground() : StandInScreen(u"ContextStarfieldBackground", -200, BACKGROUND_NAME_COLOUR)
+ContextStarfieldBackground::ContextStarfieldBackground() : StandInScreen(starfieldBackground, -200, BACKGROUND_NAME_COLOUR)
 {
     // A layer under other screens, owned by the game.
     bOwned = false;
     clearColour = NIGHT_BLUE;
 }
 
-ContextMainGame::ContextMainGame() : StandInScreen(u"ContextMainGame", 0) {}
+ContextMainGame::ContextMainGame() : StandInScreen(mainGame, 0) {}
 
 void ContextMainGame::enter(bool)
 {
     GLOBAL->saveUserData();
 }
 
-ContextIntroText::ContextIntroText() : StandInScreen(u"ContextIntroText", 0) {}
+ContextIntroText::ContextIntroText() : StandInScreen(introText, 0) {}
 
-ContextLogoSplash::ContextLogoSplash() : StandInScreen(u"ContextLogoSplash", 0)
+ContextLogoSplash::ContextLogoSplash() : StandInScreen(logoSplash, 0)
 {
     clearColour = BLACK;
     timeLimit = SHOWN_SECONDS;
@@ -68,12 +75,12 @@ ContextLogoSplash::ContextLogoSplash() : StandInScreen(u"ContextLogoSplash", 0)
     bShowPointer = false;
 }
 
-ContextCrashReport::ContextCrashReport() : StandInScreen(u"ContextCrashReport", 0)
+ContextCrashReport::ContextCrashReport() : StandInScreen(crashReport, 0)
 {
     clearColour = BLACK;
 }
 
-ContextLanguageSelect::ContextLanguageSelect() : StandInScreen(u"ContextLanguageSelect", 0)
+ContextLanguageSelect::ContextLanguageSelect() : StandInScreen(languageSelect, 0)
 {
     clearColour = BLACK;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class StandIn;
+
 // Stand-ins for the start-up screens of the front end (see StandIn.h). Each
 // shows its class name, so that the start-up order can be seen; each is
 // owned by the screen stack and closes on Escape.
@@ -15,7 +17,7 @@ public:
 
 protected:
     // The name is drawn centred at the height given in virtual units.
-    StandInScreen(std::u16string_view className, float textY, uint32_t textColour = 0xFFFFFFFF);
+    StandInScreen(StandIn& record, float textY, uint32_t textColour = 0xFFFFFFFF);
 
 private:
     std::u16string className;

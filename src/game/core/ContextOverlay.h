@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/media/Context.h"
-#include "game/core/StandIn.h"
+#include "game/app/StandIn.h"
 
 // An in-game screen over the running game that stops it while it is open
 // (the pause menu, the story pages). The root object opens and closes it

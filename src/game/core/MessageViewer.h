@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/object/OxaBase.h"
-#include "game/core/StandIn.h"
+#include "game/app/StandIn.h"
 
 #include <deque>
 #include <string>

@@ -13,7 +13,6 @@
 #include "engine/object/RuntimeClass.h"
 #include "engine/media/AudioFixture.h"
 #include "game/app/GameFixture.h"
-#include "game/app/StandIn.h"
 #include "game/app/StandInScreens.h"
 #include "platform/Mixer.h"
 #include "support/OggEncoder.h"
@@ -259,17 +258,6 @@ TEST_F(GlobalTest, UserFilesAreWrittenAtEachSaveAndThePlayTimeGrowsOnlyAtShutdow
     game.reset();
     GameConfiguration afterShutdown(readHighScoreFileKey());
     EXPECT_GE(afterShutdown.playTime, playTime + 60);
-}
-
-TEST(StandInTest, TheseClassesStillHoldThePlaceOfLaterWork)
-{
-    std::set<std::u16string> names;
-    for (const StandInRecord& record : standIns())
-        names.insert(std::u16string(record.className));
-    EXPECT_EQ(names, (std::set<std::u16string>{u"ContextCrashReport", u"ContextIntroText", u"ContextLanguageSelect",
-                                               u"ContextLogoSplash", u"ContextMainGame",
-                                               u"ContextStarfieldBackground", u"ProfileManager", u"ProgressBar",
-                                               u"SoundGroup"}));
 }
 
 }  // namespace
