@@ -1,5 +1,6 @@
 #include "game/app/Stats.h"
 
+#include "engine/object/Packet.h"
 #include "game/app/RecordIO.h"
 
 #include <algorithm>
@@ -83,4 +84,18 @@ void Stats::read(RecordReader& in)
         counter = in.i32();
     for (double& total : furtherTotals)
         total = in.f64();
+}
+
+void Stats::serialize(Packet& packet)
+{
+    std::array<uint8_t, BYTESIZE> block{};
+    if (packet.bWriting) {
+        RecordWriter out(block);
+        write(out);
+    }
+    packet.doBytes(block.data(), int(block.size()));
+    if (!packet.bWriting && !packet.isFailed()) {
+        RecordReader in(block);
+        read(in);
+    }
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class Packet;
 class RecordReader;
 class RecordWriter;
 
@@ -28,6 +29,11 @@ public:
 
     void write(RecordWriter& out) const;
     void read(RecordReader& in);
+    // Writes or reads the record's 168 bytes in a packet (a savegame); a
+    // failed read leaves the record as it was.
+    void serialize(Packet& packet);
+
+    bool operator==(const Stats& other) const = default;
 
     int32_t score = 0;  // units part
     int32_t scoreThousandMillions = 0;

@@ -452,7 +452,7 @@ void GameController::consoleLine(const char16_t* function, const std::u16string&
     currentRole().consoleLine(function, text);
 }
 
-uint32_t GameController::careerMedals(const StatsRecord& wave, const StatsRecord& chapter, bool bPlanetDone)
+uint32_t GameController::careerMedals(const Stats& wave, const Stats& chapter, bool bPlanetDone)
 {
     const bool won[MEDAL_COUNT] = {
         wave.largestMultikill >= 30,

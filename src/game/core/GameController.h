@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/app/ContextBlender.h"
-#include "game/core/StatsRecord.h"
+#include "game/app/Stats.h"
 
 #include <array>
 #include <cstdint>
@@ -97,7 +97,7 @@ public:
 
     // The profile medals that the statistics earn, bit n for medal n; the
     // star-system medals only when the system is done.
-    static uint32_t careerMedals(const StatsRecord& wave, const StatsRecord& chapter, bool bPlanetDone);
+    static uint32_t careerMedals(const Stats& wave, const Stats& chapter, bool bPlanetDone);
 
     // Host, from the enemies: whether a key starts to glow now. About one
     // call in a hundred wins once the next window is open; the first win of
@@ -153,9 +153,9 @@ public:
     int32_t secondaryEnemyCount = 0;
     // How long no primary enemy has been alive.
     double emptyFieldTime = 0;
-    StatsRecord waveStats;
-    StatsRecord chapterStats;
-    StatsRecord gameStats;
+    Stats waveStats;
+    Stats chapterStats;
+    Stats gameStats;
     int32_t waveIndex = 0;
     int32_t planet = 0;
     int32_t waveInPlanet = 0;

@@ -142,7 +142,7 @@ TEST(GameControllerTest, FourPeersAgreeThroughTheFirstStarSystem)
         EXPECT_EQ(controllerOf(*peer).waveIndex, 10);
 }
 
-std::vector<uint8_t> savegameAfterWave3(StatsRecord& chapter, StatsRecord& total)
+std::vector<uint8_t> savegameAfterWave3(Stats& chapter, Stats& total)
 {
     HeadlessGame game({.startWave = 3});
     EXPECT_TRUE(game.join());
@@ -165,7 +165,7 @@ bool resume(HeadlessGame& game, const std::vector<uint8_t>& bytes)
 
 TEST(GameControllerTest, ASavegameAfterWave3ResumesAtWave4WithItsStatistics)
 {
-    StatsRecord chapter, total;
+    Stats chapter, total;
     const std::vector<uint8_t> bytes = savegameAfterWave3(chapter, total);
     ASSERT_FALSE(bytes.empty());
     ASSERT_GT(total.time, 0);
@@ -191,7 +191,7 @@ TEST(GameControllerTest, ASavegameAfterWave3ResumesAtWave4WithItsStatistics)
 
 TEST(GameControllerTest, RefusesASavegameThatIsCutShortOrOutOfTheCampaign)
 {
-    StatsRecord chapter, total;
+    Stats chapter, total;
     std::vector<uint8_t> bytes = savegameAfterWave3(chapter, total);
     ASSERT_GT(bytes.size(), 8u);
     std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 8);
@@ -238,27 +238,27 @@ TEST(GameControllerTest, DropsMessagesOutsideTheLinesAndTexts)
 TEST(GameControllerTest, AwardsMedalsOnIntegerShares)
 {
     const auto medalsOf = [](auto setWave, auto setChapter, bool bDone) {
-        StatsRecord wave, chapter;
+        Stats wave, chapter;
         chapter.livesLost = chapter.missilesUsed = chapter.satelliteShotsFired = 1;
         setWave(wave);
         setChapter(chapter);
         return GameController::careerMedals(wave, chapter, bDone);
     };
-    const auto none = [](StatsRecord&) {};
-    EXPECT_EQ(medalsOf([](StatsRecord& w) { w.coinsSpawned = 9, w.coinsCollected = 9; }, none, false), 0u);
-    EXPECT_EQ(medalsOf([](StatsRecord& w) { w.coinsSpawned = 10, w.coinsCollected = 9; }, none, false), 1u << 1);
-    EXPECT_EQ(medalsOf([](StatsRecord& w) { w.shotsFired = 1000, w.shotsImpacted = 899; }, none, false), 0u);
+    const auto none = [](Stats&) {};
+    EXPECT_EQ(medalsOf([](Stats& w) { w.coinsSpawned = 9, w.coinsCollected = 9; }, none, false), 0u);
+    EXPECT_EQ(medalsOf([](Stats& w) { w.coinsSpawned = 10, w.coinsCollected = 9; }, none, false), 1u << 1);
+    EXPECT_EQ(medalsOf([](Stats& w) { w.shotsFired = 1000, w.shotsImpacted = 899; }, none, false), 0u);
     EXPECT_EQ(
-        medalsOf([](StatsRecord& w) { w.largestMultikill = 30, w.foodSpawned = w.foodCollected = 10; }, none, false),
+        medalsOf([](Stats& w) { w.largestMultikill = 30, w.foodSpawned = w.foodCollected = 10; }, none, false),
         1u << 0 | 1u << 3);
-    const auto killAll = [](StatsRecord& c) { c.enemiesSpawned = c.enemiesKilled = 20; };
+    const auto killAll = [](Stats& c) { c.enemiesSpawned = c.enemiesKilled = 20; };
     EXPECT_EQ(medalsOf(none, killAll, false), 0u);
     EXPECT_EQ(medalsOf(none, killAll, true), 1u << 4);
     EXPECT_EQ(medalsOf(
-                  none, [](StatsRecord& c) { c.powerupsSpawned = 0; }, true),
+                  none, [](Stats& c) { c.powerupsSpawned = 0; }, true),
               0u);
     EXPECT_EQ(medalsOf(
-                  none, [](StatsRecord& c) { c.powerupsSpawned = 1; }, true),
+                  none, [](Stats& c) { c.powerupsSpawned = 1; }, true),
               1u << 8);
 }
 
