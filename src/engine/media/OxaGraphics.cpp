@@ -400,11 +400,11 @@ void OxaGraphics::flip()
         oxaLog(u"OxaGraphics::flip", u"Present failed with code %s.", u"E_FAIL (0x80004005)");
 }
 
-MemoryImageFile OxaGraphics::captureBackBuffer()
+std::unique_ptr<MemoryImageFile> OxaGraphics::captureBackBuffer()
 {
-    MemoryImageFile image(backBufferWidth, backBufferHeight);
+    auto image = std::make_unique<MemoryImageFile>(backBufferWidth, backBufferHeight);
     if (bDevice)
-        device().readBackBuffer(image.pixels.data(), backBufferWidth, backBufferHeight);
+        device().readBackBuffer(image->pixels.data(), backBufferWidth, backBufferHeight);
     return image;
 }
 
@@ -412,7 +412,8 @@ void OxaGraphics::saveScreenshot(OxaBase* root, const std::u16string& fileName)
 {
     if (!bDevice)
         return;
-    MemoryImageFile image = captureBackBuffer();
+    const std::unique_ptr<MemoryImageFile> captured = captureBackBuffer();
+    MemoryImageFile& image = *captured;
     if (fileName.find(u".tga") != std::u16string::npos) {
         bSilhouetteMode = true;
         setGlobalRenderState();
@@ -421,9 +422,9 @@ void OxaGraphics::saveScreenshot(OxaBase* root, const std::u16string& fileName)
             root->render();
         bSilhouetteMode = false;
         setGlobalRenderState();
-        const MemoryImageFile mask = captureBackBuffer();
+        const std::unique_ptr<MemoryImageFile> mask = captureBackBuffer();
         for (size_t i = 0; i < image.pixels.size(); ++i) {
-            const uint32_t a = (mask.pixels[i] >> 16) & 0xFF;
+            const uint32_t a = (mask->pixels[i] >> 16) & 0xFF;
             uint32_t p = (image.pixels[i] & 0x00FFFFFF) | a << 24;
             if (a > 0 && a < 255) {
                 const float coverage = float(a) / 255.0f;

@@ -51,7 +51,7 @@ public:
     void beginFrame();
     void flip();
 
-    MemoryImageFile captureBackBuffer();
+    std::unique_ptr<MemoryImageFile> captureBackBuffer();
     // Writes the back buffer; the type follows the name (".tga" with an alpha
     // channel from the root's silhouette, ".bmp", ".jpg" at quality 60).
     void saveScreenshot(OxaBase* root, const std::u16string& fileName);
