@@ -42,6 +42,8 @@ public:
     void calcClosestMatchParameters(bool fullScreen, int width, int height);
     Presentation buildPresentParameters();
     void setWindowPlacement();
+    // In full screen, the display's identity gamma.
+    void resetGammaRamp();
     Vec3 windowToVirtual(float x, float y, float z) const;
 
     bool restorePresentation(bool reset);
@@ -99,6 +101,8 @@ private:
     // in the work area's size.
     Presentation currentPresentation() const;
     void readSettings();
+    void useDefaultForTooSmallSizes();
+    void logTextureMemory();
     void logReports();
     void collectModes();
     void chooseViewport();
