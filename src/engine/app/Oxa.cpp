@@ -235,6 +235,8 @@ void Oxa::saveConfiguration()
 {
     if (pOxaGraphics)
         pOxaGraphics->saveConfiguration();
+    if (audio)
+        audio->saveConfiguration();
     userSettings->setInt(defaultLanguage, std::u16string(USER_SECTION), u"defaultLanguage");
     userSettings->save();
 }
