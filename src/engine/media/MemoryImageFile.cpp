@@ -3,10 +3,6 @@
 #include "engine/base/Logger.h"
 #include "engine/object/EngineObjects.h"
 
-MemoryImageFile::MemoryImageFile() : MemoryFile(0, u"")
-{
-}
-
 MemoryImageFile::MemoryImageFile(int width, int height) : MemoryFile(0, u""), PixelImage(width, height)
 {
 }

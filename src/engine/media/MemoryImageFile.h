@@ -12,15 +12,12 @@
 // decodes the file again. Width and height stay known in between.
 class MemoryImageFile : public MemoryFile, public PixelImage {
 public:
-    // An empty image in memory.
-    MemoryImageFile();
     // An image made in memory, with alpha, all pixels transparent black.
     MemoryImageFile(int width, int height);
     // An image of a file. With delayed loading on and FLAG_DELAYED set, the
     // file is only checked now and decoded at the first unpurge; with
     // FLAG_HEADER_ONLY only its size and alpha are read.
     MemoryImageFile(int flags, const std::u16string& fileName);
-    ~MemoryImageFile() override = default;
 
     // Makes the pixels of an image of a file present again. False, with a
     // log line, when the file is not an image that can be used; the image
