@@ -139,7 +139,7 @@ void FontGDI::renderText(Renderable* renderable, int flags, std::u16string_view 
     int height = 0;
     measureText(width, height, nullptr, nullptr, text);
     // Text follows its caller's placement: it is neither culled on its own
-    // nor counted, marked or hit-tested as an object.
+    // nor marked or hit-tested as an object.
     Renderable placed;
     placed.bSkipVisibility = true;
     placed.color = renderable->color;

@@ -334,7 +334,7 @@ void FontQuad::renderText(Renderable* renderable, int flags, std::u16string_view
         offset = pixelSnap(*renderable, offset);
 
     // Text follows its caller's placement: it is neither culled on its own
-    // nor counted, marked or hit-tested as an object.
+    // nor marked or hit-tested as an object.
     Renderable placed;
     placed.bSkipVisibility = true;
     placed.color = renderable->color;
