@@ -2,11 +2,11 @@
 
 #include "engine/base/ErrorManager.h"
 #include "engine/base/FileManager.h"
+#include "engine/base/FileStream.h"
 #include "engine/base/FormatString.h"
 #include "engine/base/Logger.h"
 #include "engine/base/MemoryBuffer.h"
 #include "engine/base/MemoryIniFile.h"
-#include "engine/base/StringUtil.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/Quad.h"
@@ -14,7 +14,6 @@
 #include "engine/media/VertexBatch.h"
 
 #include <algorithm>
-#include <cstdio>
 
 OXA_REGISTER_CLASS_NO_FACTORY(Texture, OxaBase);
 
@@ -63,15 +62,6 @@ SkinDescription wholeImage(int width, int height, bool bHasAlpha)
     d.bHasAlpha = bHasAlpha;
     d.skins = {{0, 0, width, height, 0, 0}};
     return d;
-}
-
-void writeBytes(const std::u16string& fileName, const std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(wideToUtf8(fileName).c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
 }
 
 void flushDrawing()
@@ -480,7 +470,8 @@ SkinDescription Texture::readSkinDescription()
     if (f.bCreateWad && !f.bDiskOverride) {
         // The archive being built records the description as it is read back.
         const std::u16string preloadName = fileName + u".preload";
-        writeBytes(preloadName, d.encodePreload());
+        const std::vector<uint8_t> preload = d.encodePreload();
+        FileStream(preloadName, FileStream::MODE_WRITE).write(preload.data(), preload.size());
         MemoryBuffer recorded;
         f.readAll(preloadName, recorded);
     }
