@@ -10,7 +10,7 @@ constexpr int GAP = 12;
 // Larger pictures are shown halved so that the sheet stays readable.
 constexpr int MAX_SIDE = 512;
 
-cairo_surface_t* surfaceOf(const MemoryImageFile& image)
+cairo_surface_t* surfaceOf(const PixelImage& image)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
     cairo_surface_flush(surface);

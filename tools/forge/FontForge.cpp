@@ -233,7 +233,7 @@ Cell makeCell(const GlyphBitmap* glyph, CellKind kind, const LineMetrics& line, 
     return cell;
 }
 
-void drawCell(const Cell& cell, MemoryImageFile& image, int left, int top)
+void drawCell(const Cell& cell, PixelImage& image, int left, int top)
 {
     if (!cell.glyph)
         return;
@@ -267,7 +267,7 @@ ForgedFontPage makePage(const BitmapFontSpec& font, int codePage, int number, co
     }
     page.description.bHasAlpha = true;
     page.description.skins = regions;
-    page.image = MemoryImageFile(page.description.imageWidth, page.description.imageHeight);
+    page.image = PixelImage(page.description.imageWidth, page.description.imageHeight);
     page.image.bHasAlpha = true;
     std::fill(page.image.pixels.begin(), page.image.pixels.end(), pageBackground(font));
     for (size_t i = 0; i < cells.size(); ++i)

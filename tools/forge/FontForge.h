@@ -42,7 +42,7 @@ std::string fontPageFile(int codePage, const BitmapFontSpec& font, int page);
 // One glyph page: the image and one skin per cell, in code-page order.
 struct ForgedFontPage {
     std::string file;
-    MemoryImageFile image;
+    PixelImage image;
     SkinDescription description;
 };
 

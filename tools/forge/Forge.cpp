@@ -22,14 +22,14 @@ bool isJpeg(const ManifestEntry& entry)
 }
 
 // Cairo keeps premultiplied alpha; images keep straight alpha.
-MemoryImageFile toImage(cairo_surface_t* surface, bool bOpaque)
+PixelImage toImage(cairo_surface_t* surface, bool bOpaque)
 {
     cairo_surface_flush(surface);
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    MemoryImageFile image(width, height);
+    PixelImage image(width, height);
     image.bHasAlpha = !bOpaque;
     for (int y = 0; y < height; ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));

@@ -4,7 +4,7 @@
 #include "engine/media/SkinDescription.h"
 #include "Manifest.h"
 
-#include "engine/media/MemoryImageFile.h"
+#include "engine/media/PixelImage.h"
 
 #include <functional>
 #include <optional>
@@ -14,7 +14,7 @@
 // A texture as the forge draws it: the image and its skin description.
 struct ForgedTexture {
     const ManifestEntry* entry = nullptr;
-    MemoryImageFile image;
+    PixelImage image;
     SkinDescription description;
 };
 

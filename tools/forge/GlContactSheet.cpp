@@ -19,7 +19,7 @@ namespace {
 
 struct Picture {
     std::string name;
-    MemoryImageFile image;
+    PixelImage image;
     SkinDescription description;
 };
 
@@ -115,7 +115,7 @@ public:
 
     ~SheetPainter() { device.destroyTexture(checker); }
 
-    TextureHandle upload(const MemoryImageFile& image)
+    TextureHandle upload(const PixelImage& image)
     {
         const TextureHandle texture = device.createTexture(image.width, image.height);
         device.updateTexture(texture, 0, 0, image.width, image.height, image.pixels.data());
@@ -157,10 +157,10 @@ public:
     }
 
 private:
-    static MemoryImageFile checkerImage()
+    static PixelImage checkerImage()
     {
         const int side = 2 * CONTACT_SHEET_CHECKER;
-        MemoryImageFile image(side, side);
+        PixelImage image(side, side);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x)
                 image.pixel(x, y) = OPAQUE | ((x / CONTACT_SHEET_CHECKER + y / CONTACT_SHEET_CHECKER) % 2

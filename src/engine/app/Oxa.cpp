@@ -251,6 +251,8 @@ void Oxa::saveConfiguration()
 {
     if (pOxaGraphics)
         pOxaGraphics->saveConfiguration();
+    if (audio)
+        audio->saveConfiguration();
     userSettings->setInt(defaultLanguage, std::u16string(USER_SECTION), u"defaultLanguage");
     userSettings->save();
 }

@@ -20,8 +20,14 @@
 namespace {
 
 // Deflate cannot expand data by more than this; an entry that claims more is
-// damaged, and its claim must not decide an allocation.
+// damaged.
 constexpr uint64_t MAX_INFLATION_RATIO = 1032;
+// No picture or sound of the data comes near this; a size field that claims
+// more is damaged or forged.
+constexpr uint32_t MAX_INFLATED_SIZE = 256u << 20;
+// Inflated bytes are kept in blocks of at most this much, so that memory
+// follows what the stored data really holds, not what the directory claims.
+constexpr size_t INFLATE_STEP = size_t(1) << 20;
 
 // Reads exactly n bytes, in pieces that an int can count.
 bool readFully(DataStream& stream, uint8_t* out, size_t n)
@@ -39,6 +45,32 @@ bool readFully(DataStream& stream, uint8_t* out, size_t n)
 std::u16string errnoText(int error)
 {
     return widen(std::strerror(error));
+}
+
+// Inflates a zlib stream that must hold exactly `size` bytes. The output
+// grows step by step and stops one byte past the claim, so a stream that
+// holds more is caught without inflating the rest.
+int inflateExactly(const std::vector<uint8_t>& stored, uint32_t size, std::vector<uint8_t>& out)
+{
+    z_stream z{};
+    int result = inflateInit(&z);
+    if (result != Z_OK)
+        return result;
+    z.next_in = const_cast<Bytef*>(stored.data());
+    z.avail_in = uInt(stored.size());
+    while (result == Z_OK) {
+        const size_t room = std::min(INFLATE_STEP, size_t(size) + 1 - out.size());
+        if (room == 0)
+            break;
+        const size_t before = out.size();
+        out.resize(before + room);
+        z.next_out = out.data() + before;
+        z.avail_out = uInt(room);
+        result = inflate(&z, Z_NO_FLUSH);
+        out.resize(before + room - z.avail_out);
+    }
+    inflateEnd(&z);
+    return result;
 }
 
 }  // namespace
@@ -86,6 +118,11 @@ std::unique_ptr<DataStream> FileManager::openWad(const std::u16string& name, uin
     if (found == directory.end())
         OXA_FATAL(u"WAD entry %s not found.", name);
     const WadEntry& entry = found->second;
+    if (entry.storedSize != entry.size && entry.size > MAX_INFLATED_SIZE) {
+        oxaLog(u"FileManager::openWad", u"WAD entry %s in %s claims %d bytes, more than an entry may hold.", name,
+               entry.archive, entry.size);
+        return nullptr;
+    }
     std::unique_ptr<DataStream> stream = openDisk(entry.archive);
     stream->seek(entry.offset);
     if (entry.storedSize == entry.size) {
@@ -99,12 +136,11 @@ std::unique_ptr<DataStream> FileManager::openWad(const std::u16string& name, uin
         return nullptr;
     }
     stream.reset();
-    std::vector<uint8_t> inflated(entry.size);
-    uLongf inflatedSize = entry.size;
-    const int result = uncompress(inflated.data(), &inflatedSize, stored.data(), entry.storedSize);
-    if (result != Z_OK || inflatedSize != entry.size) {
+    std::vector<uint8_t> inflated;
+    const int result = inflateExactly(stored, entry.size, inflated);
+    if (result != Z_STREAM_END || inflated.size() != entry.size) {
         oxaLog(u"FileManager::openWad", u"WAD entry %s in %s does not inflate (zlib %d, %d of %d bytes).", name,
-               entry.archive, result, inflatedSize, entry.size);
+               entry.archive, result, inflated.size(), entry.size);
         return nullptr;
     }
     if (size)

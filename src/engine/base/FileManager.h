@@ -40,7 +40,8 @@ public:
     // A stream for the file, owned by the caller; `size` receives the file's
     // size. A stream of an entry stored plain starts at the entry's data and
     // runs on past its end: read at most `size` bytes. Null (with a log line)
-    // when a compressed entry does not inflate.
+    // when a compressed entry claims an absurd size or does not inflate to
+    // exactly its size.
     std::unique_ptr<DataStream> open(const std::u16string& name, uint32_t* size = nullptr);
     std::unique_ptr<DataStream> openDisk(const std::u16string& name, uint32_t* size = nullptr);
     std::unique_ptr<DataStream> openWad(const std::u16string& name, uint32_t* size = nullptr);

@@ -2,6 +2,8 @@
 
 #include "engine/media/RenderDevice.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,9 @@ public:
     // Applies a new presentation to the device; false when that fails.
     virtual bool resetDevice(const Presentation& presentation) = 0;
     virtual void placeWindow(const Presentation& presentation) = 0;
+    // The display's gamma: one ramp of 256 levels (0 to 65535) for each of
+    // red, green and blue.
+    virtual void setGammaRamp(const std::array<uint16_t, 256>& ramp) = 0;
     // The back buffer on the screen; false when that failed.
     virtual bool present() = 0;
     virtual RenderDevice& device() = 0;

@@ -101,6 +101,7 @@ int FontCacheEntry::fillCacheFromFontQuad(FontQuad* font, std::u16string_view te
 void FontCacheEntry::draw(Renderable* renderable)
 {
     Renderable temporary;
+    temporary.bSkipVisibility = true;
     temporary.color = renderable->color;
     temporary.pSkin = pQuad;
     temporary.setPostMatrix(&renderable->xform);

@@ -138,7 +138,10 @@ void FontGDI::renderText(Renderable* renderable, int flags, std::u16string_view 
     int width = 0;
     int height = 0;
     measureText(width, height, nullptr, nullptr, text);
+    // Text follows its caller's placement: it is neither culled on its own
+    // nor marked or hit-tested as an object.
     Renderable placed;
+    placed.bSkipVisibility = true;
     placed.color = renderable->color;
     placed.position = flagOffset(flags, width);
     placed.scale = scale;

@@ -99,7 +99,9 @@ std::optional<std::vector<char16_t>> FontQuad::findSymbolTable(std::u16string_vi
     if (codePage != u"Korean" && codePage != u"Japanese")
         return std::nullopt;
     const std::u16string resourceName = std::u16string(codePage) + u".codepointLUT";
-    const auto* table = static_cast<MemoryFile*>(OXA_MEDIA->resourceManager->find(true, resourceName));
+    const auto* table = dynamic_cast<const MemoryFile*>(OXA_MEDIA->resourceManager->find(true, resourceName));
+    if (!table)
+        return std::nullopt;
     return readCodePointTable(table->bytes());
 }
 
@@ -331,14 +333,17 @@ void FontQuad::renderText(Renderable* renderable, int flags, std::u16string_view
     if (bPixelScaling)
         offset = pixelSnap(*renderable, offset);
 
+    // Text follows its caller's placement: it is neither culled on its own
+    // nor marked or hit-tested as an object.
     Renderable placed;
+    placed.bSkipVisibility = true;
     placed.color = renderable->color;
     placed.position = offset;
     placed.scale = scale;
     placed.setPostMatrix(&renderable->xform);
 
     drawAccents(placed, text);
-    const bool bDirect = !bCacheable || !graphics().bEnableFontCache || (flags & FLAG_NO_CACHE) ||
+    const bool bDirect = !pCache || !bCacheable || !graphics().bEnableFontCache || (flags & FLAG_NO_CACHE) ||
                          text.length() < MIN_CACHED_LENGTH;
     if (bDirect)
         drawGlyphs(placed, text);
@@ -353,6 +358,7 @@ void FontQuad::drawAccents(Renderable& placed, std::u16string_view text)
         const Glyph& glyph = getGlyph(c);
         if (glyph.pAccentQuad) {
             Renderable accent;
+            accent.bSkipVisibility = true;
             accent.color = placed.color;
             accent.pSkin = glyph.pAccentQuad;
             accent.position = Vec3(float(advance + glyph.accentOffsetX), float(glyph.accentOffsetY), 0);

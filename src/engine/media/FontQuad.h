@@ -36,7 +36,8 @@ public:
     static constexpr uint16_t CONTINUE_SYMBOLS = 0xFFFF;
     // setCompositeChar's accent height that is worked out from the letter.
     static constexpr int AUTOMATIC_OFFSET = -999;
-    // Lines shorter than this are drawn glyph by glyph.
+    // Lines shorter than this, and every line before the cache is made, are
+    // drawn glyph by glyph.
     static constexpr size_t MIN_CACHED_LENGTH = 4;
 
     struct Glyph {
@@ -74,7 +75,8 @@ public:
 
     // The code units of the code page's positions: its table, or for
     // "Korean" and "Japanese" the code point table registered as
-    // "<code page>.codepointLUT"; nothing for any other code page.
+    // "<code page>.codepointLUT" (nothing when that resource is not a memory
+    // file); nothing for any other code page.
     static std::optional<std::vector<char16_t>> findSymbolTable(std::u16string_view codePage);
     static std::vector<char16_t> readCodePointTable(std::span<const uint8_t> bytes);
 

@@ -1,5 +1,6 @@
-#include "engine/media/MemoryImageFile.h"
+#include "engine/media/PixelImage.h"
 
+#include "engine/base/FormatString.h"
 #include "engine/base/StringUtil.h"
 
 #include <csetjmp>
@@ -82,6 +83,10 @@ std::u16string decode(std::span<const uint8_t> file, bool bHeaderOnly, Decoded& 
     out.width = int(info.image_width);
     out.height = int(info.image_height);
     out.components = info.num_components;
+    if (!PixelImage::isValidSize(out.width, out.height)) {
+        jpeg_destroy_decompress(&info);
+        return formatString(u"JPEG of %dx%d pixels is too large.", out.width, out.height);
+    }
     if (!bHeaderOnly && info.num_components == 3) {
         jpeg_start_decompress(&info);
         out.components = info.output_components;
@@ -107,7 +112,7 @@ std::u16string decode(std::span<const uint8_t> file, bool bHeaderOnly, Decoded& 
 
 }  // namespace
 
-bool MemoryImageFile::loadJPG(std::span<const uint8_t> file, int flags, std::u16string& error)
+bool PixelImage::loadJPG(std::span<const uint8_t> file, int flags, std::u16string& error)
 {
     PixelArray decodedPixels;
     Decoded decoded;
@@ -135,7 +140,7 @@ struct Encoded {
     unsigned long size = 0;
 };
 
-bool encode(const MemoryImageFile& image, int quality, std::vector<uint8_t>& row, Encoded& out)
+bool encode(const PixelImage& image, int quality, std::vector<uint8_t>& row, Encoded& out)
 {
     jpeg_compress_struct info{};
     ErrorManager errors{};
@@ -172,7 +177,7 @@ bool encode(const MemoryImageFile& image, int quality, std::vector<uint8_t>& row
 
 }  // namespace
 
-std::vector<uint8_t> MemoryImageFile::encodeJPG(int quality) const
+std::vector<uint8_t> PixelImage::encodeJPG(int quality) const
 {
     std::vector<uint8_t> row(size_t(width) * 3);
     Encoded encoded;

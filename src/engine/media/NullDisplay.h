@@ -15,6 +15,7 @@ public:
     bool createDevice(const Presentation& presentation, std::u16string& error) override;
     bool resetDevice(const Presentation& presentation) override;
     void placeWindow(const Presentation& presentation) override;
+    void setGammaRamp(const std::array<uint16_t, 256>& ramp) override { gammaRamps.push_back(ramp); }
     bool present() override;
     RenderDevice& device() override { return recorder; }
     void releaseDevice() override { bDevice = false; }
@@ -27,6 +28,7 @@ public:
     bool bDevice = false;
     std::vector<Presentation> presentations;
     Presentation placed;
+    std::vector<std::array<uint16_t, 256>> gammaRamps;
     int presents = 0;
     RecordingRenderDevice recorder;
 };

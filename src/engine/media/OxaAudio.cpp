@@ -96,8 +96,12 @@ OxaAudio::OxaAudio(MemoryIniFile& settings, FileManager& files, std::unique_ptr<
 
 OxaAudio::~OxaAudio()
 {
-    settings.setInt(frequency, kSection, u"frequency");
     output->close();
+}
+
+void OxaAudio::saveConfiguration()
+{
+    settings.setInt(frequency, kSection, u"frequency");
 }
 
 std::unique_ptr<platform::AudioOutput> OxaAudio::defaultOutput()

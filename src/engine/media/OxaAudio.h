@@ -25,8 +25,7 @@ class OxaAudio : public RuntimeObject {
 public:
     OxaAudio(MemoryIniFile& settings, FileManager& files,
              std::unique_ptr<platform::AudioOutput> output = defaultOutput());
-    // Stores the output rate for the next start and closes the output. Every
-    // sound and stream must be gone by then.
+    // Closes the output. Every sound and stream must be gone by then.
     ~OxaAudio() override;
     OxaAudio(const OxaAudio&) = delete;
     OxaAudio& operator=(const OxaAudio&) = delete;
@@ -36,6 +35,10 @@ public:
     // Pauses all sound when the engine drops from running (3) to paused (2)
     // and resumes it on the way back; other steps leave the output alone.
     virtual void onOXAmodeChange(int oldMode, int newMode);
+
+    // Writes the output rate into the settings for the next start; the
+    // engine calls it before it saves them.
+    void saveConfiguration();
 
     // Makes the stream the current music: a music that is current already
     // plays on untouched; the previous one stops at once; null only stops.

@@ -6,9 +6,12 @@
 #include "engine/base/SystemUtil.h"
 #include "engine/media/DisplayFormat.h"
 #include "engine/media/EngineMedia.h"
+#include "engine/media/VertexBatch.h"
 #include "engine/object/ChildIterator.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 
 OXA_REGISTER_CLASS_NO_FACTORY(OxaGraphics, OxaGraphics);
@@ -62,11 +65,6 @@ OxaGraphics::OxaGraphics(MemoryIniFile& settings, std::unique_ptr<DisplayBackend
     constexpr auto function = u"OxaGraphics::OxaGraphics";
     oxaLog(function, u"Starting...");
     readSettings();
-    if (hasCommandLineParameter(u"-safe")) {
-        videoModeWidth = 800;
-        videoModeHeight = 600;
-        bFullScreen = false;
-    }
     virtualAspect = float(virtualHeight) / float(virtualWidth);
     collectModes();
     oxaLog(function, bUseHardwareTL ? u"Using hardware T&L." : u"Hardware T&L is not available (or disabled).");
@@ -75,10 +73,12 @@ OxaGraphics::OxaGraphics(MemoryIniFile& settings, std::unique_ptr<DisplayBackend
         OXA_FATAL(u"Could not read the desktop display mode.");
     oxaLog(function, u"Desktop resolution is %dx%d %s @ %d Hz.", desktopMode.width, desktopMode.height,
            formatName(desktopMode.format), desktopMode.refreshRate);
-    if (videoModeWidth < 0)
-        videoModeWidth = desktopMode.width;
-    if (videoModeHeight < 0)
-        videoModeHeight = desktopMode.height;
+    useDefaultForTooSmallSizes();
+    if (hasCommandLineParameter(u"-safe")) {
+        videoModeWidth = 800;
+        videoModeHeight = 600;
+        bFullScreen = false;
+    }
     if (!this->display->workArea(workArea))
         workArea = {0, 0, desktopMode.width, desktopMode.height};
 
@@ -88,6 +88,8 @@ OxaGraphics::OxaGraphics(MemoryIniFile& settings, std::unique_ptr<DisplayBackend
     bDevice = true;
     // The device describes itself only once it exists.
     logReports();
+    logTextureMemory();
+    resetGammaRamp();
     ErrorManager::setCrashDisplay(this);
     restorePresentation(false);
     oxaLog(function, u"Started.");
@@ -120,9 +122,30 @@ void OxaGraphics::readSettings()
     bAllowLetterbox = settings.readBool(SECTION, u"bAllowLetterbox", true);
 }
 
+// A size below every mode (a 0 from a damaged file, say) would open an empty
+// window, which would then be saved back: it means the default, as -1 does.
+void OxaGraphics::useDefaultForTooSmallSizes()
+{
+    int smallestWidth = 1;
+    int smallestHeight = 1;
+    if (videoModes.firstChild) {
+        smallestWidth = INT_MAX;
+        smallestHeight = INT_MAX;
+        for (BasicLink* node = videoModes.firstChild; node; node = node->next) {
+            const VideoMode* mode = static_cast<const VideoMode*>(node);
+            smallestWidth = std::min(smallestWidth, mode->width);
+            smallestHeight = std::min(smallestHeight, mode->height);
+        }
+    }
+    if (videoModeWidth < smallestWidth)
+        videoModeWidth = desktopMode.width;
+    if (videoModeHeight < smallestHeight)
+        videoModeHeight = desktopMode.height;
+}
+
 void OxaGraphics::saveConfiguration()
 {
-        settings.setInt(videoModeWidth, SECTION, u"videoModeWidth");
+    settings.setInt(videoModeWidth, SECTION, u"videoModeWidth");
     settings.setInt(videoModeHeight, SECTION, u"videoModeHeight");
     settings.setBool(bFullScreen, SECTION, u"bFullScreen");
     settings.setBool(bBilinearFilter, SECTION, u"bBilinearFilter");
@@ -141,6 +164,25 @@ void OxaGraphics::logReports()
         for (const std::u16string& line : display->capabilityReport())
             OXA_MEDIA->logger->log(u"%s", line);
     }
+}
+
+void OxaGraphics::logTextureMemory()
+{
+    const uint64_t bytes = device().availableTextureMemory();
+    if (bytes > 0)
+        oxaLog(u"OxaGraphics::OxaGraphics", u"Available texture memory: %lu", bytes);
+    else
+        oxaLog(u"OxaGraphics::OxaGraphics", u"Available texture memory: unknown (the driver does not tell).");
+}
+
+void OxaGraphics::resetGammaRamp()
+{
+    if (!bFullScreen)
+        return;
+    std::array<uint16_t, 256> identity{};
+    for (size_t i = 0; i < identity.size(); ++i)
+        identity[i] = uint16_t(i * 256);
+    display->setGammaRamp(identity);
 }
 
 void OxaGraphics::collectModes()
@@ -376,6 +418,11 @@ void OxaGraphics::changePresentationParameters(int width, int height, bool fullS
 void OxaGraphics::setGlobalRenderState()
 {
     RenderDevice& renderDevice = device();
+    // What was collected so far is drawn in the mode it was collected in;
+    // from here on the batch carries the silhouette to every draw it sends.
+    VertexBatch& batch = VertexBatch::instance();
+    batch.flush(renderDevice);
+    batch.state.bSilhouette = bSilhouetteMode;
     renderDevice.setAlphaBlend(true);
     if (bSilhouetteMode) {
         renderDevice.setStageOps(StageOp::SelectFactor, StageOp::Modulate);
@@ -384,6 +431,10 @@ void OxaGraphics::setGlobalRenderState()
         renderDevice.setStageOps(StageOp::Modulate, StageOp::Modulate);
     }
     renderDevice.setLinearFilter(bBilinearFilter);
+    std::u16string detail;
+    const int passes = renderDevice.validate(detail);
+    oxaLog(u"OxaGraphics::setGlobalRenderState", u"Device validation: %s (%s, %d passes required).",
+           passes > 0 ? u"PASSED" : u"FAILED", detail, passes);
 }
 
 void OxaGraphics::beginFrame()
@@ -400,11 +451,13 @@ void OxaGraphics::flip()
         oxaLog(u"OxaGraphics::flip", u"Present failed with code %s.", u"E_FAIL (0x80004005)");
 }
 
-MemoryImageFile OxaGraphics::captureBackBuffer()
+std::unique_ptr<MemoryImageFile> OxaGraphics::captureBackBuffer()
 {
-    MemoryImageFile image(backBufferWidth, backBufferHeight);
-    if (bDevice)
-        device().readBackBuffer(image.pixels.data(), backBufferWidth, backBufferHeight);
+    auto image = std::make_unique<MemoryImageFile>(backBufferWidth, backBufferHeight);
+    if (bDevice) {
+        VertexBatch::instance().flush(device());
+        device().readBackBuffer(image->pixels.data(), backBufferWidth, backBufferHeight);
+    }
     return image;
 }
 
@@ -412,7 +465,8 @@ void OxaGraphics::saveScreenshot(OxaBase* root, const std::u16string& fileName)
 {
     if (!bDevice)
         return;
-    MemoryImageFile image = captureBackBuffer();
+    const std::unique_ptr<MemoryImageFile> captured = captureBackBuffer();
+    MemoryImageFile& image = *captured;
     if (fileName.find(u".tga") != std::u16string::npos) {
         bSilhouetteMode = true;
         setGlobalRenderState();
@@ -421,9 +475,9 @@ void OxaGraphics::saveScreenshot(OxaBase* root, const std::u16string& fileName)
             root->render();
         bSilhouetteMode = false;
         setGlobalRenderState();
-        const MemoryImageFile mask = captureBackBuffer();
+        const std::unique_ptr<MemoryImageFile> mask = captureBackBuffer();
         for (size_t i = 0; i < image.pixels.size(); ++i) {
-            const uint32_t a = (mask.pixels[i] >> 16) & 0xFF;
+            const uint32_t a = (mask->pixels[i] >> 16) & 0xFF;
             uint32_t p = (image.pixels[i] & 0x00FFFFFF) | a << 24;
             if (a > 0 && a < 255) {
                 const float coverage = float(a) / 255.0f;

@@ -42,6 +42,8 @@ public:
     void calcClosestMatchParameters(bool fullScreen, int width, int height);
     Presentation buildPresentParameters();
     void setWindowPlacement();
+    // In full screen, the display's identity gamma.
+    void resetGammaRamp();
     Vec3 windowToVirtual(float x, float y, float z) const;
 
     bool restorePresentation(bool reset);
@@ -51,7 +53,7 @@ public:
     void beginFrame();
     void flip();
 
-    MemoryImageFile captureBackBuffer();
+    std::unique_ptr<MemoryImageFile> captureBackBuffer();
     // Writes the back buffer; the type follows the name (".tga" with an alpha
     // channel from the root's silhouette, ".bmp", ".jpg" at quality 60).
     void saveScreenshot(OxaBase* root, const std::u16string& fileName);
@@ -99,6 +101,8 @@ private:
     // in the work area's size.
     Presentation currentPresentation() const;
     void readSettings();
+    void useDefaultForTooSmallSizes();
+    void logTextureMemory();
     void logReports();
     void collectModes();
     void chooseViewport();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/media/MemoryImageFile.h"
+#include "engine/media/PixelImage.h"
 #include "engine/media/Skin.h"
 
 class Texture;

@@ -88,6 +88,12 @@ void RecordingRenderDevice::draw(Primitive primitive, const RenderVertex* vertic
     calls.push_back("draw " + std::to_string(int(primitive)) + " " + std::to_string(count));
 }
 
+int RecordingRenderDevice::validate(std::u16string& detail)
+{
+    detail = bValid ? u"recorded states" : u"recorded states refused";
+    return bValid ? 1 : 0;
+}
+
 void RecordingRenderDevice::readBackBuffer(uint32_t* pixels, int width, int height)
 {
     std::fill(pixels, pixels + size_t(width) * size_t(height), clearColor);

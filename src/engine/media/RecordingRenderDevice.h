@@ -34,6 +34,8 @@ public:
     void clear(uint32_t argb) override;
     void draw(Primitive primitive, const RenderVertex* vertices, int count) override;
     void readBackBuffer(uint32_t* pixels, int width, int height) override;
+    uint64_t availableTextureMemory() override { return textureMemory; }
+    int validate(std::u16string& detail) override;
 
     std::vector<std::string> calls;
     std::vector<Draw> draws;
@@ -49,6 +51,8 @@ public:
     int viewport[4] = {};
     uint32_t clearColor = 0;
     int liveTextures = 0;
+    uint64_t textureMemory = 0;
+    bool bValid = true;
 
 private:
     TextureHandle nextTexture = 1;

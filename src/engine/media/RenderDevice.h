@@ -3,6 +3,7 @@
 #include "engine/base/Matrix.h"
 
 #include <cstdint>
+#include <string>
 
 // One vertex of every draw: position, ARGB colour, one texture coordinate.
 struct RenderVertex {
@@ -54,4 +55,11 @@ public:
     virtual void draw(Primitive primitive, const RenderVertex* vertices, int count) = 0;
     // The back buffer as 0xAARRGGBB words, rows top-down.
     virtual void readBackBuffer(uint32_t* pixels, int width, int height) = 0;
+
+    // Bytes of texture memory the driver reports free; 0 when it does not
+    // tell.
+    virtual uint64_t availableTextureMemory() = 0;
+    // Whether a draw with the current states can be made: the passes it
+    // takes, 0 when it cannot; `detail` receives what the driver says.
+    virtual int validate(std::u16string& detail) = 0;
 };

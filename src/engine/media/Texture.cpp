@@ -2,11 +2,11 @@
 
 #include "engine/base/ErrorManager.h"
 #include "engine/base/FileManager.h"
+#include "engine/base/FileStream.h"
 #include "engine/base/FormatString.h"
 #include "engine/base/Logger.h"
 #include "engine/base/MemoryBuffer.h"
 #include "engine/base/MemoryIniFile.h"
-#include "engine/base/StringUtil.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/Quad.h"
@@ -14,16 +14,12 @@
 #include "engine/media/VertexBatch.h"
 
 #include <algorithm>
-#include <cstdio>
 
 OXA_REGISTER_CLASS_NO_FACTORY(Texture, OxaBase);
 
 int64_t Texture::residentTextureBytes = 0;
 
 namespace {
-
-// Larger images are refused as damaged descriptions.
-constexpr int MAX_IMAGE_SIDE = 32768;
 
 OxaGraphics& graphics()
 {
@@ -47,42 +43,10 @@ private:
     bool saved;
 };
 
-std::u16string extensionOf(const std::u16string& name)
-{
-    const size_t dot = name.rfind(u'.');
-    std::u16string extension = dot == std::u16string::npos ? u"" : name.substr(dot);
-    for (char16_t& c : extension)
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c - u'A' + u'a');
-    return extension;
-}
-
-// An image file read through the file manager, decoded by its extension. A
-// file that does not decode is refused with a log line.
-bool readImageFile(const std::u16string& name, int flags, MemoryImageFile& image)
-{
-    MemoryBuffer bytes;
-    std::u16string error = u"the file could not be read";
-    bool ok = files().readAll(name, bytes);
-    if (ok) {
-        const std::span<const uint8_t> data(bytes.data(), bytes.size());
-        const std::u16string extension = extensionOf(name);
-        if (extension == u".bmp")
-            ok = image.loadBMP(data, error);
-        else if (extension == u".jpg" || extension == u".jpeg")
-            ok = image.loadJPG(data, flags, error);
-        else
-            ok = image.loadTGA(data, flags, error);
-    }
-    if (!ok)
-        oxaLog(u"Texture::readImageFile", u"'%s' is not a usable image: %s", name, error);
-    return ok;
-}
-
 // Every region inside the image: the tiling relies on it.
 bool isUsable(const SkinDescription& d)
 {
-    if (d.imageWidth <= 0 || d.imageHeight <= 0 || d.imageWidth > MAX_IMAGE_SIDE || d.imageHeight > MAX_IMAGE_SIDE)
+    if (!PixelImage::isValidSize(d.imageWidth, d.imageHeight))
         return false;
     return std::all_of(d.skins.begin(), d.skins.end(), [&d](const SkinRegion& s) {
         return s.left >= 0 && s.top >= 0 && s.width > 0 && s.height > 0 && s.left <= d.imageWidth - s.width &&
@@ -98,15 +62,6 @@ SkinDescription wholeImage(int width, int height, bool bHasAlpha)
     d.bHasAlpha = bHasAlpha;
     d.skins = {{0, 0, width, height, 0, 0}};
     return d;
-}
-
-void writeBytes(const std::u16string& fileName, const std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(wideToUtf8(fileName).c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
 }
 
 void flushDrawing()
@@ -141,10 +96,8 @@ Texture::Texture(int flags, const std::u16string& fileName)
     } else {
         cutIntoTiles(d);
     }
-    if (flags & FLAG_KEEP_SOURCE) {
-        pSavedSourceData = std::make_unique<MemoryImageFile>();
-        loadImage(*pSavedSourceData);
-    }
+    if (flags & FLAG_KEEP_SOURCE)
+        pSavedSourceData = std::make_unique<MemoryImageFile>(MemoryFile::FLAG_DELAYED, fileName);
     if (!OXA_MEDIA->bEnableDelayedLoad) {
         makeResident();
     } else {
@@ -212,7 +165,7 @@ void Texture::bind()
     }
 }
 
-void Texture::copyImageData(const MemoryImageFile& source, const Rect* sourceRect, const Point* destPoint)
+void Texture::copyImageData(const PixelImage& source, const Rect* sourceRect, const Point* destPoint)
 {
     makeResident();
     const Rect rect = sourceRect ? *sourceRect : Rect{0, 0, source.height, source.width};
@@ -243,6 +196,8 @@ void Texture::copyImageData(const MemoryImageFile& source, const Rect* sourceRec
 MemoryImageFile* Texture::getSavedSourceData()
 {
     OXA_ASSERT(pSavedSourceData != nullptr);
+    const DiskOverride guard(bDiskOverride);
+    pSavedSourceData->unpurge();
     return pSavedSourceData.get();
 }
 
@@ -272,28 +227,29 @@ void Texture::recreate()
         static_cast<Texture*>(child)->recreate();
 }
 
-bool Texture::loadImage(MemoryImageFile& image) const
+std::unique_ptr<MemoryImageFile> Texture::loadImage() const
 {
     const DiskOverride guard(bDiskOverride);
-    return readImageFile(fileName, 0, image);
+    return std::make_unique<MemoryImageFile>(0, fileName);
 }
 
 void Texture::reloadImage()
 {
     if (fileName.empty() && !pSavedSourceData)
         return;
-    MemoryImageFile loaded;
+    std::unique_ptr<MemoryImageFile> loaded;
     if (!fileName.empty()) {
-        if (!loadImage(loaded))
+        loaded = loadImage();
+        if (!loaded->hasPixels())
             return;
         if (graphics().backBufferBits <= 16 && !(flags & FLAG_NO_DITHER)) {
             if (OXA_MEDIA->ditherDepth == 15)
-                loaded.ditherDiffusion15bpp();
+                loaded->ditherDiffusion15bpp();
             else if (OXA_MEDIA->ditherDepth == 12)
-                loaded.ditherDiffusion12bpp();
+                loaded->ditherDiffusion12bpp();
         }
     }
-    MemoryImageFile& image = fileName.empty() ? *getSavedSourceData() : loaded;
+    PixelImage& image = loaded ? *loaded : *getSavedSourceData();
     const Point origin{0, 0};
     if (image.width <= realWidth && image.height <= realHeight) {
         copyImageData(image, nullptr, &origin);
@@ -314,7 +270,7 @@ void Texture::reloadImage()
     }
 }
 
-void Texture::copyTile(Texture& tile, const MemoryImageFile& image, int x, int y, const TileGrid& grid)
+void Texture::copyTile(Texture& tile, const PixelImage& image, int x, int y, const TileGrid& grid)
 {
     Rect rect{x - grid.borderX, y - grid.borderY, std::min(y + grid.stepY, image.height) + grid.borderY,
               std::min(x + grid.stepX, image.width) + grid.borderX};
@@ -483,10 +439,13 @@ SkinDescription Texture::readSkinDescription()
         oxaLog(function, u"The skin description of '%s' is damaged; using the whole image.", fileName);
     }
 
-    MemoryImageFile header;
-    if (!readImageFile(fileName, MemoryImageFile::FLAG_HEADER_ONLY, header))
-        return wholeImage(1, 1, true);
+    const MemoryImageFile header(MemoryImageFile::FLAG_HEADER_ONLY, fileName);
     SkinDescription d = wholeImage(header.width, header.height, header.bHasAlpha);
+    // Tiles are made for this size before the pixels are read.
+    if (!isUsable(d)) {
+        oxaLog(function, u"'%s' gives no usable image size; the texture stays blank.", fileName);
+        return wholeImage(1, 1, true);
+    }
     const std::u16string iniName = fileName + u".ini";
     if (f.fileExists(iniName)) {
         const DiskOverride guard(true);
@@ -511,7 +470,8 @@ SkinDescription Texture::readSkinDescription()
     if (f.bCreateWad && !f.bDiskOverride) {
         // The archive being built records the description as it is read back.
         const std::u16string preloadName = fileName + u".preload";
-        writeBytes(preloadName, d.encodePreload());
+        const std::vector<uint8_t> preload = d.encodePreload();
+        FileStream(preloadName, FileStream::MODE_WRITE).write(preload.data(), preload.size());
         MemoryBuffer recorded;
         f.readAll(preloadName, recorded);
     }

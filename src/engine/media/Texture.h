@@ -51,7 +51,8 @@ public:
     void bind();
     // Copies a rectangle of the image (null: all of it) to a point of the
     // texture (null: the rectangle's own top left).
-    void copyImageData(const MemoryImageFile& source, const Rect* sourceRect, const Point* destPoint);
+    void copyImageData(const PixelImage& source, const Rect* sourceRect, const Point* destPoint);
+    // The kept source image, its pixels made present.
     MemoryImageFile* getSavedSourceData();
 
     void createEmptyTexture(int w, int h, int flags, bool bDefer);
@@ -92,8 +93,10 @@ private:
     };
     TileGrid tileGrid(int imageWidth, int imageHeight) const;
     void cutIntoTiles(const SkinDescription& description);
-    void copyTile(Texture& tile, const MemoryImageFile& image, int x, int y, const TileGrid& grid);
-    bool loadImage(MemoryImageFile& image) const;
+    void copyTile(Texture& tile, const PixelImage& image, int x, int y, const TileGrid& grid);
+    // The image file decoded, read from where the texture was made; without
+    // pixels when the file is not a usable image.
+    std::unique_ptr<MemoryImageFile> loadImage() const;
     Texture* tile(int index) const;
 
     TextureHandle dxTexture = 0;

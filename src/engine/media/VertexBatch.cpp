@@ -86,8 +86,13 @@ void VertexBatch::flush(RenderDevice& device)
         return;
     if (pendingDevice == &device) {
         device.setTexture(pendingState.texture);
-        device.setTextureFactor(pendingState.factor);
-        device.setStageOps(pendingState.colorOp, pendingState.alphaOp);
+        if (pendingState.bSilhouette) {
+            device.setTextureFactor(0xFFFFFFFF);
+            device.setStageOps(StageOp::SelectFactor, StageOp::Modulate);
+        } else {
+            device.setTextureFactor(pendingState.factor);
+            device.setStageOps(pendingState.colorOp, pendingState.alphaOp);
+        }
         device.setAlphaBlend(pendingState.bAlphaBlend);
         device.setTransform(TransformKind::World, Matrix::identity());
         device.draw(pendingPrimitive, pending.data(), int(pending.size()));

@@ -12,6 +12,9 @@ struct DrawState {
     StageOp colorOp = StageOp::Modulate;
     StageOp alphaOp = StageOp::Modulate;
     bool bAlphaBlend = true;
+    // Every draw shows opaque white with its texture's alpha, whatever the
+    // factor and stage operations above say: the alpha mask of a screenshot.
+    bool bSilhouette = false;
 
     bool operator==(const DrawState&) const = default;
 };

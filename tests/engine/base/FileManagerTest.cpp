@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -56,6 +57,24 @@ std::string record(const std::string& field, uint32_t offset, uint32_t size, uin
 std::string header(uint32_t version, uint32_t count)
 {
     return record("", 0, version, count).substr(WADDISKENTRY_FILENAME_BYTESIZE + 4);
+}
+
+std::string deflated(const std::string& text)
+{
+    uLongf size = compressBound(uLong(text.size()));
+    std::string bytes(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(bytes.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+              uLong(text.size()), 9);
+    bytes.resize(size);
+    return bytes;
+}
+
+// The most memory the process has held at once so far.
+long peakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
 }
 
 class FileManagerTest : public FileTestFolder {
@@ -203,6 +222,47 @@ TEST_F(FileManagerTest, AnEntryThatDoesNotInflateOpensAsNull)
     EXPECT_EQ(files.open(u"text"), nullptr);
     MemoryBuffer buffer;
     EXPECT_FALSE(files.readAll(u"text", buffer));
+}
+
+// An archive of one entry at offset 104, its name stored unscrambled.
+std::string oneEntryArchive(uint32_t claimedSize, const std::string& stored)
+{
+    return header(2, 1) + record("entry", 104, claimedSize, uint32_t(stored.size())) + std::string(4, '\0') + stored;
+}
+
+TEST_F(FileManagerTest, ACompressedEntryMustInflateToExactlyItsClaim)
+{
+    const std::string text = std::string(3000, 'k') + "end";
+    const std::string stored = deflated(text);
+    const struct {
+        const char* what;
+        uint32_t claim;
+        std::string stored;
+        bool bOpens;
+    } cases[] = {
+        {"exact", uint32_t(text.size()), stored, true},
+        {"one byte more claimed", uint32_t(text.size() + 1), stored, false},
+        {"one byte less claimed", uint32_t(text.size() - 1), stored, false},
+        {"stream cut short", uint32_t(text.size()), stored.substr(0, stored.size() - 6), false},
+    };
+    for (const auto& c : cases) {
+        FileManager reader;
+        writeBytes(path(std::string(c.what) + ".dat"), oneEntryArchive(c.claim, c.stored));
+        ASSERT_TRUE(reader.useWad(widePath(std::string(c.what) + ".dat"))) << c.what;
+        EXPECT_EQ(readEntry(reader, u"entry"), c.bOpens ? text : "<null>") << c.what;
+    }
+}
+
+TEST_F(FileManagerTest, AHugeClaimedEntryIsRefusedWithoutAllocatingIt)
+{
+    // Half a gigabyte from half a megabyte is within what deflate could do,
+    // so the directory passes; no entry of the data is anywhere near it.
+    constexpr uint32_t claimed = 512u << 20;
+    writeBytes(path("huge.dat"), oneEntryArchive(claimed, noise(claimed / 1000)));
+    ASSERT_TRUE(files.useWad(widePath("huge.dat")));
+    const long before = peakResidentBytes();
+    EXPECT_EQ(files.open(u"entry"), nullptr);
+    EXPECT_LT(peakResidentBytes() - before, 64L << 20);
 }
 
 TEST_F(FileManagerTest, TheWriterMeasuresNamesInUtf8Bytes)

@@ -1,3 +1,4 @@
+#include "engine/media/Context.h"
 #include "engine/media/DrawingFixture.h"
 #include "engine/media/FontCache.h"
 #include "engine/media/FontCacheEntry.h"
@@ -149,6 +150,20 @@ TEST_F(FontGDITest, FaceNameOfThirtyOneCharactersIsFatal)
 {
     EXPECT_EXIT(FontGDI(12, 1, 1, 1, std::u16string(31, u'A')), ::testing::ExitedWithCode(255),
                 "fontName.length\\(\\) < LF_FACESIZE - 1");
+}
+
+TEST_F(FontGDITest, TextOffTheScreensViewIsStillDrawnAndNotMarked)
+{
+    Context screen;
+    oxa.currentContext = &screen;
+    oxa.debugLevel = 0x30;
+    recorder->draws.clear();
+    font.drawText(1000, 0, 0, 0xFFFFFFFF, 0, u"Score 100");
+    flush();
+    ASSERT_EQ(recorder->draws.size(), 1u);
+    EXPECT_EQ(recorder->draws[0].primitive, Primitive::TriangleList);
+    oxa.debugLevel = 0;
+    oxa.currentContext = nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/base/ByteOrder.h"
 #include "engine/base/StringUtil.h"
 #include "engine/media/FontCache.h"
+#include "engine/media/Context.h"
 #include "engine/media/FontCacheEntry.h"
 #include "engine/media/FontGDI.h"
 #include "engine/media/GlyphFontFixture.h"
@@ -9,6 +10,7 @@
 #include "engine/object/ResourceManager.h"
 #include "support/TestFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -167,6 +169,10 @@ TEST_F(FontQuadTest, CodePointTablesComeFromTheirResource)
     EXPECT_FALSE(FontQuad::findSymbolTable(u"1254").has_value());
     EXPECT_EXIT(FontQuad::findSymbolTable(u"Japanese"), ::testing::ExitedWithCode(255),
                 "Japanese.codepointLUT");
+    // A resource of another kind under the table's name is no table.
+    OxaBase notATable;
+    oxa.resourceManager->addResource(&notATable, u"Japanese.codepointLUT");
+    EXPECT_FALSE(FontQuad::findSymbolTable(u"Japanese").has_value());
 
     // A count beyond the bytes is refused rather than read past the end.
     std::vector<uint8_t> overstated(bytes);
@@ -493,6 +499,39 @@ TEST_F(FontQuadTest, EmptyLineDrawsNothing)
     font.drawText(100, 50, 0, 0xFFFFFFFF, FontQuad::FLAG_FALLBACK, u"");
     EXPECT_TRUE(drawnQuads().empty());
     EXPECT_EQ(font.pFallbackFont, nullptr);
+}
+
+TEST_F(FontQuadTest, ALineBeforeTheCacheIsMadeIsDrawnGlyphByGlyph)
+{
+    loadLetters();
+    font.drawText(100, 50, 0, 0xFFFFFFFF, 0, u"ABCDE");
+    EXPECT_EQ(drawnQuads().size(), 5u);
+}
+
+// Text is placed by its caller: off the screen's view it is still drawn, and
+// the debug view's bounds and collision circles are not drawn around it.
+TEST_F(FontQuadTest, TextIsNeitherCulledNorMarkedAsAnObject)
+{
+    loadWesternPage();
+    font.setCompositeChars(u"1252", u"Yes");
+    font.createCache();
+    Context screen;
+    oxa.currentContext = &screen;
+    oxa.debugLevel = 0x30;
+    const struct {
+        const char16_t* text;
+        size_t quads;
+    } cases[] = {{u"\u00E9a", 3}, {u"ABCDEF", 1}};
+    for (const auto& c : cases) {
+        font.drawText(1000, 0, 0, 0xFFFFFFFF, 0, c.text);
+        flush();
+        const size_t lines = size_t(std::count_if(recorder->draws.begin(), recorder->draws.end(),
+                                                  [](const auto& draw) { return draw.primitive == Primitive::LineList; }));
+        EXPECT_EQ(lines, 0u) << wideToUtf8(c.text);
+        EXPECT_EQ(drawnQuads().size(), c.quads) << wideToUtf8(c.text);
+    }
+    oxa.debugLevel = 0;
+    oxa.currentContext = nullptr;
 }
 
 }  // namespace

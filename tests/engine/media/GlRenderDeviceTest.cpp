@@ -1,5 +1,6 @@
 #include "engine/media/opengl/GlRenderDevice.h"
 
+#include "engine/base/StringUtil.h"
 #include "platform/GlWindow.h"
 
 #include <SDL.h>
@@ -147,6 +148,13 @@ TEST_F(GlRenderDeviceTest, TexturesWrapAndEdgesLandOnWholePixels)
     expectColor(pixelAt(9, 10), 0xFF000000);
     expectColor(pixelAt(14, 13), 0xFF000000);
     device->destroyTexture(texture);
+}
+
+TEST_F(GlRenderDeviceTest, TheDeviceValidatesItsStatesInOnePass)
+{
+    std::u16string detail;
+    EXPECT_EQ(device->validate(detail), 1) << wideToUtf8(detail);
+    EXPECT_FALSE(detail.empty());
 }
 
 }  // namespace

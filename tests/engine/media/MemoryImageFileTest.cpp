@@ -1,258 +1,124 @@
 #include "engine/media/MemoryImageFile.h"
 
+#include "engine/app/Oxa.h"
+#include "engine/base/FileManager.h"
 #include "engine/base/StringUtil.h"
+#include "support/FakeClock.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
-#include <jpeglib.h>
+#include <fstream>
 
 namespace {
 
-MemoryImageFile gradient(int width, int height)
-{
-    MemoryImageFile image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            image.pixel(x, y) = 0x80000000u | uint32_t(x * 40) << 16 | uint32_t(y * 60) << 8 | uint32_t(x + y);
-    }
-    return image;
-}
+// Images of files in the test's folder, read from the disk.
+class MemoryImageFileTest : public ::testing::Test {
+protected:
+    MemoryImageFileTest() { oxa.fileManager->bDiskOverride = true; }
 
-// A greyscale JPEG: a kind of file the game's data never holds.
-std::vector<uint8_t> greyscaleJpeg()
-{
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* bytes = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &bytes, &size);
-    info.image_width = 4;
-    info.image_height = 4;
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    unsigned char row[4] = {10, 20, 30, 40};
-    JSAMPROW rows[1] = {row};
-    while (info.next_scanline < info.image_height)
-        jpeg_write_scanlines(&info, rows, 1);
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<uint8_t> out(bytes, bytes + size);
-    std::free(bytes);
-    return out;
-}
-
-TEST(MemoryImageFile, TgaRoundTripKeepsPixelsAndRowOrder)
-{
-    const MemoryImageFile original = gradient(3, 2);
-    const std::vector<uint8_t> file = original.encodeTGA();
-    ASSERT_EQ(file.size(), 18u + 3 * 2 * 4);
-    EXPECT_EQ(file[17], 0x08);
-    // The first row in the file is the bottom row of the image.
-    EXPECT_EQ(file[18] | file[19] << 8 | file[20] << 16 | uint32_t(file[21]) << 24, original.pixel(0, 1));
-
-    MemoryImageFile loaded;
-    std::u16string error;
-    ASSERT_TRUE(loaded.loadTGA(file, 0, error));
-    EXPECT_EQ(loaded.pixels, original.pixels);
-    EXPECT_TRUE(loaded.bHasAlpha);
-
-    MemoryImageFile header;
-    ASSERT_TRUE(header.loadTGA(file, MemoryImageFile::FLAG_HEADER_ONLY, error));
-    EXPECT_EQ(header.width, 3);
-    EXPECT_EQ(header.height, 2);
-    EXPECT_FALSE(header.hasPixels());
-}
-
-TEST(MemoryImageFile, TgaPixelsFollowTheImageId)
-{
-    const MemoryImageFile original = gradient(2, 2);
-    std::vector<uint8_t> file = original.encodeTGA();
-    file[0] = 3;
-    file.insert(file.begin() + 18, {'i', 'd', '!'});
-    MemoryImageFile loaded;
-    std::u16string error;
-    ASSERT_TRUE(loaded.loadTGA(file, 0, error));
-    EXPECT_EQ(loaded.pixels, original.pixels);
-}
-
-TEST(MemoryImageFile, BrokenOrUnsupportedFilesAreRefused)
-{
-    const std::vector<uint8_t> tga = gradient(4, 4).encodeTGA();
-    const std::vector<uint8_t> bmp = gradient(4, 4).encodeBMP();
-    const std::vector<uint8_t> jpg = gradient(16, 16).encodeJPG(90);
-    const auto changed = [](std::vector<uint8_t> file, size_t at, uint8_t value) {
-        file[at] = value;
-        return file;
-    };
-    const auto cut = [](const std::vector<uint8_t>& file, size_t size) {
-        return std::vector<uint8_t>(file.begin(), file.begin() + long(size));
-    };
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> file;
-        char kind;
-        std::u16string error;
-    };
-    const Case cases[] = {
-        {"compressed tga", changed(tga, 2, 10), 't', u"TGA is compressed."},
-        {"24-bit tga", changed(tga, 16, 24), 't', u"TGA depth is not 32 bits"},
-        {"top-down tga", changed(tga, 17, 0x28), 't', u"TGA is flipped vertically."},
-        {"short tga header", cut(tga, 10), 't', u"TGA is truncated."},
-        {"short tga pixels", cut(tga, tga.size() - 1), 't', u"TGA is truncated."},
-        {"tga id beyond the end", changed(tga, 0, 255), 't', u"TGA is truncated."},
-        {"negative tga width", changed(tga, 13, 0xFF), 't', u"TGA is truncated."},
-        {"32-bit bmp", changed(bmp, 28, 32), 'b', u"Only 24-bit BMPs are supported."},
-        {"short bmp", cut(bmp, bmp.size() - 1), 'b', u"BMP is truncated."},
-        {"bmp offset beyond the end", changed(bmp, 13, 0x7F), 'b', u"BMP is truncated."},
-        {"not a bmp", changed(bmp, 0, 'X'), 'b', u"BMP is truncated."},
-        {"short jpg", cut(jpg, jpg.size() / 2), 'j', u""},
-        {"not a jpg", std::vector<uint8_t>(64, 0x42), 'j', u""},
-        {"greyscale jpg", greyscaleJpeg(), 'j', u"Not implemented."},
-    };
-    for (const Case& c : cases) {
-        MemoryImageFile image(1, 1);
-        std::u16string error;
-        bool ok = true;
-        switch (c.kind) {
-        case 't': ok = image.loadTGA(c.file, 0, error); break;
-        case 'b': ok = image.loadBMP(c.file, error); break;
-        default: ok = image.loadJPG(c.file, 0, error); break;
-        }
-        EXPECT_FALSE(ok) << c.name;
-        EXPECT_FALSE(error.empty()) << c.name;
-        if (!c.error.empty()) {
-            EXPECT_EQ(error, c.error) << c.name;
-        }
-        EXPECT_EQ(image.width, 1) << c.name << ": a refused file leaves the image alone";
-    }
-}
-
-TEST(MemoryImageFile, BmpRowsArePaddedAndPixelsOpaque)
-{
-    const MemoryImageFile original = gradient(3, 2);
-    const std::vector<uint8_t> file = original.encodeBMP();
-    ASSERT_EQ(file.size(), 78u);
-    EXPECT_EQ(file[54 + 9], 0);
-    MemoryImageFile loaded;
-    std::u16string error;
-    ASSERT_TRUE(loaded.loadBMP(file, error));
-    EXPECT_FALSE(loaded.bHasAlpha);
-    for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(loaded.pixel(x, y), original.pixel(x, y) | 0xFF000000u);
-    }
-    // Wide rows need no staging limit.
-    const MemoryImageFile wide(3000, 1);
-    EXPECT_EQ(wide.encodeBMP().size(), 54u + 9000);
-}
-
-TEST(MemoryImageFile, JpegRoundTripIsCloseAndOpaque)
-{
-    MemoryImageFile original(16, 8);
-    for (uint32_t& p : original.pixels)
-        p = 0xFF3080C0;
-    const std::vector<uint8_t> file = original.encodeJPG(95);
-    ASSERT_FALSE(file.empty());
-    MemoryImageFile loaded;
-    std::u16string error;
-    ASSERT_TRUE(loaded.loadJPG(file, 0, error)) << wideToUtf8(error);
-    ASSERT_EQ(loaded.width, 16);
-    ASSERT_EQ(loaded.height, 8);
-    EXPECT_FALSE(loaded.bHasAlpha);
-    for (const uint32_t p : loaded.pixels) {
-        EXPECT_EQ(p >> 24, 0xFFu);
-        EXPECT_NEAR(int((p >> 16) & 0xFF), 0x30, 3);
-        EXPECT_NEAR(int((p >> 8) & 0xFF), 0x80, 3);
-        EXPECT_NEAR(int(p & 0xFF), 0xC0, 3);
-    }
-    MemoryImageFile header;
-    ASSERT_TRUE(header.loadJPG(file, MemoryImageFile::FLAG_HEADER_ONLY, error));
-    EXPECT_EQ(header.width, 16);
-    EXPECT_FALSE(header.hasPixels());
-}
-
-TEST(MemoryImageFile, ResidentBytesFollowThePixelArrays)
-{
-    const int64_t before = residentImageBytes;
+    static PixelImage gradient(int width, int height)
     {
-        MemoryImageFile image(16, 8);
-        EXPECT_EQ(residentImageBytes - before, 16 * 8 * 4);
-        image.halveSize();
-        EXPECT_EQ(residentImageBytes - before, 8 * 4 * 4);
-        MemoryImageFile decoded;
-        std::u16string error;
-        ASSERT_TRUE(decoded.loadJPG(image.encodeJPG(90), 0, error));
-        EXPECT_EQ(residentImageBytes - before, 2 * 8 * 4 * 4);
+        PixelImage image(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.pixel(x, y) = 0xFF000000u | uint32_t(x * 40) << 16 | uint32_t(y * 60) << 8;
+        return image;
     }
-    EXPECT_EQ(residentImageBytes, before);
+
+    static std::u16string write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        const std::string path = testUserFolder() + name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return utf8ToWide(path);
+    }
+
+    static std::string log() { return readFileBytes(testUserFolder() + "Kestrov.log"); }
+
+    FakeClock clock;
+    Oxa oxa{clock};
+};
+
+TEST_F(MemoryImageFileTest, TheNameChoosesTheDecoderAndTheFileBytesAreLetGo)
+{
+    const PixelImage picture = gradient(6, 4);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool bDecodes;
+        bool bHasAlpha;
+    } cases[] = {
+        {"picture.tga", picture.encodeTGA(), true, true},
+        {"picture.bmp", picture.encodeBMP(), true, false},
+        {"picture.jpg", picture.encodeJPG(90), true, false},
+        {"picture.tga.bak", picture.encodeTGA(), true, true},
+        {"picture.png", picture.encodeTGA(), false, false},
+        {"picture.TGA", picture.encodeTGA(), false, false},
+    };
+    for (const auto& c : cases) {
+        const std::u16string path = write(c.name, c.bytes);
+        const MemoryImageFile image(0, path);
+        EXPECT_EQ(image.hasPixels(), c.bDecodes) << c.name;
+        EXPECT_EQ(image.width, c.bDecodes ? 6 : 0) << c.name;
+        EXPECT_EQ(image.bHasAlpha, c.bHasAlpha) << c.name;
+        EXPECT_EQ(image.block.size(), 0u) << c.name;
+        const bool bNamedUnknown = log().find("Unknown image format (" + wideToUtf8(path) + ").") != std::string::npos;
+        EXPECT_EQ(bNamedUnknown, !c.bDecodes) << c.name;
+    }
+    EXPECT_EQ(MemoryFile::residentFileBytes, 0);
 }
 
-TEST(MemoryImageFile, HalvingAveragesEachChannelAndDropsOddEdges)
+TEST_F(MemoryImageFileTest, AnImageOfAFileGivesItsPixelsUpAndDecodesThemAgain)
 {
-    MemoryImageFile image(5, 3);
-    for (uint32_t& p : image.pixels)
-        p = 0xFFFFFFFF;
-    image.pixel(0, 0) = 0x04030201;
-    image.pixel(1, 0) = 0x04030201;
-    image.pixel(0, 1) = 0x04030201;
-    image.pixel(1, 1) = 0x08070605;
-    image.halveSize();
-    ASSERT_EQ(image.width, 2);
-    ASSERT_EQ(image.height, 1);
-    // (1 + 1 + 1 + 5) / 4 = 2, and so on per channel.
-    EXPECT_EQ(image.pixel(0, 0), 0x05040302u);
-    EXPECT_EQ(image.pixel(1, 0), 0xFFFFFFFFu);
+    const PixelImage picture = gradient(8, 8);
+    const std::u16string path = write("purged.tga", picture.encodeTGA());
+    MemoryImageFile image(0, path);
+    const int64_t held = residentImageBytes;
+
+    image.purge();
+    EXPECT_FALSE(image.hasPixels());
+    EXPECT_EQ(image.width, 8);
+    EXPECT_EQ(held - residentImageBytes, 8 * 8 * 4);
+    EXPECT_TRUE(image.unpurge());
+    EXPECT_EQ(image.pixels, picture.pixels);
+
+    for (const auto& [from, to] : {std::pair{3, 2}, {1, 2}, {2, 3}})
+        image.onOXAmodeChange(from, to);
+    EXPECT_TRUE(image.hasPixels()) << "only the device loss purges";
+    broadcastOXAmodeChange(2, 1);
+    EXPECT_FALSE(image.hasPixels());
+    image.unpurge();
+    image.purgeUnused();
+    EXPECT_FALSE(image.hasPixels());
+
+    MemoryImageFile made(4, 4);
+    made.purge();
+    broadcastOXAmodeChange(2, 1);
+    EXPECT_TRUE(made.hasPixels()) << "an image made in memory keeps its pixels";
+    EXPECT_TRUE(made.unpurge());
 }
 
-TEST(MemoryImageFile, DitheringCarriesTheErrorToTheRight)
+TEST_F(MemoryImageFileTest, DelayedAndHeaderOnlyImagesReadWhatTheyNeed)
 {
-    MemoryImageFile image(2, 1);
-    image.pixel(0, 0) = 0xFF888888;
-    image.pixel(1, 0) = 0xFF888888;
-    image.ditherDiffusion12bpp();
-    EXPECT_EQ(image.pixel(0, 0), 0xFF808080u);
-    // 0x88 plus 56 sixteenths (3) is 0x8B, which keeps its top four bits.
-    EXPECT_EQ(image.pixel(1, 0), 0xFF808080u);
+    const std::u16string tga = write("later.tga", gradient(5, 3).encodeTGA());
+    const std::u16string bmp = write("later.bmp", gradient(5, 3).encodeBMP());
 
-    MemoryImageFile ramp(64, 4);
-    for (int x = 0; x < 64; ++x) {
-        for (int y = 0; y < 4; ++y)
-            ramp.pixel(x, y) = 0x7F000000u | uint32_t(x * 4) * 0x010101u;
-    }
-    ramp.ditherDiffusion15bpp();
-    for (const uint32_t p : ramp.pixels) {
-        EXPECT_EQ(p & 0x00070707u, 0u);
-        EXPECT_EQ(p >> 24, 0x7Fu);
-    }
-}
+    oxa.bEnableDelayedLoad = true;
+    MemoryImageFile delayed(MemoryFile::FLAG_DELAYED, tga);
+    EXPECT_EQ(delayed.width, 0);
+    EXPECT_TRUE(delayed.unpurge());
+    EXPECT_EQ(delayed.width, 5);
+    EXPECT_TRUE(delayed.hasPixels());
 
-TEST(MemoryImageFile, ClearAndBlit)
-{
-    MemoryImageFile image(4, 4);
-    image.clear(nullptr, true);
-    EXPECT_EQ(image.pixel(3, 3), 0x00FFFFFFu);
-    const Rect corner{0, 0, 2, 2};
-    image.clear(&corner, false);
-    EXPECT_EQ(image.pixel(1, 1), 0u);
-    EXPECT_EQ(image.pixel(2, 1), 0x00FFFFFFu);
+    oxa.bEnableDelayedLoad = false;
+    EXPECT_TRUE(MemoryImageFile(MemoryFile::FLAG_DELAYED, tga).hasPixels());
 
-    const MemoryImageFile source = gradient(3, 3);
-    const Rect part{1, 1, 3, 3};
-    const Point at{2, 0};
-    image.blit(source, &part, &at);
-    EXPECT_EQ(image.pixel(2, 0), source.pixel(1, 1));
-    EXPECT_EQ(image.pixel(3, 1), source.pixel(2, 2));
-    EXPECT_EQ(image.pixel(1, 0), 0u);
-
-    const Point outside{3, 3};
-    EXPECT_EXIT(image.blit(source, &part, &outside), ::testing::ExitedWithCode(255), "Statement: destPoint->x >= 0");
+    const MemoryImageFile header(MemoryImageFile::FLAG_HEADER_ONLY, tga);
+    EXPECT_EQ(header.width, 5);
+    EXPECT_EQ(header.height, 3);
+    EXPECT_TRUE(header.bHasAlpha);
+    EXPECT_FALSE(header.hasPixels());
+    EXPECT_TRUE(MemoryImageFile(MemoryImageFile::FLAG_HEADER_ONLY, bmp).hasPixels()) << "a BMP decodes whole";
 }
 
 }  // namespace

@@ -22,10 +22,18 @@ TEST_F(OxaAudioTest, MissingSettingsAreWrittenWithTheirDefaultsAndTheRateIsStore
     // A new rate applies at the next start only.
     audio.frequency = 44100;
     EXPECT_EQ(mixer().outputRate(), 22050);
-    engine->audio.reset();
+    audio.saveConfiguration();
     EXPECT_EQ(settings.getInt(u"OxaAudio", u"frequency"), 44100);
+    engine->audio.reset();
     startAudio();
     EXPECT_EQ(mixer().outputRate(), 44100);
+}
+
+TEST_F(OxaAudioTest, TheEngineSavesTheRateInTheSettingsFile)
+{
+    engine->audio->frequency = 44100;
+    engine.reset();
+    EXPECT_NE(readFileBytes(testUserFolder() + "Kestrov.cfg").find("frequency=44100\r\n"), std::string::npos);
 }
 
 TEST_F(OxaAudioTest, StoredSettingsAreKept)

@@ -7,10 +7,12 @@
 #include "engine/media/Camera.h"
 #include "engine/media/NullDisplay.h"
 #include "support/FakeClock.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -24,6 +26,8 @@ protected:
         settings.setBool(fullScreen, u"OxaGraphics", u"bFullScreen");
         auto display = std::make_unique<NullDisplay>();
         display->modes = modes.empty() ? std::vector<DisplayMode>{{width, height, 22, 60}} : modes;
+        display->recorder.textureMemory = textureMemory;
+        display->recorder.bValid = bValidStates;
         lastDisplay = display.get();
         oxa.pOxaGraphics = std::make_unique<OxaGraphics>(settings, std::move(display), bReleaseMode);
         return oxa.pOxaGraphics.get();
@@ -45,6 +49,9 @@ protected:
     FakeClock clock;
     Oxa oxa{clock};
     NullDisplay* lastDisplay = nullptr;
+    // What the next display's device reports.
+    uint64_t textureMemory = 0;
+    bool bValidStates = true;
 };
 
 TEST_F(OxaGraphicsTest, ViewportLetterboxesOrPillarboxesOnlyWhenTheShapeIsFarOff)
@@ -80,7 +87,7 @@ TEST_F(OxaGraphicsTest, PixelScaleFollowsTheViewportBands)
     g = start(1920, 1080, true);
     EXPECT_EQ(g->pixelScale, Vec3(1, 1, 1));
     // A window 640 wide on a large desktop: 640 x 384, s = 0.8.
-    g = start(640, 0, false, true, {{1920, 1080, 22, 60}});
+    g = start(640, 480, false, true, {{640, 480, 22, 60}, {1920, 1080, 22, 60}});
     EXPECT_EQ(g->backBufferWidth, 640);
     EXPECT_EQ(g->backBufferHeight, 384);
     EXPECT_EQ(g->pixelScale, Vec3(0.625f, 0.625f, 0.5f));
@@ -113,6 +120,50 @@ TEST_F(OxaGraphicsTest, SafeModeRunsInAnEightHundredPixelWindowAndIsSaved)
     EXPECT_FALSE(settings.getBool(u"OxaGraphics", u"bFullScreen"));
 }
 
+TEST_F(OxaGraphicsTest, ASettingBelowEveryModeMeansTheDefault)
+{
+    const std::vector<DisplayMode> modes = {{640, 480, 22, 60}, {1920, 1080, 22, 60}};
+    const struct {
+        int width, height;
+        bool fullScreen;
+        int backBufferWidth, backBufferHeight;
+    } cases[] = {
+        {0, 0, false, 1666, 1000},  {0, 480, false, 1666, 1000}, {639, 2000, false, 1666, 1000},
+        {0, 0, true, 1920, 1080},   {800, 0, true, 640, 480},    {-1, -1, true, 1920, 1080},
+    };
+    for (const auto& c : cases) {
+        const auto g = start(c.width, c.height, c.fullScreen, true, modes);
+        EXPECT_EQ(g->backBufferWidth, c.backBufferWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(g->backBufferHeight, c.backBufferHeight) << c.width << "x" << c.height;
+        g->saveConfiguration();
+        EXPECT_GT(settings.getInt(u"OxaGraphics", u"videoModeWidth"), 0) << c.width << "x" << c.height;
+        EXPECT_GT(settings.getInt(u"OxaGraphics", u"videoModeHeight"), 0) << c.width << "x" << c.height;
+        oxa.pOxaGraphics = nullptr;
+    }
+}
+
+TEST_F(OxaGraphicsTest, StartUpReportsTheDeviceAndSetsTheIdentityGammaInFullScreen)
+{
+    const auto logged = [] { return readFileBytes(testUserFolder() + "Kestrov.log"); };
+    textureMemory = 512u << 20;
+    start(1920, 1080, true);
+    ASSERT_EQ(lastDisplay->gammaRamps.size(), 1u);
+    const std::array<uint16_t, 256>& ramp = lastDisplay->gammaRamps[0];
+    EXPECT_EQ(ramp[0], 0);
+    EXPECT_EQ(ramp[1], 256);
+    EXPECT_EQ(ramp[255], 65280);
+    EXPECT_NE(logged().find("Available texture memory: 536870912"), std::string::npos);
+    EXPECT_NE(logged().find("Device validation: PASSED (recorded states, 1 passes required)."), std::string::npos);
+
+    textureMemory = 0;
+    bValidStates = false;
+    start(1920, 1080, false);
+    EXPECT_TRUE(lastDisplay->gammaRamps.empty()) << "a window keeps the desktop's gamma";
+    EXPECT_NE(logged().find("Available texture memory: unknown"), std::string::npos);
+    EXPECT_NE(logged().find("Device validation: FAILED (recorded states refused, 0 passes required)."),
+              std::string::npos);
+}
+
 TEST_F(OxaGraphicsTest, FullScreenTakesTheLargestModeThatFits)
 {
     const std::vector<DisplayMode> modes = {{800, 600, 22, 60}, {1024, 768, 22, 60}, {1280, 720, 22, 60},
@@ -122,8 +173,9 @@ TEST_F(OxaGraphicsTest, FullScreenTakesTheLargestModeThatFits)
     EXPECT_EQ(g->videoModeHeight, 600);
     EXPECT_EQ(g->videoModes.countChildren(), 3) << "formats and rates collapse";
     // Smaller than every mode: the smallest.
-    g = start(640, 400, true, true, modes);
+    g->calcClosestMatchParameters(true, 640, 400);
     EXPECT_EQ(g->videoModeWidth, 800);
+    EXPECT_EQ(g->videoModeHeight, 600);
     // No mode at all in a usable format: a window instead.
     g = start(1024, 768, true, true, {{1024, 768, 99, 60}});
     EXPECT_FALSE(g->bFullScreen);

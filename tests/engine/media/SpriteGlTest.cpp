@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <span>
 #include <vector>
 
 namespace {
@@ -127,6 +129,60 @@ TEST_F(SpriteGlTest, TheFaderBlackensTheWholeScreenAtFullCoverageAndAnArmBefore)
     EXPECT_EQ(at(pixels, 400 + int(mid * std::cos(theta)), 240 - int(mid * std::sin(theta))), 0u);
     EXPECT_EQ(at(pixels, 0, 0), 0xFFFFFFu);
     EXPECT_EQ(at(pixels, GlTestDisplay::WIDTH - 1, GlTestDisplay::HEIGHT - 1), 0xFFFFFFu);
+}
+
+// The alpha of a TGA screenshot is the coverage of what was drawn, whatever
+// its colour; the colour where something was drawn half over the black
+// background is divided back by that coverage. Blue is drawn last, so that
+// a colour left over from the frame would hide the others from the mask.
+TEST_F(SpriteGlTest, TheTgaScreenshotTakesItsAlphaFromWhatWasDrawnInAnyColour)
+{
+    const auto solid = [](const char* name, uint32_t argb) {
+        MemoryImageFile picture(8, 8);
+        for (uint32_t& p : picture.pixels)
+            p = argb;
+        const std::u16string path = utf8ToWide(testUserFolder() + name);
+        picture.saveTGA(path);
+        return path;
+    };
+    Texture opaque(0, solid("opaque.tga", 0xFFFFFFFF));
+    Texture glass(0, solid("glass.tga", 0x80FFFFFF));
+    const struct {
+        Texture* texture;
+        uint32_t color;
+        int alpha;
+        uint32_t saved;
+    } cases[] = {
+        {&glass, 0xFFFFFFFF, 128, 0xFFFFFF}, {&opaque, 0xFFFF0000, 255, 0xFF0000},
+        {&opaque, 0xFF00FF00, 255, 0x00FF00}, {&opaque, 0xFF0000FF, 255, 0x0000FF},
+    };
+    constexpr int count = int(std::size(cases));
+    Renderable sprites[count];
+    screen = std::make_unique<Context>();
+    for (int i = 0; i < count; ++i) {
+        sprites[i].pSkin = cases[i].texture->skins[0];
+        sprites[i].color = cases[i].color;
+        sprites[i].position = {float(100 * i - 150), 0, 0};
+        sprites[i].updateVisuals();
+        screen->addChild(&sprites[i]);
+    }
+    graphics->beginFrame();
+    screen->render();
+    const std::string path = testUserFolder() + "screenshot.tga";
+    graphics->saveScreenshot(screen.get(), utf8ToWide(path));
+
+    const std::string file = readFileBytes(path);
+    PixelImage saved;
+    std::u16string error;
+    ASSERT_TRUE(saved.loadTGA(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()), 0, error));
+    // Virtual (0, 0) is back-buffer pixel (400, 240).
+    for (int i = 0; i < count; ++i) {
+        const uint32_t p = saved.pixel(400 + 100 * i - 150, 240);
+        EXPECT_NEAR(int(p >> 24), cases[i].alpha, 1) << "sprite " << i;
+        for (int shift = 0; shift < 24; shift += 8)
+            EXPECT_NEAR(int((p >> shift) & 0xFF), int((cases[i].saved >> shift) & 0xFF), 3) << "sprite " << i;
+    }
+    EXPECT_EQ(saved.pixel(10, 10) >> 24, 0u) << "nothing drawn there";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/base/StringUtil.h"
 #include "engine/media/DrawingFixture.h"
+#include "engine/media/JpegHeaders.h"
 #include "engine/media/Quad.h"
 #include "engine/media/Texture.h"
 #include "engine/media/TiledSkin.h"
@@ -7,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -29,6 +31,13 @@ protected:
     static void writeText(const std::u16string& path, const char* text)
     {
         std::ofstream(wideToUtf8(path), std::ios::binary) << text;
+    }
+
+    static std::u16string writeBytes(const char* name, const std::vector<uint8_t>& bytes)
+    {
+        const std::string path = testUserFolder() + name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        return utf8ToWide(path);
     }
 
     static Rect regionOf(const Skin* skin) { return static_cast<const Quad*>(skin)->region; }
@@ -175,6 +184,35 @@ TEST_F(TextureTest, DamagedImageLeavesTheTextureBlankInsteadOfEndingTheProgram)
     texture.bind();
     ASSERT_EQ(texture.skins.size(), 1u);
     EXPECT_EQ(callsStartingWith("updateTexture"), 0);
+}
+
+TEST_F(TextureTest, AnImageThatClaimsAHugeSizeMakesNoTiles)
+{
+    Texture texture(0, writeBytes("huge.jpg", jpegClaiming(60000, 60000)));
+    EXPECT_EQ(texture.tiles->countChildren(), 0);
+    ASSERT_EQ(texture.skins.size(), 1u);
+    EXPECT_THAT(regionOf(texture.skins[0]), IsRect(0, 0, 1, 1));
+}
+
+TEST_F(TextureTest, AnImageOfAnUnknownKindIsRefusedByItsName)
+{
+    const std::string path = testUserFolder() + "unknown-kind.png";
+    std::filesystem::copy_file(wideToUtf8(image("unknown-kind.tga", 8, 8)), path,
+                               std::filesystem::copy_options::overwrite_existing);
+    Texture texture(0, utf8ToWide(path));
+    texture.bind();
+    EXPECT_EQ(callsStartingWith("updateTexture"), 0);
+    const std::string log = readFileBytes(testUserFolder() + "Kestrov.log");
+    EXPECT_NE(log.find("Unknown image format (" + path + ")."), std::string::npos);
+}
+
+TEST_F(TextureTest, TheKeptImageOfAFileIsDroppedWhenTheDeviceIsLostAndReadAgain)
+{
+    Texture texture(Texture::FLAG_KEEP_SOURCE, image("kept.tga", 8, 8));
+    EXPECT_EQ(texture.getSavedSourceData()->pixel(3, 2), 0xFF000000u | 2003);
+    broadcastOXAmodeChange(2, 1);
+    EXPECT_FALSE(texture.pSavedSourceData->hasPixels());
+    EXPECT_EQ(texture.getSavedSourceData()->pixel(3, 2), 0xFF000000u | 2003);
 }
 
 }  // namespace

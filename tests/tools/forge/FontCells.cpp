@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-void FontCells::addPage(MemoryImageFile image, const SkinDescription& description)
+void FontCells::addPage(PixelImage image, const SkinDescription& description)
 {
-    const MemoryImageFile& page = pages.emplace_back(std::move(image));
+    const PixelImage& page = pages.emplace_back(std::move(image));
     for (const SkinRegion& region : description.skins)
         cells.push_back({&page, region});
 }

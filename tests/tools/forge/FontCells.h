@@ -2,7 +2,7 @@
 
 #include "engine/media/SkinDescription.h"
 
-#include "engine/media/MemoryImageFile.h"
+#include "engine/media/PixelImage.h"
 
 #include <deque>
 #include <optional>
@@ -14,10 +14,10 @@ class FontCells {
 public:
     explicit FontCells(int firstPosition) : firstPosition(firstPosition) {}
 
-    void addPage(MemoryImageFile image, const SkinDescription& description);
+    void addPage(PixelImage image, const SkinDescription& description);
 
     struct Cell {
-        const MemoryImageFile* image = nullptr;
+        const PixelImage* image = nullptr;
         SkinRegion region;
 
         bool hasInk() const;
@@ -35,6 +35,6 @@ public:
 
 private:
     int firstPosition;
-    std::deque<MemoryImageFile> pages;
+    std::deque<PixelImage> pages;
     std::vector<Cell> cells;
 };

@@ -44,7 +44,7 @@ TEST(ForgeTest, EveryManifestTextureIsProducedWithItsLayout)
         ASSERT_NE(image, entries.end());
         ASSERT_NE(preload, entries.end());
 
-        MemoryImageFile decoded;
+        PixelImage decoded;
         std::u16string decodeError;
         const bool jpeg = endsWith(entry->file, ".jpg");
         ASSERT_TRUE(jpeg ? decoded.loadJPG(image->second, 0, decodeError)

@@ -70,7 +70,7 @@ protected:
             const std::vector<uint8_t> image = read(file);
             if (image.empty())
                 break;
-            MemoryImageFile decoded;
+            PixelImage decoded;
             std::u16string error;
             const std::optional<SkinDescription> description = SkinDescription::decodePreload(read(file + ".preload"));
             EXPECT_TRUE(decoded.loadTGA(image, 0, error)) << file;
@@ -95,7 +95,7 @@ TEST_F(ForgedDataTest, EveryManifestTextureDecodesWithItsFrames)
             ADD_FAILURE() << entry->file << " is missing";
             continue;
         }
-        MemoryImageFile decoded;
+        PixelImage decoded;
         std::u16string error;
         const bool jpeg = entry->file.ends_with(".jpg");
         EXPECT_TRUE(jpeg ? decoded.loadJPG(image, 0, error) : decoded.loadTGA(image, 0, error)) << wideToUtf8(error);

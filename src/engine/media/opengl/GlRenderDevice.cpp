@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -296,4 +297,29 @@ void GlRenderDevice::readBackBuffer(uint32_t* pixels, int width, int height)
         for (int x = 0; x < width; ++x)
             std::swap(top[x], bottom[x]);
     }
+}
+
+// Only some drivers tell, each through an extension of its own, in
+// kilobytes.
+uint64_t GlRenderDevice::availableTextureMemory()
+{
+    GLint kilobytes[4] = {};
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info"))
+        glGetIntegerv(GL_GPU_MEMORY_INFO_CURRENT_AVAILABLE_VIDMEM_NVX, kilobytes);
+    else if (epoxy_has_gl_extension("GL_ATI_meminfo"))
+        glGetIntegerv(GL_TEXTURE_FREE_MEMORY_ATI, kilobytes);
+    return uint64_t(std::max(kilobytes[0], 0)) * 1024;
+}
+
+int GlRenderDevice::validate(std::u16string& detail)
+{
+    glValidateProgram(gl->program);
+    GLint valid = GL_FALSE;
+    glGetProgramiv(gl->program, GL_VALIDATE_STATUS, &valid);
+    char log[1024] = {};
+    glGetProgramInfoLog(gl->program, sizeof log, nullptr, log);
+    detail = log[0] ? widen(log) : valid ? u"GL_VALIDATE_STATUS true" : u"GL_VALIDATE_STATUS false";
+    while (!detail.empty() && (detail.back() == u'\n' || detail.back() == u' '))
+        detail.pop_back();
+    return valid ? 1 : 0;
 }

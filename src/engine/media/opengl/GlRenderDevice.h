@@ -31,6 +31,8 @@ public:
     void clear(uint32_t argb) override;
     void draw(Primitive primitive, const RenderVertex* vertices, int count) override;
     void readBackBuffer(uint32_t* pixels, int width, int height) override;
+    uint64_t availableTextureMemory() override;
+    int validate(std::u16string& detail) override;
 
 private:
     struct Gl;

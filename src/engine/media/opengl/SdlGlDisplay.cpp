@@ -145,6 +145,13 @@ void SdlGlDisplay::placeWindow(const Presentation& presentation)
     SDL_ShowWindow(window);
 }
 
+// Not every display lets the ramp be set; the picture then keeps the
+// display's own gamma.
+void SdlGlDisplay::setGammaRamp(const std::array<uint16_t, 256>& ramp)
+{
+    SDL_SetWindowGammaRamp(window, ramp.data(), ramp.data(), ramp.data());
+}
+
 bool SdlGlDisplay::present()
 {
     SDL_GL_SwapWindow(window);

@@ -25,6 +25,7 @@ public:
     bool createDevice(const Presentation& presentation, std::u16string& error) override;
     bool resetDevice(const Presentation& presentation) override;
     void placeWindow(const Presentation& presentation) override;
+    void setGammaRamp(const std::array<uint16_t, 256>& ramp) override;
     bool present() override;
     RenderDevice& device() override { return *renderDevice; }
     void releaseDevice() override;
