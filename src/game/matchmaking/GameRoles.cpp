@@ -5,6 +5,7 @@
 #include "engine/media/OxaInput.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/Packet.h"
+#include "game/app/GameGlobal.h"
 #include "game/matchmaking/NetManagerLink.h"
 
 namespace {
@@ -27,10 +28,14 @@ void GameRoles::routeDatagram(NetHost& host, NetManagerLink* netManager, Packet&
         host.NetHost::serviceInPacket(datagram);
 }
 
-// The game's tiny font comes with the game's fonts; the engine's debug font
-// draws the overlay until then.
-void GameRoles::drawStatistics(const NetRole& role, float x, float y, float z)
+// Before the game's fonts are loaded (a game without the loader, as the
+// headless ones), the engine's debug font draws the overlay's text alone.
+void GameRoles::drawStatistics(NetRole& role, float x, float y, float z)
 {
+    if (GLOBAL && GLOBAL->fontTiny) {
+        role.drawStatistics(x, y, z, *GLOBAL->fontTiny);
+        return;
+    }
     FontGDI* font = OXA->debugFont;
     if (!font)
         return;

@@ -16,8 +16,9 @@ double tickPeriod(int gameType);
 // drops it when there is none) and every other datagram to the host.
 void routeDatagram(NetHost& host, NetManagerLink* netManager, Packet& datagram);
 
-// The role's statistics overlay, at (x, y, z) of the virtual screen.
-void drawStatistics(const NetRole& role, float x, float y, float z);
+// The role's statistics overlay, at (x, y, z) of the virtual screen, with
+// the game's tiny font: its text and the graphs of its traffic.
+void drawStatistics(NetRole& role, float x, float y, float z);
 
 // Whether the debug key is held; never in release mode.
 bool isDebugKeyDown(int code);
