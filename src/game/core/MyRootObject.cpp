@@ -122,6 +122,14 @@ void MyRootObject::playerDisconnected(Node* node)
     dpi->destroy();
 }
 
+void MyRootObject::peerFrame(double)
+{
+    if (THEROLE->isClient()) {
+        for (PlayerInfo* player : listPlayers())
+            player->sampleOwnerInput();
+    }
+}
+
 void MyRootObject::tick(double time, double dt)
 {
     if (countPlayers() == 0)

@@ -21,8 +21,6 @@ void PlayerInfo::tick(double time, double dt)
     OxaBase::tick(time, dt);
     if (THEROLE->isServer())
         tickHost();
-    else
-        tickOwner();
 }
 
 // An input lasts for the frame in which it arrived.
@@ -34,7 +32,7 @@ void PlayerInfo::tickHost()
     }
 }
 
-void PlayerInfo::tickOwner()
+void PlayerInfo::sampleOwnerInput()
 {
     auto* role = static_cast<NetRole*>(THEROLE);
     if (uint32_t(role->hostUID) != ownerHostUID)

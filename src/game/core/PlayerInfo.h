@@ -20,6 +20,9 @@ public:
     static constexpr int32_t MAX_PLAYER_IDS = 16;
 
     void tick(double time, double dt) override;
+    // Each frame of the owner's peer: the key goes to the host once per
+    // network tick.
+    void sampleOwnerInput();
     void netSerializeContents(Packet& packet) override;
 
     void local_construct(uint32_t owner, int32_t id, std::u16string name);
@@ -55,5 +58,4 @@ public:
 
 private:
     void tickHost();
-    void tickOwner();
 };
