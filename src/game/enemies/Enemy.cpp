@@ -1,17 +1,18 @@
 #include "game/enemies/Enemy.h"
 
 #include "engine/base/EngineCore.h"
+#include "engine/media/Skin.h"
+#include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
-#include "engine/media/Skin.h"
-#include "engine/object/EngineObjects.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/Navigator.h"
 #include "game/enemies/EnemyGroup.h"
+#include "game/enemies/EngineFraction.h"
 #include "game/enemies/KeyGlow.h"
 #include "game/enemies/Visibility.h"
 
@@ -19,6 +20,7 @@
 
 OXA_REGISTER_CLASS_ID(Enemy, 0x051EA89E, GameObject);
 OXA_REGISTER_RPC(Enemy, local_construct, 0xD138FA06);
+OXA_REGISTER_RPC(Enemy, local_addCarried, 0x1918F764);
 OXA_REGISTER_RPC(Enemy, local_setHealth, 0x46E46CA3);
 OXA_REGISTER_RPC(Enemy, local_setSecondary, 0xC4DA7E45);
 OXA_REGISTER_RPC(Enemy, local_onZeroDamageTaken, 0x20F47490);
@@ -40,11 +42,6 @@ constexpr float FIRST_ATTACK_STRETCH = 1.25f;
 GameController& controller()
 {
     return *GameController::current();
-}
-
-float engineFraction()
-{
-    return float(oxaRandom()) / 65536.0f;
 }
 
 }  // namespace
@@ -254,6 +251,8 @@ void Enemy::server_releaseCarried()
 {
     if (!isVisibleNow(*this) || !carried)
         return;
+    if (!carried->firstChild)
+        server_calcCarried();
     OxaBase* collectibles = controller().collectibles;
     while (auto* item = static_cast<OxaBase*>(carried->firstChild)) {
         carried->rpc_local_removeChild(item);

@@ -2,6 +2,7 @@
 
 #include "engine/object/OxaBaseRef.h"
 #include "game/core/GameObject.h"
+#include "game/enemies/Collectible.h"
 #include "game/enemies/FlatZ.h"
 
 #include <array>
@@ -81,11 +82,15 @@ public:
     virtual void server_releaseCarried();
 
     // A negative share counts the new health into the wave's total.
+    void local_addCarried(Collectible* collectible);
     void local_setHealth(int32_t newHealth, int32_t statisticsShare);
     void local_setSecondary();
     void local_createKeyGlow();
 
+    // An item from a peer must be in no list.
+    bool canCarry(Collectible* collectible) const;
     OXA_RPC(Enemy, local_construct, RPC::EVERY_PEER)
+    OXA_RPC(Enemy, local_addCarried, RPC::EVERY_PEER, &Enemy::canCarry)
     OXA_RPC(Enemy, local_setHealth, RPC::EVERY_PEER)
     OXA_RPC(Enemy, local_setSecondary, RPC::EVERY_PEER)
     OXA_RPC(Enemy, local_onZeroDamageTaken, RPC::EVERY_PEER)
@@ -94,6 +99,15 @@ public:
     OXA_RPC(Enemy, local_onDeath, RPC::EVERY_PEER)
     OXA_RPC(Enemy, local_vanish, RPC::EVERY_PEER)
     OXA_RPC(Enemy, local_attack, RPC::EVERY_PEER)
+
+    // Host: decides the carried items from the table and creates them.
+    void server_calcCarried();
+    // A weapon type that gifts may carry at this point of the game; drawn
+    // from the synchronised generator when synchronised, else from the
+    // engine's, which only the host may do.
+    static int32_t randomGiftType(bool bSynchronised);
+    // A satellite type 0 to 3 for the star system; host only.
+    static int32_t randomSatelliteType();
 
     EnemyGroup* getGroup() const;
     KeyGlow* getKeyGlow() const;
@@ -137,4 +151,8 @@ private:
     // precision; the first one of an enemy is stretched by 1.25.
     double drawAttackInterval(float factor) const;
     int32_t scaleDamage(int32_t amount, int32_t kind, const CollisionCircle* circle) const;
+    // One item of the kind at the enemy's place, into the carried container;
+    // atoms and gifts only while the wave's power-up limit allows.
+    void createCarriedItem(int32_t kind);
+    bool isPowerupAllowed(int32_t kind) const;
 };

@@ -1,5 +1,7 @@
 #include "EnemyScene.h"
 
+#include "engine/media/EngineMedia.h"
+
 
 #include <algorithm>
 
@@ -84,6 +86,16 @@ void EnemyScene::onHost(const std::function<void()>& script)
     script();
 }
 
+void EnemyScene::onHostInPlayField(const std::function<void()>& script)
+{
+    onHost([&] {
+        OxaBase* saved = OXA_MEDIA->currentContext;
+        OXA_MEDIA->currentContext = hostController().blenderContext;
+        script();
+        OXA_MEDIA->currentContext = saved;
+    });
+}
+
 void EnemyScene::construct(Enemy& enemy)
 {
     enemy.rpc_local_construct();
@@ -117,4 +129,33 @@ void EnemyScene::runToFight()
     for (int frame = 0; frame < 60 * 60 && hostController().state != GameController::STATE_WAVE_RUNNING; ++frame)
         game.step();
     ASSERT_EQ(hostController().state, GameController::STATE_WAVE_RUNNING);
+}
+
+PlayerInfo* EnemyScene::player(int index)
+{
+    return HeadlessGame::rootOf(game.host())->listPlayers().at(size_t(index));
+}
+
+PlayerObject* EnemyScene::spawnShip(int playerIndex, float x, float y, int32_t level)
+{
+    PlayerObject* ship = nullptr;
+    onHost([&] {
+        ship = new PlayerObject;
+        ship->position = {x, y, 0};
+        GameController::registerNew(ship);
+        ship->rpc_local_setOwner(player(playerIndex));
+        auto* circle = createRegistered<CollisionCircle>();
+        circle->rpc_local_construct(static_cast<GameObject*>(ship), 0.0f, 0.0f, 16.0f);
+        circle->rpc_local_setHitCircle(true);
+        circle->rpc_local_netPostReplicate();
+        circle->rpc_local_netPostInitialState();
+        ship->rpc_local_netPostReplicate();
+        ship->rpc_local_netPostInitialState();
+        ship->rpc_local_installWeapon(0, level);
+        hostController().ships->rpc_local_addChild(ship);
+        ship->field = &field;
+        ship->updateVisuals();
+        ship->registerCollisionCircles(hostController().playerHitList);
+    });
+    return ship;
 }

@@ -5,6 +5,7 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/Navigator.h"
+#include "game/core/PlayerObject.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/matchmaking/GameClient.h"
@@ -16,6 +17,15 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+// Creates and registers an object as a wave script does.
+template <class T>
+T* createRegistered()
+{
+    auto* object = new T;
+    GameController::registerNew(object);
+    return object;
+}
 
 // An enemy that notes on each peer which of its hooks ran, with a collision
 // circle of radius 20 and the health its creator gives it.
@@ -66,6 +76,9 @@ public:
 
     // Runs on the host as a wave script does.
     void onHost(const std::function<void()>& script);
+    // Runs on the host as the play field's tick does: its camera decides
+    // what is in view.
+    void onHostInPlayField(const std::function<void()>& script);
     // The enemy, constructed with health and placed at (x, y), standing
     // still, in the group or else in the enemy list; the setup runs before
     // its construction.
@@ -86,14 +99,29 @@ public:
     // Steps until the host's controller is in the fight.
     void runToFight();
 
+    // A ship of the player (in join order) at (x, y) with one hit circle
+    // and a main gun at the level, in the host's list of circles that catch
+    // items.
+    PlayerObject* spawnShip(int player, float x, float y, int32_t level);
+    // An item made as the drops make one: created, spawned by the script,
+    // and let into the game's collectibles.
+    template <class T>
+    T* spawnItem(const std::function<void(T&)>& spawn)
+    {
+        T* item = nullptr;
+        onHost([&] {
+            item = createRegistered<T>();
+            spawn(*item);
+            item->rpc_local_netPostReplicate();
+            item->rpc_local_netPostInitialState();
+            hostController().collectibles->rpc_local_addChild(item);
+        });
+        return item;
+    }
+    PlayerInfo* player(int index);
+
     HeadlessGame game;
+    // The ships' field: wide enough for every test.
+    GameField field{{-2000, 2000, 2000, -2000}, {-2000, 2000, 2000, -2000}};
 };
 
-// Creates and registers an object as a wave script does.
-template <class T>
-T* createRegistered()
-{
-    auto* object = new T;
-    GameController::registerNew(object);
-    return object;
-}
