@@ -1,5 +1,6 @@
 #include "EnemyScene.h"
 
+#include "game/enemies/Bomb.h"
 #include "game/enemies/EnemyAnchor.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,44 @@ TEST(EnemyTest, AnAnchorNeitherCountsNorKeepsTheWaveAndMayKeepItsOwnAngle)
     scene.onHost([&] { anchor->navigator->rpc_local_setAngleMode(int32_t(Navigator::ANGLE_FACE_MOTION)); });
     scene.game.step(1);
     EXPECT_FLOAT_EQ(anchor->rotation.z, 1.0f);
+}
+
+// A bomb floats where its navigator takes it, tilted its own way, and one
+// ordinary shot destroys it on every peer.
+TEST(EnemyTest, ABombFollowsItsPathAndDiesOfOneShot)
+{
+    EnemyScene scene;
+    Bomb* bomb = nullptr;
+    scene.onHost([&] {
+        bomb = createRegistered<Bomb>();
+        bomb->rpc_local_construct(150.0f);
+        bomb->rpc_local_netPostReplicate();
+        bomb->rpc_local_netPostInitialState();
+        scene.hostController().enemies->rpc_local_addChild(bomb);
+        bomb->navigator->rpc_local_jumpTo(30.0f, 40.0f, 1.0f, static_cast<GameObject*>(nullptr));
+    });
+    ASSERT_EQ(scene.game.runInAgreement(2), "");
+    const int bombId = bomb->objectUID;
+    for (const NetRole* peer : scene.game.peers()) {
+        const auto* copy = dynamic_cast<const Bomb*>(peer->findObject(bombId));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->health, Bomb::HEALTH);
+        EXPECT_EQ(copy->points, Bomb::POINTS);
+        EXPECT_EQ(copy->blastRadius, 150.0f);
+        EXPECT_EQ(copy->position, Vec3(30, 40, 0));
+        EXPECT_EQ(copy->rotation.z, 0.0f);
+        ASSERT_NE(copy->circles.firstChild, nullptr);
+        EXPECT_EQ(static_cast<const CollisionCircle*>(copy->circles.firstChild)->radius, Bomb::RADIUS);
+    }
+    scene.onHost([&] {
+        auto* circle = static_cast<CollisionCircle*>(bomb->circles.firstChild);
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 13, SHOT, 30.0f, 40.0f);
+    });
+    ASSERT_EQ(scene.game.runInAgreement(3), "");
+    for (const NetRole* peer : scene.game.peers()) {
+        EXPECT_EQ(peer->findObject(bombId), nullptr);
+        EXPECT_EQ(scene.controllerOf(*peer).waveStats.enemiesKilled, 1);
+    }
 }
 
 }  // namespace
