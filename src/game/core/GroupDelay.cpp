@@ -1,8 +1,6 @@
 #include "game/core/GroupDelay.h"
 
 #include "engine/object/ExecutionGuard.h"
-#include "engine/object/Packet.h"
-#include "game/core/GameController.h"
 #include "game/enemies/EngineFraction.h"
 
 OXA_REGISTER_CLASS(GroupDelay, EnemyGroup);
@@ -14,34 +12,12 @@ void GroupDelay::local_construct(double initialDelay, double newMinDelay, double
     delayLeft = initialDelay;
     minDelay = newMinDelay;
     maxDelay = newMaxDelay;
-    pending.create();
-}
-
-void GroupDelay::local_addMember(Enemy* enemy)
-{
-    pending.add(*this, enemy);
-}
-
-bool GroupDelay::canAddMember(Enemy* enemy) const
-{
-    return pending.canAdd(enemy);
-}
-
-bool GroupDelay::isEmpty() const
-{
-    return EnemyGroup::isEmpty() && pending.isEmpty();
-}
-
-void GroupDelay::local_setCollisionsOff(bool flag)
-{
-    EnemyGroup::local_setCollisionsOff(flag);
-    pending.switchCollisions(flag);
+    createHolder();
 }
 
 void GroupDelay::tick(double time, double dt)
 {
-    if (!pending.isEmpty())
-        ++GameController::current()->primaryEnemyCount;
+    countWaiting();
     releaseDue(dt);
     EnemyGroup::tick(time, dt);
 }
@@ -55,18 +31,12 @@ void GroupDelay::releaseDue(double dt)
         return;
     delayLeft -= dt;
     while (delayLeft <= 0) {
-        Enemy* next = pending.first();
+        Enemy* next = firstWaiting();
         if (!next)
             return;
-        pending.release(*this, next);
+        release(next);
         const float low = float(minDelay);
         const float high = float(maxDelay);
         delayLeft = low + engineFraction() * (high - low);
     }
-}
-
-void GroupDelay::netSerializeContents(Packet& packet)
-{
-    Enemy::netSerializeContents(packet);
-    packet.doObject(pending.holder);
 }

@@ -1,6 +1,7 @@
 #include "game/enemies/Collectible.h"
 
 #include "engine/base/EngineCore.h"
+#include "engine/base/Logger.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/Texture.h"
@@ -123,6 +124,13 @@ void Collectible::netSerializeContents(Packet& packet)
     packet.doObject(only);
     if (!packet.bWriting)
         restrictedPlayer.set(only);
+}
+
+bool Collectible::isKnownType(bool bValid, std::u16string_view function)
+{
+    if (!bValid)
+        oxaLog(function, u"Unknown type.");
+    return bValid;
 }
 
 void Collectible::codeType(Packet& packet, int32_t& type, bool (*isValid)(int32_t), int32_t none)

@@ -7,6 +7,7 @@
 #include "game/enemies/FlatZ.h"
 
 #include <cstdint>
+#include <string_view>
 
 class PlayerObject;
 class Texture;
@@ -82,6 +83,9 @@ protected:
             item.rpc_local_setMotion(position.x, position.y, FlatZ(position.z), velocity.x, velocity.y,
                                      FlatZ(velocity.z));
     }
+    // An item whose type is none of its class's stays plain, with a log
+    // line: a peer's spawn may have been refused.
+    static bool isKnownType(bool bValid, std::u16string_view function);
     // A type from a peer must be one of the class's or its "none".
     static void codeType(Packet& packet, int32_t& type, bool (*isValid)(int32_t), int32_t none);
     // The speed across the field; z does not travel.

@@ -1,6 +1,5 @@
 #include "game/enemies/CollectibleCoin.h"
 
-#include "engine/base/Logger.h"
 #include "engine/object/Packet.h"
 #include "game/app/Stats.h"
 
@@ -41,10 +40,8 @@ void CollectibleCoin::dress(Collectible& coin, const CoinType& kind)
 
 void CollectibleCoin::netPostReplicate()
 {
-    if (!isValidType(type)) {
-        oxaLog(u"CollectibleCoin::netPostReplicate", u"Unknown type.");
+    if (!isKnownType(isValidType(type), u"CollectibleCoin::netPostReplicate"))
         return;
-    }
     dress(*this, TYPES[type]);
 }
 

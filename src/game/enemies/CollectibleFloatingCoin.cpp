@@ -1,7 +1,6 @@
 #include "game/enemies/CollectibleFloatingCoin.h"
 
 #include "engine/base/EngineCore.h"
-#include "engine/base/Logger.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
@@ -68,10 +67,8 @@ bool CollectibleFloatingCoin::hasLeftTheField()
 
 void CollectibleFloatingCoin::netPostReplicate()
 {
-    if (!isValidType(type)) {
-        oxaLog(u"CollectibleFloatingCoin::netPostReplicate", u"Unknown type.");
+    if (!isKnownType(isValidType(type), u"CollectibleFloatingCoin::netPostReplicate"))
         return;
-    }
     CollectibleCoin::dress(*this, CollectibleCoin::TYPES[type - 1]);
 }
 

@@ -1,7 +1,6 @@
 #include "game/enemies/CollectibleFood.h"
 
 #include "engine/base/EngineCore.h"
-#include "engine/base/Logger.h"
 #include "engine/object/Packet.h"
 #include "game/app/Stats.h"
 
@@ -40,10 +39,8 @@ void CollectibleFood::tick(double time, double dt)
 
 void CollectibleFood::netPostReplicate()
 {
-    if (!isValidType(type)) {
-        oxaLog(u"CollectibleFood::netPostReplicate", u"Unknown type.");
+    if (!isKnownType(isValidType(type), u"CollectibleFood::netPostReplicate"))
         return;
-    }
     units = TYPES[type].units;
     points = TYPES[type].points;
     showFrame(*this, findSheet(u"food"), type);

@@ -1,6 +1,5 @@
 #include "game/enemies/CollectibleGift.h"
 
-#include "engine/base/Logger.h"
 #include "engine/media/Texture.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
@@ -48,10 +47,8 @@ void CollectibleGift::render()
 
 void CollectibleGift::netPostReplicate()
 {
-    if (!isValidType(type)) {
-        oxaLog(u"CollectibleGift::netPostReplicate", u"Unknown type.");
+    if (!isKnownType(isValidType(type), u"CollectibleGift::netPostReplicate"))
         return;
-    }
     color = WRAPPINGS[type].box;
     bow.color = WRAPPINGS[type].bow;
 }
