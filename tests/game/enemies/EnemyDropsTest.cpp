@@ -1,5 +1,6 @@
 #include "EnemyScene.h"
 
+#include "engine/object/Packet.h"
 #include "game/enemies/CollectibleAtom.h"
 #include "game/enemies/CollectibleCoin.h"
 #include "game/enemies/CollectibleFood.h"
@@ -161,6 +162,22 @@ TEST(EnemyDropsTest, KeyGlowsShowFifteenSecondsAndFadeForOne)
     scene.game.step(60);
     EXPECT_EQ(statesOnEveryPeer(), std::vector<int>(peers, -1));
     EXPECT_EQ(enemy->getKeyGlow(), nullptr) << "the enemy may glow again";
+}
+
+TEST(EnemyDropsTest, AGlowFromAPeerInAStateBeyondItsLastIsRefused)
+{
+    EnemyScene scene;
+    RoleScope scope(scene.game.host());
+    for (const int state : {int(KeyGlow::STATE_ENDING), KeyGlow::STATE_ENDING + 1, -1}) {
+        KeyGlow sent;
+        sent.state = state;
+        Packet packet(Packet::FLAG_NETWORK);
+        sent.netSerializeContents(packet);
+        packet.rewindToRead();
+        KeyGlow received;
+        received.netSerializeContents(packet);
+        EXPECT_EQ(packet.isFailed(), state != KeyGlow::STATE_ENDING) << state;
+    }
 }
 
 TEST(EnemyDropsTest, GiftsCarryTheWeaponsOfTheStarSystemAndTheUnlockables)

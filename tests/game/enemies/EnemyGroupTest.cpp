@@ -81,4 +81,28 @@ TEST(EnemyGroupTest, MembersTakeTheGroupsCollisionSwitchAndOnlyMembersCount)
     EXPECT_EQ(scene.hostController().primaryEnemyCount, 2) << "the group itself is not primary";
 }
 
+// A member or a carried item named by a peer must be in no list yet: one
+// already placed would be torn out of its list.
+TEST(EnemyGroupTest, RefusesMembersAndCarriedItemsThatAreInAList)
+{
+    EnemyScene scene;
+    EnemyGroup* group = spawnGroup(scene);
+    ProbeEnemy* listed = scene.spawnProbe(100);
+    RoleScope scope(scene.game.host());
+    ProbeEnemy loose;
+    EnemyGroup::RPC_local_addMember member;
+    member.target = group;
+    for (Enemy* candidate : {static_cast<Enemy*>(listed), static_cast<Enemy*>(nullptr), static_cast<Enemy*>(group)}) {
+        member.arguments = {candidate};
+        EXPECT_FALSE(member.isAcceptable());
+    }
+    member.arguments = {&loose};
+    EXPECT_TRUE(member.isAcceptable());
+
+    Enemy::RPC_local_addCarried item;
+    item.target = listed;
+    item.arguments = {static_cast<Collectible*>(nullptr)};
+    EXPECT_FALSE(item.isAcceptable());
+}
+
 }  // namespace
