@@ -16,12 +16,27 @@ OXA_REGISTER_RPC(BulletNeutron, local_fire, 0xD7FFDDDB);
 
 namespace {
 
-// The fork shot's contact reach beyond a circle.
-constexpr float FORK_HIT_RADIUS = 8.0f;
+constexpr StraightShotKind FORK{DAMAGE_RAPID, 300, u"bulletFork:0", 8, 512};
+constexpr StraightShotKind FORK2{DAMAGE_RAPID, 450, u"bulletFork:1", 8, 512};
+// The ion shots start slowly and speed up.
+constexpr StraightShotKind ION{DAMAGE_SHOT, 100, u"bulletIon:0", 6, 128};
+constexpr StraightShotKind ION2{DAMAGE_SHOT, 200, u"bulletIon:1", 10, 128};
+constexpr StraightShotKind NEUTRON{DAMAGE_HEAVY, 175, u"bulletNeutron:0", 3, 512};
+constexpr StraightShotKind NEUTRON2{DAMAGE_HEAVY, 300, u"bulletNeutron:1", 5, 544};
+constexpr StraightShotKind NEUTRON3{DAMAGE_HEAVY, 500, u"bulletNeutron:2", 8, 576};
 
 }  // namespace
 
-void BulletStraight::launch(PlayerInfo* owner, float x, float y, float z, float heading)
+void BulletStraight::setKind(const StraightShotKind& kind)
+{
+    damageKind = kind.damageKind;
+    damage = kind.damage;
+    hitRadius = kind.hitRadius;
+    speed = kind.speed;
+    setSkinNamed(kind.skin);
+}
+
+void BulletStraight::local_fire(PlayerInfo* owner, float x, float y, float z, float heading)
 {
     setOwner(owner);
     place(x, y, z, heading);
@@ -29,63 +44,50 @@ void BulletStraight::launch(PlayerInfo* owner, float x, float y, float z, float 
 
 BulletFork::BulletFork()
 {
-    damageKind = DAMAGE_RAPID;
-    damage = 300;
-    setSkinNamed(u"bulletFork:0");
+    setKind(FORK);
 }
 
 BulletFork2::BulletFork2()
 {
-    damage = 450;
-    setSkinNamed(u"bulletFork:1");
+    setKind(FORK2);
 }
 
-void BulletStraight::fly(double time, double dt, float speed, float hitReach, bool bLookFirst)
+void BulletStraight::tick(double time, double dt)
 {
     position = position + direction * (speed * float(dt));
     updateVisuals();
     {
         ServerOnlyGuard guard;
         if (!guard.bSkip) {
-            if (bLookFirst)
+            if (bLooksFirst)
                 testVisibility();
             if (!bDead) {
                 assertServer();
-                if (CollisionCircle* circle = firstContaining(true, position, hitReach))
+                if (CollisionCircle* circle = firstContaining(true, position, hitRadius))
                     rpc_collide(circle);
             }
-            if (!bLookFirst)
+            if (!bLooksFirst)
                 testVisibility();
         }
     }
     Bullet::tick(time, dt);
 }
 
-// Tests before it looks whether it is still in sight: a shot may hit in the
-// tick in which it leaves.
-void BulletFork::tick(double time, double dt)
-{
-    fly(time, dt, speed, FORK_HIT_RADIUS, false);
-}
-
 BulletIon::BulletIon()
 {
-    damageKind = DAMAGE_SHOT;
-    damage = 100;
-    setSkinNamed(u"bulletIon:0");
+    setKind(ION);
+    bLooksFirst = true;
 }
 
 BulletIon2::BulletIon2()
 {
-    damage = 200;
-    hitRadius = 10.0f;
-    setSkinNamed(u"bulletIon:1");
+    setKind(ION2);
 }
 
 void BulletIon::tick(double time, double dt)
 {
     speed += acceleration * float(dt);
-    fly(time, dt, speed, hitRadius, true);
+    BulletStraight::tick(time, dt);
 }
 
 void BulletIon::netSerializeContents(Packet& packet)
@@ -96,28 +98,15 @@ void BulletIon::netSerializeContents(Packet& packet)
 
 BulletNeutron::BulletNeutron()
 {
-    damageKind = DAMAGE_HEAVY;
-    damage = 175;
-    setSkinNamed(u"bulletNeutron:0");
+    setKind(NEUTRON);
 }
 
 BulletNeutron2::BulletNeutron2()
 {
-    damage = 300;
-    hitRadius = 5.0f;
-    speed = 544.0f;
-    setSkinNamed(u"bulletNeutron:1");
+    setKind(NEUTRON2);
 }
 
 BulletNeutron3::BulletNeutron3()
 {
-    damage = 500;
-    hitRadius = 8.0f;
-    speed = 576.0f;
-    setSkinNamed(u"bulletNeutron:2");
-}
-
-void BulletNeutron::tick(double time, double dt)
-{
-    fly(time, dt, speed, hitRadius, false);
+    setKind(NEUTRON3);
 }

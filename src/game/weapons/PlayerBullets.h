@@ -6,29 +6,42 @@
 // circle with their centre: the fork gun's, the ion gun's accelerating
 // bolts and the neutron gun's, with their stronger variants. One hit ends
 // them.
+// The constants of one class of straight shot.
+struct StraightShotKind {
+    int32_t damageKind;
+    int32_t damage;
+    const char16_t* skin;
+    float hitRadius;
+    float speed;
+};
+
 class BulletStraight : public Bullet {
 public:
-    // The shared launch body of the three classes.
-    void launch(PlayerInfo* owner, float x, float y, float z, float heading);
+    // The launch body the three classes share; each has its own call.
+    void local_fire(PlayerInfo* owner, float x, float y, float z, float heading);
+
+    // One tick's flight along the heading, then on the host the contact
+    // test and the view test.
+    void tick(double time, double dt) override;
+
+    // How far beyond a circle its centre reaches.
+    float hitRadius = 0;
+    // Units per second.
+    float speed = 0;
+    // A shot that looks first whether it is still in sight is gone without
+    // a test when it leaves the view; the others may still hit in the tick
+    // in which they leave.
+    bool bLooksFirst = false;
 
 protected:
-    // One tick's flight along the heading, then on the host the contact
-    // test and the view test; a shot that looks first is gone without a
-    // test when it leaves the view.
-    void fly(double time, double dt, float speed, float hitReach, bool bLookFirst);
+    void setKind(const StraightShotKind& kind);
 };
 
 class BulletFork : public BulletStraight {
 public:
     OXA_DECLARE_CLASS()
     BulletFork();
-
-    void tick(double time, double dt) override;
-
-    void local_fire(PlayerInfo* owner, float x, float y, float z, float heading) { launch(owner, x, y, z, heading); }
     OXA_RPC(BulletFork, local_fire, RPC::EVERY_PEER)
-
-    float speed = 512.0f;
 };
 
 class BulletFork2 : public BulletFork {
@@ -45,13 +58,9 @@ public:
     void tick(double time, double dt) override;
     // The speed travels exactly: it grows every tick.
     void netSerializeContents(Packet& packet) override;
-
-    void local_fire(PlayerInfo* owner, float x, float y, float z, float heading) { launch(owner, x, y, z, heading); }
     OXA_RPC(BulletIon, local_fire, RPC::EVERY_PEER)
 
-    float hitRadius = 6.0f;
     float acceleration = 384.0f;
-    float speed = 128.0f;
 };
 
 class BulletIon2 : public BulletIon {
@@ -64,14 +73,7 @@ class BulletNeutron : public BulletStraight {
 public:
     OXA_DECLARE_CLASS()
     BulletNeutron();
-
-    void tick(double time, double dt) override;
-
-    void local_fire(PlayerInfo* owner, float x, float y, float z, float heading) { launch(owner, x, y, z, heading); }
     OXA_RPC(BulletNeutron, local_fire, RPC::EVERY_PEER)
-
-    float hitRadius = 3.0f;
-    float speed = 512.0f;
 };
 
 class BulletNeutron2 : public BulletNeutron {

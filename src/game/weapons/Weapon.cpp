@@ -12,6 +12,8 @@
 #include "game/weapons/WeaponStandIns.h"
 #include "game/weapons/WeaponSwarm.h"
 
+#include <algorithm>
+
 OXA_REGISTER_CLASS_ID(Weapon, 0xD24B958A, GameObject);
 OXA_REGISTER_RPC(Weapon, local_setOwner, 0xE1C7FA72);
 OXA_REGISTER_RPC(Weapon, local_fire, 0x93CBBDF3);
@@ -142,6 +144,13 @@ int32_t Weapon::bandOf(int32_t level)
 Vec3 Weapon::muzzle(float x, float y, float z, float heading, float forward, float left)
 {
     return Vec3(x, y, z) + Vec3::rotateZ({forward, left, 0}, heading);
+}
+
+void Weapon::scaleWithLevel(float interval, float intervalDrop, float heat, float heatDrop)
+{
+    const float t = std::clamp(float(powerLevel) / 10.0f, 0.0f, 1.0f);
+    fireInterval = interval - intervalDrop * t;
+    heatPerShot = heat - heatDrop * t;
 }
 
 void Weapon::recoil(float amount, float rate)

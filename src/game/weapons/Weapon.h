@@ -74,6 +74,13 @@ public:
     bool bTriggerHeld = false;
 
 protected:
+    // A type's constructor: its number, interval and heat.
+    void setType(int32_t type, double interval, float heat)
+    {
+        typeId = type;
+        fireInterval = interval;
+        heatPerShot = heat;
+    }
     // The volley bands of the power level: each of the levels 0 to 9 its
     // own, 10 to 19 one shared, 20 and above another; -1 below 0.
     static int32_t bandOf(int32_t level);
@@ -104,6 +111,28 @@ protected:
             launch(shot.strength, muzzle(x, y, z, heading, shot.forward, shot.left), heading + shot.angle);
         }
     }
+    // The projectile class of the strength (the first class for 1), launched
+    // by launchShot.
+    template <class... Classes, class... Args>
+    void launchOfStrength(int32_t strength, Args... args)
+    {
+        int32_t k = 0;
+        ((++k == strength ? void(launchShot<Classes>(args...)) : void()), ...);
+    }
+    // The volley of the band from a table of VolleyShot rows, each strength
+    // of the classes given.
+    template <class... Classes, class Table>
+    void fireVolley(const Table& table, int32_t band, float x, float y, float z, float heading)
+    {
+        if (band < 0)
+            return;
+        fireRow(table[size_t(band)], x, y, z, heading, [this](int32_t strength, const Vec3& at, float h) {
+            launchOfStrength<Classes...>(strength, at.x, at.y, at.z, h);
+        });
+    }
+    // Interval and heat that fall with the level up to level 10, computed
+    // in single precision.
+    void scaleWithLevel(float interval, float intervalDrop, float heat, float heatDrop);
     // On every peer, after a volley: the ship's kick backwards.
     void recoil(float amount, float rate);
 

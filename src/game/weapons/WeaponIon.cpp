@@ -37,21 +37,11 @@ constexpr std::array<Row, 12> VOLLEYS{{
 
 WeaponIon::WeaponIon()
 {
-    typeId = 0;
-    fireInterval = 0.25;
-    heatPerShot = 0.125f;
+    setType(0, 0.25, 0.125f);
 }
 
 void WeaponIon::local_fire(float x, float y, float z, float heading)
 {
-    const int32_t band = bandOf(powerLevel);
-    if (band >= 0) {
-        fireRow(VOLLEYS[size_t(band)], x, y, z, heading, [this](int32_t strength, const Vec3& at, float h) {
-            if (strength == 1)
-                launchShot<BulletIon>(at.x, at.y, at.z, h);
-            else
-                launchShot<BulletIon2>(at.x, at.y, at.z, h);
-        });
-    }
+    fireVolley<BulletIon, BulletIon2>(VOLLEYS, bandOf(powerLevel), x, y, z, heading);
     recoil(-16, 4);
 }

@@ -2,7 +2,6 @@
 
 #include "game/weapons/BulletFast.h"
 
-#include <algorithm>
 #include <array>
 
 OXA_REGISTER_CLASS(WeaponMachineGun, Weapon);
@@ -11,25 +10,19 @@ namespace {
 
 constexpr float SHOT_SPEED = 3000.0f;
 
-using Row = std::array<SlotShot, 5>;
-
 // Strength n is a BulletMachineGun1, 2 or 3; rows for the levels 0 to 10,
 // 11 to 19, and 20 and above.
-constexpr std::array<Row, 13> VOLLEYS{{
-    {{{SLOT_CENTRE, 1}}},
-    {{{SLOT_INNER_LEFT, 1}, {SLOT_INNER_RIGHT, 1}}},
-    {{{SLOT_CENTRE, 1}, {SLOT_OUTER_LEFT, 1}, {SLOT_OUTER_RIGHT, 1}}},
-    {{{SLOT_INNER_LEFT, 1}, {SLOT_INNER_RIGHT, 1}, {SLOT_OUTER_LEFT, 1}, {SLOT_OUTER_RIGHT, 1}}},
-    {{{SLOT_INNER_LEFT, 2}, {SLOT_INNER_RIGHT, 1}, {SLOT_OUTER_LEFT, 1}, {SLOT_OUTER_RIGHT, 1}}},
-    {{{SLOT_INNER_LEFT, 2}, {SLOT_INNER_RIGHT, 2}, {SLOT_OUTER_LEFT, 1}, {SLOT_OUTER_RIGHT, 1}}},
-    {{{SLOT_INNER_LEFT, 2}, {SLOT_INNER_RIGHT, 2}, {SLOT_OUTER_LEFT, 2}, {SLOT_OUTER_RIGHT, 1}}},
-    {{{SLOT_INNER_LEFT, 2}, {SLOT_INNER_RIGHT, 2}, {SLOT_OUTER_LEFT, 2}, {SLOT_OUTER_RIGHT, 2}}},
-    {{{SLOT_INNER_LEFT, 3}, {SLOT_INNER_RIGHT, 2}, {SLOT_OUTER_LEFT, 2}, {SLOT_OUTER_RIGHT, 2}}},
-    {{{SLOT_INNER_LEFT, 3}, {SLOT_INNER_RIGHT, 3}, {SLOT_OUTER_LEFT, 2}, {SLOT_OUTER_RIGHT, 2}}},
-    {{{SLOT_INNER_LEFT, 3}, {SLOT_INNER_RIGHT, 3}, {SLOT_OUTER_LEFT, 3}, {SLOT_OUTER_RIGHT, 2}}},
-    {{{SLOT_INNER_LEFT, 3}, {SLOT_INNER_RIGHT, 3}, {SLOT_OUTER_LEFT, 3}, {SLOT_OUTER_RIGHT, 3}}},
-    {{{SLOT_CENTRE, 3}, {SLOT_INNER_LEFT, 3}, {SLOT_INNER_RIGHT, 3}, {SLOT_OUTER_LEFT, 3}, {SLOT_OUTER_RIGHT, 3}}},
-}};
+constexpr std::array<SlotRow, 13> VOLLEYS = countedTable<13>(
+    {
+        {{{SLOT_CENTRE, 1}}},
+        {{{SLOT_INNER_LEFT, 1}, {SLOT_INNER_RIGHT, 1}}},
+        {{{SLOT_CENTRE, 1}, {SLOT_OUTER_LEFT, 1}, {SLOT_OUTER_RIGHT, 1}}},
+    },
+    {
+        pairsOf(3, 3, 3, 2),
+        pairsOf(3, 3, 3, 3),
+        {{{SLOT_CENTRE, 3}, {SLOT_INNER_LEFT, 3}, {SLOT_INNER_RIGHT, 3}, {SLOT_OUTER_LEFT, 3}, {SLOT_OUTER_RIGHT, 3}}},
+    });
 
 // The machine gun gives level 10 a row of its own.
 int32_t rowOf(int32_t level)
@@ -51,24 +44,12 @@ WeaponMachineGun::WeaponMachineGun()
 void WeaponMachineGun::local_setPowerLevel(int32_t level)
 {
     Weapon::local_setPowerLevel(level);
-    const float t = std::clamp(float(powerLevel) / 10.0f, 0.0f, 1.0f);
-    fireInterval = 0.145f - 0.05f * t;
-    heatPerShot = 0.07f - 0.02f * t;
+    scaleWithLevel(0.145f, 0.05f, 0.07f, 0.02f);
 }
 
 void WeaponMachineGun::local_fire(float x, float y, float z, float heading)
 {
     const int32_t row = rowOf(powerLevel);
-    if (row >= 0) {
-        fireSlots(VOLLEYS[size_t(row)], Vec3(15, 0, 0), x, y, z, heading, [&](int32_t strength, const Vec3& at) {
-            if (strength == 1)
-                launchShot<BulletMachineGun1>(at.x, at.y, at.z, heading, SHOT_SPEED);
-            else if (strength == 2)
-                launchShot<BulletMachineGun2>(at.x, at.y, at.z, heading, SHOT_SPEED);
-            else
-                launchShot<BulletMachineGun3>(at.x, at.y, at.z, heading, SHOT_SPEED);
-        });
-    }
-    recoil(-8, 4);
-    ++shotCounter;
+    fireSlots<BulletMachineGun1, BulletMachineGun2, BulletMachineGun3>(row < 0 ? nullptr : &VOLLEYS[size_t(row)],
+                                                                       Vec3(15, 0, 0), x, y, z, heading, SHOT_SPEED);
 }

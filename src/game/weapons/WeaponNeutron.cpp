@@ -31,23 +31,11 @@ constexpr std::array<Row, 12> VOLLEYS{{
 
 WeaponNeutron::WeaponNeutron()
 {
-    typeId = 1;
-    fireInterval = 0.35;
-    heatPerShot = 0.15f;
+    setType(1, 0.35, 0.15f);
 }
 
 void WeaponNeutron::local_fire(float x, float y, float z, float heading)
 {
-    const int32_t band = bandOf(powerLevel);
-    if (band >= 0) {
-        fireRow(VOLLEYS[size_t(band)], x, y, z, heading, [this](int32_t strength, const Vec3& at, float h) {
-            if (strength == 1)
-                launchShot<BulletNeutron>(at.x, at.y, at.z, h);
-            else if (strength == 2)
-                launchShot<BulletNeutron2>(at.x, at.y, at.z, h);
-            else
-                launchShot<BulletNeutron3>(at.x, at.y, at.z, h);
-        });
-    }
+    fireVolley<BulletNeutron, BulletNeutron2, BulletNeutron3>(VOLLEYS, bandOf(powerLevel), x, y, z, heading);
     recoil(-16, 4);
 }

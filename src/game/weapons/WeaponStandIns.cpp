@@ -15,35 +15,25 @@ StandIn WeaponCrazy::standIn(u"WeaponCrazy", u"the crazy gun fires no beams: its
 
 WeaponLaser::WeaponLaser()
 {
-    typeId = 2;
-    fireInterval = 0.35;
-    heatPerShot = 0.175f;
+    setType(2, 0.35, 0.175f);
 }
 
 WeaponLightning::WeaponLightning()
 {
-    typeId = 4;
-    fireInterval = 0.17;
-    heatPerShot = 0.085f;
+    setType(4, 0.17, 0.085f);
 }
 
 WeaponPlasma::WeaponPlasma()
 {
-    typeId = 5;
-    fireInterval = 0.2;
-    heatPerShot = 0.13f;
+    setType(5, 0.2, 0.13f);
 }
 
 WeaponFork::WeaponFork()
 {
-    typeId = 6;
-    fireInterval = 0.3;
-    heatPerShot = 0.125f;
+    setType(6, 0.3, 0.125f);
 }
 
 WeaponCrazy::WeaponCrazy()
 {
-    typeId = 9;
-    fireInterval = 0.1;
-    heatPerShot = 0.055f;
+    setType(9, 0.1, 0.055f);
 }

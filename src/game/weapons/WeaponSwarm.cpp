@@ -4,8 +4,6 @@
 #include "engine/object/Packet.h"
 #include "game/weapons/BulletSwarm.h"
 
-#include <algorithm>
-
 OXA_REGISTER_CLASS(WeaponSwarm, Weapon);
 
 namespace {
@@ -41,9 +39,7 @@ void WeaponSwarm::netSerializeContents(Packet& packet)
 void WeaponSwarm::local_setPowerLevel(int32_t level)
 {
     Weapon::local_setPowerLevel(level);
-    const float t = std::clamp(float(powerLevel) / 10.0f, 0.0f, 1.0f);
-    fireInterval = 0.25f - 0.201f * t;
-    heatPerShot = 0.1f - 0.07f * t;
+    scaleWithLevel(0.25f, 0.201f, 0.1f, 0.07f);
 }
 
 // Each missile's three bends are drawn just before their points, missile by
