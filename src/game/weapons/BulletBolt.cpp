@@ -2,11 +2,11 @@
 
 #include "engine/app/Oxa.h"
 #include "engine/base/EngineCore.h"
-#include "engine/media/Texture.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
+#include "game/weapons/SheetFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,14 +85,8 @@ void BulletBolt::animate(double dt)
     animPhase = std::fmod(animPhase + animSpeed * float(dt), 1.0f);
     if (animPhase < 0)
         animPhase += 1.0f;
-    if (!sheet || sheet->skins.empty())
-        return;
-    const int n = int(sheet->skins.size());
-    Skin* frame = sheet->skins[size_t(std::min(n - 1, int(float(n) * animPhase)))];
-    if (frame != pSkin) {
-        pSkin = frame;
-        updateVisuals();
-    }
+    const int n = sheetFrameCount(sheet);
+    showSheetFrame(*this, sheet, std::min(n - 1, int(float(n) * animPhase)));
 }
 
 void BulletBolt::netSerializeContents(Packet& packet)

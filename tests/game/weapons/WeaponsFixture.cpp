@@ -125,6 +125,11 @@ void WeaponsTest::TearDown()
     game.step(5);
 }
 
+GameField WeaponsTest::hostField()
+{
+    return fieldOf(hostController());
+}
+
 TestEnemy* WeaponsTest::enemyAt(float x, float y, float radius)
 {
     auto* enemy = spawnOnHost<TestEnemy>(targets);

@@ -104,6 +104,8 @@ protected:
         RoleScope scope(game.host());
         return Bullet::spawn<T>(list, fire);
     }
+    // The rectangles of the host's game now.
+    GameField hostField();
     PlayerInfo* hostPlayer() { return HeadlessGame::rootOf(game.host())->listPlayers().front(); }
     // The host's player shots, in list order.
     std::vector<GameObject*> shots(OxaBase* list = nullptr);
