@@ -127,6 +127,10 @@ TEST_F(BeamSkinsTest, ABeamMeshWidensEvenlyAndKeepsItsTextureAspect)
     const float step = mesh.vertexBuffer[0].u - mesh.vertexBuffer[2].u;
     EXPECT_FLOAT_EQ(step, 100.0f / 256);
     EXPECT_FLOAT_EQ(mesh.vertexBuffer[4].u - mesh.vertexBuffer[6].u, step);
+    // A band that narrows to nothing keeps finite texture coordinates.
+    mesh.setShape(400, 0, 32);
+    for (const RenderVertex& vertex : mesh.vertexBuffer.pVertices)
+        EXPECT_TRUE(std::isfinite(vertex.u));
 
     const auto draws = drawsOfSkin(&mesh, 0xFF00FFFF);
     ASSERT_EQ(draws.size(), 1u);

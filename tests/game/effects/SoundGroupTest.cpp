@@ -84,7 +84,7 @@ TEST_F(SoundGroupTest, ASecondPickWithinTheIntervalIsReturnedButRefusedWhenPlaye
 {
     auto group = groupOf(3, 0.5);
     EXPECT_DOUBLE_EQ(sounds[0]->minInterval, 0.5) << "the members take the group's interval";
-    clock.advance(10);
+    // The first pick plays even within the interval after the start.
     Sound* first = group->pick();
     SoundChannel(first).play();
     EXPECT_DOUBLE_EQ(first->lastPlayTime, OXA_MEDIA->getTime());
