@@ -17,6 +17,7 @@
 #include "game/app/GameUtil.h"
 #include "game/app/LoaderSteps.h"
 #include "game/app/StandInEffects.h"
+#include "game/effects/SoundGroup.h"
 
 namespace {
 

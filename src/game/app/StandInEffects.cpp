@@ -2,7 +2,6 @@
 
 #include "engine/base/ErrorManager.h"
 #include "engine/media/Quad.h"
-#include "engine/media/Sound.h"
 #include "engine/media/Texture.h"
 #include "game/app/StandIn.h"
 
@@ -15,7 +14,6 @@ namespace {
 constexpr int LEFT_MIDDLE = 4;
 
 StandIn progressBarStandIn(u"ProgressBar", u"the bar drawn from two frames of a texture");
-StandIn soundGroupStandIn(u"SoundGroup", u"the set of sounds played at random");
 
 }  // namespace
 
@@ -55,15 +53,4 @@ void ProgressBar::setProgress(float fraction)
     const int right = whole.left + int(std::lround(float(whole.width()) * progress));
     cut->setRegion(whole.left, whole.top, whole.bottom, right);
     cut->setAlignment(LEFT_MIDDLE);
-}
-
-SoundGroup::SoundGroup(double minInterval) : minInterval(minInterval)
-{
-    soundGroupStandIn.noteUse();
-}
-
-void SoundGroup::add(Sound* sound)
-{
-    sounds.push_back(sound);
-    sound->minInterval = minInterval;
 }

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "engine/media/Renderable.h"
-#include "engine/object/OxaBase.h"
 
 #include <vector>
 
 class Quad;
-class Sound;
 class Texture;
 
-// Stand-ins for two classes of the effects (see StandIn.h).
+// A stand-in for a class of the effects (see StandIn.h).
 
 // A horizontal bar drawn from two frames of one texture: the background
 // frame whole and the fill frame cut at the right to the progress. Its left
@@ -28,16 +26,4 @@ private:
     Renderable* background;
     Renderable* fill;
     const Quad* fillSource;
-};
-
-// Sounds of which the game plays one at random; each member takes the
-// group's least interval between two plays.
-class SoundGroup : public OxaBase {
-public:
-    explicit SoundGroup(double minInterval);
-
-    void add(Sound* sound);
-
-    double minInterval;
-    std::vector<Sound*> sounds;
 };

@@ -12,9 +12,8 @@ TEST(StandInTest, ListsTheStandInsStillPresent)
               (std::vector<std::u16string>{u"ContextCrashReport", u"ContextIntroText", u"ContextLanguageSelect",
                                            u"ContextLogoSplash", u"ContextMainGame", u"ContextOverlay",
                                            u"ContextStarfieldBackground", u"MessageViewer", u"OverlayPause",
-                                           u"PlayerInfo", u"ProfileManager", u"ProgressBar", u"SoundGroup",
-                                           u"WeaponCrazy", u"WeaponFork", u"WeaponLaser", u"WeaponLightning",
-                                           u"WeaponPlasma"}));
+                                           u"PlayerInfo", u"ProfileManager", u"ProgressBar", u"WeaponCrazy",
+                                           u"WeaponFork", u"WeaponLaser", u"WeaponLightning", u"WeaponPlasma"}));
 }
 
 }  // namespace
