@@ -1,34 +1,12 @@
 #pragma once
 
-#include "engine/media/Renderable.h"
 #include "engine/object/OxaBase.h"
 
 #include <vector>
 
-class Quad;
 class Sound;
-class Texture;
 
-// Stand-ins for two classes of the effects (see StandIn.h).
-
-// A horizontal bar drawn from two frames of one texture: the background
-// frame whole and the fill frame cut at the right to the progress. Its left
-// end sits at its position.
-class ProgressBar : public Renderable {
-public:
-    ProgressBar(Texture* texture, int backgroundFrame, int fillFrame);
-
-    void render() override;
-    // Clamped to 0 to 1.
-    void setProgress(float fraction);
-
-    float progress = 0;
-
-private:
-    Renderable* background;
-    Renderable* fill;
-    const Quad* fillSource;
-};
+// A stand-in for a class of the effects (see StandIn.h).
 
 // Sounds of which the game plays one at random; each member takes the
 // group's least interval between two plays.

@@ -14,6 +14,7 @@
 #include "engine/media/AudioFixture.h"
 #include "game/app/GameFixture.h"
 #include "game/app/StandInScreens.h"
+#include "game/effects/ContextStarfieldBackground.h"
 #include "platform/Mixer.h"
 #include "support/OggEncoder.h"
 
