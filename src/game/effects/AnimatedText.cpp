@@ -4,6 +4,7 @@
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/Quad.h"
+#include "game/effects/EffectUtil.h"
 #include "game/effects/TextLabel.h"
 
 #include <algorithm>
@@ -22,11 +23,6 @@ constexpr uint32_t WHITE = 0xFFFFFFFF;
 double clamp01(double v)
 {
     return std::clamp(v, 0.0, 1.0);
-}
-
-void setAlpha(Renderable& renderable, float alpha)
-{
-    renderable.color = (renderable.color & 0x00FFFFFFu) | uint32_t(std::clamp(alpha, 0.0f, 255.0f)) << 24;
 }
 
 }  // namespace

@@ -1,21 +1,15 @@
 #include "game/effects/EggBreakSprite.h"
 
-#include "engine/base/EngineCore.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
+#include "game/effects/EffectUtil.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr float MIN_RATE = 0.75f;
-
-// In [0, 1), from the engine's own generator: a look, not game state.
-float visualRandom()
-{
-    return float(oxaRandom()) / 65536.0f;
-}
 
 }  // namespace
 

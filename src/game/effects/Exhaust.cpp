@@ -1,13 +1,12 @@
 #include "game/effects/Exhaust.h"
 
-#include "engine/base/EngineCore.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/StringUtil.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/Skin.h"
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
-#include "game/effects/EffectDetail.h"
+#include "game/effects/EffectUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,21 +25,10 @@ OxaBase* findResource(const char16_t* name)
     return OXA_MEDIA->resourceManager->find(true, name);
 }
 
-// A look, not game state: the engine's own generator, in [0, 1).
-float visualRandom()
-{
-    return float(oxaRandom()) / 65536.0f;
-}
-
 // Full size in the middle of the nozzle, half at its edges.
 float nozzleScale(float c)
 {
     return 0.5f + 0.5f * std::cos(c * PI / 2);
-}
-
-void setAlpha(Renderable& renderable, float alpha)
-{
-    renderable.color = (renderable.color & 0x00FFFFFFu) | uint32_t(std::clamp(alpha, 0.0f, 255.0f)) << 24;
 }
 
 }  // namespace

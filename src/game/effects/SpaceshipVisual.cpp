@@ -7,7 +7,7 @@
 #include "engine/media/Texture.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/ResourceManager.h"
-#include "game/effects/EffectDetail.h"
+#include "game/effects/EffectUtil.h"
 
 #include <cmath>
 

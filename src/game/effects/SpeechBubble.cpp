@@ -7,7 +7,7 @@
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
-#include "game/effects/EffectDetail.h"
+#include "game/effects/EffectUtil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "engine/media/OxaInput.h"
 #include "engine/media/Skin.h"
 #include "engine/object/ResourceManager.h"
-#include "game/effects/EffectDetail.h"
+#include "game/effects/EffectUtil.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "game/effects/TextLabel.h"
 
 #include "engine/media/FontQuad.h"
+#include "game/effects/EffectUtil.h"
 
 #include <algorithm>
 
@@ -29,11 +30,11 @@ void TextLabel::tick(double, double dt)
         age = std::min(age + dt, duration);
         if (fadeIn > 0 || fadeOut > 0) {
             if (age < fadeIn)
-                setAlpha(255 * age / fadeIn);
+                setAlpha(*this, float(255 * age / fadeIn));
             else if (age > duration - fadeOut)
-                setAlpha(255 * (duration - age) / fadeOut);
+                setAlpha(*this, float(255 * (duration - age) / fadeOut));
             else
-                setAlpha(255);
+                setAlpha(*this, 255);
         }
     }
     if (age >= duration && bDeleteWhenDone)
@@ -63,10 +64,4 @@ void TextLabel::fitWidth(float width, bool bUniform)
     const float s = width / textWidth;
     scale = {s, bUniform ? s : 1.0f, 1};
     updateVisuals();
-}
-
-void TextLabel::setAlpha(double alpha)
-{
-    const uint32_t a = uint32_t(std::clamp(alpha, 0.0, 255.0));
-    color = (color & 0x00FFFFFFu) | a << 24;
 }

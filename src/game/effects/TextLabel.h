@@ -34,7 +34,4 @@ public:
     FontQuad* font;
     std::u16string text;
     double age = 0;
-
-protected:
-    void setAlpha(double alpha);
 };

@@ -10,10 +10,7 @@
 #include "engine/media/OxaGraphics.h"
 #include "game/effects/LoadedGameFixture.h"
 
-#include <SDL.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -22,17 +19,15 @@ namespace {
 class EffectsGlTest : public GameTest {
 protected:
     static constexpr uint32_t MAGENTA = 0xFFFF00FF;
+    static constexpr uint32_t BLACK = 0xFF000000;
 
     void SetUp() override
     {
         std::string error;
-        auto display = GlTestDisplay::open(error);
-        if (!display)
+        auto glGraphics = GlTestDisplay::openGraphics(settings, error);
+        if (!glGraphics)
             GTEST_SKIP() << error;
-        settings.setInt(GlTestDisplay::WIDTH, u"OxaGraphics", u"videoModeWidth");
-        settings.setInt(GlTestDisplay::HEIGHT, u"OxaGraphics", u"videoModeHeight");
-        settings.setBool(false, u"OxaGraphics", u"bFullScreen");
-        engine->pOxaGraphics = std::make_unique<OxaGraphics>(settings, std::move(display), true);
+        engine->pOxaGraphics = std::move(glGraphics);
         startGame();
         loadEverything();
         GLOBAL->configuration.detail = 1;
@@ -40,20 +35,16 @@ protected:
 
     void TearDown() override
     {
+        // The graphics hold the settings: both go before the fixture.
         game.reset();
         engine.reset();
-        // The display switched SDL to X11 and left its mouse hooks behind;
-        // one round of the dummy driver clears them for the next engines.
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // One frame of the renderable on a screen whose camera is at (x, y).
-    void drawFrame(Renderable& drawn, float x = 0, float y = 0)
+    void drawFrame(Renderable& drawn, float x = 0, float y = 0, uint32_t clearColour = MAGENTA)
     {
         ContextBlender screen;
-        screen.clearColour = MAGENTA;
+        screen.clearColour = clearColour;
         BlendingCamera& camera = *screen.blendingCamera();
         camera.setPosition(x, y, camera.position.z);
         screen.addChild(&drawn);
@@ -84,12 +75,23 @@ TEST_F(EffectsGlTest, TheShipDrawsOverItsFlameInThePlayersColour)
     ship.setExhaustColour(1, 0xFFFF0000);
     ship.setThrust(1);
     ship.tick(0, 1.0 / 60);
-    drawFrame(ship);
-    EXPECT_NE(at(0, 0), MAGENTA & 0xFFFFFF) << "the hull";
-    EXPECT_EQ(at(0, 40), MAGENTA & 0xFFFFFF) << "above the wings";
+    drawFrame(ship, 0, 0, BLACK);
+    EXPECT_GT(channel(at(4, 0), 0), 0x80) << "the hull";
+    EXPECT_EQ(at(0, 40), 0u) << "above the wings";
+    EXPECT_EQ(at(-40, 0), 0u) << "behind the flame";
     // Behind the ship, where only the red flame shows.
-    const uint32_t flame = at(-24, 0);
+    const uint32_t flame = at(-22, 0);
     EXPECT_GT(channel(flame, 16), channel(flame, 8) + 40) << std::hex << flame;
+
+    // Banking shows the side flames at High detail.
+    ship.setBank(1);
+    ship.tick(0, 1.0 / 60);
+    drawFrame(ship, 0, 0, BLACK);
+    std::vector<uint32_t> banked = pixels;
+    GLOBAL->configuration.detail = 0;
+    ship.tick(0, 1.0 / 60);
+    drawFrame(ship, 0, 0, BLACK);
+    EXPECT_NE(banked, pixels);
 }
 
 TEST_F(EffectsGlTest, TheStarfieldOfASystemCoversTheViewInItsColours)

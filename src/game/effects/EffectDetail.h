@@ -1,5 +1,0 @@
-#pragma once
-
-// Whether the player asked for High detail; without a game (tools, tests
-// of the engine) effects take Low.
-bool isHighDetail();
