@@ -20,6 +20,7 @@
 #include "game/app/Loader.h"
 #include "game/app/ResourceTable.h"
 #include "game/app/StandInScreens.h"
+#include "game/effects/ContextStarfieldBackground.h"
 #include "game/app/Stats.h"
 
 #include <array>

@@ -14,10 +14,8 @@
 
 namespace {
 
-constexpr uint32_t BACKGROUND_NAME_COLOUR = 0xFF6080A0;
 // Screens drawn over a background layer clear nothing themselves.
 constexpr uint32_t BLACK = 0xFF000000;
-constexpr uint32_t NIGHT_BLUE = 0xFF000018;
 constexpr int CENTRED = 4;
 
 // The flags of "languageFlags", in frame order.
@@ -25,7 +23,6 @@ constexpr std::array<std::u16string_view, 15> FLAG_CODES = {
     u"en", u"fr", u"de", u"it", u"es", u"ru", u"he", u"el", u"pl", u"ro", u"pt", u"ja", u"ko", u"cs", u"nl",
 };
 
-StandIn starfieldBackground(u"ContextStarfieldBackground", u"the menus' starfield background");
 StandIn mainGame(u"ContextMainGame", u"the main menu");
 StandIn introText(u"ContextIntroText", u"the intro-text screen");
 StandIn logoSplash(u"ContextLogoSplash", u"the maker-logo splash screen");
@@ -49,13 +46,6 @@ void StandInScreen::drawContents()
         GLOBAL->fontMedium->drawText(0, textY, 0, textColour, CENTRED, className);
     else if (OXA->debugFont)
         OXA->debugFont->drawText(0, textY, 0, textColour, CENTRED, className);
-}
-
-ContextStarfieldBackground::ContextStarfieldBackground() : StandInScreen(starfieldBackground, -200, BACKGROUND_NAME_COLOUR)
-{
-    // A layer under other screens, owned by the game.
-    bOwned = false;
-    clearColour = NIGHT_BLUE;
 }
 
 ContextMainGame::ContextMainGame() : StandInScreen(mainGame, 0) {}

@@ -25,12 +25,6 @@ private:
     uint32_t textColour;
 };
 
-// The background layer of the menus.
-class ContextStarfieldBackground : public StandInScreen {
-public:
-    ContextStarfieldBackground();
-};
-
 // The main menu: Escape here empties the stack and ends the program.
 class ContextMainGame : public StandInScreen {
 public:

@@ -17,6 +17,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/Wave.h"
 #include "game/core/WaveSchedule.h"
+#include "game/effects/PlanetData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,16 +33,6 @@ OXA_REGISTER_RPC(GameController, local_setMusic, RuntimeClass::idOfName(u"GameCo
 OXA_REGISTER_RPC(GameController, local_fadeOutMusic, RuntimeClass::idOfName(u"GameController::local_fadeOutMusic"));
 
 namespace {
-
-// What the game needs to know of each star system.
-struct PlanetRow {
-    bool bHyperspace;  // leaving it goes through hyperspace
-    int32_t music;
-};
-constexpr PlanetRow PLANETS[GameController::NUMPLANETS] = {
-    {true, 1}, {false, 2}, {true, 3}, {true, 7}, {true, 1}, {false, 2},
-    {true, 4}, {true, 7},  {true, 1}, {true, 2}, {true, 3}, {false, 8},
-};
 
 constexpr double ZOOM_OUT_FACTOR = 2.0;
 constexpr int32_t KEY_F1 = 0x3B;
@@ -239,7 +230,9 @@ void GameController::placeCameras(double duration)
 {
     const float w2 = float(screenWidth() / 2);
     const float depth = -zoom * w2 * debugZoomFactor;
-    blenderContext->blendingCamera()->queueMove({Vec3(0, 0, depth), Vec3(0, 0, 0), duration});
+    auto* move = new CameraMove(0, 0, depth);
+    move->duration = duration;
+    blenderContext->blendingCamera()->queueMove(move);
 }
 
 void GameController::netPostReplicate()
@@ -330,7 +323,7 @@ void GameController::enterChapterBanner()
 {
     rpc_local_setMessage(MESSENGER_LINE1, 0, formatString(languageText(int32_t(TextId::CHAPTERX)), planet + 1), 3.0f);
     rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::PLANETNAME0) + planet, u"", 3.0f);
-    rpc_local_setMusic(PLANETS[planet].music);
+    rpc_local_setMusic(PlanetData::getPlanetMusic(planet));
     rpc_local_gotoState(STATE_WAVE_SETUP, 4.0);
 }
 
@@ -418,7 +411,7 @@ void GameController::enterSystemClear()
 {
     const int32_t prev = std::max(planet - 1, 0);
     rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::WAVESYSTEMCLEAR), u"", 3.0f);
-    if (PLANETS[prev].bHyperspace)
+    if (PlanetData::enterHyperspace(prev))
         rpc_local_setMessage(MESSENGER_LINE3, int32_t(TextId::WAVESYSTEMCLEARB), u"", 3.0f);
     rpc_local_gotoState(STATE_SAVING, 3.0);
 }
@@ -426,7 +419,7 @@ void GameController::enterSystemClear()
 void GameController::enterHyperspace()
 {
     const int32_t prev = std::max(planet - 1, 0);
-    if (PLANETS[prev].bHyperspace) {
+    if (PlanetData::enterHyperspace(prev)) {
         local_setZoom(1.0f, CHAPTER_VIEW_RATE);
         local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
         rpc_local_gotoState(STATE_FADE_OUT, 7.0);

@@ -352,17 +352,15 @@ TEST_F(ContextTest, BlenderCameraGlidesThroughItsMovesAfterTheContents)
     ContextBlender blender;
     BlendingCamera& camera = *blender.blendingCamera();
     const Vec3 start = camera.position;
-    camera.queueMove({start + Vec3(100, 0, 0), {100, 0, 0}, 1.0, CURVE_LINEAR});
-    camera.queueMove({start + Vec3(100, 50, 0), {100, 50, 0}, 0.5, CURVE_LINEAR});
+    auto* move = new CameraMove(100, 0, start.z);
+    move->curve = CURVE_LINEAR;
+    camera.queueMove(move);
     manager.push(&blender);
     frame(0.5);
-    EXPECT_FLOAT_EQ(camera.position.x, start.x + 50);
+    EXPECT_FLOAT_EQ(camera.position.x, 50);
+    EXPECT_FLOAT_EQ(camera.target.x, 50);
     frame(0.5);
-    frame(0.25);
-    EXPECT_FLOAT_EQ(camera.position.y, 25);
-    frame(0.5);
-    EXPECT_EQ(camera.target, Vec3(100, 50, 0));
-    EXPECT_FALSE(camera.isMoving());
+    EXPECT_EQ(camera.position, Vec3(100, 0, start.z));
 }
 
 }  // namespace

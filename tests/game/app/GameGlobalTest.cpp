@@ -14,6 +14,7 @@
 #include "engine/media/AudioFixture.h"
 #include "game/app/GameFixture.h"
 #include "game/app/StandInScreens.h"
+#include "game/effects/ContextStarfieldBackground.h"
 #include "platform/Mixer.h"
 #include "support/OggEncoder.h"
 
@@ -103,7 +104,7 @@ TEST_F(GlobalTest, TheStartUpScreensLieOverTheLoaderAndACrashLeftTheWizardOnTop)
         if (!c.crashFile.empty())
             std::ofstream(wideToUtf8(c.crashFile)) << "crash";
         startGame();
-        game->initPostLoader();
+        loadEverything();
         std::vector<std::string> expected = {classOf<Loader>(), classOf<ContextMainGame>(),
                                              classOf<ContextIntroText>(), classOf<ContextLogoSplash>()};
         if (c.bWizard)

@@ -14,7 +14,7 @@
 #include "game/app/GameUtil.h"
 #include "game/app/LoaderSteps.h"
 #include "game/app/ResourceTable.h"
-#include "game/app/StandInEffects.h"
+#include "game/effects/ProgressBar.h"
 #include "game/app/StandInScreens.h"
 #include "game/effects/SoundGroup.h"
 

@@ -11,9 +11,9 @@ TEST(StandInTest, ListsTheStandInsStillPresent)
     EXPECT_EQ(StandIn::listNames(),
               (std::vector<std::u16string>{u"ContextCrashReport", u"ContextIntroText", u"ContextLanguageSelect",
                                            u"ContextLogoSplash", u"ContextMainGame", u"ContextOverlay",
-                                           u"ContextStarfieldBackground", u"MessageViewer", u"OverlayPause",
-                                           u"PlayerInfo", u"ProfileManager", u"ProgressBar", u"WeaponCrazy",
-                                           u"WeaponFork", u"WeaponLaser", u"WeaponLightning", u"WeaponPlasma"}));
+                                           u"MessageViewer", u"OverlayPause", u"PlayerInfo", u"ProfileManager",
+                                           u"WeaponCrazy", u"WeaponFork", u"WeaponLaser", u"WeaponLightning",
+                                           u"WeaponPlasma"}));
 }
 
 }  // namespace
