@@ -53,6 +53,8 @@ constexpr RecordSize RECORD_SIZES[] = {
     {u"GameConfiguration", GameConfiguration::BYTESIZE},
     {u"HIGHSCOREENTRY", HIGHSCOREENTRY::BYTESIZE},
     {u"Stats", Stats::BYTESIZE},
+    {u"ProfileData", ProfileData::BYTESIZE},
+    {u"ProfileManager", ProfileManager::BYTESIZE},
 };
 
 // Trunc(setting / 24 x 10000) in single precision: 24 is full volume.
@@ -63,7 +65,7 @@ int groupVolume(int32_t setting)
 
 }  // namespace
 
-Global::Global() : configuration(readHighScoreFileKey())
+Global::Global() : configuration(readHighScoreFileKey()), profileManager(readProfileKeys())
 {
     GLOBAL = this;
 }
@@ -82,7 +84,7 @@ Global::~Global()
     delete contextManager;
     contextManager = nullptr;
     delete resourceOwner;
-    profileManager.save();
+    // The profiles save themselves as they go.
     configuration.save();
     GLOBAL = nullptr;
 }

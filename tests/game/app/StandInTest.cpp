@@ -12,7 +12,7 @@ TEST(StandInTest, ListsTheStandInsStillPresent)
               (std::vector<std::u16string>{u"ContextCrashReport", u"ContextIntroText", u"ContextLanguageSelect",
                                            u"ContextLogoSplash", u"ContextMainGame", u"ContextOverlay",
                                            u"ContextStarfieldBackground", u"MessageViewer", u"OverlayPause",
-                                           u"PlayerInfo", u"ProfileManager", u"ProgressBar", u"SoundGroup"}));
+                                           u"PlayerInfo", u"ProgressBar", u"SoundGroup"}));
 }
 
 }  // namespace
