@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <vector>
 
 namespace {
 
@@ -94,12 +93,7 @@ void keepInRange(int32_t& value, std::u16string_view name, int32_t lowest, int32
 // with the sizes of their records.
 constexpr size_t RECORD_BYTESIZE_FROM_4_20 = GameConfiguration::BYTESIZE;
 constexpr size_t RECORD_BYTESIZE_BEFORE_4_20 = 3288;
-struct OlderRecord {
-    std::u16string_view version;
-    size_t bytes;
-    void (GameConfiguration::*convert)(std::span<const uint8_t>);
-};
-constexpr OlderRecord OLDER_RECORDS[] = {
+constexpr OlderRecord<GameConfiguration> OLDER_RECORDS[] = {
     {u"4.21", RECORD_BYTESIZE_FROM_4_20, &GameConfiguration::upgradeFrom420_421toCurrent},
     {u"4.20", RECORD_BYTESIZE_FROM_4_20, &GameConfiguration::upgradeFrom420_421toCurrent},
     {u"4.18", RECORD_BYTESIZE_BEFORE_4_20, &GameConfiguration::upgradeFromPre420toCurrent},
@@ -173,14 +167,7 @@ bool GameConfiguration::isUpgradeAllowed() const
 
 void GameConfiguration::attemptUpgrade()
 {
-    std::vector<OlderUserFile> versions;
-    for (const OlderRecord& older : OLDER_RECORDS) {
-        versions.push_back({older.version, older.bytes,
-                            [this, convert = older.convert](std::span<const uint8_t> record) {
-                                (this->*convert)(record);
-                            }});
-    }
-    upgradeUserFile(u"GameConfiguration", getHighScoreFileName(), versions);
+    upgradeUserFile(*this, u"GameConfiguration", getHighScoreFileName(), OLDER_RECORDS);
 }
 
 void GameConfiguration::upgradeFrom420_421toCurrent(std::span<const uint8_t> old)

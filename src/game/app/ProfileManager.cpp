@@ -21,12 +21,7 @@ namespace {
 // 4.15 a profile's name field was 16 bytes long.
 constexpr size_t RECORD_BYTESIZE_BEFORE_4_16 =
     ProfileManager::BYTESIZE - ProfileManager::PROFILES * (ProfileData::BYTESIZE - ProfileData::SHORT_NAME_BYTESIZE);
-struct OlderRecord {
-    std::u16string_view version;
-    size_t bytes;
-    void (ProfileManager::*convert)(std::span<const uint8_t>);
-};
-constexpr OlderRecord OLDER_RECORDS[] = {
+constexpr OlderRecord<ProfileManager> OLDER_RECORDS[] = {
     {u"4.21", ProfileManager::BYTESIZE, &ProfileManager::upgradeFrom419_421toCurrent},
     {u"4.20", ProfileManager::BYTESIZE, &ProfileManager::upgradeFrom419_421toCurrent},
     {u"4.19", ProfileManager::BYTESIZE, &ProfileManager::upgradeFrom419_421toCurrent},
@@ -167,14 +162,7 @@ bool ProfileManager::isUpgradeAllowed() const
 
 void ProfileManager::attemptUpgrade()
 {
-    std::vector<OlderUserFile> versions;
-    for (const OlderRecord& older : OLDER_RECORDS) {
-        versions.push_back({older.version, older.bytes,
-                            [this, convert = older.convert](std::span<const uint8_t> record) {
-                                (this->*convert)(record);
-                            }});
-    }
-    upgradeUserFile(u"ProfileManager", getProfileFileName(), versions);
+    upgradeUserFile(*this, u"ProfileManager", getProfileFileName(), OLDER_RECORDS);
 }
 
 void ProfileManager::upgradeFrom419_421toCurrent(std::span<const uint8_t> old)

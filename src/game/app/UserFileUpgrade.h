@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Each version keeps its user files in a folder named after it, beside the
 // folders of the other versions. A version that starts without a file of
@@ -31,6 +32,28 @@ bool isUserFileUpgradeAllowed(std::u16string_view owner, const std::u16string& f
 // none was taken over.
 bool upgradeUserFile(std::u16string_view owner, const std::u16string& fileName,
                      std::span<const OlderUserFile> versions);
+
+// An older version's record and the owner's conversion of it.
+template <class Owner>
+struct OlderRecord {
+    std::u16string_view version;
+    size_t bytes;
+    void (Owner::*convert)(std::span<const uint8_t>);
+};
+
+// upgradeUserFile with the owner's table of older records.
+template <class Owner, size_t N>
+bool upgradeUserFile(Owner& owner, std::u16string_view ownerName, const std::u16string& fileName,
+                     const OlderRecord<Owner> (&records)[N])
+{
+    std::vector<OlderUserFile> versions;
+    for (const OlderRecord<Owner>& older : records) {
+        versions.push_back({older.version, older.bytes, [&owner, convert = older.convert](std::span<const uint8_t> old) {
+                                (owner.*convert)(old);
+                            }});
+    }
+    return upgradeUserFile(ownerName, fileName, versions);
+}
 
 // The user folder without its final "/", as the packed user files take it.
 std::u16string userFolderWithoutSlash();
