@@ -125,13 +125,12 @@ bool ProfileData::saveSavegamePacket(int kind, const Packet& packet, uint32_t sa
 
 std::unique_ptr<SavegamePacket> ProfileData::loadSavegamePacket(int kind, uint32_t salt) const
 {
-    const std::u16string path = getSavegameFile(kind);
     if (!hasSavegame(kind))
         return nullptr;
     constexpr std::u16string_view function = u"ProfileData::loadSavegamePacket";
     oxaLog(function, u"Found saved game. Loading...");
     std::vector<uint8_t> payload;
-    switch (SavegameFile::read(path, salt, payload)) {
+    switch (SavegameFile::read(getSavegameFile(kind), salt, payload)) {
     case SavegameFile::ReadResult::OK:
         break;
     case SavegameFile::ReadResult::CORRUPTED:

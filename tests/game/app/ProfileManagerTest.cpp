@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -195,6 +196,22 @@ TEST_F(ProfileTest, AFileThatIsCutDamagedOrForeignLeavesTenFreeSlots)
     ASSERT_TRUE(OXA_CORE->fileManager->writePackedFile(bytes.data(), uint32_t(bytes.size()), userFolderWithoutSlash(),
                                                        getProfileFileName(), u"4.21"));
     EXPECT_EQ(openProfiles()->countProfiles(), 0);
+}
+
+TEST_F(ProfileTest, AFailedSaveKeepsThePreviousFileAndSaysSo)
+{
+    auto manager = openProfiles();
+    manager->createProfile(u"Kept");
+    ASSERT_TRUE(manager->save());
+    const std::string previous = readFileBytes(profilePath());
+    manager->createProfile(u"Lost");
+    // The temporary file cannot be made where a folder stands.
+    std::filesystem::create_directory(profilePath() + ".tmp");
+    EXPECT_FALSE(manager->save());
+    EXPECT_EQ(readFileBytes(profilePath()), previous);
+    EXPECT_NE(logText().find("FileManager::writePackedFile(): Could not create"), std::string::npos);
+    manager.reset();
+    EXPECT_EQ(openProfiles()->countProfiles(), 1);
 }
 
 TEST_F(ProfileTest, ValuesOutsideTheirRangesAreTakenBackIntoThem)
