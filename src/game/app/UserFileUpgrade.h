@@ -16,7 +16,7 @@ struct OlderUserFile {
     // The version, which is also the older file's key text.
     std::u16string_view version;
     // The size of that version's record.
-    size_t bytes;
+    size_t bytes = 0;
     // Takes the older record over.
     std::function<void(std::span<const uint8_t>)> convert;
 };
@@ -37,8 +37,8 @@ bool upgradeUserFile(std::u16string_view owner, const std::u16string& fileName,
 template <class Owner>
 struct OlderRecord {
     std::u16string_view version;
-    size_t bytes;
-    void (Owner::*convert)(std::span<const uint8_t>);
+    size_t bytes = 0;
+    void (Owner::*convert)(std::span<const uint8_t>) = nullptr;
 };
 
 // upgradeUserFile with the owner's table of older records.
