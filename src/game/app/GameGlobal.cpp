@@ -54,6 +54,8 @@ constexpr RecordSize RECORD_SIZES[] = {
     {u"GameConfiguration", GameConfiguration::BYTESIZE},
     {u"HIGHSCOREENTRY", HIGHSCOREENTRY::BYTESIZE},
     {u"Stats", Stats::BYTESIZE},
+    {u"ProfileData", ProfileData::BYTESIZE},
+    {u"ProfileManager", ProfileManager::BYTESIZE},
 };
 
 // Trunc(setting / 24 x 10000) in single precision: 24 is full volume.
@@ -64,7 +66,7 @@ int groupVolume(int32_t setting)
 
 }  // namespace
 
-Global::Global() : configuration(readHighScoreFileKey())
+Global::Global() : configuration(readHighScoreFileKey()), profileManager(readProfileKeys())
 {
     GLOBAL = this;
 }
@@ -83,7 +85,7 @@ Global::~Global()
     delete contextManager;
     contextManager = nullptr;
     delete resourceOwner;
-    profileManager.save();
+    // The profiles save themselves as they go.
     configuration.save();
     GLOBAL = nullptr;
 }

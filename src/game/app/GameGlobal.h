@@ -23,7 +23,7 @@ public:
     // Reads the settings record and the profiles.
     Global();
     // Deletes the screens, the layers and the resources, then saves the
-    // profiles and the settings record with this run's play time.
+    // settings record with this run's play time and the profiles.
     ~Global() override;
 
     // The class registry, the data archive, the loader's own textures, the

@@ -13,6 +13,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
+#include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/Wave.h"
@@ -94,6 +95,13 @@ int messageLineOf(int32_t messenger)
 bool atLeastNinetyPercent(int32_t part, int32_t whole)
 {
     return whole >= 10 && 10 * int64_t(part) >= 9 * int64_t(whole);
+}
+
+// The player's profile on the host; none in a game without the application
+// (a headless one), which then keeps no savegames.
+ProfileData* hostProfile()
+{
+    return GLOBAL ? &GLOBAL->profileManager.getCurrentProfile() : nullptr;
 }
 
 }  // namespace
@@ -397,6 +405,8 @@ void GameController::enterSaving()
             saveGame(SAVEGAME_PLANET);
         }
     }
+    if (THEROLE->isServer() && GLOBAL)
+        GLOBAL->saveUserData();
     rpc_local_gotoState(bComplete ? STATE_CAMPAIGN_COMPLETE : bNewSystem ? STATE_HYPERSPACE : STATE_WAVE_SETUP, 1.0);
 }
 
@@ -404,7 +414,8 @@ void GameController::saveGame(SavegameKind kind)
 {
     SavegamePacket packet;
     serializeGameState(kind == SAVEGAME_PLANET, packet);
-    savegames[size_t(kind)].assign(packet.data(), packet.data() + packet.getLength());
+    if (ProfileData* profile = hostProfile())
+        profile->saveSavegamePacket(kind, packet, GLOBAL->profileManager.keys.savegameSalt);
 }
 
 void GameController::enterSystemClear()
@@ -438,6 +449,12 @@ void GameController::finalizeGame(bool bWon)
     waveStats.missionsCompleted += bWon ? 1 : 0;
     chapterStats.add(waveStats);
     gameStats.add(waveStats);
+    // A lost game can still go on from the start of its last star system.
+    if (ProfileData* profile = hostProfile()) {
+        profile->savegamePresent[SAVEGAME_WAVE] = false;
+        if (bWon)
+            profile->savegamePresent[SAVEGAME_PLANET] = false;
+    }
 }
 
 void GameController::consoleLine(const char16_t* function, const std::u16string& text) const

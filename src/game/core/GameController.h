@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/app/ContextBlender.h"
+#include "game/app/ProfileData.h"
 #include "game/app/Stats.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class Wave;
 
@@ -59,10 +59,10 @@ public:
         STATE_GAME_OVER_FADE = 17,
         STATE_END = 18,
     };
-    // The host's savegames of a solo game.
+    // The host's savegames of a solo game, kept by the player's profile.
     enum SavegameKind {
-        SAVEGAME_WAVE = 0,
-        SAVEGAME_PLANET = 1
+        SAVEGAME_WAVE = ProfileData::SAVEGAME_WAVE,
+        SAVEGAME_PLANET = ProfileData::SAVEGAME_PLANET
     };
 
     ~GameController() override;
@@ -184,9 +184,6 @@ public:
         float seconds = 0;
     };
     std::array<MessageLine, 4> messageLines;
-    // Host of a solo game: the last savegame of each kind, until the
-    // profile keeps them.
-    std::array<std::vector<uint8_t>, 2> savegames;
 
 private:
     void createLists();

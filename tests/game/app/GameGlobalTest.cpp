@@ -70,6 +70,8 @@ TEST_F(GlobalTest, OnlyOutsideReleaseModeArePrintedTheRecordSizes)
     EXPECT_NE(log.find("sizeof(HIGHSCOREENTRY)=296"), std::string::npos);
     EXPECT_NE(log.find("sizeof(Stats)=168"), std::string::npos);
     EXPECT_NE(log.find("sizeof(NetAddress)=16"), std::string::npos);
+    EXPECT_NE(log.find("sizeof(ProfileData)=61600"), std::string::npos);
+    EXPECT_NE(log.find("sizeof(ProfileManager)=616008"), std::string::npos);
 
     restartEngine();
     const size_t before = logText().size();
