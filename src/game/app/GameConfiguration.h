@@ -92,6 +92,9 @@ public:
     // The defaults, then the user's file when it reads. The key text is the
     // one the file is written and verified under.
     explicit GameConfiguration(std::u16string fileKey, WallClock clock = systemWallClock);
+    // The defaults alone, never read from or written to a file: the settings
+    // of a game that runs without the application (headless games).
+    static GameConfiguration defaultsOnly();
 
     void setDefaults();
     // Takes the user's file when it verifies and holds a whole record;
@@ -124,6 +127,9 @@ private:
     // Settings outside their ranges take their defaults, with a log line.
     void keepSettingsInRange();
     void makeInstallationId();
+
+    struct DefaultsOnly {};
+    explicit GameConfiguration(DefaultsOnly);
 
     std::u16string fileKey;
     WallClock now;

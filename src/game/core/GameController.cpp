@@ -14,6 +14,7 @@
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/ContextHUD.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/Wave.h"
 #include "game/core/WaveSchedule.h"
@@ -137,6 +138,9 @@ void GameController::local_construct()
     pendingEnemies = new OxaBase;
     registerNew(pendingEnemies);
     createLists();
+    hud = new ContextHUD;
+    registerNew(hud);
+    rpc_local_addChild(hud);
     rpc_local_gotoState(STATE_START, 0);
 }
 
@@ -156,6 +160,14 @@ std::array<float, 4> GameController::getPlayRect() const
     const float w2 = float(screenWidth() / 2);
     const float h2 = float(screenHeight() / 2);
     return {-zoom * w2, zoom * h2, zoom * w2, -zoom * h2};
+}
+
+float GameController::viewScale() const
+{
+    if (!blenderContext)
+        return 1.0f;
+    const float w2 = float(screenWidth() / 2);
+    return blenderContext->camera->position.z / -w2 / zoom;
 }
 
 void GameController::tickContents(double time, double dt)
@@ -551,6 +563,7 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(state);
     packet.doInt(stateGoto);
     packet.doObject(blenderContext);
+    packet.doObject(hud);
     packet.doPointer2(pendingEnemies);
     for (OxaBase** list : {&enemyShots, &collectibles, &lowerEffects, &sharedPaths, &enemies, &playerShots,
                            &middleEffects, &wingmen, &freeSatellites, &ships, &upperEffects})

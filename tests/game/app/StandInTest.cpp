@@ -10,9 +10,8 @@ TEST(StandInTest, ListsTheStandInsStillPresent)
 {
     EXPECT_EQ(StandIn::listNames(),
               (std::vector<std::u16string>{u"ContextCrashReport", u"ContextIntroText", u"ContextLanguageSelect",
-                                           u"ContextLogoSplash", u"ContextMainGame", u"ContextOverlay",
-                                           u"ContextStarfieldBackground", u"MessageViewer", u"OverlayPause",
-                                           u"PlayerInfo", u"ProfileManager", u"ProgressBar", u"SoundGroup"}));
+                                           u"ContextLogoSplash", u"ContextMainGame", u"ContextStarfieldBackground", u"MessageViewer", u"OverlayPause",
+                                           u"ProfileManager", u"ProgressBar", u"SoundGroup"}));
 }
 
 }  // namespace
