@@ -117,6 +117,16 @@ GameConfiguration::GameConfiguration(std::u16string fileKey, WallClock clock)
     load();
 }
 
+GameConfiguration::GameConfiguration(DefaultsOnly) : now(systemWallClock)
+{
+    setDefaults();
+}
+
+GameConfiguration GameConfiguration::defaultsOnly()
+{
+    return GameConfiguration(DefaultsOnly{});
+}
+
 void GameConfiguration::setDefaults()
 {
     static_cast<GameConfigurationFields&>(*this) = GameConfigurationFields();

@@ -93,6 +93,9 @@ public:
     // version has no file yet, then the user's file when it reads. The key
     // text is the one the file is written and verified under.
     explicit GameConfiguration(std::u16string fileKey, WallClock clock = systemWallClock);
+    // The defaults alone, never read from or written to a file: the settings
+    // of a game that runs without the application (headless games).
+    static GameConfiguration defaultsOnly();
 
     void setDefaults();
     // Takes the user's file when it verifies and holds a whole record;
@@ -134,6 +137,9 @@ private:
     void keepSettingsInRange();
     void takeOverHighScores(std::span<const uint8_t> old);
     void makeInstallationId();
+
+    struct DefaultsOnly {};
+    explicit GameConfiguration(DefaultsOnly);
 
     std::u16string fileKey;
     WallClock now;

@@ -15,6 +15,7 @@
 #include "engine/object/SavegamePacket.h"
 #include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/ContextHUD.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/Wave.h"
 #include "game/core/WaveSchedule.h"
@@ -136,6 +137,9 @@ void GameController::local_construct()
     pendingEnemies = new OxaBase;
     registerNew(pendingEnemies);
     createLists();
+    hud = new ContextHUD;
+    registerNew(hud);
+    rpc_local_addChild(hud);
     rpc_local_gotoState(STATE_START, 0);
 }
 
@@ -155,6 +159,14 @@ std::array<float, 4> GameController::getPlayRect() const
     const float w2 = float(screenWidth() / 2);
     const float h2 = float(screenHeight() / 2);
     return {-zoom * w2, zoom * h2, zoom * w2, -zoom * h2};
+}
+
+float GameController::viewScale() const
+{
+    if (!blenderContext)
+        return 1.0f;
+    const float w2 = float(screenWidth() / 2);
+    return blenderContext->camera->position.z / -w2 / zoom;
 }
 
 void GameController::tickContents(double time, double dt)
@@ -561,6 +573,7 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(state);
     packet.doInt(stateGoto);
     packet.doObject(blenderContext);
+    packet.doObject(hud);
     packet.doPointer2(pendingEnemies);
     for (OxaBase** list : {&enemyShots, &collectibles, &lowerEffects, &sharedPaths, &enemies, &playerShots,
                            &middleEffects, &wingmen, &freeSatellites, &ships, &upperEffects})

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+class ContextHUD;
 class Wave;
 
 // The screen of a running game and the owner of everything that flies in
@@ -91,6 +92,9 @@ public:
     // The field the ships may use at the target zoom: left, top, right,
     // bottom.
     std::array<float, 4> getPlayRect() const;
+    // Screen units into play-field units: the play-field camera's depth over
+    // the depth of the target zoom.
+    float viewScale() const;
     // The wave of the current index, registered and given its variant on
     // every peer; only inside a body that every peer runs.
     Wave* createWaveObject();
@@ -123,6 +127,8 @@ public:
 
     // The play-field layer: every object list is its child.
     ContextBlender* blenderContext = nullptr;
+    // Over the play field; shows only on presenting peers.
+    ContextHUD* hud = nullptr;
     Wave* currentWave = nullptr;
     OxaBase* lowerEffects = nullptr;
     OxaBase* collectibles = nullptr;

@@ -122,11 +122,11 @@ void MyRootObject::playerDisconnected(Node* node)
     dpi->destroy();
 }
 
-void MyRootObject::peerFrame(double)
+void MyRootObject::peerFrame(double dt)
 {
     if (THEROLE->isClient()) {
         for (PlayerInfo* player : listPlayers())
-            player->sampleOwnerInput();
+            player->sampleOwnerInput(dt);
     }
 }
 

@@ -10,9 +10,9 @@ TEST(StandInTest, ListsTheStandInsStillPresent)
 {
     EXPECT_EQ(StandIn::listNames(),
               (std::vector<std::u16string>{u"ContextCrashReport", u"ContextIntroText", u"ContextLanguageSelect",
-                                           u"ContextLogoSplash", u"ContextMainGame", u"ContextOverlay",
-                                           u"MessageViewer", u"OverlayPause", u"PlayerInfo", u"WeaponCrazy",
-                                           u"WeaponFork", u"WeaponLaser", u"WeaponLightning", u"WeaponPlasma"}));
+                                           u"ContextLogoSplash", u"ContextMainGame", u"MessageViewer",
+                                           u"OverlayPause", u"WeaponCrazy", u"WeaponFork", u"WeaponLaser",
+                                           u"WeaponLightning", u"WeaponPlasma"}));
 }
 
 }  // namespace
