@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/base/MemoryIniFile.h"
 #include "engine/media/NullDisplay.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/media/opengl/GlRenderDevice.h"
 #include "platform/GlWindow.h"
 
@@ -34,6 +36,19 @@ public:
         display->gl = std::make_unique<GlRenderDevice>(WIDTH, HEIGHT);
         display->modes = {{WIDTH, HEIGHT, 22, 60}};
         return display;
+    }
+
+    // A graphics device over a new display, windowed at the display's size
+    // by the settings; null, with the reason, when no window can be opened.
+    static std::unique_ptr<OxaGraphics> openGraphics(MemoryIniFile& settings, std::string& error)
+    {
+        auto display = open(error);
+        if (!display)
+            return nullptr;
+        settings.setInt(WIDTH, u"OxaGraphics", u"videoModeWidth");
+        settings.setInt(HEIGHT, u"OxaGraphics", u"videoModeHeight");
+        settings.setBool(false, u"OxaGraphics", u"bFullScreen");
+        return std::make_unique<OxaGraphics>(settings, std::move(display), true);
     }
 
     ~GlTestDisplay() override

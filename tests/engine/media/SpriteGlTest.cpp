@@ -27,13 +27,9 @@ protected:
     void SetUp() override
     {
         std::string error;
-        auto display = GlTestDisplay::open(error);
-        if (!display)
+        oxa.pOxaGraphics = GlTestDisplay::openGraphics(settings, error);
+        if (!oxa.pOxaGraphics)
             GTEST_SKIP() << error;
-        settings.setInt(GlTestDisplay::WIDTH, u"OxaGraphics", u"videoModeWidth");
-        settings.setInt(GlTestDisplay::HEIGHT, u"OxaGraphics", u"videoModeHeight");
-        settings.setBool(false, u"OxaGraphics", u"bFullScreen");
-        oxa.pOxaGraphics = std::make_unique<OxaGraphics>(settings, std::move(display), true);
         graphics = oxa.pOxaGraphics.get();
         oxa.fileManager->bDiskOverride = true;
     }

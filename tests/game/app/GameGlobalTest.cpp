@@ -14,6 +14,8 @@
 #include "engine/media/AudioFixture.h"
 #include "game/app/GameFixture.h"
 #include "game/app/StandInScreens.h"
+#include "game/frontend/ContextMain.h"
+#include "game/frontend/StartupScreens.h"
 #include "platform/Mixer.h"
 #include "support/OggEncoder.h"
 
@@ -102,8 +104,10 @@ TEST_F(GlobalTest, TheStartUpScreensLieOverTheLoaderAndACrashLeftTheWizardOnTop)
         removeCrashFiles();
         if (!c.crashFile.empty())
             std::ofstream(wideToUtf8(c.crashFile)) << "crash";
+        // The loader's last step builds the start-up screens, with the
+        // resources they draw.
         startGame();
-        game->initPostLoader();
+        loadEverything();
         std::vector<std::string> expected = {classOf<Loader>(), classOf<ContextMainGame>(),
                                              classOf<ContextIntroText>(), classOf<ContextLogoSplash>()};
         if (c.bWizard)

@@ -9,8 +9,7 @@ namespace {
 TEST(StandInTest, ListsTheStandInsStillPresent)
 {
     EXPECT_EQ(StandIn::listNames(),
-              (std::vector<std::u16string>{u"ContextCrashReport", u"ContextIntroText", u"ContextLanguageSelect",
-                                           u"ContextLogoSplash", u"ContextMainGame", u"ContextOverlay",
+              (std::vector<std::u16string>{u"ContextCrashReport", u"ContextOverlay",
                                            u"ContextStarfieldBackground", u"MessageViewer", u"OverlayPause",
                                            u"PlayerInfo", u"ProfileManager", u"ProgressBar", u"SoundGroup"}));
 }
