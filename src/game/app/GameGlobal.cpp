@@ -22,6 +22,10 @@
 #include "game/app/StandInScreens.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/app/Stats.h"
+#include "game/frontend/ContextMain.h"
+#include "game/frontend/ContextMessageBox.h"
+#include "game/frontend/GUItheme.h"
+#include "game/frontend/StartupScreens.h"
 
 #include <array>
 #include <string_view>
@@ -73,6 +77,8 @@ Global::Global() : configuration(readHighScoreFileKey()), profileManager(readPro
 
 Global::~Global()
 {
+    themeStandard.reset();
+    themeMinimal.reset();
     delete starfieldBackground;
     delete menuForeground;
     // The screens still on the stack were pushed by the game.
@@ -110,6 +116,16 @@ void Global::initPreLoader()
         if (fontSmall)
             fontSmall->drawText(at.x, at.y, at.z, FRAME_RATE_COLOUR, ALIGN_RIGHT, text);
     };
+    contextManager->makeConfirmation = [](const std::u16string& message, const std::u16string& yes,
+                                          const std::u16string& no, int* result) {
+        auto* box = new ContextMessageBox;
+        box->message = message;
+        box->firstButtonText = yes;
+        box->secondButtonText = no;
+        box->result = result;
+        box->build();
+        return box;
+    };
     handSettingsToScreens();
     contextManager->push(new Loader());
 }
@@ -122,17 +138,12 @@ void Global::printRecordSizes()
 
 void Global::initPostLoader()
 {
+    themeStandard = std::make_unique<GUIthemeStandard>();
+    themeMinimal = std::make_unique<GUIthemeMinimal>();
     starfieldBackground = new ContextStarfieldBackground;
     menuForeground = new Context;
     pushFirstContexts();
-
-    ContextIntroText* intro = new ContextIntroText;
-    intro->bOwned = true;
-    intro->bEscapeCloses = true;
-    intro->bFireCloses = true;
-    intro->bShowPointer = false;
-    intro->preObject = starfieldBackground;
-    contextManager->push(intro);
+    contextManager->push(new ContextIntroText);
     contextManager->push(new ContextLogoSplash);
 
     FileManager& files = *OXA->fileManager;

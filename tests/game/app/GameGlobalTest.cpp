@@ -15,6 +15,8 @@
 #include "game/app/GameFixture.h"
 #include "game/app/StandInScreens.h"
 #include "game/effects/ContextStarfieldBackground.h"
+#include "game/frontend/ContextMain.h"
+#include "game/frontend/StartupScreens.h"
 #include "platform/Mixer.h"
 #include "support/OggEncoder.h"
 
@@ -105,6 +107,8 @@ TEST_F(GlobalTest, TheStartUpScreensLieOverTheLoaderAndACrashLeftTheWizardOnTop)
         removeCrashFiles();
         if (!c.crashFile.empty())
             std::ofstream(wideToUtf8(c.crashFile)) << "crash";
+        // The loader's last step builds the start-up screens, with the
+        // resources they draw.
         startGame();
         loadEverything();
         std::vector<std::string> expected = {classOf<Loader>(), classOf<ContextMainGame>(),

@@ -17,6 +17,7 @@
 #include "game/effects/ProgressBar.h"
 #include "game/app/StandInScreens.h"
 #include "game/effects/SoundGroup.h"
+#include "game/frontend/ContextLanguageSelect.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -166,11 +167,15 @@ TEST_F(LanguageModeTest, TheLanguageComesFromTheEditionTheSystemAnEarlierChoiceO
         EXPECT_EQ(dynamic_cast<ContextLanguageSelect*>(screens().getTop()) != nullptr, c.bAsksThePlayer);
         EXPECT_NE(logText().find(c.logLine), std::string::npos);
         if (c.bAsksThePlayer) {
-            // Closing the screen without a choice settles on English.
-            screens().getTop()->bFinished = true;
+            // Only a flag ends the screen, storing its language; the loader
+            // waits under it.
+            Context* select = screens().getTop();
+            EXPECT_FALSE(select->bEscapeCloses);
+            engine->defaultLanguage = 3;
+            select->bFinished = true;
             frame();
             EXPECT_EQ(screens().getTop(), &loader);
-            EXPECT_EQ(engine->defaultLanguage, 0);
+            EXPECT_EQ(engine->defaultLanguage, 3);
         }
     }
     unsetenv("LC_ALL");
