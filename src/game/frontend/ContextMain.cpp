@@ -7,7 +7,7 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/StandInScreens.h"
+#include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextOptions.h"
 #include "game/frontend/ContextStartGame.h"
 #include "game/frontend/MenuButton.h"

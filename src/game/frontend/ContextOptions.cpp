@@ -6,7 +6,7 @@
 #include "engine/base/GameServices.h"
 #include "engine/base/Language.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/StandInScreens.h"
+#include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuLabel.h"
 #include "game/frontend/MenuWidgets.h"

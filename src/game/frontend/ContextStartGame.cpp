@@ -9,7 +9,7 @@
 #include "engine/base/StringUtil.h"
 #include "engine/media/OxaGraphics.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/StandInScreens.h"
+#include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextLocalGame.h"
 #include "game/frontend/ContextMessageBox.h"
 #include "game/frontend/ContextOptions.h"

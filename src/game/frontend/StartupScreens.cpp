@@ -11,7 +11,7 @@
 #include "engine/media/Skin.h"
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/StandInScreens.h"
+#include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/MenuLabel.h"
 #include "game/frontend/MenuText.h"
 
