@@ -84,7 +84,7 @@ void Client::onDisconnect(Node*)
 
 void Client::processPacket(Packet& message)
 {
-    receiveCommands(message);
+    NetRole::processCommands(message);
     if (bAwaitingInitialState) {
         postInitialStateAll();
         bAwaitingInitialState = false;

@@ -305,10 +305,8 @@ void NetHost::sendMessage(Packet& message, Node& node)
 
 void NetHost::broadcast(Packet& message)
 {
-    for (Node* node : listNodes(nodes)) {
-        if (!node->bAwaitingState)
-            sendMessage(message, *node);
-    }
+    for (Node* node : listNodes(nodes))
+        sendMessage(message, *node);
 }
 
 void NetHost::sendChunk(Packet& message, Node& node, int offset, int length)

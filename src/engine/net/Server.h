@@ -17,7 +17,6 @@ public:
     bool start();
 
     void onConnect(Node* node) override;
-    void peerJoined(Node* node) override;
     void onDisconnect(Node* node) override;
 
 protected:

@@ -404,12 +404,8 @@ bool Packet::doPointer2(OxaBase*& object)
     int32_t id = 0;
     doUInt(id);
     object = id != 0 && THEROLE ? THEROLE->findObject(id) : nullptr;
-    if (id != 0 && !object) {
-        if (bMissingObjectsAsNull)
-            bMissingObject = true;
-        else
-            fail();
-    }
+    if (id != 0 && !object)
+        fail();
     return object != nullptr;
 }
 

@@ -50,11 +50,8 @@ void RPC::executeLocally()
 
 void RPC::dispatch()
 {
-    if (executeRemotely()) {
+    if (executeRemotely())
         THEROLE->queueRPC(*this);
-        if (THEROLE->takeLocalRun(*this))
-            return;
-    }
     executeLocally();
 }
 

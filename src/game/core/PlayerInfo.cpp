@@ -147,11 +147,7 @@ void PlayerInfo::tick(double time, double dt)
     OxaBase::tick(time, dt);
     if (THEROLE->isServer())
         tickHost();
-}
-
-void PlayerInfo::sampleOwnerInput(double dt)
-{
-    if (isOwnedHere())
+    else if (isOwnedHere())
         tickOwner(dt);
 }
 
