@@ -9,8 +9,7 @@ namespace {
 TEST(StandInTest, ListsTheStandInsStillPresent)
 {
     EXPECT_EQ(StandIn::listNames(),
-              (std::vector<std::u16string>{u"ContextCrashReport", u"MessageViewer", u"OverlayPause", u"WeaponCrazy",
-                                           u"WeaponFork", u"WeaponLaser", u"WeaponLightning", u"WeaponPlasma"}));
+              (std::vector<std::u16string>{u"ContextCrashReport", u"MessageViewer", u"OverlayPause"}));
 }
 
 }  // namespace
