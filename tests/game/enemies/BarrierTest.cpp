@@ -1,6 +1,9 @@
 #include "EnemyScene.h"
 
 #include "engine/media/Texture.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
 #include "game/core/Wave.h"
 #include "game/enemies/Barrier.h"
 #include "game/enemies/BubbleShield.h"
@@ -216,16 +219,19 @@ TEST(BubbleShieldTest, SwallowsShotsAndPopsInTurn)
         EXPECT_TRUE(copy->bCollisionsOff);
 }
 
-// The last pop credits a random player's ship, or nobody when no ship
-// flies; either way it is worth nothing and no kill.
+// The last pop credits a random player's own ship, whatever other ships
+// fly; it is worth nothing and no kill.
 TEST(BubbleShieldTest, TheLastPopComesWithItsEnemyOrPartnerWithOrWithoutAKiller)
 {
     for (const bool bShip : {false, true}) {
         for (const bool bPartnerDies : {false, true}) {
-            SCOPED_TRACE(std::string(bShip ? "a ship" : "no ship") + (bPartnerDies ? ", partner" : ", enemy"));
+            SCOPED_TRACE(std::string(bShip ? "another ship" : "no other ship") + (bPartnerDies ? ", partner" : ", enemy"));
             EnemyScene scene;
             scene.runToFight();
-            const PlayerObject* ship = bShip ? scene.spawnShip(0, 0, -200, 0) : nullptr;
+            if (bShip)
+                scene.spawnShip(0, 0, -200, 0);
+            const PlayerObject* own = HeadlessGame::rootOf(scene.game.host())->listPlayers().front()->getShip();
+            ASSERT_NE(own, nullptr);
             ProbeEnemy* enemy = scene.spawnProbe(100, 0, 0);
             ProbeEnemy* partner = scene.spawnProbe(100, 100, 0);
             ProbeBubble* bubble = spawnBubble(scene, enemy, partner, 999, 999, 0);
@@ -239,7 +245,7 @@ TEST(BubbleShieldTest, TheLastPopComesWithItsEnemyOrPartnerWithOrWithoutAKiller)
                 EXPECT_EQ(peer->findObject(id), nullptr);
                 EXPECT_EQ(scene.controllerOf(*peer).waveStats.enemiesKilled, 0);
             }
-            EXPECT_EQ(ProbeBubble::killers, std::vector<int>(scene.game.peers().size(), ship ? ship->objectUID : 0));
+            EXPECT_EQ(ProbeBubble::killers, std::vector<int>(scene.game.peers().size(), own->objectUID));
         }
     }
 }
