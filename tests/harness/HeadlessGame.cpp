@@ -13,6 +13,7 @@
 #include "game/matchmaking/GameServer.h"
 #include "harness/StateHash.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -226,12 +227,30 @@ void HeadlessGame::tickClient(size_t index)
     clients[index]->tick(time, FRAME);
 }
 
+// The states of frames that every client has played are dropped.
+void HeadlessGame::keepHostState()
+{
+    hostStates[server->frameNumber] = describeState(*server);
+    int32_t oldest = server->frameNumber;
+    for (const auto& client : clients)
+        oldest = std::min(oldest, client->frameNumber);
+    hostStates.erase(hostStates.begin(), hostStates.lower_bound(oldest));
+}
+
+const std::vector<StateEntry>& HeadlessGame::hostStateAt(int32_t frame)
+{
+    const auto found = hostStates.find(frame);
+    if (found != hostStates.end())
+        return found->second;
+    return hostStates[server->frameNumber] = describeState(*server);
+}
+
 std::string HeadlessGame::compareAll()
 {
-    const std::vector<StateEntry> hostState = describeState(*server);
-    comparedHashes = {hashState(hostState)};
+    comparedHashes = {hashState(hostStateAt(server->frameNumber))};
     std::string firstFound;
     for (size_t index = 0; index < clients.size(); ++index) {
+        const std::vector<StateEntry>& hostState = hostStateAt(clients[index]->frameNumber);
         const std::vector<StateEntry> clientState = describeState(*clients[index]);
         comparedHashes.push_back(hashState(clientState));
         const std::string difference = firstDifference(hostState, clientState);
@@ -244,6 +263,7 @@ std::string HeadlessGame::compareAll()
 std::string HeadlessGame::stepAndCompare()
 {
     step();
+    keepHostState();
     return server->bTicked ? compareAll() : std::string();
 }
 

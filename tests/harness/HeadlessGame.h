@@ -5,9 +5,11 @@
 #include "engine/base/MemoryIniFile.h"
 #include "engine/media/OxaInput.h"
 #include "support/FakeClock.h"
+#include "harness/StateHash.h"
 #include "support/ScriptedInput.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,12 +83,15 @@ public:
     bool join(double seconds = 10);
     void step(int frames = 1);
     // One frame; after a network tick of the host, the first difference
-    // between the host's state and a client's, else empty.
+    // between a client's state and the host's after the same frame, else
+    // empty.
     std::string stepAndCompare();
     // Runs until the host has made that many network ticks, comparing after
     // each; the first difference, with its tick, else empty.
     std::string runInAgreement(int ticks);
-    // The first difference between the host's state and a client's now.
+    // The first difference between a client's state now and the host's
+    // after the frame that the client has played last (clients of a network
+    // game play the host's frames up to a network tick later).
     std::string compareAll();
 
     // The keyboard and controllers of the player's computer: the players of
@@ -129,6 +134,8 @@ private:
     Seat& addSeat();
     bool everyoneJoined() const;
     void tickClient(size_t index);
+    void keepHostState();
+    const std::vector<StateEntry>& hostStateAt(int32_t frame);
 
     HeadlessDevices devices;
     FakeClock clock;
@@ -137,6 +144,8 @@ private:
     std::vector<std::unique_ptr<Seat>> seats;
     std::unique_ptr<GameServer> server;
     std::vector<std::unique_ptr<GameClient>> clients;
+    // The host's state after each of its recent frames, by frame number.
+    std::map<int32_t, std::vector<StateEntry>> hostStates;
     // The seat of each client.
     std::vector<size_t> clientSeats;
 };

@@ -84,7 +84,7 @@ void Client::onDisconnect(Node*)
 
 void Client::processPacket(Packet& message)
 {
-    NetRole::processCommands(message);
+    receiveCommands(message);
     if (bAwaitingInitialState) {
         postInitialStateAll();
         bAwaitingInitialState = false;

@@ -305,8 +305,10 @@ void NetHost::sendMessage(Packet& message, Node& node)
 
 void NetHost::broadcast(Packet& message)
 {
-    for (Node* node : listNodes(nodes))
-        sendMessage(message, *node);
+    for (Node* node : listNodes(nodes)) {
+        if (!node->bAwaitingState)
+            sendMessage(message, *node);
+    }
 }
 
 void NetHost::sendChunk(Packet& message, Node& node, int offset, int length)

@@ -9,18 +9,36 @@
 #include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
 #include "engine/object/RPC.h"
+#include "engine/object/RootObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // A role that falls this many periods behind starts its schedule afresh.
 constexpr int MAX_TICKS_BEHIND = 100;
 
+// A client that has more of the host's messages than this waiting plays
+// more than one frame per frame of its own until it has caught up.
+constexpr size_t MESSAGES_KEPT = 2;
+constexpr double MICROSECONDS = 1e6;
+
 const char16_t* commandName(int code)
 {
-    static const char16_t* const NAMES[] = {u"SPAWNOBJ", u"SPAWNNAMED", u"COPYOBJ", u"RPC"};
-    return NAMES[code & 3];
+    static const char16_t* const NAMES[] = {u"SPAWNOBJ", u"SPAWNNAMED", u"COPYOBJ", u"RPC",
+                                            u"FRAME",    u"FRAME_START", u"6",     u"7"};
+    return NAMES[code & 7];
+}
+
+std::unique_ptr<Packet> copyOf(const Packet& message)
+{
+    auto copy = std::make_unique<Packet>(message.flags, std::max(message.getLength(), 1));
+    std::copy_n(message.data(), message.getLength(), copy->data());
+    copy->setReceived(message.getLength());
+    copy->sourceNode = message.sourceNode;
+    copy->time = message.time;
+    return copy;
 }
 
 // Sets the current role for a block and restores the previous one.
@@ -61,7 +79,7 @@ void NetRole::objectRegistered(OxaBase* object)
 void NetRole::writeCommand(Packet& packet, Command code)
 {
     uint8_t bits = uint8_t(code);
-    packet.doBits(bits, 2);
+    packet.doBits(bits, COMMAND_BITS);
     if (connection)
         ++connection->getCurrentStats().commandCounts[code];
 }
@@ -83,6 +101,154 @@ void NetRole::queueRPC(RPC& call)
     ++rpcCountsOut[size_t(record->index)];
 }
 
+bool NetRole::takeLocalRun(RPC& call)
+{
+    if (!bIsServer || !call.executesOnServer)
+        return false;
+    const RuntimeClass* record = call.getClass();
+    deferredCalls.doClassID(record);
+    call.netSerialize(deferredCalls);
+    if (!bDeferCalls)
+        runDeferredCalls();
+    return true;
+}
+
+void NetRole::runDeferredCalls()
+{
+    if (deferredCalls.getLength() == 0)
+        return;
+    // Bodies may make calls of their own that the host sends: those are
+    // deferred anew only inside a frame, and this is its end.
+    Packet calls(Packet::FLAG_NETWORK, deferredCalls.getLength());
+    std::copy_n(deferredCalls.data(), deferredCalls.getLength(), calls.data());
+    calls.setReceived(deferredCalls.getLength());
+    deferredCalls.reset();
+    deferredCalls.bWriting = true;
+    while (!calls.isFailed() && calls.getPosition() < calls.getLength())
+        processRPC(calls, true);
+}
+
+void NetRole::writeFrameStart(Packet& packet)
+{
+    writeCommand(packet, FRAME_START);
+    packet.doUInt(frameNumber);
+    packet.doBytes(&gameTime, sizeof gameTime);
+    std::vector<uint8_t> stored(NetRandom::STORED_SIZE);
+    netRandom.store(stored.data());
+    packet.doBytes(stored.data(), NetRandom::STORED_SIZE);
+}
+
+void NetRole::readFrameStart(Packet& message)
+{
+    int32_t number = 0;
+    double time = 0;
+    std::vector<uint8_t> stored(NetRandom::STORED_SIZE);
+    message.doUInt(number);
+    message.doBytes(&time, sizeof time);
+    message.doBytes(stored.data(), NetRandom::STORED_SIZE);
+    if (message.isFailed() || !std::isfinite(time))
+        return dropMessage(message, u"a malformed frame start");
+    frameNumber = number;
+    gameTime = time;
+    netRandom.restore(stored.data());
+}
+
+// The step travels in whole microseconds, and the host ticks by what it
+// sends, so every peer's clock adds up the same numbers.
+void NetRole::beginFrame(double dt)
+{
+    int32_t micros = int32_t(std::lround(std::clamp(dt, 0.0, 1.0) * MICROSECONDS));
+    frameStep = micros / MICROSECONDS;
+    gameTime += frameStep;
+    ++frameNumber;
+    writeCommand(commandStream, FRAME);
+    commandStream.doUInt(micros);
+    bDeferCalls = true;
+}
+
+void NetRole::endFrame()
+{
+    bDeferCalls = false;
+    runDeferredCalls();
+    sendInitialStates();
+}
+
+void NetRole::sendInitialStates()
+{
+    std::vector<Node*> newcomers;
+    for (BasicLink* link = nodes.firstChild; link; link = link->next) {
+        auto* node = static_cast<Node*>(link);
+        if (node->bAwaitingState)
+            newcomers.push_back(node);
+    }
+    if (newcomers.empty())
+        return;
+    flushCommands();
+    Packet state(Packet::FLAG_NETWORK);
+    writeFrameStart(state);
+    writeFullState(&state);
+    for (Node* node : newcomers) {
+        node->bAwaitingState = false;
+        sendMessage(state, *node);
+    }
+    oxaLog(u"Server::onConnect", u"Sending initial client state: %d bytes", state.getLength());
+    // Between frames the host's calls run at once, so each hook sees the
+    // players that joined before it; every peer runs them in this order.
+    for (Node* node : newcomers)
+        peerJoined(node);
+}
+
+void NetRole::receiveCommands(Packet& message)
+{
+    if (netRecorder)
+        netRecorder->recordPacket(message);
+    inbox.push_back(copyOf(message));
+    if (!bFramePending)
+        runUntilFrame();
+}
+
+void NetRole::runUntilFrame()
+{
+    while (!inbox.empty()) {
+        Packet& message = *inbox.front();
+        while (!message.isFailed() && message.getPosition() < message.getLength()) {
+            uint8_t code = 0;
+            message.doBits(code, COMMAND_BITS);
+            if (message.isFailed())
+                break;
+            if (code != FRAME) {
+                processCommand(message, code);
+                continue;
+            }
+            int32_t micros = 0;
+            message.doUInt(micros);
+            if (message.isFailed() || micros < 0 || micros > MICROSECONDS)
+                return dropMessage(message, u"a malformed frame");
+            pendingStep = micros / MICROSECONDS;
+            bFramePending = true;
+            return;
+        }
+        inbox.pop_front();
+    }
+}
+
+void NetRole::playFrame()
+{
+    bFramePending = false;
+    gameTime += pendingStep;
+    ++frameNumber;
+    OxaBase::tick(gameTime, pendingStep);
+    runUntilFrame();
+}
+
+void NetRole::playFrames()
+{
+    if (!bFramePending)
+        return;
+    playFrame();
+    while (bFramePending && inbox.size() > MESSAGES_KEPT)
+        playFrame();
+}
 // Every object is created before any is filled, so ids between them resolve
 // whatever their order.
 void NetRole::writeFullState(Packet* packet)
@@ -118,7 +284,7 @@ bool NetRole::processCommands(Packet& message)
         netRecorder->recordPacket(message);
     while (!message.isFailed() && message.getPosition() < message.getLength()) {
         uint8_t code = 0;
-        message.doBits(code, 2);
+        message.doBits(code, COMMAND_BITS);
         if (!message.isFailed())
             processCommand(message, code);
     }
@@ -143,8 +309,14 @@ void NetRole::processCommand(Packet& message, int code)
     case COPYOBJ:
         copyReceived(message);
         break;
-    default:
+    case COMMAND_RPC:
         processRPC(message);
+        break;
+    case FRAME_START:
+        readFrameStart(message);
+        break;
+    default:
+        dropMessage(message, formatString(u"%s out of place", commandName(code)));
         break;
     }
 }
@@ -191,7 +363,7 @@ void NetRole::copyReceived(Packet& message)
     object->netPostReplicate();
 }
 
-bool NetRole::processRPC(Packet& message)
+bool NetRole::processRPC(Packet& message, bool bOwnCall)
 {
     const RuntimeClass* record = nullptr;
     message.doClassID(record);
@@ -203,14 +375,19 @@ bool NetRole::processRPC(Packet& message)
     std::unique_ptr<RuntimeObject> object(record->factory());
     RPC* call = dynamic_cast<RPC*>(object.get());
     OXA_ASSERT(call != nullptr);
+    message.bMissingObjectsAsNull = true;
+    message.bMissingObject = false;
     call->netSerialize(message);
+    message.bMissingObjectsAsNull = false;
     if (message.isFailed()) {
         dropCall(*call, u"it is malformed");
         return false;
     }
-    if (!call->isAcceptable())
+    if (message.bMissingObject)
+        dropCall(*call, u"an object it names is gone");
+    else if (!call->isAcceptable())
         dropCall(*call, u"its target or arguments are out of range");
-    else if (bIsServer && !(call->callableFromClient && isCallFromItsOwner(*call, message)))
+    else if (bIsServer && !bOwnCall && !(call->callableFromClient && isCallFromItsOwner(*call, message)))
         dropCall(*call, u"a client may not make it");
     else
         call->executeLocally();
@@ -268,7 +445,7 @@ void NetRole::networkTick()
     scheduleNextTick();
     if (netPlayback) {
         if (const std::unique_ptr<Packet> message = netPlayback->nextPacket())
-            processCommands(*message);
+            processPacket(*message);
         if (netPlayback->bFinished)
             quitReason = QUIT_PLAYBACK_FINISHED;
     } else if (connection) {
@@ -282,10 +459,19 @@ void NetRole::tick(double, double dt)
     THEROLE = this;
     frameStep = dt;
     bTicked = false;
-    networkTime += frameStep;
+    networkTime += dt;
+    if (bIsServer)
+        beginFrame(dt);
     if (networkTime >= nextTickTime)
         networkTick();
-    OxaBase::tick(networkTime, frameStep);
+    if (bIsServer) {
+        OxaBase::tick(gameTime, frameStep);
+        endFrame();
+    } else {
+        playFrames();
+    }
+    if (root)
+        static_cast<RootObject*>(root)->peerFrame(dt);
     if (bTicked) {
         flushCommands();
         rpcCountsLast = rpcCountsOut;
@@ -310,6 +496,7 @@ void NetRole::startRecording(const std::u16string& fileName)
     netRecorder->writeHeader(hostUID, netRandom, tickPeriod);
     const RoleScope scope(this);
     Packet state(Packet::FLAG_NETWORK);
+    writeFrameStart(state);
     writeFullState(&state);
     state.time = OXA_NET->getTime();
     netRecorder->recordPacket(state);

@@ -6,6 +6,7 @@
 #include "engine/object/Packet.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,15 @@ class RPC;
 // every network tick and runs the command streams that it receives. Only
 // objects that the host creates outside a body that every peer runs are
 // announced: the others get their ids in lockstep on every peer.
+//
+// Every peer plays the host's frames: the host marks each frame in its
+// stream with the step it ticked its tree by, and a client ticks its tree by
+// that step when it reaches the mark, then runs the calls that followed it.
+// The calls that every peer runs are run by the host, too, at the end of the
+// frame in which they were made and from the form they travel in, so every
+// peer runs each one at the same point of the game and with the same
+// arguments. A client plays one frame per frame of its own, and more while
+// it lags, so a network game moves smoothly a network tick behind the host.
 class NetRole : public NetHost, public ObjectRegistry {
 public:
     // The size of the per-class tables, indexed by wire index; the registry
@@ -33,7 +43,13 @@ public:
         SPAWNNAMED = 1,
         COPYOBJ = 2,
         COMMAND_RPC = 3,
+        // Tick the tree by the step: a frame of the host.
+        FRAME = 4,
+        // The state that follows is the host's after the frame numbered, with
+        // the host's game clock and generator.
+        FRAME_START = 5,
     };
+    static constexpr int COMMAND_BITS = 3;
     enum QuitReason {
         QUIT_NONE = 0,
         QUIT_USER = 1,
@@ -79,6 +95,8 @@ public:
 
     void writeSpawnCommand(OxaBase* object);
     void queueRPC(RPC& call) override;
+    // The host runs the bodies it sends as its peers will; see above.
+    bool takeLocalRun(RPC& call) override;
     // Every registered object, created under its id and then filled, into
     // the packet (the command stream when null).
     void writeFullState(Packet* packet = nullptr);
@@ -88,6 +106,12 @@ public:
     // recording. False when the message was malformed or carried a command
     // that its sender may not give; what followed the fault is dropped.
     bool processCommands(Packet& message);
+    // A client keeps the host's message to play its frames one by one; what
+    // comes before the first frame mark runs at once.
+    void receiveCommands(Packet& message);
+    // The host's frame number, clock and generator, so that the state that
+    // follows plays on from the host's next frame.
+    void writeFrameStart(Packet& packet);
     virtual void processCommand(Packet& message, int code);
     void processPacket(Packet& message) override { processCommands(message); }
     // Sends the command stream to every node and starts a new one.
@@ -123,14 +147,28 @@ public:
     Packet commandStream{Packet::FLAG_NETWORK};
     bool bTicked = false;
     int32_t tickCount = 0;
+    // The host's frames: the last one ticked (host) or played (client).
+    int32_t frameNumber = 0;
+    // The clock of the replicated tree: the sum of the frames' steps.
+    double gameTime = 0;
     double networkTime = 0;
     double frameStep = 0;
     double nextTickTime = 0;
     double tickPeriod;
     std::array<int32_t, RPCCOUNT> rpcCountsOut{};
     std::array<int32_t, RPCCOUNT> rpcCountsLast{};
+    // Host: the calls of this frame that the host itself runs at its end.
+    Packet deferredCalls{Packet::FLAG_NETWORK};
+    bool bDeferCalls = false;
+    // Client: the host's messages not yet played, the first one partly.
+    std::deque<std::unique_ptr<Packet>> inbox;
+    bool bFramePending = false;
+    double pendingStep = 0;
 
 protected:
+    // Host, at the end of the frame in which the peer connected, after it
+    // got the state.
+    virtual void peerJoined(Node*) {}
     // The host's test that a client's call aims at that client's own player
     // (the sender is the message's source node). The game's host role
     // answers it once players exist; until then every target passes.
@@ -144,11 +182,22 @@ private:
     void copyReceived(Packet& message);
     // False when the message is malformed; a well-formed call that may not
     // run is dropped alone.
-    bool processRPC(Packet& message);
+    bool processRPC(Packet& message, bool bOwnCall = false);
     void dropCall(const RPC& call, const char16_t* reason) const;
     void dropMessage(Packet& message, const std::u16string& reason) const;
     void networkTick();
     void scheduleNextTick();
+    void beginFrame(double dt);
+    void endFrame();
+    void runDeferredCalls();
+    // The host sends the state to the peers that have just connected, after
+    // the others have had the stream up to here.
+    void sendInitialStates();
+    void playFrames();
+    void playFrame();
+    // Runs the kept messages' commands up to the next frame mark.
+    void runUntilFrame();
+    void readFrameStart(Packet& message);
     static Counters readEngineCounters();
     static Counters difference(const Counters& after, const Counters& before);
 };

@@ -87,6 +87,7 @@ std::vector<NetRole::OverlayLine> NetRole::layoutStatistics(float x, float y) co
     line(formatString(u"SPAWNNAMED: %d ", current.commandCounts[SPAWNNAMED]));
     line(formatString(u"COPYOBJ: %d ", current.commandCounts[COPYOBJ]));
     line(formatString(u"RPC: %d ", current.commandCounts[COMMAND_RPC]));
+    line(formatString(u"FRAME: %d ", current.commandCounts[FRAME]));
     line(formatString(u"  -- inQsimulated %d", connection ? connection->countHeldBack() : 0));
     line(formatString(u"--- %d NODES ---", nodes.countChildren()));
     for (BasicLink* link = nodes.firstChild; link; link = link->next) {

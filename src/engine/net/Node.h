@@ -79,6 +79,9 @@ public:
     int refusedChunks = 0;
     // The rest of an overlong message is dropped up to its last chunk.
     bool bSkippingMessage = false;
+    // Host: a peer that has connected and gets the whole state at the end of
+    // the frame; the stream is not broadcast to it until then.
+    bool bAwaitingState = false;
 
 private:
     void insertArrived(std::unique_ptr<Packet> chunk);

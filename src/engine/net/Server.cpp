@@ -38,15 +38,17 @@ RootObject* Server::getRoot() const
     return static_cast<RootObject*>(root);
 }
 
-// The newcomer's first message is the whole tree; the hook that follows
-// (the game adds the player and reseeds every peer) reaches it through the
-// command stream.
+// The newcomer joins at the end of the frame, when the calls of the frame
+// have run: see peerJoined.
 void Server::onConnect(Node* node)
 {
-    Packet state(Packet::FLAG_NETWORK);
-    writeFullState(&state);
-    sendMessage(state, *node);
-    oxaLog(u"Server::onConnect", u"Sending initial client state: %d bytes", state.getLength());
+    node->bAwaitingState = true;
+}
+
+// The newcomer has the whole tree by now; what the hook does (the game adds
+// the player and reseeds every peer) reaches it through the stream.
+void Server::peerJoined(Node* node)
+{
     if (getRoot())
         getRoot()->playerConnected(node);
 }

@@ -17,6 +17,7 @@ public:
     bool start();
 
     void onConnect(Node* node) override;
+    void peerJoined(Node* node) override;
     void onDisconnect(Node* node) override;
 
 protected:

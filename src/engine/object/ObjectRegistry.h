@@ -38,6 +38,9 @@ public:
 
     // Sends a replicated call to the peers that must run it.
     virtual void queueRPC(RPC& call) = 0;
+    // True when the role runs the body of a call it sent itself, as its
+    // peers will run it, instead of the sender running it at once.
+    virtual bool takeLocalRun(RPC&) { return false; }
 
     bool bExecutesOnServer = false;
     bool bExecutesOnClient = false;

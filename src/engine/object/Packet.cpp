@@ -404,8 +404,12 @@ bool Packet::doPointer2(OxaBase*& object)
     int32_t id = 0;
     doUInt(id);
     object = id != 0 && THEROLE ? THEROLE->findObject(id) : nullptr;
-    if (id != 0 && !object)
-        fail();
+    if (id != 0 && !object) {
+        if (bMissingObjectsAsNull)
+            bMissingObject = true;
+        else
+            fail();
+    }
     return object != nullptr;
 }
 

@@ -111,6 +111,12 @@ public:
     double time = 0;
     int32_t sequence = -1;
     bool bMoreParts = false;
+    // A call in a command stream may name an object that died since the call
+    // was made: with this set, such an id reads as null and marks
+    // bMissingObject instead of failing the packet, so the receiver refuses
+    // that call alone.
+    bool bMissingObjectsAsNull = false;
+    bool bMissingObject = false;
 
 protected:
     // Moves the cursor over n bytes and returns where they start, or null

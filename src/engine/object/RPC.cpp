@@ -50,8 +50,11 @@ void RPC::executeLocally()
 
 void RPC::dispatch()
 {
-    if (executeRemotely())
+    if (executeRemotely()) {
         THEROLE->queueRPC(*this);
+        if (THEROLE->takeLocalRun(*this))
+            return;
+    }
     executeLocally();
 }
 

@@ -18,6 +18,9 @@ public:
     // Called on the host when a peer has connected or is gone.
     virtual void playerConnected(Node*) {}
     virtual void playerDisconnected(Node*) {}
+    // Once per frame of the peer's own, whether or not the peer played a
+    // frame of the game in it: for what a peer reads from its own devices.
+    virtual void peerFrame(double) {}
 
     void addPropertiesTo(PropertyContainer& container) override;
 

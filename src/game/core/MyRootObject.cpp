@@ -122,6 +122,14 @@ void MyRootObject::playerDisconnected(Node* node)
     dpi->destroy();
 }
 
+void MyRootObject::peerFrame(double dt)
+{
+    if (THEROLE->isClient()) {
+        for (PlayerInfo* player : listPlayers())
+            player->sampleOwnerInput(dt);
+    }
+}
+
 void MyRootObject::tick(double time, double dt)
 {
     if (countPlayers() == 0)

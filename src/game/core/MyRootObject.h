@@ -35,6 +35,7 @@ public:
     // Host: the newcomer takes the placeholder player when there is one, or
     // a new player; every peer hears of it and reseeds its generator.
     void playerConnected(Node* node) override;
+    void peerFrame(double dt) override;
     void playerDisconnected(Node* node) override;
 
     // Nothing ticks while the game has no player; while an overlay is open

@@ -147,7 +147,11 @@ void PlayerInfo::tick(double time, double dt)
     OxaBase::tick(time, dt);
     if (THEROLE->isServer())
         tickHost();
-    else if (isOwnedHere())
+}
+
+void PlayerInfo::sampleOwnerInput(double dt)
+{
+    if (isOwnedHere())
         tickOwner(dt);
 }
 

@@ -60,6 +60,9 @@ public:
     ~PlayerInfo() override;
 
     void tick(double time, double dt) override;
+    // Each frame of the owner's own peer, whether or not it played a frame
+    // of the game: the input goes to the host once per network tick.
+    void sampleOwnerInput(double dt);
     void netSerializeContents(Packet& packet) override;
     // The savegame's part of the player; a partial one (the start of a star
     // system) keeps only the missiles and the ship.

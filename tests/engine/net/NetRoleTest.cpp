@@ -74,14 +74,14 @@ TEST_F(NetRoleTest, AFullStateCreatesEveryObjectBeforeFillingAny)
         uint8_t code = 0;
         const RuntimeClass* record = nullptr;
         int32_t id = 0;
-        state.doBits(code, 2);
+        state.doBits(code, NetRole::COMMAND_BITS);
         state.doClassID(record);
         state.doUInt(id);
         codes.push_back(code);
         spawned.push_back(id);
     }
     uint8_t next = 0;
-    state.doBits(next, 2);
+    state.doBits(next, NetRole::COMMAND_BITS);
     EXPECT_EQ(codes, std::vector<int>(4, NetRole::SPAWNNAMED));
     EXPECT_TRUE(std::is_sorted(spawned.begin(), spawned.end()));
     EXPECT_EQ(spawned[0], 1) << "the root first";
@@ -170,6 +170,7 @@ TEST_F(RecordingTest, ASessionWithoutMessagesIsTheHeaderAndTheFullState)
 {
     client->startRecording(widePath);
     Packet state(Packet::FLAG_NETWORK);
+    client->writeFrameStart(state);
     client->writeFullState(&state);
     client->netRecorder.reset();
     const std::string bytes = readFileBytes(path);

@@ -90,8 +90,8 @@ TEST_F(RPCTest, AHostCallForEveryPeerRunsAtOnceAndOnClientsWhenDelivered)
     }
     // The nested calls run on every peer by themselves and are never sent:
     // the stream holds one call, and the clients-only call at the bottom
-    // does not run on the host.
-    EXPECT_EQ(journal, "S every:2/0.100000 sc; S every:1/0.100000 sc; S every:0/0.100000 sc; ");
+    // does not run on the host. The host runs the call as it travels.
+    EXPECT_EQ(journal, "S every:2/0.099976 sc; S every:1/0.099976 sc; S every:0/0.099976 sc; ");
     journal.clear();
     ASSERT_TRUE(deliver(host, client));
     EXPECT_EQ(journal,

@@ -199,15 +199,17 @@ TEST(MatchmakingTest, JoinsAndLeavesMoveTheHeartbeatAndInternetPlayersHearOfInvi
     }
 }
 
-TEST(MatchmakingTest, AClientShowsItsConnectionAndReportsARefusalToTheScreen)
+TEST(MatchmakingTest, AClientShowsWhoJoinedAndReportsARefusalToTheScreen)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 5});
     FakeNetManager link;
     for (int i = 0; i < game.clientCount(); ++i)
         game.client(i).netManager = &link;
     EXPECT_FALSE(game.join(1.0)) << "the host takes four";
+    // The four joined in one frame: each hears of all four, which scroll its
+    // own connection line away.
     const GameClient& last = game.client(3);
-    EXPECT_EQ(last.messageViewer->lines.front(), u"Connected to " + game.host().connection->address.toString());
+    EXPECT_EQ(last.messageViewer->lines.back(), u"Player 'Pilot 4' joined.");
     EXPECT_FALSE(last.messageViewer->bHidden);
     EXPECT_EQ(newestMessage(game.client(4)), u"Server is full.");
     ASSERT_FALSE(link.messages.empty());
