@@ -231,10 +231,13 @@ void HeadlessGame::tickClient(size_t index)
 void HeadlessGame::keepHostState()
 {
     hostStates[server->frameNumber] = describeState(*server);
+    if (server->bTicked)
+        tickFrames[server->frameNumber] = hostTicks;
     int32_t oldest = server->frameNumber;
     for (const auto& client : clients)
         oldest = std::min(oldest, client->frameNumber);
     hostStates.erase(hostStates.begin(), hostStates.lower_bound(oldest));
+    tickFrames.erase(tickFrames.begin(), tickFrames.lower_bound(oldest));
 }
 
 const std::vector<StateEntry>& HeadlessGame::hostStateAt(int32_t frame)
@@ -245,17 +248,44 @@ const std::vector<StateEntry>& HeadlessGame::hostStateAt(int32_t frame)
     return hostStates[server->frameNumber] = describeState(*server);
 }
 
+std::string HeadlessGame::compareClient(size_t index)
+{
+    const std::vector<StateEntry>& hostState = hostStateAt(clients[index]->frameNumber);
+    const std::vector<StateEntry> clientState = describeState(*clients[index]);
+    comparedHashes.resize(clients.size() + 1);
+    comparedHashes[0] = hashState(hostState);
+    comparedHashes[index + 1] = hashState(clientState);
+    const std::string difference = firstDifference(hostState, clientState);
+    return difference.empty() ? difference : "client " + std::to_string(index + 1) + ": " + difference;
+}
+
 std::string HeadlessGame::compareAll()
 {
-    comparedHashes = {hashState(hostStateAt(server->frameNumber))};
     std::string firstFound;
     for (size_t index = 0; index < clients.size(); ++index) {
-        const std::vector<StateEntry>& hostState = hostStateAt(clients[index]->frameNumber);
-        const std::vector<StateEntry> clientState = describeState(*clients[index]);
-        comparedHashes.push_back(hashState(clientState));
-        const std::string difference = firstDifference(hostState, clientState);
+        const std::string difference = compareClient(index);
+        if (firstFound.empty())
+            firstFound = difference;
+    }
+    return firstFound;
+}
+
+// Between network ticks the host changes what it replicates by contents
+// alone, so a client is compared with the host after the frames in which
+// the host sent its stream, once the client has played that frame.
+std::string HeadlessGame::compareAtTicks()
+{
+    comparedFrames.resize(clients.size(), -1);
+    std::string firstFound;
+    for (size_t index = 0; index < clients.size(); ++index) {
+        const int32_t frame = clients[index]->frameNumber;
+        const auto tick = tickFrames.find(frame);
+        if (tick == tickFrames.end() || comparedFrames[index] == frame)
+            continue;
+        comparedFrames[index] = frame;
+        const std::string difference = compareClient(index);
         if (firstFound.empty() && !difference.empty())
-            firstFound = "client " + std::to_string(index + 1) + ": " + difference;
+            firstFound = "network tick " + std::to_string(tick->second) + ", " + difference;
     }
     return firstFound;
 }
@@ -264,7 +294,7 @@ std::string HeadlessGame::stepAndCompare()
 {
     step();
     keepHostState();
-    return server->bTicked ? compareAll() : std::string();
+    return compareAtTicks();
 }
 
 std::string HeadlessGame::runInAgreement(int ticks)
@@ -273,7 +303,7 @@ std::string HeadlessGame::runInAgreement(int ticks)
     while (hostTicks < last) {
         const std::string difference = stepAndCompare();
         if (!difference.empty())
-            return "network tick " + std::to_string(hostTicks) + ", " + difference;
+            return difference;
     }
     return {};
 }

@@ -82,9 +82,9 @@ public:
     // every player; false when that takes longer than the time limit.
     bool join(double seconds = 10);
     void step(int frames = 1);
-    // One frame; after a network tick of the host, the first difference
-    // between a client's state and the host's after the same frame, else
-    // empty.
+    // One frame; then the first difference between a client that has just
+    // played a frame in which the host made a network tick and the host's
+    // state after that frame, else empty.
     std::string stepAndCompare();
     // Runs until the host has made that many network ticks, comparing after
     // each; the first difference, with its tick, else empty.
@@ -136,6 +136,8 @@ private:
     void tickClient(size_t index);
     void keepHostState();
     const std::vector<StateEntry>& hostStateAt(int32_t frame);
+    std::string compareClient(size_t index);
+    std::string compareAtTicks();
 
     HeadlessDevices devices;
     FakeClock clock;
@@ -146,6 +148,10 @@ private:
     std::vector<std::unique_ptr<GameClient>> clients;
     // The host's state after each of its recent frames, by frame number.
     std::map<int32_t, std::vector<StateEntry>> hostStates;
+    // The host's frames that ended in a network tick, with the tick's number.
+    std::map<int32_t, int> tickFrames;
+    // The last frame at which each client was compared.
+    std::vector<int32_t> comparedFrames;
     // The seat of each client.
     std::vector<size_t> clientSeats;
 };
