@@ -135,6 +135,7 @@ void HeadlessGame::addClient(int gameType, const std::u16string& name, size_t se
         addSeat();
     auto client = std::make_unique<GameClient>(gameType, nullptr, std::u16string(GAME_NAME), gameVersion(), name);
     client->bHeadless = true;
+    client->bSecondLocalPlayer = gameType == NetHost::GAME_TWO_PLAYERS && !clients.empty();
     giveConnection(*client);
     client->start(server->connection->address);
     clients.push_back(std::move(client));

@@ -48,13 +48,17 @@ void secondShip(cairo_t* cr, double bank, double scale)
     glow(cr, -22, 0, 6, palette::player.alpha(0.8), 0.2);
 }
 
+// The flame's root is at the frame's centre, which the ship puts on its
+// nozzle; it trails off to the left, behind a ship facing +x.
 void flame(cairo_t* cr, const Frame& f, const Colour& colour)
 {
-    const double w = f.width / 2 - 1, h = f.height / 2 - 1;
-    cairo_move_to(cr, w, 0);
-    cairo_curve_to(cr, w, -h, 0, -h * 0.8, -w, 0);
-    cairo_curve_to(cr, 0, h * 0.8, w, h, w, 0);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(w, 0, -w, 0);
+    const double w = f.width / 2 - 1, h = (f.height / 2 - 1) * 0.6;
+    cairo_move_to(cr, 0, -h);
+    cairo_curve_to(cr, -w * 0.4, -h, -w * 0.8, -h * 0.4, -w, 0);
+    cairo_curve_to(cr, -w * 0.8, h * 0.4, -w * 0.4, h, 0, h);
+    cairo_curve_to(cr, h * 0.6, h, h * 0.6, -h, 0, -h);
+    cairo_close_path(cr);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, -w, 0);
     cairo_pattern_add_color_stop_rgba(fill, 0, 1, 1, 1, 1);
     cairo_pattern_add_color_stop_rgba(fill, 0.3, colour.r, colour.g, colour.b, 0.9);
     cairo_pattern_add_color_stop_rgba(fill, 1, colour.r, colour.g, colour.b, 0);

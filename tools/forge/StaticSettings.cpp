@@ -20,5 +20,8 @@ bool writeStaticSettings(const std::string& path, const StaticSettings& settings
     file.setInt(settings.ditherDepth, u"Graphics", u"ditherDepth");
     file.setInt(settings.hq2x, u"Graphics", u"hq2x");
     file.setString(u"UserFiles", u"highScoreFileKey", settings.highScoreFileKey);
+    file.setString(u"UserFiles", u"profileFileKey", settings.profileFileKey);
+    file.setInt(settings.savegameSalt, u"UserFiles", u"savegameSalt");
+    file.setString(u"UserFiles", u"keyWordText", settings.keyWordText);
     return file.save();
 }

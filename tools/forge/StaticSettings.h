@@ -4,7 +4,7 @@
 
 // The fixed settings the game ships beside the program (Kestrov.cfg.static):
 // the edition's languages, the holiday switch, the graphics scale and the
-// key text of the user's settings file. The program needs every key.
+// keys of the user's files. The program needs every key.
 struct StaticSettings {
     // The one language of a single-language edition; negative lets the
     // player choose.
@@ -18,6 +18,13 @@ struct StaticSettings {
     // The key text that the settings and high-score file is written and
     // verified under; files of other versions do not verify.
     std::u16string highScoreFileKey = u"4.22";
+    // The same for the profile file.
+    std::u16string profileFileKey = u"4.22";
+    // Mixed into the digest of every savegame, for writing and for reading.
+    int savegameSalt = 0x3A61C5D7;
+    // The text whose CRC-32 is every profile's key word, which signs the
+    // high-score rows the profile enters.
+    std::u16string keyWordText = u"Kestrov career ledger";
 };
 
 // Writes the settings file (replacing any earlier one); false when it could

@@ -1,6 +1,6 @@
 #include "engine/app/ContextManager.h"
 
-#include "engine/app/ContextMessageBox.h"
+#include "engine/app/ContextQuestion.h"
 #include "engine/app/MousePointer.h"
 #include "engine/app/Oxa.h"
 #include "engine/app/ScreenFader.h"
@@ -129,12 +129,20 @@ void ContextManager::handleClosingKeys(Context& top)
 void ContextManager::confirmEscape(Context& asker)
 {
     const Language& language = *OXA->language;
-    ContextMessageBox* box = new ContextMessageBox;
-    box->message = language.getText(TextId::CONFIRM);
-    box->firstButton = language.getText(TextId::YES);
-    box->secondButton = language.getText(TextId::NO);
-    box->result = &confirmResult;
-    box->build();
+    const std::u16string message = language.getText(TextId::CONFIRM);
+    const std::u16string yes = language.getText(TextId::YES);
+    const std::u16string no = language.getText(TextId::NO);
+    Context* box = nullptr;
+    if (makeConfirmation) {
+        box = makeConfirmation(message, yes, no, &confirmResult);
+    } else {
+        auto* question = new ContextQuestion;
+        question->message = message;
+        question->firstButton = yes;
+        question->secondButton = no;
+        question->result = &confirmResult;
+        box = question;
+    }
     confirmingScreen.set(&asker);
     push(box);
 }

@@ -65,6 +65,12 @@ public:
     // Draws the frame-rate text right-aligned at a point of the manager's
     // view; the game hands in its small font here.
     std::function<void(const std::u16string& text, const Vec3& at)> drawFrameRateText;
+    // Builds the Escape confirmation from its message, its yes and no texts
+    // and the answer's int; the game hands in its own message box here. Left
+    // empty, the manager asks with a plain ContextQuestion.
+    std::function<Context*(const std::u16string& message, const std::u16string& yes, const std::u16string& no,
+                           int* result)>
+        makeConfirmation;
 
 private:
     void popFinishedScreens();

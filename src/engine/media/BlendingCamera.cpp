@@ -1,31 +1,85 @@
 #include "engine/media/BlendingCamera.h"
 
-void BlendingCamera::queueMove(const Move& move)
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Swings of the roll per second, in radians of the cosine.
+constexpr double SHAKE_FREQUENCY = 32;
+
+}  // namespace
+
+CameraMove::CameraMove(float x, float y, float z) : destination(x, y, z)
 {
-    if (moves.empty()) {
-        moveTime = 0;
-        startPosition = position;
-        startTarget = target;
-    }
-    moves.push_back(move);
+    position = destination;
+    target = destination;
 }
 
-void BlendingCamera::postTick(double, double dt)
+void CameraMove::advance(double dt)
 {
-    moveTime += dt;
-    while (!moves.empty()) {
-        const Move& move = moves.front();
-        const float t = move.duration > 0 ? float(moveTime / move.duration) : 1.0f;
-        position = Vec3::interpolate(startPosition, move.position, t, move.curve);
-        target = Vec3::interpolate(startTarget, move.target, t, move.curve);
-        if (t < 1)
-            return;
-        // The next move starts where this one ended, with the time left over.
-        moveTime -= move.duration;
-        startPosition = move.position;
-        startTarget = move.target;
-        position = move.position;
-        target = move.target;
-        moves.pop_front();
+    if (progress >= 1)
+        return;
+    elapsed += dt;
+    progress = duration > 0 ? float(std::clamp(elapsed / duration, 0.0, 1.0)) : 1.0f;
+}
+
+BlendingCamera::BlendingCamera() : basePosition(position) {}
+
+void BlendingCamera::postTick(double time, double dt)
+{
+    applyMoves(dt);
+    applyShake(dt);
+    Camera::tick(time, dt);
+}
+
+void BlendingCamera::applyMoves(double dt)
+{
+    Vec3 p = basePosition;
+    for (BasicLink* node = firstChild; node;) {
+        auto* move = static_cast<CameraMove*>(node);
+        node = node->next;
+        if (move->delay > 0) {
+            move->delay -= dt;
+            continue;
+        }
+        move->advance(dt);
+        p = Vec3::interpolate(p, move->destination, move->progress, InterpolationCurve(move->curve));
+        // A finished move covers everything before it.
+        if (move->progress >= 1 && move->prev)
+            delete move->prev;
     }
+    position = p;
+    target.x = p.x;
+    target.y = p.y;
+}
+
+void BlendingCamera::applyShake(double dt)
+{
+    if (shakeTime >= shakeDuration)
+        return;
+    shakeTime = std::clamp(shakeTime + dt, 0.0, shakeDuration);
+    roll = float(std::cos(SHAKE_FREQUENCY * shakeTime) * (shakeDuration - shakeTime) * shakeAmplitude);
+}
+
+void BlendingCamera::setPosition(float x, float y, float z)
+{
+    basePosition = {x, y, z};
+    position = basePosition;
+    target.x = x;
+    target.y = y;
+    deleteAllChildren();
+    Camera::tick(0, 0);
+}
+
+void BlendingCamera::queueMove(CameraMove* move)
+{
+    addChild(move);
+}
+
+void BlendingCamera::shake(double duration, double amplitude)
+{
+    shakeDuration = duration;
+    shakeAmplitude = amplitude;
+    shakeTime = 0;
 }

@@ -138,7 +138,11 @@ bool OxaBase::onBubbleEvent(const OxaEvent& event)
 template <class Filter>
 void OxaBase::serializeChildren(Packet& packet, Filter bListed)
 {
-    uint8_t bHasChildren = firstChild != nullptr;
+    // Children left out of the list (a peer's own effects) do not count, so
+    // that every peer writes the same list.
+    uint8_t bHasChildren = 0;
+    for (BasicLink* node = firstChild; node && !bHasChildren; node = node->next)
+        bHasChildren = !packet.bWriting || bListed(static_cast<OxaBase*>(node));
     packet.doBit(bHasChildren, 0);
     if (!bHasChildren)
         return;

@@ -10,6 +10,7 @@
 #include "engine/base/SystemUtil.h"
 #include "engine/media/OxaInput.h"
 #include "game/app/RecordIO.h"
+#include "game/app/UserFileUpgrade.h"
 
 #include <algorithm>
 #include <ctime>
@@ -88,13 +89,17 @@ void keepInRange(int32_t& value, std::u16string_view name, int32_t lowest, int32
     value = fallback;
 }
 
-std::u16string userFolderWithoutSlash()
-{
-    std::u16string folder = getUserFolder();
-    if (!folder.empty() && folder.back() == u'/')
-        folder.pop_back();
-    return folder;
-}
+// The older versions whose high-score rows are taken over, newest first,
+// with the sizes of their records.
+constexpr size_t RECORD_BYTESIZE_FROM_4_20 = GameConfiguration::BYTESIZE;
+constexpr size_t RECORD_BYTESIZE_BEFORE_4_20 = 3288;
+constexpr OlderRecord<GameConfiguration> OLDER_RECORDS[] = {
+    {u"4.21", RECORD_BYTESIZE_FROM_4_20, &GameConfiguration::upgradeFrom420_421toCurrent},
+    {u"4.20", RECORD_BYTESIZE_FROM_4_20, &GameConfiguration::upgradeFrom420_421toCurrent},
+    {u"4.18", RECORD_BYTESIZE_BEFORE_4_20, &GameConfiguration::upgradeFromPre420toCurrent},
+    {u"4.17", RECORD_BYTESIZE_BEFORE_4_20, &GameConfiguration::upgradeFromPre420toCurrent},
+};
+constexpr size_t HIGH_SCORES_OFFSET = 88;
 
 }  // namespace
 
@@ -107,7 +112,19 @@ GameConfiguration::GameConfiguration(std::u16string fileKey, WallClock clock)
     : fileKey(std::move(fileKey)), now(std::move(clock))
 {
     setDefaults();
+    if (isUpgradeAllowed())
+        attemptUpgrade();
     load();
+}
+
+GameConfiguration::GameConfiguration(DefaultsOnly) : now(systemWallClock)
+{
+    setDefaults();
+}
+
+GameConfiguration GameConfiguration::defaultsOnly()
+{
+    return GameConfiguration(DefaultsOnly{});
 }
 
 void GameConfiguration::setDefaults()
@@ -151,6 +168,39 @@ void GameConfiguration::load()
     runStart = std::max(runStart, now());
     if (installationId == 0)
         makeInstallationId();
+}
+
+bool GameConfiguration::isUpgradeAllowed() const
+{
+    return isUserFileUpgradeAllowed(u"GameConfiguration", getHighScoreFileName(), u"HST");
+}
+
+void GameConfiguration::attemptUpgrade()
+{
+    upgradeUserFile(*this, u"GameConfiguration", getHighScoreFileName(), OLDER_RECORDS);
+}
+
+void GameConfiguration::upgradeFrom420_421toCurrent(std::span<const uint8_t> old)
+{
+    takeOverHighScores(old);
+    oxaLog(u"GameConfiguration::upgradeFrom420_421toCurrent", u"Upgrade successful.");
+}
+
+void GameConfiguration::upgradeFromPre420toCurrent(std::span<const uint8_t> old)
+{
+    takeOverHighScores(old);
+    oxaLog(u"GameConfiguration::upgradeFromPre420toCurrent", u"Upgrade successful.");
+}
+
+// The rows keep everything but their signatures, which the older versions
+// made under other keys.
+void GameConfiguration::takeOverHighScores(std::span<const uint8_t> old)
+{
+    RecordReader in(old.subspan(HIGH_SCORES_OFFSET, HIGH_SCORE_ROWS * HIGHSCOREENTRY::BYTESIZE));
+    for (HIGHSCOREENTRY& row : highScores) {
+        row.read(in);
+        row.signature.fill(0);
+    }
 }
 
 void GameConfiguration::makeInstallationId()
@@ -395,14 +445,19 @@ void GameConfiguration::readMasterServer(RecordReader& in)
     masterServer = NetAddress(ip, port);
 }
 
-std::u16string readHighScoreFileKey()
+std::u16string readUserFileSetting(const std::u16string& key)
 {
     FileManager& files = *OXA_CORE->fileManager;
     const bool bWasOverriding = files.bDiskOverride;
     files.bDiskOverride = true;
     MemoryIniFile settings(files, getStaticConfigPath());
     files.bDiskOverride = bWasOverriding;
-    return settings.getString(u"UserFiles", u"highScoreFileKey");
+    return settings.getString(u"UserFiles", key);
+}
+
+std::u16string readHighScoreFileKey()
+{
+    return readUserFileSetting(u"highScoreFileKey");
 }
 
 std::u16string getHighScoreFileName()

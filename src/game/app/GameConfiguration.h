@@ -89,9 +89,13 @@ struct GameConfigurationFields {
 class GameConfiguration : public GameConfigurationFields {
 public:
     static constexpr size_t BYTESIZE = 3336;
-    // The defaults, then the user's file when it reads. The key text is the
-    // one the file is written and verified under.
+    // The defaults, then the high scores of an older version when this
+    // version has no file yet, then the user's file when it reads. The key
+    // text is the one the file is written and verified under.
     explicit GameConfiguration(std::u16string fileKey, WallClock clock = systemWallClock);
+    // The defaults alone, never read from or written to a file: the settings
+    // of a game that runs without the application (headless games).
+    static GameConfiguration defaultsOnly();
 
     void setDefaults();
     // Takes the user's file when it verifies and holds a whole record;
@@ -113,6 +117,14 @@ public:
     // key, that holds the input code.
     void unbindKey(int32_t code);
 
+    // True while this version has no file of its own; else logged.
+    bool isUpgradeAllowed() const;
+    // Takes the high-score rows, unsigned, from the newest older version's
+    // file that reads. Settings are never taken over.
+    void attemptUpgrade();
+    void upgradeFrom420_421toCurrent(std::span<const uint8_t> old);
+    void upgradeFromPre420toCurrent(std::span<const uint8_t> old);
+
     std::array<uint8_t, BYTESIZE> toBytes() const;
     void fromBytes(std::span<const uint8_t, BYTESIZE> bytes);
 
@@ -123,13 +135,19 @@ private:
     void readMasterServer(RecordReader& in);
     // Settings outside their ranges take their defaults, with a log line.
     void keepSettingsInRange();
+    void takeOverHighScores(std::span<const uint8_t> old);
     void makeInstallationId();
+
+    struct DefaultsOnly {};
+    explicit GameConfiguration(DefaultsOnly);
 
     std::u16string fileKey;
     WallClock now;
 };
 
-// The key text of Kestrov.hst, from the fixed settings beside the program.
+// A key of the user files from the fixed settings beside the program.
+std::u16string readUserFileSetting(const std::u16string& key);
+// The key text of Kestrov.hst.
 std::u16string readHighScoreFileKey();
 // "Kestrov.hst", and where it is kept in the user folder.
 std::u16string getHighScoreFileName();

@@ -20,7 +20,12 @@
 #include "game/app/Loader.h"
 #include "game/app/ResourceTable.h"
 #include "game/app/StandInScreens.h"
+#include "game/effects/ContextStarfieldBackground.h"
 #include "game/app/Stats.h"
+#include "game/frontend/ContextMain.h"
+#include "game/frontend/ContextMessageBox.h"
+#include "game/frontend/GUItheme.h"
+#include "game/frontend/StartupScreens.h"
 
 #include <array>
 #include <string_view>
@@ -53,6 +58,8 @@ constexpr RecordSize RECORD_SIZES[] = {
     {u"GameConfiguration", GameConfiguration::BYTESIZE},
     {u"HIGHSCOREENTRY", HIGHSCOREENTRY::BYTESIZE},
     {u"Stats", Stats::BYTESIZE},
+    {u"ProfileData", ProfileData::BYTESIZE},
+    {u"ProfileManager", ProfileManager::BYTESIZE},
 };
 
 // Trunc(setting / 24 x 10000) in single precision: 24 is full volume.
@@ -63,13 +70,15 @@ int groupVolume(int32_t setting)
 
 }  // namespace
 
-Global::Global() : configuration(readHighScoreFileKey())
+Global::Global() : configuration(readHighScoreFileKey()), profileManager(readProfileKeys())
 {
     GLOBAL = this;
 }
 
 Global::~Global()
 {
+    themeStandard.reset();
+    themeMinimal.reset();
     delete starfieldBackground;
     delete menuForeground;
     // The screens still on the stack were pushed by the game.
@@ -82,7 +91,7 @@ Global::~Global()
     delete contextManager;
     contextManager = nullptr;
     delete resourceOwner;
-    profileManager.save();
+    // The profiles save themselves as they go.
     configuration.save();
     GLOBAL = nullptr;
 }
@@ -107,6 +116,16 @@ void Global::initPreLoader()
         if (fontSmall)
             fontSmall->drawText(at.x, at.y, at.z, FRAME_RATE_COLOUR, ALIGN_RIGHT, text);
     };
+    contextManager->makeConfirmation = [](const std::u16string& message, const std::u16string& yes,
+                                          const std::u16string& no, int* result) {
+        auto* box = new ContextMessageBox;
+        box->message = message;
+        box->firstButtonText = yes;
+        box->secondButtonText = no;
+        box->result = result;
+        box->build();
+        return box;
+    };
     handSettingsToScreens();
     contextManager->push(new Loader());
 }
@@ -119,17 +138,12 @@ void Global::printRecordSizes()
 
 void Global::initPostLoader()
 {
+    themeStandard = std::make_unique<GUIthemeStandard>();
+    themeMinimal = std::make_unique<GUIthemeMinimal>();
     starfieldBackground = new ContextStarfieldBackground;
     menuForeground = new Context;
     pushFirstContexts();
-
-    ContextIntroText* intro = new ContextIntroText;
-    intro->bOwned = true;
-    intro->bEscapeCloses = true;
-    intro->bFireCloses = true;
-    intro->bShowPointer = false;
-    intro->preObject = starfieldBackground;
-    contextManager->push(intro);
+    contextManager->push(new ContextIntroText);
     contextManager->push(new ContextLogoSplash);
 
     FileManager& files = *OXA->fileManager;

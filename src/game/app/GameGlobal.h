@@ -5,11 +5,13 @@
 #include "game/app/ProfileManager.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class Context;
 class ContextStarfieldBackground;
 class FontQuad;
+class GUItheme;
 class OxaBase;
 class Texture;
 
@@ -23,7 +25,7 @@ public:
     // Reads the settings record and the profiles.
     Global();
     // Deletes the screens, the layers and the resources, then saves the
-    // profiles and the settings record with this run's play time.
+    // settings record with this run's play time and the profiles.
     ~Global() override;
 
     // The class registry, the data archive, the loader's own textures, the
@@ -49,6 +51,9 @@ public:
     FontQuad* fontSmallOutline = nullptr;
     FontQuad* fontMedium = nullptr;
     FontQuad* fontLarge = nullptr;
+    // The two looks of the styled widgets, made once loading has finished.
+    std::unique_ptr<GUItheme> themeStandard;
+    std::unique_ptr<GUItheme> themeMinimal;
     // The menus' background and foreground layers.
     ContextStarfieldBackground* starfieldBackground = nullptr;
     Context* menuForeground = nullptr;

@@ -16,12 +16,12 @@
 #include "game/app/GameGlobal.h"
 #include "game/app/GameUtil.h"
 #include "game/app/LoaderSteps.h"
-#include "game/app/StandInEffects.h"
+#include "game/effects/ProgressBar.h"
+#include "game/effects/SoundGroup.h"
 
 namespace {
 
-// Where the bar's left end sits on the virtual screen.
-constexpr float BAR_LEFT = -128;
+// Where the bar's centre sits on the virtual screen.
 constexpr float BAR_Y = -120;
 
 constexpr int FONT_PAGE_FLAGS = Texture::FLAG_HALVE | Texture::FLAG_ALLOW_512 | Texture::FLAG_KEEP_SOURCE;
@@ -62,7 +62,8 @@ Loader::Loader(std::vector<Step> steps) : steps(std::move(steps))
     // With delayed loading the steps only note their files, so there is no
     // progress worth showing.
     progressBar = new ProgressBar(barTexture, 0, 1);
-    progressBar->position = {BAR_LEFT, BAR_Y, 0};
+    progressBar->position = {0, BAR_Y, 0};
+    progressBar->updateVisuals();
     progressBar->bHidden = OXA->bEnableDelayedLoad;
     addChild(progressBar);
     total = loadStuff(true);

@@ -17,7 +17,7 @@
 #include "game/app/GameGlobal.h"
 #include "game/app/GameUtil.h"
 #include "game/app/ResourceTable.h"
-#include "game/app/StandInScreens.h"
+#include "game/frontend/ContextLanguageSelect.h"
 
 #include <string>
 

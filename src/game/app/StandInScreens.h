@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 class StandIn;
 
@@ -25,49 +24,7 @@ private:
     uint32_t textColour;
 };
 
-// The background layer of the menus.
-class ContextStarfieldBackground : public StandInScreen {
-public:
-    ContextStarfieldBackground();
-};
-
-// The main menu: Escape here empties the stack and ends the program.
-class ContextMainGame : public StandInScreen {
-public:
-    ContextMainGame();
-
-    // Each time it comes on top the user files are saved.
-    void enter(bool bFirst) override;
-};
-
-class ContextIntroText : public StandInScreen {
-public:
-    ContextIntroText();
-};
-
-// Finishes by itself after its time, or on a fire press.
-class ContextLogoSplash : public StandInScreen {
-public:
-    static constexpr double SHOWN_SECONDS = 3.5;
-
-    ContextLogoSplash();
-};
-
 class ContextCrashReport : public StandInScreen {
 public:
     ContextCrashReport();
-};
-
-// Closing it chooses English when no language was chosen yet.
-class ContextLanguageSelect : public StandInScreen {
-public:
-    ContextLanguageSelect();
-
-    void leave(bool bFinished) override;
-
-    // The first available language whose ISO code is the system's, else 0.
-    static int autodetectLanguage();
-    // The frame of the language's flag in "languageFlags"; the number of
-    // flags for a code that has none.
-    static int isoCode2skinIndex(std::u16string_view isoCode);
 };

@@ -46,6 +46,9 @@ void CollisionCircle::netSerializeContents(Packet& packet)
         offset.z = 0;
         centre.z = 0;
         prevCentre = centre;
+        // A peer that joins later learns the radius only as the owner
+        // scales it.
+        radius = owner && owner->scale.x != 0 ? worldRadius / owner->scale.x : worldRadius;
     }
 }
 

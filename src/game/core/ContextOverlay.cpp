@@ -1,7 +1,42 @@
 #include "game/core/ContextOverlay.h"
 
+#include "engine/app/Oxa.h"
+#include "engine/media/OxaInput.h"
+#include "engine/net/NetRole.h"
+#include "game/app/GameConfiguration.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInput.h"
+
 OXA_REGISTER_CLASS(ContextOverlay, Context);
 
-StandIn ContextOverlay::standIn(u"ContextOverlay",
-                                u"an in-game overlay opens and closes on every peer but shows nothing and never "
-                                u"asks to close itself.");
+bool ContextOverlay::wasMenuKeyPressed()
+{
+    const OxaInput* input = OXA_MEDIA->input.get();
+    if (!input)
+        return false;
+    if (input->wasKeyPressed(MyRootObject::KEY_ESCAPE))
+        return true;
+    for (const int32_t code : playerSettings().padBindings[GameConfigurationFields::PAD_MENU]) {
+        if (code > 0 && code < OxaInput::INPUT_CODE_COUNT && input->wasKeyPressed(code))
+            return true;
+    }
+    return false;
+}
+
+// Requests go to the host only with a network tick; a request made too
+// early is forgotten.
+void ContextOverlay::tickContents(double time, double dt)
+{
+    Context::tickContents(time, dt);
+    if (wasMenuKeyPressed())
+        bCloseRequested = true;
+    const auto* role = dynamic_cast<const NetRole*>(THEROLE);
+    if (!role || !role->bTicked || !(bFinished || bCloseRequested))
+        return;
+    if (timeInState > minimumAge) {
+        static_cast<MyRootObject*>(THEROLE->root)->rpc_server_closeOverlay(objectUID);
+        return;
+    }
+    bFinished = false;
+    bCloseRequested = false;
+}

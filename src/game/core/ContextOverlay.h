@@ -1,15 +1,26 @@
 #pragma once
 
 #include "engine/media/Context.h"
-#include "game/app/StandIn.h"
 
-// An in-game screen over the running game that stops it while it is open
-// (the pause menu, the story pages). The root object opens and closes it
-// on every peer. As a stand-in it shows nothing and never asks to close.
+// An in-game screen over the frozen game (the pause menu, the story pages).
+// The root object opens and closes it on every peer; the overlay asks the
+// host to close it when its player presses the menu key or when it has
+// finished.
 class ContextOverlay : public Context {
 public:
     OXA_DECLARE_CLASS()
 
-    static StandIn standIn;
-    StandIn::Note note{standIn};
+    // A close request of a younger overlay is dropped: the key that opened
+    // it must not close it again.
+    static constexpr double MINIMUM_AGE = 0.1;
+
+    void tickContents(double time, double dt) override;
+
+    double minimumAge = MINIMUM_AGE;
+    bool bCloseRequested = false;
+
+private:
+    // Escape, or the menu button of either player's controller, went down
+    // in this frame.
+    static bool wasMenuKeyPressed();
 };

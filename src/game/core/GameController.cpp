@@ -13,10 +13,13 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
+#include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/ContextHUD.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/Wave.h"
 #include "game/core/WaveSchedule.h"
+#include "game/effects/PlanetData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,16 +35,6 @@ OXA_REGISTER_RPC(GameController, local_setMusic, RuntimeClass::idOfName(u"GameCo
 OXA_REGISTER_RPC(GameController, local_fadeOutMusic, RuntimeClass::idOfName(u"GameController::local_fadeOutMusic"));
 
 namespace {
-
-// What the game needs to know of each star system.
-struct PlanetRow {
-    bool bHyperspace;  // leaving it goes through hyperspace
-    int32_t music;
-};
-constexpr PlanetRow PLANETS[GameController::NUMPLANETS] = {
-    {true, 1}, {false, 2}, {true, 3}, {true, 7}, {true, 1}, {false, 2},
-    {true, 4}, {true, 7},  {true, 1}, {true, 2}, {true, 3}, {false, 8},
-};
 
 constexpr double ZOOM_OUT_FACTOR = 2.0;
 constexpr int32_t KEY_F1 = 0x3B;
@@ -105,6 +98,13 @@ bool atLeastNinetyPercent(int32_t part, int32_t whole)
     return whole >= 10 && 10 * int64_t(part) >= 9 * int64_t(whole);
 }
 
+// The player's profile on the host; none in a game without the application
+// (a headless one), which then keeps no savegames.
+ProfileData* hostProfile()
+{
+    return GLOBAL ? &GLOBAL->profileManager.getCurrentProfile() : nullptr;
+}
+
 }  // namespace
 
 GameController::~GameController()
@@ -137,6 +137,9 @@ void GameController::local_construct()
     pendingEnemies = new OxaBase;
     registerNew(pendingEnemies);
     createLists();
+    hud = new ContextHUD;
+    registerNew(hud);
+    rpc_local_addChild(hud);
     rpc_local_gotoState(STATE_START, 0);
 }
 
@@ -156,6 +159,14 @@ std::array<float, 4> GameController::getPlayRect() const
     const float w2 = float(screenWidth() / 2);
     const float h2 = float(screenHeight() / 2);
     return {-zoom * w2, zoom * h2, zoom * w2, -zoom * h2};
+}
+
+float GameController::viewScale() const
+{
+    if (!blenderContext)
+        return 1.0f;
+    const float w2 = float(screenWidth() / 2);
+    return blenderContext->camera->position.z / -w2 / zoom;
 }
 
 void GameController::tickContents(double time, double dt)
@@ -239,7 +250,9 @@ void GameController::placeCameras(double duration)
 {
     const float w2 = float(screenWidth() / 2);
     const float depth = -zoom * w2 * debugZoomFactor;
-    blenderContext->blendingCamera()->queueMove({Vec3(0, 0, depth), Vec3(0, 0, 0), duration});
+    auto* move = new CameraMove(0, 0, depth);
+    move->duration = duration;
+    blenderContext->blendingCamera()->queueMove(move);
 }
 
 void GameController::netPostReplicate()
@@ -330,7 +343,7 @@ void GameController::enterChapterBanner()
 {
     rpc_local_setMessage(MESSENGER_LINE1, 0, formatString(languageText(int32_t(TextId::CHAPTERX)), planet + 1), 3.0f);
     rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::PLANETNAME0) + planet, u"", 3.0f);
-    rpc_local_setMusic(PLANETS[planet].music);
+    rpc_local_setMusic(PlanetData::getPlanetMusic(planet));
     rpc_local_gotoState(STATE_WAVE_SETUP, 4.0);
 }
 
@@ -404,6 +417,8 @@ void GameController::enterSaving()
             saveGame(SAVEGAME_PLANET);
         }
     }
+    if (THEROLE->isServer() && GLOBAL)
+        GLOBAL->saveUserData();
     rpc_local_gotoState(bComplete ? STATE_CAMPAIGN_COMPLETE : bNewSystem ? STATE_HYPERSPACE : STATE_WAVE_SETUP, 1.0);
 }
 
@@ -411,14 +426,15 @@ void GameController::saveGame(SavegameKind kind)
 {
     SavegamePacket packet;
     serializeGameState(kind == SAVEGAME_PLANET, packet);
-    savegames[size_t(kind)].assign(packet.data(), packet.data() + packet.getLength());
+    if (ProfileData* profile = hostProfile())
+        profile->saveSavegamePacket(kind, packet, GLOBAL->profileManager.keys.savegameSalt);
 }
 
 void GameController::enterSystemClear()
 {
     const int32_t prev = std::max(planet - 1, 0);
     rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::WAVESYSTEMCLEAR), u"", 3.0f);
-    if (PLANETS[prev].bHyperspace)
+    if (PlanetData::enterHyperspace(prev))
         rpc_local_setMessage(MESSENGER_LINE3, int32_t(TextId::WAVESYSTEMCLEARB), u"", 3.0f);
     rpc_local_gotoState(STATE_SAVING, 3.0);
 }
@@ -426,7 +442,7 @@ void GameController::enterSystemClear()
 void GameController::enterHyperspace()
 {
     const int32_t prev = std::max(planet - 1, 0);
-    if (PLANETS[prev].bHyperspace) {
+    if (PlanetData::enterHyperspace(prev)) {
         local_setZoom(1.0f, CHAPTER_VIEW_RATE);
         local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
         rpc_local_gotoState(STATE_FADE_OUT, 7.0);
@@ -445,6 +461,12 @@ void GameController::finalizeGame(bool bWon)
     waveStats.missionsCompleted += bWon ? 1 : 0;
     chapterStats.add(waveStats);
     gameStats.add(waveStats);
+    // A lost game can still go on from the start of its last star system.
+    if (ProfileData* profile = hostProfile()) {
+        profile->savegamePresent[SAVEGAME_WAVE] = false;
+        if (bWon)
+            profile->savegamePresent[SAVEGAME_PLANET] = false;
+    }
 }
 
 void GameController::consoleLine(const char16_t* function, const std::u16string& text) const
@@ -551,6 +573,7 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(state);
     packet.doInt(stateGoto);
     packet.doObject(blenderContext);
+    packet.doObject(hud);
     packet.doPointer2(pendingEnemies);
     for (OxaBase** list : {&enemyShots, &collectibles, &lowerEffects, &sharedPaths, &enemies, &playerShots,
                            &middleEffects, &wingmen, &freeSatellites, &ships, &upperEffects})

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/app/ContextBlender.h"
+#include "game/app/ProfileData.h"
 #include "game/app/Stats.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
+class ContextHUD;
 class Wave;
 
 // The screen of a running game and the owner of everything that flies in
@@ -59,10 +60,10 @@ public:
         STATE_GAME_OVER_FADE = 17,
         STATE_END = 18,
     };
-    // The host's savegames of a solo game.
+    // The host's savegames of a solo game, kept by the player's profile.
     enum SavegameKind {
-        SAVEGAME_WAVE = 0,
-        SAVEGAME_PLANET = 1
+        SAVEGAME_WAVE = ProfileData::SAVEGAME_WAVE,
+        SAVEGAME_PLANET = ProfileData::SAVEGAME_PLANET
     };
 
     ~GameController() override;
@@ -91,6 +92,9 @@ public:
     // The field the ships may use at the target zoom: left, top, right,
     // bottom.
     std::array<float, 4> getPlayRect() const;
+    // Screen units into play-field units: the play-field camera's depth over
+    // the depth of the target zoom.
+    float viewScale() const;
     // The wave of the current index, registered and given its variant on
     // every peer; only inside a body that every peer runs.
     Wave* createWaveObject();
@@ -123,6 +127,8 @@ public:
 
     // The play-field layer: every object list is its child.
     ContextBlender* blenderContext = nullptr;
+    // Over the play field; shows only on presenting peers.
+    ContextHUD* hud = nullptr;
     Wave* currentWave = nullptr;
     OxaBase* lowerEffects = nullptr;
     OxaBase* collectibles = nullptr;
@@ -184,9 +190,6 @@ public:
         float seconds = 0;
     };
     std::array<MessageLine, 4> messageLines;
-    // Host of a solo game: the last savegame of each kind, until the
-    // profile keeps them.
-    std::array<std::vector<uint8_t>, 2> savegames;
 
 private:
     void createLists();

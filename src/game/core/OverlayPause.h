@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/StandIn.h"
 #include "game/core/ContextOverlay.h"
 
 // The in-game pause menu that a player's Escape or Pause key opens. As a

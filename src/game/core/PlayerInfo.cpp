@@ -1,73 +1,139 @@
 #include "game/core/PlayerInfo.h"
 
-#include "engine/base/EngineCore.h"
-#include "engine/media/OxaInput.h"
-#include "engine/net/EngineNet.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/TimeKeeper.h"
 #include "engine/net/NetRole.h"
+#include "engine/net/Node.h"
+#include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "game/core/GameController.h"
+#include "game/core/GameResources.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/PlayerObject.h"
+#include "game/matchmaking/GameClient.h"
+
+#include <algorithm>
+#include <array>
 
 OXA_REGISTER_CLASS_ID(PlayerInfo, 0x42D74159, OxaBase);
 OXA_REGISTER_RPC(PlayerInfo, local_construct, RuntimeClass::idOfName(u"PlayerInfo::local_construct"));
 OXA_REGISTER_RPC(PlayerInfo, local_assignPeer, RuntimeClass::idOfName(u"PlayerInfo::local_assignPeer"));
 OXA_REGISTER_RPC(PlayerInfo, server_setInput, RuntimeClass::idOfName(u"PlayerInfo::server_setInput"));
+OXA_REGISTER_RPC(PlayerInfo, local_sendChatMessage, RuntimeClass::idOfName(u"PlayerInfo::local_sendChatMessage"));
+OXA_REGISTER_RPC(PlayerInfo, local_setReplicatedTarget,
+                 RuntimeClass::idOfName(u"PlayerInfo::local_setReplicatedTarget"));
+OXA_REGISTER_RPC(PlayerInfo, local_setPing, RuntimeClass::idOfName(u"PlayerInfo::local_setPing"));
+OXA_REGISTER_RPC(PlayerInfo, local_setLives, RuntimeClass::idOfName(u"PlayerInfo::local_setLives"));
+OXA_REGISTER_RPC(PlayerInfo, local_setExtraLife, RuntimeClass::idOfName(u"PlayerInfo::local_setExtraLife"));
+OXA_REGISTER_RPC(PlayerInfo, local_addScore, RuntimeClass::idOfName(u"PlayerInfo::local_addScore"));
+OXA_REGISTER_RPC(PlayerInfo, local_giveBonus, RuntimeClass::idOfName(u"PlayerInfo::local_giveBonus"));
+OXA_REGISTER_RPC(PlayerInfo, local_setFood, RuntimeClass::idOfName(u"PlayerInfo::local_setFood"));
+OXA_REGISTER_RPC(PlayerInfo, local_setMissiles, RuntimeClass::idOfName(u"PlayerInfo::local_setMissiles"));
 
-StandIn PlayerInfo::standIn(u"PlayerInfo",
-                            u"a player keeps its owner, number, name and pressed key; its counters, ship and the "
-                            u"rest of its input are not built yet.");
+namespace {
 
-void PlayerInfo::tick(double time, double dt)
+constexpr std::array<uint32_t, PlayerInfo::MAX_PLAYER_IDS> PLAYER_COLOURS{0xFFFF00FF, 0xFF80FF00, 0xFFFF8000,
+                                                                          0xFF0080FF};
+// Thousands of points between extra lives, by difficulty.
+constexpr std::array<int32_t, 3> EXTRA_LIFE_THOUSANDS{1000, 3000, 10000};
+// The machine gun, at the lowest power.
+constexpr int32_t FIRST_WEAPON = 7;
+// Ping goes to every peer on every this many network ticks.
+constexpr int32_t PING_TICKS = 20;
+// Chains of more kills than this give the multi-kill bonus.
+constexpr int32_t MULTI_KILL_MINIMUM = 3;
+constexpr double EARLY_BIRD_SECONDS = 5.0;
+
+NetRole& currentRole()
 {
-    OxaBase::tick(time, dt);
-    if (THEROLE->isServer())
-        tickHost();
-    else
-        tickOwner();
+    return *static_cast<NetRole*>(THEROLE);
 }
 
-// An input lasts for the frame in which it arrived.
-void PlayerInfo::tickHost()
+double gameTime()
 {
-    if (bDropInputEdges || lastInputFrame < OXA_CORE->frameNumber) {
-        inputKey = 0;
-        bDropInputEdges = false;
+    return OXA->timeKeeper->getTime();
+}
+
+const char16_t* bonusSound(int32_t type)
+{
+    switch (type) {
+        case PlayerInfo::BONUS_EXTRA_LIFE:
+            return u"extraLife";
+        case PlayerInfo::BONUS_EXTRA_MISSILE:
+            return u"extraMissile";
+        default:
+            return u"bonusBeep";
     }
 }
 
-void PlayerInfo::tickOwner()
+}  // namespace
+
+PlayerInfo::PlayerInfo()
 {
-    auto* role = static_cast<NetRole*>(THEROLE);
-    if (uint32_t(role->hostUID) != ownerHostUID)
-        return;
-    const auto* root = static_cast<const MyRootObject*>(role->root);
-    const OxaInput* input = OXA_NET->input.get();
-    if (sampledKey == 0 && input && !root->contextOverlay) {
-        for (int code = 1; code < OxaInput::INPUT_CODE_COUNT && sampledKey == 0; ++code) {
-            if (input->wasKeyPressed(code))
-                sampledKey = code;
-        }
-    }
-    if (role->bTicked) {
-        rpc_server_setInput(sampledKey);
-        sampledKey = 0;
-    }
+    const auto* client = dynamic_cast<const GameClient*>(THEROLE);
+    bPointerControl = !(client && client->bSecondLocalPlayer);
 }
 
-void PlayerInfo::netSerializeContents(Packet& packet)
+PlayerInfo::~PlayerInfo()
 {
-    OxaBase::netSerializeContents(packet);
-    packet.doDWORD(ownerHostUID);
-    packet.doUString(playerName, -1);
-    packet.doInt(playerID);
-    if (!packet.bWriting && !isValidPlayerID(playerID))
-        packet.fail();
+    if (OxaBase* own = ship.target)
+        own->destroy();
+}
+
+uint32_t PlayerInfo::playerID2color(int32_t playerID)
+{
+    if (uint32_t(playerID) >= uint32_t(MAX_PLAYER_IDS))
+        assertionFailed(u"Assertion failed.", "playerID < 4", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    return PLAYER_COLOURS[size_t(playerID)];
+}
+
+bool PlayerInfo::isOwnedHere() const
+{
+    return THEROLE && !THEROLE->isServer() && uint32_t(currentRole().hostUID) == ownerHostUID;
+}
+
+PlayerObject* PlayerInfo::getShip() const
+{
+    return static_cast<PlayerObject*>(ship.target);
+}
+
+float PlayerInfo::viewScale()
+{
+    const GameController* controller = GameController::current();
+    return controller ? controller->viewScale() : 1.0f;
+}
+
+bool PlayerInfo::isValidConstruct(uint32_t, int32_t id, const std::u16string& name) const
+{
+    return isValidPlayerID(id) && name.size() <= MAX_NAME;
 }
 
 void PlayerInfo::local_construct(uint32_t owner, int32_t id, std::u16string name)
 {
+    const GameController* controller = GameController::current();
+    if (controller->difficulty > GameController::MAX_DIFFICULTY)
+        assertionFailed(u"Assertion failed.", "GC->difficulty <= 2", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    extraLifeStep = EXTRA_LIFE_THOUSANDS[size_t(controller->difficulty)] * 1000;
+    nextExtraLifeScore = extraLifeStep;
     ownerHostUID = owner;
     playerID = id;
     playerName = std::move(name);
+    createShip();
+}
+
+void PlayerInfo::createShip()
+{
+    GameController* controller = GameController::current();
+    auto* newShip = new PlayerObject;
+    GameController::registerNew(newShip);
+    newShip->rpc_local_construct(this);
+    newShip->rpc_local_netPostReplicate();
+    newShip->rpc_local_netPostInitialState();
+    controller->ships->rpc_local_addChild(newShip);
+    ship.set(newShip);
+    newShip->rpc_local_installWeapon(FIRST_WEAPON, 0);
 }
 
 void PlayerInfo::local_assignPeer(uint32_t owner, std::u16string name)
@@ -76,17 +142,185 @@ void PlayerInfo::local_assignPeer(uint32_t owner, std::u16string name)
     playerName = std::move(name);
 }
 
-bool PlayerInfo::isValidKey(int32_t key) const
+void PlayerInfo::tick(double time, double dt)
 {
-    return key >= 0 && key < OxaInput::INPUT_CODE_COUNT;
+    OxaBase::tick(time, dt);
+    if (THEROLE->isServer())
+        tickHost();
+    else if (isOwnedHere())
+        tickOwner(dt);
 }
 
-// A second message in the same frame adds its key only when the first
-// carried none.
-void PlayerInfo::server_setInput(int32_t key)
+void PlayerInfo::tickHost()
 {
-    const int frame = OXA_CORE->frameNumber;
-    if (lastInputFrame < frame || inputKey == 0)
-        inputKey = key;
-    lastInputFrame = frame;
+    ServerOnlyGuard guard;
+    tickKillChain();
+    NetRole& role = currentRole();
+    if (role.bTicked && role.tickCount % PING_TICKS == 0 && !isPlaceholder()) {
+        if (const Node* node = role.findNodeByUID(int32_t(ownerHostUID)))
+            rpc_local_setPing(float(node->ping));
+    }
+    if (role.bTicked && role.tickCount % REPLICATED_TARGET_TICKS == 0)
+        rpc_local_setReplicatedTarget(inputTarget.x, inputTarget.y);
+    tickInputEdges();
+}
+
+void PlayerInfo::tickKillChain()
+{
+    if (gameTime() <= lastKillTime + KILL_CHAIN_SECONDS)
+        return;
+    Stats& wave = GameController::current()->waveStats;
+    if (wave.missilesUsed == 0) {
+        if (killChain > MULTI_KILL_MINIMUM)
+            rpc_local_giveBonus(BONUS_MULTI_KILL, killChain);
+        wave.largestMultikill = std::max(wave.largestMultikill, killChain);
+    }
+    killChain = 0;
+}
+
+void PlayerInfo::registerKill()
+{
+    lastKillTime = gameTime();
+    ++killChain;
+    ServerOnlyGuard guard;
+    if (guard.bSkip)
+        return;
+    const Stats& wave = GameController::current()->waveStats;
+    if (wave.enemiesKilled == 0 && wave.time < EARLY_BIRD_SECONDS)
+        rpc_local_giveBonus(BONUS_EARLY_BIRD, 0);
+}
+
+void PlayerInfo::netSerializeContents(Packet& packet)
+{
+    OxaBase::netSerializeContents(packet);
+    packet.doDWORD(ownerHostUID);
+    auto* own = getShip();
+    packet.doObject(own);
+    packet.doUString(playerName, -1);
+    packet.doInt(playerID);
+    packet.doBool(bOutOfLives);
+    for (int32_t* counter : {&score, &lives, &food, &missiles, &nextExtraLifeScore, &extraLifeStep})
+        packet.doInt(*counter);
+    if (packet.bWriting)
+        return;
+    if (!isValidPlayerID(playerID))
+        packet.fail();
+    else
+        ship.set(own);
+}
+
+void PlayerInfo::serializeGameState(bool partial, Packet& packet)
+{
+    OxaBase* self = this;
+    packet.doPointer2(self);
+    if (!partial) {
+        for (int32_t* counter : {&score, &lives, &food, &nextExtraLifeScore, &extraLifeStep})
+            packet.doInt(*counter);
+    }
+    packet.doInt(missiles);
+    if (PlayerObject* own = getShip())
+        own->serializeGameState(partial, packet);
+}
+
+void PlayerInfo::local_sendChatMessage(std::u16string text)
+{
+    currentRole().consoleLine(u"PlayerInfo::local_sendChatMessage", formatString(u"Chat message: %s", text));
+    auto* root = static_cast<MyRootObject*>(THEROLE->root);
+    root->rpc_local_addSystemMessage(formatString(u"%s: %s", playerName, text), true);
+}
+
+void PlayerInfo::local_setReplicatedTarget(float x, float y)
+{
+    replicatedTarget = {x, y, 0};
+}
+
+void PlayerInfo::local_setPing(float seconds)
+{
+    ping = seconds;
+}
+
+void PlayerInfo::local_setLives(int32_t count)
+{
+    if (bOutOfLives)
+        return;
+    lives = count;
+    if (lives < 1)
+        bOutOfLives = true;
+}
+
+void PlayerInfo::local_setExtraLife(int32_t nextScore, int32_t step)
+{
+    nextExtraLifeScore = nextScore;
+    extraLifeStep = step;
+}
+
+// A step of 0 (a placeholder that was never constructed) gives no lives.
+void PlayerInfo::local_addScore(int32_t points)
+{
+    if (bOutOfLives)
+        return;
+    score += points;
+    GameController::current()->waveStats.score += points;
+    while (extraLifeStep > 0 && score >= nextExtraLifeScore) {
+        rpc_local_setExtraLife(nextExtraLifeScore + extraLifeStep, extraLifeStep);
+        rpc_local_giveBonus(BONUS_EXTRA_LIFE, 0);
+        rpc_local_setLives(lives + 1);
+    }
+}
+
+int32_t PlayerInfo::bonusPoints(int32_t type, int32_t value, int32_t starSystem)
+{
+    switch (type) {
+        case BONUS_PECKING_ORDER:
+            return value * 500;
+        case BONUS_EXTRA_LIFE:
+            return 50000;
+        case BONUS_MAX_POWER:
+            return 100000;
+        case BONUS_WEAPON_SWITCH:
+            return (value + 1) * 1000;
+        case BONUS_FIREPOWER:
+            return (value + 10) * 100;
+        case BONUS_MULTI_KILL:
+            return value * 100;
+        case BONUS_CLEAN_SWEEP:
+            return value * 150;
+        case BONUS_EARLY_BIRD:
+            return (starSystem + 1) * 1000;
+        default:
+            return 0;
+    }
+}
+
+void PlayerInfo::local_giveBonus(int32_t type, int32_t value)
+{
+    if (!isKnownBonus(type, value))
+        OXA_FATAL(u"Unknown bonus");
+    const int32_t points = bonusPoints(type, value, GameController::current()->planet);
+    const bool bAlways = type == BONUS_EXTRA_LIFE || type == BONUS_MAX_POWER;
+    if (bAlways || points > 0)
+        rpc_local_addScore(points);
+    showBonus(type);
+}
+
+// Only the player's own screen hears its bonuses.
+void PlayerInfo::showBonus(int32_t type)
+{
+    if (isOwnedHere())
+        playGameSound(bonusSound(type));
+}
+
+void PlayerInfo::local_setFood(int32_t count)
+{
+    food = count;
+    if (food < FOOD_PER_MISSILE)
+        return;
+    rpc_local_setMissiles(missiles + 1);
+    rpc_local_giveBonus(BONUS_EXTRA_MISSILE, 0);
+    food = 0;
+}
+
+void PlayerInfo::local_setMissiles(int32_t count)
+{
+    missiles = count;
 }

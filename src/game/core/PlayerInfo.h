@@ -1,14 +1,22 @@
 #pragma once
 
+#include "engine/base/Vec3.h"
 #include "engine/object/OxaBase.h"
-#include "game/app/StandIn.h"
+#include "engine/object/OxaBaseRef.h"
+#include "game/core/PlayerInput.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
-// The replicated record of one player of a game. As a stand-in it keeps who
-// controls the player, its number and name, and the key its owner pressed,
-// which the owner sends to the host once per network tick.
+class GameController;
+class PlayerObject;
+
+// The replicated record of one player of a game: who controls it, its name
+// and number, its counters (score, lives, food, missiles, extra-life
+// progress), its ship, and the input that its owner sends to the host once
+// per network tick. It exists once per player on every peer; host-only
+// decisions travel to the clients as calls.
 class PlayerInfo : public OxaBase {
 public:
     OXA_DECLARE_CLASS()
@@ -17,43 +25,155 @@ public:
     // player before the first peer takes it.
     static constexpr uint32_t PLACEHOLDER_OWNER = 0xFEFDFCFB;
     // Player numbers, which pick the ship's colour.
-    static constexpr int32_t MAX_PLAYER_IDS = 16;
+    static constexpr int32_t MAX_PLAYER_IDS = 4;
+    static constexpr int32_t START_LIVES = 5;
+    static constexpr int32_t FOOD_PER_MISSILE = 50;
+    // Longest name and chat line on the wire, in UTF-16 units.
+    static constexpr size_t MAX_NAME = 256;
+    static constexpr size_t MAX_CHAT = 40;
+    // A kill chain closes this long after its last kill.
+    static constexpr double KILL_CHAIN_SECONDS = 1.0;
+    // The host's input target goes to every peer on every this many
+    // network ticks.
+    static constexpr int32_t REPLICATED_TARGET_TICKS = 10;
+
+    enum Bonus : int32_t {
+        BONUS_PECKING_ORDER = 0,
+        BONUS_EXTRA_LIFE = 1,
+        BONUS_EXTRA_MISSILE = 2,
+        BONUS_MAX_POWER = 3,
+        BONUS_WEAPON_SWITCH = 4,
+        BONUS_FIREPOWER = 5,
+        BONUS_MULTI_KILL = 6,
+        BONUS_CHARITY = 7,
+        BONUS_SUPER_SIZE = 8,
+        BONUS_CLEAN_SWEEP = 9,
+        BONUS_EARLY_BIRD = 10,
+        BONUS_CAREER_MEDALS = 11,
+        BONUS_KEY_COLLECTED = 12,
+        BONUS_SATELLITE = 13,
+        BONUS_COUNT = 14,
+    };
+
+    PlayerInfo();
+    // The ship goes with its player.
+    ~PlayerInfo() override;
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // The savegame's part of the player; a partial one (the start of a star
+    // system) keeps only the missiles and the ship.
+    virtual void serializeGameState(bool partial, Packet& packet);
 
-    void local_construct(uint32_t owner, int32_t id, std::u16string name);
+    virtual void local_construct(uint32_t owner, int32_t id, std::u16string name);
     void local_assignPeer(uint32_t owner, std::u16string name);
-    // The first key that went down on the owner's side since its last
-    // message; 0 for none.
-    void server_setInput(int32_t key);
+    void server_setInput(float targetX, float targetY, float positionX, float positionY, bool bFire,
+                         bool bSatelliteFire, bool bMissile, int32_t key, int32_t character);
+    void local_sendChatMessage(std::u16string text);
+    void local_setReplicatedTarget(float x, float y);
+    void local_setPing(float seconds);
+    void local_setLives(int32_t count);
+    void local_setExtraLife(int32_t nextScore, int32_t step);
+    void local_addScore(int32_t points);
+    void local_giveBonus(int32_t type, int32_t value);
+    void local_setFood(int32_t count);
+    void local_setMissiles(int32_t count);
 
-    bool isValidID(uint32_t, int32_t id, const std::u16string&) const { return isValidPlayerID(id); }
-    bool isValidKey(int32_t key) const;
-    OXA_RPC(PlayerInfo, local_construct, RPC::EVERY_PEER, &PlayerInfo::isValidID)
-    OXA_RPC(PlayerInfo, local_assignPeer, RPC::EVERY_PEER)
-    OXA_RPC(PlayerInfo, server_setInput, RPC::CLIENT_REQUEST, &PlayerInfo::isValidKey)
+    bool isValidConstruct(uint32_t, int32_t id, const std::u16string& name) const;
+    bool isValidPeer(uint32_t, const std::u16string& name) const { return name.size() <= MAX_NAME; }
+    bool isShortChat(const std::u16string& text) const { return text.size() <= MAX_CHAT; }
+    bool isKnownBonus(int32_t type, int32_t) const { return type >= 0 && type < BONUS_COUNT; }
+    OXA_RPC(PlayerInfo, local_construct, RPC::EVERY_PEER, &PlayerInfo::isValidConstruct)
+    OXA_RPC(PlayerInfo, local_assignPeer, RPC::EVERY_PEER, &PlayerInfo::isValidPeer)
+    OXA_RPC(PlayerInfo, server_setInput, RPC::CLIENT_REQUEST)
+    OXA_RPC(PlayerInfo, local_sendChatMessage, RPC::CLIENT_REQUEST, &PlayerInfo::isShortChat)
+    OXA_RPC(PlayerInfo, local_setReplicatedTarget, RPC::EVERY_PEER)
+    OXA_RPC(PlayerInfo, local_setPing, RPC::EVERY_PEER)
+    OXA_RPC(PlayerInfo, local_setLives, RPC::EVERY_PEER)
+    OXA_RPC(PlayerInfo, local_setExtraLife, RPC::EVERY_PEER)
+    OXA_RPC(PlayerInfo, local_addScore, RPC::EVERY_PEER)
+    OXA_RPC(PlayerInfo, local_giveBonus, RPC::EVERY_PEER, &PlayerInfo::isKnownBonus)
+    OXA_RPC(PlayerInfo, local_setFood, RPC::EVERY_PEER)
+    OXA_RPC(PlayerInfo, local_setMissiles, RPC::EVERY_PEER)
 
+    // Every peer, from the enemy's death: counts the kill into the chain.
+    void registerKill();
+
+    static uint32_t playerID2color(int32_t playerID);
     bool isPlaceholder() const { return ownerHostUID == PLACEHOLDER_OWNER; }
+    // This peer controls the player.
+    bool isOwnedHere() const;
+    PlayerObject* getShip() const;
+    // The points that a bonus adds.
+    static int32_t bonusPoints(int32_t type, int32_t value, int32_t starSystem);
     static bool isValidPlayerID(int32_t id) { return id >= 0 && id < MAX_PLAYER_IDS; }
+    // Screen units into play-field units, for the current role's game.
+    static float viewScale();
 
     // The host id of the peer that controls the player.
     uint32_t ownerHostUID = 0;
+    OxaBaseRef ship{this};
     std::u16string playerName;
     int32_t playerID = 0;
-    // Host: the key of the owner's last message, kept for the frame in
-    // which it arrived.
-    int32_t inputKey = 0;
-    // Host: forget the input at the next tick.
-    bool bDropInputEdges = false;
-    int32_t lastInputFrame = 0;
-    // Owner: the key to send with the next message.
-    int32_t sampledKey = 0;
+    int32_t score = 0;
+    int32_t lives = START_LIVES;
+    int32_t food = 0;
+    int32_t missiles = 0;
+    int32_t nextExtraLifeScore = 0;
+    int32_t extraLifeStep = 0;
+    // Round trip of the owner's connection in seconds, as the host sees it.
+    float ping = 0;
+    // Freezes score and lives for the rest of the game.
+    bool bOutOfLives = false;
 
-    static StandIn standIn;
-    StandIn::Note note{standIn};
+    // Host: forget the input's edges at the next tick.
+    bool bDropInputEdges = false;
+    // Host: the owner's last input message.
+    Vec3 inputTarget;
+    Vec3 inputPosition;
+    bool bPointerStill = false;
+    std::array<ButtonEdges, BUTTON_COUNT> buttons{};
+    int32_t inputKey = 0;
+    int32_t inputChar = 0;
+    // Owner: where the host applies the input now, and its last change.
+    Vec3 hostSeenPosition;
+    Vec3 hostSeenDelta;
+    float hostSeenSpeedX = 0;
+    float hostSeenSpeedY = 0;
+    // The host's last input target, on every peer.
+    Vec3 replicatedTarget;
+    bool bPointerControl = true;
+    int32_t touchOffset = 0;
+    // Host: the engine frame of the last input message.
+    int32_t lastInputFrame = 0;
+    std::array<bool, BUTTON_COUNT> previousHeld{};
+    // Owner: the steered positions sent, oldest first.
+    OxaBase inputHistory;
+    Vec3 sampledTarget;
+    Vec3 steeredPosition;
+    Vec3 keyVelocity;
+    std::array<bool, BUTTON_COUNT> sampledButtons{};
+    int32_t sampledKey = 0;
+    int32_t sampledChar = 0;
+    float maxKeySpeed = 512.0f;
+
+    double lastKillTime = 0;
+    int32_t killChain = 0;
+    // The damage of this player's shots since the head-up display last
+    // took it.
+    int32_t damageDealt = 0;
 
 private:
+    void createShip();
     void tickHost();
-    void tickOwner();
+    void tickKillChain();
+    void tickInputEdges();
+    // The owner's input, sampled each frame and sent each network tick.
+    void tickOwner(double dt);
+    void sampleControls(const InputDevices& devices, double dt);
+    void samplePointer(const InputDevices& devices, const Vec3& stick);
+    static bool currentRoleTicked();
+    void sendInput();
+    void updateHostSeenPosition(double dt);
+    void showBonus(int32_t type);
 };

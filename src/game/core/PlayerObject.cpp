@@ -1,17 +1,360 @@
 #include "game/core/PlayerObject.h"
 
+#include "engine/app/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/net/NetRole.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/Packet.h"
+#include "game/app/GameUtil.h"
+#include "game/core/CollisionCircle.h"
+#include "game/core/Dock.h"
+#include "game/core/GameController.h"
+#include "game/core/GameResources.h"
+#include "game/core/PlayerInfo.h"
 #include "game/weapons/Weapon.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
 
 OXA_REGISTER_CLASS(PlayerObject, GameObject);
+OXA_REGISTER_RPC(PlayerObject, local_construct, RuntimeClass::idOfName(u"PlayerObject::local_construct"));
+OXA_REGISTER_RPC(PlayerObject, local_setTarget, RuntimeClass::idOfName(u"PlayerObject::local_setTarget"));
+OXA_REGISTER_RPC(PlayerObject, local_jumpTo, RuntimeClass::idOfName(u"PlayerObject::local_jumpTo"));
 OXA_REGISTER_RPC(PlayerObject, local_setHeat, RuntimeClass::idOfName(u"PlayerObject::local_setHeat"));
+OXA_REGISTER_RPC(PlayerObject, local_setOverheated, RuntimeClass::idOfName(u"PlayerObject::local_setOverheated"));
 OXA_REGISTER_RPC(PlayerObject, local_recoil, RuntimeClass::idOfName(u"PlayerObject::local_recoil"));
 OXA_REGISTER_RPC(PlayerObject, local_installWeapon, RuntimeClass::idOfName(u"PlayerObject::local_installWeapon"));
 
+namespace {
+
+// The docks in the ship's own space, and the unlockable that opens each
+// optional one (-1: always open).
+struct DockRow {
+    float x;
+    float y;
+    int unlockable;
+};
+constexpr std::array<DockRow, 6> DOCKS{{
+    {-20, 50, -1},   // inner port
+    {-40, 90, 8},    // outer port
+    {-20, -50, -1},  // inner starboard
+    {-40, -90, 9},   // outer starboard
+    {-70, 25, 10},   // aft port
+    {-70, -25, 11},  // aft starboard
+}};
+constexpr int32_t WEAPON_TYPES = 10;
+constexpr int UNLOCKABLE_ALTERNATIVE_SHIP = 12;
+// Seconds of each step of dying and coming back.
+constexpr double DEAD_SECONDS = 1.0;
+constexpr double FLY_IN_SECONDS = 1.0;
+constexpr double DYING_SECONDS = 1.0;
+// The ship shows up this far beyond the screen's edge behind it.
+constexpr float FLY_IN_MARGIN = 50.0f;
+constexpr float TILT_RATE = 4.0f;
+constexpr float RECOIL_RETURN_RATE = 1.0f;
+
+NetRole& currentRole()
+{
+    return *static_cast<NetRole*>(THEROLE);
+}
+
+void assertRegistrable()
+{
+    if (!THEROLE)
+        assertionFailed(u"Assertion failed.", "THEROLE != NULL", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    if (!currentRole().bAllowNewObjectRegistations)
+        assertionFailed(u"Assertion failed.", "THEROLE->bAllowNewObjectRegistations", __PRETTY_FUNCTION__, __FILE__,
+                        __LINE__);
+}
+
+template <class T>
+T* createRegistered()
+{
+    assertRegistrable();
+    auto* object = new T;
+    THEROLE->registerObject(object);
+    return object;
+}
+
+BoundsRect boundsOf(const std::array<float, 4>& rect)
+{
+    return {rect[0], rect[1], rect[2], rect[3]};
+}
+
+// The lateral motion for the tilt, by the quadrant of the view angle.
+float lateralMotion(float angle, const Vec3& delta)
+{
+    const float pi = std::numbers::pi_v<float>;
+    const float a = normaliseAngle(angle);
+    if (a >= pi / 4 && a < 3 * pi / 4)
+        return delta.x;
+    if (a >= 3 * pi / 4 && a < 5 * pi / 4)
+        return delta.y;
+    if (a >= 5 * pi / 4 && a < 7 * pi / 4)
+        return -delta.x;
+    return -delta.y;
+}
+
+}  // namespace
+
+PlayerObject::PlayerObject()
+{
+    predictor.pSkin = findSkin(u"networkPredictor", 0);
+}
+
 PlayerObject::~PlayerObject()
 {
-    delete weapon;
+    for (OxaBase* owned : {static_cast<OxaBase*>(weapon), addons, docks}) {
+        if (owned)
+            owned->destroy();
+    }
+}
+
+GameController& PlayerObject::controller() const
+{
+    return *GameController::current();
+}
+
+int32_t PlayerObject::powerAfterDeath(int32_t level)
+{
+    return std::max(level - 5, level / 2);
+}
+
+bool PlayerObject::isKnownWeapon(int32_t type, int32_t level) const
+{
+    return type >= 0 && type < WEAPON_TYPES && level >= 0;
+}
+
+void PlayerObject::local_construct(PlayerInfo* player)
+{
+    local_setOwner(player);
+    addons = createRegistered<OxaBase>();
+    docks = createRegistered<OxaBase>();
+    createCircle();
+    createDocks();
+    rpc_local_gotoState(STATE_DEAD, 0.0);
+}
+
+// One circle, the one that bullets hit; it stays off until the ship flies
+// in.
+void PlayerObject::createCircle()
+{
+    auto* circle = createRegistered<CollisionCircle>();
+    circle->rpc_local_construct(this, 0.0f, 0.0f, HIT_RADIUS);
+    circle->rpc_local_setHitCircle(true);
+    setCirclesActive(false);
+}
+
+void PlayerObject::createDocks()
+{
+    PlayerInfo* player = playerOwnerOrNull();
+    for (const DockRow& row : DOCKS) {
+        auto* dock = createRegistered<Dock>();
+        dock->rpc_local_construct(Dock::SHIP_DOCK, player, static_cast<Dock*>(nullptr), row.x, row.y);
+        dock->rpc_local_netPostReplicate();
+        docks->rpc_local_addChild(dock);
+        if (row.unlockable >= 0 && !controller().unlockables[size_t(row.unlockable)])
+            dock->rpc_local_setDisabled(true);
+    }
+}
+
+void PlayerObject::setCirclesActive(bool flag)
+{
+    for (BasicLink* link = circles.firstChild; link; link = link->next)
+        static_cast<CollisionCircle*>(link)->rpc_local_setActive(flag);
+}
+
+CollisionCircle* PlayerObject::getHitCircle() const
+{
+    for (BasicLink* link = circles.firstChild; link; link = link->next) {
+        auto* circle = static_cast<CollisionCircle*>(link);
+        if (circle->bHitCircle)
+            return circle;
+    }
+    return nullptr;
+}
+
+void PlayerObject::netPostReplicate()
+{
+    if (!bCirclesRegistered) {
+        registerCollisionCircles(controller().playerHitList);
+        bCirclesRegistered = true;
+    }
+    snapSmoothing();
+}
+
+// The bank frames run from full left (0) to full right (8).
+Skin* PlayerObject::pictureSkin() const
+{
+    const bool bAlternative = controller().unlockables[UNLOCKABLE_ALTERNATIVE_SHIP];
+    return findSkin(bAlternative ? u"spaceshipZadizav" : u"spaceshipClassic", int(std::lround(tilt * 4)) + 4);
+}
+
+void PlayerObject::snapSmoothing()
+{
+    smoothingX.setValue(target.x);
+    smoothingY.setValue(target.y);
+    shownPosition = target;
+}
+
+void PlayerObject::tick(double time, double dt)
+{
+    GameObject::tick(time, dt);
+    if (THEROLE->isServer())
+        tickHost();
+    else
+        tickDisplay(dt);
+    place();
+    recoil.tick(time, dt);
+    tickHeat(dt);
+    for (OxaBase* part : {addons, docks, static_cast<OxaBase*>(weapon)}) {
+        if (part)
+            part->tick(time, dt);
+    }
+}
+
+void PlayerObject::tickHost()
+{
+    ServerOnlyGuard guard;
+    const PlayerInfo* player = getPlayerOwner();
+    const std::array<float, 4>& rect = controller().playRect;
+    // At the precision the clients receive, so that every peer holds the
+    // same position.
+    target = {halfToFloat(floatToHalf(std::clamp(player->inputPosition.x, rect[0], rect[2]))),
+              halfToFloat(floatToHalf(std::clamp(player->inputPosition.y, rect[3], rect[1]))), 0};
+    if (currentRole().bTicked)
+        rpc_local_setTarget(target.x, target.y, player->bPointerStill);
+    if (!overheated && getHeat() <= 0) {
+        rpc_local_setOverheated(true);
+    } else if (overheated && getHeat() >= 1.0f) {
+        rpc_local_setHeat(1.0f);
+        rpc_local_setOverheated(false);
+    }
+    const CollisionCircle* primary = getHitCircle();
+    if (!primary || !primary->bHitCircle)
+        assertionFailed(u"Assertion failed.", "primary->bPrimary", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    if (state == STATE_ALIVE)
+        checkCrashCollisions(controller().enemyHitList);
+    else if (state == STATE_OUT_OF_LIVES && controller().state == GameController::STATE_WAVE_RUNNING &&
+             player->buttons[BUTTON_FIRE].pressed)
+        rpc_local_gotoState(STATE_DEAD, 0.0);
+}
+
+// The owner shows its ship where the host applies its input now; the
+// others follow the host's positions.
+void PlayerObject::tickDisplay(double dt)
+{
+    const PlayerInfo* player = getPlayerOwner();
+    if (currentRole().gameType == NetRole::GAME_PLAYBACK) {
+        shownPosition = target;
+    } else if (player->isOwnedHere()) {
+        const std::array<float, 4>& rect = controller().playRect;
+        shownPosition = {std::clamp(player->hostSeenPosition.x, rect[0], rect[2]),
+                         std::clamp(player->hostSeenPosition.y, rect[3], rect[1]), 0};
+        predictor.position = player->steeredPosition;
+        predictor.updateVisuals();
+    } else {
+        smoothingX.tick(0, dt);
+        smoothingY.tick(0, dt);
+        shownPosition = {smoothingX.value, smoothingY.value, 0};
+    }
+    tickTilt(dt);
+}
+
+void PlayerObject::tickTilt(double dt)
+{
+    const float motion = lateralMotion(controller().viewAngle, getPlayerOwner()->hostSeenDelta);
+    const float step = TILT_RATE * float(dt);
+    if (motion > 0)
+        tilt += step;
+    else if (motion < 0)
+        tilt -= step;
+    else
+        tilt = tilt > 0 ? std::max(0.0f, tilt - step) : std::min(0.0f, tilt + step);
+    tilt = std::clamp(tilt, -1.0f, 1.0f);
+}
+
+void PlayerObject::place()
+{
+    const float heading = controller().viewAngle;
+    setAngle(heading);
+    rotation.z = heading;
+    setPosition(target.x, target.y, 0);
+    const Vec3 shown = shownPosition + direction * recoil.value;
+    picture.pSkin = pictureSkin();
+    picture.setPlacement(nullptr, &shown, &rotation, nullptr, nullptr);
+}
+
+// The reserve refills by its rate; integers keep every peer's sum alike.
+void PlayerObject::tickHeat(double dt)
+{
+    heat = int32_t(std::min(1.0, double(heat) / FULL_HEAT + dt * heatRefill / FULL_HEAT) * FULL_HEAT);
+}
+
+void PlayerObject::render()
+{
+    if (state != STATE_FLYING_IN && state != STATE_ALIVE)
+        return;
+    const auto* role = dynamic_cast<const NetRole*>(THEROLE);
+    if (!role || role->isServer())
+        return;
+    if (docks)
+        docks->render();
+    picture.render();
+    GameObject::render();
+    if (getPlayerOwner()->isOwnedHere() && role->gameType == NetRole::GAME_INTERNET)
+        predictor.render();
+}
+
+void PlayerObject::netSerializeContents(Packet& packet)
+{
+    GameObject::netSerializeContents(packet);
+    packet.doInt(state);
+    packet.doInt(stateGoto);
+    packet.doObject(addons);
+    packet.doObject(docks);
+    packet.doObject(weapon);
+    packet.doFloat16(target.x);
+    packet.doFloat16(target.y);
+    packet.doInt(heat);
+    packet.doInt(heatRefill);
+    packet.doInt(overheated);
+    if (!packet.bWriting)
+        target.z = 0;
+}
+
+void PlayerObject::serializeGameState(bool, Packet& packet)
+{
+    OxaBase* self = this;
+    packet.doPointer2(self);
+    int32_t type = weapon ? weapon->typeId : 0;
+    int32_t level = weapon ? weapon->getPowerLevel() : 0;
+    packet.doInt(type);
+    packet.doInt(level);
+    if (!packet.bWriting && !packet.isFailed() && isKnownWeapon(type, level))
+        rpc_local_installWeapon(type, level);
+}
+
+// Every client keeps the host's target; the other players' ships glide to
+// it within a network tick.
+void PlayerObject::local_setTarget(float x, float y, bool)
+{
+    PlayerInfo* player = getPlayerOwner();
+    target = {x, y, 0};
+    if (player->isOwnedHere())
+        return;
+    player->hostSeenDelta = Vec3(x, y, 0) - Vec3(smoothingX.to, smoothingY.to, 0);
+    const float rate = float(1.0 / currentRole().tickPeriod);
+    smoothingX.setTarget(x, rate);
+    smoothingY.setTarget(y, rate);
+}
+
+void PlayerObject::local_jumpTo(float x, float y)
+{
+    target = {x, y, 0};
+    snapSmoothing();
 }
 
 void PlayerObject::local_setHeat(float value)
@@ -19,13 +362,109 @@ void PlayerObject::local_setHeat(float value)
     heat = int32_t(std::clamp(value, 0.0f, 1.0f) * float(FULL_HEAT));
 }
 
-void PlayerObject::local_recoil(float, float) {}
+void PlayerObject::local_setOverheated(bool flag)
+{
+    overheated = flag ? 1 : 0;
+    if (flag)
+        playGameSound(u"overheat");
+}
+
+void PlayerObject::local_recoil(float strength, float rate)
+{
+    if (std::fabs(strength) < std::fabs(recoil.value))
+        return;
+    recoil.setValue(strength);
+    recoil.setTarget(0, rate);
+}
 
 void PlayerObject::local_installWeapon(int32_t type, int32_t level)
 {
-    delete weapon;
+    if (weapon)
+        weapon->destroy();
+    assertRegistrable();
     weapon = Weapon::createByType(type);
+    THEROLE->registerObject(weapon);
     weapon->rpc_local_setOwner(playerOwnerOrNull());
+    weapon->rpc_local_netPostReplicate();
     weapon->rpc_local_setPowerLevel(level);
     rpc_local_setHeat(1.0f);
+}
+
+// The host alone decides that the ship dies: a client may still see the
+// ship flying in when the hit reaches it.
+int32_t PlayerObject::takeDamage(OxaBase*, int32_t amount, int32_t, float, float, float, CollisionCircle*)
+{
+    if (!THEROLE->isServer()) {
+        if (state == STATE_ALIVE)
+            playGameSound(u"explosionPlayer");
+        return 0;
+    }
+    if (state != STATE_ALIVE)
+        return 0;
+    ServerOnlyGuard guard;
+    rpc_local_gotoState(STATE_DYING, 0.0);
+    return amount;
+}
+
+void PlayerObject::local_onCrash(CollisionCircle* own, CollisionCircle* other)
+{
+    if (!own || !other || !own->owner || !other->owner)
+        return;
+    own->owner->takeDamage(other->owner, CRASH_DAMAGE, DAMAGE_CRASH, other->centre.x, other->centre.y,
+                           other->centre.z, own);
+    other->owner->takeDamage(this, CRASH_DAMAGE, DAMAGE_CRASH, position.x, position.y, position.z, other);
+}
+
+void PlayerObject::local_onStateChange()
+{
+    switch (state) {
+        case STATE_DEAD:
+            rpc_local_gotoState(STATE_FLYING_IN, DEAD_SECONDS);
+            addons->rpc_local_deleteAllChildren();
+            break;
+        case STATE_FLYING_IN:
+            enterFlyingIn();
+            break;
+        case STATE_DYING:
+            enterDying();
+            break;
+        default:
+            break;
+    }
+}
+
+// The ship comes in from behind the screen's edge behind it and slides
+// into place within a second.
+void PlayerObject::enterFlyingIn()
+{
+    const GameController& game = controller();
+    const float back = game.viewAngle + std::numbers::pi_v<float>;
+    const Vec3 heading = angleToDirection(game.viewAngle);
+    const float halfWidth = (game.viewRect[2] - game.viewRect[0]) / 2;
+    const float halfHeight = (game.viewRect[1] - game.viewRect[3]) / 2;
+    const Vec3 outer = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.playRectOuter)) +
+                       heading * (0.25f * Vec3(halfWidth, halfHeight, 0).length());
+    const Vec3 edge = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.viewRect));
+    rpc_local_jumpTo(outer.x, outer.y);
+    rpc_local_recoil(-((edge - outer).length() + FLY_IN_MARGIN), RECOIL_RETURN_RATE);
+    rpc_local_setHeat(1.0f);
+    setCirclesActive(true);
+    rpc_local_gotoState(STATE_ALIVE, FLY_IN_SECONDS);
+}
+
+// The weapon loses power, the player a life; the ship comes back while
+// lives are left.
+void PlayerObject::enterDying()
+{
+    addons->rpc_local_deleteAllChildren();
+    setCirclesActive(false);
+    if (weapon)
+        local_installWeapon(weapon->typeId, powerAfterDeath(weapon->getPowerLevel()));
+    PlayerInfo* player = getPlayerOwner();
+    player->local_setLives(player->lives - 1);
+    ++controller().waveStats.livesLost;
+    if (!player->bOutOfLives)
+        rpc_local_gotoState(STATE_DEAD, DYING_SECONDS);
+    else if (currentRole().gameType != NetRole::GAME_LOCAL)
+        rpc_local_gotoState(STATE_OUT_OF_LIVES, DYING_SECONDS);
 }

@@ -1,34 +1,120 @@
 #pragma once
 
+#include "engine/media/Renderable.h"
 #include "game/core/GameObject.h"
+#include "game/effects/InterpolatedValue.h"
 
 #include <cstdint>
 
+class CollisionCircle;
+class Dock;
+class GameController;
 class Weapon;
 
-// A player's ship: follows its player's input, carries the main gun and
-// keeps the weapon's heat reserve.
+// A player's ship: it follows its player's input inside the play field,
+// carries the main gun, the add-ons and the satellite docks, keeps the
+// weapon's heat reserve, dies from any hit while alive, and flies back in
+// from behind the screen's edge while its player has lives. The host
+// decides where it is; the owner shows it where the host applies the input
+// now, the other peers smooth the host's positions over a network tick.
 class PlayerObject : public GameObject {
 public:
     OXA_DECLARE_CLASS()
 
     static constexpr int32_t FULL_HEAT = 1000000;
+    static constexpr float HIT_RADIUS = 18.0f;
+    static constexpr int32_t CRASH_DAMAGE = 5000;
+    enum State : int32_t {
+        STATE_DEAD = 1,
+        STATE_FLYING_IN = 2,
+        STATE_ALIVE = 3,
+        STATE_DYING = 4,
+        STATE_OUT_OF_LIVES = 5,
+    };
 
+    PlayerObject();
     ~PlayerObject() override;
+
+    void tick(double time, double dt) override;
+    void render() override;
+    void netSerializeContents(Packet& packet) override;
+    void netPostReplicate() override;
+    // Any hit kills a ship that is alive and not protected.
+    int32_t takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, float x, float y, float z,
+                       CollisionCircle* circle) override;
+    void local_onStateChange() override;
+    void local_onCrash(CollisionCircle* own, CollisionCircle* other) override;
+
+    // The ship's part of a savegame: the weapon and its power.
+    virtual void serializeGameState(bool partial, Packet& packet);
+    virtual void local_construct(PlayerInfo* player);
+    virtual void local_setTarget(float x, float y, bool bSnap);
 
     float getHeat() const { return float(heat) / float(FULL_HEAT); }
     bool isOverheated() const { return overheated != 0; }
     Weapon* getWeapon() const { return weapon; }
+    // The circle that bullets hit.
+    CollisionCircle* getHitCircle() const;
+    // What a weapon's power level falls to when its ship dies.
+    static int32_t powerAfterDeath(int32_t level);
 
+    void local_jumpTo(float x, float y);
     void local_setHeat(float value);
+    void local_setOverheated(bool flag);
     void local_recoil(float strength, float rate);
     void local_installWeapon(int32_t type, int32_t level);
+
+    bool isKnownWeapon(int32_t type, int32_t level) const;
+    OXA_RPC(PlayerObject, local_construct, RPC::EVERY_PEER)
+    OXA_RPC(PlayerObject, local_setTarget, RPC::CLIENTS_ONLY)
+    OXA_RPC(PlayerObject, local_jumpTo, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_setHeat, RPC::EVERY_PEER)
+    OXA_RPC(PlayerObject, local_setOverheated, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_recoil, RPC::EVERY_PEER)
-    OXA_RPC(PlayerObject, local_installWeapon, RPC::EVERY_PEER)
+    OXA_RPC(PlayerObject, local_installWeapon, RPC::EVERY_PEER, &PlayerObject::isKnownWeapon)
 
     Weapon* weapon = nullptr;
+    // Where the ship is, before the recoil pushes it.
+    Vec3 target;
     int32_t heat = FULL_HEAT;
     int32_t heatRefill = 350000;
     int32_t overheated = 0;
+    // Registered containers, owned: the add-ons and the six docks.
+    OxaBase* addons = nullptr;
+    OxaBase* docks = nullptr;
+    // The ship's picture, where this peer shows the ship: the owner where
+    // the host applies its input now, the others smoothed over a network
+    // tick; pushed back by the recoil. Each peer's own view, never
+    // replicated.
+    Renderable picture;
+    Vec3 shownPosition;
+    // Where the owner steers, drawn in network games over the Internet.
+    Renderable predictor;
+    // Bank of the picture, -1 to 1.
+    float tilt = 0;
+    // Other peers: the shown position, from the previous to the last
+    // position of the host within a network tick.
+    InterpolatedValue smoothingX{CURVE_LINEAR};
+    InterpolatedValue smoothingY{CURVE_LINEAR};
+    // The distance by which the ship is pushed along its heading.
+    InterpolatedValue recoil{CURVE_QUADRATIC_OUT, 1.0f};
+
+private:
+    GameController& controller() const;
+    void createCircle();
+    void createDocks();
+    void tickHost();
+    void tickDisplay(double dt);
+    void tickHeat(double dt);
+    void tickTilt(double dt);
+    // The ship at its target, heading up the view; the picture where this
+    // peer shows it.
+    void place();
+    Skin* pictureSkin() const;
+    void enterFlyingIn();
+    void enterDying();
+    void setCirclesActive(bool flag);
+    void snapSmoothing();
+
+    bool bCirclesRegistered = false;
 };

@@ -1,7 +1,10 @@
 #include "game/effects/BezierPath.h"
 
 #include "engine/base/ErrorManager.h"
+#include "engine/base/EngineCore.h"
 #include "engine/base/Logger.h"
+#include "engine/media/VertexBatch.h"
+#include "engine/media/VertexBuffer.h"
 #include "engine/object/Packet.h"
 #include "game/effects/InterpolatedValue.h"
 
@@ -12,9 +15,47 @@ namespace {
 
 constexpr float HEADING_STEP = 0.0078125f;
 
+constexpr int CURVE_POINTS = 32;
+constexpr float MARKER_LENGTH = 64;
+// Units per second of the path's marker.
+constexpr double MARKER_SPEED = 100;
+constexpr uint32_t CURVE_RED = 0xFFFF0000;
+constexpr uint32_t TANGENT_FROM = 0xFF004000;
+constexpr uint32_t TANGENT_TO = 0xFF00FF00;
+constexpr uint32_t MARKER_FROM = 0xFF004040;
+constexpr uint32_t MARKER_TO = 0xFF00FFFF;
+
 float headingBetween(const Vec3& from, const Vec3& to)
 {
     return std::atan2(to.y - from.y, to.x - from.x);
+}
+
+RenderVertex lineVertex(const Vec3& at, uint32_t color)
+{
+    return {at.x, at.y, at.z, color, 0, 0};
+}
+
+// Untextured lines in world space, a pair of vertices each.
+void drawLines(std::initializer_list<RenderVertex> vertices)
+{
+    VertexBuffer lines(int(vertices.size()));
+    std::copy(vertices.begin(), vertices.end(), lines.pVertices.begin());
+    VertexBatch::instance().setWorld(Matrix::identity());
+    lines.draw(nullptr, VertexBuffer::LINE_LIST, 0, -1);
+}
+
+// A line from the point along the heading.
+void drawMarker(const Vec3& at, float heading)
+{
+    const Vec3 tip = at + Vec3(std::cos(heading), std::sin(heading), 0) * MARKER_LENGTH;
+    drawLines({lineVertex(at, MARKER_FROM), lineVertex(tip, MARKER_TO)});
+}
+
+// The part of the engine clock's current second.
+float cyclingFraction()
+{
+    const double time = OXA_CORE->getTime();
+    return float(time - std::floor(time));
 }
 
 }  // namespace
@@ -32,6 +73,19 @@ BezierSegment::BezierSegment(const Vec3& p0, const Vec3& t0, const Vec3& p1, con
     }
     headings[SAMPLES - 1] = t1 == Vec3() ? headingBetween(previous, p1) : std::atan2(t1.y, t1.x);
     length += (p1 - previous).length();
+}
+
+void BezierSegment::render()
+{
+    VertexBuffer curve(CURVE_POINTS);
+    for (int i = 0; i < CURVE_POINTS; ++i)
+        curve[i] = lineVertex(pointAt(float(i) / float(CURVE_POINTS - 1)), CURVE_RED);
+    VertexBatch::instance().setWorld(Matrix::identity());
+    curve.draw(nullptr, VertexBuffer::LINE_STRIP, 0, -1);
+    drawLines({lineVertex(p0, TANGENT_FROM), lineVertex(p0 + t0, TANGENT_TO), lineVertex(p1, TANGENT_FROM),
+               lineVertex(p1 + t1, TANGENT_TO)});
+    const float t = cyclingFraction();
+    drawMarker(pointAt(t), headingAt(t));
 }
 
 Vec3 BezierSegment::pointAt(float t) const
@@ -82,7 +136,9 @@ void BezierPath::netSerializeContents(Packet& packet)
         packet.fail();
         return;
     }
+    // A path read again replaces what it held.
     const float readLength = length;
+    segments.deleteAllChildren();
     Vec3 p;
     Vec3 t;
     if (count > 0)
@@ -96,6 +152,17 @@ void BezierPath::netSerializeContents(Packet& packet)
         t = tangent;
     }
     length = readLength;
+}
+
+void BezierPath::render()
+{
+    segments.render();
+    if (isEmpty() || length <= 0)
+        return;
+    float heading = 0;
+    const float travelled = float(std::fmod(OXA_CORE->getTime() * MARKER_SPEED, double(length)));
+    const Vec3 at = evaluate(travelled, &heading, false, false);
+    drawMarker(at, heading);
 }
 
 void BezierPath::doStyle(Packet& packet, int32_t& value)

@@ -14,6 +14,10 @@ public:
 
     BezierSegment(const Vec3& p0, const Vec3& t0, const Vec3& p1, const Vec3& t1);
 
+    // A developer's view: the curve, its tangents and a marker cycling along
+    // it.
+    void render() override;
+
     Vec3 pointAt(float t) const;
     // From the sampled headings by the shorter arc; may lie outside [0, 2 pi).
     float headingAt(float t) const;
@@ -43,6 +47,9 @@ public:
     // The looping flag, the length and the control points; the style stays
     // the owner's to carry.
     void netSerializeContents(Packet& packet) override;
+    // A developer's view: the segments and a marker that runs along the
+    // path with the engine clock. Paths are not drawn in the game.
+    void render() override;
 
     void addPoint(const Vec3& point, const Vec3& tangent);
     // Back to the first point and tangent; needs a segment.

@@ -87,6 +87,11 @@ void InterpolatedValue::advance(double dt)
     value = interpolate(curve, from, to, progress);
 }
 
+void InterpolatedValue::addPropertiesTo(PropertyContainer&)
+{
+    OXA_FATAL(u"Unimplemented.");
+}
+
 void InterpolatedValue::netSerializeContents(Packet& packet)
 {
     OxaBase::netSerializeContents(packet);
@@ -124,6 +129,53 @@ void InterpolatedValue::setValue(float v)
         v = normaliseAngle(v);
     value = from = to = v;
     progress = 0;
+}
+
+InterpolatedVector::InterpolatedVector(int32_t curve, float rate) : rate(rate), curve(curve)
+{
+}
+
+void InterpolatedVector::tick(double time, double dt)
+{
+    OxaBase::tick(time, dt);
+    advance(dt);
+}
+
+void InterpolatedVector::advance(double dt)
+{
+    progress += rate * float(dt);
+    const float t = bClamp ? std::clamp(progress, 0.0f, 1.0f) : progress;
+    current = {InterpolatedValue::interpolate(curve, from.x, to.x, t),
+               InterpolatedValue::interpolate(curve, from.y, to.y, t),
+               InterpolatedValue::interpolate(curve, from.z, to.z, t)};
+}
+
+void InterpolatedVector::addPropertiesTo(PropertyContainer&)
+{
+    OXA_FATAL(u"Unimplemented.");
+}
+
+void InterpolatedVector::netSerializeContents(Packet& packet)
+{
+    OxaBase::netSerializeContents(packet);
+    from.z = to.z = 0;
+    packet.doFloat16(from.x);
+    packet.doFloat16(from.y);
+    packet.doFloat16(to.x);
+    packet.doFloat16(to.y);
+    packet.doFloat16(progress);
+}
+
+void InterpolatedVector::setTarget(float x, float y, float z)
+{
+    from = current;
+    to = {x, y, z};
+    progress = 0;
+}
+
+void InterpolatedAngle::addPropertiesTo(PropertyContainer&)
+{
+    OXA_FATAL(u"Unimplemented.");
 }
 
 void InterpolatedAngle::netSerializeContents(Packet& packet)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/InterpolationCurve.h"
+#include "engine/base/Vec3.h"
 #include "engine/object/OxaBase.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ public:
     InterpolatedValue(int32_t curve = CURVE_LINEAR, float rate = 1.0f, bool bAngle = false);
 
     void tick(double time, double dt) override;
+    // Never a named property: fatal.
+    void addPropertiesTo(PropertyContainer& container) override;
     // Rate, from, to and progress; the curve travels only with serialize.
     void netSerializeContents(Packet& packet) override;
     virtual void serialize(Packet& packet);
@@ -43,9 +46,36 @@ public:
     float progress = 0;
 };
 
+// A point that moves from where it is to a target along a curve. With the
+// clamp flag only the evaluation is held at the target: the progress itself
+// keeps growing.
+class InterpolatedVector : public OxaBase {
+public:
+    InterpolatedVector(int32_t curve = CURVE_LINEAR, float rate = 1.0f);
+
+    void tick(double time, double dt) override;
+    void addPropertiesTo(PropertyContainer& container) override;
+    // From and to in the screen plane and the progress; z arrives as 0, the
+    // rate and the curve stay the owner's.
+    void netSerializeContents(Packet& packet) override;
+
+    // The rate is kept.
+    void setTarget(float x, float y, float z);
+    void advance(double dt);
+
+    Vec3 current;
+    float rate;
+    int32_t curve;
+    bool bClamp = true;
+    Vec3 from;
+    Vec3 to;
+    float progress = 0;
+};
+
 // A pair of angles evaluated at a parameter: the turn from one to the other.
 class InterpolatedAngle : public OxaBase {
 public:
+    void addPropertiesTo(PropertyContainer& container) override;
     void netSerializeContents(Packet& packet) override;
 
     // With reset the turn takes the short way; without it each end stays

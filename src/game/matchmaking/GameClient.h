@@ -44,6 +44,9 @@ public:
 
     // A child of messageContext.
     MessageViewer* messageViewer;
+    // The second player at one computer: it steers with the second set of
+    // key bindings and never with the pointer.
+    bool bSecondLocalPlayer = false;
     // Where the statistics overlay is drawn.
     float statsX = 0;
     float statsY = 280;

@@ -1,6 +1,6 @@
 #include "engine/app/ContextBlender.h"
 #include "engine/app/ContextManager.h"
-#include "engine/app/ContextMessageBox.h"
+#include "engine/app/ContextQuestion.h"
 #include "engine/base/Language.h"
 #include "engine/media/BlendingCamera.h"
 #include "engine/media/Context.h"
@@ -181,7 +181,7 @@ class EscapeConfirmationTest : public ContextTest {
 protected:
     // A on the stack asking for confirmation; Escape was pressed and the box
     // is on top and entered.
-    ContextMessageBox& askToLeave()
+    ContextQuestion& askToLeave()
     {
         a.bEscapeConfirms = true;
         manager.push(&b);
@@ -191,13 +191,13 @@ protected:
         EXPECT_FALSE(a.bFinished);
         frame();
         log.clear();
-        return *static_cast<ContextMessageBox*>(manager.getTop());
+        return *static_cast<ContextQuestion*>(manager.getTop());
     }
 };
 
 TEST_F(EscapeConfirmationTest, TheBoxAsksInTheCurrentLanguage)
 {
-    ContextMessageBox& box = askToLeave();
+    ContextQuestion& box = askToLeave();
     ASSERT_NE(&box, static_cast<Context*>(&a));
     EXPECT_EQ(box.message, oxa.language->getText(TextId::CONFIRM));
     EXPECT_EQ(box.firstButton, oxa.language->getText(TextId::YES));
@@ -224,6 +224,30 @@ TEST_F(EscapeConfirmationTest, NoPopsOnlyTheBoxAndEntersTheScreenAgain)
     EXPECT_FALSE(a.bFinished);
 }
 
+TEST_F(EscapeConfirmationTest, TheGameCanAskWithABoxOfItsOwn)
+{
+    std::u16string asked;
+    int* answer = nullptr;
+    auto* own = new ContextQuestion;
+    manager.makeConfirmation = [&](const std::u16string& message, const std::u16string&, const std::u16string&,
+                                   int* result) -> Context* {
+        asked = message;
+        answer = result;
+        return own;
+    };
+    a.bEscapeConfirms = true;
+    manager.push(&a);
+    frame();
+    frame(0.02, {ContextManager::KEY_ESCAPE});
+    EXPECT_EQ(manager.getTop(), own);
+    EXPECT_EQ(asked, oxa.language->getText(TextId::CONFIRM));
+    ASSERT_EQ(answer, &manager.confirmResult);
+    *answer = 0;
+    own->bFinished = true;
+    frame();
+    EXPECT_NE(manager.getTop(), &a) << "a yes finishes the asker";
+}
+
 TEST_F(EscapeConfirmationTest, EscapeOnTheBoxClosesOnlyTheBox)
 {
     askToLeave();
@@ -242,7 +266,7 @@ TEST_F(EscapeConfirmationTest, AnAskerDeletedWhileTheBoxIsUpIsLeftAlone)
     frame();
     frame(0.02, {ContextManager::KEY_ESCAPE});
     frame();
-    auto& box = *static_cast<ContextMessageBox*>(manager.getTop());
+    auto& box = *static_cast<ContextQuestion*>(manager.getTop());
     delete asker;
     box.choose(0);
     frame();
@@ -352,17 +376,15 @@ TEST_F(ContextTest, BlenderCameraGlidesThroughItsMovesAfterTheContents)
     ContextBlender blender;
     BlendingCamera& camera = *blender.blendingCamera();
     const Vec3 start = camera.position;
-    camera.queueMove({start + Vec3(100, 0, 0), {100, 0, 0}, 1.0, CURVE_LINEAR});
-    camera.queueMove({start + Vec3(100, 50, 0), {100, 50, 0}, 0.5, CURVE_LINEAR});
+    auto* move = new CameraMove(100, 0, start.z);
+    move->curve = CURVE_LINEAR;
+    camera.queueMove(move);
     manager.push(&blender);
     frame(0.5);
-    EXPECT_FLOAT_EQ(camera.position.x, start.x + 50);
+    EXPECT_FLOAT_EQ(camera.position.x, 50);
+    EXPECT_FLOAT_EQ(camera.target.x, 50);
     frame(0.5);
-    frame(0.25);
-    EXPECT_FLOAT_EQ(camera.position.y, 25);
-    frame(0.5);
-    EXPECT_EQ(camera.target, Vec3(100, 50, 0));
-    EXPECT_FALSE(camera.isMoving());
+    EXPECT_EQ(camera.position, Vec3(100, 0, start.z));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/base/MemoryIniFile.h"
 #include "engine/media/NullDisplay.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/media/opengl/GlRenderDevice.h"
 #include "platform/GlWindow.h"
 
@@ -36,10 +38,30 @@ public:
         return display;
     }
 
+    // A graphics device that draws into such a window, in the display's
+    // mode; the settings must outlive it. Null, with the reason, when no
+    // window can be opened.
+    static std::unique_ptr<OxaGraphics> openGraphics(MemoryIniFile& settings, std::string& error)
+    {
+        auto display = open(error);
+        if (!display)
+            return nullptr;
+        settings.setInt(WIDTH, u"OxaGraphics", u"videoModeWidth");
+        settings.setInt(HEIGHT, u"OxaGraphics", u"videoModeHeight");
+        settings.setBool(false, u"OxaGraphics", u"bFullScreen");
+        return std::make_unique<OxaGraphics>(settings, std::move(display), true);
+    }
+
     ~GlTestDisplay() override
     {
         gl.reset();
         window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // X11 leaves its mouse hooks in SDL after it quits; one round of the
+        // dummy driver clears them, so that later engines in the same
+        // program run headless again.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 

@@ -27,13 +27,10 @@ protected:
     void SetUp() override
     {
         std::string error;
-        auto display = GlTestDisplay::open(error);
-        if (!display)
+        auto glGraphics = GlTestDisplay::openGraphics(settings, error);
+        if (!glGraphics)
             GTEST_SKIP() << error;
-        settings.setInt(GlTestDisplay::WIDTH, u"OxaGraphics", u"videoModeWidth");
-        settings.setInt(GlTestDisplay::HEIGHT, u"OxaGraphics", u"videoModeHeight");
-        settings.setBool(false, u"OxaGraphics", u"bFullScreen");
-        oxa.pOxaGraphics = std::make_unique<OxaGraphics>(settings, std::move(display), true);
+        oxa.pOxaGraphics = std::move(glGraphics);
         graphics = oxa.pOxaGraphics.get();
         oxa.fileManager->bDiskOverride = true;
     }

@@ -1,11 +1,13 @@
 #include "engine/object/OxaBase.h"
 
 #include "engine/app/Oxa.h"
+#include "engine/object/Packet.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -304,6 +306,21 @@ TEST_F(OxaBaseTest, ListenerHooksForwardToTheEventListener)
 }
 
 // A screen kind of its own, in a registry of its own.
+// A peer's own objects (never registered) leave the replicated contents as
+// they are without them.
+TEST_F(OxaBaseTest, UnregisteredChildrenLeaveTheReplicatedContentsUnchanged)
+{
+    const auto contents = [](OxaBase& object) {
+        Packet packet(Packet::FLAG_NETWORK);
+        object.netSerializeContents(packet);
+        return std::vector<uint8_t>(packet.data(), packet.data() + packet.getLength());
+    };
+    OxaBase empty;
+    OxaBase withOwnChild;
+    withOwnChild.addChild(new OxaBase);
+    EXPECT_EQ(contents(withOwnChild), contents(empty));
+}
+
 class ScreenLookupTest : public OxaBaseTest {
 protected:
     class Screen : public Probe {

@@ -14,6 +14,9 @@
 #include "engine/media/AudioFixture.h"
 #include "game/app/GameFixture.h"
 #include "game/app/StandInScreens.h"
+#include "game/effects/ContextStarfieldBackground.h"
+#include "game/frontend/ContextMain.h"
+#include "game/frontend/StartupScreens.h"
 #include "platform/Mixer.h"
 #include "support/OggEncoder.h"
 
@@ -69,6 +72,8 @@ TEST_F(GlobalTest, OnlyOutsideReleaseModeArePrintedTheRecordSizes)
     EXPECT_NE(log.find("sizeof(HIGHSCOREENTRY)=296"), std::string::npos);
     EXPECT_NE(log.find("sizeof(Stats)=168"), std::string::npos);
     EXPECT_NE(log.find("sizeof(NetAddress)=16"), std::string::npos);
+    EXPECT_NE(log.find("sizeof(ProfileData)=61600"), std::string::npos);
+    EXPECT_NE(log.find("sizeof(ProfileManager)=616008"), std::string::npos);
 
     restartEngine();
     const size_t before = logText().size();
@@ -102,8 +107,10 @@ TEST_F(GlobalTest, TheStartUpScreensLieOverTheLoaderAndACrashLeftTheWizardOnTop)
         removeCrashFiles();
         if (!c.crashFile.empty())
             std::ofstream(wideToUtf8(c.crashFile)) << "crash";
+        // The loader's last step builds the start-up screens, with the
+        // resources they draw.
         startGame();
-        game->initPostLoader();
+        loadEverything();
         std::vector<std::string> expected = {classOf<Loader>(), classOf<ContextMainGame>(),
                                              classOf<ContextIntroText>(), classOf<ContextLogoSplash>()};
         if (c.bWizard)

@@ -14,8 +14,10 @@
 #include "game/app/GameUtil.h"
 #include "game/app/LoaderSteps.h"
 #include "game/app/ResourceTable.h"
-#include "game/app/StandInEffects.h"
+#include "game/effects/ProgressBar.h"
 #include "game/app/StandInScreens.h"
+#include "game/effects/SoundGroup.h"
+#include "game/frontend/ContextLanguageSelect.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -165,11 +167,15 @@ TEST_F(LanguageModeTest, TheLanguageComesFromTheEditionTheSystemAnEarlierChoiceO
         EXPECT_EQ(dynamic_cast<ContextLanguageSelect*>(screens().getTop()) != nullptr, c.bAsksThePlayer);
         EXPECT_NE(logText().find(c.logLine), std::string::npos);
         if (c.bAsksThePlayer) {
-            // Closing the screen without a choice settles on English.
-            screens().getTop()->bFinished = true;
+            // Only a flag ends the screen, storing its language; the loader
+            // waits under it.
+            Context* select = screens().getTop();
+            EXPECT_FALSE(select->bEscapeCloses);
+            engine->defaultLanguage = 3;
+            select->bFinished = true;
             frame();
             EXPECT_EQ(screens().getTop(), &loader);
-            EXPECT_EQ(engine->defaultLanguage, 0);
+            EXPECT_EQ(engine->defaultLanguage, 3);
         }
     }
     unsetenv("LC_ALL");
@@ -277,13 +283,13 @@ TEST_F(LoadedGameTest, TheStepsSetTheAnchorsIntervalsAndGroupsOfTheTable)
     EXPECT_DOUBLE_EQ(found<Sound>(u"pop")->minInterval, 0.025);
     EXPECT_DOUBLE_EQ(found<Sound>(u"vanish")->minInterval, 0.5);
     SoundGroup* rocks = found<SoundGroup>(u"rocks");
-    ASSERT_EQ(rocks->sounds.size(), 4u);
+    ASSERT_EQ(rocks->memberCount(), 4);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(rocks->sounds[size_t(i)], find(formatString(u"rock%d", i + 1)));
-        EXPECT_DOUBLE_EQ(rocks->sounds[size_t(i)]->minInterval, 0.25);
+        EXPECT_EQ(rocks->member(i), find(formatString(u"rock%d", i + 1)));
+        EXPECT_DOUBLE_EQ(rocks->member(i)->minInterval, 0.25);
     }
-    EXPECT_EQ(found<SoundGroup>(u"impactMetal2s")->sounds.size(), 4u);
-    EXPECT_EQ(found<SoundGroup>(u"explosionMetals")->sounds.size(), 2u);
+    EXPECT_EQ(found<SoundGroup>(u"impactMetal2s")->memberCount(), 4);
+    EXPECT_EQ(found<SoundGroup>(u"explosionMetals")->memberCount(), 2);
     EXPECT_DOUBLE_EQ(found<Sound>(u"impactMetal1")->minInterval, 0) << "not a member of impactMetal2s";
     EXPECT_DOUBLE_EQ(found<Sound>(u"eatHuge")->minInterval, 0);
 

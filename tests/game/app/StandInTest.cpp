@@ -9,12 +9,8 @@ namespace {
 TEST(StandInTest, ListsTheStandInsStillPresent)
 {
     EXPECT_EQ(StandIn::listNames(),
-              (std::vector<std::u16string>{u"ContextCrashReport", u"ContextIntroText", u"ContextLanguageSelect",
-                                           u"ContextLogoSplash", u"ContextMainGame", u"ContextOverlay",
-                                           u"ContextStarfieldBackground", u"MessageViewer", u"OverlayPause",
-                                           u"PlayerInfo", u"ProfileManager", u"ProgressBar", u"SoundGroup",
-                                           u"WeaponCrazy", u"WeaponFork", u"WeaponLaser", u"WeaponLightning",
-                                           u"WeaponPlasma"}));
+              (std::vector<std::u16string>{u"ContextCrashReport", u"MessageViewer", u"OverlayPause", u"WeaponCrazy",
+                                           u"WeaponFork", u"WeaponLaser", u"WeaponLightning", u"WeaponPlasma"}));
 }
 
 }  // namespace

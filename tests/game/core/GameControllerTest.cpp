@@ -1,6 +1,7 @@
 #include "game/core/GameController.h"
 #include "engine/base/TextId.h"
 #include "engine/object/SavegamePacket.h"
+#include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/WaveSchedule.h"
 #include "game/matchmaking/GameClient.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,15 +144,23 @@ TEST(GameControllerTest, FourPeersAgreeThroughTheFirstStarSystem)
         EXPECT_EQ(controllerOf(*peer).waveIndex, 10);
 }
 
+// The savegame that the player's profile keeps after wave 3.
 std::vector<uint8_t> savegameAfterWave3(Stats& chapter, Stats& total)
 {
     HeadlessGame game({.startWave = 3});
+    GameGlobal application;
+    ProfileManager& profiles = application.profileManager;
+    profiles.createProfile(u"Pilot");
     EXPECT_TRUE(game.join());
     const GameController& host = controllerOf(game.host());
     runUntil(game, [&] { return host.state == State::STATE_SAVING && host.waveIndex == 4; });
     chapter = host.chapterStats;
     total = host.gameStats;
-    return host.savegames[GameController::SAVEGAME_WAVE];
+    const std::unique_ptr<SavegamePacket> packet =
+        profiles.getCurrentProfile().loadSavegamePacket(GameController::SAVEGAME_WAVE, profiles.keys.savegameSalt);
+    if (!packet)
+        return {};
+    return std::vector<uint8_t>(packet->data(), packet->data() + packet->getLength());
 }
 
 bool resume(HeadlessGame& game, const std::vector<uint8_t>& bytes)

@@ -1,6 +1,8 @@
 #include "game/effects/InterpolatedValue.h"
 
 #include "engine/app/Oxa.h"
+#include "engine/object/Packet.h"
+#include "engine/object/Property.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,118 @@ TEST_F(InterpolatedValueTest, ARangeKeepsItsEndsNearTheirLastValuesUnlessReset)
     range.setRange(TWO_PI + 0.2f, 0.3f, false);
     EXPECT_NEAR(range.from, 0.2f, 1e-5);
     EXPECT_NEAR(range.evaluate(2), 0.3f, 1e-6);  // clamped
+}
+
+// Every curve from a = 10 to b = 20 at its ends and its midpoint.
+TEST_F(InterpolatedValueTest, EachCurveMeetsItsEndsAndMidpoint)
+{
+    const struct {
+        int curve;
+        float atStart, atMiddle, atEnd;
+    } cases[] = {
+        {0, 10, 10, 10},
+        {1, 10, 15, 20},
+        {2, 10, 12.5f, 20},
+        {3, 10, 17.5f, 20},
+        {4, 10, 10 + 10 * std::sin(0.7853982f), 20},
+        {5, 10, 20 - 10 * std::cos(0.7853982f), 20},
+        {6, 10, 15, 20},
+        {7, 10, 20, 10},
+        {8, 10, 20, 10},
+        {9, 10, 20, 10},
+        // The wobble is zero at the ends and at the midpoint.
+        {10, 10, 15, 20}, {11, 10, 15, 20}, {12, 10, 15, 20}, {13, 10, 15, 20},
+        {14, 10, 15, 20}, {15, 10, 15, 20}, {16, 10, 15, 20}, {17, 10, 15, 20},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(InterpolatedValue::interpolate(c.curve, 10, 20, 0), c.atStart, 1e-5) << c.curve;
+        EXPECT_NEAR(InterpolatedValue::interpolate(c.curve, 10, 20, 0.5f), c.atMiddle, 1e-5) << c.curve;
+        EXPECT_NEAR(InterpolatedValue::interpolate(c.curve, 10, 20, 1), c.atEnd, 1e-5) << c.curve;
+    }
+    EXPECT_EQ(InterpolatedValue::interpolate(9, 10, 20, 0.5f), 20) << "exactly";
+    // A quarter of the way the wobbles overshoot (10 to 13) or lag (14 to 17).
+    for (int curve = 10; curve <= 17; ++curve) {
+        const float quarter = InterpolatedValue::interpolate(curve, 10, 20, 0.25f);
+        EXPECT_EQ(quarter > 12.5f, curve <= 13) << curve;
+    }
+}
+
+TEST_F(InterpolatedValueTest, AZeroRateKeepsTheRateAndNoRateNeverMoves)
+{
+    InterpolatedValue value(CURVE_LINEAR, 2);
+    value.setTarget(10, 0);
+    EXPECT_EQ(value.rate, 2);
+    value.advance(0.25);
+    EXPECT_FLOAT_EQ(value.value, 5);
+    InterpolatedValue still(CURVE_LINEAR, 0);
+    still.setTarget(10, 0);
+    still.advance(100);
+    EXPECT_EQ(still.value, 0);
+}
+
+TEST_F(InterpolatedValueTest, AClampedVectorHoldsItsTargetWhileItsProgressRunsOn)
+{
+    InterpolatedVector vector(CURVE_LINEAR, 2);
+    vector.setTarget(10, 20, 30);
+    vector.advance(0.25);
+    EXPECT_EQ(vector.current, Vec3(5, 10, 15));
+    vector.advance(1);
+    EXPECT_EQ(vector.current, Vec3(10, 20, 30));
+    EXPECT_FLOAT_EQ(vector.progress, 2.5f);
+
+    InterpolatedValue value(CURVE_LINEAR, 2);
+    value.setTarget(10, 0);
+    value.advance(1);
+    EXPECT_EQ(value.progress, 1);
+
+    vector.bClamp = false;
+    vector.advance(0);
+    EXPECT_EQ(vector.current, Vec3(25, 50, 75));
+}
+
+TEST_F(InterpolatedValueTest, AVectorFromThePeerLiesInTheScreenPlane)
+{
+    InterpolatedVector sent(CURVE_LINEAR, 2);
+    sent.from = {1, 2, 3};
+    sent.to = {4, 5, 6};
+    sent.progress = 0.5f;
+    Packet packet(Packet::FLAG_NETWORK);
+    sent.netSerializeContents(packet);
+    packet.rewindToRead();
+    InterpolatedVector received(CURVE_LINEAR, 2);
+    received.from.z = received.to.z = 9;
+    received.netSerializeContents(packet);
+    ASSERT_FALSE(packet.isFailed());
+    EXPECT_EQ(received.from, Vec3(1, 2, 0));
+    EXPECT_EQ(received.to, Vec3(4, 5, 0));
+    EXPECT_EQ(received.progress, 0.5f);
+}
+
+TEST_F(InterpolatedValueTest, ACurveFromAPeerOutsideTheTableFailsThePacket)
+{
+    for (int32_t curve : {-1, 18, 1000}) {
+        Packet packet(Packet::FLAG_NETWORK);
+        packet.doInt(curve);
+        packet.rewindToRead();
+        int32_t received = 5;
+        doCurve(packet, received);
+        EXPECT_TRUE(packet.isFailed()) << curve;
+        EXPECT_TRUE(isValidCurve(received)) << curve;
+    }
+}
+
+using InterpolatedValueDeathTest = InterpolatedValueTest;
+
+TEST_F(InterpolatedValueDeathTest, AnUnknownCurveAndAPropertyListAreFatal)
+{
+    EXPECT_EXIT(InterpolatedValue::interpolate(18, 0, 1, 0.5f), testing::ExitedWithCode(255),
+                "Unknown InterpolatedValue type \\(18\\)");
+    EXPECT_EXIT(
+        {
+            InterpolatedVector vector;
+            delete vector.getProperties();
+        },
+        testing::ExitedWithCode(255), "Unimplemented\\.");
 }
 
 }  // namespace

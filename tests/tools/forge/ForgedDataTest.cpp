@@ -230,6 +230,9 @@ TEST_F(ForgedDataTest, StaticSettingsHoldEveryKeyTheProgramReads)
     EXPECT_EQ(settings.getInt(u"Graphics", u"ditherDepth"), 32);
     EXPECT_EQ(settings.getInt(u"Graphics", u"hq2x"), 1);
     EXPECT_EQ(settings.getString(u"UserFiles", u"highScoreFileKey"), u"4.22");
+    EXPECT_EQ(settings.getString(u"UserFiles", u"profileFileKey"), u"4.22");
+    EXPECT_EQ(settings.getInt(u"UserFiles", u"savegameSalt"), 0x3A61C5D7);
+    EXPECT_EQ(settings.getString(u"UserFiles", u"keyWordText"), u"Kestrov career ledger");
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include "engine/app/ContextQuestion.h"
+
+ContextQuestion::ContextQuestion()
+{
+    bOwned = true;
+}
+
+void ContextQuestion::choose(int button)
+{
+    if (result)
+        *result = button;
+    bFinished = true;
+}

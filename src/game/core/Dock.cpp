@@ -1,0 +1,70 @@
+#include "game/core/Dock.h"
+
+#include "engine/object/Packet.h"
+#include "game/core/GameController.h"
+#include "game/core/GameResources.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+
+#include <cmath>
+
+OXA_REGISTER_CLASS(Dock, Renderable);
+OXA_REGISTER_RPC(Dock, local_construct, RuntimeClass::idOfName(u"Dock::local_construct"));
+OXA_REGISTER_RPC(Dock, local_setDisabled, RuntimeClass::idOfName(u"Dock::local_setDisabled"));
+
+void Dock::local_construct(int32_t type, PlayerInfo* player, Dock* parent, float x, float y)
+{
+    dockType = type;
+    owner = player;
+    parentDock = parent;
+    offset = {x, y, 0};
+    setDisplayMode(DISPLAY_HIDDEN);
+}
+
+void Dock::local_setDisabled(bool flag)
+{
+    bDisabled = flag;
+}
+
+// Frame 0 offers the dock, frame 1 marks the one a satellite will take.
+void Dock::setDisplayMode(int32_t mode)
+{
+    displayMode = mode;
+    bHidden = mode == DISPLAY_HIDDEN;
+    if (Skin* skin = findSkin(u"dock", mode == DISPLAY_CHOSEN ? 1 : 0))
+        pSkin = skin;
+}
+
+void Dock::tick(double time, double dt)
+{
+    Renderable::tick(time, dt);
+    const PlayerObject* ship = owner ? owner->getShip() : nullptr;
+    if (!ship)
+        return;
+    const float angle = GameController::current()->viewAngle;
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    position = ship->target + Vec3(offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0);
+    if (displayMode == DISPLAY_CHOSEN)
+        rotation.z += SPIN_RATE * float(dt);
+    updateVisuals();
+}
+
+void Dock::netSerializeContents(Packet& packet)
+{
+    OxaBase::netSerializeContents(packet);
+    packet.doInt(dockType);
+    packet.doObject(owner);
+    packet.doObject(parentDock);
+    packet.doFloat16(offset.x);
+    packet.doFloat16(offset.y);
+    packet.doInt(displayMode);
+    packet.doBool(bDisabled);
+    if (packet.bWriting)
+        return;
+    offset.z = 0;
+    if (displayMode < DISPLAY_HIDDEN || displayMode > DISPLAY_CHOSEN)
+        packet.fail();
+    else
+        setDisplayMode(displayMode);
+}

@@ -1,0 +1,26 @@
+#include "game/core/GameResources.h"
+
+#include "engine/app/Oxa.h"
+#include "engine/media/Sound.h"
+#include "engine/media/Texture.h"
+#include "engine/object/ResourceManager.h"
+#include "game/matchmaking/GameClient.h"
+
+#include <string>
+
+Skin* findSkin(std::u16string_view texture, int frame)
+{
+    auto* found = dynamic_cast<Texture*>(OXA->resourceManager->find(false, std::u16string(texture)));
+    if (!found || frame < 0 || size_t(frame) >= found->skins.size())
+        return nullptr;
+    return found->skins[size_t(frame)];
+}
+
+void playGameSound(std::u16string_view name)
+{
+    const auto* client = dynamic_cast<const GameClient*>(THEROLE);
+    if (!client || client->bHeadless)
+        return;
+    if (auto* sound = dynamic_cast<Sound*>(OXA->resourceManager->find(false, std::u16string(name))))
+        sound->play();
+}

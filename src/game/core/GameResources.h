@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+class Skin;
+
+// A frame of a loaded texture, or null when the texture is not loaded (a
+// game without its data, as the headless games are) or has no such frame.
+Skin* findSkin(std::u16string_view texture, int frame);
+// Plays a loaded sound on a peer that presents the game; silent elsewhere.
+void playGameSound(std::u16string_view name);

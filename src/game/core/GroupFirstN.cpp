@@ -1,0 +1,38 @@
+#include "game/core/GroupFirstN.h"
+
+#include "engine/object/ExecutionGuard.h"
+
+OXA_REGISTER_CLASS(GroupFirstN, EnemyGroup);
+OXA_REGISTER_RPC(GroupFirstN, local_construct, RuntimeClass::idOfName(u"GroupFirstN::local_construct"));
+
+GroupFirstN::GroupFirstN()
+{
+    bGiveBonus = false;
+}
+
+void GroupFirstN::local_construct(int32_t n)
+{
+    Enemy::local_construct();
+    maxActive = n;
+    createHolder();
+}
+
+int32_t GroupFirstN::countMembers() const
+{
+    int32_t count = 0;
+    for (const BasicLink* link = firstChild; link; link = link->next)
+        ++count;
+    return count;
+}
+
+void GroupFirstN::tick(double time, double dt)
+{
+    countWaiting();
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip)
+            while (countMembers() < maxActive && firstWaiting())
+                release(firstWaiting());
+    }
+    EnemyGroup::tick(time, dt);
+}

@@ -1,0 +1,44 @@
+#include "game/core/GroupLinked.h"
+
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/Packet.h"
+
+OXA_REGISTER_CLASS(GroupLinked, EnemyGroup);
+OXA_REGISTER_RPC(GroupLinked, local_construct, RuntimeClass::idOfName(u"GroupLinked::local_construct"));
+
+GroupLinked::GroupLinked()
+{
+    bGiveBonus = false;
+}
+
+void GroupLinked::local_construct(int32_t limit)
+{
+    Enemy::local_construct();
+    deathLimit = limit;
+}
+
+void GroupLinked::server_notifyChildDeath(Enemy* child)
+{
+    EnemyGroup::server_notifyChildDeath(child);
+    ++deathCount;
+}
+
+// The linked deaths have no killer, so they score for nobody.
+void GroupLinked::tick(double time, double dt)
+{
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip && deathCount >= deathLimit)
+            for (BasicLink* link = firstChild; link; link = link->next)
+                if (!link->bDead && !link->bInactive)
+                    static_cast<Enemy*>(link)->rpc_local_onDeath(static_cast<OxaBase*>(nullptr));
+    }
+    EnemyGroup::tick(time, dt);
+}
+
+void GroupLinked::netSerializeContents(Packet& packet)
+{
+    Enemy::netSerializeContents(packet);
+    packet.doInt(deathLimit);
+    packet.doInt(deathCount);
+}

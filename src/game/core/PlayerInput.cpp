@@ -1,0 +1,275 @@
+#include "game/core/PlayerInput.h"
+
+#include "engine/app/ContextBlender.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/TimeKeeper.h"
+#include "engine/media/OxaInput.h"
+#include "engine/media/PointerContact.h"
+#include "engine/net/NetRole.h"
+#include "engine/net/Node.h"
+#include "game/app/GameGlobal.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/matchmaking/GameClient.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Settings = GameConfigurationFields;
+
+// The keyboard speed setting's range and what it gives.
+constexpr float SLOWEST_ACCELERATION = 2048.0f;
+constexpr float ACCELERATION_RANGE = 8192.0f;
+constexpr float FASTEST_SETTING = 4.0f;
+// Steering by keys or stick faster than this takes over from the pointer.
+constexpr float POINTER_TAKEOVER_SPEED = 1.0f;
+// The history keeps this long before the host's view of the input.
+constexpr double HISTORY_SECONDS = 1.0;
+// A steered position that moved less than this is still.
+constexpr float STILL_DISTANCE_SQUARED = 1.0f;
+
+double ownerClock()
+{
+    return OXA->timeKeeper->getTime();
+}
+
+bool isBound(const OxaInput& input, int32_t code)
+{
+    return code > 0 && code < OxaInput::INPUT_CODE_COUNT && input.isKeyDown(code);
+}
+
+// A value from a peer: anything that is not a finite number is 0, and the
+// rest stays inside the range.
+float clampFromPeer(float value, float low, float high)
+{
+    return std::isfinite(value) ? std::clamp(value, low, high) : 0.0f;
+}
+
+Vec3 clampToRect(const Vec3& point, const std::array<float, 4>& rect)
+{
+    return {clampFromPeer(point.x, rect[0], rect[2]), clampFromPeer(point.y, rect[3], rect[1]), point.z};
+}
+
+Vec3 lerp(const Vec3& a, const Vec3& b, double t)
+{
+    return a + (b - a) * float(t);
+}
+
+bool anyContactMoved(const OxaInput& input)
+{
+    for (const BasicLink* link = input.contacts.firstChild; link; link = link->next) {
+        if (static_cast<const PointerContact*>(link)->moveFrame == input.getFrameNumber())
+            return true;
+    }
+    return false;
+}
+
+// The settings of a game without the application.
+const GameConfiguration& defaultSettings()
+{
+    static const GameConfiguration defaults = GameConfiguration::defaultsOnly();
+    return defaults;
+}
+
+}  // namespace
+
+const GameConfigurationFields& playerSettings()
+{
+    if (GLOBAL)
+        return GLOBAL->configuration;
+    return defaultSettings();
+}
+
+float keyAcceleration(int32_t setting)
+{
+    return float(setting) / FASTEST_SETTING * ACCELERATION_RANGE + SLOWEST_ACCELERATION;
+}
+
+Vec3 stepKeyVelocity(Vec3 velocity, const Vec3& push, float acceleration, float limit, float dt)
+{
+    const float step = acceleration * dt;
+    const float friction = 0.5f * step;
+    for (float* axis : {&velocity.x, &velocity.y}) {
+        const float pushed = *axis + (axis == &velocity.x ? push.x : push.y) * step;
+        if (pushed > 0)
+            *axis = std::min(std::max(pushed - friction, 0.0f), limit);
+        else if (pushed < 0)
+            *axis = std::max(std::min(pushed + friction, 0.0f), -limit);
+        else
+            *axis = 0;
+    }
+    return velocity;
+}
+
+void PlayerInfo::tickOwner(double dt)
+{
+    const OxaInput* input = OXA_MEDIA->input.get();
+    GameController* controller = GameController::current();
+    if (!input || !controller)
+        return;
+    const auto* client = dynamic_cast<const GameClient*>(THEROLE);
+    const bool bSecond = client && client->bSecondLocalPlayer;
+    const InputDevices devices{*input, playerSettings(), bSecond ? 1 : 0, !bSecond};
+    if (devices.bFirstLocalPlayer && input->inputMode == OxaInput::INPUT_MOUSE && controller->blenderContext)
+        sampledTarget = controller->blenderContext->mousePosition;
+    const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
+    if (!root->contextOverlay)
+        sampleControls(devices, dt);
+    steeredPosition = clampToRect(steeredPosition, controller->playRect);
+    updateHostSeenPosition(dt);
+    if (currentRoleTicked())
+        sendInput();
+}
+
+bool PlayerInfo::currentRoleTicked()
+{
+    return static_cast<const NetRole*>(THEROLE)->bTicked;
+}
+
+void PlayerInfo::sampleControls(const InputDevices& devices, double dt)
+{
+    const OxaInput& input = devices.input;
+    const Settings& settings = devices.settings;
+    const size_t b = size_t(devices.bindingSet);
+    const int slot = settings.controllerIndex[b];
+    const Vec3 hat = input.getJoystickHat(slot);
+    const auto keyDown = [&](int action) { return isBound(input, settings.keyBindings[size_t(action)][b]); };
+    const Vec3 push{float(int(keyDown(Settings::MOVE_RIGHT) || hat.x > 0) - int(keyDown(Settings::MOVE_LEFT) || hat.x < 0)),
+                    float(int(keyDown(Settings::MOVE_UP) || hat.y > 0) - int(keyDown(Settings::MOVE_DOWN) || hat.y < 0)),
+                    0};
+    const float acceleration = keyAcceleration(settings.steeringSensitivity);
+    keyVelocity = stepKeyVelocity(keyVelocity, push, acceleration, maxKeySpeed, float(dt));
+    const Vec3 stick = input.getJoystickAxes(slot) * maxKeySpeed;
+    steeredPosition = steeredPosition + (keyVelocity + stick) * (float(dt) * viewScale());
+    for (int button = 0; button < BUTTON_COUNT; ++button) {
+        sampledButtons[size_t(button)] |= keyDown(Settings::PRIMARY_FIRE + button) ||
+                                          isBound(input, settings.padBindings[size_t(button)][b]);
+    }
+    if (devices.bFirstLocalPlayer)
+        samplePointer(devices, stick);
+    if (settings.bSatelliteAutoFire)
+        sampledButtons[BUTTON_SATELLITE] |= sampledButtons[BUTTON_FIRE];
+}
+
+// The mouse steers until the keys or the stick move the ship, and again
+// once the pointer moves.
+void PlayerInfo::samplePointer(const InputDevices& devices, const Vec3& stick)
+{
+    const OxaInput& input = devices.input;
+    if (bPointerControl && (keyVelocity.length() > POINTER_TAKEOVER_SPEED || stick.length() > POINTER_TAKEOVER_SPEED))
+        bPointerControl = false;
+    else if (!bPointerControl && anyContactMoved(input))
+        bPointerControl = true;
+    if (input.inputMode == OxaInput::INPUT_MOUSE) {
+        touchOffset = 0;
+        if (bPointerControl)
+            steeredPosition = sampledTarget * viewScale();
+        for (int button = 0; button < BUTTON_COUNT; ++button) {
+            const int32_t mouseButton = devices.settings.mouseButtons[size_t(button)];
+            sampledButtons[size_t(button)] |= mouseButton >= 0 && mouseButton < OxaInput::MOUSE_BUTTONS &&
+                                              input.isMouseButtonDown(mouseButton);
+        }
+    }
+    for (int code = 1; code < OxaInput::INPUT_CODE_COUNT && sampledKey == 0; ++code) {
+        if (input.wasKeyPressed(code))
+            sampledKey = code;
+    }
+    if (sampledChar == 0)
+        sampledChar = input.character;
+}
+
+void PlayerInfo::sendInput()
+{
+    inputHistory.addChild(new InputSample(ownerClock(), steeredPosition));
+    rpc_server_setInput(sampledTarget.x, sampledTarget.y, steeredPosition.x, steeredPosition.y,
+                        sampledButtons[BUTTON_FIRE], sampledButtons[BUTTON_SATELLITE], sampledButtons[BUTTON_MISSILE],
+                        sampledKey, sampledChar);
+    sampledButtons = {};
+    sampledKey = 0;
+    sampledChar = 0;
+}
+
+// The host applies the owner's input a round trip late: the owner shows its
+// own ship where its history says the host has it now.
+void PlayerInfo::updateHostSeenPosition(double dt)
+{
+    const auto* role = static_cast<const NetRole*>(THEROLE);
+    const auto* host = static_cast<const Node*>(role->nodes.firstChild);
+    if (!host)
+        return;
+    const double now = ownerClock();
+    const double t = now - host->ping;
+    while (inputHistory.firstChild && static_cast<InputSample*>(inputHistory.firstChild)->time < t - HISTORY_SECONDS)
+        delete static_cast<InputSample*>(inputHistory.firstChild);
+    if (!inputHistory.firstChild)
+        return;
+    Vec3 seen = static_cast<InputSample*>(inputHistory.firstChild)->position;
+    for (BasicLink* link = inputHistory.lastChild; link; link = link->prev) {
+        const auto* early = static_cast<InputSample*>(link);
+        if (early->time >= t)
+            continue;
+        const auto* late = static_cast<InputSample*>(link->next);
+        const double endTime = late ? late->time : now;
+        const Vec3& end = late ? late->position : steeredPosition;
+        const double span = endTime - early->time;
+        const double share = span > 0 ? std::clamp((t - early->time) / span, 0.0, 1.0) : 0.0;
+        seen = lerp(early->position, end, share);
+        break;
+    }
+    hostSeenDelta = seen - hostSeenPosition;
+    hostSeenPosition = seen;
+    const auto speed = [this, dt](float delta) {
+        return dt > 0 ? std::clamp((delta / float(dt) + maxKeySpeed) / (2 * maxKeySpeed), 0.0f, 1.0f) * 2 - 1 : 0.0f;
+    };
+    hostSeenSpeedX = speed(hostSeenDelta.x);
+    hostSeenSpeedY = speed(hostSeenDelta.y);
+}
+
+// Everything a client sends is kept inside its range: positions inside the
+// field, key codes and characters that exist.
+void PlayerInfo::server_setInput(float targetX, float targetY, float positionX, float positionY, bool bFire,
+                                 bool bSatelliteFire, bool bMissile, int32_t key, int32_t character)
+{
+    const GameController* controller = GameController::current();
+    const int frame = OXA_CORE->frameNumber;
+    const int32_t safeKey = key > 0 && key < OxaInput::INPUT_CODE_COUNT ? key : 0;
+    const int32_t safeChar = character > 0 && character <= 0xFFFF ? character : 0;
+    if (lastInputFrame < frame) {
+        for (int button = 0; button < BUTTON_COUNT; ++button)
+            previousHeld[size_t(button)] = buttons[size_t(button)].held;
+        inputKey = safeKey;
+        inputChar = safeChar;
+    } else if (inputKey == 0) {
+        inputKey = safeKey;
+        inputChar = safeChar;
+    }
+    inputTarget = clampToRect({targetX, targetY, 0}, controller->viewRect);
+    const Vec3 position = clampToRect({positionX, positionY, 0}, controller->playRect);
+    bPointerStill = (position - inputPosition).lengthSquared() < STILL_DISTANCE_SQUARED;
+    inputPosition = position;
+    const std::array<bool, BUTTON_COUNT> held{bFire, bSatelliteFire, bMissile};
+    for (int button = 0; button < BUTTON_COUNT; ++button) {
+        ButtonEdges& edges = buttons[size_t(button)];
+        edges.held = held[size_t(button)];
+        edges.pressed = edges.held && !previousHeld[size_t(button)];
+        edges.released = !edges.held && previousHeld[size_t(button)];
+    }
+    lastInputFrame = frame;
+}
+
+// Edges last for the frame in which their message arrived.
+void PlayerInfo::tickInputEdges()
+{
+    if (!bDropInputEdges && lastInputFrame >= OXA_CORE->frameNumber)
+        return;
+    for (ButtonEdges& edges : buttons) {
+        edges.pressed = false;
+        edges.released = false;
+    }
+    inputKey = 0;
+    inputChar = 0;
+    bDropInputEdges = false;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/media/Renderable.h"
+
+#include <cstdint>
+
+class RingSkin;
+
+// A shockwave: a textured ring whose outer edge grows to its size while the
+// inner edge follows once the outer one has covered the fraction f; it
+// fades as it grows. Reversed it contracts and fades in.
+class ExpandingRing : public Renderable {
+public:
+    ExpandingRing(const Skin* source, const Vec3& at, uint32_t color, float size, double fraction, double rate);
+
+    void tick(double time, double dt) override;
+
+    bool bReversed = false;
+    bool bEased = false;
+    float size;
+    double fraction;
+    double rate;
+
+private:
+    RingSkin* ring();
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/media/Renderable.h"
+#include "game/effects/TextLine.h"
+
+#include <cstdint>
+#include <string_view>
+
+class FontQuad;
+class Quad;
+
+// The comic bubble in which ships and cutscene characters say short texts:
+// a frame sized to the wrapped text, shown for a time and then gone.
+class SpeechBubble : public Renderable {
+public:
+    // With an owner the frame has a tail; the alternate style is orange.
+    SpeechBubble(OxaBase* owner, bool bAlternate);
+    ~SpeechBubble() override;
+
+    void tick(double time, double dt) override;
+    void render() override;
+
+    // A wrap width or duration of 0 or less takes the default; an empty
+    // text ends the bubble. A player's words are shown as PLAIN text.
+    void setText(float wrapWidth, std::u16string_view text, double duration,
+                 TextMarkup markup = TextMarkup::TRUSTED);
+
+    bool bDeleteWhenDone = true;
+    OxaBase* owner;
+    FontQuad* font;
+    TextBlock* textBlock = nullptr;
+    uint32_t textColour;
+    double remainingTime = 0;
+    // The frame's size; its lower left corner is at the bubble's position.
+    float frameWidth = 0;
+    float frameHeight = 0;
+
+private:
+    void drawFrame(uint32_t colour, const Vec3& offset);
+    void drawText();
+
+    Quad* frameSource;
+};

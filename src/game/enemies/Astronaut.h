@@ -1,0 +1,40 @@
+#pragma once
+
+#include "game/enemies/EnemyDamageStage.h"
+#include "game/enemies/GromletBody.h"
+
+#include <array>
+#include <cstdint>
+
+// A large enemy in a space suit: a body with a glass helmet and two lower
+// parts that swing as it bobs. Five damage stages break the suit piece by
+// piece; it is worth a fixed sum and carries a rich set of drops.
+class Astronaut : public EnemyDamageStage {
+public:
+    OXA_DECLARE_CLASS()
+
+    static constexpr int32_t POINTS = 20000;
+
+    Astronaut();
+
+    void tick(double time, double dt) override;
+    void render() override;
+    // The parts are placed in the astronaut's own frame.
+    void updateVisuals() override;
+    void local_construct() override;
+    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void updateDamageStageSkin() override;
+    OXA_RPC(Astronaut, local_construct, RPC::EVERY_PEER)
+    OXA_RPC(Astronaut, local_onDamageTaken, RPC::EVERY_PEER)
+    OXA_RPC(Astronaut, local_onDeath, RPC::EVERY_PEER)
+
+    Renderable body;
+    std::array<Renderable, 2> lowerParts;
+    GromletEasing knockback{CURVE_QUADRATIC_OUT, 4.0f};
+    // 1 after a hit, falling by 2 a second: the suit flails.
+    float shake = 0;
+    float animPhase = 0;
+
+private:
+    void swingParts(double time, double dt, float flap);
+};

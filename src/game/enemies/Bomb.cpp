@@ -1,0 +1,48 @@
+#include "game/enemies/Bomb.h"
+
+#include "engine/media/Skin.h"
+#include "engine/object/EngineObjects.h"
+#include "engine/object/Packet.h"
+#include "engine/object/ResourceManager.h"
+#include "game/core/CollisionCircle.h"
+#include "game/core/GameController.h"
+#include "game/core/Navigator.h"
+
+OXA_REGISTER_CLASS_ID(Bomb, 0x002617A0, Enemy);
+OXA_REGISTER_RPC(Bomb, local_construct, 0xAB4A2708);
+OXA_REGISTER_RPC(Bomb, local_onDeath, 0xBA0D1EE6);
+
+Bomb::Bomb()
+{
+    points = POINTS;
+    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"bomb:0"));
+    updateVisuals();
+}
+
+void Bomb::local_construct(float newBlastRadius)
+{
+    Enemy::local_construct();
+    blastRadius = newBlastRadius;
+    rpc_local_setHealth(HEALTH, -1);
+    auto* circle = new CollisionCircle;
+    GameController::registerNew(circle);
+    circle->rpc_local_construct(static_cast<GameObject*>(this), 0.0f, 0.0f, RADIUS);
+    circle->rpc_local_netPostReplicate();
+    circle->rpc_local_netPostInitialState();
+}
+
+void Bomb::tick(double time, double dt)
+{
+    if (navigator) {
+        navigator->tick(time, dt);
+        position = navigator->position;
+        updateVisuals();
+    }
+    Enemy::tick(time, dt);
+}
+
+void Bomb::netSerializeContents(Packet& packet)
+{
+    Enemy::netSerializeContents(packet);
+    packet.doFloat16(blastRadius);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "game/enemies/Enemy.h"
+
+// A small floating bomb with a burning fuse: a shot destroys it easily.
+class Bomb : public Enemy {
+public:
+    OXA_DECLARE_CLASS()
+
+    static constexpr int32_t HEALTH = 10;
+    static constexpr int32_t POINTS = 10;
+    static constexpr float RADIUS = 20.0f;
+
+    Bomb();
+
+    // Follows the navigator's place but keeps its own tilt.
+    void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
+
+    virtual void local_construct(float newBlastRadius);
+    OXA_RPC(Bomb, local_construct, RPC::EVERY_PEER)
+    OXA_RPC(Bomb, local_onDeath, RPC::EVERY_PEER)
+
+    float blastRadius = 0;
+};

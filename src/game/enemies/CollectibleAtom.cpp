@@ -1,0 +1,61 @@
+#include "game/enemies/CollectibleAtom.h"
+
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
+#include "game/app/Stats.h"
+#include "game/core/PlayerObject.h"
+
+OXA_REGISTER_CLASS_ID(CollectibleAtom, 0xF87CD314, Collectible);
+OXA_REGISTER_RPC(CollectibleAtom, local_spawn, 0xDA4CE27C);
+OXA_REGISTER_RPC(CollectibleAtom, local_collect, 0x6BEF305A);
+
+CollectibleAtom::CollectibleAtom()
+{
+    frames = findSheet(u"atom");
+    showFrame(*this, frames, 0);
+    phase = randomPhase();
+    showFrame(glow, findSheet(u"circleBlur"), 1);
+}
+
+void CollectibleAtom::local_spawn(float x, float y, FlatZ z, PlayerInfo* player)
+{
+    local_setRestrictedPlayer(player);
+    dropFrom(x, y, z);
+    if (!player)
+        ++waveStats().powerupsSpawned;
+}
+
+void CollectibleAtom::tick(double time, double dt)
+{
+    Collectible::tick(time, dt);
+    fall(dt);
+    if (!THEROLE->isClient())
+        return;
+    animate(dt, frames);
+    glow.position = position;
+    glow.updateVisuals();
+}
+
+void CollectibleAtom::render()
+{
+    if (getRestrictedPlayer())
+        glow.render();
+    GameObject::render();
+}
+
+void CollectibleAtom::local_collect(CollisionCircle* circle)
+{
+    Collectible::local_collect(circle);
+    if (PlayerObject* ship = shipOf(circle)) {
+        const HeldWeapon held = heldWeapon(*ship);
+        ship->rpc_local_installWeapon(held.type, held.level + 1);
+    }
+    if (!getRestrictedPlayer())
+        ++waveStats().powerupsCollected;
+}
+
+void CollectibleAtom::netSerializeContents(Packet& packet)
+{
+    Collectible::netSerializeContents(packet);
+    codeVelocity(packet);
+}

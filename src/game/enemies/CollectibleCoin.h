@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/enemies/Collectible.h"
+
+#include <cstdint>
+
+// A spinning coin thrown out of a dying enemy: pure score. It falls,
+// bounces and comes to rest.
+class CollectibleCoin : public Collectible {
+public:
+    OXA_DECLARE_CLASS()
+
+    // Types 0 to 2; this one until the spawn sets it.
+    static constexpr int32_t TYPE_NONE = 3;
+    static constexpr uint32_t COLOUR = 0xFFFAD156;
+    struct CoinType {
+        int32_t points;
+        // 0 keeps the sprite's own size.
+        float scale;
+    };
+    static constexpr CoinType TYPES[] = {{100, 0.6f}, {1000, 0.8f}, {10000, 0}};
+
+    CollectibleCoin();
+
+    void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
+    void netPostReplicate() override;
+    void local_collect(CollisionCircle* circle) override;
+
+    void local_spawn(int32_t newType, float x, float y, FlatZ z);
+    static bool isValidType(int32_t value) { return value >= 0 && value < TYPE_NONE; }
+    bool isValidSpawn(int32_t value, float, float, FlatZ) const { return isValidType(value); }
+    OXA_RPC(CollectibleCoin, local_spawn, RPC::EVERY_PEER, &CollectibleCoin::isValidSpawn)
+    OXA_RPC(CollectibleCoin, local_collect, RPC::EVERY_PEER)
+    OXA_RPC(CollectibleCoin, local_setMotion, RPC::EVERY_PEER)
+
+    // The looks and value of a coin of the type: colour, points and scale.
+    static void dress(Collectible& coin, const CoinType& kind);
+
+    int32_t type = TYPE_NONE;
+    Texture* frames = nullptr;
+};

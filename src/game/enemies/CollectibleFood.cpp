@@ -1,0 +1,61 @@
+#include "game/enemies/CollectibleFood.h"
+
+#include "engine/base/EngineCore.h"
+#include "engine/object/Packet.h"
+#include "game/app/Stats.h"
+
+#include <numbers>
+
+OXA_REGISTER_CLASS_ID(CollectibleFood, 0xE75F9EEA, Collectible);
+OXA_REGISTER_RPC(CollectibleFood, local_spawn, 0x29CF6C52);
+OXA_REGISTER_RPC(CollectibleFood, local_setMotion, 0x6D568DA9);
+OXA_REGISTER_RPC(CollectibleFood, local_collect, 0xBB71BA30);
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+
+}  // namespace
+
+CollectibleFood::CollectibleFood()
+    : spin(randomPhase() * 4 * PI - 2 * PI), angle(randomPhase() * 2 * PI)
+{
+    acceleration = {0, GRAVITY, 0};
+}
+
+void CollectibleFood::local_spawn(int32_t newType, float x, float y, FlatZ z)
+{
+    type = newType;
+    throwFrom(x, y, z);
+}
+
+void CollectibleFood::tick(double time, double dt)
+{
+    Collectible::tick(time, dt);
+    angle += spin * float(dt);
+    rotation = {0, 0, angle};
+    bounceAndTell(*this, dt);
+}
+
+void CollectibleFood::netPostReplicate()
+{
+    if (!isKnownType(isValidType(type), u"CollectibleFood::netPostReplicate"))
+        return;
+    units = TYPES[type].units;
+    points = TYPES[type].points;
+    showFrame(*this, findSheet(u"food"), type);
+    waveStats().foodSpawned += units;
+}
+
+void CollectibleFood::local_collect(CollisionCircle* circle)
+{
+    Collectible::local_collect(circle);
+    waveStats().foodCollected += units;
+}
+
+void CollectibleFood::netSerializeContents(Packet& packet)
+{
+    Collectible::netSerializeContents(packet);
+    codeType(packet, type, &isValidType, TYPE_NONE);
+    codeVelocity(packet);
+}

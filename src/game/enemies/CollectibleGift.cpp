@@ -1,0 +1,72 @@
+#include "game/enemies/CollectibleGift.h"
+
+#include "engine/media/Texture.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
+#include "game/app/Stats.h"
+#include "game/core/PlayerObject.h"
+
+OXA_REGISTER_CLASS_ID(CollectibleGift, 0xE76010AC, Collectible);
+OXA_REGISTER_RPC(CollectibleGift, local_spawn, 0x26127894);
+OXA_REGISTER_RPC(CollectibleGift, local_collect, 0xB7B4C672);
+
+CollectibleGift::CollectibleGift()
+{
+    boxFrames = findSheet(u"giftbox");
+    bowFrames = findSheet(u"giftbow");
+    showFrame(*this, boxFrames, 0);
+    showFrame(bow, bowFrames, 0);
+    phase = randomPhase();
+}
+
+void CollectibleGift::local_spawn(int32_t weaponType, float x, float y, FlatZ z)
+{
+    type = weaponType;
+    dropFrom(x, y, z);
+    ++waveStats().powerupsSpawned;
+}
+
+void CollectibleGift::tick(double time, double dt)
+{
+    Collectible::tick(time, dt);
+    fall(dt);
+    if (!THEROLE->isClient())
+        return;
+    animate(dt, boxFrames);
+    if (boxFrames && boxFrames->skins.size() > 1)
+        showFrame(bow, bowFrames, int(phase * float(boxFrames->skins.size() - 1)));
+    bow.position = position;
+    bow.updateVisuals();
+}
+
+void CollectibleGift::render()
+{
+    GameObject::render();
+    bow.render();
+}
+
+void CollectibleGift::netPostReplicate()
+{
+    if (!isKnownType(isValidType(type), u"CollectibleGift::netPostReplicate"))
+        return;
+    color = WRAPPINGS[type].box;
+    bow.color = WRAPPINGS[type].bow;
+}
+
+void CollectibleGift::local_collect(CollisionCircle* circle)
+{
+    Collectible::local_collect(circle);
+    if (PlayerObject* ship = shipOf(circle)) {
+        const HeldWeapon held = heldWeapon(*ship);
+        const int32_t level = held.type == type ? held.level + 1 : held.level;
+        ship->rpc_local_installWeapon(type, level);
+    }
+    ++waveStats().powerupsCollected;
+}
+
+void CollectibleGift::netSerializeContents(Packet& packet)
+{
+    Collectible::netSerializeContents(packet);
+    codeType(packet, type, &isValidType, TYPE_NONE);
+    codeVelocity(packet);
+}

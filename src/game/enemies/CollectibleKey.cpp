@@ -1,0 +1,65 @@
+#include "game/enemies/CollectibleKey.h"
+
+#include "engine/media/Texture.h"
+#include "engine/object/Packet.h"
+#include "game/app/Stats.h"
+
+#include <algorithm>
+#include <cmath>
+
+OXA_REGISTER_CLASS_ID(CollectibleKey, 0x0702F9CB, Collectible);
+OXA_REGISTER_RPC(CollectibleKey, local_spawn, 0x620E87F3);
+OXA_REGISTER_RPC(CollectibleKey, local_setMotion, 0x6B4D64EA);
+OXA_REGISTER_RPC(CollectibleKey, local_collect, 0xF3B0D5D1);
+
+CollectibleKey::CollectibleKey()
+{
+    acceleration = {0, GRAVITY, 0};
+    points = POINTS;
+    frames = findSheet(u"key");
+    phase = randomPhase();
+    showFrame(halo, findSheet(u"godcorona2"), 0);
+    halo.color = HALO_COLOUR;
+    halo.setScaleXY(HALO_SCALE);
+}
+
+void CollectibleKey::local_spawn(float x, float y, FlatZ z)
+{
+    throwFrom(x, y, z);
+    ++waveStats().keysSpawned;
+}
+
+// The key turns on every peer, by its own rule: every frame is shown.
+void CollectibleKey::tick(double time, double dt)
+{
+    Collectible::tick(time, dt);
+    phase = std::fmod(phase + float(dt), 1.0f);
+    if (phase < 0)
+        phase += 1;
+    if (frames && !frames->skins.empty()) {
+        const int last = int(frames->skins.size()) - 1;
+        showFrame(*this, frames, std::min(int(phase * float(last + 1)), last));
+    }
+    bounceAndTell(*this, dt);
+}
+
+void CollectibleKey::render()
+{
+    halo.position = position;
+    halo.updateVisuals();
+    halo.render();
+    GameObject::render();
+}
+
+void CollectibleKey::local_collect(CollisionCircle* circle)
+{
+    Collectible::local_collect(circle);
+    if (playerOf(circle))
+        ++waveStats().keysCollected;
+}
+
+void CollectibleKey::netSerializeContents(Packet& packet)
+{
+    Collectible::netSerializeContents(packet);
+    codeVelocity(packet);
+}

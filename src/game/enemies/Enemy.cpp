@@ -1,0 +1,291 @@
+#include "game/enemies/Enemy.h"
+
+#include "engine/base/EngineCore.h"
+#include "engine/media/Skin.h"
+#include "engine/object/EngineObjects.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
+#include "engine/object/ResourceManager.h"
+#include "game/core/CollisionCircle.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/Navigator.h"
+#include "game/enemies/EnemyGroup.h"
+#include "game/enemies/EngineFraction.h"
+#include "game/enemies/KeyGlow.h"
+#include "game/enemies/Visibility.h"
+
+#include <algorithm>
+
+OXA_REGISTER_CLASS_ID(Enemy, 0x051EA89E, GameObject);
+OXA_REGISTER_RPC(Enemy, local_construct, 0xD138FA06);
+OXA_REGISTER_RPC(Enemy, local_addCarried, 0x1918F764);
+OXA_REGISTER_RPC(Enemy, local_setHealth, 0x46E46CA3);
+OXA_REGISTER_RPC(Enemy, local_setSecondary, 0xC4DA7E45);
+OXA_REGISTER_RPC(Enemy, local_onZeroDamageTaken, 0x20F47490);
+OXA_REGISTER_RPC(Enemy, local_onDamageTaken, 0xA4486AB0);
+OXA_REGISTER_RPC(Enemy, local_createKeyGlow, 0x5833DF57);
+OXA_REGISTER_RPC(Enemy, local_onDeath, 0x778F1A64);
+OXA_REGISTER_RPC(Enemy, local_vanish, 0x932DD427);
+OXA_REGISTER_RPC(Enemy, local_attack, 0xBCB46619);
+
+namespace {
+
+constexpr float RESISTED = 0.85f;
+constexpr float WEAK_SPOT = 1.25f;
+// Each further player adds this share to the enemies' toughness.
+constexpr double PER_PLAYER_TOUGHNESS = 0.3;
+// The first attack of an enemy waits a little longer than the others.
+constexpr float FIRST_ATTACK_STRETCH = 1.25f;
+
+GameController& controller()
+{
+    return *GameController::current();
+}
+
+}  // namespace
+
+Enemy::Enemy()
+{
+    position = {0, PARKED_Y, 0};
+    if (OXA_CORE->debugLevel & DEBUG_ENEMIES)
+        pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"debugGroup:0"));
+    updateVisuals();
+}
+
+Enemy::~Enemy()
+{
+    if (KeyGlow* glow = getKeyGlow()) {
+        keyGlow.set(nullptr);
+        glow->destroy();
+    }
+    if (carried)
+        carried->destroy();
+    if (navigator)
+        navigator->destroy();
+}
+
+Stats& Enemy::waveStats()
+{
+    return controller().waveStats;
+}
+
+EnemyGroup* Enemy::getGroup() const
+{
+    return static_cast<EnemyGroup*>(group.target);
+}
+
+KeyGlow* Enemy::getKeyGlow() const
+{
+    return static_cast<KeyGlow*>(keyGlow.target);
+}
+
+void Enemy::local_construct()
+{
+    navigator = new Navigator;
+    GameController::registerNew(navigator);
+    navigator->rpc_local_setOwner(this);
+    navigator->rpc_local_netPostReplicate();
+    navigator->rpc_local_netPostInitialState();
+    carried = new OxaBase;
+    GameController::registerNew(carried);
+    if (bCountsForStats)
+        ++waveStats().enemiesSpawned;
+}
+
+void Enemy::local_setHealth(int32_t newHealth, int32_t statisticsShare)
+{
+    health = newHealth;
+    if (bCountsForStats)
+        waveStats().totalEnemyHealth += statisticsShare < 0 ? newHealth : statisticsShare;
+}
+
+void Enemy::local_setSecondary()
+{
+    bPrimary = false;
+    bSecondary = true;
+}
+
+void Enemy::local_createKeyGlow()
+{
+    auto* glow = new KeyGlow;
+    GameController::registerNew(glow);
+    glow->rpc_local_setSize(keyGlowSize * scale.x);
+    glow->rpc_local_netPostReplicate();
+    glow->rpc_local_netPostInitialState();
+    controller().sharedPaths->rpc_local_addChild(glow);
+    keyGlow.set(glow);
+}
+
+void Enemy::followNavigator(float angleOffset)
+{
+    if (!navigator)
+        return;
+    position = navigator->position;
+    if (navigator->angleMode != Navigator::ANGLE_HEADING_ONLY)
+        rotation.z = navigator->outputAngle + angleOffset;
+    updateVisuals();
+}
+
+void Enemy::tick(double time, double dt)
+{
+    GameController& game = controller();
+    if (bPrimary)
+        ++game.primaryEnemyCount;
+    if (bSecondary)
+        ++game.secondaryEnemyCount;
+    tickHost(time);
+    if (KeyGlow* glow = getKeyGlow()) {
+        glow->position = position;
+        glow->updateVisuals();
+    }
+    GameObject::tick(time, dt);
+}
+
+void Enemy::tickHost(double time)
+{
+    ServerOnlyGuard guard;
+    if (guard.bSkip)
+        return;
+    GameController& game = controller();
+    if (bSecondary && game.primaryEnemyCount == 0 && game.emptyFieldTime > SECONDARY_GRACE) {
+        rpc_local_vanish();
+        bDead = true;
+    }
+    if (!bDead && attackIntervalMin > 0)
+        tickAttack(time);
+    if (bMayCarryKey && !getKeyGlow() && game.server_rollKeyGlow()) {
+        rpc_local_createKeyGlow();
+        ++waveStats().keysAvailable;
+    }
+}
+
+void Enemy::tickAttack(double time)
+{
+    if (nextAttackTime == 0) {
+        nextAttackTime = time + (firstAttackDelay > 0 ? firstAttackDelay : drawAttackInterval(FIRST_ATTACK_STRETCH));
+        return;
+    }
+    if (time <= nextAttackTime)
+        return;
+    rpc_local_attack(position.x, position.y, FlatZ(position.z), attackKind);
+    if (++burstCount < attacksPerBurst) {
+        nextAttackTime = time + burstInterval;
+        return;
+    }
+    burstCount = 0;
+    nextAttackTime = time + drawAttackInterval(1.0f);
+}
+
+double Enemy::drawAttackInterval(float factor) const
+{
+    const float low = float(attackIntervalMin);
+    const float high = float(attackIntervalMax);
+    const float interval = low + engineFraction() * (high - low);
+    return factor == 1.0f ? double(interval) : double(factor) * double(interval);
+}
+
+void Enemy::requestAttack(float x, float y, float z, int32_t kind)
+{
+    rpc_local_attack(x, y, FlatZ(z), kind);
+}
+
+int32_t Enemy::scaleDamage(int32_t amount, int32_t kind, const CollisionCircle* circle) const
+{
+    float d = float(amount) * (circle ? circle->damageFactor : 1.0f);
+    const auto bits = uint32_t(kind);
+    if (bits & immuneMask)
+        d = 0;
+    if (bits & resistMask)
+        d = d * RESISTED;
+    if (bits & weakMask)
+        d = d * WEAK_SPOT;
+    d = d / float(controller().difficulty + 1);
+    const int players = static_cast<MyRootObject*>(THEROLE->root)->countPlayers();
+    d = float(double(d) / (1.0 + PER_PLAYER_TOUGHNESS * (players - 1)));
+    return int32_t(d);
+}
+
+int32_t Enemy::takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, float x, float y, float z,
+                          CollisionCircle* circle)
+{
+    if (health <= 0)
+        return 0;
+    int32_t damage = scaleDamage(amount, kind, circle);
+    if (maxDamagePerHit > 0 && damage > maxDamagePerHit)
+        damage = maxDamagePerHit;
+    if (bCountsForStats)
+        waveStats().damageDealt += std::min(health, damage);
+    health -= damage;
+    const bool bKilled = health <= 0;
+    if (damage > 0)
+        rpc_local_onDamageTaken(bullet, x, y, FlatZ(z), bKilled);
+    else
+        rpc_local_onZeroDamageTaken(bullet, x, y, FlatZ(z));
+    if (bKilled)
+        rpc_local_onDeath(bullet);
+    return damage;
+}
+
+void Enemy::local_onDeath(OxaBase*)
+{
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip) {
+            if (EnemyGroup* owner = getGroup())
+                owner->server_notifyChildDeath(this);
+            bDead = true;
+            if (getKeyGlow()) {
+                carryChance[CARRY_KEY] = 1.0f;
+                carryCount[CARRY_KEY] = 1;
+            }
+            server_releaseCarried();
+        }
+    }
+    if (bCountsForStats)
+        ++waveStats().enemiesKilled;
+}
+
+void Enemy::server_releaseCarried()
+{
+    if (!isVisibleNow(*this) || !carried)
+        return;
+    if (!carried->firstChild)
+        server_calcCarried();
+    OxaBase* collectibles = controller().collectibles;
+    while (auto* item = static_cast<OxaBase*>(carried->firstChild)) {
+        carried->rpc_local_removeChild(item);
+        collectibles->rpc_local_addChild(item);
+    }
+}
+
+void Enemy::render()
+{
+    GameObject::render();
+    if ((OXA_CORE->debugLevel & DEBUG_ENEMIES) && navigator)
+        navigator->render();
+}
+
+void Enemy::netSerializeContents(Packet& packet)
+{
+    GameObject::netSerializeContents(packet);
+    EnemyGroup* owner = getGroup();
+    packet.doObject(owner);
+    packet.doBool(bPrimary);
+    packet.doBool(bSecondary);
+    packet.doObject(carried);
+    packet.doObject(navigator);
+    packet.doInt(health);
+    KeyGlow* glow = getKeyGlow();
+    packet.doObject(glow);
+    if (!packet.bWriting) {
+        group.set(owner);
+        keyGlow.set(glow);
+    }
+}
+
+void Enemy::netPostReplicate()
+{
+    registerCollisionCircles(controller().enemyHitList);
+}

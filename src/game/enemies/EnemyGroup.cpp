@@ -1,0 +1,63 @@
+#include "game/enemies/EnemyGroup.h"
+
+#include "engine/object/ExecutionGuard.h"
+#include "game/core/Navigator.h"
+
+OXA_REGISTER_CLASS_ID(EnemyGroup, 0x405BF20B, Enemy);
+OXA_REGISTER_RPC(EnemyGroup, local_addMember, 0x504BFBDC);
+OXA_REGISTER_RPC(EnemyGroup, local_setCollisionsOff, 0x25B24B6F);
+
+EnemyGroup::EnemyGroup()
+{
+    bCountsForStats = false;
+    bPrimary = false;
+}
+
+bool EnemyGroup::isEmpty() const
+{
+    return firstChild == nullptr;
+}
+
+bool EnemyGroup::canAddMember(Enemy* enemy) const
+{
+    return enemy && canAdoptChild(enemy);
+}
+
+void EnemyGroup::local_addMember(Enemy* enemy)
+{
+    rpc_local_addChild(enemy);
+    enemy->group.set(this);
+    enemy->rpc_local_setCollisionsOff(bCollisionsOff);
+}
+
+void EnemyGroup::local_setCollisionsOff(bool flag)
+{
+    GameObject::local_setCollisionsOff(flag);
+    switchCollisions(*this, flag);
+}
+
+void EnemyGroup::switchCollisions(OxaBase& members, bool flag)
+{
+    for (BasicLink* link = members.firstChild; link; link = link->next)
+        static_cast<GameObject*>(link)->rpc_local_setCollisionsOff(flag);
+}
+
+void EnemyGroup::server_notifyChildDeath(Enemy* child)
+{
+    if (child == firstChild)
+        ++killCount;
+    else
+        bInOrder = false;
+}
+
+void EnemyGroup::tick(double time, double dt)
+{
+    if (navigator)
+        navigator->tick(time, dt);
+    followNavigator(angleOffset);
+    Enemy::tick(time, dt);
+    ServerOnlyGuard guard;
+    if (guard.bSkip || !bRemoveWhenEmpty || !isEmpty())
+        return;
+    bDead = true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "game/enemies/Enemy.h"
+
+#include <cstdint>
+
+// An invisible enemy whose children are its members, front first: a
+// formation that moves as one on the group's navigator. It does not count
+// in the wave by itself, and the host removes it once its last member is
+// gone. Killing the members strictly front to back earns every player the
+// "Pecking order" bonus.
+class EnemyGroup : public Enemy {
+public:
+    OXA_DECLARE_CLASS()
+
+    // More in-order kills than this earn the bonus.
+    static constexpr int32_t PECKING_ORDER_KILLS = 3;
+
+    EnemyGroup();
+
+    void tick(double time, double dt) override;
+    void local_setCollisionsOff(bool flag) override;
+
+    virtual bool isEmpty() const;
+    // Host: a member died; the front member keeps the order.
+    virtual void server_notifyChildDeath(Enemy* child);
+    // Appends the member, which takes the group's collision switch.
+    virtual void local_addMember(Enemy* enemy);
+
+    // A member from a peer must be an enemy in no list.
+    virtual bool canAddMember(Enemy* enemy) const;
+    OXA_RPC(EnemyGroup, local_addMember, RPC::EVERY_PEER, &EnemyGroup::canAddMember)
+    OXA_RPC(EnemyGroup, local_setCollisionsOff, RPC::EVERY_PEER)
+
+    bool bGiveBonus = true;
+    bool bRemoveWhenEmpty = true;
+    float angleOffset = 0;
+    int32_t killCount = 0;
+    bool bInOrder = true;
+
+    // The collision switch of every enemy in the container.
+    static void switchCollisions(OxaBase& members, bool flag);
+};

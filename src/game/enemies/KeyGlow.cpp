@@ -1,0 +1,88 @@
+#include "game/enemies/KeyGlow.h"
+
+#include "engine/media/Skin.h"
+#include "engine/object/EngineObjects.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
+#include "engine/object/ResourceManager.h"
+
+OXA_REGISTER_CLASS_ID(KeyGlow, 0x819F3222, GameObject);
+OXA_REGISTER_RPC(KeyGlow, local_setSize, 0xB0ADC18A);
+OXA_REGISTER_RPC(KeyGlow, local_onStateChange, 0x80885149);
+
+KeyGlow::KeyGlow()
+{
+    halo.pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"godcorona2:0"));
+    halo.color = HALO_COLOUR;
+    halo.setScaleXY(0);
+}
+
+void KeyGlow::local_setSize(float size)
+{
+    sizeFactor = halo.pSkin && halo.pSkin->width > 0 ? size / halo.pSkin->width : 0;
+    rpc_local_gotoState(STATE_SHOWING, 0);
+}
+
+// Every peer hears of each change of state through this class's own call.
+void KeyGlow::onStateChange()
+{
+    rpc_local_setState(state);
+    rpc_local_onStateChange();
+}
+
+void KeyGlow::local_onStateChange()
+{
+    switch (state) {
+    case STATE_SHOWING:
+        alpha.setValue(0);
+        alpha.setTarget(1, 0);
+        local_gotoState(STATE_FADING, SHOW_SECONDS);
+        break;
+    case STATE_FADING:
+        alpha.setValue(1);
+        alpha.setTarget(0, 0);
+        local_gotoState(STATE_ENDING, FADE_SECONDS);
+        break;
+    case STATE_ENDING: {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip)
+            bDead = true;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void KeyGlow::tick(double time, double dt)
+{
+    GameObject::tick(time, dt);
+    if (!THEROLE->isClient())
+        return;
+    alpha.advance(dt);
+    halo.setScaleXY(alpha.value * sizeFactor);
+}
+
+void KeyGlow::render()
+{
+    halo.position = position;
+    halo.updateVisuals();
+    halo.render();
+}
+
+void KeyGlow::netSerializeContents(Packet& packet)
+{
+    GameObject::netSerializeContents(packet);
+    packet.doInt(state);
+    packet.doInt(stateGoto);
+    float seconds = float(timeInState);
+    packet.doFloat16(seconds);
+    alpha.netSerializeContents(packet);
+    packet.doFloat16(sizeFactor);
+    if (packet.bWriting)
+        return;
+    timeInState = seconds;
+    if (state < 0 || state > STATE_ENDING || stateGoto < 0 || stateGoto > STATE_ENDING)
+        packet.fail();
+}

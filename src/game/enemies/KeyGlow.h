@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/core/GameObject.h"
+#include "game/effects/InterpolatedValue.h"
+
+#include <cstdint>
+
+// The halo around an enemy that drops a key when it dies now. It fades in,
+// shows for a while, fades out and then goes; the enemy keeps it at its own
+// place and may glow again once it is gone. Only peers that display animate
+// and draw the halo; the host runs the timers alone.
+class KeyGlow : public GameObject {
+public:
+    OXA_DECLARE_CLASS()
+
+    enum State : int32_t {
+        STATE_SHOWING = 1,
+        STATE_FADING = 2,
+        STATE_ENDING = 3,
+    };
+    static constexpr double SHOW_SECONDS = 15.0;
+    static constexpr double FADE_SECONDS = 1.0;
+    static constexpr float FADE_RATE = 2.0f;
+    static constexpr uint32_t HALO_COLOUR = 0xFFFFFFA0;
+
+    KeyGlow();
+
+    void tick(double time, double dt) override;
+    void render() override;
+    void netSerializeContents(Packet& packet) override;
+    void onStateChange() override;
+    void local_onStateChange() override;
+
+    // The halo's full size in world units.
+    virtual void local_setSize(float size);
+    OXA_RPC(KeyGlow, local_setSize, RPC::EVERY_PEER)
+    OXA_RPC(KeyGlow, local_onStateChange, RPC::EVERY_PEER)
+
+    float sizeFactor = 0;
+    InterpolatedValue alpha{CURVE_QUADRATIC_OUT, FADE_RATE, false};
+    Renderable halo;
+};

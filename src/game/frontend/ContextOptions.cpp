@@ -1,0 +1,96 @@
+#include "game/frontend/ContextOptions.h"
+
+#include "engine/app/ContextManager.h"
+#include "engine/app/Oxa.h"
+#include "engine/app/ProgramEntry.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/Language.h"
+#include "game/app/GameGlobal.h"
+#include "game/effects/ContextStarfieldBackground.h"
+#include "game/frontend/MenuButton.h"
+#include "game/frontend/MenuLabel.h"
+#include "game/frontend/MenuWidgets.h"
+
+namespace {
+
+constexpr uint32_t WHITE = 0xFFFFFFFF;
+constexpr int TITLE_FLAGS = 5 + 0x10;
+constexpr int SIDE_BUTTON_WIDTH = 160;
+constexpr float SIDE_BUTTON_INSET = 80;
+constexpr const char16_t* HELP_FILE = u"readme.htm";
+constexpr const char16_t* ONLINE_HELP = u"https://www.tessamo.example/qz5/onlinehelp.php";
+// "Ask the player" on the next start.
+constexpr int ASK_FOR_LANGUAGE = -1;
+
+std::u16string text(TextId id)
+{
+    return OXA->language->getText(id);
+}
+
+MenuBackButton* backButton(ContextMenu& screen)
+{
+    auto* back = new MenuBackButton({SIDE_BUTTON_INSET - float(screen.layoutRight), float(-screen.layoutTop), 0},
+                                    text(TextId::BACK), u"");
+    back->setWidth(SIDE_BUTTON_WIDTH);
+    return back;
+}
+
+void addTitle(ContextMenu& screen, TextId id)
+{
+    screen.addChild(new MenuLabel({0, float(screen.layoutTop), 0}, GLOBAL->fontLarge, WHITE, TITLE_FLAGS, text(id)));
+}
+
+}  // namespace
+
+ContextOptions::ContextOptions()
+{
+    bOwned = true;
+    preObject = GLOBAL->starfieldBackground;
+    addTitle(*this, TextId::OPTIONS);
+    const float row = float(itemSpacing);
+    const auto button = [this](float y, TextId caption) {
+        auto* item = new MenuButton({0, y, 0}, text(caption), u"");
+        addItem(item);
+        return item;
+    };
+    gameplayButton = button(2 * row, TextId::GAMEPLAY);
+    controlsButton = button(row, TextId::CONTROLS);
+    graphicsButton = button(0, TextId::GRAPHICS);
+    soundButton = button(-row, TextId::SOUND);
+    networkWizardButton = button(-2 * row, TextId::NETWORKWIZARD);
+    if (OXA->singleLanguage < 0)
+        languageButton = button(-3 * row, TextId::CHANGELANGUAGE);
+    helpButton = button(float(-layoutTop), TextId::HELP);
+    helpButton->setWidth(SIDE_BUTTON_WIDTH);
+    addItem(backButton(*this));
+}
+
+void ContextOptions::tickContents(double time, double dt)
+{
+    ContextMenu::tickContents(time, dt);
+    // The settings screens and the network wizard come with their own issues.
+    for (MenuButton* button : {gameplayButton, controlsButton, graphicsButton, soundButton, networkWizardButton})
+        button->wasActivated();
+    if (languageButton && languageButton->wasActivated()) {
+        OXA->defaultLanguage = ASK_FOR_LANGUAGE;
+        bRestartRequested = true;
+    }
+    if (helpButton->wasActivated())
+        GLOBAL->contextManager->push(new ContextHelp);
+}
+
+ContextHelp::ContextHelp()
+{
+    bOwned = true;
+    preObject = GLOBAL->starfieldBackground;
+    addTitle(*this, TextId::HELPTITLE);
+    // The help file lies beside the program, wherever it was started from.
+    auto* documentation = new MenuLinkButton({0, float(itemSpacing), 0}, text(TextId::DOCUMENTATION),
+                                             text(TextId::DOCUMENTATIONHINT));
+    documentation->url = getProgramFolder() + HELP_FILE;
+    addItem(documentation);
+    auto* online = new MenuLinkButton({0, 0, 0}, text(TextId::ONLINEHELP), text(TextId::ONLINEHELPHINT));
+    online->url = ONLINE_HELP;
+    addItem(online);
+    addItem(backButton(*this));
+}

@@ -1,0 +1,91 @@
+#include "game/weapons/Egg.h"
+
+#include "engine/media/Skin.h"
+#include "engine/media/Texture.h"
+#include "engine/object/EngineObjects.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
+#include "engine/object/ResourceManager.h"
+#include "game/core/CollisionCircle.h"
+#include "game/core/GameController.h"
+#include "game/enemies/EngineFraction.h"
+#include "game/enemies/Visibility.h"
+
+#include <cmath>
+
+OXA_REGISTER_CLASS_ID(Egg, 0x00013333, Bullet);
+OXA_REGISTER_RPC(Egg, local_fire, 0x769439DB);
+
+Egg::Egg()
+{
+    damageKind = DAMAGE_ENEMY_SHOT;
+    groundOffset = engineFraction() * GROUND_SPREAD - GROUND_SPREAD;
+    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"egg:0"));
+    updateVisuals();
+}
+
+void Egg::local_fire(float x, float y, FlatZ z, float newAngle, float speed, bool bFlagA, bool bFlagB)
+{
+    angle = newAngle;
+    direction = {std::cos(newAngle), std::sin(newAngle), 0};
+    position = {x, y, z};
+    velocity = direction * speed;
+    rotation.z = newAngle;
+    const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"egg"));
+    const auto frame = size_t(frameFor(bFlagA, bFlagB));
+    if (sheet && frame < sheet->skins.size())
+        pSkin = sheet->skins[frame];
+    updateVisuals();
+}
+
+void Egg::tick(double time, double dt)
+{
+    position = position + velocity * float(dt);
+    updateVisuals();
+    tickHost();
+    Bullet::tick(time, dt);
+}
+
+float Egg::groundLine(float offset)
+{
+    return GameController::current()->playRect[3] + GROUND_HEIGHT + offset;
+}
+
+// The egg still hurts a ship it touches in the tick it breaks or leaves.
+void Egg::tickHost()
+{
+    ServerOnlyGuard guard;
+    if (guard.bSkip)
+        return;
+    if (!isVisibleNow(*this))
+        bDead = true;
+    if (groundLine(groundOffset) > position.y)
+        bDead = true;
+    hitFirstShip(*this, 0);
+}
+
+void Egg::hitFirstShip(Bullet& shot, float extraRadius)
+{
+    for (const BasicLink* link = GameController::current()->playerHitList.firstChild; link; link = link->next) {
+        auto* circle = static_cast<CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target());
+        if (!circle || !circle->bActive || !circle->bInsideField || (circle->owner && circle->owner->bCollisionsOff))
+            continue;
+        if (!circle->sweepHitsPoint(shot.position, extraRadius))
+            continue;
+        shot.rpc_local_onCollideAt(circle, shot.position.x, shot.position.y, shot.position.z);
+        // The shot ends with its hit, so that it hurts a ship once.
+        if (shot.bDestroyOnHit)
+            shot.bDead = true;
+        return;
+    }
+}
+
+void Egg::netSerializeContents(Packet& packet)
+{
+    Bullet::netSerializeContents(packet);
+    packet.doFloat16(velocity.x);
+    packet.doFloat16(velocity.y);
+    if (!packet.bWriting)
+        velocity.z = 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "game/enemies/FlatZ.h"
+#include "game/weapons/Bullet.h"
+
+#include <cstdint>
+
+class CollisionCircle;
+
+// An enemy shot laid by gromlets and hens: it flies straight at the speed it
+// was laid with, hurts the first ship it touches and breaks on the ground
+// line near the bottom of the play field.
+class Egg : public Bullet {
+public:
+    OXA_DECLARE_CLASS()
+
+    // The ground line lies this far above the bottom of the play field.
+    static constexpr float GROUND_HEIGHT = 25.0f;
+    // Eggs break up to this much below the ground line, each its own way.
+    static constexpr float GROUND_SPREAD = 16.0f;
+
+    Egg();
+
+    void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
+
+    // The laying flags pick the egg's frame: the plain egg is (true, false).
+    virtual void local_fire(float x, float y, FlatZ z, float newAngle, float speed, bool bFlagA, bool bFlagB);
+    OXA_RPC(Egg, local_fire, RPC::EVERY_PEER)
+
+    static int frameFor(bool bFlagA, bool bFlagB) { return (bFlagA ? 0 : 1) + (bFlagB ? 2 : 0); }
+    // Host: the shot hits the first player-side circle that can be hit
+    // whose way since the previous frame passes within reach of the shot.
+    static void hitFirstShip(Bullet& shot, float extraRadius);
+    // The y below which an egg of the ground offset breaks.
+    static float groundLine(float offset);
+
+    Vec3 velocity;
+    float groundOffset = 0;
+
+private:
+    void tickHost();
+};

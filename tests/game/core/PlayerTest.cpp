@@ -1,0 +1,415 @@
+#include "engine/net/NetRole.h"
+#include "game/core/CollisionCircle.h"
+#include "game/core/GameController.h"
+#include "game/core/GameObject.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "game/weapons/Weapon.h"
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Kind = GameSetup::Kind;
+
+constexpr int KEY_LEFT = 203;
+constexpr int KEY_RIGHT = 205;
+constexpr int KEY_UP = 200;
+constexpr int KEY_SPACE = 57;
+constexpr int KEY_D = 32;
+
+PlayerInfo& playerOf(NetRole& role, int index)
+{
+    return *HeadlessGame::rootOf(role)->listPlayers().at(size_t(index));
+}
+
+PlayerObject& shipOf(NetRole& role, int index)
+{
+    PlayerObject* ship = playerOf(role, index).getShip();
+    EXPECT_NE(ship, nullptr);
+    return *ship;
+}
+
+// Runs until every ship of the host is alive, comparing every peer on the
+// way.
+void flyIn(HeadlessGame& game)
+{
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        ASSERT_EQ(game.stepAndCompare(), "");
+        bool bAllAlive = true;
+        for (int i = 0; i < game.clientCount(); ++i)
+            bAllAlive = bAllAlive && shipOf(game.host(), i).state == PlayerObject::STATE_ALIVE;
+        if (bAllAlive)
+            return;
+    }
+    FAIL() << "the ships never flew in";
+}
+
+// A rock that only stands in the way: crashing into it is what kills a
+// ship here.
+class Rock : public GameObject {
+public:
+    OXA_DECLARE_CLASS()
+};
+OXA_REGISTER_CLASS(Rock, GameObject);
+
+// Host: a rock on the ship's way, in the controller's hit list.
+Rock* placeRock(HeadlessGame& game, const Vec3& at)
+{
+    RoleScope scope(game.host());
+    GameController& controller = *HeadlessGame::rootOf(game.host())->gameController;
+    auto* rock = new Rock;
+    THEROLE->registerObject(rock);
+    rock->setPosition(at.x, at.y, 0);
+    auto* circle = new CollisionCircle;
+    THEROLE->registerObject(circle);
+    circle->rpc_local_construct(rock, 0.0f, 0.0f, 30.0f);
+    circle->bInsideField = true;
+    rock->registerCollisionCircles(controller.enemyHitList);
+    controller.enemies->rpc_local_addChild(rock);
+    return rock;
+}
+
+class PlayerGameTest : public ::testing::Test {
+protected:
+    void start(const GameSetup& setup)
+    {
+        game.reset();
+        game = std::make_unique<HeadlessGame>(setup);
+        ASSERT_TRUE(game->join());
+        flyIn(*game);
+    }
+
+    PlayerInfo& hostPlayer(int index = 0) { return playerOf(game->host(), index); }
+    PlayerObject& hostShip(int index = 0) { return shipOf(game->host(), index); }
+
+    std::unique_ptr<HeadlessGame> game;
+};
+
+// The keys move the ship on the host, the owner shows it there too, and the
+// clients agree on everything discrete; the player's fire button reaches
+// the host's weapon as one press.
+TEST_F(PlayerGameTest, AScriptedPlayerFliesAndFires)
+{
+    start({.kind = Kind::NETWORK, .players = 2});
+    const Vec3 before = hostShip().target;
+    const Vec3 other = hostShip(1).target;
+    game->input(0).holdKey(KEY_RIGHT);
+    game->input(0).holdKey(KEY_UP);
+    ASSERT_EQ(game->runInAgreement(20), "");
+    game->input(0).releaseKey(KEY_RIGHT);
+    game->input(0).releaseKey(KEY_UP);
+    ASSERT_EQ(game->runInAgreement(10), "");
+    const Vec3 after = hostShip().target;
+    EXPECT_GT(after.x, before.x + 100);
+    EXPECT_GT(after.y, before.y + 100);
+    EXPECT_EQ(hostShip(1).target, other);
+    EXPECT_NEAR(shipOf(game->client(0), 0).target.x, after.x, 1.0f) << "the owner shows its ship where the host has it";
+
+    int presses = 0;
+    int heldFrames = 0;
+    game->input(0).holdKey(KEY_SPACE);
+    for (int frame = 0; frame < 30; ++frame) {
+        game->step();
+        presses += hostPlayer().buttons[BUTTON_FIRE].pressed ? 1 : 0;
+        heldFrames += hostPlayer().buttons[BUTTON_FIRE].held ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 1);
+    EXPECT_GT(heldFrames, 20);
+    EXPECT_EQ(hostShip().getWeapon()->playerOwnerOrNull(), &hostPlayer());
+    EXPECT_FALSE(playerOf(game->host(), 1).buttons[BUTTON_FIRE].held) << "only the owner's ship fires";
+}
+
+// A crash in state 3 kills; the ship waits, flies in from behind the
+// screen's edge and is alive again two seconds later, with one life less on
+// every peer.
+TEST_F(PlayerGameTest, ACrashCostsALifeAndTheShipFliesBackIn)
+{
+    start({.kind = Kind::NETWORK, .players = 1});
+    Rock* rock = placeRock(*game, hostShip().target);
+    game->step();
+    EXPECT_EQ(hostShip().state, PlayerObject::STATE_DYING);
+    EXPECT_EQ(hostPlayer().lives, PlayerInfo::START_LIVES - 1);
+    EXPECT_EQ(HeadlessGame::rootOf(game->host())->gameController->waveStats.livesLost, 1);
+
+    ASSERT_EQ(game->runInAgreement(2), "");
+    EXPECT_EQ(playerOf(game->client(0), 0).lives, PlayerInfo::START_LIVES - 1);
+    EXPECT_EQ(shipOf(game->client(0), 0).state, PlayerObject::STATE_DYING);
+
+    game->step(125);
+    EXPECT_EQ(hostShip().state, PlayerObject::STATE_FLYING_IN) << "the rock is still there, but the ship is not hit";
+    EXPECT_LT(hostShip().recoil.value, 0) << "it slides in from behind";
+    {
+        RoleScope scope(game->host());
+        rock->destroy();
+    }
+    game->step(60);
+    EXPECT_EQ(hostShip().state, PlayerObject::STATE_ALIVE);
+}
+
+TEST_F(PlayerGameTest, ADyingShipsWeaponLosesPower)
+{
+    start({.kind = Kind::NETWORK, .players = 1});
+    const struct {
+        int32_t before;
+        int32_t after;
+    } cases[] = {{12, 7}, {8, 4}, {6, 3}, {1, 0}, {0, 0}};
+    {
+        RoleScope scope(game->host());
+        hostPlayer().rpc_local_setLives(10);
+    }
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.before);
+        {
+            RoleScope scope(game->host());
+            hostShip().rpc_local_installWeapon(7, row.before);
+            hostShip().takeDamage(nullptr, 1, DAMAGE_SHOT, 0, 0, 0, nullptr);
+        }
+        ASSERT_EQ(game->runInAgreement(2), "");
+        EXPECT_EQ(hostShip().getWeapon()->getPowerLevel(), row.after);
+        EXPECT_EQ(shipOf(game->client(0), 0).getWeapon()->getPowerLevel(), row.after);
+        flyIn(*game);
+    }
+    EXPECT_EQ(hostPlayer().lives, 5);
+}
+
+// In a solo game the last life leaves the ship dying for good; in a network
+// game it waits until fire is pressed and then flies without scoring.
+TEST_F(PlayerGameTest, TheLastLifeEndsTheShipsPlay)
+{
+    for (Kind kind : {Kind::SOLO, Kind::NETWORK}) {
+        SCOPED_TRACE(int(kind));
+        start({.kind = kind, .players = 1});
+        {
+            RoleScope scope(game->host());
+            hostPlayer().rpc_local_setLives(1);
+            hostShip().takeDamage(nullptr, 1, DAMAGE_SHOT, 0, 0, 0, nullptr);
+        }
+        game->step(90);
+        EXPECT_TRUE(hostPlayer().bOutOfLives);
+        EXPECT_TRUE(playerOf(game->client(0), 0).bOutOfLives);
+        EXPECT_EQ(hostShip().state, kind == Kind::SOLO ? PlayerObject::STATE_DYING : PlayerObject::STATE_OUT_OF_LIVES);
+    }
+}
+
+TEST_F(PlayerGameTest, AShipThatIsNotAliveIsNotHurt)
+{
+    game = std::make_unique<HeadlessGame>(GameSetup{.kind = Kind::SOLO});
+    ASSERT_TRUE(game->join());
+    game->step(70);
+    ASSERT_EQ(hostShip().state, PlayerObject::STATE_FLYING_IN);
+    {
+        RoleScope scope(game->host());
+        EXPECT_EQ(hostShip().takeDamage(nullptr, 10, DAMAGE_SHOT, 0, 0, 0, nullptr), 0);
+    }
+    game->step(60);
+    ASSERT_EQ(hostShip().state, PlayerObject::STATE_ALIVE);
+    RoleScope scope(game->host());
+    EXPECT_EQ(hostShip().takeDamage(nullptr, 10, DAMAGE_SHOT, 0, 0, 0, nullptr), 10);
+    EXPECT_EQ(hostShip().takeDamage(nullptr, 10, DAMAGE_SHOT, 0, 0, 0, nullptr), 0) << "the second hit of a frame";
+}
+
+// Two players at one keyboard: each set of keys moves its own ship only.
+TEST_F(PlayerGameTest, TwoPlayersOnOneComputerEachSteerTheirOwnShip)
+{
+    start({.kind = Kind::TWO_ON_ONE_COMPUTER});
+    const Vec3 first = hostShip(0).target;
+    const Vec3 second = hostShip(1).target;
+    game->input(0).holdKey(KEY_LEFT);
+    game->step(30);
+    game->input(0).releaseKey(KEY_LEFT);
+    game->step(10);
+    EXPECT_LT(hostShip(0).target.x, first.x - 50);
+    EXPECT_EQ(hostShip(1).target, second);
+
+    game->input(1).holdKey(KEY_D);
+    game->step(30);
+    game->input(1).releaseKey(KEY_D);
+    game->step(10);
+    EXPECT_GT(hostShip(1).target.x, second.x + 50);
+    EXPECT_FALSE(playerOf(game->client(1), 1).bPointerControl) << "the second player never steers with the mouse";
+    EXPECT_EQ(game->compareAll(), "");
+}
+
+// The host takes a client's input only for the client's own player, and
+// keeps every value in its range.
+TEST_F(PlayerGameTest, AClientSteersOnlyItsOwnShipAndOnlyInsideTheField)
+{
+    start({.kind = Kind::NETWORK, .players = 2});
+    const Vec3 victim = hostPlayer(0).inputPosition;
+    NetRole& hostile = game->client(1);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int round = 0; round < 5; ++round) {
+        RoleScope scope(hostile);
+        playerOf(hostile, 0).rpc_server_setInput(0.0f, 0.0f, 5000.0f, -5000.0f, true, true, true, 30, 65);
+        ASSERT_EQ(game->runInAgreement(1), "");
+    }
+    EXPECT_EQ(hostPlayer(0).inputPosition, victim);
+    EXPECT_FALSE(hostPlayer(0).buttons[BUTTON_MISSILE].held);
+
+    // What arrives is kept in range as it arrives.
+    RoleScope scope(game->host());
+    PlayerInfo& own = hostPlayer(1);
+    own.server_setInput(nan, 1e30f, 5000.0f, nan, false, false, false, 9999, -4);
+    const auto& rect = HeadlessGame::rootOf(game->host())->gameController->playRect;
+    EXPECT_EQ(own.inputPosition.x, rect[2]);
+    EXPECT_EQ(own.inputPosition.y, 0.0f);
+    EXPECT_EQ(own.inputTarget.x, 0.0f);
+    EXPECT_TRUE(std::isfinite(own.inputTarget.y));
+    EXPECT_EQ(own.inputKey, 0);
+    EXPECT_EQ(own.inputChar, 0);
+}
+
+// Counters and the rules that connect them, run on the host and seen by
+// every peer.
+TEST_F(PlayerGameTest, CountersFollowTheirRulesOnEveryPeer)
+{
+    start({.kind = Kind::NETWORK, .players = 1});
+    const auto onHost = [this](auto call) {
+        RoleScope scope(game->host());
+        call(hostPlayer());
+    };
+    const auto everywhere = [this](auto check) {
+        ASSERT_EQ(game->runInAgreement(2), "");
+        check(hostPlayer());
+        check(playerOf(game->client(0), 0));
+    };
+
+    onHost([](PlayerInfo& p) { p.rpc_local_addScore(999999); });
+    everywhere([](const PlayerInfo& p) { EXPECT_EQ(p.lives, 5); });
+    onHost([](PlayerInfo& p) { p.rpc_local_addScore(1); });
+    everywhere([](const PlayerInfo& p) {
+        EXPECT_EQ(p.score, 1050000) << "the extra life's own bonus";
+        EXPECT_EQ(p.lives, 6);
+        EXPECT_EQ(p.nextExtraLifeScore, 2000000);
+    });
+
+    onHost([](PlayerInfo& p) { p.rpc_local_setFood(49); });
+    everywhere([](const PlayerInfo& p) { EXPECT_EQ(p.missiles, 0); });
+    onHost([](PlayerInfo& p) { p.rpc_local_setFood(50); });
+    everywhere([](const PlayerInfo& p) {
+        EXPECT_EQ(p.missiles, 1);
+        EXPECT_EQ(p.food, 0);
+    });
+
+    onHost([](PlayerInfo& p) { p.rpc_local_setLives(0); });
+    onHost([](PlayerInfo& p) { p.rpc_local_addScore(500); });
+    everywhere([](const PlayerInfo& p) {
+        EXPECT_TRUE(p.bOutOfLives);
+        EXPECT_EQ(p.score, 1050000);
+    });
+    onHost([](PlayerInfo& p) { p.rpc_local_setLives(3); });
+    everywhere([](const PlayerInfo& p) { EXPECT_EQ(p.lives, 0) << "out of lives for good"; });
+}
+
+// A chain closes a second after its last kill; four kills or more give the
+// multi-kill bonus, unless a missile flew in the wave. Only a wave's first
+// kill in its first five seconds is an early bird.
+TEST_F(PlayerGameTest, KillChainsAndTheEarlyBird)
+{
+    start({.kind = Kind::SOLO});
+    GameController& controller = *HeadlessGame::rootOf(game->host())->gameController;
+    const auto kills = [&](int count, int32_t missilesUsed) {
+        RoleScope scope(game->host());
+        controller.waveStats.missilesUsed = missilesUsed;
+        controller.waveStats.enemiesKilled = 1;
+        for (int i = 0; i < count; ++i)
+            hostPlayer().registerKill();
+    };
+    const struct {
+        int kills;
+        int32_t missilesUsed;
+        int32_t points;
+        int32_t largest;
+    } cases[] = {{3, 0, 0, 3}, {4, 0, 400, 4}, {6, 1, 0, 0}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.kills);
+        controller.waveStats.largestMultikill = 0;
+        const int32_t before = hostPlayer().score;
+        kills(row.kills, row.missilesUsed);
+        game->step(75);
+        EXPECT_EQ(hostPlayer().score - before, row.points);
+        EXPECT_EQ(controller.waveStats.largestMultikill, row.largest);
+        EXPECT_EQ(hostPlayer().killChain, 0);
+    }
+
+    const int32_t before = hostPlayer().score;
+    {
+        RoleScope scope(game->host());
+        controller.waveStats.enemiesKilled = 0;
+        controller.waveStats.time = 2.0;
+        controller.planet = 2;
+        hostPlayer().registerKill();
+        controller.waveStats.enemiesKilled = 1;
+        hostPlayer().registerKill();
+    }
+    EXPECT_EQ(hostPlayer().score - before, 3000);
+}
+
+// The reserve refills at 0.35 a second; once empty the weapon stays blocked
+// until the reserve is full again.
+TEST_F(PlayerGameTest, AnEmptyReserveBlocksTheWeaponUntilItIsFull)
+{
+    start({.kind = Kind::NETWORK, .players = 1});
+    {
+        RoleScope scope(game->host());
+        hostShip().rpc_local_setHeat(0.0f);
+    }
+    game->step(2);
+    EXPECT_TRUE(hostShip().isOverheated());
+    game->step(2 * 60);
+    EXPECT_TRUE(hostShip().isOverheated());
+    EXPECT_NEAR(hostShip().getHeat(), 0.7f, 0.02f);
+    game->step(60);
+    EXPECT_FALSE(hostShip().isOverheated());
+    ASSERT_EQ(game->runInAgreement(2), "");
+    EXPECT_FALSE(shipOf(game->client(0), 0).isOverheated());
+}
+
+// A press shorter than a network tick still reaches the host: one pressed
+// edge with the message that carries it, one released edge with the next.
+TEST_F(PlayerGameTest, AShortPressReachesTheHostAsOnePressAndOneRelease)
+{
+    start({.kind = Kind::NETWORK, .players = 1});
+    int presses = 0;
+    int releases = 0;
+    game->input(0).holdKey(KEY_SPACE);
+    game->step();
+    game->input(0).releaseKey(KEY_SPACE);
+    for (int frame = 0; frame < 20; ++frame) {
+        game->step();
+        presses += hostPlayer().buttons[BUTTON_FIRE].pressed ? 1 : 0;
+        releases += hostPlayer().buttons[BUTTON_FIRE].released ? 1 : 0;
+    }
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 1);
+}
+
+TEST(PlayerInfoTest, ColoursByPlayerNumber)
+{
+    EXPECT_EQ(PlayerInfo::playerID2color(0), 0xFFFF00FFu);
+    EXPECT_EQ(PlayerInfo::playerID2color(3), 0xFF0080FFu);
+    EXPECT_EXIT(PlayerInfo::playerID2color(4), ::testing::ExitedWithCode(255), "playerID < 4");
+}
+
+TEST(PlayerInputTest, KeysAccelerateAndFrictionBringsTheShipToRest)
+{
+    const float a = keyAcceleration(2);
+    EXPECT_EQ(a, 6144.0f);
+    Vec3 velocity;
+    for (int frame = 0; frame < 60; ++frame)
+        velocity = stepKeyVelocity(velocity, {1, -1, 0}, a, 512, 1.0f / 60);
+    EXPECT_EQ(velocity, Vec3(512, -512, 0)) << "capped per axis";
+    for (int frame = 0; frame < 10; ++frame)
+        velocity = stepKeyVelocity(velocity, {}, a, 512, 1.0f / 60);
+    EXPECT_EQ(velocity, Vec3(0, 0, 0)) << "friction stops at rest without overshooting";
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "game/effects/BonusNotification.h"
+#include "game/effects/EggBreakSprite.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/SpeechBubble.h"
+
+#include "engine/media/Skin.h"
+#include "engine/media/Texture.h"
+#include "game/effects/LoadedGameFixture.h"
+
+namespace {
+
+using PopupTest = LoadedGameTest;
+
+TEST_F(PopupTest, FloatingTextHoldsThenFadesWhileMovingAndEndsWithItsLifetime)
+{
+    FloatingText popup(&font(), 10, 20, 0, u"+100", 0xFFFFFF00, 40, 80, 0, 0.75);
+    EXPECT_EQ(popup.printFlags, 0x84);
+    EXPECT_FALSE(popup.bShadow);
+    const struct {
+        double dt;
+        uint32_t alpha;
+        float x, y;
+    } steps[] = {{0.25, 255, 20, 40}, {0.25, 255, 30, 60}, {0.125, 127, 35, 70}, {0.0625, 63, 37.5f, 75}};
+    for (const auto& step : steps) {
+        popup.tick(0, step.dt);
+        EXPECT_EQ(popup.color >> 24, step.alpha);
+        EXPECT_FLOAT_EQ(popup.position.x, step.x);
+        EXPECT_FLOAT_EQ(popup.position.y, step.y);
+        EXPECT_FALSE(popup.bDead);
+    }
+    popup.tick(0, 0.0625);
+    EXPECT_TRUE(popup.bDead);
+
+    // Shorter than its fade: partly faded from the first tick.
+    FloatingText brief(&font(), 0, 0, 0, u"!", 0xFFFFFFFF, 0, 0, 0, 0.125);
+    brief.tick(0, 0.0625);
+    EXPECT_EQ(brief.color >> 24, 63u);
+}
+
+TEST_F(PopupTest, ABonusPanelSlidesInFromItsSideWithinHalfASecond)
+{
+    for (const int32_t side : {-1, 1}) {
+        BonusNotification panel(0xFF00FF00, side, false, u"Pecking order", u"+1000");
+        panel.basePosition = {100, 50, 0};
+        const float w = panel.pSkin->width;
+        panel.tick(0, 0.25);
+        EXPECT_FLOAT_EQ(panel.position.x, 100 + 0.25f * w * float(side)) << side;
+        EXPECT_FLOAT_EQ(panel.scale.x, -float(side));
+        panel.tick(0, 0.25);
+        EXPECT_FLOAT_EQ(panel.position.x, 100);
+        panel.tick(0, 1);
+        EXPECT_FLOAT_EQ(panel.position.x, 100);
+        EXPECT_FALSE(panel.bDead) << "its owner retires it";
+    }
+}
+
+TEST_F(PopupTest, AnEggSplatPlaysItsFramesOnceAndEnds)
+{
+    EggBreakSprite splat(0, 0, 0);
+    ASSERT_EQ(splat.sheet->skins.size(), 8u);
+    EXPECT_GE(splat.rate, 0.75f);
+    EXPECT_LT(splat.rate, 1.5f);
+    splat.rate = 1;
+    const std::vector<Skin*>& frames = splat.sheet->skins;
+    const struct {
+        double dt;
+        size_t frame;
+    } steps[] = {{0.125, 0}, {0.125, 1}, {0.25, 3}, {0.375, 6}};
+    for (const auto& step : steps) {
+        splat.tick(0, step.dt);
+        EXPECT_EQ(splat.pSkin, frames[step.frame]) << splat.progress;
+        EXPECT_FALSE(splat.bDead);
+    }
+    splat.tick(0, 0.125);
+    EXPECT_EQ(splat.pSkin, frames[7]);
+    EXPECT_TRUE(splat.bDead);
+}
+
+TEST_F(PopupTest, ASpeechBubbleShowsForATimeThatGrowsWithItsText)
+{
+    SpeechBubble bubble(nullptr, false);
+    const struct {
+        size_t characters;
+        double duration, shown;
+    } cases[] = {{10, 0, 2.5}, {40, 0, 4.0}, {10, 1.5, 1.5}};
+    for (const auto& c : cases) {
+        bubble.setText(0, std::u16string(c.characters, u'x'), c.duration);
+        EXPECT_DOUBLE_EQ(bubble.remainingTime, c.shown) << c.characters;
+    }
+    bubble.setText(0, u"Hi", 0);
+    EXPECT_EQ(bubble.frameWidth, 40);
+    EXPECT_EQ(bubble.frameHeight, 40);
+    bubble.tick(0, 2);
+    bubble.setText(0, u"Again", 0);
+    EXPECT_DOUBLE_EQ(bubble.remainingTime, 2.5) << "a new text restarts the time";
+    bubble.tick(0, 2.5);
+    EXPECT_TRUE(bubble.bDead);
+
+    SpeechBubble silent(nullptr, true);
+    silent.tick(0, 1.0 / 60);
+    EXPECT_TRUE(silent.bDead);
+}
+
+}  // namespace

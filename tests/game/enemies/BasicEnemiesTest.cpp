@@ -1,0 +1,220 @@
+#include "EnemyScene.h"
+
+#include "engine/object/Packet.h"
+#include "game/enemies/Astronaut.h"
+#include "game/enemies/Chick.h"
+#include "game/enemies/Gromlet.h"
+#include "game/enemies/GromletMetal.h"
+#include "game/weapons/BulletDroppings.h"
+#include "game/weapons/Egg.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Moving objects trail on clients by a network tick, so the tests step a
+// few frames and compare the discrete state that every peer must share.
+constexpr int FRAMES_PER_TICK = 4;
+
+// Every peer plays the star system at the game's progress.
+void setCampaign(EnemyScene& scene, int32_t planet, float progress)
+{
+    for (const NetRole* peer : scene.game.peers()) {
+        scene.controllerOf(*peer).planet = planet;
+        scene.controllerOf(*peer).gameProgress = progress;
+    }
+}
+
+// An enemy created as a wave makes one, standing still at (x, y).
+template <class T>
+T* spawnEnemy(EnemyScene& scene, float x, float y, const std::function<void(T&)>& setup = nullptr)
+{
+    T* enemy = nullptr;
+    scene.onHost([&] {
+        enemy = createRegistered<T>();
+        enemy->rpc_local_construct();
+        enemy->rpc_local_netPostReplicate();
+        enemy->rpc_local_netPostInitialState();
+        scene.hostController().enemies->rpc_local_addChild(enemy);
+        enemy->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+        if (setup)
+            setup(*enemy);
+    });
+    return enemy;
+}
+
+// The enemy shots of a peer, in list order.
+template <class T>
+std::vector<T*> shotsOf(EnemyScene& scene, const NetRole& peer)
+{
+    std::vector<T*> shots;
+    for (BasicLink* link = scene.controllerOf(peer).enemyShots->firstChild; link; link = link->next)
+        if (auto* shot = dynamic_cast<T*>(static_cast<OxaBase*>(link)))
+            shots.push_back(shot);
+    return shots;
+}
+
+struct ValueCase {
+    const char* name;
+    std::function<Enemy*(EnemyScene&)> spawn;
+    int32_t planet;
+    int32_t health;
+    int32_t points;
+    bool bCounts;
+};
+
+const ValueCase VALUE_CASES[] = {
+    {"gromlet, first system", [](EnemyScene& s) { return spawnEnemy<Gromlet>(s, 0, 0); }, 0, 100, 1000, true},
+    {"gromlet, last system", [](EnemyScene& s) { return spawnEnemy<Gromlet>(s, 0, 0); }, 11, 1200, 2100, true},
+    {"metal gromlet, first system", [](EnemyScene& s) { return spawnEnemy<GromletMetal>(s, 0, 0); }, 0, 150, 1500, true},
+    {"metal gromlet, last system", [](EnemyScene& s) { return spawnEnemy<GromletMetal>(s, 0, 0); }, 11, 1800, 3150, true},
+    {"metal gromlet minion", [](EnemyScene& s) { return spawnEnemy<GromletMetalMinion>(s, 0, 0); }, 2, 450, 1, false},
+    {"chick, first system", [](EnemyScene& s) { return spawnEnemy<Chick>(s, 0, 0); }, 0, 50, 500, true},
+    {"chick, fifth system", [](EnemyScene& s) { return spawnEnemy<Chick>(s, 0, 0); }, 4, 250, 700, true},
+    {"chick, last system", [](EnemyScene& s) { return spawnEnemy<Chick>(s, 0, 0); }, 11, 600, 1050, true},
+    {"chick minion", [](EnemyScene& s) { return spawnEnemy<ChickMinion>(s, 0, 0); }, 3, 200, 1, false},
+    {"astronaut, first system", [](EnemyScene& s) { return spawnEnemy<Astronaut>(s, 0, 0); }, 0, 2000, 20000, true},
+    {"astronaut, last system", [](EnemyScene& s) { return spawnEnemy<Astronaut>(s, 0, 0); }, 11, 4750, 20000, true},
+};
+
+// Each peer computes the same health and points from the star system.
+TEST(BasicEnemiesTest, HealthAndPointsFollowTheStarSystem)
+{
+    EnemyScene scene;
+    for (const ValueCase& c : VALUE_CASES) {
+        SCOPED_TRACE(c.name);
+        setCampaign(scene, c.planet, 0);
+        const int spawnedBefore = scene.hostController().waveStats.enemiesSpawned;
+        Enemy* enemy = c.spawn(scene);
+        scene.game.step(2 * FRAMES_PER_TICK);
+        for (const NetRole* peer : scene.game.peers()) {
+            const auto* copy = dynamic_cast<const Enemy*>(peer->findObject(enemy->objectUID));
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->health, c.health);
+            EXPECT_EQ(copy->points, c.points);
+        }
+        EXPECT_EQ(scene.hostController().waveStats.enemiesSpawned - spawnedBefore, c.bCounts ? 1 : 0);
+        scene.onHost([&] { enemy->bDead = true; });
+    }
+}
+
+// A gromlet lays an egg straight down from below its body, a chick drops
+// its droppings from its centre; each peer makes the same shot with the same
+// drawn speed.
+TEST(BasicEnemiesTest, AttacksLayTheSameShotsOnEveryPeer)
+{
+    const struct {
+        float progress;
+        float eggMin, eggMax, dropMin, dropMax;
+    } cases[] = {{0.0f, 50, 100, 75, 85}, {1.0f, 50, 300, 200, 210}};
+    for (const auto& c : cases) {
+        EnemyScene scene;
+        setCampaign(scene, 0, c.progress);
+        Gromlet* gromlet = spawnEnemy<Gromlet>(scene, -100, 200);
+        Chick* chick = spawnEnemy<Chick>(scene, 100, 200);
+        scene.game.step(1 * FRAMES_PER_TICK);
+        scene.onHost([&] {
+            for (int i = 0; i < 3; ++i) {
+                gromlet->rpc_local_attack(-100.0f, 200.0f, FlatZ(), 0);
+                chick->rpc_local_attack(100.0f, 200.0f, FlatZ(), 0);
+            }
+        });
+        scene.game.step(2 * FRAMES_PER_TICK);
+        const std::vector<Egg*> hostEggs = shotsOf<Egg>(scene, scene.game.host());
+        const std::vector<BulletDroppings*> hostDrops = shotsOf<BulletDroppings>(scene, scene.game.host());
+        ASSERT_EQ(hostEggs.size(), 3u);
+        ASSERT_EQ(hostDrops.size(), 3u);
+        for (const Egg* egg : hostEggs) {
+            EXPECT_NEAR(egg->velocity.x, 0, 1e-4);
+            EXPECT_GE(-egg->velocity.y, c.eggMin);
+            EXPECT_LT(-egg->velocity.y, c.eggMax);
+            EXPECT_FLOAT_EQ(egg->position.x, -100);
+        }
+        for (const BulletDroppings* drop : hostDrops) {
+            EXPECT_GE(drop->speed, c.dropMin);
+            EXPECT_LT(drop->speed, c.dropMax);
+            EXPECT_FLOAT_EQ(drop->position.x, 100);
+        }
+        EXPECT_NE(hostEggs[0]->velocity.y, hostEggs[1]->velocity.y);
+        for (int i = 0; i < scene.game.clientCount(); ++i) {
+            const std::vector<Egg*> eggs = shotsOf<Egg>(scene, scene.game.client(i));
+            const std::vector<BulletDroppings*> drops = shotsOf<BulletDroppings>(scene, scene.game.client(i));
+            ASSERT_EQ(eggs.size(), hostEggs.size());
+            ASSERT_EQ(drops.size(), hostDrops.size());
+            for (size_t k = 0; k < eggs.size(); ++k) {
+                EXPECT_EQ(eggs[k]->objectUID, hostEggs[k]->objectUID);
+                EXPECT_EQ(eggs[k]->velocity, hostEggs[k]->velocity);
+                EXPECT_EQ(drops[k]->speed, hostDrops[k]->speed);
+            }
+        }
+    }
+}
+
+// A style from a peer outside the table is refused, in the call and in the
+// replicated state; frames wrap round the sheet.
+TEST(BasicEnemiesTest, BodyStylesOutsideTheTableAreRefused)
+{
+    EnemyScene scene;
+    RoleScope scope(scene.game.host());
+    Gromlet gromlet;
+    for (int32_t style : {-1, 2, 1000}) {
+        Gromlet::RPC_local_setSkinStyle call;
+        call.target = &gromlet;
+        call.arguments = {style, 0};
+        EXPECT_FALSE(call.isAcceptable()) << style;
+    }
+    Gromlet::RPC_local_setSkinStyle metal;
+    metal.target = &gromlet;
+    metal.arguments = {int32_t(Gromlet::STYLE_METAL), 4};
+    EXPECT_TRUE(metal.isAcceptable());
+
+    gromlet.bodyStyle = 7;
+    Packet packet(Packet::FLAG_NETWORK);
+    gromlet.netSerializeContents(packet);
+    packet.rewindToRead();
+    Gromlet copy;
+    copy.netSerializeContents(packet);
+    EXPECT_TRUE(packet.isFailed());
+    EXPECT_EQ(copy.bodyStyle, Gromlet::STYLE_STRIPES);
+
+    const struct {
+        int32_t frame, n, expected;
+    } frames[] = {{0, 48, 0}, {-1, 48, 47}, {48, 48, 0}, {50, 48, 2}, {-49, 48, 47}};
+    for (const auto& f : frames)
+        EXPECT_EQ(Gromlet::wrapFrame(f.frame, f.n), f.expected) << f.frame;
+}
+
+TEST(BasicEnemiesTest, TheFaceLooksAcrossItsGrid)
+{
+    const struct {
+        float x, y;
+        int32_t expected;
+    } cases[] = {{0, 0, 112}, {-1, 1, 0}, {0.9f, 1, 14}, {-1, 0.9f, 0}, {-1, -0.9f, 210}, {5, -5, 224}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Gromlet::faceFrame(c.x, c.y, 225), c.expected) << c.x << ", " << c.y;
+    EXPECT_EQ(Gromlet::faceFrame(1, -1, 100), 99) << "limited to the sheet";
+}
+
+// A hit pushes a gromlet away from the hit point, also when it kills; a
+// chick only when it survives.
+TEST(BasicEnemiesTest, HitsPushTheBodyAway)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::SOLO});
+    Gromlet* gromlet = spawnEnemy<Gromlet>(scene, 0, 0);
+    Chick* chick = spawnEnemy<Chick>(scene, 200, 0);
+    scene.game.step(1);
+    scene.onHost([&] {
+        gromlet->local_onDamageTaken(nullptr, -10, gromlet->position.y, FlatZ(), true);
+        chick->local_onDamageTaken(nullptr, 190, 0, FlatZ(), true);
+    });
+    EXPECT_FLOAT_EQ(gromlet->knockback.value().x, 8);
+    EXPECT_EQ(chick->knockback.value(), Vec3());
+    scene.onHost([&] { chick->local_onDamageTaken(nullptr, 200, -10, FlatZ(), false); });
+    EXPECT_FLOAT_EQ(chick->knockback.value().y, 10);
+    scene.game.step(15);
+    EXPECT_FLOAT_EQ(gromlet->knockback.value().x, 0) << "back at rest after a quarter second";
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+#include "EnemyScene.h"
+
+#include "engine/object/Packet.h"
+#include "game/enemies/CollectibleAtom.h"
+#include "game/enemies/CollectibleCoin.h"
+#include "game/enemies/CollectibleFloatingCoin.h"
+#include "game/enemies/CollectibleFood.h"
+#include "game/enemies/CollectibleGift.h"
+#include "game/enemies/CollectibleKey.h"
+#include "game/weapons/Weapon.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t START_LEVEL = 5;
+
+// What one caught item of a kind does: its points, the change of the
+// catching ship's power level and of the wave's record.
+struct CatchCase {
+    const char* name;
+    std::function<Collectible*(EnemyScene&)> spawn;
+    int32_t points;
+    int32_t levelChange;
+    std::function<void(Stats&)> record;
+};
+
+Stats withoutTime(Stats stats)
+{
+    stats.time = 0;
+    return stats;
+}
+
+std::vector<Stats> records(EnemyScene& scene)
+{
+    std::vector<Stats> all;
+    for (const NetRole* peer : scene.game.peers())
+        all.push_back(withoutTime(scene.controllerOf(*peer).waveStats));
+    return all;
+}
+
+std::vector<int32_t> levels(EnemyScene& scene, const PlayerObject& ship)
+{
+    std::vector<int32_t> all;
+    for (const NetRole* peer : scene.game.peers()) {
+        const auto* copy = dynamic_cast<const PlayerObject*>(peer->findObject(ship.objectUID));
+        all.push_back(copy && copy->getWeapon() ? copy->getWeapon()->getPowerLevel() : -99);
+    }
+    return all;
+}
+
+const CatchCase CATCH_CASES[] = {
+    {"coin",
+     [](EnemyScene& s) -> Collectible* {
+         return s.spawnItem<CollectibleCoin>([](CollectibleCoin& c) { c.rpc_local_spawn(1, 0.0f, 0.0f, FlatZ()); });
+     },
+     1000, 0,
+     [](Stats& r) {
+         ++r.coinsSpawned;
+         ++r.coinsCollected;
+     }},
+    {"floating coin",
+     [](EnemyScene& s) -> Collectible* {
+         return s.spawnItem<CollectibleFloatingCoin>([](CollectibleFloatingCoin& c) {
+             c.rpc_local_spawn(3, 0.0f, 0.0f, FlatZ(), 10.0f, 0.0f, FlatZ());
+         });
+     },
+     10000, 0,
+     [](Stats& r) {
+         ++r.coinsSpawned;
+         ++r.coinsCollected;
+     }},
+    {"food counted in units",
+     [](EnemyScene& s) -> Collectible* {
+         return s.spawnItem<CollectibleFood>([](CollectibleFood& f) { f.rpc_local_spawn(9, 0.0f, 0.0f, FlatZ()); });
+     },
+     12800, 0,
+     [](Stats& r) {
+         r.foodSpawned += 5;
+         r.foodCollected += 5;
+     }},
+    {"key",
+     [](EnemyScene& s) -> Collectible* {
+         return s.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(0.0f, 0.0f, FlatZ()); });
+     },
+     CollectibleKey::POINTS, 0,
+     [](Stats& r) {
+         ++r.keysSpawned;
+         ++r.keysCollected;
+     }},
+    {"gift of another weapon keeps the level",
+     [](EnemyScene& s) -> Collectible* {
+         return s.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(3, 0.0f, 0.0f, FlatZ()); });
+     },
+     0, 0,
+     [](Stats& r) {
+         ++r.powerupsSpawned;
+         ++r.powerupsCollected;
+     }},
+    {"atom",
+     [](EnemyScene& s) -> Collectible* {
+         return s.spawnItem<CollectibleAtom>(
+             [](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), static_cast<PlayerInfo*>(nullptr)); });
+     },
+     0, 1,
+     [](Stats& r) {
+         ++r.powerupsSpawned;
+         ++r.powerupsCollected;
+     }},
+    {"atom for the catching player only",
+     [](EnemyScene& s) -> Collectible* {
+         PlayerInfo* only = s.player(0);
+         return s.spawnItem<CollectibleAtom>([only](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), only); });
+     },
+     0, 1, [](Stats&) {}},
+};
+
+TEST(CollectibleTest, EachKindCaughtByAShipChangesItsWeaponAndTheWaveRecord)
+{
+    EnemyScene scene;
+    PlayerObject* ship = scene.spawnShip(0, 0, 0, START_LEVEL);
+    ASSERT_EQ(scene.game.runInAgreement(2), "");
+    for (const CatchCase& c : CATCH_CASES) {
+        SCOPED_TRACE(c.name);
+        std::vector<Stats> expected = records(scene);
+        for (Stats& r : expected)
+            c.record(r);
+        const std::vector<int32_t> levelsBefore = levels(scene, *ship);
+        Collectible* item = c.spawn(scene);
+        EXPECT_EQ(item->points, c.points);
+        const int itemId = item->objectUID;
+        ASSERT_EQ(scene.game.runInAgreement(3), "");
+        for (const NetRole* peer : scene.game.peers())
+            EXPECT_EQ(peer->findObject(itemId), nullptr) << "a caught item goes";
+        EXPECT_EQ(records(scene), expected);
+        std::vector<int32_t> expectedLevels = levelsBefore;
+        for (int32_t& level : expectedLevels)
+            level += c.levelChange;
+        EXPECT_EQ(levels(scene, *ship), expectedLevels);
+    }
+}
+
+// Both ships touch the item in the same tick: the first circle in the
+// host's list takes it, and every peer credits that ship alone.
+TEST(CollectibleTest, TwoShipsOnOneItemCreditExactlyOne)
+{
+    EnemyScene scene;
+    PlayerObject* first = scene.spawnShip(0, 0, 0, START_LEVEL);
+    PlayerObject* second = scene.spawnShip(1, 0, 0, START_LEVEL);
+    ASSERT_EQ(scene.game.runInAgreement(2), "");
+    scene.spawnItem<CollectibleAtom>(
+        [](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), static_cast<PlayerInfo*>(nullptr)); });
+    ASSERT_EQ(scene.game.runInAgreement(3), "");
+    const size_t peers = scene.game.peers().size();
+    EXPECT_EQ(levels(scene, *first), std::vector<int32_t>(peers, START_LEVEL + 1));
+    EXPECT_EQ(levels(scene, *second), std::vector<int32_t>(peers, START_LEVEL));
+    for (const Stats& record : records(scene))
+        EXPECT_EQ(record.powerupsCollected, 1);
+}
+
+TEST(CollectibleTest, OnlyTheRestrictedPlayerAndAShipWithCollisionsOnCatch)
+{
+    EnemyScene scene;
+    PlayerObject* other = scene.spawnShip(0, 0, 0, START_LEVEL);
+    PlayerObject* owner = scene.spawnShip(1, 0, 0, START_LEVEL);
+    scene.onHost([&] { owner->rpc_local_setCollisionsOff(true); });
+    ASSERT_EQ(scene.game.runInAgreement(2), "");
+    PlayerInfo* only = scene.player(1);
+    CollectibleAtom* atom = scene.spawnItem<CollectibleAtom>(
+        [only](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), only); });
+    scene.game.step(2);
+    ASSERT_FALSE(atom->bDead) << "neither the other player's ship nor one without collisions catches it";
+    scene.onHost([&] { owner->rpc_local_setCollisionsOff(false); });
+    ASSERT_EQ(scene.game.runInAgreement(3), "");
+    const size_t peers = scene.game.peers().size();
+    EXPECT_EQ(levels(scene, *owner), std::vector<int32_t>(peers, START_LEVEL + 1));
+    EXPECT_EQ(levels(scene, *other), std::vector<int32_t>(peers, START_LEVEL));
+    EXPECT_EQ(scene.hostController().waveStats.powerupsSpawned, 0) << "a player's own atom is no drop";
+}
+
+// Items nobody catches bounce to rest or fall out of view and go; they
+// count as spawned only.
+TEST(CollectibleTest, UncaughtItemsLeaveTheFieldCountedAsSpawned)
+{
+    EnemyScene scene;
+    scene.runToFight();
+    const std::vector<Stats> before = records(scene);
+    std::vector<int> ids;
+    ids.push_back(
+        scene.spawnItem<CollectibleCoin>([](CollectibleCoin& c) { c.rpc_local_spawn(0, 0.0f, 0.0f, FlatZ()); })
+            ->objectUID);
+    ids.push_back(
+        scene.spawnItem<CollectibleFood>([](CollectibleFood& f) { f.rpc_local_spawn(1, 0.0f, 0.0f, FlatZ()); })
+            ->objectUID);
+    ids.push_back(
+        scene.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(0.0f, 0.0f, FlatZ()); })->objectUID);
+    ids.push_back(
+        scene.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(0, 0.0f, 0.0f, FlatZ()); })
+            ->objectUID);
+    ids.push_back(scene
+                      .spawnItem<CollectibleAtom>([](CollectibleAtom& a) {
+                          a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), static_cast<PlayerInfo*>(nullptr));
+                      })
+                      ->objectUID);
+    // The items move on every peer, the clients a network tick behind the
+    // host, so only what they count is compared while they fly.
+    scene.game.step(10);
+    std::vector<Stats> expected = before;
+    for (Stats& r : expected) {
+        ++r.coinsSpawned;
+        r.foodSpawned += 10;
+        ++r.keysSpawned;
+        r.powerupsSpawned += 2;
+    }
+    EXPECT_EQ(records(scene), expected);
+    scene.game.step(20 * 60);
+    for (const NetRole* peer : scene.game.peers())
+        for (int id : ids)
+            EXPECT_EQ(peer->findObject(id), nullptr) << id;
+}
+
+// Types from a peer outside a class's table are refused, in calls and in
+// replicated state, and a type that never arrived leaves the item plain.
+TEST(CollectibleTest, RefusesTypesOutsideTheirTables)
+{
+    EnemyScene scene;
+    RoleScope scope(scene.game.host());
+    CollectibleCoin coin;
+    CollectibleFloatingCoin floating;
+    CollectibleFood food;
+    CollectibleGift gift;
+    const struct {
+        const char* name;
+        std::function<bool(int32_t)> accepts;
+        std::vector<int32_t> refused;
+        std::vector<int32_t> accepted;
+    } cases[] = {
+        {"coin",
+         [&](int32_t t) {
+             CollectibleCoin::RPC_local_spawn call;
+             call.target = &coin;
+             call.arguments = {t, 0.0f, 0.0f, FlatZ()};
+             return call.isAcceptable();
+         },
+         {-1, 3, 1000},
+         {0, 2}},
+        {"floating coin",
+         [&](int32_t t) {
+             CollectibleFloatingCoin::RPC_local_spawn call;
+             call.target = &floating;
+             call.arguments = {t, 0.0f, 0.0f, FlatZ(), 0.0f, 0.0f, FlatZ()};
+             return call.isAcceptable();
+         },
+         {0, 4},
+         {1, 3}},
+        {"food",
+         [&](int32_t t) {
+             CollectibleFood::RPC_local_spawn call;
+             call.target = &food;
+             call.arguments = {t, 0.0f, 0.0f, FlatZ()};
+             return call.isAcceptable();
+         },
+         {-1, 10},
+         {0, 9}},
+        {"gift",
+         [&](int32_t t) {
+             CollectibleGift::RPC_local_spawn call;
+             call.target = &gift;
+             call.arguments = {t, 0.0f, 0.0f, FlatZ()};
+             return call.isAcceptable();
+         },
+         {-1, 10},
+         {0, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t t : c.refused)
+            EXPECT_FALSE(c.accepts(t)) << t;
+        for (int32_t t : c.accepted)
+            EXPECT_TRUE(c.accepts(t)) << t;
+    }
+
+    coin.type = 7;
+    Packet packet(Packet::FLAG_NETWORK);
+    coin.netSerializeContents(packet);
+    packet.rewindToRead();
+    CollectibleCoin copy;
+    copy.netSerializeContents(packet);
+    EXPECT_TRUE(packet.isFailed());
+
+    food.netPostReplicate();
+    EXPECT_EQ(food.points, 0) << "no type, no value";
+}
+
+}  // namespace

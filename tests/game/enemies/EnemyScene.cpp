@@ -1,0 +1,161 @@
+#include "EnemyScene.h"
+
+#include "engine/media/EngineMedia.h"
+
+
+#include <algorithm>
+
+OXA_REGISTER_CLASS(ProbeEnemy, Enemy);
+
+void ProbeEnemy::tick(double time, double dt)
+{
+    lastTime = time;
+    if (firstTime < 0)
+        firstTime = time;
+    if (navigator)
+        navigator->tick(time, dt);
+    followNavigator(0);
+    Enemy::tick(time, dt);
+}
+
+void ProbeEnemy::local_construct()
+{
+    Enemy::local_construct();
+    auto* own = createRegistered<CollisionCircle>();
+    own->rpc_local_construct(static_cast<GameObject*>(this), 0.0f, 0.0f, RADIUS);
+    own->rpc_local_setHitCircle(true);
+    own->rpc_local_netPostReplicate();
+    own->rpc_local_netPostInitialState();
+}
+
+std::vector<ProbeEnemy::Entry> ProbeEnemy::journal;
+
+void ProbeEnemy::note(const char* hook)
+{
+    journal.push_back({THEROLE, hook});
+}
+
+std::vector<int> ProbeEnemy::countPerPeer(const std::vector<NetRole*>& peers, const std::string& hook)
+{
+    std::vector<int> counts;
+    for (const NetRole* peer : peers)
+        counts.push_back(int(std::count(journal.begin(), journal.end(), Entry{peer, hook})));
+    return counts;
+}
+
+void ProbeEnemy::local_onDamageTaken(OxaBase*, float, float, FlatZ, bool bKilled)
+{
+    note(bKilled ? "killing damage" : "damage");
+}
+
+void ProbeEnemy::local_onZeroDamageTaken(OxaBase*, float, float, FlatZ)
+{
+    note("zero damage");
+}
+
+void ProbeEnemy::local_onDeath(OxaBase* killer)
+{
+    Enemy::local_onDeath(killer);
+    note("death");
+}
+
+void ProbeEnemy::local_vanish()
+{
+    note("vanish");
+}
+
+void ProbeEnemy::local_attack(float, float, FlatZ, int32_t)
+{
+    note("attack");
+    attackTimes.push_back(lastTime);
+}
+
+EnemyScene::EnemyScene(GameSetup setup) : game(setup)
+{
+    EXPECT_TRUE(game.join());
+}
+
+GameController& EnemyScene::controllerOf(const NetRole& role)
+{
+    return *HeadlessGame::rootOf(role)->gameController;
+}
+
+void EnemyScene::onHost(const std::function<void()>& script)
+{
+    RoleScope scope(game.host());
+    script();
+}
+
+void EnemyScene::onHostInPlayField(const std::function<void()>& script)
+{
+    onHost([&] {
+        OxaBase* saved = OXA_MEDIA->currentContext;
+        OXA_MEDIA->currentContext = hostController().blenderContext;
+        script();
+        OXA_MEDIA->currentContext = saved;
+    });
+}
+
+void EnemyScene::construct(Enemy& enemy)
+{
+    enemy.rpc_local_construct();
+    enemy.rpc_local_netPostReplicate();
+    enemy.rpc_local_netPostInitialState();
+}
+
+ProbeEnemy* EnemyScene::spawnProbe(int32_t health, float x, float y, const std::function<void(ProbeEnemy&)>& setup,
+                                   EnemyGroup* group)
+{
+    ProbeEnemy* enemy = nullptr;
+    onHost([&] {
+        enemy = createRegistered<ProbeEnemy>();
+        if (setup)
+            setup(*enemy);
+        enemy->rpc_local_construct();
+        enemy->rpc_local_setHealth(health, -1);
+        enemy->rpc_local_netPostReplicate();
+        enemy->rpc_local_netPostInitialState();
+        if (group)
+            group->rpc_local_addMember(static_cast<Enemy*>(enemy));
+        else
+            hostController().enemies->rpc_local_addChild(enemy);
+        enemy->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+    });
+    return enemy;
+}
+
+void EnemyScene::runToFight()
+{
+    for (int frame = 0; frame < 60 * 60 && hostController().state != GameController::STATE_WAVE_RUNNING; ++frame)
+        game.step();
+    ASSERT_EQ(hostController().state, GameController::STATE_WAVE_RUNNING);
+}
+
+PlayerInfo* EnemyScene::player(int index)
+{
+    return HeadlessGame::rootOf(game.host())->listPlayers().at(size_t(index));
+}
+
+PlayerObject* EnemyScene::spawnShip(int playerIndex, float x, float y, int32_t level)
+{
+    PlayerObject* ship = nullptr;
+    onHost([&] {
+        ship = new PlayerObject;
+        ship->position = {x, y, 0};
+        GameController::registerNew(ship);
+        ship->rpc_local_setOwner(player(playerIndex));
+        auto* circle = createRegistered<CollisionCircle>();
+        circle->rpc_local_construct(static_cast<GameObject*>(ship), 0.0f, 0.0f, 16.0f);
+        circle->rpc_local_setHitCircle(true);
+        circle->rpc_local_netPostReplicate();
+        circle->rpc_local_netPostInitialState();
+        ship->rpc_local_netPostReplicate();
+        ship->rpc_local_netPostInitialState();
+        ship->rpc_local_installWeapon(0, level);
+        hostController().ships->rpc_local_addChild(ship);
+        ship->field = &field;
+        ship->updateVisuals();
+        ship->registerCollisionCircles(hostController().playerHitList);
+    });
+    return ship;
+}

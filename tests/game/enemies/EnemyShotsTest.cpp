@@ -1,0 +1,214 @@
+#include "EnemyScene.h"
+
+#include "engine/media/Texture.h"
+#include "engine/media/Skin.h"
+#include "engine/object/EngineObjects.h"
+#include "engine/object/ResourceManager.h"
+#include "game/weapons/BulletDroppings.h"
+#include "game/weapons/Egg.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace {
+
+// Moving objects trail on clients by a network tick, so the tests step a
+// few frames and compare the discrete state that every peer must share.
+constexpr int FRAMES_PER_TICK = 4;
+
+constexpr float DOWN = -std::numbers::pi_v<float> / 2;
+constexpr float UP = std::numbers::pi_v<float> / 2;
+
+// Notes each peer's hits, the circle and the peer.
+template <class Shot>
+class HitProbe : public Shot {
+public:
+    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override
+    {
+        Shot::local_onCollideAt(circle, x, y, z);
+        hits.push_back({THEROLE, circle});
+    }
+
+    struct Hit {
+        const ObjectRegistry* peer;
+        const CollisionCircle* circle;
+    };
+    static std::vector<Hit> hits;
+};
+template <class Shot>
+std::vector<typename HitProbe<Shot>::Hit> HitProbe<Shot>::hits;
+
+class ProbeEgg : public HitProbe<Egg> {
+public:
+    OXA_DECLARE_CLASS()
+};
+OXA_REGISTER_CLASS(ProbeEgg, Egg);
+
+class ProbeDroppings : public HitProbe<BulletDroppings> {
+public:
+    OXA_DECLARE_CLASS()
+};
+OXA_REGISTER_CLASS(ProbeDroppings, BulletDroppings);
+
+// A shot launched on the host as a laying enemy launches it.
+template <class T>
+T* launch(EnemyScene& scene, const std::function<void(T&)>& fire)
+{
+    T* shot = nullptr;
+    scene.onHost([&] {
+        shot = createRegistered<T>();
+        fire(*shot);
+        shot->rpc_local_netPostReplicate();
+        shot->rpc_local_netPostInitialState();
+        scene.hostController().enemyShots->rpc_local_addChild(shot);
+    });
+    return shot;
+}
+
+ProbeEgg* layEgg(EnemyScene& scene, float x, float y, float angle, float speed)
+{
+    return launch<ProbeEgg>(scene, [&](ProbeEgg& egg) { egg.rpc_local_fire(x, y, FlatZ(), angle, speed, true, false); });
+}
+
+ProbeDroppings* dropDroppings(EnemyScene& scene, float x, float y, float speed)
+{
+    return launch<ProbeDroppings>(scene,
+                                  [&](ProbeDroppings& drop) { drop.rpc_local_fire(x, y, FlatZ(), DOWN, speed); });
+}
+
+// A target on the players' side that stays where it is put, with one circle
+// of radius 16 in the host's list of circles that enemy shots hit.
+GameObject* spawnTarget(EnemyScene& scene, float x, float y)
+{
+    GameObject* target = nullptr;
+    scene.onHost([&] {
+        target = createRegistered<GameObject>();
+        target->position = {x, y, 0};
+        target->field = &scene.field;
+        // The circle starts where the target stands.
+        target->updateVisuals();
+        auto* circle = createRegistered<CollisionCircle>();
+        circle->rpc_local_construct(target, 0.0f, 0.0f, 16.0f);
+        circle->rpc_local_netPostReplicate();
+        circle->rpc_local_netPostInitialState();
+        target->rpc_local_netPostReplicate();
+        target->rpc_local_netPostInitialState();
+        scene.hostController().ships->rpc_local_addChild(target);
+        target->registerCollisionCircles(scene.hostController().playerHitList);
+    });
+    return target;
+}
+
+bool goneEverywhere(EnemyScene& scene, int id)
+{
+    for (const NetRole* peer : scene.game.peers())
+        if (peer->findObject(id))
+            return false;
+    return true;
+}
+
+class EnemyShotsTest : public testing::Test {
+protected:
+    EnemyShotsTest()
+    {
+        scene.runToFight();
+        ProbeEgg::hits.clear();
+        ProbeDroppings::hits.clear();
+    }
+
+    float groundLine() { return scene.hostController().playRect[3] + Egg::GROUND_HEIGHT; }
+
+    EnemyScene scene;
+};
+
+TEST_F(EnemyShotsTest, AnEggFliesStraightAndBreaksOnTheGroundLine)
+{
+    ProbeEgg* egg = layEgg(scene, 40, 0, DOWN, 120);
+    const int id = egg->objectUID;
+    ASSERT_GE(egg->groundOffset, -Egg::GROUND_SPREAD);
+    ASSERT_LT(egg->groundOffset, 0);
+    const float breakLine = groundLine() + egg->groundOffset;
+    scene.game.step(30);
+    EXPECT_FLOAT_EQ(egg->position.x, 40);
+    EXPECT_NEAR(egg->position.y, -60, 0.5);
+    float lowest = egg->position.y;
+    for (int frame = 0; frame < 60 * 20 && scene.game.host().findObject(id); ++frame) {
+        lowest = egg->position.y;
+        scene.game.step(1);
+    }
+    EXPECT_GE(lowest, breakLine);
+    EXPECT_LT(lowest - 120.0f / 60, breakLine) << "it breaks as soon as it passes its own line";
+    scene.game.step(2 * FRAMES_PER_TICK);
+    EXPECT_TRUE(goneEverywhere(scene, id));
+    EXPECT_TRUE(ProbeEgg::hits.empty());
+
+    ProbeEgg* low = layEgg(scene, 0, groundLine() - Egg::GROUND_SPREAD - 1, DOWN, 10);
+    const int lowId = low->objectUID;
+    scene.game.step(1);
+    EXPECT_EQ(scene.game.host().findObject(lowId), nullptr) << "launched below its line, it breaks at once";
+}
+
+// The hit reaches every peer once; an egg that breaks in the same tick still
+// reports it, and one that misses reports nothing.
+TEST_F(EnemyShotsTest, AnEggHitsTheFirstShipItTouches)
+{
+    const float low = groundLine() - Egg::GROUND_SPREAD - 2;
+    GameObject* ship = spawnTarget(scene, 0, -100);
+    GameObject* grounded = spawnTarget(scene, 300, low);
+    scene.game.step(1);
+    layEgg(scene, 0, 0, DOWN, 300);
+    layEgg(scene, 300, low, DOWN, 300);
+    layEgg(scene, 100, 0, DOWN, 300);
+    scene.game.step(30 * FRAMES_PER_TICK);
+    const auto* shipCircle = static_cast<const CollisionCircle*>(ship->circles.firstChild);
+    const auto* groundedCircle = static_cast<const CollisionCircle*>(grounded->circles.firstChild);
+    const std::vector<NetRole*> peers = scene.game.peers();
+    for (const NetRole* peer : peers) {
+        const auto hitsOf = [&](const CollisionCircle* hostCircle) {
+            return std::count_if(ProbeEgg::hits.begin(), ProbeEgg::hits.end(), [&](const auto& hit) {
+                return hit.peer == peer && hit.circle && hit.circle->objectUID == hostCircle->objectUID;
+            });
+        };
+        EXPECT_EQ(hitsOf(shipCircle), 1);
+        EXPECT_EQ(hitsOf(groundedCircle), 1);
+    }
+    EXPECT_EQ(ProbeEgg::hits.size(), 2 * peers.size()) << "the third egg passes by";
+}
+
+TEST_F(EnemyShotsTest, AnEggThatLeavesTheViewIsRemovedWithoutAHit)
+{
+    spawnTarget(scene, 0, 100);
+    ProbeEgg* egg = layEgg(scene, 0, 200, UP, 600);
+    const int id = egg->objectUID;
+    scene.game.step(6 * 60);
+    scene.game.step(2 * FRAMES_PER_TICK);
+    EXPECT_TRUE(goneEverywhere(scene, id));
+    EXPECT_TRUE(ProbeEgg::hits.empty());
+}
+
+TEST(EggTest, TheLayingFlagsPickTheFrame)
+{
+    EXPECT_EQ(Egg::frameFor(true, false), 0);
+    EXPECT_EQ(Egg::frameFor(false, false), 1);
+    EXPECT_EQ(Egg::frameFor(true, true), 2);
+    EXPECT_EQ(Egg::frameFor(false, true), 3);
+}
+
+// Droppings reach a little beyond a ship's circle.
+TEST_F(EnemyShotsTest, DroppingsFallAndHitWithinTheirReach)
+{
+    GameObject* ship = spawnTarget(scene, 0, -100);
+    scene.game.step(1);
+    const float radius = static_cast<const CollisionCircle*>(ship->circles.firstChild)->radius;
+    dropDroppings(scene, radius + BulletDroppings::HIT_REACH - 2, 0, 240);
+    ProbeDroppings* far = dropDroppings(scene, radius + BulletDroppings::HIT_REACH + 2, 0, 240);
+    scene.game.step(15);
+    EXPECT_NEAR(far->position.y, -60, 0.5);
+    scene.game.step(30 * FRAMES_PER_TICK);
+    EXPECT_EQ(ProbeDroppings::hits.size(), scene.game.peers().size());
+    for (const auto& hit : ProbeDroppings::hits)
+        EXPECT_EQ(hit.circle->owner->objectUID, ship->objectUID);
+}
+
+}  // namespace

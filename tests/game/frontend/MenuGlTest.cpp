@@ -1,0 +1,156 @@
+#include "engine/media/OxaGraphics.h"
+#include "engine/base/Language.h"
+#include "engine/media/GlTestDisplay.h"
+#include "game/frontend/MenuButton.h"
+#include "game/frontend/MenuEditBox.h"
+#include "game/frontend/MenuFixture.h"
+#include "game/frontend/MenuValueItems.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t BLACK = 0xFF000000;
+
+int red(uint32_t argb)
+{
+    return int((argb >> 16) & 0xFF);
+}
+
+int green(uint32_t argb)
+{
+    return int((argb >> 8) & 0xFF);
+}
+
+int blue(uint32_t argb)
+{
+    return int(argb & 0xFF);
+}
+
+// The game loaded onto the OpenGL device in an 800 x 480 window, so that a
+// world point (x, y) of a menu is back-buffer pixel (400 + x, 240 - y).
+class MenuGlTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        engine->pOxaGraphics = GlTestDisplay::openGraphics(glSettings, error);
+        if (!engine->pOxaGraphics)
+            GTEST_SKIP() << error;
+        MenuTest::SetUp();
+    }
+
+    // The engine goes while the display's settings are still there.
+    void TearDown() override
+    {
+        MenuTest::TearDown();
+        engine.reset();
+    }
+
+    std::vector<uint32_t> draw(Context& screen)
+    {
+        OxaGraphics& graphics = *engine->pOxaGraphics;
+        graphics.beginFrame();
+        screen.renderScreen();
+        std::vector<uint32_t> pixels(size_t(GlTestDisplay::WIDTH) * GlTestDisplay::HEIGHT);
+        graphics.device().readBackBuffer(pixels.data(), GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
+        return pixels;
+    }
+
+    MemoryIniFile glSettings{MemoryBuffer()};
+};
+
+struct Span {
+    bool bLit = false;
+    int left = 0;
+    int right = 0;
+};
+
+// The first and last lit pixel of the row at world height y within the
+// world columns from x0 to x1.
+Span litSpan(const std::vector<uint32_t>& pixels, float y, float x0, float x1)
+{
+    Span span;
+    const int row = 240 - int(y);
+    for (int x = 400 + int(x0); x <= 400 + int(x1); ++x) {
+        if (pixels[size_t(row) * GlTestDisplay::WIDTH + size_t(x)] != BLACK) {
+            if (!span.bLit)
+                span.left = x - 400;
+            span.bLit = true;
+            span.right = x - 400;
+        }
+    }
+    return span;
+}
+
+uint32_t pixelAt(const std::vector<uint32_t>& pixels, float x, float y)
+{
+    return pixels[size_t(240 - int(y)) * GlTestDisplay::WIDTH + size_t(400 + int(x))];
+}
+
+// Whether some pixel of the box (world units) has the caption colour of an
+// idle item: strong red and blue over less green.
+bool showsCaptionColour(const std::vector<uint32_t>& pixels, float x0, float y0, float x1, float y1)
+{
+    for (float y = y0; y <= y1; ++y) {
+        for (float x = x0; x <= x1; ++x) {
+            const uint32_t p = pixelAt(pixels, x, y);
+            if (red(p) > 150 && blue(p) > 200 && green(p) < red(p) - 30)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(MenuGlTest, EachKindOfItemLiesWhereItsLayoutPutsItInItsColours)
+{
+    bool bChecked = true;
+    int value = 2;
+    int option = 1;
+    int choice = 0;
+    std::u16string name = u"Ada";
+    auto* menu = new ContextMenu;
+    menu->bOwned = true;
+    menu->clearColour = BLACK;
+    struct Placed {
+        MenuItem* item;
+        float width;
+    };
+    const std::vector<Placed> items = {
+        {new MenuButton({-200, 170, 0}, u"Button", u""), 256},
+        {new MenuCheckBox({-100, 60, 0}, &bChecked, u"Check", u""), 50},
+        {new MenuValueItem({200, 170, 0}, &value, 0, 5, 1, u"", u""), 256},
+        {new MenuOptionItem({200, 60, 0}, &option, 0, 2, int(TextId::ENUMDIFFICULTY0), u"", u""), 256},
+        {new MenuEditBox({200, -60, 0}, &name, 8, u"", u""), 256},
+        {new MenuChoiceButton({-100, -60, 0}, &choice, 0, u"Choice", u""), 50},
+    };
+    for (const Placed& placed : items) {
+        placed.item->bShadow = false;
+        menu->addItem(placed.item);
+    }
+    show(menu);
+    const std::vector<uint32_t> pixels = draw(*menu);
+
+    for (const Placed& placed : items) {
+        const Vec3 at = placed.item->position;
+        SCOPED_TRACE(at.x);
+        SCOPED_TRACE(at.y);
+        // The frame's rounded body fills its width at mid-height, but for
+        // the thin rim the art leaves.
+        const float halfWidth = placed.width / 2;
+        const Span span = litSpan(pixels, at.y + 10, at.x - halfWidth - 20, at.x + halfWidth + 20);
+        EXPECT_NEAR(float(span.left), at.x - halfWidth, 4);
+        EXPECT_NEAR(float(span.right), at.x + halfWidth, 4);
+        const float h = placed.item->frameHeight();
+        EXPECT_EQ(pixelAt(pixels, at.x, at.y + h / 2 + 3), BLACK) << "nothing above the frame";
+        const uint32_t body = pixelAt(pixels, at.x - halfWidth + 10, at.y + 15);
+        EXPECT_GT(blue(body), red(body)) << std::hex << body << ": the frame's blue body";
+    }
+    EXPECT_TRUE(showsCaptionColour(pixels, -260, 160, -140, 180)) << "the button's caption inside its frame";
+    EXPECT_TRUE(showsCaptionColour(pixels, -200, 50, -130, 70)) << "the check box's caption on its left";
+    EXPECT_TRUE(showsCaptionColour(pixels, -70, -70, 0, -50)) << "the choice's caption on its right";
+    EXPECT_TRUE(showsCaptionColour(pixels, 180, 160, 220, 180)) << "the value in the middle of its item";
+}
+
+}  // namespace
