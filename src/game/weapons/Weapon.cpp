@@ -93,7 +93,7 @@ void Weapon::tick(double time, double dt)
 // last shot, for half the heat; a held trigger fires once per interval.
 void Weapon::pullTrigger(double time, double dt)
 {
-    getPlayerOwner();
+    const bool bTriggerHeld = getPlayerOwner()->buttons[BUTTON_FIRE].held;
     PlayerObject* carrier = ship();
     const bool wasFiring = bFiring;
     float shotHeat = heatPerShot;

@@ -69,9 +69,6 @@ public:
     int32_t powerLevel = -1;
     double statTimer = 0;
     double statPeriod = 1.0;
-    // Host: the owner's fire input, as the ship hands it over before it
-    // ticks the weapon.
-    bool bTriggerHeld = false;
 
 protected:
     // A type's constructor: its number, interval and heat.

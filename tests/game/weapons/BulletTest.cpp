@@ -15,8 +15,14 @@ namespace {
 constexpr float UP = std::numbers::pi_v<float> / 2;
 constexpr float DT = float(HeadlessGame::FRAME);
 
+// The ship waits at the centre of the field, out of the shots' way.
 class BulletTest : public WeaponsTest {
 protected:
+    void SetUp() override
+    {
+        WeaponsTest::SetUp();
+        ship().getHitCircle()->bActive = false;
+    }
     template <class T>
     T* straightShot(float x, float y)
     {
@@ -137,23 +143,34 @@ TEST_F(BulletTest, ASwarmMissileWaitsForItsPathThenHitsOnItAndShrinksIntoTheHit)
 
 TEST_F(BulletTest, ABoltHitsAShipThatCrossesItWithinOneFrame)
 {
-    TestShip* ship = shipAt(-100, 0, UP);
+    TestEnemy* target = shipSideTargetAt(-100, 0, 10);
     launch<BulletBolt4Red>(hostController().enemyShots,
                            [](BulletBolt4Red& bolt) { bolt.rpc_local_fire(0.0f, 0.0f, 0.0f, UP, 0.0f); });
     game.step(1);
-    ship->setPosition(100, 0, 0);
+    target->setPosition(100, 0, 0);
     game.step(1);
-    EXPECT_EQ(ship->hitsTaken, 1);
+    EXPECT_EQ(target->hits.size(), 1u);
     EXPECT_TRUE(shots(hostController().enemyShots).empty());
     EXPECT_EQ(waveStats().shotsFired, 0) << "an enemy shot counts nothing";
     EXPECT_EQ(waveStats().shotsImpacted, 0);
+}
+
+TEST_F(BulletTest, ABoltKillsTheShipItMeets)
+{
+    ship().getHitCircle()->bActive = true;
+    const Vec3 at = shipPosition();
+    launch<BulletBolt4Red>(hostController().enemyShots,
+                           [&](BulletBolt4Red& bolt) { bolt.rpc_local_fire(at.x, at.y + 100, 0.0f, -UP, 300.0f); });
+    game.step(30);
+    EXPECT_EQ(ship().state, PlayerObject::STATE_DYING);
+    EXPECT_TRUE(shots(hostController().enemyShots).empty());
 }
 
 // An arc of rate 0.5 and fade share 0.2 lives 2 s and hurts between 0.4 s
 // and 1.6 s, on every host tick of contact.
 TEST_F(BulletTest, AnArcHurtsOnlyAtFullStrengthAndEndsWithItsSource)
 {
-    TestShip* ship = shipAt(0, 100, UP);
+    TestEnemy* target = shipSideTargetAt(0, 100, 10);
     TestEnemy* source = enemyAt(0, -200, 10);
     std::vector<double> hitTimes;
     auto fireArc = [&] {
@@ -163,9 +180,9 @@ TEST_F(BulletTest, AnArcHurtsOnlyAtFullStrengthAndEndsWithItsSource)
     };
     fireArc();
     for (int frame = 1; frame <= 150; ++frame) {
-        const int32_t before = ship->hitsTaken;
+        const size_t before = target->hits.size();
         game.step(1);
-        if (ship->hitsTaken != before)
+        if (target->hits.size() != before)
             hitTimes.push_back(frame / 60.0);
     }
     ASSERT_FALSE(hitTimes.empty());
@@ -198,12 +215,12 @@ TEST_F(BulletTest, ATaperOpensFastClosesAgainAndHurtsOnlyWhenFullyOpen)
         EXPECT_FLOAT_EQ(beam->openingAngle(), c.angle) << c.progress;
     }
     beam->progress = 0;
-    // A ship 14 degrees off the beam, 200 units out: inside the open cone.
-    TestShip* ship = shipAt(-50, 200, UP);
+    // A ship-side target 14 degrees off the beam, 200 units out: inside the open cone.
+    TestEnemy* target = shipSideTargetAt(-50, 200, 10);
     game.step(20);
-    EXPECT_EQ(ship->hitsTaken, 0) << "still opening";
+    EXPECT_TRUE(target->hits.empty()) << "still opening";
     game.step(60);
-    EXPECT_GT(ship->hitsTaken, 40);
+    EXPECT_GT(target->hits.size(), 40u);
 }
 
 }  // namespace

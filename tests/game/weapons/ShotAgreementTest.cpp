@@ -1,10 +1,8 @@
 #include "WeaponsFixture.h"
 
+#include <utility>
 
 namespace {
-
-// Straight up, as exactly as a placement from the host carries it.
-constexpr float UP = 1.5703125f;
 
 class ShotAgreementTest : public WeaponsTest {
 protected:
@@ -30,20 +28,20 @@ protected:
     }
 };
 
-// The host fires; the shots, the shared draws and the hits come out the
-// same on every peer. Shots in flight may trail on the clients by a tick,
-// so the peers are compared once every shot has ended.
+// The host's player holds fire; the shots, the shared draws and the hits
+// come out the same on every peer. Shots in flight may trail on the clients
+// by a tick, so the peers are compared once every shot has ended.
 TEST_F(ShotAgreementTest, MachineGunAndSwarmHitsAgreeOnEveryPeer)
 {
+    const Vec3 at = shipPosition();
     std::vector<TestEnemy*> enemies;
     for (int i = 0; i < 8; ++i)
-        enemies.push_back(enemyAt(-140 + 40 * float(i), 150 + 10 * float(i % 3), 12));
-    TestShip* ship = shipAt(0, -200, UP);
+        enemies.push_back(enemyAt(at.x - 140 + 40 * float(i), at.y + 350 + 10 * float(i % 3), 12));
     for (const auto& [type, level] : {std::pair{7, 20}, std::pair{8, 5}}) {
-        arm(*ship, type, level);
-        ship->bTrigger = true;
+        arm(type, level);
+        holdFire(true);
         game.step(40);
-        ship->bTrigger = false;
+        holdFire(false);
         game.step(180);
         EXPECT_TRUE(shots().empty()) << type;
         EXPECT_EQ(game.compareAll(), "") << type;

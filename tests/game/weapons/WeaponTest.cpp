@@ -9,6 +9,7 @@
 #include "game/weapons/WeaponSwarm.h"
 #include "support/FakeClock.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,29 +39,44 @@ public:
     int stops = 0;
 };
 
-// Holds fire for the listed frames of 1/60 s and notes the game time of
-// every shot.
+// Holds the real fire key for the listed frames of 1/60 s and notes the
+// game time of every shot of a weapon on the host's ship, whose reserve
+// does not refill so that the heat is plain to count.
 class TriggerTest : public WeaponsTest {
 protected:
     void SetUp() override
     {
         WeaponsTest::SetUp();
-        ship = shipAt(0, -200, GameController::HALF_PI);
         // The host's alone: the trigger rule runs only there.
+        installed = ship().weapon;
         weapon = new CountingWeapon;
-        weapon->GameObject::local_setOwner(ship->playerOwnerOrNull());
-        ship->weapon = weapon;
+        weapon->GameObject::local_setOwner(hostPlayer());
+        ship().weapon = weapon;
+        ship().heatRefill = 0;
     }
     void TearDown() override
     {
-        ship->weapon = nullptr;
+        ship().weapon = installed;
         delete weapon;
-        WeaponsTest::TearDown();
     }
     void hold(bool bHeld, int frames)
     {
-        ship->bTrigger = bHeld;
+        holdFire(bHeld);
         game.step(frames);
+    }
+    // The press reaches the host over the player's input.
+    void pressUntilTheFirstShot()
+    {
+        holdFire(true);
+        for (int frame = 0; frame < 10 && weapon->shotTimes.empty(); ++frame)
+            game.step();
+        ASSERT_EQ(weapon->shotTimes.size(), 1u);
+    }
+    void setHeat(float heat, bool bOverheated)
+    {
+        RoleScope scope(game.host());
+        ship().rpc_local_setHeat(heat);
+        ship().rpc_local_setOverheated(bOverheated);
     }
     // Each gap between shots lies between the least time and one frame
     // later: the shot comes on the first frame that reaches it.
@@ -73,26 +89,25 @@ protected:
         }
     }
 
-    TestShip* ship = nullptr;
+    Weapon* installed = nullptr;
     CountingWeapon* weapon = nullptr;
 };
 
 TEST_F(TriggerTest, AHeldTriggerFiresAtThePressAndThenOncePerInterval)
 {
-    hold(true, 1);
-    ASSERT_EQ(weapon->shotTimes.size(), 1u);
-    EXPECT_FLOAT_EQ(ship->getHeat(), 0.9f);
+    pressUntilTheFirstShot();
+    EXPECT_FLOAT_EQ(ship().getHeat(), 0.9f) << "the first shot of a press costs half the heat";
     hold(true, 40);
     ASSERT_EQ(weapon->shotTimes.size(), 3u);
     expectGaps(0.3);
-    EXPECT_FLOAT_EQ(ship->getHeat(), 0.5f) << "held shots cost the full heat";
+    EXPECT_FLOAT_EQ(ship().getHeat(), 0.5f) << "held shots cost the full heat";
     EXPECT_EQ(weapon->starts, 1);
     EXPECT_EQ(weapon->stops, 0);
 }
 
 TEST_F(TriggerTest, ANewPressWaitsForTheRetriggerDelayAndAReleaseBeforeItFiresNothing)
 {
-    hold(true, 1);
+    pressUntilTheFirstShot();
     hold(false, 2);
     hold(true, 2);
     EXPECT_EQ(weapon->shotTimes.size(), 1u) << "0.15 s have not passed";
@@ -106,12 +121,12 @@ TEST_F(TriggerTest, ANewPressWaitsForTheRetriggerDelayAndAReleaseBeforeItFiresNo
 
 TEST_F(TriggerTest, AnOverheatedShipStopsTheWeaponOnceAndFiresNothing)
 {
-    hold(true, 3);
-    ship->overheated = 1;
+    pressUntilTheFirstShot();
+    setHeat(0, true);
     hold(true, 60);
     EXPECT_EQ(weapon->shotTimes.size(), 1u);
     EXPECT_EQ(weapon->stops, 1);
-    ship->overheated = 0;
+    setHeat(1, false);
     hold(true, 1);
     EXPECT_EQ(weapon->shotTimes.size(), 2u) << "holding on counts as a new press";
     EXPECT_EQ(weapon->starts, 2);
@@ -120,11 +135,12 @@ TEST_F(TriggerTest, AnOverheatedShipStopsTheWeaponOnceAndFiresNothing)
 TEST_F(TriggerTest, ClientsLeaveTheTriggerToTheHost)
 {
     RoleScope scope(game.client(0));
-    auto* copy = new CountingWeapon;
-    copy->bTriggerHeld = true;
+    PlayerInfo* player = HeadlessGame::rootOf(game.client(0))->listPlayers().front();
+    player->buttons[BUTTON_FIRE].held = true;
+    auto copy = std::make_unique<CountingWeapon>();
+    copy->GameObject::local_setOwner(player);
     copy->tick(10, 1.0 / 60);
     EXPECT_TRUE(copy->shotTimes.empty());
-    delete copy;
 }
 
 // The weapon types and their constants; a type from outside the table is
@@ -165,13 +181,12 @@ TEST(WeaponTypesTest, EachTypeHasItsClassIntervalAndHeat)
 
 TEST_F(WeaponsTest, InstallingPassesThroughLevelZeroToTheLevelAsked)
 {
-    TestShip* ship = shipAt(0, 0, GameController::HALF_PI);
-    arm(*ship, 7, 5);
-    EXPECT_EQ(ship->getWeapon()->getPowerLevel(), 5);
-    EXPECT_EQ(ship->getWeapon()->getPlayerOwner(), ship->playerOwnerOrNull());
+    arm(7, 5);
+    EXPECT_EQ(ship().getWeapon()->getPowerLevel(), 5);
+    EXPECT_EQ(ship().getWeapon()->getPlayerOwner(), hostPlayer());
     game.step(10);
     for (int i = 0; i < game.clientCount(); ++i) {
-        const auto* copy = on(game.client(i), ship->getWeapon());
+        const auto* copy = on(game.client(i), ship().getWeapon());
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->getPowerLevel(), 5);
     }

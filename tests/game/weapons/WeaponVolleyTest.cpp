@@ -25,18 +25,13 @@ protected:
         armAt(type, level);
         return fire();
     }
-    void armAt(int32_t type, int32_t level)
-    {
-        if (!ship)
-            ship = shipAt(0, 0, UP);
-        arm(*ship, type, level);
-    }
+    void armAt(int32_t type, int32_t level) { arm(type, level); }
     std::vector<std::string> fire()
     {
         const size_t before = shots().size();
         {
             RoleScope scope(game.host());
-            ship->getWeapon()->rpc_local_fire(0.0f, 0.0f, 0.0f, UP);
+            ship().getWeapon()->rpc_local_fire(0.0f, 0.0f, 0.0f, UP);
         }
         std::vector<std::string> found;
         const std::vector<GameObject*> all = shots();
@@ -57,9 +52,7 @@ protected:
         std::free(name);
         return text;
     }
-    Weapon& weapon() { return *ship->getWeapon(); }
-
-    TestShip* ship = nullptr;
+    Weapon& weapon() { return *ship().getWeapon(); }
 };
 
 struct VolleyCase {

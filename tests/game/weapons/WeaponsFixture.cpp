@@ -5,13 +5,10 @@
 
 OXA_REGISTER_CLASS(TestEnemy, GameObject);
 OXA_REGISTER_RPC(TestEnemy, local_place, RuntimeClass::idOfName(u"TestEnemy::local_place"));
-OXA_REGISTER_CLASS(TestShip, PlayerObject);
-OXA_REGISTER_RPC(TestShip, local_arm, RuntimeClass::idOfName(u"TestShip::local_arm"));
-OXA_REGISTER_RPC(TestShip, local_addCircle, RuntimeClass::idOfName(u"TestShip::local_addCircle"));
-OXA_REGISTER_RPC(TestShip, local_place, RuntimeClass::idOfName(u"TestShip::local_place"));
-OXA_REGISTER_RPC(TestShip, local_disarm, RuntimeClass::idOfName(u"TestShip::local_disarm"));
 
 namespace {
+
+constexpr int KEY_SPACE = 57;
 
 // The frames of the shots whose size decides their hits, as the game's
 // data lays them out.
@@ -35,67 +32,18 @@ GameField fieldOf(const GameController& controller)
 
 void TestEnemy::netPostReplicate()
 {
-    GameController* controller = GameController::current();
-    ownField = fieldOf(*controller);
-    field = &ownField;
-}
-
-void TestEnemy::local_place(float x, float y, float radius)
-{
-    setPosition(x, y, 0);
-    auto* circle = new CollisionCircle;
-    GameController::registerNew(circle);
-    circle->rpc_local_construct(this, 0.0f, 0.0f, radius);
-    registerCollisionCircles(GameController::current()->enemyHitList);
-}
-
-void TestShip::netPostReplicate()
-{
     ownField = fieldOf(*GameController::current());
     field = &ownField;
 }
 
-void TestShip::local_place(float x, float y, float heading)
+void TestEnemy::local_place(float x, float y, float radius, bool bShipSide)
 {
-    setAngle(heading);
-    rotation.z = heading;
     setPosition(x, y, 0);
-}
-
-void TestShip::local_addCircle(float radius)
-{
     auto* circle = new CollisionCircle;
     GameController::registerNew(circle);
     circle->rpc_local_construct(this, 0.0f, 0.0f, radius);
-    registerCollisionCircles(GameController::current()->playerHitList);
-}
-
-void TestShip::tick(double time, double dt)
-{
-    PlayerObject::tick(time, dt);
-    if (weapon) {
-        weapon->bTriggerHeld = bTrigger;
-        weapon->tick(time, dt);
-    }
-}
-
-void TestShip::local_disarm()
-{
-    if (weapon)
-        weapon->destroy();
-    weapon = nullptr;
-}
-
-void TestShip::local_arm(int32_t type, int32_t level)
-{
-    local_disarm();
-    weapon = Weapon::createByType(type);
-    GameController::registerNew(weapon);
-    weapon->rpc_local_setOwner(playerOwnerOrNull());
-    weapon->rpc_local_netPostReplicate();
-    weapon->rpc_local_netPostInitialState();
-    weapon->rpc_local_setPowerLevel(level);
-    rpc_local_setHeat(1.0f);
+    GameController* controller = GameController::current();
+    registerCollisionCircles(bShipSide ? controller->playerHitList : controller->enemyHitList);
 }
 
 void WeaponsTest::SetUp()
@@ -108,21 +56,19 @@ void WeaponsTest::SetUp()
         skins.push_back(std::move(skin));
     }
     targets = spawnOnHost<OxaBase>(hostController().blenderContext);
-    // Past the re-trigger delay of game time 0, so that a first press fires.
-    game.step(12);
+    field = hostField();
+    ship().field = &field;
+    ASSERT_TRUE(flyIn());
 }
 
-// Ship weapons live outside the tree: every peer ends its own before the
-// game goes.
-void WeaponsTest::TearDown()
+bool WeaponsTest::flyIn()
 {
-    {
-        RoleScope scope(game.host());
-        for (BasicLink* link = hostController().ships->firstChild; link; link = link->next)
-            if (auto* ship = dynamic_cast<TestShip*>(static_cast<OxaBase*>(link)))
-                ship->rpc_local_disarm();
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        if (ship().state == PlayerObject::STATE_ALIVE)
+            return true;
+        game.step();
     }
-    game.step(5);
+    return false;
 }
 
 GameField WeaponsTest::hostField()
@@ -130,29 +76,36 @@ GameField WeaponsTest::hostField()
     return fieldOf(hostController());
 }
 
-TestEnemy* WeaponsTest::enemyAt(float x, float y, float radius)
+TestEnemy* WeaponsTest::targetAt(float x, float y, float radius, bool bShipSide)
 {
     auto* enemy = spawnOnHost<TestEnemy>(targets);
     RoleScope scope(game.host());
-    enemy->rpc_local_place(x, y, radius);
+    enemy->rpc_local_place(x, y, radius, bShipSide);
     return enemy;
 }
 
-TestShip* WeaponsTest::shipAt(float x, float y, float heading)
+TestEnemy* WeaponsTest::enemyAt(float x, float y, float radius)
 {
-    auto* ship = spawnOnHost<TestShip>(hostController().ships);
-    RoleScope scope(game.host());
-    ship->rpc_local_setOwner(hostPlayer());
-    ship->rpc_local_place(x, y, heading);
-    ship->rpc_local_setState(Weapon::SHIP_ALIVE);
-    ship->rpc_local_addCircle(10.0f);
-    return ship;
+    return targetAt(x, y, radius, false);
 }
 
-void WeaponsTest::arm(TestShip& ship, int32_t type, int32_t level)
+TestEnemy* WeaponsTest::shipSideTargetAt(float x, float y, float radius)
+{
+    return targetAt(x, y, radius, true);
+}
+
+void WeaponsTest::arm(int32_t type, int32_t level)
 {
     RoleScope scope(game.host());
-    ship.rpc_local_arm(type, level);
+    ship().rpc_local_installWeapon(type, level);
+}
+
+void WeaponsTest::holdFire(bool bHeld)
+{
+    if (bHeld)
+        game.input(0).holdKey(KEY_SPACE);
+    else
+        game.input(0).releaseKey(KEY_SPACE);
 }
 
 std::vector<GameObject*> WeaponsTest::shots(OxaBase* list)

@@ -5,6 +5,7 @@
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
@@ -16,8 +17,9 @@
 #include <memory>
 #include <vector>
 
-// A target of the tests: one circle in the enemies' hit list that takes
-// every hit in full and notes it.
+// A target of the tests: one circle that takes every hit in full and notes
+// it, in the enemies' hit list or, as a stand for a ship that survives its
+// hits, in the ships'.
 class TestEnemy : public GameObject {
 public:
     OXA_DECLARE_CLASS()
@@ -36,50 +38,22 @@ public:
         return amount;
     }
     void netPostReplicate() override;
-    void local_place(float x, float y, float radius);
+    void local_place(float x, float y, float radius, bool bShipSide);
     OXA_RPC(TestEnemy, local_place, RPC::EVERY_PEER)
 
     GameField ownField;
     std::vector<Hit> hits;
 };
 
-// A ship that ticks its weapon with the trigger the test holds, and whose
-// circle stands in the ships' hit list.
-class TestShip : public PlayerObject {
-public:
-    OXA_DECLARE_CLASS()
-
-    void tick(double time, double dt) override;
-    void netPostReplicate() override;
-    int32_t takeDamage(OxaBase*, int32_t amount, int32_t, float, float, float, CollisionCircle*) override
-    {
-        hitsTaken += amount;
-        return amount;
-    }
-    // The installation as the ship does it: the weapon is registered and
-    // passes through level 0 to the level asked for.
-    void local_arm(int32_t type, int32_t level);
-    void local_addCircle(float radius);
-    void local_place(float x, float y, float heading);
-    void local_disarm();
-    OXA_RPC(TestShip, local_arm, RPC::EVERY_PEER)
-    OXA_RPC(TestShip, local_disarm, RPC::EVERY_PEER)
-    OXA_RPC(TestShip, local_place, RPC::EVERY_PEER)
-    OXA_RPC(TestShip, local_addCircle, RPC::EVERY_PEER)
-
-    GameField ownField;
-    bool bTrigger = false;
-    int32_t hitsTaken = 0;
-};
-
-// A game whose host's player flies a test ship, with plain skins standing in
-// for the pictures the shots look up.
+// A game whose host's player flies the real ship, alive and in the fight
+// once the fixture is set up, with plain skins standing in for the pictures
+// the shots look up. The ship sits where the game puts it; the tests place
+// their targets relative to it.
 class WeaponsTest : public ::testing::Test {
 protected:
     explicit WeaponsTest(GameSetup setup = {}) : game(setup) {}
 
     void SetUp() override;
-    void TearDown() override;
 
     GameController& controller(NetRole& role) { return *HeadlessGame::rootOf(role)->gameController; }
     GameController& hostController() { return controller(game.host()); }
@@ -95,8 +69,17 @@ protected:
         return object;
     }
     TestEnemy* enemyAt(float x, float y, float radius);
-    TestShip* shipAt(float x, float y, float heading);
-    void arm(TestShip& ship, int32_t type, int32_t level);
+    // A target in the ships' hit list.
+    TestEnemy* shipSideTargetAt(float x, float y, float radius);
+    // The host player's ship and where it stands.
+    PlayerObject& ship() { return *hostPlayer()->getShip(); }
+    Vec3 shipPosition() { return ship().position; }
+    // Installs the weapon on the host's ship as a gift does.
+    void arm(int32_t type, int32_t level);
+    // The host player's fire key, held or released from the next frame on.
+    void holdFire(bool bHeld);
+    // Steps until the host's ship is alive; false when it never is.
+    bool flyIn();
     // A shot of the host's game by the launch sequence, in the list.
     template <class T, class Launch>
     T* launch(OxaBase* list, Launch&& fire)
@@ -117,8 +100,14 @@ protected:
     }
 
     HeadlessGame game;
+    // The host's field, handed to the host's ship and to the enemies the
+    // tests make, whose circles count only inside it.
+    GameField field;
     std::vector<std::unique_ptr<OxaBase>> skins;
-    // The test enemies stand apart from the wave's list, which the stand-in
+    // The test targets stand apart from the wave's list, which the stand-in
     // waves clear.
     OxaBase* targets = nullptr;
+
+private:
+    TestEnemy* targetAt(float x, float y, float radius, bool bShipSide);
 };
