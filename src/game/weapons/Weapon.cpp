@@ -5,6 +5,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "game/core/PlayerObject.h"
+#include "game/weapons/WeaponFork.h"
 #include "game/weapons/WeaponGatling.h"
 #include "game/weapons/WeaponIon.h"
 #include "game/weapons/WeaponMachineGun.h"

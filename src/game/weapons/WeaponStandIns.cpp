@@ -3,14 +3,12 @@
 OXA_REGISTER_CLASS(WeaponLaser, Weapon);
 OXA_REGISTER_CLASS(WeaponLightning, Weapon);
 OXA_REGISTER_CLASS(WeaponPlasma, Weapon);
-OXA_REGISTER_CLASS_ID(WeaponFork, 0x91F7945C, Weapon);
 OXA_REGISTER_CLASS_ID(WeaponCrazy, 0xD0B53593, Weapon);
 
 StandIn WeaponLaser::standIn(u"WeaponLaser", u"the laser gun fires no beams: its outlets are not built yet.");
 StandIn WeaponLightning::standIn(u"WeaponLightning",
                                  u"the lightning gun fires no beams: its outlets are not built yet.");
 StandIn WeaponPlasma::standIn(u"WeaponPlasma", u"the plasma gun fires no beams: its outlets are not built yet.");
-StandIn WeaponFork::standIn(u"WeaponFork", u"the fork gun fires no shots: its volleys are not built yet.");
 StandIn WeaponCrazy::standIn(u"WeaponCrazy", u"the crazy gun fires no beams: its outlets are not built yet.");
 
 WeaponLaser::WeaponLaser()
@@ -26,11 +24,6 @@ WeaponLightning::WeaponLightning()
 WeaponPlasma::WeaponPlasma()
 {
     setType(5, 0.2, 0.13f);
-}
-
-WeaponFork::WeaponFork()
-{
-    setType(6, 0.3, 0.125f);
 }
 
 WeaponCrazy::WeaponCrazy()

@@ -32,15 +32,6 @@ public:
     StandIn::Note note{standIn};
 };
 
-class WeaponFork : public Weapon {
-public:
-    OXA_DECLARE_CLASS()
-    WeaponFork();
-
-    static StandIn standIn;
-    StandIn::Note note{standIn};
-};
-
 class WeaponCrazy : public Weapon {
 public:
     OXA_DECLARE_CLASS()

@@ -10,7 +10,7 @@ TEST(StandInTest, ListsTheStandInsStillPresent)
 {
     EXPECT_EQ(StandIn::listNames(),
               (std::vector<std::u16string>{u"ContextCrashReport", u"MessageViewer", u"OverlayPause", u"WeaponCrazy",
-                                           u"WeaponFork", u"WeaponLaser", u"WeaponLightning", u"WeaponPlasma"}));
+                                           u"WeaponLaser", u"WeaponLightning", u"WeaponPlasma"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "WeaponsFixture.h"
 
 #include "engine/object/ExecutionGuard.h"
+#include "game/weapons/WeaponFork.h"
 #include "game/weapons/WeaponGatling.h"
 #include "game/weapons/WeaponIon.h"
 #include "game/weapons/WeaponMachineGun.h"

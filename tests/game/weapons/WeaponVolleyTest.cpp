@@ -81,6 +81,42 @@ TEST_F(VolleyTest, IonGunFansOutAndAddsAWiderPairAtTwenty)
     EXPECT_EQ(weapon().heatPerShot, 0.125f);
 }
 
+// A fresh fork starts closed: its pairs leave parallel, then open to their
+// spread, to twice it and back; the lone shot of level 0 sways instead.
+TEST_F(VolleyTest, ForkSwingsItsFanOverFourVolleys)
+{
+    const std::vector<VolleyCase> cases{
+        {0, {"BulletFork 0 0 -0.0491"}},
+        {1, {"BulletFork 0 -7 0.0000", "BulletFork 0 7 0.0000"}},
+        {4, {"BulletFork2 0 0 0.0000", "BulletFork -5 -10 0.0000", "BulletFork -5 10 0.0000"}},
+        {20,
+         {"BulletFork2 0 0 0.0000", "BulletFork2 -5 -10 0.0000", "BulletFork2 -5 10 0.0000",
+          "BulletFork2 -10 -20 0.0000", "BulletFork2 -10 20 0.0000", "BulletFork -15 -30 0.0000",
+          "BulletFork -15 30 0.0000"}},
+    };
+    for (const VolleyCase& c : cases)
+        EXPECT_EQ(volley(6, c.level), c.shots) << "level " << c.level;
+    EXPECT_EQ(volley(6, 10), volley(6, 19));
+
+    const struct {
+        int32_t level;
+        size_t shot;
+        std::vector<std::string> swing;
+    } swings[] = {
+        {0, 0, {"BulletFork 0 0 -0.0491", "BulletFork 0 0 0.0000", "BulletFork 0 0 0.0491", "BulletFork 0 0 0.0000"}},
+        {3,
+         2,
+         {"BulletFork -5 10 0.0000", "BulletFork -5 10 0.0982", "BulletFork -5 10 0.1963", "BulletFork -5 10 0.0982"}},
+    };
+    for (const auto& c : swings) {
+        armAt(6, c.level);
+        std::vector<std::string> seen;
+        for (int i = 0; i < 4; ++i)
+            seen.push_back(fire().at(c.shot));
+        EXPECT_EQ(seen, c.swing) << "level " << c.level;
+    }
+}
+
 TEST_F(VolleyTest, NeutronGunFiresParallelRowsOfStrongerBolts)
 {
     const std::vector<VolleyCase> cases{
