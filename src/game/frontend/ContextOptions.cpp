@@ -7,6 +7,7 @@
 #include "engine/base/Language.h"
 #include "game/app/GameGlobal.h"
 #include "game/effects/ContextStarfieldBackground.h"
+#include "game/frontend/ContextNetworkWizard.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuLabel.h"
 #include "game/frontend/MenuWidgets.h"
@@ -68,9 +69,11 @@ ContextOptions::ContextOptions()
 void ContextOptions::tickContents(double time, double dt)
 {
     ContextMenu::tickContents(time, dt);
-    // The settings screens and the network wizard come with their own issues.
-    for (MenuButton* button : {gameplayButton, controlsButton, graphicsButton, soundButton, networkWizardButton})
+    // The settings screens come with their own issues.
+    for (MenuButton* button : {gameplayButton, controlsButton, graphicsButton, soundButton})
         button->wasActivated();
+    if (networkWizardButton->wasActivated())
+        GLOBAL->contextManager->push(new ContextNetworkWizard1);
     if (languageButton && languageButton->wasActivated()) {
         OXA->defaultLanguage = ASK_FOR_LANGUAGE;
         bRestartRequested = true;

@@ -13,7 +13,7 @@
 #include "engine/object/RuntimeClass.h"
 #include "engine/media/AudioFixture.h"
 #include "game/app/GameFixture.h"
-#include "game/app/StandInScreens.h"
+#include "game/frontend/ContextCrashReport.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextMain.h"
 #include "game/frontend/StartupScreens.h"
