@@ -88,19 +88,6 @@ MenuButton* sideButton(const Vec3& at, TextId caption)
     return button;
 }
 
-// Makes a role the current one while the screen sets it up, as its tick
-// does later.
-class RoleScope {
-public:
-    explicit RoleScope(ObjectRegistry* role) : saved(THEROLE) { THEROLE = role; }
-    ~RoleScope() { THEROLE = saved; }
-    RoleScope(const RoleScope&) = delete;
-    RoleScope& operator=(const RoleScope&) = delete;
-
-private:
-    ObjectRegistry* saved;
-};
-
 }  // namespace
 
 NetAddress ContextNetManager::localNetworkAddress{NetHost::BROADCAST_IP, LOCAL_NETWORK_PORT};
@@ -196,12 +183,15 @@ GameServer* ContextNetManager::createServer(int playerLimit)
 }
 
 // A new game starts at the difficulty that the player chose last.
+// The host is the current role while it sets the game up, as in its ticks.
 void ContextNetManager::startServer()
 {
-    const RoleScope host(server);
+    ObjectRegistry* const saved = THEROLE;
+    THEROLE = server;
     server->start();
     const int difficulty = GLOBAL->profileManager.getCurrentProfile().lastDifficulty;
     server->getGameRoot()->gameController->difficulty = std::clamp(difficulty, 0, MAX_DIFFICULTY);
+    THEROLE = saved;
 }
 
 // The network game's host uses the screen's socket, the address that the
