@@ -39,9 +39,13 @@ void registerNew(OxaBase* object)
     THEROLE->registerObject(object);
 }
 
-// Names and chat come from other players: no colour change (the marker
-// and its colour in braces), line break or other control character reaches
-// the screen.
+std::u16string languageText(TextId id)
+{
+    return OXA->language->getText(id);
+}
+
+}  // namespace
+
 std::u16string cleanForDisplay(const std::u16string& text)
 {
     constexpr char16_t COLOUR_MARKER = u'\u001E';
@@ -58,13 +62,6 @@ std::u16string cleanForDisplay(const std::u16string& text)
     }
     return clean;
 }
-
-std::u16string languageText(TextId id)
-{
-    return OXA->language->getText(id);
-}
-
-}  // namespace
 
 MyRootObject::~MyRootObject()
 {
