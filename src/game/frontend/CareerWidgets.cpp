@@ -57,17 +57,9 @@ Skin* medalSkin(int medal)
     return static_cast<Skin*>(OXA->resourceManager->find(true, formatString(u"medals:%d", medal)));
 }
 
-// Lines of text wrapped to a width, each centred on x, from y down.
 void addTextBox(OxaBase& parent, const Vec3& at, FontQuad& font, int flags, const std::u16string& content)
 {
-    Vec3 line = at;
-    for (const MenuText::Line& wrapped : MenuText::wrap(font, content, TEXT_BOX_WIDTH)) {
-        std::u16string joined;
-        for (const MenuText::Run& run : wrapped.runs)
-            joined += run.text;
-        parent.addChild(new MenuLabel(line, &font, PANEL_TEXT_COLOUR, flags, joined));
-        line.y -= float(font.fontHeightScaled);
-    }
+    MenuScreenParts::addTextBox(parent, at, font, PANEL_TEXT_COLOUR, flags, content, TEXT_BOX_WIDTH);
 }
 
 }  // namespace

@@ -100,13 +100,6 @@ ProfileData& profile()
     return GLOBAL->profileManager.getCurrentProfile();
 }
 
-void beginCareerScreen(ContextMenu& screen, TextId title)
-{
-    screen.bOwned = true;
-    screen.preObject = GLOBAL->starfieldBackground;
-    MenuScreenParts::addTitle(screen, title);
-}
-
 MenuButton* addArrowButton(ContextMenu& screen, float x, char16_t glyph)
 {
     auto* button = new MenuButton({x * MenuLayoutDirection::signF, float(-screen.layoutTop), 0},
@@ -126,7 +119,7 @@ MenuLabel* hintLabel(float x, float y, TextId id)
 
 ContextCareerMenu::ContextCareerMenu()
 {
-    beginCareerScreen(*this, TextId::SOLOTITLE);
+    MenuScreenParts::beginScreen(*this, TextId::SOLOTITLE);
     addMissionChoices();
     addCareerPanel();
     MenuScreenParts::addCornerBackButton(*this, TextId::BACK);
@@ -279,7 +272,7 @@ std::u16string formatPercentage(int32_t part, int32_t whole)
 
 ContextCareerStatistics::ContextCareerStatistics()
 {
-    beginCareerScreen(*this, TextId::CAREERSTATISTICS);
+    MenuScreenParts::beginScreen(*this, TextId::CAREERSTATISTICS);
     MenuScreenParts::addCornerBackButton(*this, TextId::BACK);
     const Stats& s = profile().careerStats;
     const std::pair<TextId, std::u16string> rows[] = {

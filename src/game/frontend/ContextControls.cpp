@@ -40,19 +40,11 @@ void beginControlsScreen(ContextMenu& screen, const std::u16string& title)
     screen.addChild(new MenuLabel({0, float(screen.layoutTop), 0}, GLOBAL->fontLarge, WHITE, CENTRED + 0x10, title));
 }
 
-// A text box: the text broken at '|' and wrapped to the virtual screen,
-// centred line by line from its top.
+// A description wrapped to the virtual screen.
 void addTextBox(OxaBase& parent, float y, const std::u16string& description)
 {
-    FontQuad& font = *GLOBAL->fontSmall;
-    const float lineHeight = float(font.fontHeightScaled);
-    for (const MenuText::Line& line : MenuText::wrap(font, description, float(OXA->pOxaGraphics->virtualWidth))) {
-        std::u16string joined;
-        for (const MenuText::Run& run : line.runs)
-            joined += run.text;
-        parent.addChild(new MenuLabel({0, y, 0}, &font, WHITE, CENTRED, joined));
-        y -= lineHeight;
-    }
+    MenuScreenParts::addTextBox(parent, {0, y, 0}, *GLOBAL->fontSmall, WHITE, CENTRED, description,
+                                float(OXA->pOxaGraphics->virtualWidth));
 }
 
 // A row that shows a key which cannot be changed.

@@ -30,15 +30,6 @@ constexpr float VIDEO_COLUMN_X = 103;
 // Keeps a size in the display settings.
 constexpr int KEEP = -1;
 
-// The frame every settings screen shares: owned, over the starfield, with
-// its title.
-void beginSettingsScreen(ContextMenu& screen, TextId title)
-{
-    screen.bOwned = true;
-    screen.preObject = GLOBAL->starfieldBackground;
-    MenuScreenParts::addTitle(screen, title);
-}
-
 MenuButton* addButton(ContextMenu& screen, float y, const std::u16string& caption)
 {
     auto* button = new MenuButton({0, y, 0}, caption, u"");
@@ -50,7 +41,7 @@ MenuButton* addButton(ContextMenu& screen, float y, const std::u16string& captio
 
 ContextGameplayOptions::ContextGameplayOptions()
 {
-    beginSettingsScreen(*this, TextId::GAMEPLAY);
+    MenuScreenParts::beginScreen(*this, TextId::GAMEPLAY);
     GameConfiguration& settings = GLOBAL->configuration;
     const float row = float(itemSpacing);
     addItem(new MenuCheckBox({0, 1.5f * row, 0}, &settings.bInGameHelp, text(TextId::TUTORIAL),
@@ -66,7 +57,7 @@ ContextGameplayOptions::ContextGameplayOptions()
 
 ContextControlsDevice::ContextControlsDevice()
 {
-    beginSettingsScreen(*this, TextId::CONTROLS);
+    MenuScreenParts::beginScreen(*this, TextId::CONTROLS);
     const float row = float(itemSpacing);
     touchButton = addButton(*this, 2 * row, text(TextId::DEVICE_TOUCHSCREEN));
     keyboardButton = addButton(*this, row, text(TextId::DEVICE_KEYBOARD));
@@ -91,7 +82,7 @@ void ContextControlsDevice::tickContents(double t, double step)
 
 ContextGraphicsOptions::ContextGraphicsOptions()
 {
-    beginSettingsScreen(*this, TextId::GRAPHICS);
+    MenuScreenParts::beginScreen(*this, TextId::GRAPHICS);
     addItem(new MenuOptionItem({0, 0, 0}, &GLOBAL->configuration.detail, 0, 1, int(TextId::ENUMDETAIL0),
                                text(TextId::DETAIL), text(TextId::DETAILHINT)));
     advancedButton = new MenuButton({float(layoutRight) - RIGHT_BUTTON_INSET, float(-layoutTop), 0},
@@ -109,7 +100,7 @@ void ContextGraphicsOptions::tickContents(double t, double step)
 
 ContextSoundOptions::ContextSoundOptions()
 {
-    beginSettingsScreen(*this, TextId::SOUND);
+    MenuScreenParts::beginScreen(*this, TextId::SOUND);
     GameConfiguration& settings = GLOBAL->configuration;
     addItem(new MenuOptionItem({SOUND_ITEM_X, 100, 0}, &settings.audioQuality, 0, 2, int(TextId::ENUMSOUNDQUALITY0),
                                text(TextId::SOUNDQUALITY), text(TextId::SOUNDQUALITYHINT)));
@@ -134,7 +125,7 @@ void ContextSoundOptions::leave(bool bFinished)
 ContextAdvancedVideoOptions::ContextAdvancedVideoOptions()
 {
     listModes();
-    beginSettingsScreen(*this, TextId::ADVANCEDOPTIONS);
+    MenuScreenParts::beginScreen(*this, TextId::ADVANCEDOPTIONS);
     GameConfiguration& settings = GLOBAL->configuration;
     const float row = float(itemSpacing);
     const float top = std::trunc(2.5f * row);

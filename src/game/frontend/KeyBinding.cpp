@@ -21,13 +21,6 @@ TextId playerTitle(int player)
     return player == 0 ? TextId::CONTROLS1 : TextId::CONTROLS2;
 }
 
-void beginPlayerScreen(ContextMenu& screen, int player)
-{
-    screen.bOwned = true;
-    screen.preObject = GLOBAL->starfieldBackground;
-    MenuScreenParts::addTitle(screen, playerTitle(player));
-}
-
 void addBinding(ContextMenu& screen, float y, int32_t* binding, TextId caption)
 {
     auto* item = new MenuKeyBindingItem({0, y, 0}, binding, text(caption), u"");
@@ -91,7 +84,7 @@ void ContextKeyCapture::tickContents(double t, double step)
 
 ContextKeyboardControls::ContextKeyboardControls(int player)
 {
-    beginPlayerScreen(*this, player);
+    MenuScreenParts::beginScreen(*this, playerTitle(player));
     auto& keys = GLOBAL->configuration.keyBindings;
     const auto p = size_t(player);
     const float row = float(itemSpacing);
@@ -109,7 +102,7 @@ ContextJoystickControls::ContextJoystickControls(int player) : player(player)
 {
     for (int slot = 0; slot < JOYSTICK_SLOTS; ++slot)
         joystickNames[size_t(slot)] = OXA->input->joystickName[size_t(slot)];
-    beginPlayerScreen(*this, player);
+    MenuScreenParts::beginScreen(*this, playerTitle(player));
     GameConfiguration& settings = GLOBAL->configuration;
     const auto p = size_t(player);
     const float row = float(itemSpacing);

@@ -6,7 +6,10 @@
 #include "game/app/GameGlobal.h"
 #include "game/frontend/ContextMenu.h"
 #include "game/frontend/MenuButton.h"
+#include "engine/media/FontQuad.h"
+#include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/MenuLabel.h"
+#include "game/frontend/MenuText.h"
 
 namespace {
 
@@ -33,6 +36,26 @@ std::u16string joystickAndGamepad()
 void addTitle(ContextMenu& screen, TextId id)
 {
     screen.addChild(new MenuLabel({0, float(screen.layoutTop), 0}, GLOBAL->fontLarge, WHITE, TITLE_FLAGS, text(id)));
+}
+
+void beginScreen(ContextMenu& screen, TextId title)
+{
+    screen.bOwned = true;
+    screen.preObject = GLOBAL->starfieldBackground;
+    addTitle(screen, title);
+}
+
+void addTextBox(OxaBase& parent, const Vec3& at, FontQuad& font, uint32_t colour, int flags,
+                const std::u16string& content, float width)
+{
+    Vec3 line = at;
+    for (const MenuText::Line& wrapped : MenuText::wrap(font, content, width)) {
+        std::u16string joined;
+        for (const MenuText::Run& run : wrapped.runs)
+            joined += run.text;
+        parent.addChild(new MenuLabel(line, &font, colour, flags, joined));
+        line.y -= float(font.fontHeightScaled);
+    }
 }
 
 MenuBackButton* addCornerBackButton(ContextMenu& screen, TextId caption, bool bInitialSelection)
