@@ -4,6 +4,7 @@
 #include "engine/base/ErrorManager.h"
 #include "engine/base/Language.h"
 #include "engine/media/Sound.h"
+#include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
@@ -123,6 +124,7 @@ void MyRootObject::tick(double time, double dt)
 {
     if (countPlayers() == 0)
         return;
+    tickChatBar(time, dt);
     if (!contextOverlay) {
         OxaBase::tick(time, dt);
         if (THEROLE->isServer())
@@ -152,6 +154,14 @@ void MyRootObject::render()
         OxaBase::render();
     else if (!currentRole().bHeadless)
         contextOverlay->render();
+    chatBar.render();
+}
+
+void MyRootObject::tickChatBar(double time, double dt)
+{
+    const auto* role = dynamic_cast<const NetRole*>(THEROLE);
+    if (role && role->isClient() && !role->bHeadless)
+        chatBar.tick(time, dt, role->gameType);
 }
 
 // The host's counter travels last, so that a client draws the host's ids

@@ -2,6 +2,7 @@
 
 #include "engine/object/RootObject.h"
 #include "game/core/ContextOverlay.h"
+#include "game/frontend/ContextChatInput.h"
 
 #include <cstdint>
 #include <string>
@@ -88,7 +89,11 @@ public:
     GameController* gameController = nullptr;
     // The open overlay, owned; not a child: the root ticks and draws it.
     ContextOverlay* contextOverlay = nullptr;
+    // The display's chat line; never replicated.
+    ChatBar chatBar;
 
 private:
     void openPauseOnRequest();
+    // Only a display peer of a game over the network chats.
+    void tickChatBar(double time, double dt);
 };
