@@ -9,7 +9,7 @@ namespace {
 TEST(StandInTest, ListsTheStandInsStillPresent)
 {
     EXPECT_EQ(StandIn::listNames(),
-              (std::vector<std::u16string>{u"ContextCrashReport", u"MessageViewer", u"OverlayPause"}));
+              (std::vector<std::u16string>{u"ContextCrashReport", u"MessageViewer", u"OverlayPause", u"Satellite"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -90,8 +91,11 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
     const std::vector<Visit> visits = runUntil(game, [&] {
         if (host.state == State::STATE_WAVE_START && host.timeInState == 0 && client.currentWave) {
             banners.push_back(narrow(client.messageLines[0].text));
-            playedClasses.push_back(narrow(static_cast<const WaveStandIn*>(client.currentWave)->standsFor));
+            const auto* standIn = dynamic_cast<const WaveStandIn*>(client.currentWave);
+            playedClasses.push_back(narrow(standIn ? standIn->standsFor : client.currentWave->getClass()->getName()));
         }
+        if (host.state == State::STATE_WAVE_RUNNING)
+            game.strikeAllEnemies();
         return host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER;
     });
     ASSERT_FALSE(visits.empty());
@@ -99,9 +103,13 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
 
     // The chapter intro began while the player joined.
     std::vector<Visit> expected = {{2, 1.0, 0}, {3, 3.0, 0}, {4, 4.0, 0}};
+    const std::vector<int32_t> standInSlots = WaveSchedule::listStandInSlots();
     for (int wave = 0; wave < 10; ++wave) {
         const double clearSeconds = wave == 8 || wave == 9 ? 3.0 : 1.5;
-        expected.insert(expected.end(), {{5, 3.0, wave}, {6, 0.1, wave}, {7, WaveStandIn::FIGHT_SECONDS, wave}});
+        // A real wave's fight lasts as long as its script makes it.
+        const bool bStandIn = std::find(standInSlots.begin(), standInSlots.end(), wave) != standInSlots.end();
+        expected.insert(expected.end(),
+                        {{5, 3.0, wave}, {6, 0.1, wave}, {7, bStandIn ? WaveStandIn::FIGHT_SECONDS : -1, wave}});
         expected.push_back({8, clearSeconds, wave + 1});
         if (wave == 9)
             expected.push_back({10, 3.0, 10});
@@ -116,7 +124,7 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
         EXPECT_EQ(visits[i].state, expected[i].state) << "visit " << i;
         EXPECT_EQ(visits[i].waveIndex, expected[i].waveIndex) << "visit " << i;
         // A delay ends on the first frame that reaches it.
-        if (i > 0)
+        if (i > 0 && expected[i].seconds >= 0)
             EXPECT_NEAR(visits[i].seconds, expected[i].seconds, 2.5 * HeadlessGame::FRAME)
                 << "visit " << i << ", state " << visits[i].state;
     }
@@ -317,10 +325,13 @@ TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
 // this list, which ends empty.
 TEST(GameControllerTest, ListsTheSlotsThatStandInsStillPlay)
 {
-    std::vector<int32_t> all(WaveSchedule::SLOTS);
-    for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i)
-        all[size_t(i)] = i;
-    EXPECT_EQ(WaveSchedule::listStandInSlots(), all);
+    const std::vector<int32_t> built{3, 8};
+    std::vector<int32_t> standIns;
+    for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i) {
+        if (std::find(built.begin(), built.end(), i) == built.end())
+            standIns.push_back(i);
+    }
+    EXPECT_EQ(WaveSchedule::listStandInSlots(), standIns);
 }
 
 }  // namespace
