@@ -9,6 +9,7 @@
 #include "engine/net/OxaNetwork.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
+#include "game/core/GameObject.h"
 #include "game/core/MyRootObject.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
