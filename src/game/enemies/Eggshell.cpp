@@ -193,6 +193,8 @@ void Eggshell::netSerializeContents(Packet& packet)
     if (packet.bWriting)
         return;
     if (!isValidConstruct(0, coinType) || !std::isfinite(spin)) {
+        coinType = 0;
+        spin = 0;
         packet.fail();
         return;
     }

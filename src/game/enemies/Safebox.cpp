@@ -44,7 +44,7 @@ void Safebox::local_construct()
     Enemy::local_construct();
     maxHealth = 500 * (GameController::current()->planet + 10);
     rpc_local_setHealth(maxHealth, -1);
-    const float sign = float(2 * THEROLE->netRandom.getI(2) - 1);
+    const float sign = THEROLE->netRandom.getI(2) == 0 ? -1.0f : 1.0f;
     spin = sign * (THEROLE->netRandom.getF(PI) - PI / 2);
     addBodyCircle(*this, 0, 0, RADIUS);
 }

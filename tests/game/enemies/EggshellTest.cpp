@@ -117,19 +117,25 @@ TEST(EggshellTest, ACoinTypeReleasesOneFloatingCoinFallingDownTheScreen)
         scene.game.step(FRAMES_PER_TICK);
         strike(scene, *shell, nullptr, DEADLY, 0, 100);
         scene.game.step(FRAMES_PER_TICK);
+        const auto coinsOf = [&](const NetRole& peer) {
+            std::vector<const CollectibleFloatingCoin*> coins;
+            for (BasicLink* link = scene.controllerOf(peer).collectibles->firstChild; link; link = link->next)
+                if (const auto* coin = dynamic_cast<const CollectibleFloatingCoin*>(static_cast<OxaBase*>(link)))
+                    coins.push_back(coin);
+            return coins;
+        };
         for (const NetRole* peer : scene.game.peers()) {
-            int coins = 0;
-            for (BasicLink* link = scene.controllerOf(*peer).collectibles->firstChild; link; link = link->next) {
-                const auto* coin = dynamic_cast<const CollectibleFloatingCoin*>(static_cast<OxaBase*>(link));
-                if (!coin)
-                    continue;
-                ++coins;
-                EXPECT_EQ(coin->type, coinType);
-                EXPECT_NEAR(coin->velocity.x, 0, 1e-3f);
-                EXPECT_NEAR(coin->velocity.y, -50, 0.1f);
-            }
-            EXPECT_EQ(coins, coinType == 0 ? 0 : 1);
+            ASSERT_EQ(coinsOf(*peer).size(), coinType == 0 ? 0u : 1u);
+            if (coinType != 0)
+                EXPECT_EQ(coinsOf(*peer).front()->type, coinType);
         }
+        if (coinType == 0)
+            continue;
+        const Vec3 from = coinsOf(scene.game.host()).front()->position;
+        scene.game.step(30);
+        const Vec3 to = coinsOf(scene.game.host()).front()->position;
+        EXPECT_NEAR(to.x, from.x, 0.5f);
+        EXPECT_LT(to.y, from.y - 10);
     }
 }
 
