@@ -32,11 +32,8 @@ constexpr float COIN_SPEED = 50.0f;
 
 }  // namespace
 
-Eggshell::Eggshell()
+Eggshell::Eggshell() : SpinningDamageStage(u"eggShell")
 {
-    shellSheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"eggShell"));
-    // Without the data set the shell still breaks, in one piece.
-    numDamageStages = shellSheet && !shellSheet->skins.empty() ? int32_t(shellSheet->skins.size()) : 1;
     weakMask = DAMAGE_SHOT | DAMAGE_GLOP;
     carryChance[CARRY_ATOM] = 0.02f;
     carryCount[CARRY_ATOM] = 1;
@@ -94,27 +91,8 @@ void Eggshell::local_setSpin(float newAngle, float newSpin)
 
 void Eggshell::netPostReplicate()
 {
-    EnemyDamageStage::netPostReplicate();
+    SpinningDamageStage::netPostReplicate();
     points = 100 * (GameController::current()->planet + 30);
-}
-
-void Eggshell::tick(double time, double dt)
-{
-    if (navigator) {
-        navigator->tick(time, dt);
-        position = navigator->position;
-    }
-    rotation.z += spin * float(dt);
-    updateVisuals();
-    EnemyDamageStage::tick(time, dt);
-}
-
-void Eggshell::updateDamageStageSkin()
-{
-    if (!shellSheet || size_t(damageStage) >= shellSheet->skins.size() || shellSheet->skins[size_t(damageStage)] == pSkin)
-        return;
-    pSkin = shellSheet->skins[size_t(damageStage)];
-    updateVisuals();
 }
 
 float Eggshell::torqueOf(const Vec3& position, float x, float y, float shotAngle)
@@ -125,7 +103,7 @@ float Eggshell::torqueOf(const Vec3& position, float x, float y, float shotAngle
 
 void Eggshell::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
 {
-    EnemyDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
+    SpinningDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
     server_kick(bullet, x, y);
 }
 
@@ -142,7 +120,7 @@ void Eggshell::server_kick(OxaBase* bullet, float x, float y)
 
 void Eggshell::local_onDeath(OxaBase* killer)
 {
-    EnemyDamageStage::local_onDeath(killer);
+    SpinningDamageStage::local_onDeath(killer);
     ServerOnlyGuard guard;
     if (guard.bSkip)
         return;
@@ -185,7 +163,7 @@ void Eggshell::server_releaseCoin()
 
 void Eggshell::netSerializeContents(Packet& packet)
 {
-    EnemyDamageStage::netSerializeContents(packet);
+    SpinningDamageStage::netSerializeContents(packet);
     Enemy* held = getHeldEnemy();
     packet.doObject(held);
     packet.doFloat16(spin);

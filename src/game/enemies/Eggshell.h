@@ -1,17 +1,15 @@
 #pragma once
 
 #include "engine/object/OxaBaseRef.h"
-#include "game/enemies/EnemyDamageStage.h"
+#include "game/enemies/SpinningDamageStage.h"
 
 #include <cstdint>
-
-class Texture;
 
 // A big shell that rides its path, cracks frame by frame under fire and
 // turns when shots strike it off-centre. It may hold an enemy, which hatches
 // where the shell broke and joins the fight, and may let a floating coin go.
 // The host decides the spin and the release.
-class Eggshell : public EnemyDamageStage {
+class Eggshell : public SpinningDamageStage {
 public:
     OXA_DECLARE_CLASS()
 
@@ -23,12 +21,10 @@ public:
     // A held enemy that never hatched goes with the shell.
     ~Eggshell() override;
 
-    void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
     void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
-    void updateDamageStageSkin() override;
 
     virtual void local_construct(float newScale, int32_t newCoinType);
     void local_setHeldEnemy(Enemy* enemy);
@@ -49,9 +45,7 @@ public:
 
     Enemy* getHeldEnemy() const;
 
-    const Texture* shellSheet = nullptr;
     OxaBaseRef heldEnemy{this};
-    float spin = 0;
     int32_t coinType = 0;
 
 private:

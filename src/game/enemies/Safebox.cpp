@@ -29,11 +29,8 @@ constexpr float FLOAT16_SLACK = 0.01f;
 
 }  // namespace
 
-Safebox::Safebox()
+Safebox::Safebox() : SpinningDamageStage(u"safebox")
 {
-    safeSheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"safebox"));
-    // Without the data set the box still breaks, in one piece.
-    numDamageStages = safeSheet && !safeSheet->skins.empty() ? int32_t(safeSheet->skins.size()) : 1;
     points = 10000;
     weakMask = DAMAGE_RAPID;
     resistMask = DAMAGE_GLOP;
@@ -49,28 +46,9 @@ void Safebox::local_construct()
     addBodyCircle(*this, 0, 0, RADIUS);
 }
 
-void Safebox::tick(double time, double dt)
-{
-    if (navigator) {
-        navigator->tick(time, dt);
-        position = navigator->position;
-    }
-    rotation.z += spin * float(dt);
-    updateVisuals();
-    EnemyDamageStage::tick(time, dt);
-}
-
-void Safebox::updateDamageStageSkin()
-{
-    if (!safeSheet || size_t(damageStage) >= safeSheet->skins.size() || safeSheet->skins[size_t(damageStage)] == pSkin)
-        return;
-    pSkin = safeSheet->skins[size_t(damageStage)];
-    updateVisuals();
-}
-
 void Safebox::local_onDeath(OxaBase* killer)
 {
-    EnemyDamageStage::local_onDeath(killer);
+    SpinningDamageStage::local_onDeath(killer);
     ServerOnlyGuard guard;
     if (!guard.bSkip)
         server_releaseSatellites();
@@ -92,7 +70,7 @@ void Safebox::server_releaseSatellites()
 
 void Safebox::netSerializeContents(Packet& packet)
 {
-    EnemyDamageStage::netSerializeContents(packet);
+    SpinningDamageStage::netSerializeContents(packet);
     packet.doFloat16(spin);
     if (!packet.bWriting && !(std::fabs(spin) <= PI / 2 + FLOAT16_SLACK))
         packet.fail();

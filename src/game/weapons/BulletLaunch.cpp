@@ -4,14 +4,12 @@
 #include "engine/media/Skin.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
-#include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
 #include "game/enemies/EngineFraction.h"
-#include "game/enemies/Visibility.h"
-#include "game/weapons/Egg.h"
+#include "game/weapons/EnemyShot.h"
 
 #include <cmath>
 #include <numbers>
@@ -60,22 +58,13 @@ void LaunchedShot::tick(double time, double dt)
 {
     position = position + direction * (speed * float(dt));
     updateVisuals();
-    tickHost();
+    if (serverHitShips(*this, hitReach) && isGone())
+        bDead = true;
     if (THEROLE->isClient()) {
         rotation.z += spin * float(dt);
         updateVisuals();
     }
     Bullet::tick(time, dt);
-}
-
-void LaunchedShot::tickHost()
-{
-    ServerOnlyGuard guard;
-    if (guard.bSkip)
-        return;
-    Egg::hitFirstShip(*this, hitReach);
-    if (!isVisibleNow(*this) && isGone())
-        bDead = true;
 }
 
 void LaunchedShot::netSerializeContents(Packet& packet)

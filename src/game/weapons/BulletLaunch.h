@@ -24,8 +24,6 @@ protected:
     virtual bool isGone() const { return true; }
 
 private:
-    void tickHost();
-
     float hitReach;
 };
 

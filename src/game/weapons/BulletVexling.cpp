@@ -2,11 +2,9 @@
 
 #include "engine/media/Skin.h"
 #include "engine/object/EngineObjects.h"
-#include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
-#include "game/enemies/Visibility.h"
-#include "game/weapons/Egg.h"
+#include "game/weapons/EnemyShot.h"
 
 #include <cmath>
 
@@ -51,18 +49,9 @@ void BulletVexling::tick(double time, double dt)
     basePosition = basePosition + direction * (speed * float(dt));
     position = snapToGrid(GRID, basePosition);
     updateVisuals();
-    tickHost();
-    Bullet::tick(time, dt);
-}
-
-void BulletVexling::tickHost()
-{
-    ServerOnlyGuard guard;
-    if (guard.bSkip)
-        return;
-    Egg::hitFirstShip(*this, HIT_REACH);
-    if (!isVisibleNow(*this))
+    if (serverHitShips(*this, HIT_REACH))
         bDead = true;
+    Bullet::tick(time, dt);
 }
 
 void BulletVexling::netSerializeContents(Packet& packet)

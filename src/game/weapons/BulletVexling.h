@@ -27,7 +27,4 @@ public:
     // The true position, which moves; the drawn one is snapped from it.
     Vec3 basePosition;
     float speed = 0;
-
-private:
-    void tickHost();
 };

@@ -1,6 +1,7 @@
 #include "EnemyScene.h"
 
 #include "engine/object/Packet.h"
+#include "game/core/PlayerInfo.h"
 #include "game/enemies/CollectibleFood.h"
 #include "game/enemies/Droid.h"
 #include "game/enemies/Feather.h"
@@ -314,11 +315,13 @@ TEST(FenceTest, TheBeamZapsAShipCrossingItAndNotOneBesideIt)
 {
     FenceScene fences;
     EnemyScene& scene = fences.scene;
-    PlayerObject* crossing = scene.spawnShip(0, 0, 0, 0);
-    PlayerObject* beside = scene.spawnShip(1, 0, 60, 0);
+    PlayerObject* crossing = scene.player(0)->getShip();
+    PlayerObject* beside = scene.player(1)->getShip();
+    ASSERT_EQ(crossing->state, PlayerObject::STATE_ALIVE);
+    ASSERT_EQ(beside->state, PlayerObject::STATE_ALIVE);
     scene.onHost([&] {
-        for (PlayerObject* ship : {crossing, beside})
-            ship->rpc_local_gotoState(PlayerObject::STATE_ALIVE, 0);
+        crossing->rpc_local_jumpTo(0.0f, 0.0f);
+        beside->rpc_local_jumpTo(0.0f, 60.0f);
     });
     Fence* fence = fences.build(0.5f, 1.0f, 1.0f);
     scene.game.step(15);

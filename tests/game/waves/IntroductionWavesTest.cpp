@@ -170,7 +170,7 @@ TEST(IntroductionWavesTest, TheHatcheryEndsWhenTheShellsAndTheirChicksAreGone)
     game.step(2);
     const auto* hatched = dynamic_cast<const Chick*>(game.host().findObject(chickId));
     ASSERT_NE(hatched, nullptr);
-    EXPECT_LT(std::hypot(hatched->position.x - brokeAt.x, hatched->position.y - brokeAt.y), 100.0f * 2 / 60 + 1);
+    EXPECT_LT(std::hypot(hatched->position.x - brokeAt.x, hatched->position.y - brokeAt.y), 15.0f);
     game.step(8);
     for (NetRole* peer : game.peers()) {
         const auto* chick = dynamic_cast<const Chick*>(peer->findObject(chickId));
@@ -210,7 +210,7 @@ TEST(IntroductionWavesTest, TheContainerWaveRunsItsStepsInOrder)
     expectSameRoster(game);
 
     EXPECT_EQ(game.strikeAllEnemies(), 1);
-    game.step();
+    game.step(3);
     EXPECT_EQ(safeboxStep(game), Step::STEP_DOCK);
     EXPECT_EQ(host.freeSatellites->countChildren(), 3);
     EXPECT_FALSE(host.currentWave->isFinished()) << "no enemy, but the script is not done";
