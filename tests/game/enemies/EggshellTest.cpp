@@ -126,8 +126,9 @@ TEST(EggshellTest, ACoinTypeReleasesOneFloatingCoinFallingDownTheScreen)
         };
         for (const NetRole* peer : scene.game.peers()) {
             ASSERT_EQ(coinsOf(*peer).size(), coinType == 0 ? 0u : 1u);
-            if (coinType != 0)
+            if (coinType != 0) {
                 EXPECT_EQ(coinsOf(*peer).front()->type, coinType);
+            }
         }
         if (coinType == 0)
             continue;
