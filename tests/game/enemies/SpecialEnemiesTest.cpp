@@ -262,11 +262,12 @@ TEST(FeatherTest, WeaponsKnockItAndOnlyShockWavesHurtIt)
 }
 
 struct FenceScene {
-    FenceScene()
+    FenceScene() { scene.runToFight(); }
+
+    void placePosts(const Vec3& a, const Vec3& b)
     {
-        scene.runToFight();
-        postA = scene.spawnProbe(100, -150, 0);
-        postB = scene.spawnProbe(100, 150, 0);
+        postA = scene.spawnProbe(100, a.x, a.y);
+        postB = scene.spawnProbe(100, b.x, b.y);
         scene.game.step(FRAMES_PER_TICK);
     }
 
@@ -288,6 +289,7 @@ struct FenceScene {
 TEST(FenceTest, TheBeamSwitchesOnItsRhythmAfterAWarning)
 {
     FenceScene fences;
+    fences.placePosts({-150, 0, 0}, {150, 0, 0});
     Fence* fence = fences.build(2.0f, 3.0f, 1.5f);
     const double start = fences.scene.game.time;
     fences.scene.game.step(FRAMES_PER_TICK);
@@ -309,30 +311,37 @@ TEST(FenceTest, TheBeamSwitchesOnItsRhythmAfterAWarning)
     }
 }
 
-// While on, the beam zaps a ship that crosses it and spares one beside it;
-// a fence cannot be shot, and it falls with either post.
+// While on, a beam beside a ship spares it and one across it zaps it; a
+// fence cannot be shot, and it falls with either post.
 TEST(FenceTest, TheBeamZapsAShipCrossingItAndNotOneBesideIt)
 {
     FenceScene fences;
     EnemyScene& scene = fences.scene;
-    PlayerObject* crossing = scene.player(0)->getShip();
-    PlayerObject* beside = scene.player(1)->getShip();
-    ASSERT_EQ(crossing->state, PlayerObject::STATE_ALIVE);
-    ASSERT_EQ(beside->state, PlayerObject::STATE_ALIVE);
+    PlayerObject* ship = scene.player(0)->getShip();
+    ASSERT_EQ(ship->state, PlayerObject::STATE_ALIVE);
+    // The scene's field holds the whole test.
     scene.onHost([&] {
-        crossing->rpc_local_jumpTo(0.0f, 0.0f);
-        beside->rpc_local_jumpTo(0.0f, 60.0f);
+        ship->field = &scene.field;
+        ship->updateVisuals();
     });
-    Fence* fence = fences.build(0.5f, 1.0f, 1.0f);
-    scene.game.step(15);
-    EXPECT_EQ(crossing->state, PlayerObject::STATE_ALIVE) << "off until the start delay";
-    scene.game.step(30);
-    EXPECT_EQ(crossing->state, PlayerObject::STATE_DYING);
-    EXPECT_EQ(beside->state, PlayerObject::STATE_ALIVE);
-    EXPECT_EQ(fence->circles.firstChild, nullptr) << "nothing to shoot at";
+    const Vec3 at = ship->position;
+    const Vec3 beside{0, 60, 0};
+    fences.placePosts(at + beside + Vec3{-150, 0, 0}, at + beside + Vec3{150, 0, 0});
+    Fence* besideFence = fences.build(0.25f, 1.0f, 5.0f);
+    scene.game.step(60);
+    EXPECT_TRUE(besideFence->isOn());
+    EXPECT_EQ(ship->state, PlayerObject::STATE_ALIVE);
+    EXPECT_EQ(besideFence->circles.firstChild, nullptr) << "nothing to shoot at";
 
-    const int id = fence->objectUID;
-    scene.onHost([&] { fences.postB->bDead = true; });
+    fences.placePosts(at + Vec3{0, -150, 0}, at + Vec3{0, 150, 0});
+    fences.build(0.25f, 1.0f, 5.0f);
+    scene.game.step(15);
+    EXPECT_EQ(ship->state, PlayerObject::STATE_ALIVE) << "off until the start delay";
+    scene.game.step(30);
+    EXPECT_EQ(ship->state, PlayerObject::STATE_DYING);
+
+    const int id = besideFence->objectUID;
+    scene.onHost([&] { besideFence->getPostB()->bDead = true; });
     scene.game.step(2 * FRAMES_PER_TICK);
     for (const NetRole* peer : scene.game.peers())
         EXPECT_EQ(peer->findObject(id), nullptr);
