@@ -16,7 +16,7 @@ TEST_F(ZoneBannerTest, TheStripRepeatsInWholeQuartersRoundTheRing)
 {
     const struct {
         float radius, repeat;
-    } cases[] = {{0, 0}, {10, 0.25f}, {100, 2.25f}, {1000, 24.5f}};
+    } cases[] = {{0, 0}, {10, 0}, {50, 1}, {100, 2.25f}, {1000, 24.5f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(ZoneBanner::stripRepeat(c.radius), c.repeat) << c.radius;
 }
