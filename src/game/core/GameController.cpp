@@ -16,6 +16,7 @@
 #include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/ContextHUD.h"
+#include "game/core/GameObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/Wave.h"
 #include "game/core/WaveSchedule.h"
@@ -33,6 +34,7 @@ OXA_REGISTER_RPC(GameController, local_setWave, RuntimeClass::idOfName(u"GameCon
 OXA_REGISTER_RPC(GameController, local_setMessage, RuntimeClass::idOfName(u"GameController::local_setMessage"));
 OXA_REGISTER_RPC(GameController, local_setMusic, RuntimeClass::idOfName(u"GameController::local_setMusic"));
 OXA_REGISTER_RPC(GameController, local_fadeOutMusic, RuntimeClass::idOfName(u"GameController::local_fadeOutMusic"));
+OXA_REGISTER_RPC(GameController, local_queueEnemy, RuntimeClass::idOfName(u"GameController::local_queueEnemy"));
 
 namespace {
 
@@ -233,7 +235,21 @@ void GameController::tickHost()
     while (auto* enemy = static_cast<OxaBase*>(pendingEnemies->firstChild)) {
         pendingEnemies->rpc_local_removeChild(enemy);
         enemies->rpc_local_addChild(enemy);
+        if (auto* object = dynamic_cast<GameObject*>(enemy))
+            object->rpc_local_setCollisionsOff(false);
     }
+}
+
+// Only an enemy that is in no list may wait.
+bool GameController::isQueueableEnemy(GameObject* enemy) const
+{
+    return enemy && !enemy->parent;
+}
+
+void GameController::local_queueEnemy(GameObject* enemy)
+{
+    enemy->local_setCollisionsOff(true);
+    pendingEnemies->addChild(enemy);
 }
 
 void GameController::finishFight()

@@ -9,6 +9,7 @@
 #include <string>
 
 class ContextHUD;
+class GameObject;
 class Wave;
 
 // The screen of a running game and the owner of everything that flies in
@@ -116,6 +117,10 @@ public:
     void local_fadeOutMusic(float seconds);
     void local_setZoom(float newZoom, float rate);
     void local_setViewAngle(float angle, float rate);
+    // The enemy joins the enemy list at the host's next tick, its
+    // collisions off until then.
+    void local_queueEnemy(GameObject* enemy);
+    bool isQueueableEnemy(GameObject* enemy) const;
 
     bool isValidMessage(int32_t messenger, int32_t textId, const std::u16string& text, float) const;
     OXA_RPC(GameController, local_construct, RPC::EVERY_PEER)
@@ -124,6 +129,7 @@ public:
     OXA_RPC(GameController, local_setMessage, RPC::CLIENTS_ONLY, &GameController::isValidMessage)
     OXA_RPC(GameController, local_setMusic, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_fadeOutMusic, RPC::EVERY_PEER)
+    OXA_RPC(GameController, local_queueEnemy, RPC::EVERY_PEER, &GameController::isQueueableEnemy)
 
     // The play-field layer: every object list is its child.
     ContextBlender* blenderContext = nullptr;
