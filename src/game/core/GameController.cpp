@@ -33,6 +33,7 @@ OXA_REGISTER_RPC(GameController, local_setWave, RuntimeClass::idOfName(u"GameCon
 OXA_REGISTER_RPC(GameController, local_setMessage, RuntimeClass::idOfName(u"GameController::local_setMessage"));
 OXA_REGISTER_RPC(GameController, local_setMusic, RuntimeClass::idOfName(u"GameController::local_setMusic"));
 OXA_REGISTER_RPC(GameController, local_fadeOutMusic, RuntimeClass::idOfName(u"GameController::local_fadeOutMusic"));
+OXA_REGISTER_RPC(GameController, local_setViewAngle, RuntimeClass::idOfName(u"GameController::local_setViewAngle"));
 
 namespace {
 

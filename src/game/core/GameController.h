@@ -124,6 +124,7 @@ public:
     OXA_RPC(GameController, local_setMessage, RPC::CLIENTS_ONLY, &GameController::isValidMessage)
     OXA_RPC(GameController, local_setMusic, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_fadeOutMusic, RPC::EVERY_PEER)
+    OXA_RPC(GameController, local_setViewAngle, RPC::EVERY_PEER)
 
     // The play-field layer: every object list is its child.
     ContextBlender* blenderContext = nullptr;
