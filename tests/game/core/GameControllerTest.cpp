@@ -8,11 +8,14 @@
 #include "game/matchmaking/GameServer.h"
 #include "game/waves/WaveStandIn.h"
 #include "harness/HeadlessGame.h"
+#include "harness/ShootDown.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,14 @@ GameController& controllerOf(const NetRole& role)
 std::string narrow(const std::u16string& text)
 {
     return std::string(text.begin(), text.end());
+}
+
+// The scheduled class that the wave plays, also through a stand-in.
+std::string playedClass(const Wave& wave)
+{
+    if (const auto* standIn = dynamic_cast<const WaveStandIn*>(&wave))
+        return narrow(standIn->standsFor);
+    return narrow(wave.getClass()->getName());
 }
 
 // One state of the host's controller and how long it lasted.
@@ -90,18 +101,23 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
     const std::vector<Visit> visits = runUntil(game, [&] {
         if (host.state == State::STATE_WAVE_START && host.timeInState == 0 && client.currentWave) {
             banners.push_back(narrow(client.messageLines[0].text));
-            playedClasses.push_back(narrow(static_cast<const WaveStandIn*>(client.currentWave)->standsFor));
+            playedClasses.push_back(playedClass(*client.currentWave));
         }
+        shootDownTargets(game.host());
         return host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER;
     });
     ASSERT_FALSE(visits.empty());
     ASSERT_EQ(host.state, State::STATE_CHAPTER_BANNER);
 
     // The chapter intro began while the player joined.
+    // A real wave's fight lasts until its last enemy is shot down.
+    const std::vector<int32_t> standIns = WaveSchedule::listStandInSlots();
     std::vector<Visit> expected = {{2, 1.0, 0}, {3, 3.0, 0}, {4, 4.0, 0}};
     for (int wave = 0; wave < 10; ++wave) {
         const double clearSeconds = wave == 8 || wave == 9 ? 3.0 : 1.5;
-        expected.insert(expected.end(), {{5, 3.0, wave}, {6, 0.1, wave}, {7, WaveStandIn::FIGHT_SECONDS, wave}});
+        const bool bStandIn = std::find(standIns.begin(), standIns.end(), wave) != standIns.end();
+        const double fightSeconds = bStandIn ? WaveStandIn::FIGHT_SECONDS : -1;
+        expected.insert(expected.end(), {{5, 3.0, wave}, {6, 0.1, wave}, {7, fightSeconds, wave}});
         expected.push_back({8, clearSeconds, wave + 1});
         if (wave == 9)
             expected.push_back({10, 3.0, 10});
@@ -116,9 +132,10 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
         EXPECT_EQ(visits[i].state, expected[i].state) << "visit " << i;
         EXPECT_EQ(visits[i].waveIndex, expected[i].waveIndex) << "visit " << i;
         // A delay ends on the first frame that reaches it.
-        if (i > 0)
+        if (i > 0 && expected[i].seconds >= 0) {
             EXPECT_NEAR(visits[i].seconds, expected[i].seconds, 2.5 * HeadlessGame::FRAME)
                 << "visit " << i << ", state " << visits[i].state;
+        }
     }
 
     ASSERT_EQ(banners.size(), 10u);
@@ -137,8 +154,10 @@ TEST(GameControllerTest, FourPeersAgreeThroughTheFirstStarSystem)
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 4});
     ASSERT_TRUE(game.join());
     const GameController& host = controllerOf(game.host());
-    while (!(host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER) && game.time < 200)
-        ASSERT_EQ(game.runInAgreement(20), "");
+    while (!(host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER) && game.time < 200) {
+        shootDownTargets(game.host());
+        ASSERT_EQ(game.runInAgreement(1), "");
+    }
     EXPECT_EQ(host.state, State::STATE_CHAPTER_BANNER);
     for (NetRole* peer : game.peers())
         EXPECT_EQ(controllerOf(*peer).waveIndex, 10);
@@ -192,8 +211,7 @@ TEST(GameControllerTest, ASavegameAfterWave3ResumesAtWave4WithItsStatistics)
     EXPECT_TRUE(host.bResumed);
     for (NetRole* peer : game.peers()) {
         EXPECT_EQ(controllerOf(*peer).waveIndex, 4);
-        EXPECT_EQ(narrow(static_cast<const WaveStandIn*>(controllerOf(*peer).currentWave)->standsFor),
-                  "WaveOnslaught360");
+        EXPECT_EQ(playedClass(*controllerOf(*peer).currentWave), "WaveOnslaught360");
     }
     EXPECT_EQ(host.chapterStats, chapter);
     EXPECT_EQ(host.gameStats, total);
@@ -317,10 +335,13 @@ TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
 // this list, which ends empty.
 TEST(GameControllerTest, ListsTheSlotsThatStandInsStillPlay)
 {
-    std::vector<int32_t> all(WaveSchedule::SLOTS);
-    for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i)
-        all[size_t(i)] = i;
-    EXPECT_EQ(WaveSchedule::listStandInSlots(), all);
+    const std::set<int32_t> played = {0, 1, 2, 4, 5, 6, 7, 113};
+    std::vector<int32_t> rest;
+    for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i) {
+        if (!played.contains(i))
+            rest.push_back(i);
+    }
+    EXPECT_EQ(WaveSchedule::listStandInSlots(), rest);
 }
 
 }  // namespace
