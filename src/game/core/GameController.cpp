@@ -35,6 +35,7 @@ OXA_REGISTER_RPC(GameController, local_setMessage, RuntimeClass::idOfName(u"Game
 OXA_REGISTER_RPC(GameController, local_setMusic, RuntimeClass::idOfName(u"GameController::local_setMusic"));
 OXA_REGISTER_RPC(GameController, local_fadeOutMusic, RuntimeClass::idOfName(u"GameController::local_fadeOutMusic"));
 OXA_REGISTER_RPC(GameController, local_queueEnemy, RuntimeClass::idOfName(u"GameController::local_queueEnemy"));
+OXA_REGISTER_RPC(GameController, local_setViewAngle, RuntimeClass::idOfName(u"GameController::local_setViewAngle"));
 
 namespace {
 

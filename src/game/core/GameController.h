@@ -130,6 +130,7 @@ public:
     OXA_RPC(GameController, local_setMusic, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_fadeOutMusic, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_queueEnemy, RPC::EVERY_PEER, &GameController::isQueueableEnemy)
+    OXA_RPC(GameController, local_setViewAngle, RPC::EVERY_PEER)
 
     // The play-field layer: every object list is its child.
     ContextBlender* blenderContext = nullptr;

@@ -85,10 +85,13 @@ void NavTargetPoint::local_setPosition(float x, float y, float angle)
     localAngle = angle;
 }
 
-void NavTargetWait::local_start(float x, float y, float angle, GameObject*)
+// The place is in the frame the object stood in, so that an object that
+// waits on a moving formation moves with it.
+void NavTargetWait::local_start(float x, float y, float angle, GameObject* attach)
 {
     localPosition = {x, y, 0};
     localAngle = angle;
+    local_setAttachObject(attach);
 }
 
 void NavTargetSpin::step(double, double dt)
