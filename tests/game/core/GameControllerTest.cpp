@@ -317,10 +317,12 @@ TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
 // this list, which ends empty.
 TEST(GameControllerTest, ListsTheSlotsThatStandInsStillPlay)
 {
-    std::vector<int32_t> all(WaveSchedule::SLOTS);
-    for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i)
-        all[size_t(i)] = i;
-    EXPECT_EQ(WaveSchedule::listStandInSlots(), all);
+    std::vector<int32_t> standIns;
+    for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i) {
+        if (i != 9)
+            standIns.push_back(i);
+    }
+    EXPECT_EQ(WaveSchedule::listStandInSlots(), standIns);
 }
 
 }  // namespace
