@@ -3,7 +3,9 @@
 #include "engine/object/SavegamePacket.h"
 #include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/CollisionCircle.h"
 #include "game/core/WaveSchedule.h"
+#include "game/enemies/Enemy.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "game/waves/WaveStandIn.h"
@@ -28,6 +30,29 @@ GameController& controllerOf(const NetRole& role)
 std::string narrow(const std::u16string& text)
 {
     return std::string(text.begin(), text.end());
+}
+
+// The class a wave plays: its own, or the one its stand-in stands for.
+std::string playedClass(const Wave& wave)
+{
+    if (const auto* standIn = dynamic_cast<const WaveStandIn*>(&wave))
+        return narrow(standIn->standsFor);
+    return narrow(wave.getClass()->getName());
+}
+
+// The players win every fight at once: each enemy of the host's field takes
+// a killing hit.
+void clearField(HeadlessGame& game)
+{
+    RoleScope scope(game.host());
+    for (BasicLink* link = controllerOf(game.host()).enemies->firstChild; link; link = link->next) {
+        auto* enemy = dynamic_cast<Enemy*>(static_cast<OxaBase*>(link));
+        if (!enemy || !enemy->isAlive() || !enemy->circles.firstChild)
+            continue;
+        auto* circle = static_cast<CollisionCircle*>(enemy->circles.firstChild);
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), enemy->health * 100, int32_t(DAMAGE_SHOT),
+                                     enemy->position.x, enemy->position.y);
+    }
 }
 
 // One state of the host's controller and how long it lasted.
@@ -78,7 +103,8 @@ TEST(GameControllerTest, SetWaveClampsToTheCampaignAndSplitsTheIndex)
 
 // The flow of the first star system: chapter intro, ten waves, the system
 // clear, hyperspace and the chapter of the next system, with the delays of
-// every state.
+// every state. The boss fight lasts as long as its script; the other waves
+// are still played by stand-ins.
 TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
 {
     HeadlessGame game({});
@@ -90,8 +116,9 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
     const std::vector<Visit> visits = runUntil(game, [&] {
         if (host.state == State::STATE_WAVE_START && host.timeInState == 0 && client.currentWave) {
             banners.push_back(narrow(client.messageLines[0].text));
-            playedClasses.push_back(narrow(static_cast<const WaveStandIn*>(client.currentWave)->standsFor));
+            playedClasses.push_back(playedClass(*client.currentWave));
         }
+        clearField(game);
         return host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER;
     });
     ASSERT_FALSE(visits.empty());
@@ -101,7 +128,8 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
     std::vector<Visit> expected = {{2, 1.0, 0}, {3, 3.0, 0}, {4, 4.0, 0}};
     for (int wave = 0; wave < 10; ++wave) {
         const double clearSeconds = wave == 8 || wave == 9 ? 3.0 : 1.5;
-        expected.insert(expected.end(), {{5, 3.0, wave}, {6, 0.1, wave}, {7, WaveStandIn::FIGHT_SECONDS, wave}});
+        const double fightSeconds = wave == 9 ? -1 : WaveStandIn::FIGHT_SECONDS;
+        expected.insert(expected.end(), {{5, 3.0, wave}, {6, 0.1, wave}, {7, fightSeconds, wave}});
         expected.push_back({8, clearSeconds, wave + 1});
         if (wave == 9)
             expected.push_back({10, 3.0, 10});
@@ -116,9 +144,10 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
         EXPECT_EQ(visits[i].state, expected[i].state) << "visit " << i;
         EXPECT_EQ(visits[i].waveIndex, expected[i].waveIndex) << "visit " << i;
         // A delay ends on the first frame that reaches it.
-        if (i > 0)
+        if (i > 0 && expected[i].seconds >= 0) {
             EXPECT_NEAR(visits[i].seconds, expected[i].seconds, 2.5 * HeadlessGame::FRAME)
                 << "visit " << i << ", state " << visits[i].state;
+        }
     }
 
     ASSERT_EQ(banners.size(), 10u);
@@ -137,8 +166,10 @@ TEST(GameControllerTest, FourPeersAgreeThroughTheFirstStarSystem)
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 4});
     ASSERT_TRUE(game.join());
     const GameController& host = controllerOf(game.host());
-    while (!(host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER) && game.time < 200)
+    while (!(host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER) && game.time < 200) {
         ASSERT_EQ(game.runInAgreement(20), "");
+        clearField(game);
+    }
     EXPECT_EQ(host.state, State::STATE_CHAPTER_BANNER);
     for (NetRole* peer : game.peers())
         EXPECT_EQ(controllerOf(*peer).waveIndex, 10);
