@@ -3,7 +3,9 @@
 #include "engine/object/SavegamePacket.h"
 #include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/CollisionCircle.h"
 #include "game/core/WaveSchedule.h"
+#include "game/enemies/Enemy.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "game/waves/WaveStandIn.h"
@@ -89,7 +91,8 @@ TEST(GameControllerTest, SetWaveClampsToTheCampaignAndSplitsTheIndex)
 
 // The flow of the first star system: chapter intro, ten waves, the system
 // clear, hyperspace and the chapter of the next system, with the delays of
-// every state.
+// every state. The boss fight lasts as long as its script; the other waves
+// are still played by stand-ins.
 TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
 {
     HeadlessGame game({});
@@ -355,7 +358,7 @@ TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
 // this list, which ends empty.
 TEST(GameControllerTest, ListsTheSlotsThatStandInsStillPlay)
 {
-    const std::set<int32_t> played = {0, 1, 2, 3, 4, 5, 6, 7, 8, 113};
+    const std::set<int32_t> played = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 113};
     std::vector<int32_t> rest;
     for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i) {
         if (!played.contains(i))

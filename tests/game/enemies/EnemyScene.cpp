@@ -73,7 +73,7 @@ void ProbeEnemy::local_attack(float, float, FlatZ, int32_t)
 // A wave that no formation plays yet: the scene's own enemies are the only
 // ones in the fight.
 EnemyScene::EnemyScene(GameSetup setup) : game([&] {
-    setup.startWave = 8;
+    setup.startWave = 17;
     return setup;
 }())
 {
