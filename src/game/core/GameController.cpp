@@ -124,6 +124,12 @@ GameController* GameController::current()
     return static_cast<MyRootObject*>(THEROLE->root)->gameController;
 }
 
+const GameController* GameController::find()
+{
+    const auto* root = THEROLE ? dynamic_cast<const MyRootObject*>(THEROLE->root) : nullptr;
+    return root ? root->gameController : nullptr;
+}
+
 void GameController::registerNew(OxaBase* object)
 {
     OXA_ASSERT(THEROLE != NULL);
@@ -215,6 +221,8 @@ void GameController::updateRects()
     playRectOuter = {playRect[0] - 5, playRect[1] + 5, playRect[2] + 5, playRect[3] - 5};
     for (size_t i = 0; i < 4; ++i)
         cullRect[i] = viewRect[i] * 1.1f;
+    field.view = {viewRect[0], viewRect[1], viewRect[2], viewRect[3]};
+    field.play = {playRect[0], playRect[1], playRect[2], playRect[3]};
 }
 
 void GameController::tickViewAngle(double dt)

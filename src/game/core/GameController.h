@@ -3,6 +3,7 @@
 #include "engine/app/ContextBlender.h"
 #include "game/app/ProfileData.h"
 #include "game/app/Stats.h"
+#include "game/core/CollisionCircle.h"
 
 #include <array>
 #include <cstdint>
@@ -71,6 +72,8 @@ public:
 
     // The controller of the current role's game.
     static GameController* current();
+    // The current role's controller, or null when the role plays no game.
+    static const GameController* find();
     // Registers a new object of the game with the current role.
     static void registerNew(OxaBase* object);
 
@@ -158,6 +161,8 @@ public:
     std::array<float, 4> viewRect{};
     std::array<float, 4> playRect{};
     std::array<float, 4> playRectOuter{};
+    // The view and play rectangles, as the game's objects read them.
+    GameField field;
     std::array<float, 4> cullRect{};
     std::array<bool, UNLOCKABLE_COUNT> unlockables{};
     bool bWingmanAllowed = false;

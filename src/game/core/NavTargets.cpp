@@ -432,8 +432,9 @@ Vec3 NavTargetRandomPath::drawEnd()
     end.x = left + random.getF(right - left);
     end.y = bottom + random.getF(top - bottom);
     const GameObject* object = movedObject();
-    if (!bAbsolute && object && object->field) {
-        const FieldRect& play = object->field->play;
+    const GameField* rects = object ? object->gameField() : nullptr;
+    if (!bAbsolute && rects) {
+        const FieldRect& play = rects->play;
         end.x *= (play.right - play.left) / 2;
         end.y *= (play.top - play.bottom) / 2;
     }
