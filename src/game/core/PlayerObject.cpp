@@ -220,12 +220,12 @@ void PlayerObject::tickHost()
     ServerOnlyGuard guard;
     const PlayerInfo* player = getPlayerOwner();
     const std::array<float, 4>& rect = controller().playRect;
-    // At the precision the clients receive, so that every peer holds the
-    // same position.
-    target = {halfToFloat(floatToHalf(std::clamp(player->inputPosition.x, rect[0], rect[2]))),
-              halfToFloat(floatToHalf(std::clamp(player->inputPosition.y, rect[3], rect[1]))), 0};
+    // The ship moves when its peers hear of it, and at the precision they
+    // receive, so that every peer holds the same position in every frame.
     if (currentRole().bTicked)
-        rpc_local_setTarget(target.x, target.y, player->bPointerStill);
+        rpc_local_setTarget(halfToFloat(floatToHalf(std::clamp(player->inputPosition.x, rect[0], rect[2]))),
+                            halfToFloat(floatToHalf(std::clamp(player->inputPosition.y, rect[3], rect[1]))),
+                            player->bPointerStill);
     if (!overheated && getHeat() <= 0) {
         rpc_local_setOverheated(true);
     } else if (overheated && getHeat() >= 1.0f) {

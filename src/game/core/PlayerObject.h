@@ -66,7 +66,7 @@ public:
 
     bool isKnownWeapon(int32_t type, int32_t level) const;
     OXA_RPC(PlayerObject, local_construct, RPC::EVERY_PEER)
-    OXA_RPC(PlayerObject, local_setTarget, RPC::CLIENTS_ONLY)
+    OXA_RPC(PlayerObject, local_setTarget, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_jumpTo, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_setHeat, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_setOverheated, RPC::EVERY_PEER)
