@@ -232,6 +232,7 @@ void HeadlessGame::step(int frames)
         time += FRAME;
         for (const auto& seat : seats)
             seat->script.runFrame();
+        keepCallsBetweenFrames();
         server->tick(time, FRAME);
         hostTicks += server->bTicked ? 1 : 0;
         if (bUdp)
@@ -247,10 +248,20 @@ void HeadlessGame::tickClient(size_t index)
     clients[index]->tick(time, FRAME);
 }
 
+// Calls that the host makes between two frames (a test's, a join's) reach
+// the clients after the earlier frame, so they belong to its state.
+void HeadlessGame::keepCallsBetweenFrames()
+{
+    const auto kept = hostStates.find(server->frameNumber);
+    if (kept != hostStates.end() && server->commandStream.getLength() != keptStreamLength)
+        kept->second = describeState(*server);
+}
+
 // The states of frames that every client has played are dropped.
 void HeadlessGame::keepHostState()
 {
     hostStates[server->frameNumber] = describeState(*server);
+    keptStreamLength = server->commandStream.getLength();
     if (server->bTicked)
         tickFrames[server->frameNumber] = hostTicks;
     int32_t oldest = server->frameNumber;

@@ -138,6 +138,7 @@ private:
     Seat& addSeat();
     bool everyoneJoined() const;
     void tickClient(size_t index);
+    void keepCallsBetweenFrames();
     void keepHostState();
     const std::vector<StateEntry>& hostStateAt(int32_t frame);
     std::string compareClient(size_t index);
@@ -152,6 +153,8 @@ private:
     std::vector<std::unique_ptr<GameClient>> clients;
     // The host's state after each of its recent frames, by frame number.
     std::map<int32_t, std::vector<StateEntry>> hostStates;
+    // The host's command stream when its last frame's state was kept.
+    int keptStreamLength = 0;
     // The host's frames that ended in a network tick, with the tick's number.
     std::map<int32_t, int> tickFrames;
     // The last frame at which each client was compared.
