@@ -10,7 +10,8 @@ class FiringTest : public WeaponsTest {
 protected:
     FiringTest() : WeaponsTest({.kind = GameSetup::Kind::NETWORK, .players = 2, .seed = 3}) {}
 
-    // A gromlet as a wave makes one, standing still at (x, y).
+    // A gromlet as a wave makes one, standing still at (x, y), in the field
+    // of its game as every object of a real game is.
     Gromlet* gromletAt(float x, float y)
     {
         RoleScope scope(game.host());
@@ -21,7 +22,6 @@ protected:
         gromlet->rpc_local_netPostInitialState();
         hostController().enemies->rpc_local_addChild(gromlet);
         gromlet->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
-        gromlet->field = &field;
         return gromlet;
     }
 };
