@@ -6,6 +6,7 @@
 #include "game/frontend/ContextNetworkWizard.h"
 #include "game/frontend/ContextUploads.h"
 #include "game/frontend/MenuButton.h"
+#include "game/frontend/MenuWidgets.h"
 #include "game/frontend/WebServiceFixture.h"
 
 namespace {
@@ -71,10 +72,12 @@ TEST_F(UploadScreensTest, AFailedUploadShowsWhyAndLeavesOnlyCancel)
 TEST_F(UploadScreensTest, TheUploadButtonsOpenTheNetworkWizardUntilItHasBeenFinished)
 {
     game->profileManager.createProfile(u"Ada");
-    // The career menu's button sits on its panel.
+    // The career menu's button shows on its panel, which opens at a click.
     const auto pressOnPanel = [this](MenuButton& button) {
-        const Vec3 at = dynamic_cast<Renderable&>(*button.parent).position + button.position;
-        clickAt(at.x, at.y);
+        auto& panel = dynamic_cast<MenuGraphicButton&>(*button.parent);
+        clickAt(panel.position.x, panel.position.y);
+        ASSERT_TRUE(panel.bExpanded);
+        press(button);
     };
     for (const bool bConfigured : {false, true}) {
         SCOPED_TRACE(bConfigured);
