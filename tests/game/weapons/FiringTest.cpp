@@ -35,6 +35,8 @@ TEST_F(FiringTest, TheFireKeyShootsDownAnEnemyAboveTheShip)
     const Vec3 at = shipPosition();
     Gromlet* gromlet = gromletAt(at.x, at.y + 150);
     const int id = gromlet->objectUID;
+    const int32_t points = gromlet->calcPoints(hostController().difficulty);
+    ASSERT_GT(points, 0);
     holdFire(true);
     for (int frame = 0; frame < 5 * 60 && gromlet->isAlive(); ++frame)
         game.step();
@@ -50,6 +52,7 @@ TEST_F(FiringTest, TheFireKeyShootsDownAnEnemyAboveTheShip)
         EXPECT_GT(record.shotsFired, 1);
         EXPECT_GT(record.shotsImpacted, 0);
         EXPECT_EQ(peer->findObject(id), nullptr);
+        EXPECT_EQ(HeadlessGame::rootOf(*peer)->listPlayers().front()->score, points) << "the shooter scores the kill";
     }
     EXPECT_EQ(controller(game.client(0)).waveStats.shotsFired, hostController().waveStats.shotsFired);
 }
