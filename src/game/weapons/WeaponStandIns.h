@@ -5,15 +5,6 @@
 
 // The weapon types whose shots come later: each carries its type, interval
 // and heat, so that the ship heats as it fires, and fires nothing.
-class WeaponLaser : public Weapon {
-public:
-    OXA_DECLARE_CLASS()
-    WeaponLaser();
-
-    static StandIn standIn;
-    StandIn::Note note{standIn};
-};
-
 class WeaponLightning : public Weapon {
 public:
     OXA_DECLARE_CLASS()

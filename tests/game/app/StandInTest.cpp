@@ -10,7 +10,7 @@ TEST(StandInTest, ListsTheStandInsStillPresent)
 {
     EXPECT_EQ(StandIn::listNames(),
               (std::vector<std::u16string>{u"MessageViewer", u"OverlayPause", u"Satellite", u"WeaponCrazy",
-                                           u"WeaponLaser", u"WeaponLightning", u"WeaponPlasma"}));
+                                           u"WeaponLightning", u"WeaponPlasma"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/weapons/WeaponFork.h"
 #include "game/weapons/WeaponGatling.h"
 #include "game/weapons/WeaponIon.h"
+#include "game/weapons/WeaponLaser.h"
 #include "game/weapons/WeaponMachineGun.h"
 #include "game/weapons/WeaponNeutron.h"
 #include "game/weapons/WeaponStandIns.h"
