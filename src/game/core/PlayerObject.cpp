@@ -11,6 +11,8 @@
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/PlayerInfo.h"
+#include "game/weapons/Addon.h"
+#include "game/weapons/SuperWeapon.h"
 #include "game/weapons/Weapon.h"
 
 #include <algorithm>
@@ -106,7 +108,7 @@ PlayerObject::PlayerObject()
 
 PlayerObject::~PlayerObject()
 {
-    for (OxaBase* owned : {static_cast<OxaBase*>(weapon), addons, docks}) {
+    for (OxaBase* owned : {static_cast<OxaBase*>(weapon), static_cast<OxaBase*>(superWeapon), addons, docks}) {
         if (owned)
             owned->destroy();
     }
@@ -132,6 +134,8 @@ void PlayerObject::local_construct(PlayerInfo* player)
     local_setOwner(player);
     addons = createRegistered<OxaBase>();
     docks = createRegistered<OxaBase>();
+    superWeapon = createRegistered<SuperWeaponDefault>();
+    superWeapon->rpc_local_setOwner(player);
     createCircle();
     createDocks();
     rpc_local_gotoState(STATE_DEAD, 0.0);
@@ -209,7 +213,7 @@ void PlayerObject::tick(double time, double dt)
     place();
     recoil.tick(time, dt);
     tickHeat(dt);
-    for (OxaBase* part : {addons, docks, static_cast<OxaBase*>(weapon)}) {
+    for (OxaBase* part : {addons, docks, static_cast<OxaBase*>(weapon), static_cast<OxaBase*>(superWeapon)}) {
         if (part)
             part->tick(time, dt);
     }
@@ -302,10 +306,23 @@ void PlayerObject::render()
         return;
     if (docks)
         docks->render();
+    renderAddons(true);
+    if (weapon)
+        weapon->render();
     picture.render();
     GameObject::render();
+    renderAddons(false);
     if (getPlayerOwner()->isOwnedHere() && role->gameType == NetRole::GAME_INTERNET)
         predictor.render();
+}
+
+void PlayerObject::renderAddons(bool bBehind)
+{
+    for (BasicLink* link = addons ? addons->firstChild : nullptr; link; link = link->next) {
+        auto* addon = dynamic_cast<Addon*>(static_cast<OxaBase*>(link));
+        if (addon && addon->bDrawnBehind == bBehind)
+            addon->render();
+    }
 }
 
 void PlayerObject::netSerializeContents(Packet& packet)
@@ -316,6 +333,7 @@ void PlayerObject::netSerializeContents(Packet& packet)
     packet.doObject(addons);
     packet.doObject(docks);
     packet.doObject(weapon);
+    packet.doObject(superWeapon);
     packet.doFloat16(target.x);
     packet.doFloat16(target.y);
     packet.doInt(heat);

@@ -9,6 +9,7 @@
 class CollisionCircle;
 class Dock;
 class GameController;
+class SuperWeapon;
 class Weapon;
 
 // A player's ship: it follows its player's input inside the play field,
@@ -74,6 +75,8 @@ public:
     OXA_RPC(PlayerObject, local_installWeapon, RPC::EVERY_PEER, &PlayerObject::isKnownWeapon)
 
     Weapon* weapon = nullptr;
+    // The launcher of the player's missiles, owned.
+    SuperWeapon* superWeapon = nullptr;
     // Where the ship is, before the recoil pushes it.
     Vec3 target;
     int32_t heat = FULL_HEAT;
@@ -114,6 +117,8 @@ private:
     void enterFlyingIn();
     void enterDying();
     void setCirclesActive(bool flag);
+    // The add-ons drawn behind the ship's body, or the others.
+    void renderAddons(bool bBehind);
     void snapSmoothing();
 
     bool bCirclesRegistered = false;
