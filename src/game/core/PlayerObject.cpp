@@ -12,6 +12,7 @@
 #include "game/core/GameResources.h"
 #include "game/core/PlayerInfo.h"
 #include "game/weapons/Addon.h"
+#include "game/weapons/AddonHalo.h"
 #include "game/weapons/SuperWeapon.h"
 #include "game/weapons/Weapon.h"
 
@@ -239,7 +240,7 @@ void PlayerObject::tickHost()
     const CollisionCircle* primary = getHitCircle();
     if (!primary || !primary->bHitCircle)
         assertionFailed(u"Assertion failed.", "primary->bPrimary", __PRETTY_FUNCTION__, __FILE__, __LINE__);
-    if (state == STATE_ALIVE)
+    if (state == STATE_ALIVE && !isShielded())
         checkCrashCollisions(controller().enemyHitList);
     else if (state == STATE_OUT_OF_LIVES && controller().state == GameController::STATE_WAVE_RUNNING &&
              player->buttons[BUTTON_FIRE].pressed)
@@ -323,6 +324,16 @@ void PlayerObject::renderAddons(bool bBehind)
         if (addon && addon->bDrawnBehind == bBehind)
             addon->render();
     }
+}
+
+bool PlayerObject::isShielded() const
+{
+    for (BasicLink* link = addons ? addons->firstChild : nullptr; link; link = link->next) {
+        const auto* addon = dynamic_cast<const Addon*>(static_cast<OxaBase*>(link));
+        if (addon && !link->bDead && addon->bShieldsShip)
+            return true;
+    }
+    return false;
 }
 
 void PlayerObject::netSerializeContents(Packet& packet)
@@ -414,11 +425,11 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level)
 int32_t PlayerObject::takeDamage(OxaBase*, int32_t amount, int32_t, float, float, float, CollisionCircle*)
 {
     if (!THEROLE->isServer()) {
-        if (state == STATE_ALIVE)
+        if (state == STATE_ALIVE && !isShielded())
             playGameSound(u"explosionPlayer");
         return 0;
     }
-    if (state != STATE_ALIVE)
+    if (state != STATE_ALIVE || isShielded())
         return 0;
     ServerOnlyGuard guard;
     rpc_local_gotoState(STATE_DYING, 0.0);
@@ -468,7 +479,18 @@ void PlayerObject::enterFlyingIn()
     rpc_local_recoil(-((edge - outer).length() + FLY_IN_MARGIN), RECOIL_RETURN_RATE);
     rpc_local_setHeat(1.0f);
     setCirclesActive(true);
+    addHalo();
     rpc_local_gotoState(STATE_ALIVE, FLY_IN_SECONDS);
+}
+
+// Every peer makes the same halo; the host ends it.
+void PlayerObject::addHalo()
+{
+    auto* halo = createRegistered<AddonHalo>();
+    halo->rpc_local_construct(playerOwnerOrNull(), AddonHalo::SECONDS);
+    halo->rpc_local_netPostReplicate();
+    halo->rpc_local_netPostInitialState();
+    addons->rpc_local_addChild(halo);
 }
 
 // The weapon loses power, the player a life; the ship comes back while

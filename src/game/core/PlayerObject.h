@@ -66,6 +66,8 @@ public:
     void local_installWeapon(int32_t type, int32_t level);
 
     bool isKnownWeapon(int32_t type, int32_t level) const;
+    // An add-on protects the ship: no damage, no crash test.
+    bool isShielded() const;
     OXA_RPC(PlayerObject, local_construct, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_setTarget, RPC::CLIENTS_ONLY)
     OXA_RPC(PlayerObject, local_jumpTo, RPC::EVERY_PEER)
@@ -115,6 +117,8 @@ private:
     void place();
     Skin* pictureSkin() const;
     void enterFlyingIn();
+    // The protection of a ship that enters the field.
+    void addHalo();
     void enterDying();
     void setCirclesActive(bool flag);
     // The add-ons drawn behind the ship's body, or the others.

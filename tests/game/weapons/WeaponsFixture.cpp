@@ -59,6 +59,10 @@ void WeaponsTest::SetUp()
     field = hostField();
     ship().field = &field;
     ASSERT_TRUE(flyIn());
+    if (bShedHalo) {
+        RoleScope scope(game.host());
+        ship().addons->rpc_local_deleteAllChildren();
+    }
 }
 
 bool WeaponsTest::flyIn()

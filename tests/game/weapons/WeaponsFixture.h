@@ -100,6 +100,9 @@ protected:
     }
 
     HeadlessGame game;
+    // The halo of a ship that flies in shields it for its first seconds;
+    // tests of shots at the ship take it away once the ship is in.
+    bool bShedHalo = true;
     // The host's field, handed to the host's ship and to the enemies the
     // tests make, whose circles count only inside it.
     GameField field;
