@@ -1,6 +1,5 @@
 #include "WeaponsFixture.h"
 
-#include "game/enemies/Gromlet.h"
 #include "game/weapons/BulletBolt.h"
 #include "game/weapons/SuperWeapon.h"
 
@@ -58,20 +57,6 @@ protected:
             if (auto* carrier = dynamic_cast<Carrier*>(shot))
                 found.push_back(carrier);
         return found;
-    }
-    // A gromlet standing still at (x, y), as a wave makes one.
-    Gromlet* gromletAt(float x, float y)
-    {
-        RoleScope scope(game.host());
-        auto* gromlet = new Gromlet;
-        GameController::registerNew(gromlet);
-        gromlet->rpc_local_construct();
-        gromlet->rpc_local_netPostReplicate();
-        gromlet->rpc_local_netPostInitialState();
-        hostController().enemies->rpc_local_addChild(gromlet);
-        gromlet->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
-        gromlet->field = &field;
-        return gromlet;
     }
     // An enemy bolt standing in the enemy shots.
     BulletBolt* enemyShotAt(float x, float y)

@@ -88,6 +88,20 @@ TestEnemy* WeaponsTest::targetAt(float x, float y, float radius, bool bShipSide)
     return enemy;
 }
 
+Gromlet* WeaponsTest::gromletAt(float x, float y)
+{
+    RoleScope scope(game.host());
+    auto* gromlet = new Gromlet;
+    GameController::registerNew(gromlet);
+    gromlet->rpc_local_construct();
+    gromlet->rpc_local_netPostReplicate();
+    gromlet->rpc_local_netPostInitialState();
+    hostController().enemies->rpc_local_addChild(gromlet);
+    gromlet->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+    gromlet->field = &field;
+    return gromlet;
+}
+
 TestEnemy* WeaponsTest::enemyAt(float x, float y, float radius)
 {
     return targetAt(x, y, radius, false);

@@ -7,6 +7,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/enemies/Gromlet.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "game/weapons/Weapon.h"
@@ -69,6 +70,8 @@ protected:
         return object;
     }
     TestEnemy* enemyAt(float x, float y, float radius);
+    // A gromlet as a wave makes one, standing still at (x, y).
+    Gromlet* gromletAt(float x, float y);
     // A target in the ships' hit list.
     TestEnemy* shipSideTargetAt(float x, float y, float radius);
     // The host player's ship and where it stands.
