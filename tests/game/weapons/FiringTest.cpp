@@ -1,7 +1,5 @@
 #include "WeaponsFixture.h"
 
-#include "game/enemies/Gromlet.h"
-
 namespace {
 
 // Two players over the local network: the first one's fire key is the only
@@ -9,21 +7,6 @@ namespace {
 class FiringTest : public WeaponsTest {
 protected:
     FiringTest() : WeaponsTest({.kind = GameSetup::Kind::NETWORK, .players = 2, .seed = 3}) {}
-
-    // A gromlet as a wave makes one, standing still at (x, y), in the field
-    // of its game as every object of a real game is.
-    Gromlet* gromletAt(float x, float y)
-    {
-        RoleScope scope(game.host());
-        auto* gromlet = new Gromlet;
-        GameController::registerNew(gromlet);
-        gromlet->rpc_local_construct();
-        gromlet->rpc_local_netPostReplicate();
-        gromlet->rpc_local_netPostInitialState();
-        hostController().enemies->rpc_local_addChild(gromlet);
-        gromlet->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
-        return gromlet;
-    }
 };
 
 // The fire key, the ship's own machine gun, its shots, and a gromlet above
