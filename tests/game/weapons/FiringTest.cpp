@@ -18,8 +18,9 @@ TEST_F(FiringTest, TheFireKeyShootsDownAnEnemyAboveTheShip)
     const Vec3 at = shipPosition();
     Gromlet* gromlet = gromletAt(at.x, at.y + 150);
     const int id = gromlet->objectUID;
-    const int32_t points = gromlet->calcPoints(hostController().difficulty);
-    ASSERT_GT(points, 0);
+    // The wave's first kill comes early, so the early bird's bonus comes too.
+    const int32_t points = gromlet->calcPoints(hostController().difficulty) +
+                           PlayerInfo::bonusPoints(PlayerInfo::BONUS_EARLY_BIRD, 0, hostController().planet);
     holdFire(true);
     for (int frame = 0; frame < 5 * 60 && gromlet->isAlive(); ++frame)
         game.step();
