@@ -41,7 +41,7 @@ AddonHalo::~AddonHalo() = default;
 
 RingSkin* AddonHalo::ring() const
 {
-    return static_cast<RingSkin*>(pSkin);
+    return static_cast<RingSkin*>(ringSprite->pSkin);
 }
 
 void AddonHalo::local_construct(PlayerInfo* owner, double seconds)
@@ -52,9 +52,9 @@ void AddonHalo::local_construct(PlayerInfo* owner, double seconds)
         bHidden = true;
         return;
     }
-    auto* skin = new RingSkin(effects::highDetail() ? 2 * SEGMENTS : SEGMENTS);
-    pSkin = skin;
-    bOwnsSkin = true;
+    ringSprite = std::make_unique<Renderable>();
+    ringSprite->pSkin = new RingSkin(effects::highDetail() ? 2 * SEGMENTS : SEGMENTS);
+    ringSprite->bOwnsSkin = true;
     glow = std::make_unique<DiscSprite>(effects::findSkin(u"godcorona2:0"), 0.0f, 4.0);
     glow->rotation.z = GLOW_TURN;
 }
@@ -67,7 +67,7 @@ void AddonHalo::netPostReplicate()
     const effects::FrameList frames(u"ringA");
     const int frame = std::clamp(int(owner->playerID), 0, std::max(frames.count() - 1, 0));
     ring()->build(effects::findSkin(u"ringA:" + std::u16string(1, char16_t(u'0' + frame))), RING_REPEAT);
-    color = withAlpha(color, PULSING_ALPHA);
+    ringSprite->color = withAlpha(ringSprite->color, PULSING_ALPHA);
     glow->color = PlayerInfo::playerID2color(owner->playerID);
 }
 
@@ -97,21 +97,25 @@ void AddonHalo::pulse(double dt)
         outer = 50 + 800 * c;
         ring()->setRadii(outer, 400 * c);
         const auto alpha = uint32_t(255 * (timeLeft / FLARE_SECONDS));
-        color = withAlpha(color, alpha);
+        ringSprite->color = withAlpha(ringSprite->color, alpha);
         glow->color = withAlpha(glow->color, alpha);
     }
     glow->setScaleXY(outer / 100);
     if (const PlayerObject* ship = ownerShip()) {
         position = ship->position;
+        ringSprite->position = ship->position;
         glow->position = ship->position;
     }
     updateVisuals();
+    ringSprite->updateVisuals();
     glow->updateVisuals();
 }
 
 void AddonHalo::render()
 {
     GameObject::render();
+    if (ringSprite)
+        ringSprite->render();
     if (glow && effects::highDetail())
         glow->render();
 }

@@ -32,7 +32,9 @@ public:
     // the contents, which clients that trail the host by part of a network
     // tick would see differ at every comparison.
     double timeLeft = 0;
-    // Over the ring at High detail; made only where the game is shown.
+    // The ring and, at High detail, the glow over it: drawings made only
+    // where the game is shown, so they stay out of the halo's shared state.
+    std::unique_ptr<Renderable> ringSprite;
     std::unique_ptr<DiscSprite> glow;
 
 private:
