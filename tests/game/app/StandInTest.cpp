@@ -9,8 +9,7 @@ namespace {
 TEST(StandInTest, ListsTheStandInsStillPresent)
 {
     EXPECT_EQ(StandIn::listNames(),
-              (std::vector<std::u16string>{u"MessageViewer", u"OverlayPause", u"Satellite", u"WeaponCrazy",
-                                           u"WeaponLaser", u"WeaponLightning", u"WeaponPlasma"}));
+              (std::vector<std::u16string>{u"MessageViewer", u"OverlayPause", u"Satellite"}));
 }
 
 }  // namespace
