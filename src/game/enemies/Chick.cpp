@@ -55,6 +55,8 @@ void Chick::local_construct()
 {
     Enemy::local_construct();
     rpc_local_setHealth((GameController::current()->planet + 1) * 50, -1);
+    // The flap shapes the body that peers compare, so its phase is shared.
+    animPhase = THEROLE->netRandom.getF(1.0f);
     addBodyCircle(*this, 0, 0, RADIUS);
 }
 

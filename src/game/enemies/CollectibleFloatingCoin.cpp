@@ -27,8 +27,8 @@ void CollectibleFloatingCoin::local_spawn(int32_t newType, float x, float y, Fla
     type = newType;
     setPosition(x, y, z);
     velocity = {vx, vy, vz};
-    // Only for looks: each peer draws its own.
-    rotation.z = randomPhase() * 2 * std::numbers::pi_v<float>;
+    // The turn travels in the contents that peers compare, so it is shared.
+    rotation.z = THEROLE->netRandom.getF(2 * std::numbers::pi_v<float>);
     updateVisuals();
     ++waveStats().coinsSpawned;
 }
@@ -48,11 +48,10 @@ void CollectibleFloatingCoin::tick(double time, double dt)
                 bDead = true;
         }
     }
-    if (!THEROLE->isClient())
-        return;
-    animate(dt, frames);
     rotation.z += SPIN * float(dt);
     updateVisuals();
+    if (THEROLE->isClient())
+        animate(dt, frames);
 }
 
 bool CollectibleFloatingCoin::hasLeftTheField()

@@ -1,6 +1,7 @@
 #include "game/enemies/CollectibleFood.h"
 
 #include "engine/base/EngineCore.h"
+#include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/app/Stats.h"
 
@@ -18,7 +19,6 @@ constexpr float PI = std::numbers::pi_v<float>;
 }  // namespace
 
 CollectibleFood::CollectibleFood()
-    : spin(randomPhase() * 4 * PI - 2 * PI), angle(randomPhase() * 2 * PI)
 {
     acceleration = {0, GRAVITY, 0};
 }
@@ -27,6 +27,10 @@ void CollectibleFood::local_spawn(int32_t newType, float x, float y, FlatZ z)
 {
     type = newType;
     throwFrom(x, y, z);
+    // The turn travels in the contents that peers compare, so it is shared.
+    NetRandom& random = THEROLE->netRandom;
+    spin = random.getF(4 * PI) - 2 * PI;
+    angle = random.getF(2 * PI);
 }
 
 void CollectibleFood::tick(double time, double dt)

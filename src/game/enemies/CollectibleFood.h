@@ -40,7 +40,7 @@ public:
 
     int32_t units = 0;
     int32_t type = TYPE_NONE;
-    // Radians per second; each peer draws its own.
-    float spin;
-    float angle;
+    // Radians per second.
+    float spin = 0;
+    float angle = 0;
 };
