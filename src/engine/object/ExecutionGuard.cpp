@@ -33,3 +33,21 @@ ClientOnlyGuard::~ClientOnlyGuard()
     if (role)
         role->bExecutesOnServer = savedFlag;
 }
+
+EveryPeerGuard::EveryPeerGuard() : role(THEROLE)
+{
+    if (!role)
+        return;
+    savedOnServer = role->bExecutesOnServer;
+    savedOnClient = role->bExecutesOnClient;
+    role->bExecutesOnServer = true;
+    role->bExecutesOnClient = true;
+}
+
+EveryPeerGuard::~EveryPeerGuard()
+{
+    if (!role)
+        return;
+    role->bExecutesOnServer = savedOnServer;
+    role->bExecutesOnClient = savedOnClient;
+}

@@ -37,3 +37,20 @@ public:
 private:
     ObjectRegistry* role;
 };
+
+// A block of a tick that every peer runs at the same point of the same frame
+// of the host: it may draw from the synchronised generator, and replicated
+// calls inside it run on each peer instead of being sent. Without a role the
+// block runs all the same.
+class EveryPeerGuard {
+public:
+    EveryPeerGuard();
+    ~EveryPeerGuard();
+    EveryPeerGuard(const EveryPeerGuard&) = delete;
+    EveryPeerGuard& operator=(const EveryPeerGuard&) = delete;
+
+private:
+    ObjectRegistry* role;
+    bool savedOnServer = false;
+    bool savedOnClient = false;
+};

@@ -331,6 +331,16 @@ void Packet::doVector3(Vec3& value)
     doFloat16(value.z);
 }
 
+void Packet::doDouble(double& value)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    uint32_t low = uint32_t(bits);
+    uint32_t high = uint32_t(bits >> 32);
+    doDWORD(low);
+    doDWORD(high);
+    value = std::bit_cast<double>(uint64_t(high) << 32 | low);
+}
+
 void Packet::doDoubleAsFloat(double& value)
 {
     float single = float(value);

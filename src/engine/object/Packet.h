@@ -61,6 +61,7 @@ public:
     void doBool(bool& value);
     void doFloat16(float& value);
     void doVector3(Vec3& value);
+    void doDouble(double& value);
     void doDoubleAsFloat(double& value);
     void doAddress(NetAddress& value);
     // A negative maxLength sets no limit of its own; a longer text fails.

@@ -1,7 +1,10 @@
 #include "game/core/GroupDelay.h"
 
 #include "engine/object/ExecutionGuard.h"
-#include "game/enemies/EngineFraction.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
+
+#include <cmath>
 
 OXA_REGISTER_CLASS(GroupDelay, EnemyGroup);
 OXA_REGISTER_RPC(GroupDelay, local_construct, RuntimeClass::idOfName(u"GroupDelay::local_construct"));
@@ -22,13 +25,12 @@ void GroupDelay::tick(double time, double dt)
     EnemyGroup::tick(time, dt);
 }
 
-// The overshoot of a delay is dropped; a delay of 0 lets the next member
-// in within the same tick.
+// Every peer counts down and draws the next delay in step, so members join
+// at the same frame everywhere. The overshoot of a delay is dropped; a delay
+// of 0 lets the next member in within the same tick.
 void GroupDelay::releaseDue(double dt)
 {
-    ServerOnlyGuard guard;
-    if (guard.bSkip)
-        return;
+    EveryPeerGuard guard;
     delayLeft -= dt;
     while (delayLeft <= 0) {
         Enemy* next = firstWaiting();
@@ -37,6 +39,16 @@ void GroupDelay::releaseDue(double dt)
         release(next);
         const float low = float(minDelay);
         const float high = float(maxDelay);
-        delayLeft = low + engineFraction() * (high - low);
+        delayLeft = THEROLE->netRandom.getFRange(low, high);
     }
+}
+
+void GroupDelay::netSerializeContents(Packet& packet)
+{
+    HoldingGroup::netSerializeContents(packet);
+    packet.doDouble(delayLeft);
+    packet.doDouble(minDelay);
+    packet.doDouble(maxDelay);
+    if (!packet.bWriting && !(std::isfinite(delayLeft) && std::isfinite(minDelay) && std::isfinite(maxDelay)))
+        packet.fail();
 }

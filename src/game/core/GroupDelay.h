@@ -9,6 +9,7 @@ public:
     OXA_DECLARE_CLASS()
 
     void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
 
     virtual void local_construct(double initialDelay, double newMinDelay, double newMaxDelay);
     OXA_RPC(GroupDelay, local_construct, RPC::EVERY_PEER)

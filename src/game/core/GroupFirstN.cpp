@@ -25,14 +25,14 @@ int32_t GroupFirstN::countMembers() const
     return count;
 }
 
+// Every peer lets members in at the same frame, from the same lists.
 void GroupFirstN::tick(double time, double dt)
 {
     countWaiting();
     {
-        ServerOnlyGuard guard;
-        if (!guard.bSkip)
-            while (countMembers() < maxActive && firstWaiting())
-                release(firstWaiting());
+        EveryPeerGuard guard;
+        while (countMembers() < maxActive && firstWaiting())
+            release(firstWaiting());
     }
     EnemyGroup::tick(time, dt);
 }

@@ -2,7 +2,7 @@
 
 #include "game/enemies/EnemyGroup.h"
 
-// A group whose members first wait in a holder until the host lets them
+// A group whose members first wait in a holder until the group lets them
 // in. The holder is registered but belongs to no parent, so waiting members
 // neither tick nor draw, and their collisions stay off until they join.
 // While members wait the group keeps the wave going.
@@ -24,7 +24,8 @@ protected:
     void createHolder();
     // On every peer, each tick: waiting members count as one primary enemy.
     void countWaiting() const;
-    // Host: the member joins the group, its collisions on.
+    // The member joins the group, its collisions on: run by every peer in
+    // step.
     void release(Enemy* member);
     Enemy* firstWaiting() const;
 };
