@@ -60,10 +60,12 @@ void Dock::netSerializeContents(Packet& packet)
     packet.doFloat16(offset.y);
     packet.doInt(displayMode);
     packet.doBool(bDisabled);
+    // A chosen dock spins on every peer: a joining player takes up its turn.
+    packet.doFloat(rotation.z);
     if (packet.bWriting)
         return;
     offset.z = 0;
-    if (displayMode < DISPLAY_HIDDEN || displayMode > DISPLAY_CHOSEN)
+    if (displayMode < DISPLAY_HIDDEN || displayMode > DISPLAY_CHOSEN || !std::isfinite(rotation.z))
         packet.fail();
     else
         setDisplayMode(displayMode);
