@@ -147,8 +147,13 @@ int play(const Options& options)
         for (int frame = 0; frame < FRAMES_PER_SECOND && !reachedEnd(game, options.untilWave); ++frame) {
             for (Pilot& pilot : pilots)
                 pilot.fly();
+            // Once peers disagree, comparing again tells nothing new.
+            if (result == EXIT_DISAGREEMENT) {
+                game.step();
+                continue;
+            }
             const std::string difference = game.stepAndCompare();
-            if (difference.empty() || result == EXIT_DISAGREEMENT)
+            if (difference.empty())
                 continue;
             std::printf("disagreement at network tick %d: %s\n", game.hostTicks, difference.c_str());
             result = EXIT_DISAGREEMENT;
@@ -157,7 +162,8 @@ int play(const Options& options)
         }
         if (result != EXIT_SUCCESS && !options.bPlayOn)
             break;
-        printHashes(second, game.comparedHashes);
+        if (result == EXIT_SUCCESS)
+            printHashes(second, game.comparedHashes);
     }
     if (options.bCensus) {
         for (const auto& [name, count] : countObjects(game.host()))
