@@ -19,6 +19,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/Wave.h"
 #include "game/core/WaveSchedule.h"
+#include "game/cutscenes/OverlayStack.h"
 #include "game/effects/PlanetData.h"
 
 #include <algorithm>
@@ -333,10 +334,24 @@ void GameController::local_onStateChange()
 
 void GameController::enterChapterIntro()
 {
+    if (THEROLE->isServer())
+        openStory();
     playerShots->rpc_local_deleteAllChildren();
     local_setZoom(1.0f, CHAPTER_VIEW_RATE);
     local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
     rpc_local_gotoState(STATE_ARRIVAL, 1.0);
+}
+
+// The story of the star system plays over the frozen game on every client.
+void GameController::openStory()
+{
+    auto* story = new OverlayStack;
+    registerNew(story);
+    const bool bStoryPlanet = planet >= 0 && planet < OverlayStack::LAST_STACK;
+    story->rpc_local_setStackId(bStoryPlanet ? planet + OverlayStack::FIRST_STACK : 0);
+    story->rpc_local_netPostReplicate();
+    story->rpc_local_netPostInitialState();
+    static_cast<MyRootObject*>(THEROLE->root)->rpc_local_setContextOverlay(story);
 }
 
 void GameController::enterChapterBanner()

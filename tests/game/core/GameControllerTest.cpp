@@ -35,6 +35,8 @@ struct Visit {
     int state;
     double seconds;
     int waveIndex;
+    // Of the seconds, those in which a story stood the game still.
+    double storySeconds = 0;
 };
 
 // Steps the game, noting each state the host's controller enters, until
@@ -49,6 +51,8 @@ std::vector<Visit> runUntil(HeadlessGame& game, Done done, double limit = 200)
     const double end = game.time + limit;
     while (game.time < end && !done()) {
         game.step();
+        if (!visits.empty() && HeadlessGame::rootOf(game.host())->contextOverlay)
+            visits.back().storySeconds += HeadlessGame::FRAME;
         if (host.state != last) {
             if (!visits.empty())
                 visits.back().seconds = game.time - entered;
@@ -117,10 +121,11 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
         EXPECT_EQ(visits[i].waveIndex, expected[i].waveIndex) << "visit " << i;
         // A delay ends on the first frame that reaches it.
         if (i > 0)
-            EXPECT_NEAR(visits[i].seconds, expected[i].seconds, 2.5 * HeadlessGame::FRAME)
+            EXPECT_NEAR(visits[i].seconds - visits[i].storySeconds, expected[i].seconds, 2.5 * HeadlessGame::FRAME)
                 << "visit " << i << ", state " << visits[i].state;
     }
 
+    EXPECT_GT(visits[visits.size() - 3].storySeconds, 16.0) << "the map to the second system played";
     ASSERT_EQ(banners.size(), 10u);
     EXPECT_EQ(banners.front(), "Wave 1");
     EXPECT_EQ(banners.back(), "Wave 10");

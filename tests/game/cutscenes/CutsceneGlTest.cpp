@@ -1,0 +1,136 @@
+#include "engine/media/GlTestDisplay.h"
+#include "engine/media/OxaGraphics.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/OverlayPause.h"
+#include "game/cutscenes/CutsceneFixture.h"
+#include "game/cutscenes/CutsceneWorldMap.h"
+#include "game/frontend/ContextLocalGame.h"
+#include "game/matchmaking/GameClient.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int KEY_PAUSE = 197;
+
+int red(uint32_t argb)
+{
+    return int(argb >> 16 & 0xFF);
+}
+
+int green(uint32_t argb)
+{
+    return int(argb >> 8 & 0xFF);
+}
+
+int blue(uint32_t argb)
+{
+    return int(argb & 0xFF);
+}
+
+// The story and the pause menu drawn onto the OpenGL device in an 800 x 480
+// window. With KESTROV_SCREENSHOTS set to a folder, each picture is also
+// written there for a person to look at.
+class CutsceneGlTest : public CutsceneTest {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        engine->pOxaGraphics = GlTestDisplay::openGraphics(glSettings, error);
+        if (!engine->pOxaGraphics)
+            GTEST_SKIP() << error;
+        CutsceneTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        CutsceneTest::TearDown();
+        engine.reset();
+    }
+
+    std::vector<uint32_t> drawScreens(const char* name)
+    {
+        OxaGraphics& graphics = *engine->pOxaGraphics;
+        graphics.beginFrame();
+        screens().renderScreen();
+        std::vector<uint32_t> pixels(size_t(GlTestDisplay::WIDTH) * GlTestDisplay::HEIGHT);
+        graphics.device().readBackBuffer(pixels.data(), GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
+        save(name, pixels);
+        return pixels;
+    }
+
+    static void save(const char* name, const std::vector<uint32_t>& pixels)
+    {
+        const char* folder = std::getenv("KESTROV_SCREENSHOTS");
+        if (!folder)
+            return;
+        FILE* file = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fprintf(file, "P6\n%d %d\n255\n", GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
+        for (const uint32_t p : pixels) {
+            const unsigned char rgb[3] = {uint8_t(red(p)), uint8_t(green(p)), uint8_t(blue(p))};
+            std::fwrite(rgb, 1, 3, file);
+        }
+        std::fclose(file);
+    }
+
+    // Pixels of a colour: strong red and green over little blue.
+    static int countYellow(const std::vector<uint32_t>& pixels)
+    {
+        int count = 0;
+        for (const uint32_t p : pixels)
+            count += red(p) > 200 && green(p) > 150 && blue(p) < 90 ? 1 : 0;
+        return count;
+    }
+
+    MemoryIniFile glSettings{MemoryBuffer()};
+};
+
+// Halfway through the flight the galaxy, the yellow stops and names and the
+// route drawn so far are on the screen.
+TEST_F(CutsceneGlTest, TheMapShowsTheGalaxyTheStopsAndTheRoute)
+{
+    auto& map = play(new CutsceneWorldMap(3, false, nullptr));
+    runTo(map, 8.0);
+    const std::vector<uint32_t> pixels = drawScreens("worldmap");
+    EXPECT_GT(countYellow(pixels), 50) << "markers and names";
+    int lit = 0;
+    for (const uint32_t p : pixels)
+        lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
+    EXPECT_GT(lit, int(pixels.size()) / 4) << "the galaxy fills the view";
+    map.bFinished = true;
+    step();
+}
+
+// The paused game stays visible behind the menu's panel.
+TEST_F(CutsceneGlTest, ThePauseMenuLiesOverThePausedGame)
+{
+    auto& game = show(new ContextLocalGame(NetRole::GAME_LOCAL, 0));
+    const auto paused = [&game] {
+        const MyRootObject* root = game.clients[0]->getGameRoot();
+        return root ? dynamic_cast<OverlayPause*>(root->contextOverlay) : nullptr;
+    };
+    for (int frame = 0; frame < 600; ++frame) {
+        const MyRootObject* root = game.clients[0]->getGameRoot();
+        if (root && root->gameController->state > GameController::STATE_CHAPTER_INTRO && !root->contextOverlay)
+            break;
+        step();
+    }
+    pressKey(KEY_PAUSE);
+    for (int frame = 0; frame < 30 && !paused(); ++frame)
+        step();
+    ASSERT_NE(paused(), nullptr);
+    step(30);
+    const std::vector<uint32_t> pixels = drawScreens("pause");
+    const uint32_t centre = pixels[size_t(240) * GlTestDisplay::WIDTH + 400];
+    const uint32_t outside = pixels[size_t(20) * GlTestDisplay::WIDTH + 20];
+    EXPECT_NE(centre & 0xFFFFFF, outside & 0xFFFFFF) << "the panel covers the middle";
+    game.bFinished = true;
+    step(2);
+}
+
+}  // namespace
