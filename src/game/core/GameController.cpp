@@ -334,15 +334,15 @@ void GameController::local_onStateChange()
 
 void GameController::enterChapterIntro()
 {
-    if (THEROLE->isServer())
-        openStory();
+    openStory();
     playerShots->rpc_local_deleteAllChildren();
     local_setZoom(1.0f, CHAPTER_VIEW_RATE);
     local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
     rpc_local_gotoState(STATE_ARRIVAL, 1.0);
 }
 
-// The story of the star system plays over the frozen game on every client.
+// Every peer opens the story of the star system as the host does; the
+// clients play it over the frozen game.
 void GameController::openStory()
 {
     auto* story = new OverlayStack;

@@ -183,6 +183,7 @@ void PlayerObject::netPostReplicate()
         bCirclesRegistered = true;
     }
     snapSmoothing();
+    place();
 }
 
 // The bank frames run from full left (0) to full right (8).

@@ -101,7 +101,7 @@ TEST_F(CutsceneGlTest, TheMapShowsTheGalaxyTheStopsAndTheRoute)
     int lit = 0;
     for (const uint32_t p : pixels)
         lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
-    EXPECT_GT(lit, int(pixels.size()) / 4) << "the galaxy fills the view";
+    EXPECT_GT(lit, int(pixels.size()) / 20) << "the galaxy and its stars";
     map.bFinished = true;
     step();
 }

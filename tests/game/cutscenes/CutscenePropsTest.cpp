@@ -26,8 +26,8 @@ TEST(CutsceneShipTest, TheHeroShipPicksItsFrameFromTheHeading)
         float heading;
         CutsceneShip::Frame frame;
     } cases[] = {
-        {PI / 2, up},          {PI / 2 - TINY, {14, false}}, {3 * PI / 2, {0, true}},
-        {3 * PI / 2 + TINY, {0, true}}, {0, {7, false}},     {PI, {8, true}},
+        {PI / 2, up},          {PI / 2 - TINY, {14, false}}, {3 * PI / 2 + 0.01f, {0, true}},
+        {3 * PI / 2 - 0.05f, {1, true}}, {0, {7, false}},     {PI, {8, true}},
     };
     for (const auto& c : cases) {
         const CutsceneShip::Frame frame = CutsceneHeroShip::chooseHeroFrame(c.heading, 16);
@@ -76,9 +76,10 @@ TEST_F(CutscenePropsTest, TheLadderEndsExactlyAtItsLength)
 
     ladder.setPath(path, 30);
     ASSERT_EQ(vertices.vertices, 8);
-    EXPECT_NEAR(vertices[2].x, 12, 0.05);
-    EXPECT_NEAR(vertices[6].x, 30, 0.05);
-    EXPECT_NEAR(vertices[7].x, 30, 0.05);
+    EXPECT_NEAR(vertices[2].x, path.evaluate(12, nullptr, false, false).x, 1e-3);
+    const float end = path.evaluate(30, nullptr, false, false).x;
+    EXPECT_NEAR(vertices[6].x, end, 1e-3) << "the last pair stops at the length";
+    EXPECT_NEAR(vertices[7].x, end, 1e-3);
 }
 
 // The first tick only schedules; after that glints come 0.1 to 0.5 s apart.

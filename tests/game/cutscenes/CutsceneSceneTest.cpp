@@ -1,12 +1,14 @@
 #include "game/cutscenes/CutsceneScene.h"
 
 #include "engine/app/Oxa.h"
+#include "engine/media/Camera.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/SoundStream.h"
 #include "engine/object/ResourceManager.h"
 #include "game/cutscenes/CutsceneFixture.h"
 #include "game/cutscenes/CutsceneShip.h"
 #include "game/cutscenes/CutsceneTimeline.h"
+#include "game/effects/AnimatedText.h"
 #include "game/effects/SpeechBubble.h"
 
 #include <array>
@@ -40,7 +42,7 @@ TEST(CutsceneTimelineTest, EachMarkFiresOnceOnTheFrameThatCrossesItInTableOrder)
 {
     EXPECT_EQ(runScript(std::vector<double>(150, 1.0 / 60)), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(runScript({0.5, 0.6, 1.0}), (std::vector<std::string>{"a", "b", "c"})) << "a long frame fires both";
-    EXPECT_EQ(runScript({1.0, 0.5}), (std::vector<std::string>{"a"})) << "a mark reached exactly fires";
+    EXPECT_EQ(runScript({1.0, 0.01}), (std::vector<std::string>{"a"})) << "a mark reached exactly fires";
     EXPECT_FALSE(progressBetween(0.9, 1.0, 2.0));
     EXPECT_FLOAT_EQ(*progressBetween(1.5, 1.0, 2.0), 0.5f);
 }
@@ -76,7 +78,9 @@ TEST_F(CutsceneSceneTest, SpeechBubblesStayInsideTheViewAndEmptySlotsSayNothing)
     scene.saySecond(true, u"Nor here.", 2.0);
     EXPECT_EQ(scene.stage->firstChild, nullptr);
 
-    const std::u16string speech(200, u'x');
+    std::u16string speech;
+    for (int word = 0; word < 40; ++word)
+        speech += u"words ";
     const Camera::ViewRect view = scene.camera->getViewRect(0);
     auto* ship = new CutsceneHeroShip;
     scene.stage->addChild(ship);

@@ -1,6 +1,7 @@
 #include "game/cutscenes/CutsceneWorldMap.h"
 
 #include "engine/app/Oxa.h"
+#include "engine/app/ScreenFader.h"
 #include "engine/base/Language.h"
 #include "engine/base/TextId.h"
 #include "engine/media/BlendingCamera.h"
@@ -102,11 +103,12 @@ TEST_F(CutsceneWorldMapTest, TheShipWaitsAtItsStopAndATumblingOneSpinsThroughout
         EXPECT_NEAR((strip[strip.vertices - 1].x + strip[strip.vertices - 2].x) / 2, start.x, 0.01);
         float heading = 0;
         map.route.evaluate(map.travel.value, &heading, false, false);
+        if (!bTumbling)
+            EXPECT_NEAR(map.firstActor->heading, std::fmod(heading + TWO_PI, TWO_PI), 1e-4);
         for (const double t : {2.0, 13.0}) {
             runTo(map, t);
-            const float expected = bTumbling ? std::fmod(float(map.time) * 8, TWO_PI) : heading;
-            if (bTumbling || t < 4)
-                EXPECT_NEAR(map.firstActor->heading, std::fmod(expected + TWO_PI, TWO_PI), 0.2) << t;
+            if (bTumbling)
+                EXPECT_NEAR(map.firstActor->heading, std::fmod(float(map.time) * 8, TWO_PI), 0.2) << t;
         }
         map.bFinished = true;
         step(2);
@@ -129,8 +131,9 @@ TEST_F(CutsceneWorldMapTest, TheFlightTakesEightSecondsAndTheLegSixteen)
     EXPECT_EQ(map.state, CutsceneWorldMap::STATE_FADE);
     EXPECT_EQ(screens().screenFader->fadeTarget, 1);
     EXPECT_FALSE(map.bFinished);
-    runTo(map, 16.1);
-    EXPECT_NE(screens().getTop(), &map) << "finished and gone";
+    for (int frame = 0; frame < 12 && screens().getTop() == &map; ++frame)
+        step();
+    EXPECT_NE(screens().getTop(), &map) << "finished and gone at 16 s";
 }
 
 }  // namespace

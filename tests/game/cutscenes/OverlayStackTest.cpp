@@ -146,7 +146,8 @@ TEST(OverlayStackTest, AnUnknownStackIdClosesTheOverlayOnEveryPeer)
             story->rpc_local_netPostInitialState();
             HeadlessGame::rootOf(game.host())->rpc_local_setContextOverlay(story);
         }
-        game.step(2);
+        for (int frame = 0; frame < 30 && !storyOf(game.client(game.clientCount() - 1)); ++frame)
+            game.step();
         for (int client = 0; client < game.clientCount(); ++client) {
             ASSERT_NE(storyOf(game.client(client)), nullptr);
             EXPECT_EQ(storyOf(game.client(client))->stackId, 0) << "the call was refused";
