@@ -9,6 +9,7 @@
 #include "engine/net/OxaNetwork.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/cutscenes/OverlayStack.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "harness/StateHash.h"
@@ -193,10 +194,21 @@ bool HeadlessGame::join(double seconds)
 {
     for (double waited = 0; waited < seconds; waited += FRAME) {
         step();
-        if (everyoneJoined())
+        if (everyoneJoined() && !playsOpeningStory())
             return true;
     }
     return false;
+}
+
+// A new game's first story stands it still for a few frames once the first
+// player is in.
+bool HeadlessGame::playsOpeningStory() const
+{
+    const MyRootObject& root = *rootOf(*server);
+    if (root.gameController->state < GameController::STATE_CHAPTER_INTRO)
+        return true;
+    const auto* story = dynamic_cast<const OverlayStack*>(root.contextOverlay);
+    return story && story->stackId == OverlayStack::FIRST_STACK;
 }
 
 // A frame of the program: the engine's frame boundary, each computer's

@@ -76,8 +76,9 @@ public:
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    // Runs frames until every client holds the game and every peer lists
-    // every player; false when that takes longer than the time limit.
+    // Runs frames until every client holds the game, every peer lists every
+    // player and the opening story of a new game has ended; false when that
+    // takes longer than the time limit.
     bool join(double seconds = 10);
     void step(int frames = 1);
     // One frame; after a network tick of the host, the first difference
@@ -128,6 +129,7 @@ private:
     void addClient(int gameType, const std::u16string& name, size_t seat);
     Seat& addSeat();
     bool everyoneJoined() const;
+    bool playsOpeningStory() const;
     void tickClient(size_t index);
 
     HeadlessDevices devices;

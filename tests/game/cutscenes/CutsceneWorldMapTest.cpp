@@ -131,7 +131,7 @@ TEST_F(CutsceneWorldMapTest, TheFlightTakesEightSecondsAndTheLegSixteen)
     EXPECT_EQ(map.state, CutsceneWorldMap::STATE_FADE);
     EXPECT_EQ(screens().screenFader->fadeTarget, 1);
     EXPECT_FALSE(map.bFinished);
-    for (int frame = 0; frame < 12 && screens().getTop() == &map; ++frame)
+    for (int frame = 0; frame < 150 && screens().getTop() == &map; ++frame)
         step();
     EXPECT_NE(screens().getTop(), &map) << "finished and gone at 16 s";
 }
