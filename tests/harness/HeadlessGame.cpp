@@ -205,7 +205,9 @@ bool HeadlessGame::join(double seconds)
 bool HeadlessGame::playsOpeningStory() const
 {
     const MyRootObject& root = *rootOf(*server);
-    if (root.gameController->state < GameController::STATE_CHAPTER_INTRO)
+    const GameController& controller = *root.gameController;
+    if (controller.state == GameController::STATE_START
+        || (controller.state == GameController::STATE_RESUMING && !controller.bResumed))
         return true;
     const auto* story = dynamic_cast<const OverlayStack*>(root.contextOverlay);
     return story && story->stackId == OverlayStack::FIRST_STACK;

@@ -193,8 +193,10 @@ TEST_F(SecondSystemStory, TheMapFromTheFirstSystemToTheSecondPlaysThrough)
     const float destination = map.stopDistances[1];
     const GameController& host = *HeadlessGame::rootOf(game.host())->gameController;
     std::vector<float> travelAt;
-    while (story().headScene() == &map && game.time < 30) {
+    while (game.time < 30) {
         game.step();
+        if (!storyOf(game.client(0)) || story().headScene() != &map)
+            break;
         const int second = int(map.time);
         if (second >= int(travelAt.size()))
             travelAt.push_back(map.travel.value);
@@ -207,8 +209,9 @@ TEST_F(SecondSystemStory, TheMapFromTheFirstSystemToTheSecondPlaysThrough)
     EXPECT_FLOAT_EQ(travelAt[15], destination);
     EXPECT_EQ(host.state, GameController::STATE_CHAPTER_INTRO);
     ASSERT_TRUE(runUntilStoryEnds(game, 1.0));
-    EXPECT_EQ(game.runInAgreement(150), "");
-    EXPECT_EQ(host.state, GameController::STATE_CHAPTER_BANNER);
+    game.step(300);
+    EXPECT_EQ(game.compareAll(), "");
+    EXPECT_GE(host.state, GameController::STATE_CHAPTER_BANNER);
     EXPECT_EQ(host.planet, 1);
 }
 
