@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libvorbis-dev libfreetype-dev libcurl4-openssl-dev
   zlib1g-dev libzopfli-dev libjpeg62-turbo-dev libcairo2-dev
   fonts-dejavu-core fonts-liberation2
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth libgl1-mesa-dri
 )
 

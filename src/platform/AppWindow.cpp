@@ -114,6 +114,14 @@ void AppWindow::dispatch(const SDL_Event& event, WindowEvents& events)
     case SDL_TEXTINPUT:
         events.text(event.text.text);
         break;
+    case SDL_KEYDOWN:
+        // Text input leaves out the editing keys that typing screens read as
+        // characters, as the system's character messages give them.
+        if (event.key.keysym.sym == SDLK_BACKSPACE)
+            events.text("\b");
+        else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+            events.text("\r");
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         // The fingers arrive as touch events of their own.

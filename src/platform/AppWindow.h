@@ -31,7 +31,7 @@ public:
     virtual void focusLost() = 0;
     // The window's close button, the desktop's quit request, SIGTERM or SIGINT.
     virtual void closeRequested() = 0;
-    // Typed text, UTF-8.
+    // Typed text, UTF-8; backspace and Enter come as "\b" and "\r".
     virtual void text(const char* utf8) = 0;
     // Buttons 0 left, 1 right, 2 middle.
     virtual void mouseButtonDown(int x, int y, int button) = 0;

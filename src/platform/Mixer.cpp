@@ -470,7 +470,14 @@ void Mixer::setGroupVolume(VolumeGroup group, float volume)
         return;
     }
     const int g = int(group);
-    groupSlide[g].begin(groupGain[g], std::clamp(volume, 0.0f, 1.0f), std::max<int64_t>(1, framesOf(kGroupRampSeconds)));
+    groupVolumeSet[g] = std::clamp(volume, 0.0f, 1.0f);
+    groupSlide[g].begin(groupGain[g], groupVolumeSet[g], std::max<int64_t>(1, framesOf(kGroupRampSeconds)));
+}
+
+float Mixer::groupVolume(VolumeGroup group)
+{
+    std::lock_guard lock(mutex);
+    return groupVolumeSet[int(group)];
 }
 
 void Mixer::pauseAll()

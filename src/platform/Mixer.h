@@ -94,6 +94,8 @@ public:
     // Scales every channel of the group (0 to 1); the change is ramped over a
     // few milliseconds, so that it does not click.
     void setGroupVolume(VolumeGroup group, float volume);
+    // The volume last set for the group, which its ramp is heading to.
+    float groupVolume(VolumeGroup group);
     // While paused, the output is silent and nothing advances.
     void pauseAll();
     void resumeAll();
@@ -141,6 +143,7 @@ private:
     uint64_t nextSerial = 1;
     bool bPaused = false;
     float groupGain[2] = {1.0f, 1.0f};
+    float groupVolumeSet[2] = {1.0f, 1.0f};
     Slide groupSlide[2];
     AudioError error = AudioError::Ok;
     int64_t measuredNanoseconds = 0;

@@ -7,7 +7,9 @@
 #include "engine/media/ContextInput.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/OxaNetwork.h"
+#include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
+#include "game/core/GameObject.h"
 #include "game/core/MyRootObject.h"
 #include "game/cutscenes/OverlayStack.h"
 #include "game/matchmaking/GameClient.h"
@@ -167,6 +169,24 @@ std::vector<NetRole*> HeadlessGame::peers() const
 MyRootObject* HeadlessGame::rootOf(const NetRole& role)
 {
     return static_cast<MyRootObject*>(role.root);
+}
+
+int HeadlessGame::strikeAllEnemies()
+{
+    constexpr int32_t DEADLY = 1 << 24;
+    RoleScope scope(*server);
+    const GameController* controller = rootOf(*server)->gameController;
+    if (!controller || !controller->enemies)
+        return 0;
+    std::vector<CollisionCircle*> targets;
+    for (BasicLink* link = controller->enemies->firstChild; link; link = link->next) {
+        const auto* enemy = dynamic_cast<const GameObject*>(static_cast<OxaBase*>(link));
+        if (enemy && !enemy->bCollisionsOff && enemy->circles.firstChild)
+            targets.push_back(static_cast<CollisionCircle*>(enemy->circles.firstChild));
+    }
+    for (CollisionCircle* circle : targets)
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), DEADLY, 0, circle->centre.x, circle->centre.y);
+    return int(targets.size());
 }
 
 std::vector<uint64_t> HeadlessGame::hashes() const

@@ -106,6 +106,10 @@ public:
     static MyRootObject* rootOf(const NetRole& role);
     // One client's game ends normally while the others play on.
     void endClient(int index);
+    // The host's script strikes every enemy in the fight once through its
+    // first collision circle, hard enough to kill it, as a shot would; the
+    // number struck.
+    int strikeAllEnemies();
 
     // Game time: the sum of the frames stepped.
     double time = 0;

@@ -19,7 +19,7 @@
 #include "game/app/GameUtil.h"
 #include "game/app/Loader.h"
 #include "game/app/ResourceTable.h"
-#include "game/app/StandInScreens.h"
+#include "game/frontend/ContextCrashReport.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/app/Stats.h"
 #include "game/frontend/ContextMain.h"

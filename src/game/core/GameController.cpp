@@ -16,6 +16,7 @@
 #include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/ContextHUD.h"
+#include "game/core/GameObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/Wave.h"
 #include "game/core/WaveSchedule.h"
@@ -34,6 +35,8 @@ OXA_REGISTER_RPC(GameController, local_setWave, RuntimeClass::idOfName(u"GameCon
 OXA_REGISTER_RPC(GameController, local_setMessage, RuntimeClass::idOfName(u"GameController::local_setMessage"));
 OXA_REGISTER_RPC(GameController, local_setMusic, RuntimeClass::idOfName(u"GameController::local_setMusic"));
 OXA_REGISTER_RPC(GameController, local_fadeOutMusic, RuntimeClass::idOfName(u"GameController::local_fadeOutMusic"));
+OXA_REGISTER_RPC(GameController, local_queueEnemy, RuntimeClass::idOfName(u"GameController::local_queueEnemy"));
+OXA_REGISTER_RPC(GameController, local_setViewAngle, RuntimeClass::idOfName(u"GameController::local_setViewAngle"));
 
 namespace {
 
@@ -120,6 +123,12 @@ GameController* GameController::current()
 {
     OXA_ASSERT(THEROLE != NULL);
     return static_cast<MyRootObject*>(THEROLE->root)->gameController;
+}
+
+const GameController* GameController::find()
+{
+    const auto* root = THEROLE ? dynamic_cast<const MyRootObject*>(THEROLE->root) : nullptr;
+    return root ? root->gameController : nullptr;
 }
 
 void GameController::registerNew(OxaBase* object)
@@ -213,6 +222,8 @@ void GameController::updateRects()
     playRectOuter = {playRect[0] - 5, playRect[1] + 5, playRect[2] + 5, playRect[3] - 5};
     for (size_t i = 0; i < 4; ++i)
         cullRect[i] = viewRect[i] * 1.1f;
+    field.view = {viewRect[0], viewRect[1], viewRect[2], viewRect[3]};
+    field.play = {playRect[0], playRect[1], playRect[2], playRect[3]};
 }
 
 void GameController::tickViewAngle(double dt)
@@ -234,7 +245,21 @@ void GameController::tickHost()
     while (auto* enemy = static_cast<OxaBase*>(pendingEnemies->firstChild)) {
         pendingEnemies->rpc_local_removeChild(enemy);
         enemies->rpc_local_addChild(enemy);
+        if (auto* object = dynamic_cast<GameObject*>(enemy))
+            object->rpc_local_setCollisionsOff(false);
     }
+}
+
+// Only an enemy that is in no list may wait.
+bool GameController::isQueueableEnemy(GameObject* enemy) const
+{
+    return enemy && !enemy->parent;
+}
+
+void GameController::local_queueEnemy(GameObject* enemy)
+{
+    enemy->local_setCollisionsOff(true);
+    pendingEnemies->addChild(enemy);
 }
 
 void GameController::finishFight()

@@ -3,12 +3,14 @@
 #include "engine/app/ContextBlender.h"
 #include "game/app/ProfileData.h"
 #include "game/app/Stats.h"
+#include "game/core/CollisionCircle.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 class ContextHUD;
+class GameObject;
 class Wave;
 
 // The screen of a running game and the owner of everything that flies in
@@ -70,6 +72,8 @@ public:
 
     // The controller of the current role's game.
     static GameController* current();
+    // The current role's controller, or null when the role plays no game.
+    static const GameController* find();
     // Registers a new object of the game with the current role.
     static void registerNew(OxaBase* object);
 
@@ -116,6 +120,10 @@ public:
     void local_fadeOutMusic(float seconds);
     void local_setZoom(float newZoom, float rate);
     void local_setViewAngle(float angle, float rate);
+    // The enemy joins the enemy list at the host's next tick, its
+    // collisions off until then.
+    void local_queueEnemy(GameObject* enemy);
+    bool isQueueableEnemy(GameObject* enemy) const;
 
     bool isValidMessage(int32_t messenger, int32_t textId, const std::u16string& text, float) const;
     OXA_RPC(GameController, local_construct, RPC::EVERY_PEER)
@@ -124,6 +132,8 @@ public:
     OXA_RPC(GameController, local_setMessage, RPC::CLIENTS_ONLY, &GameController::isValidMessage)
     OXA_RPC(GameController, local_setMusic, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_fadeOutMusic, RPC::EVERY_PEER)
+    OXA_RPC(GameController, local_queueEnemy, RPC::EVERY_PEER, &GameController::isQueueableEnemy)
+    OXA_RPC(GameController, local_setViewAngle, RPC::EVERY_PEER)
 
     // The play-field layer: every object list is its child.
     ContextBlender* blenderContext = nullptr;
@@ -151,6 +161,8 @@ public:
     std::array<float, 4> viewRect{};
     std::array<float, 4> playRect{};
     std::array<float, 4> playRectOuter{};
+    // The view and play rectangles, as the game's objects read them.
+    GameField field;
     std::array<float, 4> cullRect{};
     std::array<bool, UNLOCKABLE_COUNT> unlockables{};
     bool bWingmanAllowed = false;

@@ -5,6 +5,7 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/core/CollisionCircle.h"
+#include "game/core/GameController.h"
 #include "game/core/PlayerInfo.h"
 
 #include <array>
@@ -136,9 +137,18 @@ void GameObject::registerCollisionCircles(OxaBase& list)
     forEachCircle(circles, [&list](CollisionCircle& circle) { list.addChild(new ObjectRefNode(&circle)); });
 }
 
+const GameField* GameObject::gameField() const
+{
+    if (field)
+        return field;
+    const GameController* controller = GameController::find();
+    return controller ? &controller->field : nullptr;
+}
+
 const FieldRect* GameObject::playField() const
 {
-    return field ? &field->view : nullptr;
+    const GameField* rects = gameField();
+    return rects ? &rects->view : nullptr;
 }
 
 void GameObject::setPosition(float x, float y, float z)

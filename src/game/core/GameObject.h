@@ -84,6 +84,9 @@ public:
     void setAngle(float newAngle);
     static Vec3 angleToDirection(float angle);
 
+    // The rectangles of the game the object flies in: its own when it was
+    // given some, else its game controller's; null outside a game.
+    const GameField* gameField() const;
     // The visible field of the game the object flies in; null outside a
     // game.
     const FieldRect* playField() const;
@@ -101,7 +104,7 @@ public:
     Vec3 direction;
     // Ticks recompute visibility at most once per engine frame.
     int32_t visibilityFrame = -1;
-    // The rectangles of the game the object flies in, given by its
-    // controller; null outside a game.
+    // Rectangles of its own, for objects that fly outside a controller's
+    // game.
     const GameField* field = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "engine/base/ErrorManager.h"
 #include "engine/base/Language.h"
 #include "engine/media/Sound.h"
+#include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
@@ -39,9 +40,13 @@ void registerNew(OxaBase* object)
     THEROLE->registerObject(object);
 }
 
-// Names and chat come from other players: no colour change (the marker
-// and its colour in braces), line break or other control character reaches
-// the screen.
+std::u16string languageText(TextId id)
+{
+    return OXA->language->getText(id);
+}
+
+}  // namespace
+
 std::u16string cleanForDisplay(const std::u16string& text)
 {
     constexpr char16_t COLOUR_MARKER = u'\u001E';
@@ -58,13 +63,6 @@ std::u16string cleanForDisplay(const std::u16string& text)
     }
     return clean;
 }
-
-std::u16string languageText(TextId id)
-{
-    return OXA->language->getText(id);
-}
-
-}  // namespace
 
 MyRootObject::~MyRootObject()
 {
@@ -126,6 +124,7 @@ void MyRootObject::tick(double time, double dt)
 {
     if (countPlayers() == 0)
         return;
+    tickChatBar(time, dt);
     if (!contextOverlay) {
         OxaBase::tick(time, dt);
         if (THEROLE->isServer())
@@ -155,6 +154,14 @@ void MyRootObject::render()
         OxaBase::render();
     else if (!currentRole().bHeadless)
         contextOverlay->render();
+    chatBar.render();
+}
+
+void MyRootObject::tickChatBar(double time, double dt)
+{
+    const auto* role = dynamic_cast<const NetRole*>(THEROLE);
+    if (role && role->isClient() && !role->bHeadless)
+        chatBar.tick(time, dt, role->gameType);
 }
 
 // The host's counter travels last, so that a client draws the host's ids

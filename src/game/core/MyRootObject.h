@@ -2,6 +2,7 @@
 
 #include "engine/object/RootObject.h"
 #include "game/core/ContextOverlay.h"
+#include "game/frontend/ContextChatInput.h"
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,11 @@
 class GameController;
 class Node;
 class PlayerInfo;
+
+// Names, chat and other texts from the network, as plain text: no colour
+// change (the marker and its colour in braces), line break or other control
+// character reaches the screen.
+std::u16string cleanForDisplay(const std::u16string& text);
 
 // The root of a game's replicated tree, object 1 on every peer: the list of
 // players, the game controller and the overlay that pauses the game. The
@@ -83,7 +89,11 @@ public:
     GameController* gameController = nullptr;
     // The open overlay, owned; not a child: the root ticks and draws it.
     ContextOverlay* contextOverlay = nullptr;
+    // The display's chat line; never replicated.
+    ChatBar chatBar;
 
 private:
     void openPauseOnRequest();
+    // Only a display peer of a game over the network chats.
+    void tickChatBar(double time, double dt);
 };

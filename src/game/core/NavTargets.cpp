@@ -85,10 +85,13 @@ void NavTargetPoint::local_setPosition(float x, float y, float angle)
     localAngle = angle;
 }
 
-void NavTargetWait::local_start(float x, float y, float angle, GameObject*)
+// The place is in the frame the object stood in, so that an object that
+// waits on a moving formation moves with it.
+void NavTargetWait::local_start(float x, float y, float angle, GameObject* attach)
 {
     localPosition = {x, y, 0};
     localAngle = angle;
+    local_setAttachObject(attach);
 }
 
 void NavTargetSpin::step(double, double dt)
@@ -429,8 +432,9 @@ Vec3 NavTargetRandomPath::drawEnd()
     end.x = left + random.getF(right - left);
     end.y = bottom + random.getF(top - bottom);
     const GameObject* object = movedObject();
-    if (!bAbsolute && object && object->field) {
-        const FieldRect& play = object->field->play;
+    const GameField* rects = object ? object->gameField() : nullptr;
+    if (!bAbsolute && rects) {
+        const FieldRect& play = rects->play;
         end.x *= (play.right - play.left) / 2;
         end.y *= (play.top - play.bottom) / 2;
     }

@@ -387,6 +387,7 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level)
     THEROLE->registerObject(weapon);
     weapon->rpc_local_setOwner(playerOwnerOrNull());
     weapon->rpc_local_netPostReplicate();
+    weapon->rpc_local_netPostInitialState();
     weapon->rpc_local_setPowerLevel(level);
     rpc_local_setHeat(1.0f);
 }

@@ -6,6 +6,10 @@
 #include "engine/base/Language.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameController.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/ZoneBanner.h"
+
+#include <cmath>
 
 OXA_REGISTER_CLASS_NO_FACTORY(Wave, OxaBase);
 OXA_REGISTER_RPC(Wave, local_setVariant, RuntimeClass::idOfName(u"Wave::local_setVariant"));
@@ -13,6 +17,7 @@ OXA_REGISTER_RPC(Wave, local_onStateChange, RuntimeClass::idOfName(u"Wave::local
 OXA_REGISTER_RPC(Wave, local_preCreateWave, RuntimeClass::idOfName(u"Wave::local_preCreateWave"));
 OXA_REGISTER_RPC(Wave, local_createWave, RuntimeClass::idOfName(u"Wave::local_createWave"));
 OXA_REGISTER_RPC(Wave, local_clearWave, RuntimeClass::idOfName(u"Wave::local_clearWave"));
+OXA_REGISTER_RPC(Wave, local_showLabel, RuntimeClass::idOfName(u"Wave::local_showLabel"));
 
 void Wave::onStateChange()
 {
@@ -74,4 +79,15 @@ void Wave::local_clearWave()
     GameController* controller = GameController::current();
     controller->enemies->rpc_local_deleteAllChildren();
     controller->sharedPaths->rpc_local_deleteAllChildren();
+}
+
+void Wave::local_showLabel(float x, float y, float z, float radius, bool bSafe)
+{
+    OxaBase* list = GameController::current()->lowerEffects;
+    x = std::trunc(x);
+    y = std::trunc(y);
+    if (bSafe)
+        effects::spawnEffect<SafeZoneBanner>(list, x, y, z, radius);
+    else
+        effects::spawnEffect<DangerZoneBanner>(list, x, y, z, radius);
 }

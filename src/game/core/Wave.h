@@ -30,6 +30,9 @@ public:
     virtual void local_createWave();
     // Removes what is left of the wave's enemies and paths.
     virtual void local_clearWave();
+    // Clients: a zone banner round the point while the wave is announced,
+    // "SAFE ZONE" or "DANGER ZONE!".
+    void local_showLabel(float x, float y, float z, float radius, bool bSafe);
 
     bool isValidVariant(int32_t value) const { return value >= 0 && value <= MAX_VARIANT; }
     OXA_RPC(Wave, local_setVariant, RPC::EVERY_PEER, &Wave::isValidVariant)
@@ -37,6 +40,7 @@ public:
     OXA_RPC(Wave, local_preCreateWave, RPC::EVERY_PEER)
     OXA_RPC(Wave, local_createWave, RPC::EVERY_PEER)
     OXA_RPC(Wave, local_clearWave, RPC::EVERY_PEER)
+    OXA_RPC(Wave, local_showLabel, RPC::CLIENTS_ONLY)
 
     int32_t preTitleTextId = 0;
     int32_t titleTextId = 0;

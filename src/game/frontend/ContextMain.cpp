@@ -8,6 +8,8 @@
 #include "engine/media/OxaInput.h"
 #include "game/app/GameGlobal.h"
 #include "game/effects/ContextStarfieldBackground.h"
+#include "game/frontend/ContextCredits.h"
+#include "game/frontend/ContextHighScores.h"
 #include "game/frontend/ContextOptions.h"
 #include "game/frontend/ContextStartGame.h"
 #include "game/frontend/MenuButton.h"
@@ -74,9 +76,10 @@ void ContextMain::tickContents(double time, double dt)
         startGame();
     if (optionsButton->wasActivated())
         GLOBAL->contextManager->push(new ContextOptions);
-    // The high-score and credits screens come with their own issues.
-    highScoresButton->wasActivated();
-    creditsButton->wasActivated();
+    if (highScoresButton->wasActivated())
+        GLOBAL->contextManager->push(new ContextHighScores);
+    if (creditsButton->wasActivated())
+        GLOBAL->contextManager->push(new ContextCredits);
 }
 
 void ContextMain::checkCrashRequest()

@@ -7,38 +7,22 @@
 #include "engine/base/Language.h"
 #include "game/app/GameGlobal.h"
 #include "game/effects/ContextStarfieldBackground.h"
+#include "game/frontend/ContextNetworkWizard.h"
+#include "game/frontend/ContextSettings.h"
 #include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuLabel.h"
+#include "game/frontend/MenuScreenParts.h"
 #include "game/frontend/MenuWidgets.h"
+
+using MenuScreenParts::addTitle;
+using MenuScreenParts::text;
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr int TITLE_FLAGS = 5 + 0x10;
 constexpr int SIDE_BUTTON_WIDTH = 160;
-constexpr float SIDE_BUTTON_INSET = 80;
 constexpr const char16_t* HELP_FILE = u"readme.htm";
 constexpr const char16_t* ONLINE_HELP = u"https://www.tessamo.example/qz5/onlinehelp.php";
 // "Ask the player" on the next start.
 constexpr int ASK_FOR_LANGUAGE = -1;
-
-std::u16string text(TextId id)
-{
-    return OXA->language->getText(id);
-}
-
-MenuBackButton* backButton(ContextMenu& screen)
-{
-    auto* back = new MenuBackButton({SIDE_BUTTON_INSET - float(screen.layoutRight), float(-screen.layoutTop), 0},
-                                    text(TextId::BACK), u"");
-    back->setWidth(SIDE_BUTTON_WIDTH);
-    return back;
-}
-
-void addTitle(ContextMenu& screen, TextId id)
-{
-    screen.addChild(new MenuLabel({0, float(screen.layoutTop), 0}, GLOBAL->fontLarge, WHITE, TITLE_FLAGS, text(id)));
-}
 
 }  // namespace
 
@@ -62,15 +46,23 @@ ContextOptions::ContextOptions()
         languageButton = button(-3 * row, TextId::CHANGELANGUAGE);
     helpButton = button(float(-layoutTop), TextId::HELP);
     helpButton->setWidth(SIDE_BUTTON_WIDTH);
-    addItem(backButton(*this));
+    MenuScreenParts::addCornerBackButton(*this, TextId::BACK);
 }
 
 void ContextOptions::tickContents(double time, double dt)
 {
     ContextMenu::tickContents(time, dt);
-    // The settings screens and the network wizard come with their own issues.
-    for (MenuButton* button : {gameplayButton, controlsButton, graphicsButton, soundButton, networkWizardButton})
-        button->wasActivated();
+    ContextManager& screens = *GLOBAL->contextManager;
+    if (gameplayButton->wasActivated())
+        screens.push(new ContextGameplayOptions);
+    if (controlsButton->wasActivated())
+        screens.push(new ContextControlsDevice);
+    if (graphicsButton->wasActivated())
+        screens.push(new ContextGraphicsOptions);
+    if (soundButton->wasActivated())
+        screens.push(new ContextSoundOptions);
+    if (networkWizardButton->wasActivated())
+        screens.push(new ContextNetworkWizard1);
     if (languageButton && languageButton->wasActivated()) {
         OXA->defaultLanguage = ASK_FOR_LANGUAGE;
         bRestartRequested = true;
@@ -92,5 +84,5 @@ ContextHelp::ContextHelp()
     auto* online = new MenuLinkButton({0, 0, 0}, text(TextId::ONLINEHELP), text(TextId::ONLINEHELPHINT));
     online->url = ONLINE_HELP;
     addItem(online);
-    addItem(backButton(*this));
+    MenuScreenParts::addCornerBackButton(*this, TextId::BACK);
 }

@@ -10,7 +10,6 @@
 #include "engine/media/OxaGraphics.h"
 #include "game/app/GameGlobal.h"
 #include "game/effects/ContextStarfieldBackground.h"
-#include "game/frontend/ContextLocalGame.h"
 #include "game/frontend/ContextMessageBox.h"
 #include "game/frontend/ContextOptions.h"
 #include "game/frontend/MenuButton.h"
@@ -19,6 +18,7 @@
 #include "game/frontend/MenuLayoutDirection.h"
 #include "game/frontend/MenuValueItems.h"
 #include "game/frontend/MenuWidgets.h"
+#include "game/matchmaking/ContextNetManager.h"
 
 #include <algorithm>
 #include <array>
@@ -136,18 +136,18 @@ void ContextStartGame::startChosenGame()
     const GameKind kind = kindOf(gameChoice);
     oxaLog(u"ContextStartGame::tickContents", u"Starting net manager for gametype %d, bFriendsGame=%d", kind.gameType,
            int(kind.bFriendsGame));
-    // Network games and playbacks need the matchmaking screen, and a solo
-    // game's career menu is not there yet: the settings screen starts the
-    // games this program can play.
-    if (kind.bNetworkGame || kind.gameType == 4)
-        showNetworkGamesUnavailable();
+    // A playback needs no settings. Until the solo game has its career
+    // menu, the settings screen sets its difficulty too.
+    if (kind.gameType == 4)
+        screens().push(new ContextNetManager(kind.gameType, false, false));
     else
         screens().push(new ContextGameSettings(kind.gameType, kind.bFriendsGame));
 }
 
 ContextGameSettings::ContextGameSettings(int gameType, bool bFriendsGame)
     : gameType(gameType), bFriendsGame(bFriendsGame),
-      portText(formatString(u"%d", int(GLOBAL->configuration.serverPort)))
+      portText(formatString(u"%d", int(GLOBAL->configuration.serverPort))),
+      difficulty(std::clamp(int(GLOBAL->profileManager.getCurrentProfile().lastDifficulty), 0, EASY_AND_NORMAL))
 {
     bOwned = true;
     preObject = GLOBAL->starfieldBackground;
@@ -210,14 +210,17 @@ void ContextGameSettings::tickContents(double time, double dt)
     storePort();
 }
 
+// Internet games need the master server's address, which the network
+// wizard stores.
 void ContextGameSettings::start()
 {
-    if (gameType != 0 && gameType != 1) {
+    if (gameType == 3 && GLOBAL->configuration.masterServer == NetAddress()) {
         showNetworkGamesUnavailable();
         return;
     }
     bFinished = true;
-    screens().push(new ContextLocalGame(gameType, difficulty));
+    GLOBAL->profileManager.getCurrentProfile().lastDifficulty = difficulty;
+    screens().push(new ContextNetManager(gameType, bFriendsGame, bDoNotMatch));
 }
 
 void ContextGameSettings::storePort()

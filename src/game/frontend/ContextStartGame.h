@@ -43,8 +43,8 @@ public:
     MenuButton* unlockablesButton;
     MenuButton* nextButton;
     std::u16string portText;
-    // Until profiles keep it, the difficulty lives with the screen.
-    int difficulty = 0;
+    // Starts from the current profile's last choice, which a start stores.
+    int difficulty;
 
 private:
     void addNetworkRows();
@@ -52,6 +52,5 @@ private:
     void storePort();
 };
 
-// Tells the player that the game type cannot be played from this program
-// yet.
+// Tells the player that Internet games need the network wizard first.
 void showNetworkGamesUnavailable();

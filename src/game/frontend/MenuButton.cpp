@@ -99,3 +99,15 @@ void MenuBackButton::activate()
     if (Context* top = GLOBAL->contextManager->getTop())
         top->bFinished = true;
 }
+
+MenuKeyButton::MenuKeyButton(const Vec3& at, char16_t* target, char16_t value, std::u16string caption,
+                             std::u16string hint)
+    : MenuButton(at, std::move(caption), std::move(hint)), value(value), target(target)
+{
+}
+
+void MenuKeyButton::activate()
+{
+    MenuItem::activate();
+    *target = value;
+}

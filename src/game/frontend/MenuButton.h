@@ -42,3 +42,15 @@ public:
 
     void activate() override;
 };
+
+// An on-screen key: its activation stores its character code where its
+// screen reads the key pressed in the tick.
+class MenuKeyButton : public MenuButton {
+public:
+    MenuKeyButton(const Vec3& position, char16_t* target, char16_t value, std::u16string caption, std::u16string hint);
+
+    void activate() override;
+
+    char16_t value;
+    char16_t* target;
+};

@@ -12,6 +12,7 @@
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
 #include "game/effects/ContextStarfieldBackground.h"
+#include "game/frontend/ContextPlayers.h"
 #include "game/frontend/MenuLabel.h"
 #include "game/frontend/MenuText.h"
 
@@ -182,14 +183,21 @@ PlayerGreeting::PlayerGreeting()
 
 void PlayerGreeting::tick(double time, double dt)
 {
-    // Until profiles exist, the name a game on this computer gives its player.
-    greetingLine->text = formatString(OXA->language->getText(TextId::HELLO), MenuText::clean(u"Pilot"));
+    const std::u16string name = GLOBAL->profileManager.getCurrentProfile().name.retrieve();
+    greetingLine->text = formatString(OXA->language->getText(TextId::HELLO), MenuText::clean(name));
     Renderable::tick(time, dt);
     const Vec3 p = static_cast<const Context*>(OXA->currentContext)->mousePosition;
     const float lineY = greetingLine->position.y;
     bHovered = p.x >= -GREETING_HALF_WIDTH && p.x < GREETING_HALF_WIDTH && p.y > lineY - GREETING_HEIGHT
                && p.y <= lineY;
     greetingLine->textColour = bHovered ? WHITE : GREETING_COLOUR;
+    if (bHovered && OXA->input->anyContactPressed())
+        GLOBAL->contextManager->push(new ContextPlayers);
+    // The name screen comes back for as long as the current player has no
+    // name: only the top screen ticks, so this runs again once it closed.
+    GLOBAL->configuration.bProfilePrompt = name.empty();
+    if (name.empty())
+        GLOBAL->contextManager->push(new ContextEnterName(false));
 }
 
 void PlayerGreeting::render()

@@ -113,7 +113,7 @@ void GameClient::onDisconnect(Node* node)
 
 void GameClient::onFailure(const std::u16string& reason)
 {
-    addSystemMessage(reason);
+    addSystemMessage(cleanForDisplay(reason));
     if (netManager)
         netManager->addMessage(formatString(u"%s failure: %s", u"CLIENT", reason));
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "game/core/CollisionCircle.h"
+#include "game/core/GameController.h"
 #include "game/core/GameObject.h"
 #include "game/core/PlayerInfo.h"
 
 #include <cstdint>
 
-class CollisionCircle;
+class Skin;
 
 // Every projectile of the game, a player's or an enemy's: what a hit needs,
 // and the one hit protocol all bullets share. Each bullet class moves itself
@@ -14,12 +16,69 @@ class Bullet : public GameObject {
 public:
     OXA_DECLARE_CLASS()
 
+    // Where a hit test ends when nothing was met.
+    static constexpr float NO_HIT = 99999.0f;
+
     virtual void setOwner(PlayerInfo* player);
     virtual void local_onCollideAt(CollisionCircle* circle, float x, float y, float z);
+    // A contact at the bullet's own position as each peer sees it.
+    void collide(CollisionCircle* circle);
     OXA_RPC(Bullet, local_onCollideAt, RPC::EVERY_PEER)
+    OXA_RPC(Bullet, collide, RPC::EVERY_PEER)
+    OXA_RPC(Bullet, setOwner, RPC::EVERY_PEER)
+
+    // The launch sequence of every creator: the bullet is registered, the
+    // launch (which sends the class's own fire call) places it, every peer
+    // completes it and the list adopts it. Run in a body that every peer
+    // runs, the peers create the same bullets with the same ids.
+    template <class T, class Launch>
+    static T* spawn(OxaBase* list, Launch&& launch)
+    {
+        auto* bullet = new T;
+        GameController::registerNew(bullet);
+        launch(*bullet);
+        bullet->rpc_local_netPostReplicate();
+        bullet->rpc_local_netPostInitialState();
+        list->rpc_local_addChild(bullet);
+        return bullet;
+    }
 
     int32_t damageKind = 0;
     int32_t damage = 1;
     bool bDestroyOnHit = true;
     bool bCountsAsShot = true;
+
+    // Whether a hit test may meet the circle now.
+    static bool counts(const CollisionCircle* circle);
+
+protected:
+    // The hit list of the current game: the enemies' circles for a player's
+    // shot, the ships' otherwise.
+    static OxaBase& hitList(bool bEnemies);
+    // Host: the first counting circle of the list, in list order, that
+    // contains the point grown by the extra radius.
+    static CollisionCircle* firstContaining(bool bEnemies, const Vec3& point, float extraRadius);
+    // Host: the counting circle that a ray of the half width meets first
+    // within the length; on equal distances the earlier in the list. The
+    // distance is left in best.
+    static CollisionCircle* nearestOnRay(bool bEnemies, const Vec3& start, float angle, float length,
+                                         float halfWidth, float& best);
+    // Host: the first counting circle, in list order, that passes the test.
+    template <class Test>
+    static CollisionCircle* firstOf(const OxaBase& list, Test test)
+    {
+        for (const BasicLink* link = list.firstChild; link; link = link->next) {
+            auto* circle = static_cast<CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target());
+            if (counts(circle) && test(*circle))
+                return circle;
+        }
+        return nullptr;
+    }
+    // Host: a bullet out of sight is finished; asked at most once a frame.
+    void testVisibility();
+    // Launch bodies: the position, the heading and the turn towards it.
+    void place(float x, float y, float z, float heading);
+    // The picture, when the game's data holds it.
+    void setSkinNamed(const char16_t* name);
+    static void assertServer();
 };

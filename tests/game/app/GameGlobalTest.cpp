@@ -13,7 +13,7 @@
 #include "engine/object/RuntimeClass.h"
 #include "engine/media/AudioFixture.h"
 #include "game/app/GameFixture.h"
-#include "game/app/StandInScreens.h"
+#include "game/frontend/ContextCrashReport.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextMain.h"
 #include "game/frontend/StartupScreens.h"
@@ -135,6 +135,9 @@ TEST_F(GlobalTest, TheScreensOfTheStartUpCloseInTurnAndTheLastOneEndsTheProgram)
     loadEverything();
     ASSERT_EQ(stack().size(), 4u);
     EXPECT_TRUE(gameLoader().bFinished);
+    // A player with a name: the main menu asks a nameless one for a name.
+    game->profileManager.createProfile(u"Ada");
+    game->profileManager.selectProfile(game->profileManager.countProfiles() - 1);
 
     Context* splash = stack().back();
     EXPECT_EQ(splash->timeLimit, ContextLogoSplash::SHOWN_SECONDS);

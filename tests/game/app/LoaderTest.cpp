@@ -15,7 +15,6 @@
 #include "game/app/LoaderSteps.h"
 #include "game/app/ResourceTable.h"
 #include "game/effects/ProgressBar.h"
-#include "game/app/StandInScreens.h"
 #include "game/effects/SoundGroup.h"
 #include "game/frontend/ContextLanguageSelect.h"
 

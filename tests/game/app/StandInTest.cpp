@@ -9,7 +9,6 @@ namespace {
 TEST(StandInTest, ListsTheStandInsStillPresent)
 {
     EXPECT_EQ(StandIn::listNames(), (std::vector<std::u16string>{
-                   u"ContextCrashReport",
                    u"CutsceneBurgerHQ",
                    u"CutsceneBurgerHQIntro",
                    u"CutsceneEggCity",
@@ -32,7 +31,12 @@ TEST(StandInTest, ListsTheStandInsStillPresent)
                    u"CutsceneVexlingEnd",
                    u"CutsceneWingman",
                    u"CutsceneZadIzavLeaves",
-                   u"MessageViewer"}));
+                   u"MessageViewer",
+                   u"Satellite",
+                   u"WeaponCrazy",
+                   u"WeaponLaser",
+                   u"WeaponLightning",
+                   u"WeaponPlasma"}));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
 
     ProfileData& profile() { return profiles.getCurrentProfile(); }
 
-    HeadlessGame game{{.startWave = 9}};
+    HeadlessGame game{{.startWave = 19}};
     GameGlobal application;
     ProfileManager& profiles = application.profileManager;
 };
@@ -50,7 +50,7 @@ TEST_F(ControllerSavegameTest, TheNextStarSystemIsSavedInBothKindsAndALostGameKe
     ASSERT_NE(packet, nullptr);
     int32_t waveIndex = 0;
     packet->doInt(waveIndex);
-    EXPECT_EQ(waveIndex, 10) << "the first wave of the next star system";
+    EXPECT_EQ(waveIndex, 20) << "the first wave of the next star system";
     {
         // The flags reached the profile file with the user data.
         const ProfileManager reread(profiles.keys);

@@ -3,16 +3,21 @@
 #include "engine/object/SavegamePacket.h"
 #include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/CollisionCircle.h"
 #include "game/core/WaveSchedule.h"
+#include "game/enemies/Enemy.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "game/waves/WaveStandIn.h"
 #include "harness/HeadlessGame.h"
+#include "harness/ShootDown.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,14 @@ GameController& controllerOf(const NetRole& role)
 std::string narrow(const std::u16string& text)
 {
     return std::string(text.begin(), text.end());
+}
+
+// The scheduled class that the wave plays, also through a stand-in.
+std::string playedClass(const Wave& wave)
+{
+    if (const auto* standIn = dynamic_cast<const WaveStandIn*>(&wave))
+        return narrow(standIn->standsFor);
+    return narrow(wave.getClass()->getName());
 }
 
 // One state of the host's controller and how long it lasted.
@@ -82,7 +95,8 @@ TEST(GameControllerTest, SetWaveClampsToTheCampaignAndSplitsTheIndex)
 
 // The flow of the first star system: chapter intro, ten waves, the system
 // clear, hyperspace and the chapter of the next system, with the delays of
-// every state.
+// every state. The boss fight lasts as long as its script; the other waves
+// are still played by stand-ins.
 TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
 {
     HeadlessGame game({});
@@ -91,21 +105,33 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
     const GameController& client = controllerOf(game.client(0));
     std::vector<std::string> banners;
     std::vector<std::string> playedClasses;
-    const std::vector<Visit> visits = runUntil(game, [&] {
+    std::vector<Visit> visits = runUntil(game, [&] {
         if (host.state == State::STATE_WAVE_START && host.timeInState == 0 && client.currentWave) {
             banners.push_back(narrow(client.messageLines[0].text));
-            playedClasses.push_back(narrow(static_cast<const WaveStandIn*>(client.currentWave)->standsFor));
+            playedClasses.push_back(playedClass(*client.currentWave));
         }
+        shootDownTargets(game.host());
         return host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER;
     });
     ASSERT_FALSE(visits.empty());
     ASSERT_EQ(host.state, State::STATE_CHAPTER_BANNER);
 
+    // A real wave's fight lasts until its last enemy is shot down, which may
+    // be its first frame: only the stand-ins' fights are timed.
+    const std::vector<int32_t> standIns = WaveSchedule::listStandInSlots();
+    const auto isStandIn = [&](int wave) {
+        return std::find(standIns.begin(), standIns.end(), wave) != standIns.end();
+    };
+    std::erase_if(visits, [&](const Visit& visit) {
+        return visit.state == State::STATE_WAVE_RUNNING && !isStandIn(visit.waveIndex);
+    });
     // The chapter intro began while the player joined.
     std::vector<Visit> expected = {{2, 1.0, 0}, {3, 3.0, 0}, {4, 4.0, 0}};
     for (int wave = 0; wave < 10; ++wave) {
         const double clearSeconds = wave == 8 || wave == 9 ? 3.0 : 1.5;
-        expected.insert(expected.end(), {{5, 3.0, wave}, {6, 0.1, wave}, {7, WaveStandIn::FIGHT_SECONDS, wave}});
+        expected.insert(expected.end(), {{5, 3.0, wave}, {6, 0.1, wave}});
+        if (isStandIn(wave))
+            expected.push_back({7, WaveStandIn::FIGHT_SECONDS, wave});
         expected.push_back({8, clearSeconds, wave + 1});
         if (wave == 9)
             expected.push_back({10, 3.0, 10});
@@ -120,9 +146,10 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
         EXPECT_EQ(visits[i].state, expected[i].state) << "visit " << i;
         EXPECT_EQ(visits[i].waveIndex, expected[i].waveIndex) << "visit " << i;
         // A delay ends on the first frame that reaches it.
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NEAR(visits[i].seconds - visits[i].storySeconds, expected[i].seconds, 2.5 * HeadlessGame::FRAME)
                 << "visit " << i << ", state " << visits[i].state;
+        }
     }
 
     EXPECT_GT(visits[visits.size() - 3].storySeconds, 16.0) << "the map to the second system played";
@@ -142,8 +169,19 @@ TEST(GameControllerTest, FourPeersAgreeThroughTheFirstStarSystem)
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 4});
     ASSERT_TRUE(game.join());
     const GameController& host = controllerOf(game.host());
-    while (!(host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER) && game.time < 200)
-        ASSERT_EQ(game.runInAgreement(20), "");
+    // A client runs a moving formation a network tick behind the host, so the
+    // peers are compared while no wave is being fought.
+    int comparedWaves = 0;
+    while (!(host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER) && game.time < 200) {
+        shootDownTargets(game.host());
+        if (host.state == State::STATE_SAVING && host.timeInState == 0) {
+            ASSERT_EQ(game.runInAgreement(5), "") << "after wave " << host.waveIndex;
+            ++comparedWaves;
+        } else {
+            game.step();
+        }
+    }
+    EXPECT_EQ(comparedWaves, 10);
     EXPECT_EQ(host.state, State::STATE_CHAPTER_BANNER);
     for (NetRole* peer : game.peers())
         EXPECT_EQ(controllerOf(*peer).waveIndex, 10);
@@ -158,7 +196,11 @@ std::vector<uint8_t> savegameAfterWave3(Stats& chapter, Stats& total)
     profiles.createProfile(u"Pilot");
     EXPECT_TRUE(game.join());
     const GameController& host = controllerOf(game.host());
-    runUntil(game, [&] { return host.state == State::STATE_SAVING && host.waveIndex == 4; });
+    runUntil(game, [&] {
+        if (host.state == State::STATE_WAVE_RUNNING)
+            game.strikeAllEnemies();
+        return host.state == State::STATE_SAVING && host.waveIndex == 4;
+    });
     chapter = host.chapterStats;
     total = host.gameStats;
     const std::unique_ptr<SavegamePacket> packet =
@@ -189,7 +231,7 @@ TEST(GameControllerTest, ASavegameAfterWave3ResumesAtWave4WithItsStatistics)
     ASSERT_TRUE(resume(game, bytes));
     ASSERT_TRUE(game.join());
     const GameController& host = controllerOf(game.host());
-    const std::vector<Visit> visits = runUntil(game, [&] { return host.state == State::STATE_WAVE_START; });
+    std::vector<Visit> visits = runUntil(game, [&] { return host.state == State::STATE_WAVE_START; });
     ASSERT_EQ(visits.size(), 4u);
     EXPECT_EQ(visits[0].state, State::STATE_RESUMING);
     EXPECT_EQ(visits[1].state, State::STATE_CHAPTER_BANNER);
@@ -197,8 +239,7 @@ TEST(GameControllerTest, ASavegameAfterWave3ResumesAtWave4WithItsStatistics)
     EXPECT_TRUE(host.bResumed);
     for (NetRole* peer : game.peers()) {
         EXPECT_EQ(controllerOf(*peer).waveIndex, 4);
-        EXPECT_EQ(narrow(static_cast<const WaveStandIn*>(controllerOf(*peer).currentWave)->standsFor),
-                  "WaveOnslaught360");
+        EXPECT_EQ(playedClass(*controllerOf(*peer).currentWave), "WaveOnslaught360");
     }
     EXPECT_EQ(host.chapterStats, chapter);
     EXPECT_EQ(host.gameStats, total);
@@ -322,10 +363,13 @@ TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
 // this list, which ends empty.
 TEST(GameControllerTest, ListsTheSlotsThatStandInsStillPlay)
 {
-    std::vector<int32_t> all(WaveSchedule::SLOTS);
-    for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i)
-        all[size_t(i)] = i;
-    EXPECT_EQ(WaveSchedule::listStandInSlots(), all);
+    const std::set<int32_t> played = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 113};
+    std::vector<int32_t> rest;
+    for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i) {
+        if (!played.contains(i))
+            rest.push_back(i);
+    }
+    EXPECT_EQ(WaveSchedule::listStandInSlots(), rest);
 }
 
 }  // namespace

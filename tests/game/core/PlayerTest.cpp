@@ -156,7 +156,9 @@ TEST_F(PlayerGameTest, ACrashCostsALifeAndTheShipFliesBackIn)
 
 TEST_F(PlayerGameTest, ADyingShipsWeaponLosesPower)
 {
-    start({.kind = Kind::NETWORK, .players = 1});
+    // Where no formation flies while the ship dies five times: a client runs
+    // a moving formation a network tick behind the host.
+    start({.kind = Kind::NETWORK, .players = 1, .startWave = 17});
     const struct {
         int32_t before;
         int32_t after;

@@ -71,7 +71,8 @@ TEST(BarrierTest, EachVariantShowsItsThreeDamageStages)
         SCOPED_TRACE(c.name);
         Barrier* barrier = c.spawn(scene, 1.0f);
         scene.game.step(1 * FRAMES_PER_TICK);
-        EXPECT_EQ(barrier->maxHealth, c.health);
+        // The scene flies in the second star system: a hundred more a system.
+        EXPECT_EQ(barrier->maxHealth, c.health + 100 * scene.hostController().planet);
         EXPECT_EQ(barrier->points, c.points);
         int circles = 0;
         for (BasicLink* link = barrier->circles.firstChild; link; link = link->next)

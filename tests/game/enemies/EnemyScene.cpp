@@ -70,7 +70,12 @@ void ProbeEnemy::local_attack(float, float, FlatZ, int32_t)
     attackTimes.push_back(lastTime);
 }
 
-EnemyScene::EnemyScene(GameSetup setup) : game(setup)
+// A wave that no formation plays yet: the scene's own enemies are the only
+// ones in the fight.
+EnemyScene::EnemyScene(GameSetup setup) : game([&] {
+    setup.startWave = 17;
+    return setup;
+}())
 {
     EXPECT_TRUE(game.join());
 }

@@ -3,8 +3,11 @@
 #include "engine/media/Texture.h"
 #include "engine/media/Skin.h"
 #include "engine/object/EngineObjects.h"
+#include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
 #include "game/weapons/BulletDroppings.h"
+#include "game/weapons/BulletLaunch.h"
+#include "game/weapons/BulletVexling.h"
 #include "game/weapons/Egg.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +53,24 @@ public:
     OXA_DECLARE_CLASS()
 };
 OXA_REGISTER_CLASS(ProbeDroppings, BulletDroppings);
+
+class ProbeVexlingShot : public HitProbe<BulletVexling> {
+public:
+    OXA_DECLARE_CLASS()
+};
+OXA_REGISTER_CLASS(ProbeVexlingShot, BulletVexling);
+
+class ProbeLaunchChick : public HitProbe<BulletLaunchChick> {
+public:
+    OXA_DECLARE_CLASS()
+};
+OXA_REGISTER_CLASS(ProbeLaunchChick, BulletLaunchChick);
+
+class ProbeLaunchGromlet : public HitProbe<BulletLaunchGromlet> {
+public:
+    OXA_DECLARE_CLASS()
+};
+OXA_REGISTER_CLASS(ProbeLaunchGromlet, BulletLaunchGromlet);
 
 // A shot launched on the host as a laying enemy launches it.
 template <class T>
@@ -115,6 +136,9 @@ protected:
         scene.runToFight();
         ProbeEgg::hits.clear();
         ProbeDroppings::hits.clear();
+        ProbeVexlingShot::hits.clear();
+        ProbeLaunchChick::hits.clear();
+        ProbeLaunchGromlet::hits.clear();
     }
 
     float groundLine() { return scene.hostController().playRect[3] + Egg::GROUND_HEIGHT; }
@@ -209,6 +233,83 @@ TEST_F(EnemyShotsTest, DroppingsFallAndHitWithinTheirReach)
     EXPECT_EQ(ProbeDroppings::hits.size(), scene.game.peers().size());
     for (const auto& hit : ProbeDroppings::hits)
         EXPECT_EQ(hit.circle->owner->objectUID, ship->objectUID);
+}
+
+// The aliens' shot moves in 10-unit jumps: from y = 203 at 100 units a
+// second it shows at 200 until its true y falls below 195 in the fifth
+// frame.
+TEST_F(EnemyShotsTest, AVexlingShotJumpsFromCellToCell)
+{
+    const struct {
+        int frames;
+        float shownY;
+    } cases[] = {{1, 200}, {4, 200}, {5, 190}, {10, 190}, {11, 180}};
+    auto* shot = launch<ProbeVexlingShot>(
+        scene, [](ProbeVexlingShot& s) { s.rpc_local_fire(4.9f, 203.0f, FlatZ(), DOWN, 100.0f); });
+    int stepped = 0;
+    for (const auto& c : cases) {
+        scene.game.step(c.frames - stepped);
+        stepped = c.frames;
+        EXPECT_FLOAT_EQ(shot->position.y, c.shownY) << c.frames;
+        EXPECT_FLOAT_EQ(shot->position.x, 0) << c.frames;
+    }
+
+    const struct {
+        float x, snapped;
+    } grid[] = {{-5, -10}, {5, 10}, {4.9f, 0}, {-4.9f, 0}, {14.9f, 10}, {15, 20}, {-25, -30}, {0, 0}};
+    for (const auto& g : grid)
+        EXPECT_FLOAT_EQ(BulletVexling::snapToGrid(10, {g.x, g.x, 3}).x, g.snapped) << g.x;
+    EXPECT_FLOAT_EQ(BulletVexling::snapToGrid(10, {0, 0, 3}).z, 3);
+}
+
+// Each thrown shot hits the first ship within its reach, once on every
+// peer; a gromlet reaches twice as far as a chick.
+TEST_F(EnemyShotsTest, ThrownCargoHitsWithinItsReach)
+{
+    GameObject* ship = spawnTarget(scene, 0, -100);
+    scene.game.step(1);
+    const float radius = static_cast<const CollisionCircle*>(ship->circles.firstChild)->radius;
+    const float x = radius + 15;
+    launch<ProbeLaunchChick>(scene, [&](ProbeLaunchChick& s) { s.rpc_local_fire(x, 0, FlatZ(), DOWN, 240); });
+    launch<ProbeLaunchGromlet>(scene, [&](ProbeLaunchGromlet& s) { s.rpc_local_fire(x, 0, FlatZ(), DOWN, 240); });
+    auto* vexling = launch<ProbeVexlingShot>(scene, [&](ProbeVexlingShot& s) { s.rpc_local_fire(0, 0, FlatZ(), DOWN, 240); });
+    const int vexlingId = vexling->objectUID;
+    scene.game.step(30 * FRAMES_PER_TICK);
+    EXPECT_TRUE(ProbeLaunchChick::hits.empty());
+    EXPECT_EQ(ProbeLaunchGromlet::hits.size(), scene.game.peers().size());
+    EXPECT_EQ(ProbeVexlingShot::hits.size(), scene.game.peers().size());
+    EXPECT_TRUE(goneEverywhere(scene, vexlingId)) << "a shot ends with its hit";
+}
+
+// Food thrown up from below the field survives while it rises out of view
+// and goes once it has left above; a dish outside the sheet is refused.
+TEST_F(EnemyShotsTest, ThrownFoodCrossesTheFieldBeforeItGoes)
+{
+    const float below = scene.hostController().playRect[3] - 200;
+    auto* food = launch<BulletLaunchFood>(scene, [&](BulletLaunchFood& f) { f.rpc_local_fire(2, 0, below, FlatZ(), UP, 400); });
+    const int id = food->objectUID;
+    scene.game.step(10);
+    EXPECT_NE(scene.game.host().findObject(id), nullptr);
+    scene.game.step(60 * 6);
+    scene.game.step(2 * FRAMES_PER_TICK);
+    EXPECT_TRUE(goneEverywhere(scene, id));
+
+    RoleScope scope(scene.game.host());
+    BulletLaunchFood dish;
+    for (int32_t frame : {-1, BulletLaunchFood::FRAMES}) {
+        BulletLaunchFood::RPC_local_fire call;
+        call.target = &dish;
+        call.arguments = {frame, 0.0f, 0.0f, FlatZ(), 0.0f, 0.0f};
+        EXPECT_FALSE(call.isAcceptable()) << frame;
+    }
+    dish.frameIndex = 11;
+    Packet packet(Packet::FLAG_NETWORK);
+    dish.netSerializeContents(packet);
+    packet.rewindToRead();
+    BulletLaunchFood copy;
+    copy.netSerializeContents(packet);
+    EXPECT_TRUE(packet.isFailed());
+    EXPECT_EQ(copy.frameIndex, 0);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "support/ScriptedInput.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 // The game loaded on the null display with its start-up screens on the
 // stack, stepped a frame at a time with scripted keys, mouse and typing, as
@@ -20,6 +22,7 @@ protected:
     void SetUp() override
     {
         startGame(bReleaseMode);
+        useProfiles(bNamedPlayer ? std::vector<std::u16string>{u"Pilot"} : std::vector<std::u16string>{});
         loadEverything();
         attachScriptedInput();
         ContextMenu::menuNavigationMode = ContextMenu::POINTER_NAVIGATION;
@@ -42,6 +45,18 @@ protected:
         script.attach(*engine->input);
         ContextInput::install(&engine->input->screenInput);
         script.frameNumber = engine->frameNumber;
+    }
+
+    // Exactly these players, the first one current: the profile file of
+    // the previous test is still there.
+    void useProfiles(const std::vector<std::u16string>& names)
+    {
+        ProfileManager& profiles = game->profileManager;
+        while (profiles.countProfiles() > 0)
+            profiles.deleteProfile(0);
+        for (const std::u16string& name : names)
+            profiles.createProfile(name);
+        profiles.selectProfile(0);
     }
 
     // One ticked frame of the main loop.
@@ -116,6 +131,8 @@ protected:
 
     // Outside release mode the menus outline their anchors.
     bool bReleaseMode = true;
+    // Without a named player the main menu asks for a name first.
+    bool bNamedPlayer = true;
     MemoryIniFile inputSettings{MemoryBuffer()};
     ScriptedInput script{clock, 1.0 / 60};
     std::unique_ptr<OxaInput> ownInput;

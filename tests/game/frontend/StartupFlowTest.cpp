@@ -2,7 +2,6 @@
 #include "engine/base/Language.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
-#include "game/frontend/ContextLocalGame.h"
 #include "game/frontend/ContextMain.h"
 #include "game/frontend/ContextMessageBox.h"
 #include "game/frontend/ContextStartGame.h"
@@ -11,6 +10,7 @@
 #include "game/frontend/MenuValueItems.h"
 #include "game/frontend/StartupScreens.h"
 #include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/ContextNetManager.h"
 #include "game/matchmaking/GameServer.h"
 
 #include <string>
@@ -102,12 +102,13 @@ TEST_F(StartupFlowTest, ASoloGameStartsFromTheMainMenuAtEitherDifficultyAndReach
         }
         EXPECT_EQ(settings->difficulty, difficulty);
         clickOn(*settings->nextButton);
-        auto* game = top<ContextLocalGame>();
+        auto* game = top<ContextNetManager>();
         ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->gameType, 0);
         GameController* controller = nullptr;
         for (int frame = 0; frame < 60 * 60; ++frame) {
             step();
-            const MyRootObject* root = game->clients[0]->getGameRoot();
+            const MyRootObject* root = game->client->getGameRoot();
             controller = root ? root->gameController : nullptr;
             if (controller && controller->currentWave)
                 break;

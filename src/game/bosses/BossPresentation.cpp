@@ -1,0 +1,66 @@
+#include "game/bosses/BossPresentation.h"
+
+#include "engine/app/ContextBlender.h"
+#include "engine/media/BlendingCamera.h"
+#include "engine/media/Sound.h"
+#include "engine/media/Texture.h"
+#include "engine/object/EngineObjects.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/ResourceManager.h"
+#include "game/core/GameController.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/SoundGroup.h"
+#include "game/matchmaking/GameClient.h"
+
+namespace bossPresentation {
+
+namespace {
+
+template <class T>
+T* findLoaded(const std::u16string& name)
+{
+    return dynamic_cast<T*>(OXA_OBJECTS->resourceManager->find(false, name));
+}
+
+void playAtOffset(Sound* sound, float pitchLow, float pitchHigh)
+{
+    if (sound)
+        sound->playAtFrequency(1.0f + pitchLow + (pitchHigh - pitchLow) * effects::randomUnit());
+}
+
+}  // namespace
+
+bool presents()
+{
+    const auto* client = dynamic_cast<const GameClient*>(THEROLE);
+    return client && !client->bHeadless;
+}
+
+Texture* findTexture(const std::u16string& name)
+{
+    return findLoaded<Texture>(name);
+}
+
+void playSound(const std::u16string& name, float pitchLow, float pitchHigh)
+{
+    if (presents())
+        playAtOffset(findLoaded<Sound>(name), pitchLow, pitchHigh);
+}
+
+void playGroupMember(const std::u16string& group, float pitchLow, float pitchHigh)
+{
+    if (!presents())
+        return;
+    if (auto* sounds = findLoaded<SoundGroup>(group))
+        playAtOffset(sounds->pick(), pitchLow, pitchHigh);
+}
+
+void shakeScreen(float strength, double seconds)
+{
+    GameController* controller = GameController::current();
+    if (!presents() || !controller || !controller->blenderContext)
+        return;
+    controller->blenderContext->blendingCamera()->shake(seconds, strength);
+}
+
+}  // namespace bossPresentation

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+class Texture;
+
+// What the bosses and their waves show and play on the peers that present
+// the game; elsewhere these do nothing. A game without its data (a
+// headless one) presents nothing.
+namespace bossPresentation {
+
+// This peer shows the game to a person.
+bool presents();
+// A loaded texture by name, else null.
+Texture* findTexture(const std::u16string& name);
+
+// The sound at a pitch offset drawn between low and high (0 keeps the
+// sound's own pitch, -0.4 plays it at 0.6 of it).
+void playSound(const std::u16string& name, float pitchLow, float pitchHigh);
+// Plays a member of the sound group, unless the group refuses for now.
+void playGroupMember(const std::u16string& group, float pitchLow, float pitchHigh);
+// The play field's camera rolls back and forth with the strength, dying
+// away over the seconds.
+void shakeScreen(float strength, double seconds);
+
+}  // namespace bossPresentation

@@ -1,0 +1,290 @@
+#include "game/bosses/BossSuperChickA.h"
+
+#include "engine/base/EngineCore.h"
+#include "engine/base/InterpolationCurve.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
+#include "game/bosses/BossPresentation.h"
+#include "game/bosses/Spawn.h"
+#include "game/core/GameController.h"
+#include "game/core/NavTargets.h"
+#include "game/core/Navigator.h"
+#include "game/effects/ExpandingRing.h"
+#include "game/effects/SpriteEffects.h"
+#include "game/effects/StripSkin.h"
+#include "game/weapons/BulletBeam.h"
+#include "game/weapons/BulletBolt.h"
+#include "game/weapons/Egg.h"
+
+#include <cmath>
+
+OXA_REGISTER_CLASS(BossSuperChickA, BossSuperChick);
+OXA_REGISTER_RPC(BossSuperChickA, local_construct, RuntimeClass::idOfName(u"BossSuperChickA::local_construct"));
+OXA_REGISTER_RPC(BossSuperChickA, local_attack, RuntimeClass::idOfName(u"BossSuperChickA::local_attack"));
+
+using effects::HALF_PI;
+using effects::PI;
+using effects::TWO_PI;
+
+namespace {
+
+constexpr float FLIGHT_SPEED = 200.0f;
+constexpr float TANGENT = 200.0f;
+// The roaming box, in fractions of the play field's half sizes.
+constexpr RawFloat ROAM_LEFT{-0.8f};
+constexpr RawFloat ROAM_TOP{0.8f};
+constexpr RawFloat ROAM_RIGHT{0.8f};
+constexpr RawFloat ROAM_BOTTOM{-0.5f};
+
+// Each state's entry pause before the next.
+constexpr double WARNING_SECONDS = 1.0;
+constexpr double BEAM_SECONDS = 3.0;
+constexpr double CHARGE_SECONDS = 1.0;
+constexpr double BOLT_PAUSE = 0.25;
+constexpr double EGG_PAUSE = 0.05;
+constexpr double VOLLEY_REST = 0.5;
+
+// The beam: a wedge of rings straight down that opens over its first
+// eighth, burns, and closes over its last eighth of four seconds.
+constexpr float BEAM_TAPER = PI / 8;
+constexpr double BEAM_RATE = 0.25;
+constexpr double BEAM_FADE = 0.125;
+constexpr uint32_t WARNING_RED = 0xFFFF0000;
+// The warning reaches down the virtual screen's height.
+constexpr float WARNING_LENGTH = 480.0f;
+constexpr float WARNING_SCROLL = -0.25f;
+constexpr int LEFT_EDGE = 4;
+
+constexpr float SHIVER_RADIUS = 10.0f;
+constexpr float SHIVER_CYCLES = 5.0f;
+constexpr float SHIVER_SHRINK = 1.0f;
+
+constexpr float BOLT_RING_RADIUS = 100.0f;
+constexpr float BOLT_SPEED = 256.0f;
+
+}  // namespace
+
+BossSuperChickA::BossSuperChickA()
+{
+    initialHealth = HEALTH;
+    points = POINTS;
+}
+
+void BossSuperChickA::local_construct()
+{
+    BossSuperChick::local_construct();
+    queueEntryFlight();
+    rpc_local_gotoState(STATE_ENTRY, 0);
+}
+
+// Down from far above the field to the middle of its upper half.
+void BossSuperChickA::queueEntryFlight()
+{
+    const auto rect = GameController::current()->getPlayRect();
+    const float halfHeight = (rect[1] - rect[3]) / 2;
+    auto* entry = spawnReplicated<NavTargetBezier>(
+        [](NavTargetBezier& flight) { flight.rpc_local_setSpeed(FLIGHT_SPEED, false); });
+    entry->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
+    entry->rpc_local_addPoint(0.0f, 3 * halfHeight, 0.0f, -TANGENT);
+    entry->rpc_local_addPoint(0.0f, 0.5f * halfHeight, 0.0f, -TANGENT);
+    navigator->rpc_local_addTarget(entry);
+}
+
+void BossSuperChickA::queueRoamingFlight()
+{
+    auto* roam = spawnReplicated<NavTargetRandomPath>([](NavTargetRandomPath& flight) {
+        flight.rpc_local_setArea(FLIGHT_SPEED, false, ROAM_LEFT, ROAM_TOP, ROAM_RIGHT, ROAM_BOTTOM, TANGENT);
+    });
+    roam->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
+    navigator->rpc_local_addTarget(roam);
+}
+
+int32_t BossSuperChickA::nextAfterRoaming(float y, int draw)
+{
+    if (y <= 0)
+        return STATE_CHARGE;
+    return draw % 3 == 0 ? STATE_WARN : STATE_EGGS;
+}
+
+void BossSuperChickA::tick(double time, double dt)
+{
+    BossSuperChick::tick(time, dt);
+    ServerOnlyGuard guard;
+    if (guard.bSkip || !navigator || navigator->firstChild)
+        return;
+    if (state == STATE_ENTRY)
+        rpc_local_gotoState(STATE_WARN, 0);
+    else if (state == STATE_ROAM)
+        rpc_local_gotoState(nextAfterRoaming(position.y, oxaRandom()), 0);
+}
+
+void BossSuperChickA::local_onStateChange()
+{
+    switch (state) {
+    case STATE_ROAM: {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip)
+            queueRoamingFlight();
+        break;
+    }
+    case STATE_WARN:
+        attackHere(ATTACK_WARNING);
+        rpc_local_gotoState(STATE_BEAM, WARNING_SECONDS);
+        break;
+    case STATE_BEAM:
+        attackHere(ATTACK_BEAM);
+        rpc_local_gotoState(STATE_ROAM, BEAM_SECONDS);
+        break;
+    case STATE_CHARGE:
+        attackHere(ATTACK_CHARGE);
+        rpc_local_gotoState(STATE_BOLTS, CHARGE_SECONDS);
+        break;
+    case STATE_BOLTS:
+        attackHere(ATTACK_BOLT_RING);
+        repeatVolley(BOLT_VOLLEYS, BOLT_PAUSE);
+        break;
+    case STATE_EGGS:
+        attackHere(ATTACK_EGG);
+        repeatVolley(EGG_VOLLEYS, EGG_PAUSE);
+        break;
+    default:
+        break;
+    }
+}
+
+void BossSuperChickA::attackHere(int32_t kind)
+{
+    ServerOnlyGuard guard;
+    if (!guard.bSkip)
+        rpc_local_attack(position.x, position.y, FlatZ(position.z), kind);
+}
+
+// A request for the state already requested is ignored, so the volley goes
+// through the idle state to fire again.
+void BossSuperChickA::repeatVolley(int32_t volleys, double pause)
+{
+    const int32_t volleyState = state;
+    if (++volleyCount >= volleys) {
+        volleyCount = 0;
+        rpc_local_gotoState(STATE_ROAM, VOLLEY_REST);
+        return;
+    }
+    rpc_local_gotoState(STATE_REPEAT, 0);
+    rpc_local_gotoState(volleyState, pause);
+}
+
+void BossSuperChickA::local_attack(float x, float y, FlatZ z, int32_t kind)
+{
+    switch (kind) {
+    case ATTACK_WARNING:
+        if (bossPresentation::presents())
+            showWarning(x, y, z);
+        break;
+    case ATTACK_BEAM:
+        fireBeam(x, y, z);
+        break;
+    case ATTACK_CHARGE:
+        shiverAndCharge();
+        break;
+    case ATTACK_BOLT_RING:
+        fireBoltRing(x, y, z);
+        break;
+    case ATTACK_EGG:
+        dropEgg(x, y, z);
+        break;
+    default:
+        break;
+    }
+}
+
+// Two red lines down the edges of the coming beam and the wedge between
+// them, gone with the boss.
+void BossSuperChickA::showWarning(float x, float y, float z)
+{
+    GameController& game = *GameController::current();
+    const auto place = [&](OwnedSprite* sprite, float turn) {
+        if (!sprite)
+            return;
+        sprite->setOwner(this);
+        sprite->lifetime = float(WARNING_SECONDS);
+        sprite->position = {x, y, z};
+        sprite->rotation.z = turn;
+        sprite->setScaleXY(game.zoom);
+        sprite->color = WARNING_RED;
+        sprite->updateVisuals();
+    };
+    for (float side : {1.0f, -1.0f}) {
+        auto* line = effects::spawnEffect<StretchSprite>(game.upperEffects, effects::findSkin(u"warningBeam:0"),
+                                                         WARNING_SCROLL);
+        if (line) {
+            auto* strip = static_cast<StretchStripSkin*>(line->pSkin);
+            strip->setLength(WARNING_LENGTH);
+            strip->setAlignment(LEFT_EDGE);
+        }
+        place(line, -HALF_PI + side * PI / 16);
+    }
+    place(effects::spawnEffect<StripSprite>(game.upperEffects, effects::findSkin(u"warningBeam:1"), WARNING_LENGTH,
+                                            BEAM_TAPER),
+          -HALF_PI);
+}
+
+void BossSuperChickA::fireBeam(float x, float y, float z)
+{
+    auto* beam = spawnReplicated<BulletTaperRings>([&](BulletTaperRings& shot) {
+        shot.rpc_local_fire(static_cast<OxaBase*>(this), x, y, z, -HALF_PI, BEAM_TAPER, BEAM_RATE, BEAM_FADE);
+    });
+    GameController::current()->enemyShots->rpc_local_addChild(beam);
+}
+
+// The boss trembles on a shrinking figure while a ring closes in on it.
+void BossSuperChickA::shiverAndCharge()
+{
+    auto* shiver = spawnReplicated<NavTargetLissajous>([](NavTargetLissajous& figure) {
+        figure.rpc_local_setFigure(SHIVER_RADIUS, SHIVER_CYCLES, SHIVER_SHRINK, 0.0f);
+    });
+    navigator->rpc_local_addTarget(shiver);
+    if (!bossPresentation::presents())
+        return;
+    GameController& game = *GameController::current();
+    if (auto* ring = effects::spawnEffect<ExpandingRing>(game.upperEffects, effects::findSkin(u"ringC:0"), position,
+                                                         WARNING_RED, 500 * bodyScale, 0.5, 1.0)) {
+        ring->bReversed = true;
+        ring->bEased = true;
+    }
+    bossPresentation::playSound(u"chargeWarning", 0, 0);
+}
+
+void BossSuperChickA::fireBoltRing(float x, float y, float z)
+{
+    for (int i = 0; i < BOLTS_PER_RING; ++i) {
+        const float a = THEROLE->netRandom.getF(TWO_PI);
+        auto* bolt = spawnReplicated<BulletBolt1LargeMagenta>([&](BulletBolt1LargeMagenta& shot) {
+            shot.rpc_local_fire(x + BOLT_RING_RADIUS * std::cos(a), y + BOLT_RING_RADIUS * std::sin(a), z, a,
+                                BOLT_SPEED);
+        });
+        GameController::current()->enemyShots->rpc_local_addChild(bolt);
+    }
+    bossPresentation::playSound(u"zap4", -0.5f, -0.5f);
+}
+
+// From a box 200 units wide and deep below the body's centre, falling at 50
+// to 250 units a second.
+void BossSuperChickA::dropEgg(float x, float y, float z)
+{
+    const float dx = THEROLE->netRandom.getF(100) - 50;
+    const float dy = THEROLE->netRandom.getF(100) - 100;
+    const float speed = 50 + THEROLE->netRandom.getF(200);
+    auto* egg = spawnReplicated<Egg>([&](Egg& shot) {
+        shot.rpc_local_fire(x + dx * bodyScale, y + dy * bodyScale, FlatZ(z), -HALF_PI, speed, true, true);
+    });
+    GameController::current()->enemyShots->rpc_local_addChild(egg);
+    bossPresentation::playSound(u"eggDrop", -0.25f, 0.25f);
+}
+
+void BossSuperChickA::netSerializeContents(Packet& packet)
+{
+    BossSuperChick::netSerializeContents(packet);
+    serializeScriptState(packet, *this);
+    packet.doInt(volleyCount);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/enemies/Enemy.h"
+
+#include <cstdint>
+
+// A large feather drifting across the field. Almost every weapon only
+// knocks it along the line of the hit and sets it turning; the first knock
+// shakes loose the coin it may carry. Only damage of kind 0 or 32 hurts it.
+// The host decides the knocks and tells the clients the new motion.
+class Feather : public Enemy {
+public:
+    OXA_DECLARE_CLASS()
+
+    // Every damage kind but the bomb's shock wave.
+    static constexpr uint32_t IMMUNE = 0xFFFFFFDF;
+    static constexpr float MAX_SPIN = 6.2831855f;
+    static constexpr float KNOCK = 150.0f;
+    static constexpr float MIN_SPEED = 75.0f;
+
+    Feather();
+
+    void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
+    void local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z) override;
+
+    virtual void local_construct(float x, float y, FlatZ z, float speed, float newAngle, float newScale,
+                                 int32_t newCoinType);
+    void local_setMotion(float x, float y, FlatZ z, float vx, float vy, FlatZ vz, float newAngle, float newSpin);
+    bool isValidConstruct(float, float, FlatZ, float, float, float, int32_t newCoinType) const;
+    OXA_RPC(Feather, local_construct, RPC::EVERY_PEER, &Feather::isValidConstruct)
+    OXA_RPC(Feather, local_onZeroDamageTaken, RPC::EVERY_PEER)
+    OXA_RPC(Feather, local_onDeath, RPC::EVERY_PEER)
+    OXA_RPC(Feather, local_setMotion, RPC::CLIENTS_ONLY)
+
+    // The velocity after a knock at a unit lever arm d by a shot flying
+    // along v: pushed along d by v's part along d, and at least the
+    // slowest drift unless it was still.
+    static Vec3 knockedVelocity(const Vec3& velocity, const Vec3& d, const Vec3& v);
+
+    Vec3 velocity;
+    float spin = 0;
+    int32_t coinType = 0;
+
+private:
+    void server_leaveWhenGone();
+    void server_releaseCoin(int32_t type);
+};

@@ -1,0 +1,77 @@
+#include "game/enemies/Safebox.h"
+
+#include "engine/media/Texture.h"
+#include "engine/object/EngineObjects.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
+#include "engine/object/ResourceManager.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/Navigator.h"
+#include "game/enemies/GromletBody.h"
+#include "game/weapons/Satellite.h"
+
+#include <cmath>
+#include <numbers>
+
+OXA_REGISTER_CLASS_ID(Safebox, 0xDED4ECE8, EnemyDamageStage);
+OXA_REGISTER_RPC(Safebox, local_construct, 0x55882BD0);
+OXA_REGISTER_RPC(Safebox, local_onDamageTaken, 0x3D0F717A);
+OXA_REGISTER_RPC(Safebox, local_onDeath, 0xD1F351AE);
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+constexpr float RADIUS = 40.0f;
+// A rate sent as a 16-bit float may round past its bound.
+constexpr float FLOAT16_SLACK = 0.01f;
+
+}  // namespace
+
+Safebox::Safebox() : SpinningDamageStage(u"safebox")
+{
+    points = 10000;
+    weakMask = DAMAGE_RAPID;
+    resistMask = DAMAGE_GLOP;
+}
+
+void Safebox::local_construct()
+{
+    Enemy::local_construct();
+    maxHealth = 500 * (GameController::current()->planet + 10);
+    rpc_local_setHealth(maxHealth, -1);
+    const float sign = THEROLE->netRandom.getI(2) == 0 ? -1.0f : 1.0f;
+    spin = sign * (THEROLE->netRandom.getF(PI) - PI / 2);
+    addBodyCircle(*this, 0, 0, RADIUS);
+}
+
+void Safebox::local_onDeath(OxaBase* killer)
+{
+    SpinningDamageStage::local_onDeath(killer);
+    ServerOnlyGuard guard;
+    if (!guard.bSkip)
+        server_releaseSatellites();
+}
+
+// One pick-up for every player, each drifting its own way.
+void Safebox::server_releaseSatellites()
+{
+    GameController& game = *GameController::current();
+    for (int i = 0; i < static_cast<MyRootObject*>(THEROLE->root)->countPlayers(); ++i) {
+        Satellite* satellite = Satellite::createByType(randomSatelliteType());
+        GameController::registerNew(satellite);
+        satellite->rpc_local_spawn(position.x, position.y, FlatZ(position.z));
+        satellite->rpc_local_netPostReplicate();
+        satellite->rpc_local_netPostInitialState();
+        game.freeSatellites->rpc_local_addChild(satellite);
+    }
+}
+
+void Safebox::netSerializeContents(Packet& packet)
+{
+    SpinningDamageStage::netSerializeContents(packet);
+    packet.doFloat16(spin);
+    if (!packet.bWriting && !(std::fabs(spin) <= PI / 2 + FLOAT16_SLACK))
+        packet.fail();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/enemies/Enemy.h"
+
+#include <cstdint>
+
+class Texture;
+
+// The blocky alien of the vexling waves: it flips between its two frames
+// every whole second of the game clock, stands on a 10-unit grid and now
+// and then drops a slow shot straight down. Tougher and worth more later in
+// each star system.
+class Vexling : public Enemy {
+public:
+    OXA_DECLARE_CLASS()
+
+    static constexpr int32_t MAX_ALIEN_TYPE = 3;
+
+    Vexling();
+
+    void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
+    void netPostReplicate() override;
+    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+
+    virtual void local_construct(int32_t newAlienType);
+    bool isValidAlienType(int32_t type) const { return type >= 0 && type <= MAX_ALIEN_TYPE; }
+    OXA_RPC(Vexling, local_construct, RPC::EVERY_PEER, &Vexling::isValidAlienType)
+    OXA_RPC(Vexling, local_onDeath, RPC::EVERY_PEER)
+    OXA_RPC(Vexling, local_attack, RPC::EVERY_PEER)
+
+    // The frame shown at a time of the game clock.
+    static int32_t frameAt(int32_t alienType, double time);
+
+    const Texture* alienSheet = nullptr;
+    int32_t alienType = 0;
+};

@@ -1,0 +1,120 @@
+#include "game/frontend/ContextCrashReport.h"
+
+#include "engine/app/ContextManager.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/GameServices.h"
+#include "engine/base/Language.h"
+#include "engine/base/MemoryBuffer.h"
+#include "game/app/GameGlobal.h"
+#include "game/app/GameUtil.h"
+#include "game/app/HttpRequest.h"
+#include "game/core/MessageViewer.h"
+#include "game/frontend/ContextNetworkWizard.h"
+#include "game/frontend/MenuButton.h"
+
+#include <array>
+#include <filesystem>
+
+namespace {
+
+struct CrashFile {
+    std::u16string (*path)();
+    const char16_t* partName;
+};
+
+// In the order of the upload.
+const std::array<CrashFile, 4> CRASH_FILES = {{
+    {getCrashLogPath, u"crashLog"},
+    {getCrashMiniDumpPath, u"crashMiniDump"},
+    {getCrashScreenshotPath, u"crashScreenshot"},
+    {getNetTrafficFilePath, u"crashNetTraffic"},
+}};
+
+bool isNetworkConfigured()
+{
+    return GLOBAL->configuration.bNetworkConfigured;
+}
+
+}  // namespace
+
+ContextCrashReport::ContextCrashReport() : ContextWizardScreen(TextId::ERRORREPORTTITLE)
+{
+    for (TextId id : {TextId::ERRORREPORTINTRO1, TextId::ERRORREPORTINTRO2, TextId::ERRORREPORTINTRO3})
+        addText(id);
+    if (isNetworkConfigured())
+        return;
+    addText(TextId::ERRORREPORTWIZARD1);
+    addText(TextId::ERRORREPORTWIZARD2);
+    networkWizardButton = new MenuButton({0, float(-itemSpacing), 0},
+                                         OXA->language->getText(TextId::NETWORKWIZARDDOTS), u"");
+    addItem(networkWizardButton);
+}
+
+ContextCrashReport::~ContextCrashReport()
+{
+    if (bUploaded || bDeclined)
+        deleteCrashFiles();
+}
+
+void ContextCrashReport::enter(bool bFirst)
+{
+    ContextWizardScreen::enter(bFirst);
+    if (request)
+        return;
+    nextButton->bDisabled = !isNetworkConfigured();
+    if (networkWizardButton)
+        networkWizardButton->bDisabled = isNetworkConfigured();
+}
+
+void ContextCrashReport::tickContents(double time, double dt)
+{
+    ContextWizardScreen::tickContents(time, dt);
+    const Outcome outcome = takeOutcome();
+    showUploadOutcome(outcome);
+    if (outcome == SUCCEEDED)
+        bUploaded = true;
+    if (cancelButton->wasActivated() && !request && isNetworkConfigured())
+        bDeclined = true;
+    if (networkWizardButton && networkWizardButton->wasActivated())
+        GLOBAL->contextManager->push(new ContextNetworkWizard1);
+    if (nextButton->wasActivated()) {
+        if (request)
+            bFinished = true;
+        else
+            startUpload();
+    }
+}
+
+void ContextCrashReport::startUpload()
+{
+    nextButton->bDisabled = true;
+    auto upload = makeWebServiceRequest(u"crashreport.php");
+    upload->addStandardFields();
+    FileManager& files = *OXA->fileManager;
+    const bool bWasOverriding = files.bDiskOverride;
+    files.bDiskOverride = true;
+    for (const CrashFile& file : CRASH_FILES) {
+        const std::u16string path = file.path();
+        MemoryBuffer bytes;
+        if (!files.fileExistsDisk(path) || !files.readAll(path, bytes))
+            continue;
+        upload->addPart(file.partName, path, bytes.data(), bytes.size());
+        if (!OXA->bReleaseMode)
+            messages->addMessage(u"DEBUG: Adding " + std::u16string(file.partName));
+    }
+    files.bDiskOverride = bWasOverriding;
+    const std::u16string size = formatThousands(int32_t(upload->getBody().size()));
+    messages->addMessage(formatString(OXA->language->getText(TextId::ERRORREPORTUPLOADING), size));
+    addText(TextId::ERRORREPORTPLEASEWAIT);
+    startRequest(std::move(upload));
+}
+
+void ContextCrashReport::deleteCrashFiles()
+{
+    for (const CrashFile& file : CRASH_FILES) {
+        std::error_code error;
+        std::filesystem::remove(std::filesystem::path(wideToUtf8(file.path())), error);
+    }
+}

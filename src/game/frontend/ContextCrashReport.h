@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/frontend/ContextWizardScreen.h"
+
+class MenuButton;
+
+// Offered at start-up when the last run left crash files: posts every one
+// that exists to the crash-report service. The files go when the upload has
+// succeeded or the player declines; after a failed upload, or while the
+// network is not set up, they stay and are offered again at the next start.
+class ContextCrashReport : public ContextWizardScreen {
+public:
+    ContextCrashReport();
+    ~ContextCrashReport() override;
+
+    void enter(bool bFirst) override;
+    void tickContents(double time, double dt) override;
+
+    // Null once the network is configured when the screen is made.
+    MenuButton* networkWizardButton = nullptr;
+
+private:
+    void startUpload();
+    void deleteCrashFiles();
+
+    bool bUploaded = false;
+    bool bDeclined = false;
+};

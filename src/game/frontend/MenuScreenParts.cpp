@@ -1,0 +1,70 @@
+#include "game/frontend/MenuScreenParts.h"
+
+#include "engine/app/Oxa.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/Language.h"
+#include "game/app/GameGlobal.h"
+#include "game/frontend/ContextMenu.h"
+#include "game/frontend/MenuButton.h"
+#include "engine/media/FontQuad.h"
+#include "game/effects/ContextStarfieldBackground.h"
+#include "game/frontend/MenuLabel.h"
+#include "game/frontend/MenuText.h"
+
+namespace {
+
+constexpr uint32_t WHITE = 0xFFFFFFFF;
+// Centred and raised by half a line.
+constexpr int TITLE_FLAGS = 5 + 0x10;
+constexpr int SIDE_BUTTON_WIDTH = 160;
+constexpr float SIDE_BUTTON_INSET = 80;
+
+}  // namespace
+
+namespace MenuScreenParts {
+
+std::u16string text(TextId id)
+{
+    return OXA->language->getText(id);
+}
+
+std::u16string joystickAndGamepad()
+{
+    return formatString(u"%s / %s", text(TextId::DEVICE_JOYSTICK), text(TextId::DEVICE_GAMEPAD));
+}
+
+void addTitle(ContextMenu& screen, TextId id)
+{
+    screen.addChild(new MenuLabel({0, float(screen.layoutTop), 0}, GLOBAL->fontLarge, WHITE, TITLE_FLAGS, text(id)));
+}
+
+void beginScreen(ContextMenu& screen, TextId title)
+{
+    screen.bOwned = true;
+    screen.preObject = GLOBAL->starfieldBackground;
+    addTitle(screen, title);
+}
+
+void addTextBox(OxaBase& parent, const Vec3& at, FontQuad& font, uint32_t colour, int flags,
+                const std::u16string& content, float width)
+{
+    Vec3 line = at;
+    for (const MenuText::Line& wrapped : MenuText::wrap(font, content, width)) {
+        std::u16string joined;
+        for (const MenuText::Run& run : wrapped.runs)
+            joined += run.text;
+        parent.addChild(new MenuLabel(line, &font, colour, flags, joined));
+        line.y -= float(font.fontHeightScaled);
+    }
+}
+
+MenuBackButton* addCornerBackButton(ContextMenu& screen, TextId caption, bool bInitialSelection)
+{
+    auto* back = new MenuBackButton({SIDE_BUTTON_INSET - float(screen.layoutRight), float(-screen.layoutTop), 0},
+                                    text(caption), u"");
+    back->setWidth(SIDE_BUTTON_WIDTH);
+    screen.addItem(back, bInitialSelection);
+    return back;
+}
+
+}  // namespace MenuScreenParts

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "game/core/ContextOverlay.h"
+
+#include <memory>
+#include <string>
+
+class HttpRequest;
+class MenuButton;
+class MenuPanel;
+class OxaBase;
+
+// The testers' comment box over the paused game: the typed comment shows on
+// the screen, and "Send comment" posts a screenshot of it with the recorded
+// traffic to the beta-comment service. The overlay owns its upload: it
+// stays open until the upload ends and shows the outcome in the head-up
+// display; closed sooner (or at shutdown), it cancels the upload and waits
+// for its thread.
+class OverlayFeedback : public ContextOverlay {
+public:
+    OXA_DECLARE_CLASS()
+
+    static constexpr uint32_t CLASS_ID = 0x5ceee251;
+    static constexpr int TEXT_WIDTH = 600;
+    static constexpr float TEXT_TOP = 250;
+
+    OverlayFeedback();
+    ~OverlayFeedback() override;
+
+    void tickContents(double time, double dt) override;
+    void drawContents() override;
+
+    // Saves the screenshot, ends the traffic recording and starts the upload.
+    void send();
+    void rebuildText();
+    // Whether the player may type the character into a comment.
+    static bool isAllowed(char16_t character);
+
+    MenuPanel* panel;
+    OxaBase* textBox;
+    MenuButton* sendButton;
+    MenuButton* cancelButton;
+    std::u16string comment;
+    std::unique_ptr<HttpRequest> upload;
+
+private:
+    void type(char16_t character);
+    void finishUpload();
+    // In the panel and in the head-up display; then the overlay closes.
+    void showResult(const std::u16string& text);
+};

@@ -1,0 +1,141 @@
+#include "game/waves/FormationScript.h"
+
+namespace formation {
+
+PlayRect playRect()
+{
+    const auto rect = GameController::current()->getPlayRect();
+    return {rect[0], rect[1], rect[2], rect[3]};
+}
+
+void postReplicate(OxaBase& object)
+{
+    object.rpc_local_netPostReplicate();
+    object.rpc_local_netPostInitialState();
+}
+
+void place(Enemy& enemy, Place where)
+{
+    if (where.group)
+        where.group->rpc_local_addMember(&enemy);
+    else
+        GameController::current()->enemies->rpc_local_addChild(&enemy);
+}
+
+SharedPath* sharedPath(const SharedPathSpec& spec, const std::vector<PathPoint>& points)
+{
+    auto* path = registered<SharedPath>();
+    path->rpc_local_setup(spec.style, spec.speed, spec.headingOffset);
+    postReplicate(*path);
+    for (const PathPoint& p : points)
+        path->rpc_local_addPoint(p.x, p.y, p.tangentX, p.tangentY);
+    if (spec.end == PathEnd::CLOSED)
+        path->rpc_local_closePath();
+    else if (spec.end == PathEnd::LOOPING)
+        path->rpc_local_setLooping(true);
+    GameController::current()->sharedPaths->rpc_local_addChild(path);
+    return path;
+}
+
+Mover::Mover(GameObject& object) : navigator(*object.getNavigator())
+{
+}
+
+Mover& Mover::angleMode(int32_t mode)
+{
+    navigator.rpc_local_setAngleMode(mode);
+    return *this;
+}
+
+Mover& Mover::repeat(int32_t count)
+{
+    navigator.rpc_local_setLoopFrom(count);
+    return *this;
+}
+
+Mover& Mover::jumpTo(float x, float y, float angle, GameObject* attach)
+{
+    navigator.rpc_local_jumpTo(x, y, angle, attach);
+    return *this;
+}
+
+// The target's own parameters come first, then the post-replication pair,
+// the shared settings, and last its place in the queue.
+template <class T, class Setup>
+Mover& Mover::append(const StepOptions& options, Setup&& setup)
+{
+    T* target = registered<T>();
+    setup(*target);
+    postReplicate(*target);
+    if (options.fade.curve != CURVE_NONE)
+        target->rpc_local_setFade(options.fade.curve, options.fade.rate);
+    if (options.lifetime >= 0)
+        target->rpc_local_setLifetime(options.lifetime);
+    if (options.attach)
+        target->rpc_local_setAttachObject(options.attach);
+    navigator.rpc_local_addTarget(target);
+    return *this;
+}
+
+Mover& Mover::wait(double seconds)
+{
+    return append<NavTargetWait>({}, [&](NavTargetWait& t) { t.rpc_local_setDuration(seconds); });
+}
+
+Mover& Mover::point(float x, float y, float angle, const StepOptions& options)
+{
+    return append<NavTargetPoint>(options, [&](NavTargetPoint& t) { t.rpc_local_setPosition(x, y, angle); });
+}
+
+Mover& Mover::bezier(const BezierSpec& spec, const std::vector<PathPoint>& points, const StepOptions& options)
+{
+    return append<NavTargetBezier>(options, [&](NavTargetBezier& t) {
+        t.rpc_local_setSpeed(spec.rate, true);
+        if (spec.easing != CURVE_LINEAR)
+            t.rpc_local_setEasing(spec.easing);
+        for (const PathPoint& p : points)
+            t.rpc_local_addPoint(p.x, p.y, p.tangentX, p.tangentY);
+        if (spec.bClosed)
+            t.rpc_local_closePath();
+    });
+}
+
+Mover& Mover::follow(SharedPath* path, float offset, const StepOptions& options)
+{
+    return append<NavTargetPathFollow>(options,
+                                       [&](NavTargetPathFollow& t) { t.rpc_local_setPath(path, offset); });
+}
+
+Mover& Mover::followIndexed(SharedPath* path, float baseOffset, float offsetStep, const StepOptions& options)
+{
+    return append<NavTargetPathFollowIndexed>(options, [&](NavTargetPathFollowIndexed& t) {
+        t.rpc_local_setPath(path, baseOffset, offsetStep);
+    });
+}
+
+Mover& Mover::traverse(SharedPath* path, float from, float to, int32_t curve, float rate)
+{
+    return append<NavTargetPathTraverse>(
+        {}, [&](NavTargetPathTraverse& t) { t.rpc_local_setPath(path, from, to, curve, rate); });
+}
+
+Mover& Mover::wander(const WanderSpec& spec)
+{
+    return append<NavTargetRandomPath>({}, [&](NavTargetRandomPath& t) {
+        t.rpc_local_setArea(spec.speed, spec.bRate, RawFloat{spec.left}, RawFloat{spec.top}, RawFloat{spec.right},
+                            RawFloat{spec.bottom}, spec.tangentLength);
+    });
+}
+
+Mover& Mover::velocity(float vx, float vy, bool bRemoveWhenOutside)
+{
+    return append<NavTargetVelocity>(
+        {}, [&](NavTargetVelocity& t) { t.rpc_local_setVelocity(vx, vy, bRemoveWhenOutside); });
+}
+
+Mover& Mover::kill()
+{
+    return append<NavTargetKill>({}, [](NavTargetKill&) {});
+}
+
+}  // namespace formation

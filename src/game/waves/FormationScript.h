@@ -1,0 +1,152 @@
+#pragma once
+
+#include "game/core/GameController.h"
+#include "game/core/NavTargets.h"
+#include "game/core/Navigator.h"
+#include "game/core/SharedPath.h"
+#include "game/enemies/EnemyGroup.h"
+
+#include <cstdint>
+#include <vector>
+
+// The vocabulary of a formation wave's script. A script runs on every peer
+// from the same numbers, so every call here creates, registers and sets up
+// its object in one fixed order: registration, construction, the
+// post-replication pair, then its place in the game. Waves describe their
+// formations as tables and hand them to these calls.
+namespace formation {
+
+// The play field at the zoom the wave set, as the script's coordinates.
+struct PlayRect {
+    float left;
+    float top;
+    float right;
+    float bottom;
+
+    float width() const { return right - left; }
+    float height() const { return top - bottom; }
+};
+PlayRect playRect();
+
+// Where a new enemy or group goes: the controller's enemy list, or a group
+// as a member.
+struct Place {
+    EnemyGroup* group = nullptr;
+};
+inline Place inEnemyList() { return {}; }
+inline Place inGroup(EnemyGroup* group) { return {group}; }
+
+// Registers an object of the game with the current role; the role must
+// take registrations (a script runs only inside a body every peer runs).
+template <class T>
+T* registered()
+{
+    auto* object = new T;
+    GameController::registerNew(object);
+    return object;
+}
+
+void postReplicate(OxaBase& object);
+void place(Enemy& enemy, Place where);
+
+// An enemy, a group or a carrier, constructed through its class's own call
+// with the arguments given.
+template <class T, class... Args>
+T* spawn(Place where, Args... constructArgs)
+{
+    T* enemy = registered<T>();
+    enemy->rpc_local_construct(constructArgs...);
+    postReplicate(*enemy);
+    place(*enemy, where);
+    return enemy;
+}
+
+// A point of a path with its tangent.
+struct PathPoint {
+    float x;
+    float y;
+    float tangentX;
+    float tangentY;
+};
+
+// How a shared path ends: at its last point, joined back to its first, or
+// with its riders jumping from the end back to the start.
+enum class PathEnd { OPEN, CLOSED, LOOPING };
+
+struct SharedPathSpec {
+    int32_t style = BezierPath::STYLE_BEZIER;
+    // Path parameter per second.
+    float speed = 0;
+    float headingOffset = 0;
+    PathEnd end = PathEnd::OPEN;
+};
+SharedPath* sharedPath(const SharedPathSpec& spec, const std::vector<PathPoint>& points);
+
+// A step's blend in from where the previous one left the object.
+struct Fade {
+    int32_t curve = CURVE_NONE;
+    float rate = 0;
+};
+
+// What every kind of step may add: the frame it is taken in, its blend and
+// how long it lasts (negative: until its motion ends).
+struct StepOptions {
+    GameObject* attach = nullptr;
+    Fade fade{};
+    double lifetime = -1;
+};
+
+// A closed or open path of a step of its own, run at a fixed rate.
+struct BezierSpec {
+    float rate = 0;
+    int32_t easing = CURVE_LINEAR;
+    bool bClosed = false;
+};
+
+// A wander to random points of a box: fractions of the play field, or
+// world units when they are large.
+struct WanderSpec {
+    float speed = 0;
+    bool bRate = false;
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+    float tangentLength = 0;
+};
+
+// The navigator of one object and the queue of steps it follows, appended
+// in the order of the calls.
+class Mover {
+public:
+    explicit Mover(GameObject& object);
+
+    Mover& angleMode(int32_t mode);
+    // 0: the queue plays once; 1: it repeats for ever; n: the first n - 1
+    // replaced anchors go, then the rest repeats.
+    Mover& repeat(int32_t count);
+    Mover& jumpTo(float x, float y, float angle, GameObject* attach = nullptr);
+
+    Mover& wait(double seconds);
+    Mover& point(float x, float y, float angle, const StepOptions& options = {});
+    Mover& bezier(const BezierSpec& spec, const std::vector<PathPoint>& points, const StepOptions& options = {});
+    Mover& follow(SharedPath* path, float offset, const StepOptions& options = {});
+    Mover& followIndexed(SharedPath* path, float baseOffset, float offsetStep, const StepOptions& options = {});
+    Mover& traverse(SharedPath* path, float from, float to, int32_t curve, float rate);
+    Mover& wander(const WanderSpec& spec);
+    Mover& velocity(float vx, float vy, bool bRemoveWhenOutside);
+    Mover& kill();
+
+private:
+    template <class T, class Setup>
+    Mover& append(const StepOptions& options, Setup&& setup);
+
+    Navigator& navigator;
+};
+
+inline Mover move(GameObject* object)
+{
+    return Mover(*object);
+}
+
+}  // namespace formation

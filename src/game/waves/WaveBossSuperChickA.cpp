@@ -1,0 +1,139 @@
+#include "game/waves/WaveBossSuperChickA.h"
+
+#include "engine/base/TextId.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/Packet.h"
+#include "game/bosses/BossPresentation.h"
+#include "game/bosses/BossSuperChickA.h"
+#include "game/bosses/Spawn.h"
+#include "game/core/GameController.h"
+#include "game/core/NavTargets.h"
+#include "game/core/Navigator.h"
+#include "game/enemies/Astronaut.h"
+
+OXA_REGISTER_CLASS(WaveBossSuperChickA, Wave);
+
+namespace {
+
+// The track of the fight's build-up, then the boss fight's own.
+constexpr int32_t PRELUDE_MUSIC = 6;
+constexpr int32_t FIGHT_MUSIC = 5;
+constexpr float MUSIC_FADE = 2.0f;
+constexpr float FLIGHT_SPEED = 200.0f;
+constexpr float TANGENT = 200.0f;
+constexpr float CRY_SHAKE = 0.025f;
+constexpr double CRY_SHAKE_SECONDS = 2.0;
+// The zoom reaches its end in a quarter of a second.
+constexpr float ZOOM_RATE = 4.0f;
+constexpr float CRY_PITCH = -0.4f;
+
+// The next state and its delay after each state's entry.
+constexpr struct {
+    int32_t next;
+    double delay;
+} NEXT[] = {
+    {0, 0},
+    {0, 0},
+    {WaveBossSuperChickA::STATE_REMARK, 3.0},
+    {WaveBossSuperChickA::STATE_CRY, 5.5},
+    {WaveBossSuperChickA::STATE_BOSS, 3.0},
+    {WaveBossSuperChickA::STATE_MUSIC, 12.5},
+    {WaveBossSuperChickA::STATE_FIGHT, 0},
+};
+
+}  // namespace
+
+WaveBossSuperChickA::WaveBossSuperChickA()
+{
+    titleTextId = int32_t(TextId::WAVEBOSSSUPERCHICKA);
+}
+
+void WaveBossSuperChickA::local_preCreateWave()
+{
+    bBossWave = true;
+    music = PRELUDE_MUSIC;
+    Wave::local_preCreateWave();
+}
+
+void WaveBossSuperChickA::local_createWave()
+{
+    rpc_local_gotoState(STATE_ASTRONAUT, 0);
+}
+
+// The prelude ends when the player has cleared the field, whatever else
+// was left in it.
+void WaveBossSuperChickA::tick(double time, double dt)
+{
+    Wave::tick(time, dt);
+    ServerOnlyGuard guard;
+    if (!guard.bSkip && state == STATE_ASTRONAUT && !GameController::current()->enemies->firstChild)
+        rpc_local_gotoState(STATE_FADE, 0);
+}
+
+bool WaveBossSuperChickA::isFinished()
+{
+    return state == STATE_FIGHT && Wave::isFinished();
+}
+
+void WaveBossSuperChickA::local_onStateChange()
+{
+    GameController& game = *GameController::current();
+    switch (state) {
+    case STATE_ASTRONAUT:
+        spawnAstronaut();
+        break;
+    case STATE_FADE:
+        game.rpc_local_fadeOutMusic(MUSIC_FADE);
+        break;
+    case STATE_CRY:
+        bossPresentation::shakeScreen(CRY_SHAKE, CRY_SHAKE_SECONDS);
+        game.local_setZoom(BOSS_ZOOM, ZOOM_RATE);
+        bossPresentation::playSound(u"chickBossCry", CRY_PITCH, CRY_PITCH);
+        break;
+    case STATE_BOSS:
+        spawnBoss();
+        break;
+    case STATE_MUSIC:
+        game.rpc_local_setMusic(FIGHT_MUSIC);
+        break;
+    default:
+        break;
+    }
+    if (state >= STATE_FADE && state < STATE_FIGHT)
+        rpc_local_gotoState(NEXT[state].next, NEXT[state].delay);
+}
+
+// Down into the upper half of the field, then roaming it until destroyed.
+void WaveBossSuperChickA::spawnAstronaut()
+{
+    GameController& game = *GameController::current();
+    const auto rect = game.getPlayRect();
+    const float halfHeight = (rect[1] - rect[3]) / 2;
+    auto* astronaut = spawnReplicated<Astronaut>([](Astronaut& enemy) { enemy.rpc_local_construct(); });
+    game.enemies->rpc_local_addChild(astronaut);
+    Navigator* navigator = astronaut->navigator;
+    navigator->rpc_local_setAngleMode(int32_t(Navigator::ANGLE_BANK_QUARTER));
+    navigator->rpc_local_setLoopFrom(2);
+    auto* entry = spawnReplicated<NavTargetBezier>(
+        [](NavTargetBezier& flight) { flight.rpc_local_setSpeed(FLIGHT_SPEED, false); });
+    entry->rpc_local_addPoint(0.0f, 1.5f * halfHeight, 0.0f, -TANGENT);
+    entry->rpc_local_addPoint(0.0f, 0.5f * halfHeight, 0.0f, -TANGENT);
+    navigator->rpc_local_addTarget(entry);
+    auto* roam = spawnReplicated<NavTargetRandomPath>([](NavTargetRandomPath& flight) {
+        flight.rpc_local_setArea(FLIGHT_SPEED, false, RawFloat{-0.8f}, RawFloat{0.8f}, RawFloat{0.8f}, RawFloat{-0.5f},
+                                 TANGENT);
+    });
+    navigator->rpc_local_addTarget(roam);
+}
+
+void WaveBossSuperChickA::spawnBoss()
+{
+    auto* boss = spawnReplicated<BossSuperChickA>([](BossSuperChickA& chick) { chick.rpc_local_construct(); });
+    GameController::current()->enemies->rpc_local_addChild(boss);
+}
+
+void WaveBossSuperChickA::netSerializeContents(Packet& packet)
+{
+    Wave::netSerializeContents(packet);
+    serializeScriptState(packet, *this);
+}

@@ -1,0 +1,124 @@
+#include "game/waves/WaveEggshellIntroduction.h"
+
+#include "engine/base/TextId.h"
+#include "game/core/SharedPath.h"
+#include "game/enemies/Chick.h"
+#include "game/enemies/Eggshell.h"
+#include "game/enemies/Gromlet.h"
+#include "game/waves/WaveSpawn.h"
+
+#include <cmath>
+#include <numbers>
+
+OXA_REGISTER_CLASS(WaveEggshellIntroduction, Wave);
+OXA_REGISTER_RPC(WaveEggshellIntroduction, local_preCreateWave,
+                 RuntimeClass::idOfName(u"WaveEggshellIntroduction::local_preCreateWave"));
+OXA_REGISTER_RPC(WaveEggshellIntroduction, local_createWave,
+                 RuntimeClass::idOfName(u"WaveEggshellIntroduction::local_createWave"));
+
+using namespace wavespawn;
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+constexpr float LOOP_SPEED = 0.05f;
+// The field is wide: the loops are stretched across it.
+constexpr float STRETCH_X = 1.4f;
+constexpr int32_t BLEND_CURVE = 6;
+constexpr float BLEND_RATE = 0.2f;
+constexpr double BLEND_SECONDS = 5.0;
+constexpr float SHELL_SCALE = 0.6f;
+
+int32_t innerSkin(int i)
+{
+    return i;
+}
+
+// Counted back from the end of the gromlet's frames.
+int32_t outerSkin(int i)
+{
+    return -(i + 2);
+}
+
+}  // namespace
+
+WaveEggshellIntroduction::WaveEggshellIntroduction()
+{
+    titleTextId = int32_t(TextId::WAVEEGGSHELLINTRODUCTION);
+}
+
+void WaveEggshellIntroduction::local_preCreateWave()
+{
+    Wave::local_preCreateWave();
+    rpc_local_showLabel(0.0f, 0.0f, 0.0f, 100.0f, true);
+}
+
+void WaveEggshellIntroduction::local_createWave()
+{
+    const auto [w2, h2] = halfField();
+    const float h = 2 * h2;
+    SharedPath* inner = createLoop(LOOP_SPEED, 0.5f * 0.9f * h, 0.7f);
+    SharedPath* outer = createLoop(-LOOP_SPEED, 0.5f * 1.1f * h, 0.8f);
+    fillLoop(inner, 1, innerSkin);
+    fillLoop(outer, 0, outerSkin);
+}
+
+SharedPath* WaveEggshellIntroduction::createLoop(float speed, float outer, float innerShare)
+{
+    auto* loop = new SharedPath;
+    GameController::registerNew(loop);
+    loop->rpc_local_setup(0, speed, 0.0f);
+    finishReplicated(*loop);
+    GameController::current()->sharedPaths->rpc_local_addChild(loop);
+    for (int k = 0; k < LOOP_POINTS; ++k) {
+        const float a = 2 * PI * float(k) / float(LOOP_POINTS);
+        const float r = outer * (k % 2 == 0 ? 1.0f : innerShare);
+        loop->rpc_local_addPoint(STRETCH_X * r * std::cos(a), r * std::sin(a),
+                                 STRETCH_X * (r / 3) * std::cos(a + PI / 2), (r / 3) * std::sin(a + PI / 2));
+    }
+    loop->rpc_local_closePath();
+    return loop;
+}
+
+void WaveEggshellIntroduction::fillLoop(SharedPath* loop, int shellParity, int32_t (*skinFrame)(int))
+{
+    GameController& game = *GameController::current();
+    for (int i = 0; i < PER_LOOP; ++i) {
+        const float t = float(i) / float(PER_LOOP);
+        Enemy* object = nullptr;
+        if (i % 2 == shellParity) {
+            object = createHatchingEggshell();
+        } else {
+            auto* gromlet = createEnemy<Gromlet>();
+            gromlet->navigator->rpc_local_setAngleMode(Navigator::ANGLE_BANK_HALF);
+            gromlet->rpc_local_setSkinStyle(Gromlet::STYLE_STRIPES, skinFrame(i));
+            gromlet->rpc_local_setLookMode(Gromlet::LOOK_AT_PLAYER);
+            object = gromlet;
+        }
+        game.enemies->rpc_local_addChild(object);
+        // From outside the visible field onto the loop.
+        const float theta = 2 * PI * (t + 1.0f / 8);
+        const auto [left, top, right, bottom] = game.getPlayRect();
+        object->navigator->rpc_local_jumpTo(0.75f * (right - left) * std::cos(theta),
+                                            0.75f * (top - bottom) * std::sin(theta), PI / 2,
+                                            static_cast<GameObject*>(nullptr));
+        auto* follow = new NavTargetPathFollow;
+        GameController::registerNew(follow);
+        follow->rpc_local_setPath(loop, t);
+        finishReplicated(*follow);
+        follow->rpc_local_setFade(BLEND_CURVE, BLEND_RATE);
+        follow->rpc_local_setLifetime(BLEND_SECONDS);
+        object->navigator->rpc_local_addTarget(follow);
+    }
+}
+
+Enemy* WaveEggshellIntroduction::createHatchingEggshell()
+{
+    auto* shell = createEnemy<EggshellCoin>(SHELL_SCALE, int32_t(0));
+    auto* chick = createEnemy<Chick>();
+    shell->rpc_local_setHeldEnemy(chick);
+    chick->navigator->rpc_local_setAngleMode(Navigator::ANGLE_BANK_HALF);
+    chick->navigator->rpc_local_setLoopFrom(2);
+    chick->navigator->rpc_local_addTarget(createRandomPath(100, -0.8f, 0.8f, 0.8f, -0.5f, 200));
+    return shell;
+}

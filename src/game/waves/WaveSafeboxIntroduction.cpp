@@ -1,0 +1,131 @@
+#include "game/waves/WaveSafeboxIntroduction.h"
+
+#include "engine/base/TextId.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/Packet.h"
+#include "game/enemies/Gromlet.h"
+#include "game/enemies/Safebox.h"
+#include "game/waves/WaveSpawn.h"
+
+#include <cmath>
+#include <numbers>
+
+OXA_REGISTER_CLASS(WaveSafeboxIntroduction, Wave);
+OXA_REGISTER_RPC(WaveSafeboxIntroduction, local_onStateChange,
+                 RuntimeClass::idOfName(u"WaveSafeboxIntroduction::local_onStateChange"));
+OXA_REGISTER_RPC(WaveSafeboxIntroduction, local_createWave,
+                 RuntimeClass::idOfName(u"WaveSafeboxIntroduction::local_createWave"));
+
+using namespace wavespawn;
+
+namespace {
+
+constexpr float HALF_PI = std::numbers::pi_v<float> / 2;
+constexpr int32_t EASE_OUT = 3;
+constexpr float TIP_SECONDS = 5.0f;
+constexpr int32_t LAST_SKIN_FRAME = 44;
+
+void showTip(TextId text)
+{
+    GameController::current()->rpc_local_setMessage(GameController::MESSENGER_TIP, int32_t(text), u"", TIP_SECONDS);
+}
+
+}  // namespace
+
+WaveSafeboxIntroduction::WaveSafeboxIntroduction()
+{
+    preTitleTextId = int32_t(TextId::WAVESAFEBOX1);
+    titleTextId = int32_t(TextId::WAVESAFEBOX2);
+}
+
+void WaveSafeboxIntroduction::local_createWave()
+{
+    rpc_local_gotoState(STEP_CONTAINER, 0);
+}
+
+void WaveSafeboxIntroduction::local_onStateChange()
+{
+    switch (state) {
+        case STEP_CONTAINER:
+            createContainer();
+            showTip(TextId::TIPSAFEBOX);
+            break;
+        case STEP_DOCK:
+            showTip(TextId::TIPSATELLITEDOCK);
+            break;
+        case STEP_PAUSE:
+            rpc_local_gotoState(STEP_PRACTICE, PAUSE_SECONDS);
+            break;
+        case STEP_PRACTICE:
+            createGromlets();
+            rpc_local_gotoState(STEP_FIGHT, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+// From beyond the left edge to the middle, over eight seconds.
+void WaveSafeboxIntroduction::createContainer()
+{
+    auto* box = spawnEnemy<Safebox>();
+    const auto [w2, h2] = halfField();
+    box->navigator->rpc_local_jumpTo(-1.1f * 1.1f * w2, 0.9f * h2, 0.0f, static_cast<GameObject*>(nullptr));
+    box->navigator->rpc_local_addTarget(createPoint(0, 0, 0, EASE_OUT, 0.125f));
+}
+
+// Evenly across the top, each dropping in and then roaming until shot.
+void WaveSafeboxIntroduction::createGromlets()
+{
+    for (int i = 0; i < GROMLETS; ++i) {
+        const float t = float(i) / float(GROMLETS - 1);
+        const auto [w2, h2] = halfField();
+        const float x = (-0.6f + 1.2f * t) * w2;
+        auto* gromlet = spawnEnemy<Gromlet>();
+        gromlet->rpc_local_setSkinStyle(Gromlet::STYLE_STRIPES, int32_t(float(LAST_SKIN_FRAME) * t));
+        gromlet->rpc_local_setLookMode(Gromlet::LOOK_AT_PLAYER);
+        Navigator* navigator = gromlet->navigator;
+        navigator->rpc_local_setAngleMode(Navigator::ANGLE_BANK_HALF);
+        navigator->rpc_local_setLoopFrom(3);
+        navigator->rpc_local_jumpTo(x, 1.15f * h2, HALF_PI, static_cast<GameObject*>(nullptr));
+        NavTargetPoint* drop = createPoint(x, 0.6f * h2, HALF_PI, EASE_OUT, 1.0f);
+        drop->rpc_local_setLifetime(2.0);
+        navigator->rpc_local_addTarget(drop);
+        navigator->rpc_local_addTarget(createRandomPath(150, -0.8f, 0.8f, 0.8f, 0, 150));
+    }
+}
+
+void WaveSafeboxIntroduction::tick(double time, double dt)
+{
+    Wave::tick(time, dt);
+    server_advance();
+}
+
+// The host waits for the players: the container broken, then every
+// satellite docked.
+void WaveSafeboxIntroduction::server_advance()
+{
+    ServerOnlyGuard guard;
+    if (guard.bSkip)
+        return;
+    const GameController& game = *GameController::current();
+    if (state == STEP_CONTAINER && !game.enemies->firstChild)
+        rpc_local_gotoState(STEP_DOCK, 0);
+    else if (state == STEP_DOCK && !game.freeSatellites->firstChild)
+        rpc_local_gotoState(STEP_PAUSE, 0);
+}
+
+bool WaveSafeboxIntroduction::isFinished()
+{
+    return state == STEP_FIGHT && Wave::isFinished();
+}
+
+// A copy made from the contents resumes the script where it stands.
+void WaveSafeboxIntroduction::netSerializeContents(Packet& packet)
+{
+    Wave::netSerializeContents(packet);
+    packet.doInt(state);
+    packet.doInt(stateGoto);
+    if (!packet.bWriting && (state < 0 || state > STEP_FIGHT || stateGoto < 0 || stateGoto > STEP_FIGHT))
+        packet.fail();
+}

@@ -1,0 +1,119 @@
+#include "game/weapons/Addon.h"
+
+#include "engine/app/Oxa.h"
+#include "engine/base/EngineCore.h"
+#include "engine/net/NetRole.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/Packet.h"
+#include "engine/object/ResourceManager.h"
+#include "game/core/CollisionCircle.h"
+#include "game/core/GameController.h"
+#include "game/core/PlayerObject.h"
+#include "game/weapons/SheetFrames.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+OXA_REGISTER_CLASS_ID(Addon, 0x91FD4AC6, GameObject);
+OXA_REGISTER_CLASS_ID(AddonPanShield, 0x83C84A5E, Addon);
+OXA_REGISTER_RPC(AddonPanShield, local_construct, 0xE5F3EC46);
+OXA_REGISTER_RPC(AddonPanShield, local_syncAngle, 0x90B79FBE);
+
+namespace {
+
+constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
+constexpr float HALF_PI = std::numbers::pi_v<float> / 2;
+// The pan's circle sits on its head, away from the handle.
+constexpr float PAN_CIRCLE_OFFSET = -14.0f;
+constexpr float PAN_CIRCLE_RADIUS = 22.0f;
+// Clients' orbits are corrected every this many network ticks.
+constexpr int32_t SYNC_TICKS = 100;
+
+}  // namespace
+
+PlayerObject* Addon::ownerShip() const
+{
+    const GameController* controller = GameController::current();
+    const PlayerInfo* owner = playerOwnerOrNull();
+    if (!controller || !controller->ships || !owner)
+        return nullptr;
+    for (BasicLink* link = controller->ships->firstChild; link; link = link->next) {
+        auto* ship = dynamic_cast<PlayerObject*>(static_cast<OxaBase*>(link));
+        if (ship && ship->playerOwnerOrNull() == owner)
+            return ship;
+    }
+    return nullptr;
+}
+
+AddonPanShield::AddonPanShield() : animPhase(float(oxaRandom()) / 65536.0f)
+{
+    frames = static_cast<Texture*>(OXA->resourceManager->find(false, u"fryingPan"));
+    if (frames && !frames->skins.empty())
+        pSkin = frames->skins.front();
+}
+
+void AddonPanShield::local_construct(PlayerInfo* owner, float radius, float speed, float offset)
+{
+    GameObject::rpc_local_setOwner(owner);
+    orbitRadius = radius;
+    angularSpeed = speed;
+    angleOffset = offset;
+    auto* circle = new CollisionCircle;
+    GameController::registerNew(circle);
+    circle->rpc_local_construct(this, PAN_CIRCLE_OFFSET, 0.0f, PAN_CIRCLE_RADIUS);
+    circle->rpc_local_netPostReplicate();
+    circle->rpc_local_netPostInitialState();
+}
+
+void AddonPanShield::netPostReplicate()
+{
+    registerCollisionCircles(GameController::current()->playerHitList);
+}
+
+void AddonPanShield::local_onCrash(CollisionCircle*, CollisionCircle*)
+{
+    ServerOnlyGuard guard;
+    if (!guard.bSkip)
+        bDead = true;
+}
+
+void AddonPanShield::tick(double, double dt)
+{
+    orbitAngle = std::fmod(orbitAngle + angularSpeed * float(dt), TWO_PI);
+    if (orbitAngle < 0)
+        orbitAngle += TWO_PI;
+    const float a = orbitAngle + angleOffset;
+    if (const PlayerObject* ship = ownerShip())
+        position = ship->position + Vec3(std::cos(a), std::sin(a), 0) * orbitRadius;
+    rotation.z = a - HALF_PI;
+    updateVisuals();
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip) {
+            const auto* role = dynamic_cast<const NetRole*>(THEROLE);
+            if (role && role->bTicked && role->tickCount % SYNC_TICKS == 0)
+                rpc_local_syncAngle(orbitAngle);
+            checkCrashCollisions(GameController::current()->enemyHitList);
+        }
+    }
+    if (THEROLE->isClient())
+        animate(dt);
+}
+
+// Back and forth through the frames once a second.
+void AddonPanShield::animate(double dt)
+{
+    animPhase = std::fmod(animPhase + float(dt), 1.0f);
+    const int n = sheetFrameCount(frames);
+    showSheetFrame(*this, frames, int(float(n - 1) * 2 * std::min(animPhase, 1 - animPhase)));
+}
+
+void AddonPanShield::netSerializeContents(Packet& packet)
+{
+    GameObject::netSerializeContents(packet);
+    packet.doFloat16(angularSpeed);
+    packet.doFloat16(orbitAngle);
+    packet.doFloat16(angleOffset);
+    packet.doFloat16(orbitRadius);
+}

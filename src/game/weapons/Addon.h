@@ -1,0 +1,55 @@
+#pragma once
+
+#include "game/core/GameObject.h"
+#include "game/core/PlayerInfo.h"
+
+class PlayerObject;
+class Texture;
+
+// An object attached to a player's ship that follows it and changes how the
+// ship is drawn or protected; the ship looks at its two flags.
+class Addon : public GameObject {
+public:
+    OXA_DECLARE_CLASS()
+
+    // The ship draws it before its weapon and body.
+    bool bDrawnBehind = false;
+    // While the ship holds such an add-on it takes no damage and makes no
+    // crash test.
+    bool bShieldsShip = false;
+
+protected:
+    // The ship of the add-on's player on this peer; null while it has none.
+    PlayerObject* ownerShip() const;
+};
+
+// A frying pan that circles the ship, blocks the enemy shots that meet its
+// circle and is lost when it touches an enemy.
+class AddonPanShield : public Addon {
+public:
+    OXA_DECLARE_CLASS()
+
+    AddonPanShield();
+
+    void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
+    // Its circle stands in the ships' hit list, where enemy shots look.
+    void netPostReplicate() override;
+    void local_onCrash(CollisionCircle* own, CollisionCircle* other) override;
+
+    virtual void local_construct(PlayerInfo* owner, float radius, float speed, float offset);
+    void local_syncAngle(float angle) { orbitAngle = angle; }
+    OXA_RPC(AddonPanShield, local_construct, RPC::EVERY_PEER)
+    OXA_RPC(AddonPanShield, local_syncAngle, RPC::CLIENTS_ONLY)
+
+    Texture* frames = nullptr;
+    float animPhase;
+    float orbitRadius = 0;
+    float angularSpeed = 0;
+    float angleOffset = 0;
+    // Kept in [0, 2 pi).
+    float orbitAngle = 0;
+
+private:
+    void animate(double dt);
+};

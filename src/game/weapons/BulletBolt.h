@@ -1,0 +1,109 @@
+#pragma once
+
+#include "game/weapons/Bullet.h"
+
+class Texture;
+
+// The enemies' energy bolt: a straight shot at constant speed, animated on
+// the displaying peers, that hurts a ship it touches. Its test sweeps the
+// ship's own way since the previous frame, so a fast ship cannot slip
+// through a slow bolt.
+class BulletBolt : public Bullet {
+public:
+    OXA_DECLARE_CLASS()
+
+    BulletBolt();
+
+    void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
+
+    void local_fire(float x, float y, float z, float heading, float newSpeed);
+    OXA_RPC(BulletBolt, local_fire, RPC::EVERY_PEER)
+
+    Texture* sheet = nullptr;
+    float animSpeed = 1.0f;
+    float hitRadiusFactor = 1.0f;
+    // Each bolt starts its animation at a frame of its own.
+    float animPhase;
+    float speed = 0;
+
+protected:
+    void setSheet(const char16_t* name);
+    // The large variants: drawn and hitting that many times bigger.
+    void setSize(float factor);
+
+private:
+    void animate(double dt);
+};
+
+class BulletBolt1 : public BulletBolt {
+public:
+    OXA_DECLARE_CLASS()
+    BulletBolt1();
+};
+
+class BulletBolt1Cyan : public BulletBolt1 {
+public:
+    OXA_DECLARE_CLASS()
+    BulletBolt1Cyan();
+};
+
+class BulletBolt1Large : public BulletBolt1 {
+public:
+    OXA_DECLARE_CLASS()
+    BulletBolt1Large();
+};
+
+class BulletBolt1LargeMagenta : public BulletBolt1 {
+public:
+    OXA_DECLARE_CLASS()
+    BulletBolt1LargeMagenta();
+};
+
+class BulletBolt2 : public BulletBolt {
+public:
+    OXA_DECLARE_CLASS()
+    BulletBolt2();
+};
+
+class BulletBolt2Green : public BulletBolt2 {
+public:
+    OXA_DECLARE_CLASS()
+    BulletBolt2Green();
+};
+
+class BulletBolt2Huge : public BulletBolt2 {
+public:
+    OXA_DECLARE_CLASS()
+    BulletBolt2Huge();
+};
+
+class BulletBolt2HugeB : public BulletBolt2Huge {
+public:
+    OXA_DECLARE_CLASS()
+    BulletBolt2HugeB();
+};
+
+class BulletBolt3 : public BulletBolt {
+public:
+    OXA_DECLARE_CLASS()
+    BulletBolt3();
+};
+
+class BulletBolt3Yellow : public BulletBolt3 {
+public:
+    OXA_DECLARE_CLASS()
+    BulletBolt3Yellow();
+};
+
+class BulletBolt4 : public BulletBolt {
+public:
+    OXA_DECLARE_CLASS()
+    BulletBolt4();
+};
+
+class BulletBolt4Red : public BulletBolt4 {
+public:
+    OXA_DECLARE_CLASS()
+    BulletBolt4Red();
+};

@@ -1,0 +1,170 @@
+#include "game/weapons/BulletFast.h"
+
+#include "engine/base/EngineCore.h"
+#include "engine/media/Skin.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/Packet.h"
+
+#include <algorithm>
+
+OXA_REGISTER_CLASS_ID(BulletFast, 0x60E4B0B6, Bullet);
+OXA_REGISTER_CLASS_ID(BulletGatling, 0x14543C6E, BulletFast);
+OXA_REGISTER_CLASS_ID(BulletGatling2, 0x9EDBCA60, BulletGatling);
+OXA_REGISTER_CLASS_ID(BulletGatling3, 0x9EDBCA61, BulletGatling);
+OXA_REGISTER_CLASS_ID(BulletWingman, 0x6A28EC80, BulletFast);
+OXA_REGISTER_CLASS_ID(BulletMachineGun, 0xF8EE8347, BulletFast);
+OXA_REGISTER_CLASS_ID(BulletMachineGun1, 0x16BEEC58, BulletMachineGun);
+OXA_REGISTER_CLASS_ID(BulletMachineGun2, 0x16BEEC59, BulletMachineGun);
+OXA_REGISTER_CLASS_ID(BulletMachineGun3, 0x16BEEC5A, BulletMachineGun);
+OXA_REGISTER_CLASS_ID(BulletMicrogun, 0x6900BC8C, BulletFast);
+OXA_REGISTER_CLASS_ID(BulletThickLaser, 0x0A39846D, BulletFast);
+OXA_REGISTER_RPC(BulletFast, local_fire, 0x6DAD8E9E);
+OXA_REGISTER_RPC(BulletFast, local_setHitDistance, 0xF4E3CD2E);
+
+namespace {
+
+constexpr FastShotKind GATLING{DAMAGE_SHOT, 70, u"bulletGatling:0", 0.5f, false};
+constexpr FastShotKind GATLING2{DAMAGE_SHOT, 90, u"bulletGatling:0", 0.85f, false};
+constexpr FastShotKind GATLING3{DAMAGE_SHOT, 120, u"bulletGatling:0", 1.0f, false};
+constexpr FastShotKind WINGMAN{DAMAGE_SHOT, 50, u"bulletMachineGun:5"};
+constexpr FastShotKind MACHINE_GUN1{DAMAGE_RAPID, 70, u"bulletMachineGun:0"};
+constexpr FastShotKind MACHINE_GUN2{DAMAGE_RAPID, 100, u"bulletMachineGun:1"};
+constexpr FastShotKind MACHINE_GUN3{DAMAGE_RAPID, 150, u"bulletMachineGun:2"};
+constexpr FastShotKind MICROGUN{DAMAGE_RAPID, 300, u"satelliteMicrogunBullet:0"};
+constexpr FastShotKind THICK_LASER{DAMAGE_ENEMY_SHOT, 1, u"thickLaserRed:0", 1.0f, true, 32, 3.0f};
+
+}  // namespace
+
+BulletFast::BulletFast()
+{
+    bDestroyOnHit = false;
+}
+
+void BulletFast::setKind(const FastShotKind& kind)
+{
+    damageKind = kind.damageKind;
+    damage = kind.damage;
+    thickness = kind.thickness;
+    bCropTail = kind.bCropTail;
+    hitWidth = kind.hitWidth;
+    streakScale = kind.streakScale;
+    setSkinNamed(kind.frame);
+}
+
+float BulletFast::frameWidth() const
+{
+    return pSkin ? pSkin->width : 0;
+}
+
+void BulletFast::local_fire(PlayerInfo* owner, float x, float y, float z, float heading, float newSpeed)
+{
+    setOwner(owner);
+    bTargetEnemies = playerOwnerOrNull() != nullptr;
+    place(x, y, z, heading);
+    speed = newSpeed;
+    velocity = direction * newSpeed;
+    scale = {streakScale, thickness * streakScale, streakScale};
+    updateVisuals();
+}
+
+void BulletFast::tick(double time, double dt)
+{
+    travelled += speed * float(dt);
+    position = position + velocity * float(dt);
+    updateVisuals();
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip) {
+            testVisibility();
+            if (bHasHit && travelled > hitDistance + streakScale * frameWidth())
+                bDead = true;
+            if (!bHasHit)
+                testHits(dt);
+        }
+    }
+    Bullet::tick(time, dt);
+}
+
+// The tested segment reaches back at least over the way flown since the last
+// tick, so that no circle slips through between two ticks however short the
+// streak.
+void BulletFast::testHits(double dt)
+{
+    assertServer();
+    const float reach = std::max(hitLengthFactor * streakScale * frameWidth(), speed * float(dt));
+    const float length = std::min(travelled, reach);
+    const Vec3 start = position - direction * length;
+    const float halfWidth = 0.5f * hitWidth * streakScale;
+    float best = NO_HIT;
+    CollisionCircle* target = nearestOnRay(bTargetEnemies, start, angle, length, halfWidth, best);
+    if (!target)
+        return;
+    rpc_local_setHitDistance(travelled - length + best);
+    const Vec3 hit = start + direction * best;
+    rpc_local_onCollideAt(target, hit.x, hit.y, hit.z);
+    bHasHit = true;
+}
+
+void BulletFast::netSerializeContents(Packet& packet)
+{
+    GameObject::netSerializeContents(packet);
+    packet.doFloat16(velocity.x);
+    packet.doFloat16(velocity.y);
+    velocity.z = 0;
+    packet.doFloat16(hitDistance);
+    packet.doFloat16(travelled);
+    packet.doFloat16(speed);
+}
+
+BulletGatling::BulletGatling()
+{
+    setKind(GATLING);
+}
+
+BulletGatling2::BulletGatling2()
+{
+    setKind(GATLING2);
+}
+
+BulletGatling3::BulletGatling3()
+{
+    setKind(GATLING3);
+}
+
+BulletWingman::BulletWingman()
+{
+    setKind(WINGMAN);
+}
+
+BulletMachineGun::BulletMachineGun()
+{
+    damageKind = DAMAGE_RAPID;
+}
+
+BulletMachineGun1::BulletMachineGun1()
+{
+    setKind(MACHINE_GUN1);
+    flareScale = 0.75f;
+}
+
+BulletMachineGun2::BulletMachineGun2()
+{
+    setKind(MACHINE_GUN2);
+    flareScale = 1.0f;
+}
+
+BulletMachineGun3::BulletMachineGun3()
+{
+    setKind(MACHINE_GUN3);
+    flareScale = 1.25f;
+}
+
+BulletMicrogun::BulletMicrogun()
+{
+    setKind(MICROGUN);
+}
+
+BulletThickLaser::BulletThickLaser()
+{
+    setKind(THICK_LASER);
+}

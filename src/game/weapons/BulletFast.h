@@ -1,0 +1,120 @@
+#pragma once
+
+#include "game/weapons/Bullet.h"
+
+// The constants of one class of fast shot.
+struct FastShotKind {
+    int32_t damageKind;
+    int32_t damage;
+    const char16_t* frame;
+    float thickness = 1.0f;
+    bool bCropTail = true;
+    float hitWidth = 0;
+    float streakScale = 1.0f;
+};
+
+// A fast straight shot drawn as a streak behind its head: the gatling,
+// machine-gun and wingman shots, the microgun's shot and a boss's thick
+// laser. It flies many times its own length a frame, so the host sweeps a
+// segment behind the head and keeps the nearest circle; after a hit the shot
+// flies on until its streak has passed the hit point.
+class BulletFast : public Bullet {
+public:
+    OXA_DECLARE_CLASS()
+
+    BulletFast();
+
+    void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
+
+    virtual void local_fire(PlayerInfo* owner, float x, float y, float z, float heading, float newSpeed);
+    void local_setHitDistance(float distance) { hitDistance = distance; }
+    OXA_RPC(BulletFast, local_fire, RPC::EVERY_PEER)
+    OXA_RPC(BulletFast, local_setHitDistance, RPC::EVERY_PEER)
+
+    bool bCropTail = true;
+    bool bCropHead = true;
+    float hitLengthFactor = 0.8f;
+    float hitWidth = 0;
+    float thickness = 1.0f;
+    float streakScale = 1.0f;
+    bool bHasHit = false;
+    bool bTargetEnemies = false;
+    Vec3 velocity;
+    float hitDistance = NO_HIT;
+    float travelled = 0;
+    float speed = 0;
+
+protected:
+    void setKind(const FastShotKind& kind);
+    // The streak frame's width, 0 without the picture.
+    float frameWidth() const;
+
+private:
+    void testHits(double dt);
+};
+
+class BulletGatling : public BulletFast {
+public:
+    OXA_DECLARE_CLASS()
+    BulletGatling();
+};
+
+class BulletGatling2 : public BulletGatling {
+public:
+    OXA_DECLARE_CLASS()
+    BulletGatling2();
+};
+
+class BulletGatling3 : public BulletGatling {
+public:
+    OXA_DECLARE_CLASS()
+    BulletGatling3();
+};
+
+// The wingman's shot; its streak swaps with the machine gun's on the
+// second ship.
+class BulletWingman : public BulletFast {
+public:
+    OXA_DECLARE_CLASS()
+    BulletWingman();
+};
+
+class BulletMachineGun : public BulletFast {
+public:
+    OXA_DECLARE_CLASS()
+    BulletMachineGun();
+
+    float flareScale = 1.0f;
+};
+
+class BulletMachineGun1 : public BulletMachineGun {
+public:
+    OXA_DECLARE_CLASS()
+    BulletMachineGun1();
+};
+
+class BulletMachineGun2 : public BulletMachineGun {
+public:
+    OXA_DECLARE_CLASS()
+    BulletMachineGun2();
+};
+
+class BulletMachineGun3 : public BulletMachineGun {
+public:
+    OXA_DECLARE_CLASS()
+    BulletMachineGun3();
+};
+
+class BulletMicrogun : public BulletFast {
+public:
+    OXA_DECLARE_CLASS()
+    BulletMicrogun();
+};
+
+// A boss's wide red beam shot at the ships.
+class BulletThickLaser : public BulletFast {
+public:
+    OXA_DECLARE_CLASS()
+    BulletThickLaser();
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "game/enemies/FlatZ.h"
+#include "game/weapons/Bullet.h"
+
+#include <cstdint>
+
+// A thrown object as an enemy shot: it flies straight, tumbles on the
+// displaying peers (each its own way) and hurts the first ship it touches.
+class LaunchedShot : public Bullet {
+public:
+    LaunchedShot(float hitReach, float spinBase);
+
+    void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
+
+    float speed = 0;
+    // Radians per second, a look only.
+    float spin = 0;
+
+protected:
+    void launch(float x, float y, FlatZ z, float newAngle, float newSpeed);
+    // Whether the host lets the shot go now that it is out of view.
+    virtual bool isGone() const { return true; }
+
+private:
+    float hitReach;
+};
+
+// A chick hurled as cargo.
+class BulletLaunchChick : public LaunchedShot {
+public:
+    OXA_DECLARE_CLASS()
+
+    BulletLaunchChick();
+
+    void local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed) { launch(x, y, z, newAngle, newSpeed); }
+    OXA_RPC(BulletLaunchChick, local_fire, RPC::EVERY_PEER)
+};
+
+// A gromlet hurled as cargo: twice the chick's reach.
+class BulletLaunchGromlet : public LaunchedShot {
+public:
+    OXA_DECLARE_CLASS()
+
+    BulletLaunchGromlet();
+
+    void local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed) { launch(x, y, z, newAngle, newSpeed); }
+    OXA_RPC(BulletLaunchGromlet, local_fire, RPC::EVERY_PEER)
+};
+
+// A dish thrown by the chef: one frame of its sheet, turned to its flight.
+// Thrown from beyond an edge it crosses the field before it goes.
+class BulletLaunchFood : public LaunchedShot {
+public:
+    OXA_DECLARE_CLASS()
+
+    static constexpr int32_t FRAMES = 8;
+
+    BulletLaunchFood();
+
+    void netSerializeContents(Packet& packet) override;
+    void netPostReplicate() override;
+
+    void local_fire(int32_t newFrame, float x, float y, FlatZ z, float newAngle, float newSpeed);
+    bool isValidFire(int32_t newFrame, float, float, FlatZ, float, float) const { return isValidFrame(newFrame); }
+    static bool isValidFrame(int32_t frame) { return frame >= 0 && frame < FRAMES; }
+    OXA_RPC(BulletLaunchFood, local_fire, RPC::EVERY_PEER, &BulletLaunchFood::isValidFire)
+
+    int32_t frameIndex = 0;
+
+protected:
+    bool isGone() const override;
+
+private:
+    void showFrame();
+};

@@ -1,0 +1,130 @@
+#include "game/weapons/BulletSwarm.h"
+
+#include "engine/media/Skin.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/Packet.h"
+
+#include <algorithm>
+#include <cmath>
+
+OXA_REGISTER_CLASS_ID(BulletSwarm, 0x7E71C9F2, Bullet);
+OXA_REGISTER_CLASS_ID(BulletSwarm1, 0x4CAB0863, BulletSwarm);
+OXA_REGISTER_CLASS_ID(BulletSwarm2, 0x4CAB0864, BulletSwarm);
+OXA_REGISTER_RPC(BulletSwarm, local_fire, 0xBD2E2F5A);
+OXA_REGISTER_RPC(BulletSwarm, local_addPathPoint, 0xF46FFB91);
+OXA_REGISTER_RPC(BulletSwarm, local_setHitDistance, 0x166769EA);
+
+BulletSwarm::BulletSwarm()
+{
+    damageKind = DAMAGE_HEAVY;
+    bDestroyOnHit = false;
+    bSkipVisibility = true;
+}
+
+float BulletSwarm::trailLength() const
+{
+    return pSkin ? pSkin->width : 0;
+}
+
+void BulletSwarm::local_fire(PlayerInfo* owner, float x, float y, float z, float heading, float newSpeed)
+{
+    setOwner(owner);
+    bTargetEnemies = playerOwnerOrNull() != nullptr;
+    startPosition = {x, y, z};
+    setAngle(heading);
+    speed = newSpeed;
+}
+
+void BulletSwarm::local_addPathPoint(float x, float y, float tangentX, float tangentY)
+{
+    const Vec3 point = Vec3::rotateZ({x, y, 0}, angle) + startPosition;
+    path.addPoint(point, Vec3::rotateZ({tangentX, tangentY, 0}, angle));
+}
+
+void BulletSwarm::local_setHitDistance(float distance)
+{
+    hitDistance = distance;
+    bHasHit = true;
+}
+
+// A missile whose path has no segment yet (its points are still on their
+// way to this peer) waits: there is nothing to fly along.
+void BulletSwarm::tick(double time, double dt)
+{
+    if (path.isEmpty())
+        return;
+    travelled += speed * float(dt);
+    const float head = travelled;
+    const float headClamped = std::min(head, hitDistance);
+    const float tail = std::min(std::max(0.0f, head - trailLength()), headClamped);
+    const Vec3 headPoint = path.evaluate(headClamped, nullptr, true, true);
+    const Vec3 tailPoint = path.evaluate(tail, nullptr, true, true);
+    position = tailPoint;
+    updateVisuals();
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip)
+            tickHost(dt, headPoint, headClamped);
+    }
+    Bullet::tick(time, dt);
+}
+
+bool BulletSwarm::isOutsidePlay() const
+{
+    const auto& play = GameController::current()->playRect;
+    return position.x < play[0] || position.x >= play[2] || position.y > play[1] || position.y <= play[3];
+}
+
+// The tested segment reaches back at least over the way flown since the
+// last tick, so that a missile never flies through a thin enemy.
+void BulletSwarm::tickHost(double dt, const Vec3& headPoint, float headClamped)
+{
+    if (travelled > path.length && isOutsidePlay())
+        bDead = true;
+    if (bHasHit) {
+        if (travelled > trailLength() + hitDistance)
+            bDead = true;
+        return;
+    }
+    assertServer();
+    const float back = std::max(hitFraction * trailLength(), speed * float(dt));
+    const float s = std::min(std::max(0.0f, travelled - back), headClamped);
+    const Vec3 startPoint = path.evaluate(s, nullptr, true, true);
+    const Vec3 segment = headPoint - startPoint;
+    const float length = segment.length();
+    const float heading = std::atan2(segment.y, segment.x);
+    float best = NO_HIT;
+    CollisionCircle* target = nearestOnRay(bTargetEnemies, startPoint, heading, length, 0, best);
+    if (!target)
+        return;
+    const float f = length > 0 ? best / length : 0;
+    const float hitAt = s + (headClamped - s) * f;
+    rpc_local_setHitDistance(hitAt);
+    const Vec3 hit = path.evaluate(hitAt, nullptr, true, false);
+    rpc_local_onCollideAt(target, hit.x, hit.y, hit.z);
+}
+
+void BulletSwarm::netSerializeContents(Packet& packet)
+{
+    GameObject::netSerializeContents(packet);
+    path.netSerializeContents(packet);
+    packet.doBool(bHasHit);
+    packet.doFloat16(hitDistance);
+    packet.doFloat16(travelled);
+    packet.doFloat16(startPosition.x);
+    packet.doFloat16(startPosition.y);
+    startPosition.z = 0;
+    packet.doFloat16(speed);
+}
+
+BulletSwarm1::BulletSwarm1()
+{
+    damage = 100;
+    setSkinNamed(u"bulletSwarm:0");
+}
+
+BulletSwarm2::BulletSwarm2()
+{
+    damage = 150;
+    setSkinNamed(u"bulletSwarm:1");
+}

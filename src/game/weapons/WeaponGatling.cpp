@@ -1,0 +1,44 @@
+#include "game/weapons/WeaponGatling.h"
+
+#include "game/weapons/BulletFast.h"
+
+#include <array>
+
+OXA_REGISTER_CLASS(WeaponGatling, Weapon);
+
+namespace {
+
+constexpr float SHOT_SPEED = 1000.0f;
+
+// Strength n is a BulletGatling, BulletGatling2 or BulletGatling3; rows
+// for the levels 0 to 9, 10 to 19, and 20 and above.
+constexpr std::array<SlotRow, 12> VOLLEYS = countedTable<12>(
+    {
+        {{{SLOT_SINGLE, 1}}},
+        {{{SLOT_INNER_LEFT, 1}, {SLOT_INNER_RIGHT, 1}}},
+        {{{SLOT_CENTRE, 1}, {SLOT_INNER_LEFT, 1}, {SLOT_INNER_RIGHT, 1}}},
+    },
+    {
+        pairsOf(3, 3, 3, 3),
+        {{{SLOT_INNER_LEFT, 3}, {SLOT_INNER_RIGHT, 3}, {SLOT_OUTER_LEFT, 3}, {SLOT_OUTER_RIGHT, 3}, {SLOT_CENTRE, 3}}},
+    });
+
+}  // namespace
+
+WeaponGatling::WeaponGatling()
+{
+    setType(3, 0.095, 0.05f);
+}
+
+// The centre shot sways with the barrel: +2, 0, -2, 0 to the left over four
+// volleys.
+void WeaponGatling::local_fire(float x, float y, float z, float heading)
+{
+    const int32_t band = bandOf(powerLevel);
+    int32_t barrel = int32_t(uint32_t(shotCounter) % 4) - 1;
+    if (barrel == 2)
+        barrel = 0;
+    fireSlots<BulletGatling, BulletGatling2, BulletGatling3>(band < 0 ? nullptr : &VOLLEYS[size_t(band)],
+                                                             Vec3(10, float(-2 * barrel), 0), x, y, z, heading,
+                                                             SHOT_SPEED);
+}

@@ -1,0 +1,47 @@
+#include "game/weapons/WeaponIon.h"
+
+#include "game/weapons/PlayerBullets.h"
+
+#include <array>
+#include <numbers>
+
+OXA_REGISTER_CLASS(WeaponIon, Weapon);
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+constexpr float FAN = PI / 32;
+constexpr float OUTER = PI / 16;
+constexpr float EXTRA = 3 * PI / 32;
+
+using Row = std::array<VolleyShot, 4>;
+
+// Strength 1 is a BulletIon, 2 a BulletIon2; rows for the levels 0 to 9,
+// 10 to 19, and 20 and above.
+constexpr std::array<Row, 12> VOLLEYS{{
+    {{{1, 0, 0, 0}}},
+    {{{1, 0, 7, 0}}},
+    {{{1, 0, 0, 0}, {1, -5, 10, 0}}},
+    {{{1, 0, 0, 0}, {1, -5, 10, FAN}}},
+    {{{2, 0, 0, 0}, {1, -5, 10, FAN}}},
+    {{{1, 0, 0, 0}, {1, -5, 10, FAN}, {1, -10, 20, OUTER}}},
+    {{{2, 0, 0, 0}, {1, -5, 10, FAN}, {1, -10, 20, OUTER}}},
+    {{{1, 0, 0, 0}, {2, -5, 10, FAN}, {1, -10, 20, OUTER}}},
+    {{{2, 0, 0, 0}, {2, -5, 10, FAN}, {1, -10, 20, OUTER}}},
+    {{{1, 0, 0, 0}, {2, -5, 10, FAN}, {2, -10, 20, OUTER}}},
+    {{{2, 0, 0, 0}, {2, -5, 10, FAN}, {2, -10, 20, OUTER}}},
+    {{{2, 0, 0, 0}, {2, -5, 10, FAN}, {2, -10, 20, OUTER}, {2, -10, 20, EXTRA}}},
+}};
+
+}  // namespace
+
+WeaponIon::WeaponIon()
+{
+    setType(0, 0.25, 0.125f);
+}
+
+void WeaponIon::local_fire(float x, float y, float z, float heading)
+{
+    fireVolley<BulletIon, BulletIon2>(VOLLEYS, bandOf(powerLevel), x, y, z, heading);
+    recoil(-16, 4);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/weapons/WeaponCounted.h"
+
+// Weapon type 7, every ship's first gun: very fast bullets whose pairs
+// alternate their spacing from volley to volley; it fires faster and
+// heats less as the power grows.
+class WeaponMachineGun : public WeaponCounted {
+public:
+    OXA_DECLARE_CLASS()
+
+    WeaponMachineGun();
+
+    void local_fire(float x, float y, float z, float heading) override;
+    void local_setPowerLevel(int32_t level) override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/weapons/Weapon.h"
+
+// Weapon type 1: rows of parallel neutron bolts that grow stronger through
+// three classes.
+class WeaponNeutron : public Weapon {
+public:
+    OXA_DECLARE_CLASS()
+
+    WeaponNeutron();
+
+    void local_fire(float x, float y, float z, float heading) override;
+};

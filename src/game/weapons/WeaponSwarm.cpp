@@ -1,0 +1,69 @@
+#include "game/weapons/WeaponSwarm.h"
+
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
+#include "game/weapons/BulletSwarm.h"
+
+OXA_REGISTER_CLASS(WeaponSwarm, Weapon);
+
+namespace {
+
+constexpr int MISSILES = 4;
+constexpr float MISSILE_SPEED = 1000.0f;
+constexpr float TANGENT = 75.0f;
+constexpr float BEND_STEP = 200.0f;
+constexpr float MAX_BEND = 100.0f;
+
+void doDoubleAsRawFloat(Packet& packet, double& value)
+{
+    float raw = float(value);
+    packet.doFloat(raw);
+    if (!packet.bWriting)
+        value = raw;
+}
+
+}  // namespace
+
+WeaponSwarm::WeaponSwarm()
+{
+    typeId = 8;
+}
+
+void WeaponSwarm::netSerializeContents(Packet& packet)
+{
+    Weapon::netSerializeContents(packet);
+    doDoubleAsRawFloat(packet, fireInterval);
+    doDoubleAsRawFloat(packet, retriggerDelay);
+}
+
+void WeaponSwarm::local_setPowerLevel(int32_t level)
+{
+    Weapon::local_setPowerLevel(level);
+    scaleWithLevel(0.25f, 0.201f, 0.1f, 0.07f);
+}
+
+// Each missile's three bends are drawn just before their points, missile by
+// missile: twelve draws a volley on every peer.
+void WeaponSwarm::local_fire(float x, float y, float z, float heading)
+{
+    const int32_t level = powerLevel;
+    if (level >= 0) {
+        PlayerInfo* shooter = getPlayerOwner();
+        for (int i = 0; i < MISSILES; ++i) {
+            const Vec3 at = muzzle(x, y, z, heading, -20, -20 + 40 * float(i) / 3);
+            auto launch = [&](BulletSwarm& missile) {
+                missile.rpc_local_fire(shooter, at.x, at.y, at.z, heading, MISSILE_SPEED);
+                missile.rpc_local_addPathPoint(0.0f, 0.0f, TANGENT, 0.0f);
+                for (int k = 1; k <= 3; ++k) {
+                    const float bend = THEROLE->netRandom.getF(2 * MAX_BEND) - MAX_BEND;
+                    missile.rpc_local_addPathPoint(BEND_STEP * float(k), bend, TANGENT, 0.0f);
+                }
+            };
+            if (level >= 20)
+                Bullet::spawn<BulletSwarm2>(GameController::current()->playerShots, launch);
+            else
+                Bullet::spawn<BulletSwarm1>(GameController::current()->playerShots, launch);
+        }
+    }
+    recoil(-16, 4);
+}

@@ -1,0 +1,135 @@
+#include "engine/base/GameServices.h"
+#include "game/app/GameUtil.h"
+#include "game/frontend/ContextCrashReport.h"
+#include "game/frontend/ContextNetworkWizard.h"
+#include "game/frontend/WebServiceFixture.h"
+
+namespace {
+
+class CrashReportTest : public WebServiceTest {
+protected:
+    void SetUp() override
+    {
+        WebServiceTest::SetUp();
+        for (const std::u16string& path : crashFiles())
+            std::filesystem::remove(wideToUtf8(path));
+        game->configuration.bNetworkConfigured = true;
+    }
+
+    static std::vector<std::u16string> crashFiles()
+    {
+        return {getCrashLogPath(), getCrashMiniDumpPath(), getCrashScreenshotPath(), getNetTrafficFilePath()};
+    }
+
+    ContextCrashReport& showReport() { return show(new ContextCrashReport); }
+};
+
+TEST_F(CrashReportTest, PostsTheCrashFilesThatExistAndDeletesThemAfterTheUpload)
+{
+    writeFile(getCrashMiniDumpPath(), std::string("dump\0\r\nbytes", 12));
+    writeFile(getNetTrafficFilePath(), "traffic");
+    auto& report = showReport();
+    press(*report.nextButton);
+    finishRequest(report);
+
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].path, "/qz5/crashreport.php");
+    EXPECT_EQ(partOf(received[0].body, "crashMiniDump"), std::string("dump\0\r\nbytes", 12));
+    EXPECT_EQ(partOf(received[0].body, "crashNetTraffic"), "traffic");
+    EXPECT_EQ(partOf(received[0].body, "crashLog"), "<none>");
+    EXPECT_EQ(partOf(received[0].body, "crashScreenshot"), "<none>");
+    EXPECT_NE(received[0].body.find("filename=\"" + wideToUtf8(getCrashMiniDumpPath()) + "\""), std::string::npos);
+    EXPECT_TRUE(shows(report, text(TextId::CONNECTED)));
+    EXPECT_TRUE(shows(report, u"Thank you!"));
+    EXPECT_EQ(report.nextButton->caption, text(TextId::FINISH));
+    EXPECT_FALSE(report.nextButton->bDisabled);
+
+    press(*report.nextButton);
+    step();
+    EXPECT_NE(stack().back(), &report);
+    for (const std::u16string& path : crashFiles())
+        EXPECT_FALSE(exists(path));
+}
+
+TEST_F(CrashReportTest, AFailedUploadShowsItsTextAndKeepsTheFiles)
+{
+    const struct {
+        const char* name;
+        HttpTestServer::Answer answer;
+        bool bRefused;
+        std::u16string expectedStart;
+    } cases[] = {
+        {"server error", {500, "broken"}, false, u"Failed with HTTP status code 500"},
+        {"refused", {}, true, u"Could not connect"},
+        {"time-out", {200, "", true}, false, u"Could not send request"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(getCrashLogPath(), "log");
+        server.setAnswer("/qz5/crashreport.php", c.answer);
+        useHost(c.bRefused ? HttpTestServer::refusingHost() : server.host());
+        auto& report = showReport();
+        press(*report.nextButton);
+        finishRequest(report);
+        const auto lines = linesOf(report);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[lines.size() - 3].substr(0, c.expectedStart.size()), c.expectedStart);
+        EXPECT_EQ(lines[lines.size() - 2], text(TextId::CHECKCONNECTION));
+        EXPECT_EQ(lines.back(), text(TextId::FAILED));
+        EXPECT_TRUE(report.nextButton->bDisabled);
+
+        press(*report.cancelButton);
+        step();
+        EXPECT_NE(stack().back(), &report);
+        EXPECT_TRUE(exists(getCrashLogPath()));
+    }
+}
+
+TEST_F(CrashReportTest, DecliningDeletesTheFilesButOnlyOnceTheNetworkIsSetUp)
+{
+    for (const bool bConfigured : {false, true}) {
+        SCOPED_TRACE(bConfigured);
+        game->configuration.bNetworkConfigured = bConfigured;
+        writeFile(getCrashLogPath(), "log");
+        auto& report = showReport();
+        EXPECT_EQ(report.nextButton->bDisabled, !bConfigured);
+        press(*report.cancelButton);
+        step();
+        EXPECT_EQ(exists(getCrashLogPath()), !bConfigured);
+    }
+    EXPECT_TRUE(server.received().empty());
+}
+
+TEST_F(CrashReportTest, FinishingTheNetworkWizardFromHereEnablesNext)
+{
+    game->configuration.bNetworkConfigured = false;
+    writeFile(getCrashLogPath(), "log");
+    auto& report = showReport();
+    ASSERT_NE(report.networkWizardButton, nullptr);
+    EXPECT_TRUE(report.nextButton->bDisabled);
+    press(*report.networkWizardButton);
+    ASSERT_NE(dynamic_cast<ContextNetworkWizard1*>(stack().back()), nullptr);
+
+    game->configuration.bNetworkConfigured = true;
+    stack().back()->bFinished = true;
+    step(2);
+    ASSERT_EQ(stack().back(), &report);
+    EXPECT_FALSE(report.nextButton->bDisabled);
+    EXPECT_TRUE(report.networkWizardButton->bDisabled);
+}
+
+TEST_F(CrashReportTest, ClosingDuringTheUploadCancelsItAndKeepsTheFiles)
+{
+    writeFile(getCrashLogPath(), "log");
+    server.setAnswer("/qz5/crashreport.php", {200, "", true});
+    engine->userSettings->setInt(3600 * 1000, u"WebServices", u"totalTimeoutMs");
+    auto& report = showReport();
+    press(*report.nextButton);
+    ASSERT_NE(report.request, nullptr);
+    EXPECT_EQ(report.request->getState(), HttpRequest::RUNNING);
+    game.reset();
+    EXPECT_TRUE(exists(getCrashLogPath()));
+}
+
+}  // namespace

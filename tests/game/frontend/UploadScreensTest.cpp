@@ -1,0 +1,66 @@
+#include "game/app/ProfileManager.h"
+#include "game/app/UploadRecords.h"
+#include "game/frontend/ContextUploads.h"
+#include "game/frontend/WebServiceFixture.h"
+
+namespace {
+
+using UploadScreensTest = WebServiceTest;
+
+TEST_F(UploadScreensTest, TheScoreUploadPostsTheSignedTableAndFinishesOnASecondNext)
+{
+    auto& upload = show(new ContextScoreUpload);
+    EXPECT_EQ(linesOf(upload).front(), text(TextId::UPLOADTEXT1));
+    press(*upload.nextButton);
+    finishRequest(upload);
+
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].path, "/qz5/highscoreupload.php");
+    const ScoreUploadData expected = buildScoreUploadData(game->configuration, game->profileManager.keys.savegameSalt);
+    EXPECT_EQ(partOf(received[0].body, "HSTfile"), std::string(expected.begin(), expected.end()));
+    EXPECT_NE(received[0].body.find("name=\"HSTfile\"; filename=\"Kestrov.hst\""), std::string::npos);
+    const auto lines = linesOf(upload);
+    EXPECT_EQ(lines[lines.size() - 3], text(TextId::CONNECTED));
+    EXPECT_EQ(lines[lines.size() - 2], u"Scores received.");
+    EXPECT_EQ(lines.back(), text(TextId::DONEDOT));
+    EXPECT_EQ(upload.nextButton->caption, text(TextId::FINISH));
+
+    press(*upload.nextButton);
+    step();
+    EXPECT_NE(stack().back(), &upload);
+    EXPECT_EQ(server.received().size(), 1u);
+}
+
+TEST_F(UploadScreensTest, TheCareerUploadPostsTheSummaryAndTheProfileFileAsSaved)
+{
+    game->profileManager.createProfile(u"Ada");
+    auto& upload = show(new ContextCareerUpload);
+    press(*upload.nextButton);
+    finishRequest(upload);
+
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    const std::string& body = received[0].body;
+    const CareerUploadData expected =
+        buildCareerUploadData(game->configuration, game->profileManager.getCurrentProfile());
+    EXPECT_EQ(partOf(body, "PROfile"), std::string(expected.begin(), expected.end()));
+    const std::string onDisk = readFileBytes(wideToUtf8(getProfileFilePath()));
+    EXPECT_FALSE(onDisk.empty());
+    EXPECT_EQ(partOf(body, "PROdiskfile"), onDisk);
+    EXPECT_TRUE(shows(upload, u"Career received."));
+}
+
+TEST_F(UploadScreensTest, AFailedUploadShowsWhyAndLeavesOnlyCancel)
+{
+    server.setAnswer("/qz5/highscoreupload.php", {404, "gone"});
+    auto& upload = show(new ContextScoreUpload);
+    press(*upload.nextButton);
+    finishRequest(upload);
+    const auto lines = linesOf(upload);
+    EXPECT_EQ(lines[lines.size() - 3], u"Failed with HTTP status code 404");
+    EXPECT_EQ(lines.back(), text(TextId::FAILED));
+    EXPECT_TRUE(upload.nextButton->bDisabled);
+}
+
+}  // namespace

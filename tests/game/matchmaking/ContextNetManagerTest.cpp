@@ -1,0 +1,194 @@
+#include "NetManagerFixture.h"
+
+#include "engine/base/GameServices.h"
+#include "engine/base/StringUtil.h"
+#include "engine/net/NetHost.h"
+#include "game/app/GameGlobal.h"
+#include "game/frontend/MenuButton.h"
+#include "game/frontend/MenuWidgets.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+
+#include <utility>
+
+namespace {
+
+namespace Datagrams = MasterServerDatagrams;
+using State = ContextNetManager::State;
+
+class InternetSetupTest : public NetManagerTest {
+protected:
+    void SetUp() override
+    {
+        NetManagerTest::SetUp();
+        GLOBAL->configuration.masterServer = master.address();
+    }
+
+    // The address from which the screen talks to the master server.
+    NetAddress screenAddress()
+    {
+        EXPECT_FALSE(master.collect().empty());
+        return master.received.back().from;
+    }
+
+    void reply(const std::function<void(Packet&)>& write) { master.send(write, screenAddress()); }
+
+    FakeMasterServer master;
+};
+
+TEST_F(NetManagerTest, GamesOnThisComputerWaitForTheirClientsThenPlay)
+{
+    for (const int gameType : {0, 1}) {
+        SCOPED_TRACE(gameType);
+        auto screen = open(gameType);
+        EXPECT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_PLAY; }, 0.5));
+        EXPECT_EQ(lines(*screen),
+                  (std::vector<std::u16string>{u"Waiting for our local client to connect...", u"Play!"}));
+        EXPECT_EQ(screen->server->getNodeCount(), gameType + 1);
+        EXPECT_EQ(screen->secondClient != nullptr, gameType == 1);
+        if (screen->secondClient) {
+            EXPECT_TRUE(screen->secondClient->bHeadless);
+            EXPECT_GT(screen->secondClient->getNodeCount(), 0);
+        }
+        EXPECT_FALSE(screen->bEscapeCloses) << "Escape belongs to the game while it runs";
+    }
+}
+
+TEST_F(NetManagerTest, TheGamesEndStopsTheSetupAndClosesAGameOnThisComputer)
+{
+    auto screen = open(0);
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_PLAY; }, 0.5));
+    screen->client->quitReason = NetRole::QUIT_GAME_OVER;
+    frame({screen.get()});
+    EXPECT_EQ(screen->state, State::STATE_STOPPED);
+    EXPECT_TRUE(screen->bFinished);
+    EXPECT_EQ(screen->server, nullptr);
+    EXPECT_EQ(screen->client, nullptr);
+    const std::vector<std::u16string> shown = lines(*screen);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.back(), u"Stop.");
+}
+
+// Three heartbeats, 3 s apart, then the screen gives up and says goodbye.
+TEST_F(InternetSetupTest, WithoutAnswerItTriesThreeTimesThenStops)
+{
+    auto screen = open(3);
+    const std::vector<std::pair<double, std::u16string>> expected = {
+        {0, u"Registering..."},
+        {3, u"Attempt 1: No response."},
+        {6, u"Attempt 2: No response."},
+        {9, u"Attempt 3: No response."},
+        {9, u"Try running the network wizard again."},
+        {9, u"Stop."}};
+    std::vector<std::pair<double, std::u16string>> seen = {{0, newest(*screen)}};
+    double elapsed = 0;
+    while (elapsed < 10) {
+        const size_t before = screen->messageViewer->lines.size();
+        frame({screen.get()});
+        elapsed += script.frameSeconds;
+        for (size_t i = before; i < screen->messageViewer->lines.size(); ++i)
+            seen.emplace_back(elapsed, screen->messageViewer->lines[i]);
+    }
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].second, expected[i].second);
+        EXPECT_NEAR(seen[i].first, expected[i].first, 2.5 * script.frameSeconds) << i;
+    }
+    EXPECT_EQ(screen->state, State::STATE_STOPPED);
+    EXPECT_FALSE(screen->tryAgainButton->bHidden);
+
+    const std::vector<Datagrams::Heartbeat> heartbeats = master.heartbeats();
+    ASSERT_EQ(heartbeats.size(), 3u);
+    for (const Datagrams::Heartbeat& heartbeat : heartbeats) {
+        EXPECT_TRUE(heartbeat.bReplyRequested);
+        EXPECT_FALSE(heartbeat.bInGame);
+        EXPECT_EQ(heartbeat.productId, u"Kestrov");
+        EXPECT_FLOAT_EQ(heartbeat.version, 4.22f);
+        EXPECT_EQ(heartbeat.registrationID, heartbeats[0].registrationID);
+    }
+    // A registration heartbeat of a plain Internet game: only the reply bit.
+    EXPECT_EQ(master.received[0].bytes.at(9), 0x02);
+    ASSERT_EQ(master.received.size(), 4u);
+    EXPECT_EQ(master.received.back().bytes, (std::vector<uint8_t>{0xFB, 0xFC, 0xFD, 0xFE, 4}))
+        << "the stop sends the leave";
+
+    const int32_t oldID = screen->registrationID;
+    screen->startSetup();
+    EXPECT_NE(screen->registrationID, oldID);
+    EXPECT_EQ(lines(*screen), std::vector<std::u16string>{u"Registering..."});
+    frame({screen.get()});
+    EXPECT_EQ(master.heartbeats().back().registrationID, screen->registrationID);
+}
+
+// Only the configured master server is heard, and only what reads well.
+TEST_F(InternetSetupTest, RepliesFromElsewhereOrMalformedAreDroppedAndTheIntervalIsTaken)
+{
+    auto screen = open(3);
+    frame({screen.get()});
+    const NetAddress game = screenAddress();
+    FakeMasterServer stranger;
+    stranger.send([](Packet& p) { Datagrams::writeRegistered(p, 5); }, game);
+    reply([](Packet& p) {
+        int32_t type = Datagrams::TYPE_REGISTERED;
+        p.doInt(type);
+    });
+    reply([](Packet& p) { Datagrams::writeRegistered(p, -1); });
+    runFor({screen.get()}, 0.2);
+    EXPECT_EQ(screen->state, State::STATE_REGISTERING);
+    EXPECT_EQ(screen->heartbeatInterval, ContextNetManager::DEFAULT_HEARTBEAT_INTERVAL);
+
+    reply([](Packet& p) { Datagrams::writeRegistered(p, 120); });
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_WAITING_FOR_MATCH; }, 0.5));
+    EXPECT_EQ(screen->heartbeatInterval, 120.0);
+    EXPECT_NEAR(screen->nextHeartbeatTime, engine->getTime() + 120, 0.1);
+    EXPECT_EQ(newest(*screen), u"Waiting for match...");
+}
+
+TEST_F(InternetSetupTest, NoMatchOffersStartAnywayAndALaterMatchIsStillTaken)
+{
+    auto screen = open(3);
+    frame({screen.get()});
+    reply([](Packet& p) { Datagrams::writeRegistered(p, 60); });
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_WAITING_FOR_MATCH; }, 0.5));
+    EXPECT_TRUE(screen->startAnywayButton->bHidden);
+    runFor({screen.get()}, 10.1);
+    EXPECT_FALSE(screen->startAnywayButton->bHidden);
+    const std::vector<std::u16string> shown = lines(*screen);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.back(), u"or start playing anyway and be joined later.");
+
+    const NetAddress peer(0x7F000001, 4321);
+    reply([&](Packet& p) { Datagrams::writeMatch(p, {false, peer, {0, 0, 1}}); });
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_PEER_HOSTS; }, 0.5));
+    EXPECT_EQ(lines(*screen).end()[-2], u"Matched with: 127.0.0.1:4321");
+    EXPECT_EQ(newest(*screen), u"Game is hosted remotely.");
+    EXPECT_NE(screen->pushpin, nullptr);
+    EXPECT_EQ(screen->peerAddress, peer);
+}
+
+TEST_F(InternetSetupTest, AMasterServerErrorIsShownAsPlainTextAndStops)
+{
+    auto screen = open(3);
+    frame({screen.get()});
+    reply([](Packet& p) { Datagrams::writeError(p, u"\u001E{FF0000}Bad|ly\u0007 wrong"); });
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_STOPPED; }, 0.5));
+    EXPECT_EQ(lines(*screen).end()[-2], u"Received error: Badly wrong");
+}
+
+// A friends game that hosts at once tells the master server it is in game.
+TEST_F(InternetSetupTest, AHostedFriendsGameSendsInGameHeartbeats)
+{
+    auto screen = open(3, true, true);
+    frame({screen.get()});
+    reply([](Packet& p) { Datagrams::writeRegistered(p, 30); });
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_PLAY; }, 2));
+    EXPECT_TRUE(screen->bWeHost);
+    master.received.clear();
+    runFor({screen.get()}, 1.5);
+    const std::vector<Datagrams::Heartbeat> heartbeats = master.heartbeats();
+    ASSERT_EQ(heartbeats.size(), 1u) << "the join moved the heartbeat to a second later";
+    EXPECT_EQ(heartbeats[0].players, 1);
+    EXPECT_EQ(master.received[0].bytes.at(9), 0x0D);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include "MasterServer.h"
+
+#include "engine/object/Packet.h"
+#include "game/matchmaking/MasterServerDatagrams.h"
+#include "platform/UdpSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace Datagrams = MasterServerDatagrams;
+
+constexpr uint32_t LOOPBACK = 0x7F000001;
+
+// A game as the master server sees it: a socket on the loopback.
+class Player {
+public:
+    Player()
+    {
+        uint16_t port = 0;
+        EXPECT_TRUE(socket.open(LOOPBACK, port, 1 << 16).ok);
+        address = NetAddress(LOOPBACK, port);
+    }
+
+    void sendBytes(const std::vector<uint8_t>& bytes, uint16_t to)
+    {
+        socket.sendTo(bytes.data(), int(bytes.size()), LOOPBACK, to);
+    }
+
+    void sendHeartbeat(const Datagrams::Heartbeat& heartbeat, uint16_t to)
+    {
+        Packet datagram(Packet::FLAG_NETWORK, Packet::BUFFERSIZE);
+        Datagrams::writeHeartbeat(datagram, heartbeat);
+        socket.sendTo(datagram.data(), datagram.getLength(), LOOPBACK, to);
+    }
+
+    // The next reply's type, with the match it carries.
+    std::optional<int32_t> receive(Datagrams::Match* match = nullptr)
+    {
+        Packet datagram(Packet::FLAG_NETWORK, Packet::BUFFERSIZE);
+        uint32_t ip = 0;
+        uint16_t port = 0;
+        int error = 0;
+        const int length = socket.receiveFrom(datagram.data(), Packet::BUFFERSIZE, ip, port, error);
+        if (length <= 0)
+            return std::nullopt;
+        datagram.setReceived(length);
+        int32_t type = -1;
+        EXPECT_TRUE(Datagrams::readType(datagram, type));
+        if (type == Datagrams::TYPE_MATCH && match) {
+            EXPECT_TRUE(Datagrams::readMatchBody(datagram, *match));
+        }
+        return type;
+    }
+
+    // The types of every reply that waits.
+    std::vector<int32_t> receiveAll()
+    {
+        std::vector<int32_t> types;
+        while (const std::optional<int32_t> type = receive())
+            types.push_back(*type);
+        return types;
+    }
+
+    platform::UdpSocket socket;
+    NetAddress address;
+};
+
+Datagrams::Heartbeat registration()
+{
+    Datagrams::Heartbeat heartbeat;
+    heartbeat.bReplyRequested = true;
+    heartbeat.productId = u"Kestrov";
+    heartbeat.version = 4.22f;
+    heartbeat.maxPlayers = 4;
+    return heartbeat;
+}
+
+// A heartbeat whose product name is longer than its limit.
+std::vector<uint8_t> overlongProduct()
+{
+    Packet datagram(Packet::FLAG_NETWORK, Packet::BUFFERSIZE);
+    uint32_t marker = Datagrams::MARKER;
+    datagram.doDWORD(marker);
+    int32_t type = Datagrams::TYPE_HEARTBEAT;
+    datagram.doInt(type);
+    datagram.doDWORD(marker);
+    uint8_t flags = 0;
+    datagram.doBits(flags, 3);
+    datagram.doBytes(&flags, 1);
+    std::u16string product(Datagrams::PRODUCT_LENGTH + 8, u'K');
+    datagram.doUString(product, -1);
+    return {datagram.data(), datagram.data() + datagram.getLength()};
+}
+
+class MasterServerTest : public ::testing::Test {
+protected:
+    void start()
+    {
+        options.port = 0;
+        server = std::make_unique<MasterServer>(options, [this](const std::string& line) { log.push_back(line); });
+        ASSERT_TRUE(server->open());
+    }
+
+    // Lets the loopback deliver, then serves.
+    void serve()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        server->poll(now);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    int countLog(const std::string& start) const
+    {
+        int count = 0;
+        for (const std::string& line : log)
+            count += line.starts_with(start) ? 1 : 0;
+        return count;
+    }
+
+    MasterServer::Options options;
+    std::unique_ptr<MasterServer> server;
+    std::vector<std::string> log;
+    double now = 100;
+};
+
+TEST_F(MasterServerTest, PairsOnlyPlayersOfTheSameKindOfGame)
+{
+    using Change = void (*)(Datagrams::Heartbeat&);
+    const struct {
+        const char* name;
+        Change change;
+        bool bMatched;
+    } cases[] = {
+        {"same", [](Datagrams::Heartbeat&) {}, true},
+        {"other product", [](Datagrams::Heartbeat& h) { h.productId = u"Other"; }, false},
+        {"other version", [](Datagrams::Heartbeat& h) { h.version = 4.3f; }, false},
+        {"other language", [](Datagrams::Heartbeat& h) { h.language = 2; }, false},
+        {"friends with strangers", [](Datagrams::Heartbeat& h) { h.bFriendsGame = true; }, false},
+        {"hosting at once", [](Datagrams::Heartbeat& h) { h.bDoNotMatch = true; }, false},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player waiting;
+        Player newcomer;
+        waiting.sendHeartbeat(registration(), server->getPort());
+        serve();
+        Datagrams::Heartbeat heartbeat = registration();
+        c.change(heartbeat);
+        newcomer.sendHeartbeat(heartbeat, server->getPort());
+        serve();
+        Datagrams::Match toWaiting;
+        Datagrams::Match toNewcomer;
+        EXPECT_EQ(waiting.receive(), Datagrams::TYPE_REGISTERED);
+        EXPECT_EQ(newcomer.receive(), Datagrams::TYPE_REGISTERED);
+        EXPECT_EQ(waiting.receive(&toWaiting).has_value(), c.bMatched);
+        EXPECT_EQ(newcomer.receive(&toNewcomer).has_value(), c.bMatched);
+        if (c.bMatched) {
+            EXPECT_TRUE(toWaiting.bYouHost) << "the older registration hosts";
+            EXPECT_EQ(toWaiting.peer, newcomer.address);
+            EXPECT_FALSE(toNewcomer.bYouHost);
+            EXPECT_EQ(toNewcomer.peer, waiting.address);
+        }
+        for (Player* player : {&waiting, &newcomer}) {
+            Packet leave(Packet::FLAG_NETWORK, 16);
+            Datagrams::writeLeave(leave);
+            player->sendBytes({leave.data(), leave.data() + leave.getLength()}, server->getPort());
+        }
+        serve();
+        EXPECT_EQ(server->countRegistrations(), 0);
+    }
+}
+
+TEST_F(MasterServerTest, FriendsMeetByKeywordAndARunningGameWithRoomTakesNewcomers)
+{
+    start();
+    Player host;
+    Datagrams::Heartbeat running = registration();
+    running.bReplyRequested = false;
+    running.bInGame = true;
+    running.bFriendsGame = true;
+    running.keyword = u"falcons";
+    running.players = 4;
+    host.sendHeartbeat(running, server->getPort());
+    serve();
+    Player friendly;
+    Datagrams::Heartbeat joining = registration();
+    joining.bFriendsGame = true;
+    joining.keyword = u"falcons";
+    friendly.sendHeartbeat(joining, server->getPort());
+    serve();
+    EXPECT_EQ(friendly.receiveAll(), std::vector<int32_t>{Datagrams::TYPE_REGISTERED}) << "the game is full";
+
+    running.players = 2;
+    host.sendHeartbeat(running, server->getPort());
+    serve();
+    Datagrams::Match match;
+    EXPECT_EQ(host.receive(&match), Datagrams::TYPE_MATCH);
+    EXPECT_TRUE(match.bYouHost);
+    EXPECT_EQ(match.peer, friendly.address);
+    EXPECT_EQ(friendly.receive(&match), Datagrams::TYPE_MATCH);
+    EXPECT_FALSE(match.bYouHost);
+}
+
+// Junk and registrations from many ports at once: the tables stay within
+// their caps, the server answers afterwards and forgets the silent.
+TEST_F(MasterServerTest, SurvivesAFloodFromManyPortsWithBoundedMemory)
+{
+    options.maxRegistrations = 32;
+    options.maxTrackedAddresses = 64;
+    options.maxDatagramsPerSecond = 5;
+    options.expirySeconds = 30;
+    start();
+    // Games that host at once: none of them is paired away.
+    Datagrams::Heartbeat hosting = registration();
+    hosting.bDoNotMatch = true;
+    Packet valid(Packet::FLAG_NETWORK, Packet::BUFFERSIZE);
+    Datagrams::writeHeartbeat(valid, hosting);
+    const std::vector<uint8_t> heartbeat(valid.data(), valid.data() + valid.getLength());
+    const std::vector<std::vector<uint8_t>> floods = {
+        heartbeat,
+        {},
+        {0xFB},
+        {0xFB, 0xFC, 0xFD, 0xFE},
+        {0xFB, 0xFC, 0xFD, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        std::vector<uint8_t>(heartbeat.begin(), heartbeat.begin() + long(heartbeat.size() / 2)),
+        overlongProduct(),
+        std::vector<uint8_t>(1400, 0xAB),
+    };
+    std::vector<std::unique_ptr<Player>> senders;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 100; ++i) {
+            auto sender = std::make_unique<Player>();
+            for (int repeat = 0; repeat < 3; ++repeat) {
+                for (const std::vector<uint8_t>& bytes : floods)
+                    sender->sendBytes(bytes, server->getPort());
+            }
+            senders.push_back(std::move(sender));
+        }
+        serve();
+        EXPECT_LE(server->countRegistrations(), options.maxRegistrations);
+        EXPECT_LE(server->countTrackedAddresses(), options.maxTrackedAddresses);
+        now += 0.5;
+    }
+    EXPECT_EQ(server->countRegistrations(), options.maxRegistrations);
+    EXPECT_GT(server->malformedDatagrams, 0);
+    EXPECT_GT(server->limitedDatagrams, 0);
+
+    now += 1;
+    Player late;
+    late.sendHeartbeat(registration(), server->getPort());
+    serve();
+    EXPECT_EQ(late.receive(), Datagrams::TYPE_ERROR) << "full";
+    now += options.expirySeconds + 1;
+    serve();
+    EXPECT_EQ(server->countRegistrations(), 0);
+    EXPECT_EQ(countLog("expired"), options.maxRegistrations);
+    late.sendHeartbeat(registration(), server->getPort());
+    serve();
+    EXPECT_EQ(late.receive(), Datagrams::TYPE_REGISTERED);
+}
+
+}  // namespace

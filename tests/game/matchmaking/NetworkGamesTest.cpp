@@ -1,0 +1,162 @@
+#include "NetManagerFixture.h"
+
+#include "MasterServer.h"
+#include "game/app/GameGlobal.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/frontend/MenuButton.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "harness/HeadlessGame.h"
+#include "harness/StateHash.h"
+
+#include <string>
+
+namespace {
+
+using State = ContextNetManager::State;
+
+// Computers that found each other: one hosts, each plays.
+class NetworkGamesTest : public NetManagerTest {
+protected:
+    static bool isPlaying(const ContextNetManager& screen) { return screen.state == State::STATE_PLAY; }
+
+    // The first star system's formations move on clients a network tick
+    // behind the host, so the games compared here fly waves that still
+    // end by themselves.
+    static constexpr int32_t FIRST_QUIET_WAVE = 17;
+    static void flyQuietWaves(ContextNetManager& host)
+    {
+        RoleScope current(*host.server);
+        controllerOf(*host.server).rpc_local_setWave(FIRST_QUIET_WAVE);
+    }
+
+    // Runs the frames of every computer until the host has made that many
+    // network ticks. Each program keeps its own tick phase, so every
+    // player's game is compared with the host's state of the host's last
+    // tick once the player's own role has ticked on it; the first
+    // difference, else empty.
+    std::string runInAgreement(Screens screens, ContextNetManager& host, int ticks)
+    {
+        std::vector<StateEntry> expected;
+        for (int tick = 0; tick < ticks;) {
+            frame(screens);
+            if (host.server->bTicked) {
+                ++tick;
+                expected = describeState(*host.server);
+            }
+            for (ContextNetManager* screen : screens) {
+                if (expected.empty() || !screen->client->bTicked)
+                    continue;
+                const std::string difference = firstDifference(expected, describeState(*screen->client));
+                if (!difference.empty())
+                    return "network tick " + std::to_string(tick) + ": " + difference;
+            }
+        }
+        return {};
+    }
+
+    static GameController& controllerOf(const NetRole& role)
+    {
+        return *static_cast<MyRootObject*>(role.root)->gameController;
+    }
+
+    // A free port on every interface, for the local network's meeting.
+    static uint16_t freePort()
+    {
+        const NetConnection probe(NetAddress(0, 0));
+        return probe.address.getPort();
+    }
+};
+
+// The first program finds nobody and hosts on the meeting port; the second
+// finds it by its connect request, and the two play four waves alike.
+TEST_F(NetworkGamesTest, TwoProgramsOnTheLocalNetworkFindEachOtherAndPlayFourWaves)
+{
+    ContextNetManager::localNetworkAddress = NetAddress(LOCALHOST_IP, freePort());
+    auto first = open(2);
+    runFor({first.get()}, 5.1);
+    EXPECT_EQ(lines(*first), (std::vector<std::u16string>{u"Creating local client...",
+                                                           u"Waiting for our local client to connect...",
+                                                           u"No replies. Creating server...",
+                                                           u"Waiting for remote client..."}));
+    ASSERT_EQ(first->state, State::STATE_WAITING_FOR_REMOTE);
+    EXPECT_EQ(first->connection->address.getPort(), ContextNetManager::localNetworkAddress.getPort());
+    EXPECT_FALSE(first->tryAgainButton->bHidden);
+
+    auto second = open(2);
+    ASSERT_TRUE(runUntil({first.get(), second.get()}, [&] { return isPlaying(*first) && isPlaying(*second); }, 5));
+    EXPECT_TRUE(first->bWeHost);
+    EXPECT_FALSE(second->bWeHost);
+    EXPECT_EQ(second->server, nullptr);
+    EXPECT_EQ(first->server->getNodeCount(), 2);
+
+    flyQuietWaves(*first);
+    const GameController& host = controllerOf(*first->server);
+    const int32_t lastWave = FIRST_QUIET_WAVE + 4;
+    while (host.waveIndex < lastWave && engine->getTime() < 300)
+        ASSERT_EQ(runInAgreement({first.get(), second.get()}, *first, 20), "");
+    EXPECT_EQ(host.waveIndex, lastWave);
+    EXPECT_EQ(controllerOf(*second->client).waveIndex, lastWave);
+}
+
+class MasterServerGamesTest : public NetworkGamesTest {
+protected:
+    void SetUp() override
+    {
+        NetworkGamesTest::SetUp();
+        options.port = 0;
+        ASSERT_TRUE(master.open());
+        GLOBAL->configuration.masterServer = NetAddress(LOCALHOST_IP, master.getPort());
+    }
+
+    // The master server serves between the frames of the games.
+    bool runWithMaster(Screens screens, const std::function<bool()>& done, double seconds)
+    {
+        return runUntil(
+            screens,
+            [&] {
+                master.poll(engine->getTime());
+                return done();
+            },
+            seconds);
+    }
+
+    MasterServer::Options options;
+    std::vector<std::string> log;
+    MasterServer master{options, [this](const std::string& line) { log.push_back(line); }};
+};
+
+// Two programs of this version are paired, connect through the addresses
+// the master server saw and play in agreement; one of another version
+// waits on unmatched.
+TEST_F(MasterServerGamesTest, TwoProgramsAreMatchedAndAgreeAndAnotherVersionIsLeftOut)
+{
+    GLOBAL->configuration.version.assign(u"4.30");
+    auto other = open(3);
+    GLOBAL->configuration.version.assign(u"4.22");
+    auto first = open(3);
+    auto second = open(3);
+    const Screens all = {other.get(), first.get(), second.get()};
+    ASSERT_TRUE(runWithMaster(all, [&] { return isPlaying(*first) && isPlaying(*second); }, 8));
+    EXPECT_TRUE(first->bWeHost) << "the older registration hosts";
+    EXPECT_FALSE(second->bWeHost);
+    EXPECT_NE(first->pushpin, nullptr);
+    EXPECT_EQ(first->server->getNodeCount(), 2);
+    EXPECT_EQ(other->state, State::STATE_WAITING_FOR_MATCH);
+
+    flyQuietWaves(*first);
+    ASSERT_EQ(runInAgreement({first.get(), second.get()}, *first, 600), "");
+    EXPECT_EQ(other->state, State::STATE_WAITING_FOR_MATCH);
+    EXPECT_EQ(other->peerAddress, NetAddress());
+    int registrations = 0;
+    int matches = 0;
+    for (const std::string& line : log) {
+        registrations += line.starts_with("registered") ? 1 : 0;
+        matches += line.starts_with("matched") ? 1 : 0;
+    }
+    EXPECT_EQ(registrations, 3);
+    EXPECT_EQ(matches, 1);
+}
+
+}  // namespace

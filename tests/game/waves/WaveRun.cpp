@@ -1,0 +1,60 @@
+#include "WaveRun.h"
+
+#include "game/core/MyRootObject.h"
+#include "harness/ShootDown.h"
+#include "harness/StateHash.h"
+
+#include <gtest/gtest.h>
+
+WaveRun::WaveRun(int waveIndex, GameSetup setup) : game([&] {
+    setup.startWave = waveIndex;
+    return setup;
+}())
+{
+    EXPECT_TRUE(game.join());
+    for (int frame = 0; frame < 60 * 60 && host().state != GameController::STATE_WAVE_START; ++frame)
+        game.step();
+    EXPECT_EQ(host().state, GameController::STATE_WAVE_START);
+    scriptTime = game.time;
+}
+
+GameController& WaveRun::controllerOf(const NetRole& role)
+{
+    return *HeadlessGame::rootOf(role)->gameController;
+}
+
+void WaveRun::runTo(double seconds)
+{
+    while (fightTime() < seconds - HeadlessGame::FRAME / 2)
+        game.step();
+}
+
+bool WaveRun::fighting()
+{
+    return host().state == GameController::STATE_WAVE_START || host().state == GameController::STATE_WAVE_RUNNING;
+}
+
+int WaveRun::count(const std::string& name)
+{
+    const std::map<std::string, int> census = countObjects(game.host());
+    const auto found = census.find(name);
+    return found == census.end() ? 0 : found->second;
+}
+
+bool WaveRun::killEverythingUntilClear(double limit)
+{
+    const double end = game.time + limit;
+    while (game.time < end && fighting()) {
+        kills += shootDownTargets(game.host());
+        game.step();
+    }
+    return !fighting();
+}
+
+bool WaveRun::waitUntilClear(double limit)
+{
+    const double end = game.time + limit;
+    while (game.time < end && fighting())
+        game.step();
+    return !fighting();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "game/core/GameController.h"
+#include "game/core/NavTargets.h"
+#include "game/enemies/Enemy.h"
+#include "engine/net/NetRole.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "harness/HeadlessGame.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// A game that starts at one wave and stops in the frame in which the wave's
+// script ran on the host, so that a test sees the formation from its start.
+class WaveRun {
+public:
+    explicit WaveRun(int waveIndex, GameSetup setup = {});
+
+    GameController& controllerOf(const NetRole& role);
+    GameController& host() { return controllerOf(game.host()); }
+    // Game time since the host ran the wave's script.
+    double fightTime() const { return game.time - scriptTime; }
+    // Steps the host on until the fight time has come.
+    void runTo(double seconds);
+    // The script has run and the wave is not over.
+    bool fighting();
+    // The host's registered objects of the class.
+    int count(const std::string& className);
+    // Every frame, every enemy in the field dies, until the wave is over or
+    // the time is up; false when the wave did not end.
+    bool killEverythingUntilClear(double limit);
+    // Steps on, killing nothing, until the wave is over or the time is up.
+    bool waitUntilClear(double limit);
+    HeadlessGame game;
+    double scriptTime = 0;
+    int kills = 0;
+};
+
+// The host's objects of the class, in creation order.
+template <class T>
+std::vector<T*> objectsOf(WaveRun& run)
+{
+    std::vector<T*> found;
+    for (int32_t id = 1; id < run.game.host().nextObjectUID; ++id) {
+        if (auto* object = dynamic_cast<T*>(run.game.host().findObject(id)))
+            found.push_back(object);
+    }
+    return found;
+}

@@ -1,0 +1,65 @@
+#include "WeaponsFixture.h"
+
+#include "game/weapons/Addon.h"
+#include "game/weapons/BulletBolt.h"
+
+#include <numbers>
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+
+// Pans on the host's ship, seeing the field the test targets see: their
+// circle counts only inside it.
+class AddonTest : public WeaponsTest {
+protected:
+    AddonPanShield* pan(float radius, float speed, float offset)
+    {
+        auto* shield = launch<AddonPanShield>(ship().addons, [&](AddonPanShield& created) {
+            created.rpc_local_construct(hostPlayer(), radius, speed, offset);
+        });
+        shield->field = &field;
+        return shield;
+    }
+};
+
+TEST_F(AddonTest, APanCirclesTheShipAndItsAngleStaysInOneTurnEitherWay)
+{
+    AddonPanShield* forward = pan(50, PI, 0);
+    AddonPanShield* backward = pan(50, -PI, 0);
+    game.step(30);
+    const Vec3 at = shipPosition();
+    EXPECT_NEAR(forward->orbitAngle, PI / 2, 0.01f);
+    EXPECT_NEAR(forward->position.x, at.x, 0.5f);
+    EXPECT_NEAR(forward->position.y, at.y + 50, 0.5f);
+    EXPECT_NEAR(backward->orbitAngle, 3 * PI / 2, 0.01f);
+    EXPECT_NEAR(backward->position.y, at.y - 50, 0.5f);
+}
+
+// The pan stands above the ship; its circle sits 14 units behind its head.
+TEST_F(AddonTest, AnEnemyShotEndsOnThePanAndThePanSurvives)
+{
+    AddonPanShield* shield = pan(50, 0, PI / 2);
+    const Vec3 at = shipPosition();
+    launch<BulletBolt4>(hostController().enemyShots,
+                        [&](BulletBolt4& bolt) { bolt.rpc_local_fire(at.x, at.y + 200, 0.0f, -PI / 2, 600.0f); });
+    game.step(60);
+    EXPECT_TRUE(shots(hostController().enemyShots).empty());
+    EXPECT_EQ(ship().state, PlayerObject::STATE_ALIVE);
+    EXPECT_FALSE(shield->bDead);
+    EXPECT_EQ(shots(ship().addons).size(), 1u);
+}
+
+TEST_F(AddonTest, APanThatTouchesAnEnemyIsLostOnEveryPeer)
+{
+    AddonPanShield* shield = pan(50, 0, PI / 2);
+    game.step(2);
+    const int id = shield->objectUID;
+    const Vec3 at = shipPosition();
+    enemyAt(at.x - 14, at.y + 50, 10);
+    game.step(10);
+    for (NetRole* peer : game.peers())
+        EXPECT_EQ(peer->findObject(id), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "WeaponsFixture.h"
+
+#include "engine/media/Skin.h"
+#include "engine/object/ResourceManager.h"
+
+OXA_REGISTER_CLASS(TestEnemy, GameObject);
+OXA_REGISTER_RPC(TestEnemy, local_place, RuntimeClass::idOfName(u"TestEnemy::local_place"));
+
+namespace {
+
+constexpr int KEY_SPACE = 57;
+
+// The frames of the shots whose size decides their hits, as the game's
+// data lays them out.
+constexpr struct {
+    const char16_t* name;
+    float width;
+} FRAMES[] = {
+    {u"bulletGatling:0", 64},    {u"bulletMachineGun:0", 32}, {u"bulletMachineGun:1", 32},
+    {u"bulletMachineGun:2", 32}, {u"bulletMachineGun:5", 32}, {u"bulletSwarm:0", 24},
+    {u"bulletSwarm:1", 24},
+};
+
+GameField fieldOf(const GameController& controller)
+{
+    const auto& view = controller.viewRect;
+    const auto& play = controller.playRect;
+    return {{view[0], view[1], view[2], view[3]}, {play[0], play[1], play[2], play[3]}};
+}
+
+}  // namespace
+
+void TestEnemy::netPostReplicate()
+{
+    ownField = fieldOf(*GameController::current());
+    field = &ownField;
+}
+
+void TestEnemy::local_place(float x, float y, float radius, bool bShipSide)
+{
+    setPosition(x, y, 0);
+    auto* circle = new CollisionCircle;
+    GameController::registerNew(circle);
+    circle->rpc_local_construct(this, 0.0f, 0.0f, radius);
+    GameController* controller = GameController::current();
+    registerCollisionCircles(bShipSide ? controller->playerHitList : controller->enemyHitList);
+}
+
+void WeaponsTest::SetUp()
+{
+    ASSERT_TRUE(game.join());
+    for (const auto& frame : FRAMES) {
+        auto skin = std::make_unique<Skin>();
+        skin->width = frame.width;
+        OXA->resourceManager->addResource(skin.get(), frame.name);
+        skins.push_back(std::move(skin));
+    }
+    targets = spawnOnHost<OxaBase>(hostController().blenderContext);
+    field = hostField();
+    ship().field = &field;
+    ASSERT_TRUE(flyIn());
+}
+
+bool WeaponsTest::flyIn()
+{
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        if (ship().state == PlayerObject::STATE_ALIVE)
+            return true;
+        game.step();
+    }
+    return false;
+}
+
+GameField WeaponsTest::hostField()
+{
+    return fieldOf(hostController());
+}
+
+TestEnemy* WeaponsTest::targetAt(float x, float y, float radius, bool bShipSide)
+{
+    auto* enemy = spawnOnHost<TestEnemy>(targets);
+    RoleScope scope(game.host());
+    enemy->rpc_local_place(x, y, radius, bShipSide);
+    return enemy;
+}
+
+TestEnemy* WeaponsTest::enemyAt(float x, float y, float radius)
+{
+    return targetAt(x, y, radius, false);
+}
+
+TestEnemy* WeaponsTest::shipSideTargetAt(float x, float y, float radius)
+{
+    return targetAt(x, y, radius, true);
+}
+
+void WeaponsTest::arm(int32_t type, int32_t level)
+{
+    RoleScope scope(game.host());
+    ship().rpc_local_installWeapon(type, level);
+}
+
+void WeaponsTest::holdFire(bool bHeld)
+{
+    if (bHeld)
+        game.input(0).holdKey(KEY_SPACE);
+    else
+        game.input(0).releaseKey(KEY_SPACE);
+}
+
+std::vector<GameObject*> WeaponsTest::shots(OxaBase* list)
+{
+    std::vector<GameObject*> found;
+    for (BasicLink* link = (list ? list : hostController().playerShots)->firstChild; link; link = link->next)
+        if (!link->bDead)
+            found.push_back(static_cast<GameObject*>(static_cast<OxaBase*>(link)));
+    return found;
+}

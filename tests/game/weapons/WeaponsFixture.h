@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/app/Oxa.h"
+#include "engine/net/NetRole.h"
+#include "game/core/CollisionCircle.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "game/weapons/Weapon.h"
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// A target of the tests: one circle that takes every hit in full and notes
+// it, in the enemies' hit list or, as a stand for a ship that survives its
+// hits, in the ships'.
+class TestEnemy : public GameObject {
+public:
+    OXA_DECLARE_CLASS()
+
+    struct Hit {
+        int32_t amount;
+        int32_t kind;
+        float x;
+        float y;
+        bool operator==(const Hit&) const = default;
+    };
+
+    int32_t takeDamage(OxaBase*, int32_t amount, int32_t kind, float x, float y, float, CollisionCircle*) override
+    {
+        hits.push_back({amount, kind, x, y});
+        return amount;
+    }
+    void netPostReplicate() override;
+    void local_place(float x, float y, float radius, bool bShipSide);
+    OXA_RPC(TestEnemy, local_place, RPC::EVERY_PEER)
+
+    GameField ownField;
+    std::vector<Hit> hits;
+};
+
+// A game whose host's player flies the real ship, alive and in the fight
+// once the fixture is set up, with plain skins standing in for the pictures
+// the shots look up. The ship sits where the game puts it; the tests place
+// their targets relative to it.
+class WeaponsTest : public ::testing::Test {
+protected:
+    explicit WeaponsTest(GameSetup setup = {}) : game(setup) {}
+
+    void SetUp() override;
+
+    GameController& controller(NetRole& role) { return *HeadlessGame::rootOf(role)->gameController; }
+    GameController& hostController() { return controller(game.host()); }
+    // A registered object of the host's game in the list.
+    template <class T>
+    T* spawnOnHost(OxaBase* list)
+    {
+        RoleScope scope(game.host());
+        auto* object = new T;
+        GameController::registerNew(object);
+        object->rpc_local_netPostReplicate();
+        list->rpc_local_addChild(object);
+        return object;
+    }
+    TestEnemy* enemyAt(float x, float y, float radius);
+    // A target in the ships' hit list.
+    TestEnemy* shipSideTargetAt(float x, float y, float radius);
+    // The host player's ship and where it stands.
+    PlayerObject& ship() { return *hostPlayer()->getShip(); }
+    Vec3 shipPosition() { return ship().position; }
+    // Installs the weapon on the host's ship as a gift does.
+    void arm(int32_t type, int32_t level);
+    // The host player's fire key, held or released from the next frame on.
+    void holdFire(bool bHeld);
+    // Steps until the host's ship is alive; false when it never is.
+    bool flyIn();
+    // A shot of the host's game by the launch sequence, in the list.
+    template <class T, class Launch>
+    T* launch(OxaBase* list, Launch&& fire)
+    {
+        RoleScope scope(game.host());
+        return Bullet::spawn<T>(list, fire);
+    }
+    // The rectangles of the host's game now.
+    GameField hostField();
+    PlayerInfo* hostPlayer() { return HeadlessGame::rootOf(game.host())->listPlayers().front(); }
+    // The host's player shots, in list order.
+    std::vector<GameObject*> shots(OxaBase* list = nullptr);
+    // The object of the same id on another peer.
+    template <class T>
+    static T* on(NetRole& peer, const T* object)
+    {
+        return dynamic_cast<T*>(peer.findObject(object->objectUID));
+    }
+
+    HeadlessGame game;
+    // The host's field, handed to the host's ship and to the enemies the
+    // tests make, whose circles count only inside it.
+    GameField field;
+    std::vector<std::unique_ptr<OxaBase>> skins;
+    // The test targets stand apart from the wave's list, which the stand-in
+    // waves clear.
+    OxaBase* targets = nullptr;
+
+private:
+    TestEnemy* targetAt(float x, float y, float radius, bool bShipSide);
+};
