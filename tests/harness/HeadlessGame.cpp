@@ -212,16 +212,20 @@ bool HeadlessGame::everyoneJoined() const
 
 bool HeadlessGame::join(double seconds)
 {
-    for (double waited = 0; waited < seconds; waited += FRAME) {
+    for (double waited = 0; waited < seconds + OPENING_STORY_LIMIT; waited += FRAME) {
         step();
-        if (everyoneJoined() && !playsOpeningStory())
+        if (!everyoneJoined()) {
+            if (waited >= seconds)
+                return false;
+        } else if (!playsOpeningStory()) {
             return true;
+        }
     }
     return false;
 }
 
-// A new game's first story stands it still for a few frames once the first
-// player is in.
+// A new game's first story, whichever star system it starts in, stands it
+// still once the first player is in; a resumed game opens none.
 bool HeadlessGame::playsOpeningStory() const
 {
     const MyRootObject& root = *rootOf(*server);
@@ -229,8 +233,7 @@ bool HeadlessGame::playsOpeningStory() const
     if (controller.state == GameController::STATE_START
         || (controller.state == GameController::STATE_RESUMING && !controller.bResumed))
         return true;
-    const auto* story = dynamic_cast<const OverlayStack*>(root.contextOverlay);
-    return story && story->stackId == OverlayStack::FIRST_STACK;
+    return dynamic_cast<const OverlayStack*>(root.contextOverlay) != nullptr;
 }
 
 // A frame of the program: the engine's frame boundary, each computer's

@@ -184,6 +184,7 @@ void PlayerObject::netPostReplicate()
     }
     snapSmoothing();
     place();
+    placeDocks();
 }
 
 // The bank frames run from full left (0) to full right (8).
@@ -286,6 +287,13 @@ void PlayerObject::place()
     const Vec3 shown = shownPosition + direction * recoil.value;
     picture.pSkin = pictureSkin();
     picture.setPlacement(nullptr, &shown, &rotation, nullptr, nullptr);
+}
+
+// A new ship's docks stand by it before their first tick, on every peer.
+void PlayerObject::placeDocks()
+{
+    for (BasicLink* link = docks ? docks->firstChild : nullptr; link; link = link->next)
+        static_cast<Dock*>(link)->follow(*this);
 }
 
 // The reserve refills by its rate; integers keep every peer's sum alike.

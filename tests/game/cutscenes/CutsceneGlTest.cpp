@@ -1,11 +1,12 @@
 #include "engine/media/GlTestDisplay.h"
 #include "engine/media/OxaGraphics.h"
+#include "engine/net/NetHost.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/OverlayPause.h"
 #include "game/cutscenes/CutsceneFixture.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
-#include "game/frontend/ContextLocalGame.h"
+#include "game/matchmaking/ContextNetManager.h"
 #include "game/matchmaking/GameClient.h"
 
 #include <cstdio>
@@ -109,13 +110,13 @@ TEST_F(CutsceneGlTest, TheMapShowsTheGalaxyTheStopsAndTheRoute)
 // The paused game stays visible behind the menu's panel.
 TEST_F(CutsceneGlTest, ThePauseMenuLiesOverThePausedGame)
 {
-    auto& game = show(new ContextLocalGame(NetRole::GAME_LOCAL, 0));
+    auto& game = show(new ContextNetManager(NetHost::GAME_LOCAL, false, false));
     const auto paused = [&game] {
-        const MyRootObject* root = game.clients[0]->getGameRoot();
+        const MyRootObject* root = game.client ? game.client->getGameRoot() : nullptr;
         return root ? dynamic_cast<OverlayPause*>(root->contextOverlay) : nullptr;
     };
-    for (int frame = 0; frame < 600; ++frame) {
-        const MyRootObject* root = game.clients[0]->getGameRoot();
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        const MyRootObject* root = game.client ? game.client->getGameRoot() : nullptr;
         if (root && root->gameController->state > GameController::STATE_CHAPTER_INTRO && !root->contextOverlay)
             break;
         step();

@@ -54,13 +54,13 @@ bool runUntilStoryEnds(HeadlessGame& game, double seconds)
     return false;
 }
 
-// A solo game that starts in the second star system, with the map playing.
+// A solo game that starts in the second star system, with the map playing:
+// joining would wait for its end.
 class SecondSystemStory : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(game.join());
-        for (int frame = 0; frame < 60 && !storyOf(game.client(0)); ++frame)
+        for (int frame = 0; frame < 600 && !storyOf(game.client(0)); ++frame)
             game.step();
         ASSERT_NE(storyOf(game.client(0)), nullptr);
         game.step(2);
