@@ -12,6 +12,7 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
+#include "game/cutscenes/CutsceneResources.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuLayoutDirection.h"
 #include "game/frontend/MenuPanel.h"
@@ -42,7 +43,7 @@ NetRole& currentRole()
 
 OverlayPause::OverlayPause()
 {
-    if (GLOBAL)
+    if (cutscene::hasGameData())
         buildMenu();
 }
 

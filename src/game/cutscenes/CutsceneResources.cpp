@@ -10,9 +10,11 @@
 
 namespace cutscene {
 
+// The themes are made once loading has finished: a program that keeps
+// profiles alone has none of the pictures and sounds.
 bool hasGameData()
 {
-    return GLOBAL != nullptr;
+    return GLOBAL && GLOBAL->themeStandard;
 }
 
 OxaBase* findResource(const std::u16string& name)

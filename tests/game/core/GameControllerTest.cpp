@@ -25,6 +25,10 @@ namespace {
 
 using State = GameController::State;
 
+// Game seconds enough for the first star system's ten waves with its boss,
+// and the story on the way to the second system.
+constexpr double FIRST_SYSTEM_LIMIT = 300;
+
 GameController& controllerOf(const NetRole& role)
 {
     return *HeadlessGame::rootOf(role)->gameController;
@@ -55,7 +59,7 @@ struct Visit {
 // Steps the game, noting each state the host's controller enters, until
 // the condition holds or the time runs out.
 template <class Done>
-std::vector<Visit> runUntil(HeadlessGame& game, Done done, double limit = 200)
+std::vector<Visit> runUntil(HeadlessGame& game, Done done, double limit = FIRST_SYSTEM_LIMIT)
 {
     std::vector<Visit> visits;
     const GameController& host = controllerOf(game.host());
@@ -172,7 +176,7 @@ TEST(GameControllerTest, FourPeersAgreeThroughTheFirstStarSystem)
     // A client runs a moving formation a network tick behind the host, so the
     // peers are compared while no wave is being fought.
     int comparedWaves = 0;
-    while (!(host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER) && game.time < 200) {
+    while (!(host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER) && game.time < FIRST_SYSTEM_LIMIT) {
         shootDownTargets(game.host());
         if (host.state == State::STATE_SAVING && host.timeInState == 0) {
             ASSERT_EQ(game.runInAgreement(5), "") << "after wave " << host.waveIndex;
