@@ -11,15 +11,12 @@
 #include "game/effects/CrazyBeam.h"
 #include "game/effects/FramedTextures.h"
 #include "game/effects/ParticleBurst.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -36,11 +33,6 @@ class EffectScene {
 public:
     EffectScene()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrov-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine = std::make_unique<Oxa>();
         auto display = std::make_unique<NullDisplay>();
@@ -62,7 +54,6 @@ public:
         screen.reset();
         textures.clear();
         engine.reset();
-        std::filesystem::remove_all(folder);
     }
 
     // The particles live far longer than a run.
@@ -118,7 +109,7 @@ private:
         textures.add(*engine->resourceManager, name, frames, width, height);
     }
 
-    std::string folder;
+    ScratchFolder scratch;
     MemoryBuffer empty;
     MemoryIniFile settings{empty};
     std::unique_ptr<Oxa> engine;

@@ -2,48 +2,15 @@
 
 #include "platform/GlWindow.h"
 #include "platform/ProcessControl.h"
+#include "platform/WindowManager.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <algorithm>
 
 namespace platform {
 
 namespace {
-
-// A window manager that follows the desktop conventions names its check
-// window on the root window.
-bool x11HasWindowManager(Display* display)
-{
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long remaining = 0;
-    unsigned char* data = nullptr;
-    const int result = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &remaining, &data);
-    const bool bFound = result == Success && type == XA_WINDOW && count == 1;
-    if (data)
-        XFree(data);
-    return bFound;
-}
-
-// The drivers without a desktop (dummy, offscreen) and a bare X server have
-// nobody who would hand out the focus.
-bool hasWindowManager(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info))
-        return false;
-    if (info.subsystem == SDL_SYSWM_X11)
-        return x11HasWindowManager(info.info.x11.display);
-    return info.subsystem != SDL_SYSWM_UNKNOWN;
-}
 
 int mouseButtonIndex(uint8_t button)
 {

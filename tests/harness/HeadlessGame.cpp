@@ -11,6 +11,8 @@
 #include "game/core/GameController.h"
 #include "game/core/GameObject.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
 #include "game/cutscenes/OverlayStack.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
@@ -169,6 +171,14 @@ std::vector<NetRole*> HeadlessGame::peers() const
 MyRootObject* HeadlessGame::rootOf(const NetRole& role)
 {
     return static_cast<MyRootObject*>(role.root);
+}
+
+void HeadlessGame::shipsOnlyWatch()
+{
+    RoleScope scope(host());
+    for (PlayerInfo* player : rootOf(host())->listPlayers())
+        if (PlayerObject* ship = player->getShip())
+            ship->rpc_local_setCollisionsOff(true);
 }
 
 int HeadlessGame::strikeAllEnemies()

@@ -113,6 +113,9 @@ public:
     // first collision circle, hard enough to kill it, as a shot would; the
     // number struck.
     int strikeAllEnemies();
+    // The players' ships only watch: nothing hits them and they crash into
+    // nothing, for tests of what the enemies do on their own.
+    void shipsOnlyWatch();
 
     // Game time: the sum of the frames stepped.
     double time = 0;

@@ -2,9 +2,16 @@
 // every client in this one program, and prints the state hash of every peer
 // once per second of game time. Exits with 0 when every peer agreed with the
 // host after every network tick, with 3 at the first disagreement.
+// With --pilot every player is flown by the harness's pilot; with
+// --until-wave the game stops when it reaches that wave or ends, and the last
+// line says where it stopped.
 
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
 #include "game/matchmaking/GameServer.h"
 #include "harness/HeadlessGame.h"
+#include "harness/Pilot.h"
 #include "harness/StateHash.h"
 
 #include <cinttypes>
@@ -12,6 +19,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,18 +32,24 @@ struct Options {
     GameSetup setup;
     int seconds = 10;
     bool bCensus = false;
+    bool bPilot = false;
+    // Stop at this wave index; none when negative.
+    int untilWave = -1;
 };
 
 void printUsage()
 {
     std::fprintf(stderr,
                  "usage: kestrov-headless [--players N] [--udp] [--seed S] [--wave W] [--seconds T] [--census]\n"
+                 "                        [--pilot] [--until-wave W]\n"
                  "  --players N  1 to 4: 1 plays solo, more play a host and a client per player\n"
                  "  --udp        real UDP on the loopback instead of the emulated local host\n"
                  "  --seed S     the seed of the engine's generator (default 1)\n"
                  "  --wave W     the wave index to start at, 0 to %d\n"
                  "  --seconds T  game time to play, at %d frames a second (default 10)\n"
-                 "  --census     at the end, the host's replicated objects per class\n",
+                 "  --census     at the end, the host's replicated objects per class\n"
+                 "  --pilot      every player is flown by the scripted pilot\n"
+                 "  --until-wave W  stop when the game reaches wave W or ends (--seconds still limits it)\n",
                  LAST_START_WAVE, FRAMES_PER_SECOND);
 }
 
@@ -70,6 +84,10 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.setup.bUdp = true;
         else if (option == "--census")
             options.bCensus = true;
+        else if (option == "--pilot")
+            options.bPilot = true;
+        else if (option == "--until-wave" && (value = number(0, LAST_START_WAVE)))
+            options.untilWave = int(*value);
         else
             return std::nullopt;
     }
@@ -87,6 +105,26 @@ void printHashes(int second, const std::vector<uint64_t>& hashes)
     std::fflush(stdout);
 }
 
+const GameController& hostController(HeadlessGame& game)
+{
+    return *HeadlessGame::rootOf(game.host())->gameController;
+}
+
+bool reachedEnd(HeadlessGame& game, int untilWave)
+{
+    const GameController& controller = hostController(game);
+    return untilWave >= 0 && (controller.waveIndex >= untilWave || controller.state >= GameController::STATE_GAME_LOST);
+}
+
+void printWhereItStopped(HeadlessGame& game)
+{
+    const GameController& controller = hostController(game);
+    std::printf("reached wave %d state %d score", int(controller.waveIndex), int(controller.state));
+    for (const PlayerInfo* player : HeadlessGame::rootOf(game.host())->listPlayers())
+        std::printf(" %d", int(player->score));
+    std::printf("\n");
+}
+
 int play(const Options& options)
 {
     HeadlessGame game(options.setup);
@@ -94,22 +132,33 @@ int play(const Options& options)
         std::fprintf(stderr, "The clients did not join the game.\n");
         return EXIT_FAILURE;
     }
+    std::vector<Pilot> pilots;
+    for (int player = 0; options.bPilot && player < game.clientCount(); ++player)
+        pilots.emplace_back(game, player);
     game.compareAll();
-    for (int second = 1; second <= options.seconds; ++second) {
-        for (int frame = 0; frame < FRAMES_PER_SECOND; ++frame) {
+    int result = EXIT_SUCCESS;
+    for (int second = 1; second <= options.seconds && !reachedEnd(game, options.untilWave); ++second) {
+        for (int frame = 0; frame < FRAMES_PER_SECOND && !reachedEnd(game, options.untilWave); ++frame) {
+            for (Pilot& pilot : pilots)
+                pilot.fly();
             const std::string difference = game.stepAndCompare();
             if (!difference.empty()) {
                 std::printf("disagreement at network tick %d: %s\n", game.hostTicks, difference.c_str());
-                return EXIT_DISAGREEMENT;
+                result = EXIT_DISAGREEMENT;
+                break;
             }
         }
+        if (result != EXIT_SUCCESS)
+            break;
         printHashes(second, game.comparedHashes);
     }
     if (options.bCensus) {
         for (const auto& [name, count] : countObjects(game.host()))
             std::printf("census %s %d\n", name.c_str(), count);
     }
-    return EXIT_SUCCESS;
+    if (options.untilWave >= 0)
+        printWhereItStopped(game);
+    return result;
 }
 
 }  // namespace

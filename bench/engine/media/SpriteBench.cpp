@@ -7,13 +7,11 @@
 #include "engine/media/Renderable.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VertexBatch.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,11 +33,6 @@ class SpriteScene {
 public:
     SpriteScene(Device kind, int textureCount, Order order)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrov-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
         // The engine opens its sound device; the measurement needs no sound.
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         engine = std::make_unique<Oxa>();
@@ -53,7 +46,6 @@ public:
         screen.reset();
         textures.clear();
         engine.reset();
-        std::filesystem::remove_all(folder);
     }
 
     bool ready() const { return graphics != nullptr; }
@@ -123,7 +115,7 @@ private:
         }
     }
 
-    std::string folder;
+    ScratchFolder scratch;
     std::string reason;
     // The device's settings outlive the engine, which owns the device.
     MemoryBuffer empty;

@@ -4,14 +4,11 @@
 #include "game/app/Loader.h"
 #include "game/app/LoaderSteps.h"
 #include "game/app/ResourceTable.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,23 +41,6 @@ std::vector<Phase> loadingPhases()
             {"ms_sounds", sounds},  {"ms_font_pages", 2 + fonts}, {"ms_fonts", fonts},
             {"ms_start_up_screens", 1}};
 }
-
-// A user folder of its own keeps the player's log and files untouched.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kestrov-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
-        setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    }
-    ~ScratchFolder() { std::filesystem::remove_all(folder); }
-
-private:
-    std::string folder;
-};
 
 double millisecondsSince(std::chrono::steady_clock::time_point start)
 {

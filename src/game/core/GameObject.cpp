@@ -117,6 +117,8 @@ void GameObject::checkCrashCollisions(const OxaBase& enemyHitList)
 {
     if (!THEROLE->isServer())
         assertionFailed(u"Assertion failed.", "THEROLE->isServer()", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    if (bCollisionsOff)
+        return;
     forEachCircle(circles, [&enemyHitList](CollisionCircle& own) {
         if (!own.bActive)
             return;

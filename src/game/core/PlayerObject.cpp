@@ -11,6 +11,9 @@
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/PlayerInfo.h"
+#include "game/weapons/Addon.h"
+#include "game/weapons/AddonHalo.h"
+#include "game/weapons/SuperWeapon.h"
 #include "game/weapons/Weapon.h"
 
 #include <algorithm>
@@ -106,7 +109,7 @@ PlayerObject::PlayerObject()
 
 PlayerObject::~PlayerObject()
 {
-    for (OxaBase* owned : {static_cast<OxaBase*>(weapon), addons, docks}) {
+    for (OxaBase* owned : {static_cast<OxaBase*>(weapon), static_cast<OxaBase*>(superWeapon), addons, docks}) {
         if (owned)
             owned->destroy();
     }
@@ -132,6 +135,8 @@ void PlayerObject::local_construct(PlayerInfo* player)
     local_setOwner(player);
     addons = createRegistered<OxaBase>();
     docks = createRegistered<OxaBase>();
+    superWeapon = createRegistered<SuperWeaponDefault>();
+    superWeapon->rpc_local_setOwner(player);
     createCircle();
     createDocks();
     rpc_local_gotoState(STATE_DEAD, 0.0);
@@ -211,7 +216,7 @@ void PlayerObject::tick(double time, double dt)
     place();
     recoil.tick(time, dt);
     tickHeat(dt);
-    for (OxaBase* part : {addons, docks, static_cast<OxaBase*>(weapon)}) {
+    for (OxaBase* part : {addons, docks, static_cast<OxaBase*>(weapon), static_cast<OxaBase*>(superWeapon)}) {
         if (part)
             part->tick(time, dt);
     }
@@ -237,7 +242,7 @@ void PlayerObject::tickHost()
     const CollisionCircle* primary = getHitCircle();
     if (!primary || !primary->bHitCircle)
         assertionFailed(u"Assertion failed.", "primary->bPrimary", __PRETTY_FUNCTION__, __FILE__, __LINE__);
-    if (state == STATE_ALIVE)
+    if (state == STATE_ALIVE && !isShielded())
         checkCrashCollisions(controller().enemyHitList);
     else if (state == STATE_OUT_OF_LIVES && controller().state == GameController::STATE_WAVE_RUNNING &&
              player->buttons[BUTTON_FIRE].pressed)
@@ -311,10 +316,33 @@ void PlayerObject::render()
         return;
     if (docks)
         docks->render();
+    renderAddons(true);
+    if (weapon)
+        weapon->render();
     picture.render();
     GameObject::render();
+    renderAddons(false);
     if (getPlayerOwner()->isOwnedHere() && role->gameType == NetRole::GAME_INTERNET)
         predictor.render();
+}
+
+void PlayerObject::renderAddons(bool bBehind)
+{
+    for (BasicLink* link = addons ? addons->firstChild : nullptr; link; link = link->next) {
+        auto* addon = dynamic_cast<Addon*>(static_cast<OxaBase*>(link));
+        if (addon && addon->bDrawnBehind == bBehind)
+            addon->render();
+    }
+}
+
+bool PlayerObject::isShielded() const
+{
+    for (BasicLink* link = addons ? addons->firstChild : nullptr; link; link = link->next) {
+        const auto* addon = dynamic_cast<const Addon*>(static_cast<OxaBase*>(link));
+        if (addon && !link->bDead && addon->bShieldsShip)
+            return true;
+    }
+    return false;
 }
 
 void PlayerObject::netSerializeContents(Packet& packet)
@@ -325,6 +353,7 @@ void PlayerObject::netSerializeContents(Packet& packet)
     packet.doObject(addons);
     packet.doObject(docks);
     packet.doObject(weapon);
+    packet.doObject(superWeapon);
     packet.doFloat16(target.x);
     packet.doFloat16(target.y);
     packet.doInt(heat);
@@ -405,11 +434,11 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level)
 int32_t PlayerObject::takeDamage(OxaBase*, int32_t amount, int32_t, float, float, float, CollisionCircle*)
 {
     if (!THEROLE->isServer()) {
-        if (state == STATE_ALIVE)
+        if (state == STATE_ALIVE && !isShielded())
             playGameSound(u"explosionPlayer");
         return 0;
     }
-    if (state != STATE_ALIVE)
+    if (state != STATE_ALIVE || isShielded())
         return 0;
     ServerOnlyGuard guard;
     rpc_local_gotoState(STATE_DYING, 0.0);
@@ -459,7 +488,18 @@ void PlayerObject::enterFlyingIn()
     rpc_local_recoil(-((edge - outer).length() + FLY_IN_MARGIN), RECOIL_RETURN_RATE);
     rpc_local_setHeat(1.0f);
     setCirclesActive(true);
+    addHalo();
     rpc_local_gotoState(STATE_ALIVE, FLY_IN_SECONDS);
+}
+
+// Every peer makes the same halo; the host ends it.
+void PlayerObject::addHalo()
+{
+    auto* halo = createRegistered<AddonHalo>();
+    halo->rpc_local_construct(playerOwnerOrNull(), AddonHalo::SECONDS);
+    halo->rpc_local_netPostReplicate();
+    halo->rpc_local_netPostInitialState();
+    addons->rpc_local_addChild(halo);
 }
 
 // The weapon loses power, the player a life; the ship comes back while

@@ -9,6 +9,7 @@
 class CollisionCircle;
 class Dock;
 class GameController;
+class SuperWeapon;
 class Weapon;
 
 // A player's ship: it follows its player's input inside the play field,
@@ -65,6 +66,8 @@ public:
     void local_installWeapon(int32_t type, int32_t level);
 
     bool isKnownWeapon(int32_t type, int32_t level) const;
+    // An add-on protects the ship: no damage, no crash test.
+    bool isShielded() const;
     OXA_RPC(PlayerObject, local_construct, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_setTarget, RPC::CLIENTS_ONLY)
     OXA_RPC(PlayerObject, local_jumpTo, RPC::EVERY_PEER)
@@ -74,6 +77,8 @@ public:
     OXA_RPC(PlayerObject, local_installWeapon, RPC::EVERY_PEER, &PlayerObject::isKnownWeapon)
 
     Weapon* weapon = nullptr;
+    // The launcher of the player's missiles, owned.
+    SuperWeapon* superWeapon = nullptr;
     // Where the ship is, before the recoil pushes it.
     Vec3 target;
     int32_t heat = FULL_HEAT;
@@ -113,8 +118,12 @@ private:
     void placeDocks();
     Skin* pictureSkin() const;
     void enterFlyingIn();
+    // The protection of a ship that enters the field.
+    void addHalo();
     void enterDying();
     void setCirclesActive(bool flag);
+    // The add-ons drawn behind the ship's body, or the others.
+    void renderAddons(bool bBehind);
     void snapSmoothing();
 
     bool bCirclesRegistered = false;

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr char16_t COLOUR_MARKER = u'\u001E';
-// "{RRGGBB}" after the marker.
-constexpr size_t COLOUR_CODE_LENGTH = 8;
 constexpr int PRINT_FLAGS = 1;
 constexpr char16_t FORCED_BREAK = u'|';
 constexpr char16_t SPACE = u' ';
@@ -25,22 +22,6 @@ std::optional<uint32_t> hexDigit(char16_t c)
     if (c >= u'A' && c <= u'F')
         return uint32_t(c - u'A' + 10);
     return std::nullopt;
-}
-
-// The colour of a well-formed code, or nothing: a broken code is then just
-// text, so that a mistake in a text never stops the game.
-std::optional<uint32_t> parseColourCode(std::u16string_view code)
-{
-    if (code.size() < COLOUR_CODE_LENGTH || code.front() != u'{' || code[COLOUR_CODE_LENGTH - 1] != u'}')
-        return std::nullopt;
-    uint32_t value = 0;
-    for (size_t i = 1; i + 1 < COLOUR_CODE_LENGTH; ++i) {
-        const std::optional<uint32_t> digit = hexDigit(code[i]);
-        if (!digit)
-            return std::nullopt;
-        value = value << 4 | *digit;
-    }
-    return value == DEFAULT_TEXT_COLOUR ? DEFAULT_TEXT_COLOUR : value | 0xFF000000u;
 }
 
 // The width of a line with its colour markers taking no room.
@@ -98,6 +79,22 @@ size_t findBreakBackward(FontQuad* font, std::u16string_view rest, float maxWidt
 }
 
 }  // namespace
+
+// A broken code is then just text, so that a mistake in a text never stops
+// the game.
+std::optional<uint32_t> parseColourCode(std::u16string_view code)
+{
+    if (code.size() < COLOUR_CODE_LENGTH || code.front() != u'{' || code[COLOUR_CODE_LENGTH - 1] != u'}')
+        return std::nullopt;
+    uint32_t value = 0;
+    for (size_t i = 1; i + 1 < COLOUR_CODE_LENGTH; ++i) {
+        const std::optional<uint32_t> digit = hexDigit(code[i]);
+        if (!digit)
+            return std::nullopt;
+        value = value << 4 | *digit;
+    }
+    return value == DEFAULT_TEXT_COLOUR ? DEFAULT_TEXT_COLOUR : value | 0xFF000000u;
+}
 
 float measureTextWidth(FontQuad* font, std::u16string_view text)
 {

@@ -3,6 +3,7 @@
 #include "engine/object/OxaBase.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,14 @@ class FontQuad;
 
 // The colour value that stands for "whoever draws the text chooses".
 constexpr uint32_t DEFAULT_TEXT_COLOUR = 1;
+
+// A colour marker in a text is followed by its code "{RRGGBB}".
+constexpr char16_t COLOUR_MARKER = u'\u001E';
+constexpr size_t COLOUR_CODE_LENGTH = 8;
+
+// The colour of a well-formed code at the start of the text after a marker
+// (opaque, or the default for "{000001}"), or nothing.
+std::optional<uint32_t> parseColourCode(std::u16string_view code);
 
 // Whether a text may switch colours. Only the game's own texts may: names,
 // chat and texts from servers or peers are drawn exactly as they came.

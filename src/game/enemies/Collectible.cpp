@@ -110,8 +110,11 @@ void Collectible::tick(double, double)
     }
 }
 
-void Collectible::local_collect(CollisionCircle*)
+void Collectible::local_collect(CollisionCircle* circle)
 {
+    PlayerInfo* player = circle && circle->owner ? circle->owner->getPlayerOwner() : nullptr;
+    if (player && points > 0)
+        player->rpc_local_addScore(points);
     ServerOnlyGuard guard;
     if (!guard.bSkip)
         bDead = true;

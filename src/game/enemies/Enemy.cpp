@@ -11,6 +11,7 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/Navigator.h"
+#include "game/core/PlayerInfo.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/EngineFraction.h"
 #include "game/enemies/KeyGlow.h"
@@ -228,7 +229,7 @@ int32_t Enemy::takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, float x
     return damage;
 }
 
-void Enemy::local_onDeath(OxaBase*)
+void Enemy::local_onDeath(OxaBase* killer)
 {
     {
         ServerOnlyGuard guard;
@@ -243,8 +244,20 @@ void Enemy::local_onDeath(OxaBase*)
             server_releaseCarried();
         }
     }
+    creditKiller(killer);
     if (bCountsForStats)
         ++waveStats().enemiesKilled;
+}
+
+void Enemy::creditKiller(OxaBase* killer)
+{
+    const auto* shot = dynamic_cast<GameObject*>(killer);
+    PlayerInfo* player = shot ? shot->getPlayerOwner() : nullptr;
+    if (!player)
+        return;
+    player->rpc_local_addScore(calcPoints(controller().difficulty));
+    if (bCountsForStats)
+        player->registerKill();
 }
 
 void Enemy::server_releaseCarried()

@@ -145,6 +145,8 @@ protected:
     static Stats& waveStats();
 
 private:
+    // The player whose shot killed the enemy gets its points and the kill.
+    void creditKiller(OxaBase* killer);
     void tickHost(double time);
     void tickAttack(double time);
     // A new interval in [min, max] from the engine generator, in single

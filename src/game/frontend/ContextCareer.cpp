@@ -4,7 +4,6 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
-#include "engine/base/Logger.h"
 #include "engine/media/Camera.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaGraphics.h"
@@ -18,6 +17,8 @@
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/effects/TextLabel.h"
 #include "game/frontend/CareerWidgets.h"
+#include "game/frontend/ContextNetworkWizard.h"
+#include "game/frontend/ContextUploads.h"
 #include "game/matchmaking/ContextNetManager.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuLabel.h"
@@ -196,21 +197,26 @@ void ContextCareerMenu::tickContents(double t, double step)
         screens.push(new ContextCareerStatistics);
     if (unlockablesButton->wasActivated())
         screens.push(new ContextCareerUnlockables);
-    // The career upload and the network wizard come with their own issue.
-    if (uploadButton->wasActivated())
-        oxaLog(u"ContextCareerMenu::tickContents", u"The career upload is not available yet.");
+    if (uploadButton->wasActivated() && !pushNetworkWizardUnlessConfigured())
+        screens.push(new ContextCareerUpload);
     if (nextButton->wasActivated())
         startGame();
+}
+
+int hardestOpenDifficulty(const ProfileData& profile)
+{
+    return profile.switchedOn[SUPERSTAR_UNLOCKABLE] != 0 ? HARDEST : HARDEST - 1;
 }
 
 void ContextCareerMenu::lockDifficulties()
 {
     ProfileData& current = profile();
-    if (current.switchedOn[SUPERSTAR_UNLOCKABLE] != 0)
+    const int hardest = hardestOpenDifficulty(current);
+    if (hardest == HARDEST)
         return;
     difficultyButtons[HARDEST]->bDisabled = true;
     difficultyButtons[HARDEST]->disabledHint = text(TextId::FEATURELOCKED);
-    current.lastDifficulty = std::min(current.lastDifficulty, HARDEST - 1);
+    current.lastDifficulty = std::min(current.lastDifficulty, hardest);
 }
 
 void ContextCareerMenu::startGame()

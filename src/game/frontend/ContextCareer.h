@@ -9,6 +9,11 @@
 class Context;
 class MenuButton;
 class MenuChoiceButton;
+class ProfileData;
+
+// The hardest difficulty a player may choose: the last one only while the
+// unlockable that allows it is switched on.
+int hardestOpenDifficulty(const ProfileData& profile);
 
 // The solo career of the current profile: continue the saved mission or
 // start a new one at a difficulty, and the way to the career screens.

@@ -3,13 +3,14 @@
 #include "engine/app/ContextManager.h"
 #include "engine/app/Oxa.h"
 #include "engine/base/FormatString.h"
-#include "engine/base/Logger.h"
 #include "engine/base/StringUtil.h"
 #include "engine/media/FontQuad.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameUtil.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/effects/TextLabel.h"
+#include "game/frontend/ContextNetworkWizard.h"
+#include "game/frontend/ContextUploads.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuLayoutDirection.h"
 #include "game/frontend/MenuScreenParts.h"
@@ -114,7 +115,6 @@ void ContextHighScoreOptions::tickContents(double t, double step)
         GLOBAL->configuration.resetHighScores();
         GLOBAL->lastHighScoreRow = -1;
     }
-    // The score upload and the network wizard come with their own issue.
-    if (uploadButton->wasActivated())
-        oxaLog(u"ContextHighScoreOptions::tickContents", u"The score upload is not available yet.");
+    if (uploadButton->wasActivated() && !pushNetworkWizardUnlessConfigured())
+        GLOBAL->contextManager->push(new ContextScoreUpload);
 }

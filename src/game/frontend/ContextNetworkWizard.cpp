@@ -97,6 +97,14 @@ bool isPrintable(const std::vector<uint8_t>& reply)
 
 // Screen 1: the connection test.
 
+bool pushNetworkWizardUnlessConfigured()
+{
+    if (GLOBAL->configuration.bNetworkConfigured)
+        return false;
+    GLOBAL->contextManager->push(new ContextNetworkWizard1);
+    return true;
+}
+
 ContextNetworkWizard1::ContextNetworkWizard1()
     : ContextWizardScreen(TextId::NETWORKWIZARD),
       bRunOnDesktop(!settings().bNetworkConfigured),

@@ -20,6 +20,11 @@ class WorldMapWidget;
 // world map. Each screen pushes the next and closes itself; CANCEL ends the
 // wizard where it stands, and only FINISH marks the network as configured.
 
+// The network games and the uploads need what the wizard finds out: until it
+// has been finished once, its first screen opens in their place. True when
+// it did.
+bool pushNetworkWizardUnlessConfigured();
+
 class ContextNetworkWizard1 : public ContextWizardScreen {
 public:
     static constexpr uint16_t FIREWALL_PORT = 23016;

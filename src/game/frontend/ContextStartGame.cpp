@@ -10,7 +10,9 @@
 #include "engine/media/OxaGraphics.h"
 #include "game/app/GameGlobal.h"
 #include "game/effects/ContextStarfieldBackground.h"
+#include "game/frontend/ContextCareer.h"
 #include "game/frontend/ContextMessageBox.h"
+#include "game/frontend/ContextNetworkWizard.h"
 #include "game/frontend/ContextOptions.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuEditBox.h"
@@ -41,7 +43,6 @@ constexpr int PORT_LENGTH = 5;
 constexpr int FRAME_WIDTH = 320;
 constexpr int FRAME_HEIGHT = 170;
 constexpr int PORT_BOX_WIDTH = 96;
-constexpr int EASY_AND_NORMAL = 1;
 
 struct Choice {
     TextId caption;
@@ -136,9 +137,12 @@ void ContextStartGame::startChosenGame()
     const GameKind kind = kindOf(gameChoice);
     oxaLog(u"ContextStartGame::tickContents", u"Starting net manager for gametype %d, bFriendsGame=%d", kind.gameType,
            int(kind.bFriendsGame));
-    // A playback needs no settings. Until the solo game has its career
-    // menu, the settings screen sets its difficulty too.
-    if (kind.gameType == 4)
+    if (kind.bNetworkGame && pushNetworkWizardUnlessConfigured())
+        return;
+    // A playback needs no settings.
+    if (kind.gameType == 0)
+        screens().push(new ContextCareerMenu);
+    else if (kind.gameType == 4)
         screens().push(new ContextNetManager(kind.gameType, false, false));
     else
         screens().push(new ContextGameSettings(kind.gameType, kind.bFriendsGame));
@@ -147,14 +151,15 @@ void ContextStartGame::startChosenGame()
 ContextGameSettings::ContextGameSettings(int gameType, bool bFriendsGame)
     : gameType(gameType), bFriendsGame(bFriendsGame),
       portText(formatString(u"%d", int(GLOBAL->configuration.serverPort))),
-      difficulty(std::clamp(int(GLOBAL->profileManager.getCurrentProfile().lastDifficulty), 0, EASY_AND_NORMAL))
+      hardestDifficulty(hardestOpenDifficulty(GLOBAL->profileManager.getCurrentProfile())),
+      difficulty(std::clamp(int(GLOBAL->profileManager.getCurrentProfile().lastDifficulty), 0, hardestDifficulty))
 {
     bOwned = true;
     preObject = GLOBAL->starfieldBackground;
     addChild(title(*this, TextId::NETOPTIONSTITLE));
     const float row = float(itemSpacing);
     const std::u16string difficultyHint = gameType == 1 ? u"" : text(TextId::NETOPTIONSDIFFICULTYHINT);
-    addItem(new MenuOptionItem({0, 3 * row, 0}, &difficulty, 0, EASY_AND_NORMAL, int(TextId::ENUMDIFFICULTY0),
+    addItem(new MenuOptionItem({0, 3 * row, 0}, &difficulty, 0, hardestDifficulty, int(TextId::ENUMDIFFICULTY0),
                                text(TextId::NETOPTIONSDIFFICULTY), difficultyHint));
     unlockablesButton = new MenuButton({0, row, 0}, text(TextId::UNLOCKABLESDOTS), u"");
     addItem(unlockablesButton);
@@ -201,10 +206,10 @@ void ContextGameSettings::tickContents(double time, double dt)
     if (bFriendsGame)
         nextButton->bDisabled = GLOBAL->configuration.networkKeyword.retrieve().empty();
     ContextMenu::tickContents(time, dt);
-    // The unlockables and the network wizard come with their own issues.
-    unlockablesButton->wasActivated();
-    if (networkWizardButton)
-        networkWizardButton->wasActivated();
+    if (unlockablesButton->wasActivated())
+        screens().push(new ContextCareerUnlockables);
+    if (networkWizardButton && networkWizardButton->wasActivated())
+        screens().push(new ContextNetworkWizard1);
     if (nextButton->wasActivated())
         start();
     storePort();

@@ -43,6 +43,7 @@ public:
     MenuButton* unlockablesButton;
     MenuButton* nextButton;
     std::u16string portText;
+    int hardestDifficulty;
     // Starts from the current profile's last choice, which a start stores.
     int difficulty;
 

@@ -1,45 +1,14 @@
 #include "game/frontend/MenuText.h"
 
 #include "engine/media/FontQuad.h"
-
-#include <optional>
+#include "game/effects/TextLine.h"
 
 namespace MenuText {
 
 namespace {
 
-constexpr char16_t COLOUR_MARKER = u'\u001E';
 constexpr char16_t LINE_BREAK = u'|';
 constexpr char16_t SPACE = u' ';
-// The marker is followed by "{RRGGBB}".
-constexpr size_t MARKER_BODY = 8;
-constexpr uint32_t OPAQUE = 0xFF000000;
-
-std::optional<uint32_t> hexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return uint32_t(c - u'0');
-    if (c >= u'a' && c <= u'f')
-        return uint32_t(c - u'a' + 10);
-    if (c >= u'A' && c <= u'F')
-        return uint32_t(c - u'A' + 10);
-    return std::nullopt;
-}
-
-// The colour of "{RRGGBB}"; none when the body is malformed.
-std::optional<uint32_t> parseColour(std::u16string_view body)
-{
-    if (body.size() < MARKER_BODY || body[0] != u'{' || body[MARKER_BODY - 1] != u'}')
-        return std::nullopt;
-    uint32_t rgb = 0;
-    for (size_t i = 1; i < MARKER_BODY - 1; ++i) {
-        const auto digit = hexDigit(body[i]);
-        if (!digit)
-            return std::nullopt;
-        rgb = rgb * 16 + *digit;
-    }
-    return rgb == DEFAULT_COLOUR ? DEFAULT_COLOUR : OPAQUE | rgb;
-}
 
 // One character of a text, in the colour in force where it stands.
 struct Glyph {
@@ -56,9 +25,9 @@ std::vector<Glyph> colourGlyphs(std::u16string_view line, uint32_t& colour)
             glyphs.push_back({line[i], colour});
             continue;
         }
-        if (const auto parsed = parseColour(line.substr(i + 1))) {
+        if (const auto parsed = parseColourCode(line.substr(i + 1))) {
             colour = *parsed;
-            i += MARKER_BODY;
+            i += COLOUR_CODE_LENGTH;
         }
     }
     return glyphs;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/effects/TextLine.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +15,7 @@ class FontQuad;
 namespace MenuText {
 
 // A run drawn in the colour of whoever draws the text.
-constexpr uint32_t DEFAULT_COLOUR = 1;
+constexpr uint32_t DEFAULT_COLOUR = DEFAULT_TEXT_COLOUR;
 
 struct Run {
     std::u16string text;

@@ -7,9 +7,11 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/ResourceManager.h"
+#include "game/core/PlayerObject.h"
 #include "game/weapons/ShotTargets.h"
 
 OXA_REGISTER_CLASS_ID(Bullet, 0xA276BE48, GameObject);
+OXA_REGISTER_CLASS_ID(BulletOutlet, 0x433C85C5, Bullet);
 OXA_REGISTER_RPC(Bullet, local_onCollideAt, 0x22168979);
 OXA_REGISTER_RPC(Bullet, collide, 0x2C7607A4);
 OXA_REGISTER_RPC(Bullet, setOwner, 0x9AD3A8B0);
@@ -105,4 +107,28 @@ void Bullet::setSkinNamed(const char16_t* name)
 void Bullet::assertServer()
 {
     OXA_ASSERT(THEROLE->isServer());
+}
+
+PlayerObject* BulletOutlet::ownerShip() const
+{
+    const PlayerInfo* player = playerOwnerOrNull();
+    return player ? player->getShip() : nullptr;
+}
+
+Vec3 BulletOutlet::muzzle() const
+{
+    PlayerObject* ship = ownerShip();
+    return ship ? ship->local2world(position.x, position.y, position.z) : position;
+}
+
+float BulletOutlet::beamHeading(float angleOffset) const
+{
+    const PlayerObject* ship = ownerShip();
+    return (ship ? ship->angle : 0.0f) + angleOffset;
+}
+
+const FieldRect* BulletOutlet::playRect() const
+{
+    const GameField* rects = gameField();
+    return rects ? &rects->play : nullptr;
 }

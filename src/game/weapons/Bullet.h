@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class PlayerObject;
 class Skin;
 
 // Every projectile of the game, a player's or an enemy's: what a hit needs,
@@ -82,3 +83,28 @@ protected:
     void setSkinNamed(const char16_t* name);
     static void assertServer();
 };
+
+// The mouth of a beam weapon: a bullet that never flies, whose hits are the
+// beam's and whose shots its weapon counts.
+class BulletOutlet : public Bullet {
+public:
+    OXA_DECLARE_CLASS()
+
+    BulletOutlet()
+    {
+        bDestroyOnHit = false;
+        bCountsAsShot = false;
+    }
+
+protected:
+    // The ship of the outlet's player on this peer; null while it has none.
+    PlayerObject* ownerShip() const;
+    // Where the outlet's offset lies in the world, and the heading of the
+    // beam turned by the angle, as the ship stands now.
+    Vec3 muzzle() const;
+    float beamHeading(float angleOffset) const;
+    // The rectangle the ships may use, where beams strike; null outside a
+    // game.
+    const FieldRect* playRect() const;
+};
+

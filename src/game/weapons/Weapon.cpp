@@ -5,12 +5,13 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "game/core/PlayerObject.h"
+#include "game/weapons/WeaponContinuous.h"
 #include "game/weapons/WeaponFork.h"
 #include "game/weapons/WeaponGatling.h"
 #include "game/weapons/WeaponIon.h"
+#include "game/weapons/WeaponLaser.h"
 #include "game/weapons/WeaponMachineGun.h"
 #include "game/weapons/WeaponNeutron.h"
-#include "game/weapons/WeaponStandIns.h"
 #include "game/weapons/WeaponSwarm.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "game/weapons/WeaponFork.h"
 
 #include "engine/object/Packet.h"
+#include "game/weapons/FannedVolleys.h"
 #include "game/weapons/PlayerBullets.h"
 
 #include <array>
@@ -13,29 +14,22 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr float SWAY = PI / 64;
-constexpr float FAN = PI / 32;
-constexpr float OUTER = PI / 16;
 constexpr float FAR = 3 * PI / 32;
 
-using Row = std::array<VolleyShot, 4>;
+using FannedVolleys::FAN;
+using FannedVolleys::OUTER;
+using Row = FannedVolleys::Row;
 
 // Strength 1 is a BulletFork, 2 a BulletFork2; rows for the levels 0 to 9,
 // 10 to 19, and 20 and above. The angles are those of the volley between
 // the closed and the open one.
-constexpr std::array<Row, 12> VOLLEYS{{
-    {{{1, 0, 0, SWAY}}},
-    {{{1, 0, 7, SWAY}}},
-    {{{1, 0, 0, 0}, {1, -5, 10, SWAY}}},
-    {{{1, 0, 0, 0}, {1, -5, 10, FAN}}},
-    {{{2, 0, 0, 0}, {1, -5, 10, FAN}}},
-    {{{1, 0, 0, 0}, {1, -5, 10, FAN}, {1, -10, 20, OUTER}}},
-    {{{2, 0, 0, 0}, {1, -5, 10, FAN}, {1, -10, 20, OUTER}}},
-    {{{1, 0, 0, 0}, {2, -5, 10, FAN}, {1, -10, 20, OUTER}}},
-    {{{2, 0, 0, 0}, {2, -5, 10, FAN}, {1, -10, 20, OUTER}}},
-    {{{1, 0, 0, 0}, {2, -5, 10, FAN}, {2, -10, 20, OUTER}}},
-    {{{2, 0, 0, 0}, {2, -5, 10, FAN}, {2, -10, 20, OUTER}}},
-    {{{2, 0, 0, 0}, {2, -5, 10, FAN}, {2, -10, 20, OUTER}, {1, -15, 30, FAR}}},
-}};
+constexpr std::array<Row, 12> VOLLEYS = FannedVolleys::levels(
+    {{
+        {{{1, 0, 0, SWAY}}},
+        {{{1, 0, 7, SWAY}}},
+        {{{1, 0, 0, 0}, {1, -5, 10, SWAY}}},
+    }},
+    {{{2, 0, 0, 0}, {2, -5, 10, FAN}, {2, -10, 20, OUTER}, {1, -15, 30, FAR}}});
 
 // The swing of the volley: -1, 0, 1, 0 over four volleys.
 float swingOf(int32_t volleyCount)

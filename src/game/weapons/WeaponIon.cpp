@@ -1,5 +1,6 @@
 #include "game/weapons/WeaponIon.h"
 
+#include "game/weapons/FannedVolleys.h"
 #include "game/weapons/PlayerBullets.h"
 
 #include <array>
@@ -9,29 +10,21 @@ OXA_REGISTER_CLASS(WeaponIon, Weapon);
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr float FAN = PI / 32;
-constexpr float OUTER = PI / 16;
-constexpr float EXTRA = 3 * PI / 32;
+using FannedVolleys::FAN;
+using FannedVolleys::OUTER;
+using Row = FannedVolleys::Row;
 
-using Row = std::array<VolleyShot, 4>;
+constexpr float EXTRA = 3 * std::numbers::pi_v<float> / 32;
 
 // Strength 1 is a BulletIon, 2 a BulletIon2; rows for the levels 0 to 9,
 // 10 to 19, and 20 and above.
-constexpr std::array<Row, 12> VOLLEYS{{
-    {{{1, 0, 0, 0}}},
-    {{{1, 0, 7, 0}}},
-    {{{1, 0, 0, 0}, {1, -5, 10, 0}}},
-    {{{1, 0, 0, 0}, {1, -5, 10, FAN}}},
-    {{{2, 0, 0, 0}, {1, -5, 10, FAN}}},
-    {{{1, 0, 0, 0}, {1, -5, 10, FAN}, {1, -10, 20, OUTER}}},
-    {{{2, 0, 0, 0}, {1, -5, 10, FAN}, {1, -10, 20, OUTER}}},
-    {{{1, 0, 0, 0}, {2, -5, 10, FAN}, {1, -10, 20, OUTER}}},
-    {{{2, 0, 0, 0}, {2, -5, 10, FAN}, {1, -10, 20, OUTER}}},
-    {{{1, 0, 0, 0}, {2, -5, 10, FAN}, {2, -10, 20, OUTER}}},
-    {{{2, 0, 0, 0}, {2, -5, 10, FAN}, {2, -10, 20, OUTER}}},
-    {{{2, 0, 0, 0}, {2, -5, 10, FAN}, {2, -10, 20, OUTER}, {2, -10, 20, EXTRA}}},
-}};
+constexpr std::array<Row, 12> VOLLEYS = FannedVolleys::levels(
+    {{
+        {{{1, 0, 0, 0}}},
+        {{{1, 0, 7, 0}}},
+        {{{1, 0, 0, 0}, {1, -5, 10, 0}}},
+    }},
+    {{{2, 0, 0, 0}, {2, -5, 10, FAN}, {2, -10, 20, OUTER}, {2, -10, 20, EXTRA}}});
 
 }  // namespace
 

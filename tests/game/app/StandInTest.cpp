@@ -32,11 +32,7 @@ TEST(StandInTest, ListsTheStandInsStillPresent)
                    u"CutsceneWingman",
                    u"CutsceneZadIzavLeaves",
                    u"MessageViewer",
-                   u"Satellite",
-                   u"WeaponCrazy",
-                   u"WeaponLaser",
-                   u"WeaponLightning",
-                   u"WeaponPlasma"}));
+                   u"Satellite"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ constexpr double FRAME = HeadlessGame::FRAME;
 TEST(WaveBossSuperChickATest, TheAstronautHoldsThePreludeAndItsEndBringsTheBossInOnTime)
 {
     BossFight fight;
+    fight.game.shipsOnlyWatch();
     fight.runToPrelude();
     const GameController& host = BossFight::controllerOf(fight.game.host());
     EXPECT_TRUE(host.currentWave->bBossWave);

@@ -97,6 +97,11 @@ TEST_F(GameObjectTest, AShipCircleCrashesOnlyIntoTheFirstTouchedEnemyOfTheList)
     EXPECT_EQ(ship.crashes[0].first, &shipCircle);
     EXPECT_EQ(ship.crashes[0].second->owner, &second);
     EXPECT_EQ(role.sent, (std::vector<RecordingRole::Sent>{{&GameObject::RPC_local_onCrash::classRecord, &ship}}));
+
+    ship.crashes.clear();
+    ship.bCollisionsOff = true;
+    ship.checkCrashCollisions(hitList);
+    EXPECT_TRUE(ship.crashes.empty()) << "a ship with its collisions off crashes into nothing";
 }
 
 TEST_F(GameObjectTest, AChangeOfStateReachesEveryPeerWithItsNotice)

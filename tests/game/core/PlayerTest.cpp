@@ -37,15 +37,17 @@ PlayerObject& shipOf(NetRole& role, int index)
     return *ship;
 }
 
-// Runs until every ship of the host is alive, comparing every peer on the
-// way.
+// Runs until every ship of the host is alive and no longer shielded by the
+// halo it flew in with, comparing every peer on the way.
 void flyIn(HeadlessGame& game)
 {
-    for (int frame = 0; frame < 4 * 60; ++frame) {
+    for (int frame = 0; frame < 5 * 60; ++frame) {
         ASSERT_EQ(game.stepAndCompare(), "");
         bool bAllAlive = true;
-        for (int i = 0; i < game.clientCount(); ++i)
-            bAllAlive = bAllAlive && shipOf(game.host(), i).state == PlayerObject::STATE_ALIVE;
+        for (int i = 0; i < game.clientCount(); ++i) {
+            const PlayerObject& ship = shipOf(game.host(), i);
+            bAllAlive = bAllAlive && ship.state == PlayerObject::STATE_ALIVE && !ship.isShielded();
+        }
         if (bAllAlive)
             return;
     }
@@ -213,6 +215,12 @@ TEST_F(PlayerGameTest, AShipThatIsNotAliveIsNotHurt)
     }
     game->step(60);
     ASSERT_EQ(hostShip().state, PlayerObject::STATE_ALIVE);
+    {
+        RoleScope scope(game->host());
+        EXPECT_EQ(hostShip().takeDamage(nullptr, 10, DAMAGE_SHOT, 0, 0, 0, nullptr), 0) << "the entry halo shields it";
+    }
+    game->step(2 * 60);
+    ASSERT_FALSE(hostShip().isShielded());
     RoleScope scope(game->host());
     EXPECT_EQ(hostShip().takeDamage(nullptr, 10, DAMAGE_SHOT, 0, 0, 0, nullptr), 10);
     EXPECT_EQ(hostShip().takeDamage(nullptr, 10, DAMAGE_SHOT, 0, 0, 0, nullptr), 0) << "the second hit of a frame";

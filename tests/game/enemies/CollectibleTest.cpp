@@ -123,8 +123,11 @@ TEST(CollectibleTest, EachKindCaughtByAShipChangesItsWeaponAndTheWaveRecord)
     for (const CatchCase& c : CATCH_CASES) {
         SCOPED_TRACE(c.name);
         std::vector<Stats> expected = records(scene);
-        for (Stats& r : expected)
+        for (Stats& r : expected) {
             c.record(r);
+            r.score += c.points;
+        }
+        const int32_t scoreBefore = scene.player(0)->score;
         const std::vector<int32_t> levelsBefore = levels(scene, *ship);
         Collectible* item = c.spawn(scene);
         EXPECT_EQ(item->points, c.points);
@@ -137,6 +140,7 @@ TEST(CollectibleTest, EachKindCaughtByAShipChangesItsWeaponAndTheWaveRecord)
         for (int32_t& level : expectedLevels)
             level += c.levelChange;
         EXPECT_EQ(levels(scene, *ship), expectedLevels);
+        EXPECT_EQ(scene.player(0)->score, scoreBefore + c.points) << "the catcher scores the item's points";
     }
 }
 

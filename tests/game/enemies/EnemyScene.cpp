@@ -78,6 +78,9 @@ EnemyScene::EnemyScene(GameSetup setup) : game([&] {
 }())
 {
     EXPECT_TRUE(game.join());
+    // The scene's shots, items and enemies are meant for the ships its
+    // tests place.
+    game.shipsOnlyWatch();
 }
 
 GameController& EnemyScene::controllerOf(const NetRole& role)

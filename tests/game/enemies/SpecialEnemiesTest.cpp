@@ -319,11 +319,8 @@ TEST(FenceTest, TheBeamZapsAShipCrossingItAndNotOneBesideIt)
     EnemyScene& scene = fences.scene;
     PlayerObject* ship = scene.player(0)->getShip();
     ASSERT_EQ(ship->state, PlayerObject::STATE_ALIVE);
-    // The scene's field holds the whole test.
-    scene.onHost([&] {
-        ship->field = &scene.field;
-        ship->updateVisuals();
-    });
+    // The player's own ship in its game's field takes part here.
+    scene.onHost([&] { ship->rpc_local_setCollisionsOff(false); });
     const Vec3 at = ship->position;
     const Vec3 beside{0, 60, 0};
     fences.placePosts(at + beside + Vec3{-150, 0, 0}, at + beside + Vec3{150, 0, 0});

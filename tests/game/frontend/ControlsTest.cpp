@@ -1,10 +1,15 @@
 #include "engine/media/OxaInput.h"
+#include "engine/net/NetHost.h"
 #include "game/app/GameGlobal.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
 #include "game/frontend/ContextControls.h"
 #include "game/frontend/KeyBinding.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuFixture.h"
 #include "game/frontend/MenuLabel.h"
+#include "game/matchmaking/ContextNetManager.h"
+#include "game/matchmaking/GameClient.h"
 
 #include <functional>
 #include <string>
@@ -107,6 +112,30 @@ TEST_F(ControlsTest, AJoystickButtonBindsAsItsCode)
     EXPECT_EQ(settings().padBindings[GameConfiguration::PAD_PRIMARY_FIRE][0], FIRST_PAD_BUTTON + 3);
     EXPECT_EQ(pads.joystickNames[0], u"(1) Scripted pad");
     EXPECT_EQ(pads.joystickNames[1], u"(2) --");
+}
+
+TEST_F(ControlsTest, FireBoundToAJoystickButtonFiresInAGame)
+{
+    auto& pads = show(new ContextJoystickControls(0));
+    capture(*itemAt<MenuKeyBindingItem>(pads, 1), [&] { pad->pressButton(5); }, [&] { pad->releaseButton(5); });
+    pads.bFinished = true;
+    step();
+
+    auto* solo = new ContextNetManager(NetHost::GAME_LOCAL, false, false);
+    screens().push(solo);
+    GameController* controller = nullptr;
+    for (int frame = 0; frame < 60 * 60 && !(controller && controller->currentWave); ++frame) {
+        step();
+        const MyRootObject* root = solo->client->getGameRoot();
+        controller = root ? root->gameController : nullptr;
+    }
+    ASSERT_NE(controller, nullptr);
+    step(30);
+    EXPECT_EQ(controller->playerShots->firstChild, nullptr) << "nobody fired yet";
+    pad->pressButton(5);
+    step(30);
+    EXPECT_NE(controller->playerShots->firstChild, nullptr);
+    pad->releaseButton(5);
 }
 
 TEST_F(ControlsTest, ClosingAJoystickScreenMovesTheOtherPlayerOffASharedJoystick)

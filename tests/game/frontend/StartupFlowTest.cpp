@@ -1,9 +1,12 @@
 #include "engine/app/ScreenFader.h"
 #include "engine/base/Language.h"
+#include "game/app/ProfileManager.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/frontend/ContextCareer.h"
 #include "game/frontend/ContextMain.h"
 #include "game/frontend/ContextMessageBox.h"
+#include "game/frontend/ContextNetworkWizard.h"
 #include "game/frontend/ContextStartGame.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuFixture.h"
@@ -18,6 +21,12 @@
 namespace {
 
 constexpr int KEY_ESCAPE = 1;
+
+template <class Screen>
+bool isA(Context* screen)
+{
+    return dynamic_cast<Screen*>(screen) != nullptr;
+}
 
 class StartupFlowTest : public MenuTest {
 protected:
@@ -84,9 +93,11 @@ TEST_F(StartupFlowTest, EscapeOnTheMainMenuAsksAndNoKeepsIt)
     EXPECT_EQ(top<ContextMainGame>(), &menu);
 }
 
-TEST_F(StartupFlowTest, ASoloGameStartsFromTheMainMenuAtEitherDifficultyAndReachesTheFirstWave)
+TEST_F(StartupFlowTest, ASoloGameStartsFromTheMainMenuAtEachDifficultyAndReachesTheFirstWave)
 {
-    for (int difficulty = 0; difficulty <= 1; ++difficulty) {
+    ProfileData& profile = game->profileManager.getCurrentProfile();
+    profile.switchedOn[0] = 1;
+    for (int difficulty = 0; difficulty <= 2; ++difficulty) {
         SCOPED_TRACE(difficulty);
         ContextMainGame& menu = difficulty == 0 ? reachMainMenu() : *top<ContextMainGame>();
         clickOn(*menu.startButton);
@@ -94,14 +105,14 @@ TEST_F(StartupFlowTest, ASoloGameStartsFromTheMainMenuAtEitherDifficultyAndReach
         ASSERT_NE(start, nullptr);
         EXPECT_EQ(start->gameChoice, 0) << "flying solo is the first choice";
         clickOn(*start->nextButton);
-        auto* settings = top<ContextGameSettings>();
-        ASSERT_NE(settings, nullptr);
-        if (difficulty == 1) {
-            auto* item = static_cast<MenuOptionItem*>(settings->firstChild->next);
-            clickAt(item->position.x + item->frameWidth() / 2 - 24, item->position.y);
-        }
-        EXPECT_EQ(settings->difficulty, difficulty);
-        clickOn(*settings->nextButton);
+        auto* career = top<ContextCareerMenu>();
+        ASSERT_NE(career, nullptr);
+        if (!career->continueButton->bDisabled)
+            clickAt(career->continueButton->position.x, career->continueButton->position.y - 75);
+        ASSERT_EQ(career->choice, ContextCareerMenu::NEW_MISSION);
+        clickOn(*career->difficultyButtons[size_t(difficulty)]);
+        EXPECT_EQ(profile.lastDifficulty, difficulty);
+        clickOn(*career->nextButton);
         auto* game = top<ContextNetManager>();
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(game->gameType, 0);
@@ -120,8 +131,53 @@ TEST_F(StartupFlowTest, ASoloGameStartsFromTheMainMenuAtEitherDifficultyAndReach
 
         game->bFinished = true;
         step(2);
-        ASSERT_NE(top<ContextStartGame>(), nullptr) << "the settings went with the game";
+        ASSERT_NE(top<ContextStartGame>(), nullptr) << "the career menu went with the game";
         top<ContextStartGame>()->bFinished = true;
+        step(2);
+    }
+}
+
+TEST_F(StartupFlowTest, NextLeadsEachKindOfGameToItsScreenAndNetworkGamesToTheWizardFirst)
+{
+    struct Case {
+        int choice;
+        bool bConfigured;
+        bool (*opened)(Context*);
+    };
+    const Case cases[] = {
+        {0, false, &isA<ContextCareerMenu>},     {1, false, &isA<ContextGameSettings>},
+        {2, false, &isA<ContextNetworkWizard1>}, {2, true, &isA<ContextGameSettings>},
+        {3, false, &isA<ContextNetworkWizard1>}, {4, true, &isA<ContextGameSettings>},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        game->configuration.bNetworkConfigured = c.bConfigured;
+        auto* start = new ContextStartGame;
+        screens().push(start);
+        start->gameChoice = c.choice;
+        step();
+        clickOn(*start->nextButton);
+        Context* opened = screens().getTop();
+        EXPECT_TRUE(c.opened(opened));
+        EXPECT_EQ(opened->prev, start) << "the choice stays below";
+        opened->bFinished = true;
+        start->bFinished = true;
+        step(2);
+    }
+}
+
+TEST_F(StartupFlowTest, TheSettingsOfferTheHardestDifficultyOnlyWhileItsUnlockableIsOn)
+{
+    ProfileData& profile = game->profileManager.getCurrentProfile();
+    for (const int32_t on : {0, 1}) {
+        profile.lastDifficulty = 2;
+        profile.switchedOn[0] = on;
+        auto& settings = show(new ContextGameSettings(1, false));
+        EXPECT_EQ(settings.difficulty, on ? 2 : 1);
+        clickOn(*settings.unlockablesButton);
+        EXPECT_NE(top<ContextCareerUnlockables>(), nullptr);
+        top<ContextCareerUnlockables>()->bFinished = true;
+        settings.bFinished = true;
         step(2);
     }
 }

@@ -1,6 +1,12 @@
+#include "engine/app/ContextManager.h"
 #include "game/app/ProfileManager.h"
 #include "game/app/UploadRecords.h"
+#include "game/frontend/ContextCareer.h"
+#include "game/frontend/ContextHighScores.h"
+#include "game/frontend/ContextNetworkWizard.h"
 #include "game/frontend/ContextUploads.h"
+#include "game/frontend/MenuButton.h"
+#include "game/frontend/MenuWidgets.h"
 #include "game/frontend/WebServiceFixture.h"
 
 namespace {
@@ -61,6 +67,40 @@ TEST_F(UploadScreensTest, AFailedUploadShowsWhyAndLeavesOnlyCancel)
     EXPECT_EQ(lines[lines.size() - 3], u"Failed with HTTP status code 404");
     EXPECT_EQ(lines.back(), text(TextId::FAILED));
     EXPECT_TRUE(upload.nextButton->bDisabled);
+}
+
+TEST_F(UploadScreensTest, TheUploadButtonsOpenTheNetworkWizardUntilItHasBeenFinished)
+{
+    game->profileManager.createProfile(u"Ada");
+    // The career menu's button shows on its panel, which opens at a click.
+    const auto pressOnPanel = [this](MenuButton& button) {
+        auto& panel = dynamic_cast<MenuGraphicButton&>(*button.parent);
+        clickAt(panel.position.x, panel.position.y);
+        ASSERT_TRUE(panel.bExpanded);
+        press(button);
+    };
+    for (const bool bConfigured : {false, true}) {
+        SCOPED_TRACE(bConfigured);
+        game->configuration.bNetworkConfigured = bConfigured;
+        auto& options = show(new ContextHighScoreOptions);
+        press(*options.uploadButton);
+        Context* opened = screens().getTop();
+        EXPECT_EQ(dynamic_cast<ContextNetworkWizard1*>(opened) != nullptr, !bConfigured);
+        EXPECT_EQ(dynamic_cast<ContextScoreUpload*>(opened) != nullptr, bConfigured);
+        opened->bFinished = true;
+        options.bFinished = true;
+        step();
+
+        auto& career = show(new ContextCareerMenu);
+        pressOnPanel(*career.uploadButton);
+        opened = screens().getTop();
+        EXPECT_EQ(dynamic_cast<ContextNetworkWizard1*>(opened) != nullptr, !bConfigured);
+        EXPECT_EQ(dynamic_cast<ContextCareerUpload*>(opened) != nullptr, bConfigured);
+        opened->bFinished = true;
+        career.bFinished = true;
+        step();
+    }
+    EXPECT_TRUE(server.received().empty()) << "opening an upload sends nothing before its NEXT";
 }
 
 }  // namespace

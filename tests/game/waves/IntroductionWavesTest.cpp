@@ -196,6 +196,7 @@ TEST(IntroductionWavesTest, TheContainerWaveRunsItsStepsInOrder)
 {
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 3, .startWave = SAFEBOX_WAVE});
     ASSERT_TRUE(game.join());
+    game.shipsOnlyWatch();
     ASSERT_TRUE(runUntil(game, [&] { return inFight(game); }, 30));
     const GameController& host = controllerOf(game.host());
     EXPECT_EQ(safeboxStep(game), Step::STEP_CONTAINER);

@@ -12,6 +12,8 @@ WaveRun::WaveRun(int waveIndex, GameSetup setup) : game([&] {
 }())
 {
     EXPECT_TRUE(game.join());
+    // The formation flies its shape undisturbed by ships in its way.
+    game.shipsOnlyWatch();
     for (int frame = 0; frame < 60 * 60 && host().state != GameController::STATE_WAVE_START; ++frame)
         game.step();
     EXPECT_EQ(host().state, GameController::STATE_WAVE_START);

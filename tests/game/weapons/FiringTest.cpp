@@ -1,7 +1,5 @@
 #include "WeaponsFixture.h"
 
-#include "game/enemies/Gromlet.h"
-
 namespace {
 
 // Two players over the local network: the first one's fire key is the only
@@ -9,21 +7,6 @@ namespace {
 class FiringTest : public WeaponsTest {
 protected:
     FiringTest() : WeaponsTest({.kind = GameSetup::Kind::NETWORK, .players = 2, .seed = 3}) {}
-
-    // A gromlet as a wave makes one, standing still at (x, y).
-    Gromlet* gromletAt(float x, float y)
-    {
-        RoleScope scope(game.host());
-        auto* gromlet = new Gromlet;
-        GameController::registerNew(gromlet);
-        gromlet->rpc_local_construct();
-        gromlet->rpc_local_netPostReplicate();
-        gromlet->rpc_local_netPostInitialState();
-        hostController().enemies->rpc_local_addChild(gromlet);
-        gromlet->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
-        gromlet->field = &field;
-        return gromlet;
-    }
 };
 
 // The fire key, the ship's own machine gun, its shots, and a gromlet above
@@ -35,6 +18,9 @@ TEST_F(FiringTest, TheFireKeyShootsDownAnEnemyAboveTheShip)
     const Vec3 at = shipPosition();
     Gromlet* gromlet = gromletAt(at.x, at.y + 150);
     const int id = gromlet->objectUID;
+    // The wave's first kill comes early, so the early bird's bonus comes too.
+    const int32_t points = gromlet->calcPoints(hostController().difficulty) +
+                           PlayerInfo::bonusPoints(PlayerInfo::BONUS_EARLY_BIRD, 0, hostController().planet);
     holdFire(true);
     for (int frame = 0; frame < 5 * 60 && gromlet->isAlive(); ++frame)
         game.step();
@@ -50,6 +36,7 @@ TEST_F(FiringTest, TheFireKeyShootsDownAnEnemyAboveTheShip)
         EXPECT_GT(record.shotsFired, 1);
         EXPECT_GT(record.shotsImpacted, 0);
         EXPECT_EQ(peer->findObject(id), nullptr);
+        EXPECT_EQ(HeadlessGame::rootOf(*peer)->listPlayers().front()->score, points) << "the shooter scores the kill";
     }
     EXPECT_EQ(controller(game.client(0)).waveStats.shotsFired, hostController().waveStats.shotsFired);
 }

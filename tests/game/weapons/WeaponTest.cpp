@@ -1,12 +1,13 @@
 #include "WeaponsFixture.h"
 
 #include "engine/object/ExecutionGuard.h"
+#include "game/weapons/WeaponContinuous.h"
 #include "game/weapons/WeaponFork.h"
 #include "game/weapons/WeaponGatling.h"
 #include "game/weapons/WeaponIon.h"
+#include "game/weapons/WeaponLaser.h"
 #include "game/weapons/WeaponMachineGun.h"
 #include "game/weapons/WeaponNeutron.h"
-#include "game/weapons/WeaponStandIns.h"
 #include "game/weapons/WeaponSwarm.h"
 #include "support/FakeClock.h"
 

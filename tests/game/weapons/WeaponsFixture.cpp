@@ -59,6 +59,10 @@ void WeaponsTest::SetUp()
     field = hostField();
     ship().field = &field;
     ASSERT_TRUE(flyIn());
+    if (bShedHalo) {
+        RoleScope scope(game.host());
+        ship().addons->rpc_local_deleteAllChildren();
+    }
 }
 
 bool WeaponsTest::flyIn()
@@ -82,6 +86,19 @@ TestEnemy* WeaponsTest::targetAt(float x, float y, float radius, bool bShipSide)
     RoleScope scope(game.host());
     enemy->rpc_local_place(x, y, radius, bShipSide);
     return enemy;
+}
+
+Gromlet* WeaponsTest::gromletAt(float x, float y)
+{
+    RoleScope scope(game.host());
+    auto* gromlet = new Gromlet;
+    GameController::registerNew(gromlet);
+    gromlet->rpc_local_construct();
+    gromlet->rpc_local_netPostReplicate();
+    gromlet->rpc_local_netPostInitialState();
+    hostController().enemies->rpc_local_addChild(gromlet);
+    gromlet->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+    return gromlet;
 }
 
 TestEnemy* WeaponsTest::enemyAt(float x, float y, float radius)

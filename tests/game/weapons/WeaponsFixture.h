@@ -7,6 +7,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/enemies/Gromlet.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "game/weapons/Weapon.h"
@@ -69,6 +70,9 @@ protected:
         return object;
     }
     TestEnemy* enemyAt(float x, float y, float radius);
+    // A gromlet as a wave makes one, standing still at (x, y), in the field
+    // of its game as every object of a real game is.
+    Gromlet* gromletAt(float x, float y);
     // A target in the ships' hit list.
     TestEnemy* shipSideTargetAt(float x, float y, float radius);
     // The host player's ship and where it stands.
@@ -100,6 +104,9 @@ protected:
     }
 
     HeadlessGame game;
+    // The halo of a ship that flies in shields it for its first seconds;
+    // tests of shots at the ship take it away once the ship is in.
+    bool bShedHalo = true;
     // The host's field, handed to the host's ship and to the enemies the
     // tests make, whose circles count only inside it.
     GameField field;

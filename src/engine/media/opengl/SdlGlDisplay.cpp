@@ -4,6 +4,7 @@
 #include "engine/base/StringUtil.h"
 #include "engine/media/DisplayFormat.h"
 #include "platform/GlWindow.h"
+#include "platform/WindowManager.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -110,17 +111,8 @@ bool SdlGlDisplay::createDevice(const Presentation& presentation, std::u16string
 
 bool SdlGlDisplay::applyPresentation(const Presentation& presentation)
 {
-    bool ok = true;
-    if (presentation.bFullScreen) {
-        SDL_DisplayMode mode{};
-        SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, presentation.width, presentation.height, 0, nullptr};
-        if (SDL_GetClosestDisplayMode(0, &wanted, &mode))
-            ok = SDL_SetWindowDisplayMode(window, &mode) == 0;
-        ok = ok && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
-    } else {
-        ok = SDL_SetWindowFullscreen(window, 0) == 0;
-        SDL_SetWindowSize(window, presentation.width, presentation.height);
-    }
+    const bool ok =
+        platform::setWindowFullScreen(window, presentation.bFullScreen, presentation.width, presentation.height);
     // In a window the picture follows the display's own refresh, as it always
     // has; in full screen only when asked.
     SDL_GL_SetSwapInterval(!presentation.bFullScreen || presentation.bVSync ? 1 : 0);

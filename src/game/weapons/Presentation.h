@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class Sound;
+
+// Whether this peer shows the game to a person: a client that draws and
+// sounds. The host and the headless clients make no beams, flares or loops.
+bool weaponsPresented();
+// A loaded sound by name; null without the game's data.
+Sound* findWeaponSound(std::u16string_view name);
+// Plays the sound once at the frequency ratio where the game is presented.
+void playWeaponSound(std::u16string_view name, float frequencyRatio);
+// The pitch of a weapon's shot: 0.75 at level 0 up to 1.25 from level 10.
+float shotPitch(int32_t level);

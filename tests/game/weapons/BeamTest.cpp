@@ -1,0 +1,204 @@
+#include "WeaponsFixture.h"
+
+#include "game/weapons/OutletContinuous.h"
+#include "game/weapons/WeaponContinuous.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t LIGHTNING = 4;
+constexpr int32_t PLASMA = 5;
+constexpr int32_t CRAZY = 9;
+
+// The beam weapons on the host's ship, which heads up the field.
+class BeamTest : public WeaponsTest {
+protected:
+    std::vector<OutletContinuous*> outlets(NetRole& peer)
+    {
+        std::vector<OutletContinuous*> found;
+        const auto* weapon = dynamic_cast<WeaponContinuous*>(on(peer, ship().getWeapon()));
+        if (weapon)
+            weapon->forEachOutlet([&](OutletContinuous& outlet) { found.push_back(&outlet); });
+        return found;
+    }
+    OutletContinuous& outlet() { return *outlets(game.host()).at(0); }
+    // "forward left turn width damage pitch" of every outlet, in creation
+    // order.
+    std::vector<std::string> layout(int32_t type, int32_t level)
+    {
+        arm(type, level);
+        std::vector<std::string> found;
+        for (const OutletContinuous* o : outlets(game.host())) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%g %g %.4f %.4f %d %.3f", o->position.x, o->position.y,
+                          o->angleOffset, o->width, o->damage, o->loopPitch());
+            found.push_back(text);
+        }
+        return found;
+    }
+    // Every peer's outlets, switched on or not.
+    bool allOutletsOn(bool bOn)
+    {
+        for (NetRole* peer : game.peers())
+            for (const OutletContinuous* o : outlets(*peer))
+                if (o->bOn != bOn)
+                    return false;
+        return true;
+    }
+    // One pulse of the trigger rule on the host.
+    void pulse()
+    {
+        RoleScope scope(game.host());
+        ship().getWeapon()->fire();
+    }
+    int32_t damageTaken(const TestEnemy& enemy)
+    {
+        int32_t total = 0;
+        for (const TestEnemy::Hit& hit : enemy.hits)
+            total += hit.amount;
+        return total;
+    }
+};
+
+TEST_F(BeamTest, EachLevelBuildsItsOutletsWithTheirDamageAndPitch)
+{
+    const struct {
+        int32_t type;
+        int32_t level;
+        std::vector<std::string> outlets;
+    } cases[] = {
+        {LIGHTNING, 0, {"20 0 0.0000 0.1963 40 1.000"}},
+        {LIGHTNING, 5, {"20 0 0.0000 0.1963 390 1.150"}},
+        {LIGHTNING, 6, {"10 -10 -0.0982 0.1963 245 1.030", "10 10 0.0982 0.1963 245 1.030"}},
+        {LIGHTNING, 15, {"10 -10 -0.0982 0.1963 495 1.150", "10 10 0.0982 0.1963 495 1.150"}},
+        {LIGHTNING,
+         20,
+         {"20 0 0.0000 0.1963 500 1.150", "-15 -18 -0.0982 0.1963 500 1.150", "-15 18 0.0982 0.1963 500 1.150"}},
+        {PLASMA, 0, {"20 0 0.0000 0.3927 200 0.940"}},
+        {PLASMA, 9, {"20 0 0.0000 0.3927 1300 1.135"}},
+        {PLASMA, 25, {"20 0 0.0000 0.3927 1600 1.225"}},
+        {CRAZY, 0, {"20 0 0.0000 0.3927 200 0.940"}},
+        {CRAZY, 12, {"20 0 0.0000 0.3927 600 1.150"}},
+        {CRAZY, 20, {"20 0 0.0000 0.3927 650 1.180"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(layout(c.type, c.level), c.outlets) << "type " << c.type << " level " << c.level;
+    game.step(10);
+    for (int i = 0; i < game.clientCount(); ++i)
+        EXPECT_EQ(outlets(game.client(i)).size(), 1u) << "every peer rebuilds the outlets";
+}
+
+// A held beam strikes once per interval with its damage and kind: a
+// plasma beam of level 0 deals 200 every 0.2 s. Stepped at 60 frames a
+// second the held time reaches an interval on the frame after its end
+// (0.2 s on the 13th frame).
+TEST_F(BeamTest, AHeldBeamDealsItsDamageOncePerIntervalAndThePeersCountThePulses)
+{
+    const struct {
+        int32_t type;
+        int32_t damage;
+        DamageKind kind;
+        int framesPerPulse;
+    } cases[] = {
+        {PLASMA, 200, DAMAGE_HEAVY, 13},
+        {CRAZY, 200, DAMAGE_CRAZY, 7},
+        {LIGHTNING, 40, DAMAGE_LIGHTNING, 11},
+    };
+    for (const auto& c : cases) {
+        arm(c.type, 0);
+        const Vec3 at = shipPosition();
+        TestEnemy* enemy = enemyAt(at.x, at.y + 150, 10);
+        game.step();
+        const int32_t shotsBefore = hostController().waveStats.shotsFired;
+        holdFire(true);
+        game.step(3);
+        ASSERT_EQ(enemy->hits.size(), 1u) << "the press strikes at once";
+        EXPECT_EQ(enemy->hits[0].kind, int32_t(c.kind));
+        EXPECT_NEAR(enemy->hits[0].y, at.y + 140, 0.01f) << "on the circle's edge";
+        game.step(2 * 60);
+        holdFire(false);
+        game.step(30);
+        const int32_t pulses = int32_t(enemy->hits.size());
+        EXPECT_NEAR(pulses, 1 + 2 * 60 / c.framesPerPulse, 1) << "type " << c.type;
+        EXPECT_EQ(damageTaken(*enemy), pulses * c.damage);
+        for (NetRole* peer : game.peers())
+            EXPECT_EQ(controller(*peer).waveStats.shotsFired, shotsBefore + pulses) << "type " << c.type;
+        enemy->bDead = true;
+        game.step();
+    }
+}
+
+// Of two enemies in the cone the one whose edge is nearer is struck, even
+// when the other lies on the beam's axis.
+TEST_F(BeamTest, TheBeamStrikesTheNearestEdgeInItsConeAndHoldsItOnEveryPeer)
+{
+    arm(PLASMA, 0);
+    const Vec3 at = shipPosition();
+    TestEnemy* onAxis = enemyAt(at.x, at.y + 200, 10);
+    TestEnemy* offAxis = enemyAt(at.x + 30, at.y + 170, 40);
+    TestEnemy* outside = enemyAt(at.x + 150, at.y + 100, 10);
+    game.step();
+    pulse();
+    EXPECT_TRUE(onAxis->hits.empty());
+    EXPECT_EQ(offAxis->hits.size(), 1u);
+    EXPECT_TRUE(outside->hits.empty());
+    EXPECT_TRUE(outlet().bOn) << "a target switches the outlet on";
+    game.step(10);
+    for (NetRole* peer : game.peers()) {
+        const CollisionCircle* held = outlets(*peer).at(0)->getTarget();
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->owner->objectUID, offAxis->objectUID);
+    }
+}
+
+// Its entry point must lie inside the play field for a beam to strike:
+// an enemy in sight just beyond the play field's top is never struck.
+TEST_F(BeamTest, AnEnemyWhoseEdgeIsOutsideThePlayFieldIsNeverStruck)
+{
+    arm(PLASMA, 0);
+    const GameField now = hostField();
+    TestEnemy* beyond = enemyAt(shipPosition().x, now.play.top + 12, 6);
+    beyond->ownField = now;
+    game.step();
+    ASSERT_TRUE(Bullet::counts(static_cast<CollisionCircle*>(beyond->circles.firstChild))) << "in sight";
+    pulse();
+    EXPECT_TRUE(beyond->hits.empty());
+    EXPECT_EQ(outlet().getTarget(), nullptr);
+}
+
+// The trigger switches every peer's outlets; a level change while it is
+// held lights the new outlets at once, whether or not they find a target.
+TEST_F(BeamTest, TheTriggerSwitchesTheBeamsOnEveryPeerAndALevelChangeKeepsThemLit)
+{
+    arm(LIGHTNING, 0);
+    holdFire(true);
+    game.step(10);
+    EXPECT_TRUE(allOutletsOn(true));
+    arm(LIGHTNING, 20);
+    game.step(10);
+    ASSERT_EQ(outlets(game.client(0)).size(), 3u);
+    EXPECT_TRUE(allOutletsOn(true));
+    holdFire(false);
+    game.step(10);
+    EXPECT_TRUE(allOutletsOn(false));
+    for (NetRole* peer : game.peers())
+        for (const OutletContinuous* o : outlets(*peer))
+            EXPECT_EQ(o->getTarget(), nullptr);
+}
+
+// Without an enemy in the cone a pulse still costs heat and recoils.
+TEST_F(BeamTest, APulseThatFindsNothingStillHeatsTheShip)
+{
+    arm(CRAZY, 3);
+    ship().heatRefill = 0;
+    holdFire(true);
+    game.step(30);
+    holdFire(false);
+    EXPECT_LT(ship().getHeat(), 1.0f);
+    EXPECT_EQ(outlet().getTarget(), nullptr);
+}
+
+}  // namespace

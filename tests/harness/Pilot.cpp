@@ -1,0 +1,149 @@
+#include "harness/Pilot.h"
+
+#include "engine/net/NetRole.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/enemies/Enemy.h"
+#include "game/matchmaking/GameClient.h"
+#include "harness/HeadlessGame.h"
+#include "harness/ShootDown.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The first player's default keys.
+constexpr int KEY_LEFT = 203;
+constexpr int KEY_RIGHT = 205;
+constexpr int KEY_UP = 200;
+constexpr int KEY_DOWN = 208;
+constexpr int KEY_FIRE = 57;
+constexpr int KEY_MISSILE = 28;
+
+// Anything closer than this to the ship is a threat to step away from.
+constexpr float DANGER_RADIUS = 90.0f;
+// Items are fetched only this far above the ship's line.
+constexpr float FETCH_HEIGHT = 250.0f;
+// The ship's line, this far above the bottom of the play field.
+constexpr float LINE_ABOVE_BOTTOM = 60.0f;
+// Closer than this to the goal, a key stays released.
+constexpr float SLACK = 6.0f;
+// A missile when at least this many enemies are in the field, at most once
+// in this many frames.
+constexpr int CROWD = 20;
+constexpr int MISSILE_FRAMES = 5 * 60;
+
+bool inside(const std::array<float, 4>& rect, const Vec3& p)
+{
+    return p.x >= rect[0] && p.x <= rect[2] && p.y <= rect[1] && p.y >= rect[3];
+}
+
+// Objects in the list that a player would see on screen.
+template <class Visit>
+void forEachOnScreen(const OxaBase* list, const std::array<float, 4>& rect, Visit visit)
+{
+    if (!list)
+        return;
+    for (const BasicLink* link = list->firstChild; link; link = link->next) {
+        const auto* object = dynamic_cast<const GameObject*>(static_cast<const OxaBase*>(link));
+        if (object && inside(rect, object->position))
+            visit(*object);
+    }
+}
+
+}  // namespace
+
+Pilot::Pilot(HeadlessGame& game, int player) : game(game), player(player), keys(game.input(player)) {}
+
+void Pilot::fly()
+{
+    GameClient& client = game.client(player);
+    const MyRootObject* root = HeadlessGame::rootOf(client);
+    const GameController* controller = root->gameController;
+    const PlayerInfo* info = root->findPlayerInfo(uint32_t(client.hostUID));
+    const PlayerObject* ship = info ? info->getShip() : nullptr;
+    releaseAll();
+    if (!controller || !ship || ship->state != PlayerObject::STATE_ALIVE)
+        return;
+    keys.holdKey(KEY_FIRE);
+    steerTowards(ship->position, chooseGoal(*controller, *ship));
+    if (missileCooldown > 0) {
+        --missileCooldown;
+        return;
+    }
+    if (info->missiles > 0 && int(targetsInField(client).size()) >= CROWD) {
+        keys.holdKey(KEY_MISSILE);
+        missileCooldown = MISSILE_FRAMES;
+    }
+}
+
+Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerObject& ship)
+{
+    const std::array<float, 4>& rect = controller.playRect;
+    const Vec3 at = ship.position;
+    Vec3 goal{at.x, rect[3] + LINE_ABOVE_BOTTOM, 0};
+
+    // Step away from the nearest threat: a shot or an enemy about to crash.
+    float nearestThreat = DANGER_RADIUS;
+    const Vec3* threat = nullptr;
+    const auto watch = [&](const GameObject& object) {
+        const float distance = (object.position - at).length();
+        if (distance < nearestThreat) {
+            nearestThreat = distance;
+            threat = &object.position;
+        }
+    };
+    forEachOnScreen(controller.enemyShots, rect, watch);
+    for (const Enemy* enemy : targetsInField(game.client(player)))
+        if (inside(rect, enemy->position))
+            watch(*enemy);
+    if (threat) {
+        const float side = threat->x > at.x ? -1.0f : 1.0f;
+        return {at.x + side * DANGER_RADIUS, goal.y, 0};
+    }
+
+    // Fetch the nearest item that falls near the ship's line.
+    float nearestItem = std::numeric_limits<float>::max();
+    forEachOnScreen(controller.collectibles, rect, [&](const GameObject& item) {
+        const float distance = (item.position - at).length();
+        if (item.position.y < at.y + FETCH_HEIGHT && distance < nearestItem) {
+            nearestItem = distance;
+            goal = item.position;
+        }
+    });
+    if (nearestItem < std::numeric_limits<float>::max())
+        return goal;
+
+    // Slide under the enemy nearest across.
+    float nearestEnemy = std::numeric_limits<float>::max();
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        const float across = std::fabs(enemy->position.x - at.x);
+        if (inside(rect, enemy->position) && across < nearestEnemy) {
+            nearestEnemy = across;
+            goal.x = enemy->position.x;
+        }
+    }
+    return goal;
+}
+
+void Pilot::steerTowards(const Vec3& from, const Vec3& goal)
+{
+    const Vec3 way = goal - from;
+    if (way.x < -SLACK)
+        keys.holdKey(KEY_LEFT);
+    else if (way.x > SLACK)
+        keys.holdKey(KEY_RIGHT);
+    if (way.y < -SLACK)
+        keys.holdKey(KEY_DOWN);
+    else if (way.y > SLACK)
+        keys.holdKey(KEY_UP);
+}
+
+void Pilot::releaseAll()
+{
+    for (const int key : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_FIRE, KEY_MISSILE})
+        keys.releaseKey(key);
+}

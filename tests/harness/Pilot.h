@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/base/Vec3.h"
+
+class GameController;
+class HeadlessGame;
+class PlayerObject;
+class ScriptedInput;
+
+// A player that flies well enough to clear easy waves: it watches its own
+// computer's copy of the game, as a person watches the screen, and holds
+// the keys of the first player's keyboard. It keeps the fire key down,
+// slides under the nearest enemy, steps aside from shots and enemies that
+// come close, fetches items when nothing threatens, and fires a missile
+// when the field is crowded. One pilot flies one player of a game in which
+// every player has a computer of their own.
+class Pilot {
+public:
+    Pilot(HeadlessGame& game, int player);
+
+    // Looks at the game and sets the keys for the next frame.
+    void fly();
+
+private:
+    // Where the ship should go, in world units.
+    Vec3 chooseGoal(const GameController& controller, const PlayerObject& ship);
+    void steerTowards(const Vec3& from, const Vec3& goal);
+    void releaseAll();
+
+    HeadlessGame& game;
+    int player;
+    ScriptedInput& keys;
+    // Frames left before the missile key may be pressed again.
+    int missileCooldown = 0;
+};
