@@ -55,6 +55,12 @@ void Dock::follow(const PlayerObject& ship)
     updateVisuals();
 }
 
+void Dock::netPostReplicate()
+{
+    if (const PlayerObject* ship = owner ? owner->getShip() : nullptr)
+        follow(*ship);
+}
+
 void Dock::netSerializeContents(Packet& packet)
 {
     OxaBase::netSerializeContents(packet);

@@ -30,6 +30,8 @@ public:
     // At its offset from the ship, turned with the view.
     void follow(const PlayerObject& ship);
     void netSerializeContents(Packet& packet) override;
+    // A player who joins late receives the docks after their ship.
+    void netPostReplicate() override;
 
     // The offset is in the ship's own space: x along the heading, y to its
     // left.
