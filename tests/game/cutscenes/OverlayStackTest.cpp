@@ -21,9 +21,11 @@ constexpr int KEY_SPACE = 57;
 // from the first system to the second.
 constexpr int SECOND_SYSTEM = 10;
 
+// Null before the peer holds the game.
 OverlayStack* storyOf(const NetRole& role)
 {
-    return dynamic_cast<OverlayStack*>(HeadlessGame::rootOf(role)->contextOverlay);
+    const MyRootObject* root = HeadlessGame::rootOf(role);
+    return root ? dynamic_cast<OverlayStack*>(root->contextOverlay) : nullptr;
 }
 
 std::string describe(const CutsceneScene& scene)
