@@ -91,20 +91,29 @@ protected:
     MemoryIniFile glSettings{MemoryBuffer()};
 };
 
-// Halfway through the flight the galaxy, the yellow stops and names and the
-// route drawn so far are on the screen.
+// Halfway through a flight the yellow stops and names and the route drawn so
+// far are on the screen, and the galaxy fills it wherever the camera stands,
+// out to the ends of the route.
 TEST_F(CutsceneGlTest, TheMapShowsTheGalaxyTheStopsAndTheRoute)
 {
-    auto& map = play(new CutsceneWorldMap(3, false, nullptr));
-    runTo(map, 8.0);
-    const std::vector<uint32_t> pixels = drawScreens("worldmap");
-    EXPECT_GT(countYellow(pixels), 50) << "markers and names";
-    int lit = 0;
-    for (const uint32_t p : pixels)
-        lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
-    EXPECT_GT(lit, int(pixels.size()) / 20) << "the galaxy and its stars";
-    map.bFinished = true;
-    step();
+    struct Leg {
+        int stop;
+        double at;
+        const char* picture;
+    };
+    for (const Leg& leg : {Leg{3, 8.0, "worldmap"}, Leg{9, 13.0, "worldmap-end"}}) {
+        SCOPED_TRACE(leg.stop);
+        auto& map = play(new CutsceneWorldMap(leg.stop, false, nullptr));
+        runTo(map, leg.at);
+        const std::vector<uint32_t> pixels = drawScreens(leg.picture);
+        EXPECT_GT(countYellow(pixels), 50) << "markers and names";
+        int black = 0;
+        for (const uint32_t p : pixels)
+            black += (p & 0xFFFFFF) == 0 ? 1 : 0;
+        EXPECT_LT(black, int(pixels.size()) / 100) << "the galaxy covers the screen";
+        map.bFinished = true;
+        step();
+    }
 }
 
 // The paused game stays visible behind the menu's panel.
