@@ -1,11 +1,11 @@
 #include "engine/media/GlTestDisplay.h"
-#include "engine/media/OxaGraphics.h"
 #include "engine/net/NetHost.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/OverlayPause.h"
 #include "game/cutscenes/CutsceneFixture.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
+#include "game/frontend/GlScreenFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
 #include "game/matchmaking/GameClient.h"
 
@@ -18,48 +18,18 @@ namespace {
 
 constexpr int KEY_PAUSE = 197;
 
-int red(uint32_t argb)
-{
-    return int(argb >> 16 & 0xFF);
-}
-
-int green(uint32_t argb)
-{
-    return int(argb >> 8 & 0xFF);
-}
-
-int blue(uint32_t argb)
-{
-    return int(argb & 0xFF);
-}
+using pixel::blue;
+using pixel::green;
+using pixel::red;
 
 // The story and the pause menu drawn onto the OpenGL device in an 800 x 480
 // window. With KESTROV_SCREENSHOTS set to a folder, each picture is also
 // written there for a person to look at.
-class CutsceneGlTest : public CutsceneTest {
+class CutsceneGlTest : public GlScreenTest<CutsceneTest> {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        engine->pOxaGraphics = GlTestDisplay::openGraphics(glSettings, error);
-        if (!engine->pOxaGraphics)
-            GTEST_SKIP() << error;
-        CutsceneTest::SetUp();
-    }
-
-    void TearDown() override
-    {
-        CutsceneTest::TearDown();
-        engine.reset();
-    }
-
     std::vector<uint32_t> drawScreens(const char* name)
     {
-        OxaGraphics& graphics = *engine->pOxaGraphics;
-        graphics.beginFrame();
-        screens().renderScreen();
-        std::vector<uint32_t> pixels(size_t(GlTestDisplay::WIDTH) * GlTestDisplay::HEIGHT);
-        graphics.device().readBackBuffer(pixels.data(), GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
+        std::vector<uint32_t> pixels = draw(screens());
         save(name, pixels);
         return pixels;
     }
@@ -87,8 +57,6 @@ protected:
             count += red(p) > 200 && green(p) > 150 && blue(p) < 90 ? 1 : 0;
         return count;
     }
-
-    MemoryIniFile glSettings{MemoryBuffer()};
 };
 
 // Halfway through a flight the yellow stops and names and the route drawn so
