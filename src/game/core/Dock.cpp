@@ -41,13 +41,24 @@ void Dock::tick(double time, double dt)
     const PlayerObject* ship = owner ? owner->getShip() : nullptr;
     if (!ship)
         return;
+    if (displayMode == DISPLAY_CHOSEN)
+        rotation.z += SPIN_RATE * float(dt);
+    follow(*ship);
+}
+
+void Dock::follow(const PlayerObject& ship)
+{
     const float angle = GameController::current()->viewAngle;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    position = ship->target + Vec3(offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0);
-    if (displayMode == DISPLAY_CHOSEN)
-        rotation.z += SPIN_RATE * float(dt);
+    position = ship.target + Vec3(offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0);
     updateVisuals();
+}
+
+void Dock::netPostReplicate()
+{
+    if (const PlayerObject* ship = owner ? owner->getShip() : nullptr)
+        follow(*ship);
 }
 
 void Dock::netSerializeContents(Packet& packet)

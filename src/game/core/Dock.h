@@ -7,6 +7,7 @@
 
 class Packet;
 class PlayerInfo;
+class PlayerObject;
 
 // A mounting point for a satellite on a player's ship: it follows the ship
 // at a fixed offset that turns with the view, and shows itself only while a
@@ -26,7 +27,11 @@ public:
     static constexpr float SPIN_RATE = 2.0f;
 
     void tick(double time, double dt) override;
+    // At its offset from the ship, turned with the view.
+    void follow(const PlayerObject& ship);
     void netSerializeContents(Packet& packet) override;
+    // A player who joins late receives the docks after their ship.
+    void netPostReplicate() override;
 
     // The offset is in the ship's own space: x along the heading, y to its
     // left.

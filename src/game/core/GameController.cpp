@@ -20,6 +20,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/Wave.h"
 #include "game/core/WaveSchedule.h"
+#include "game/cutscenes/OverlayStack.h"
 #include "game/effects/PlanetData.h"
 
 #include <algorithm>
@@ -371,10 +372,24 @@ void GameController::local_onStateChange()
 
 void GameController::enterChapterIntro()
 {
+    openStory();
     playerShots->rpc_local_deleteAllChildren();
     local_setZoom(1.0f, CHAPTER_VIEW_RATE);
     local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
     rpc_local_gotoState(STATE_ARRIVAL, 1.0);
+}
+
+// Every peer opens the story of the star system as the host does; the
+// clients play it over the frozen game.
+void GameController::openStory()
+{
+    auto* story = new OverlayStack;
+    registerNew(story);
+    const bool bStoryPlanet = planet >= 0 && planet < OverlayStack::LAST_STACK;
+    story->rpc_local_setStackId(bStoryPlanet ? planet + OverlayStack::FIRST_STACK : 0);
+    story->rpc_local_netPostReplicate();
+    story->rpc_local_netPostInitialState();
+    static_cast<MyRootObject*>(THEROLE->root)->rpc_local_setContextOverlay(story);
 }
 
 void GameController::enterChapterBanner()

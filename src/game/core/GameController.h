@@ -217,6 +217,7 @@ private:
     void consoleLine(const char16_t* function, const std::u16string& text) const;
 
     void enterChapterIntro();
+    void openStory();
     void enterChapterBanner();
     void enterWaveSetup();
     void enterWaveStart();

@@ -188,6 +188,8 @@ void PlayerObject::netPostReplicate()
         bCirclesRegistered = true;
     }
     snapSmoothing();
+    place();
+    placeDocks();
 }
 
 // The bank frames run from full left (0) to full right (8).
@@ -290,6 +292,13 @@ void PlayerObject::place()
     const Vec3 shown = shownPosition + direction * recoil.value;
     picture.pSkin = pictureSkin();
     picture.setPlacement(nullptr, &shown, &rotation, nullptr, nullptr);
+}
+
+// A new ship's docks stand by it before their first tick, on every peer.
+void PlayerObject::placeDocks()
+{
+    for (BasicLink* link = docks ? docks->firstChild : nullptr; link; link = link->next)
+        static_cast<Dock*>(link)->follow(*this);
 }
 
 // The reserve refills by its rate; integers keep every peer's sum alike.

@@ -115,6 +115,7 @@ private:
     // The ship at its target, heading up the view; the picture where this
     // peer shows it.
     void place();
+    void placeDocks();
     Skin* pictureSkin() const;
     void enterFlyingIn();
     // The protection of a ship that enters the field.
