@@ -123,6 +123,7 @@ BulletBlast::BulletBlast(const Shockwave::Blast& blast, const char16_t* sheetNam
     : animPhase(float(oxaRandom()) / 65536.0f), blast(blast)
 {
     damageKind = blast.damageKind;
+    hitRadius = BLAST_HIT_RADIUS;
     if (weaponsPresented()) {
         sheet = effects::findTexture(sheetName);
         showSheetFrame(*this, sheet, 0);
@@ -131,27 +132,15 @@ BulletBlast::BulletBlast(const Shockwave::Blast& blast, const char16_t* sheetNam
 
 void BulletBlast::local_fire(PlayerInfo* owner, float x, float y, FlatZ z, float heading, float newSpeed)
 {
-    setOwner(owner);
-    place(x, y, z, heading);
+    BulletStraight::local_fire(owner, x, y, z, heading);
     speed = newSpeed;
 }
 
 void BulletBlast::tick(double time, double dt)
 {
-    position = position + direction * (speed * float(dt));
-    updateVisuals();
-    {
-        ServerOnlyGuard guard;
-        if (!guard.bSkip) {
-            assertServer();
-            if (CollisionCircle* circle = firstContaining(true, position, BLAST_HIT_RADIUS))
-                rpc_collide(circle);
-            testVisibility();
-        }
-    }
+    BulletStraight::tick(time, dt);
     if (weaponsPresented())
         animate(dt);
-    Bullet::tick(time, dt);
 }
 
 void BulletBlast::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)

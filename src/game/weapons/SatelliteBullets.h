@@ -3,6 +3,7 @@
 #include "game/effects/InterpolatedValue.h"
 #include "game/enemies/FlatZ.h"
 #include "game/weapons/Bullet.h"
+#include "game/weapons/PlayerBullets.h"
 #include "game/weapons/Shockwave.h"
 
 #include <memory>
@@ -39,7 +40,7 @@ private:
 
 // A slow shot that flies straight, hits the first enemy circle it touches
 // and bursts into a shock wave of its player.
-class BulletBlast : public Bullet {
+class BulletBlast : public BulletStraight {
 public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
@@ -48,7 +49,6 @@ public:
     void local_fire(PlayerInfo* owner, float x, float y, FlatZ z, float heading, float newSpeed);
 
     Texture* sheet = nullptr;
-    float speed = 0;
     float animPhase;
 
 protected:

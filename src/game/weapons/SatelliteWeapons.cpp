@@ -85,43 +85,63 @@ float pulse(float phase)
 
 }  // namespace
 
-SatelliteGunLook::SatelliteGunLook(const char16_t* bodyName, const char16_t* ammoName)
+SatelliteGun::SatelliteGun(const Timing& timing, const char16_t* bodyName, const char16_t* ammoName)
     : body(presentedTexture(bodyName)), ammo(presentedTexture(ammoName))
 {
+    setTiming(timing);
     ammoSprite.bSkipVisibility = true;
+    showBodyFrame(0);
 }
 
-void SatelliteGunLook::showAmmo(float usedShare)
+void SatelliteGun::showBodyFrame(int index)
+{
+    showSheetFrame(*this, body, index);
+}
+
+int SatelliteGun::bodyFrames() const
+{
+    return std::max(sheetFrameCount(body), 1);
+}
+
+void SatelliteGun::showAmmo()
 {
     const int n = sheetFrameCount(ammo);
-    showSheetFrame(ammoSprite, ammo, std::min(int(float(n) * usedShare), n - 1));
+    showSheetFrame(ammoSprite, ammo, std::min(int(float(n) * usedShare()), n - 1));
 }
 
-void SatelliteGunLook::follow(const Renderable& satellite)
+void SatelliteGun::followLook()
 {
-    ammoSprite.position = satellite.position;
-    ammoSprite.rotation = satellite.rotation;
+    ammoSprite.position = position;
+    ammoSprite.rotation = rotation;
     ammoSprite.updateVisuals();
-    fireLoop.updatePan(satellite.position.x);
+    fireLoop.updatePan(position.x);
 }
 
-void SatelliteGunLook::startLoop(const char16_t* soundName, const Vec3& at)
+void SatelliteGun::startLoop(const char16_t* soundName)
 {
     if (presents())
-        fireLoop.play(findWeaponSound(soundName), at.x, at.y, at.z, 1.0f, 1.0f, 0.0);
+        fireLoop.play(findWeaponSound(soundName), position.x, position.y, position.z, 1.0f, 1.0f, 0.0);
+}
+
+void SatelliteGun::render()
+{
+    Satellite::render();
+    ammoSprite.render();
+}
+
+void SatelliteGun::netPostReplicate()
+{
+    showAmmo();
 }
 
 // The microgun.
 
-SatelliteMicrogun::SatelliteMicrogun()
+SatelliteMicrogun::SatelliteMicrogun() : SatelliteGun(MICROGUN, u"satelliteMicrogun", u"satelliteMicrogunAmmo")
 {
-    setTiming(MICROGUN);
     frameDurationValue.setValue(0.025f);
     muzzle.bSkipVisibility = true;
-    if (!presents())
-        return;
-    showSheetFrame(*this, look.body, 0);
-    muzzle.pSkin = effects::findSkin(u"satelliteMicrogunMuzzle:0");
+    if (presents())
+        muzzle.pSkin = effects::findSkin(u"satelliteMicrogunMuzzle:0");
 }
 
 int32_t SatelliteMicrogun::barrelOf(int32_t counter)
@@ -147,7 +167,7 @@ void SatelliteMicrogun::local_fire(float x, float y, FlatZ z, float heading)
 
 void SatelliteMicrogun::showShot(const Vec3& at, float heading, int32_t barrel)
 {
-    look.showAmmo(usedShare());
+    showAmmo();
     muzzle.position = {20, 4.0f * float(barrel), 0};
     muzzle.updateVisuals();
     muzzleValue.setValue(0.75f + 0.5f * effects::randomUnit());
@@ -179,7 +199,7 @@ void SatelliteMicrogun::local_startFiring()
 {
     if (!presents())
         return;
-    look.startLoop(u"satelliteMicrogunFireLoop", position);
+    startLoop(u"satelliteMicrogunFireLoop");
     spinState = SPIN_FIRING;
 }
 
@@ -189,7 +209,7 @@ void SatelliteMicrogun::local_stopFiring()
         return;
     spinState = SPIN_DOWN;
     frameDurationValue.setTarget(0.1f, 0);
-    look.fireLoop.stop(LOOP_FADE);
+    fireLoop.stop(LOOP_FADE);
     playWeaponSound(u"satelliteMicrogunSpinDown", 1.0f);
 }
 
@@ -200,7 +220,7 @@ void SatelliteMicrogun::tick(double time, double dt)
         return;
     spinBarrel(time, dt);
     flashMuzzle(time, dt);
-    look.follow(*this);
+    followLook();
 }
 
 // The barrel turns while the gun spins up, fires and slows down; it stops
@@ -215,12 +235,11 @@ void SatelliteMicrogun::spinBarrel(double time, double dt)
     if (frameTimer < frameDuration)
         return;
     frameTimer = 0;
-    const int n = std::max(sheetFrameCount(look.body), 1);
-    frameIndex = (frameIndex + 1) % n;
+    frameIndex = (frameIndex + 1) % bodyFrames();
     frameDuration = frameDurationValue.value;
     if (spinState == SPIN_DOWN && frameDurationValue.progress >= 1.0f)
         spinState = SPIN_STOPPED;
-    showSheetFrame(*this, look.body, frameIndex);
+    showBodyFrame(frameIndex);
 }
 
 void SatelliteMicrogun::flashMuzzle(double time, double dt)
@@ -238,13 +257,7 @@ void SatelliteMicrogun::render()
 {
     if (muzzleValue.value > 0)
         muzzle.render();
-    Satellite::render();
-    look.ammoSprite.render();
-}
-
-void SatelliteMicrogun::netPostReplicate()
-{
-    look.showAmmo(usedShare());
+    SatelliteGun::render();
 }
 
 void SatelliteMicrogun::netSerializeContents(Packet& packet)
@@ -255,11 +268,10 @@ void SatelliteMicrogun::netSerializeContents(Packet& packet)
 
 // The flamethrower.
 
-SatelliteFlamethrower::SatelliteFlamethrower() : smokeInterval(effects::highDetail() ? 0.025 : 0.05)
+SatelliteFlamethrower::SatelliteFlamethrower()
+    : SatelliteGun(FLAMETHROWER, u"satelliteFlamethrower", u"satelliteFlamethrowerAmmo"),
+      smokeInterval(effects::highDetail() ? 0.025 : 0.05)
 {
-    setTiming(FLAMETHROWER);
-    if (presents())
-        showSheetFrame(*this, look.body, 0);
 }
 
 float SatelliteFlamethrower::waver(int32_t counter)
@@ -278,7 +290,7 @@ void SatelliteFlamethrower::local_fire(float x, float y, FlatZ z, float heading)
     rpc_local_kick(FLAMETHROWER_KICK.value, FLAMETHROWER_KICK.rate);
     ++fireCounter;
     if (presents())
-        look.showAmmo(usedShare());
+        showAmmo();
 }
 
 void SatelliteFlamethrower::local_triggerDown()
@@ -291,7 +303,7 @@ void SatelliteFlamethrower::local_startFiring()
 {
     if (!presents())
         return;
-    look.startLoop(u"satelliteFlamethrowerFireLoop", position);
+    startLoop(u"satelliteFlamethrowerFireLoop");
     bFlameEffects = true;
 }
 
@@ -300,7 +312,7 @@ void SatelliteFlamethrower::local_stopFiring()
     if (!presents())
         return;
     bFlameEffects = false;
-    look.fireLoop.stop(0.5);
+    fireLoop.stop(0.5);
 }
 
 void SatelliteFlamethrower::tick(double time, double dt)
@@ -310,7 +322,7 @@ void SatelliteFlamethrower::tick(double time, double dt)
         return;
     if (bFlameEffects)
         showFlame(dt);
-    look.follow(*this);
+    followLook();
 }
 
 void SatelliteFlamethrower::showFlame(double dt)
@@ -318,8 +330,8 @@ void SatelliteFlamethrower::showFlame(double dt)
     frameTimer += dt;
     if (frameTimer >= frameDuration) {
         frameTimer = 0;
-        frameIndex = (frameIndex + 1) % std::max(sheetFrameCount(look.body), 1);
-        showSheetFrame(*this, look.body, frameIndex);
+        frameIndex = (frameIndex + 1) % bodyFrames();
+        showBodyFrame(frameIndex);
     }
     smokeTimer += dt;
     if (smokeTimer < smokeInterval)
@@ -330,17 +342,6 @@ void SatelliteFlamethrower::showFlame(double dt)
         Cone{300, 350, angle + waver(fireCounter), std::numbers::pi_v<float> / 32}, 0.75f, 1.25f, 1.0, 1.5);
 }
 
-void SatelliteFlamethrower::render()
-{
-    Satellite::render();
-    look.ammoSprite.render();
-}
-
-void SatelliteFlamethrower::netPostReplicate()
-{
-    look.showAmmo(usedShare());
-}
-
 void SatelliteFlamethrower::netSerializeContents(Packet& packet)
 {
     SatelliteWeapon::netSerializeContents(packet);
@@ -349,12 +350,7 @@ void SatelliteFlamethrower::netSerializeContents(Packet& packet)
 
 // The flu gun.
 
-SatelliteFluGun::SatelliteFluGun()
-{
-    setTiming(FLU_GUN);
-    if (presents())
-        showSheetFrame(*this, look.body, 0);
-}
+SatelliteFluGun::SatelliteFluGun() : SatelliteGun(FLU_GUN, u"satelliteFlugun", u"satelliteFlugunAmmo") {}
 
 void SatelliteFluGun::local_fire(float x, float y, FlatZ z, float heading)
 {
@@ -367,7 +363,7 @@ void SatelliteFluGun::local_fire(float x, float y, FlatZ z, float heading)
     rpc_local_kick(FLU_GUN_KICK.value, FLU_GUN_KICK.rate);
     if (!presents())
         return;
-    look.showAmmo(usedShare());
+    showAmmo();
     bossPresentation::playSound(u"satelliteFluGunFire", -0.25f, 0.25f);
 }
 
@@ -375,7 +371,7 @@ void SatelliteFluGun::local_startFiring()
 {
     if (!presents())
         return;
-    look.startLoop(u"satelliteFluGunFireLoop", position);
+    startLoop(u"satelliteFluGunFireLoop");
     bGlowLooping = true;
 }
 
@@ -384,7 +380,7 @@ void SatelliteFluGun::local_stopFiring()
     if (!presents())
         return;
     bGlowLooping = false;
-    look.fireLoop.stop(LOOP_FADE);
+    fireLoop.stop(LOOP_FADE);
 }
 
 // The body pulses once a second while firing and settles on its first
@@ -396,20 +392,9 @@ void SatelliteFluGun::tick(double time, double dt)
         return;
     glowPhase += float(dt);
     glowPhase = bGlowLooping ? std::fmod(glowPhase, 1.0f) : std::min(glowPhase, 1.0f);
-    const int n = sheetFrameCount(look.body);
-    showSheetFrame(*this, look.body, std::min(int(2 * pulse(glowPhase) * float(n)), n - 1));
-    look.follow(*this);
-}
-
-void SatelliteFluGun::render()
-{
-    Satellite::render();
-    look.ammoSprite.render();
-}
-
-void SatelliteFluGun::netPostReplicate()
-{
-    look.showAmmo(usedShare());
+    const int n = bodyFrames();
+    showBodyFrame(std::min(int(2 * pulse(glowPhase) * float(n)), n - 1));
+    followLook();
 }
 
 // The rocket.

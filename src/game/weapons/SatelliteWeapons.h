@@ -5,28 +5,37 @@
 #include "game/weapons/SatelliteWeapon.h"
 
 #include <array>
+#include <cstdint>
 
 class Texture;
 
-// What a gun satellite shows where the game is shown: its body's frames, a
-// gauge of the magazine used and the loop of its fire.
-struct SatelliteGunLook {
-    SatelliteGunLook(const char16_t* bodyName, const char16_t* ammoName);
-
-    void showAmmo(float usedShare);
-    // The gauge sits on the satellite; the loop pans with it.
-    void follow(const Renderable& satellite);
-    void startLoop(const char16_t* soundName, const Vec3& at);
+// What the microgun, the flamethrower and the flu gun share where the game
+// is shown: the body's frames, a gauge of the magazine used drawn over the
+// satellite, and the loop of its fire.
+class SatelliteGun : public SatelliteWeapon {
+public:
+    void render() override;
+    void netPostReplicate() override;
 
     Texture* body = nullptr;
     Texture* ammo = nullptr;
     PositionalSound fireLoop;
     Renderable ammoSprite;
+
+protected:
+    SatelliteGun(const Timing& timing, const char16_t* bodyName, const char16_t* ammoName);
+
+    void showAmmo();
+    // The gauge sits on the satellite; the loop pans with it.
+    void followLook();
+    void startLoop(const char16_t* soundName);
+    void showBodyFrame(int index);
+    int bodyFrames() const;
 };
 
 // A rotary gun: spins up for three quarters of a second, then fires fast
 // shots from its barrels in turn.
-class SatelliteMicrogun : public SatelliteWeapon {
+class SatelliteMicrogun : public SatelliteGun {
 public:
     OXA_DECLARE_CLASS()
 
@@ -37,7 +46,6 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
-    void netPostReplicate() override;
     void local_fire(float x, float y, FlatZ z, float heading) override;
     void local_triggerDown() override;
     void local_triggerUp() override;
@@ -52,7 +60,6 @@ public:
     // Barrels -1, 0, 1, 0 in turn.
     static int32_t barrelOf(int32_t counter);
 
-    SatelliteGunLook look{u"satelliteMicrogun", u"satelliteMicrogunAmmo"};
     PositionalSound spinLoop;
     Renderable muzzle;
     InterpolatedValue frameDurationValue{CURVE_LINEAR, 1.0f};
@@ -70,16 +77,14 @@ private:
 };
 
 // Throws a wavering stream of flame puffs after a quarter of a second.
-class SatelliteFlamethrower : public SatelliteWeapon {
+class SatelliteFlamethrower : public SatelliteGun {
 public:
     OXA_DECLARE_CLASS()
 
     SatelliteFlamethrower();
 
     void tick(double time, double dt) override;
-    void render() override;
     void netSerializeContents(Packet& packet) override;
-    void netPostReplicate() override;
     void local_fire(float x, float y, FlatZ z, float heading) override;
     void local_triggerDown() override;
     void local_startFiring() override;
@@ -92,7 +97,6 @@ public:
     // The stream's waver at the shot.
     static float waver(int32_t counter);
 
-    SatelliteGunLook look{u"satelliteFlamethrower", u"satelliteFlamethrowerAmmo"};
     double frameTimer = 0;
     double frameDuration = 0.025;
     double smokeTimer = 0;
@@ -106,15 +110,13 @@ private:
 };
 
 // Fires a glob once a second that bursts into a shock wave.
-class SatelliteFluGun : public SatelliteWeapon {
+class SatelliteFluGun : public SatelliteGun {
 public:
     OXA_DECLARE_CLASS()
 
     SatelliteFluGun();
 
     void tick(double time, double dt) override;
-    void render() override;
-    void netPostReplicate() override;
     void local_fire(float x, float y, FlatZ z, float heading) override;
     void local_startFiring() override;
     void local_stopFiring() override;
@@ -122,7 +124,6 @@ public:
     OXA_RPC(SatelliteFluGun, local_startFiring, RPC::EVERY_PEER)
     OXA_RPC(SatelliteFluGun, local_stopFiring, RPC::EVERY_PEER)
 
-    SatelliteGunLook look{u"satelliteFlugun", u"satelliteFlugunAmmo"};
     float glowPhase = 0.25f;
     bool bGlowLooping = false;
 };

@@ -1,11 +1,9 @@
-#include "engine/media/GlTestDisplay.h"
-#include "engine/media/OxaGraphics.h"
 #include "game/core/Dock.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/frontend/MenuGlFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
@@ -21,35 +19,8 @@ namespace {
 
 // A solo game of the loaded game drawn on the OpenGL device, with
 // satellites put next to the ship by the test on the host.
-class SatelliteGlTest : public MenuTest {
+class SatelliteGlTest : public MenuGlTest {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        engine->pOxaGraphics = GlTestDisplay::openGraphics(glSettings, error);
-        if (!engine->pOxaGraphics)
-            GTEST_SKIP() << error;
-        MenuTest::SetUp();
-    }
-
-    // Skipped without a display, the game was never started.
-    void TearDown() override
-    {
-        if (engine->pOxaGraphics)
-            MenuTest::TearDown();
-        engine.reset();
-    }
-
-    std::vector<uint32_t> draw()
-    {
-        OxaGraphics& graphics = *engine->pOxaGraphics;
-        graphics.beginFrame();
-        screens().renderScreen();
-        std::vector<uint32_t> pixels(size_t(GlTestDisplay::WIDTH) * GlTestDisplay::HEIGHT);
-        graphics.device().readBackBuffer(pixels.data(), GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
-        return pixels;
-    }
-
     // For a person to look at: the picture as a PPM file in the folder
     // that KESTROV_CAPTURE_DIR names, when it is set.
     static void keep(const std::vector<uint32_t>& pixels, const char* name)
@@ -67,8 +38,6 @@ protected:
         }
         std::fclose(file);
     }
-
-    MemoryIniFile glSettings{MemoryBuffer()};
 };
 
 TEST_F(SatelliteGlTest, DockedAndFreeSatellitesAreDrawnBesideTheShip)
@@ -106,7 +75,7 @@ TEST_F(SatelliteGlTest, DockedAndFreeSatellitesAreDrawnBesideTheShip)
         }
     }
     step(60);
-    const std::vector<uint32_t> pixels = draw();
+    const std::vector<uint32_t> pixels = draw(screens());
     keep(pixels, "satellites");
     int lit = 0;
     for (uint32_t argb : pixels)
