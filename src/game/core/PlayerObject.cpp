@@ -283,8 +283,12 @@ void PlayerObject::updateDocks()
             dock->setDisplayMode(dock == target ? Dock::DISPLAY_CHOSEN : Dock::DISPLAY_AVAILABLE);
     }
     ServerOnlyGuard guard;
-    if (!guard.bSkip && distance < Dock::CATCH_RADIUS * Dock::CATCH_RADIUS)
-        target->rpc_local_dockSatellite(chosen);
+    if (guard.bSkip || distance >= Dock::CATCH_RADIUS * Dock::CATCH_RADIUS)
+        return;
+    // Every peer starts the satellite's blend into the dock from where the
+    // host caught it.
+    chosen->rpc_local_setMotion(chosen->position.x, chosen->position.y, chosen->velocity.x, chosen->velocity.y);
+    target->rpc_local_dockSatellite(chosen);
 }
 
 void PlayerObject::releaseSatellites()

@@ -45,9 +45,10 @@ float engineUnit()
 
 Satellite::Satellite()
 {
-    if (!weaponsPresented())
+    const Skin* glow = findWeaponSkin(u"godcorona1:0");
+    if (!glow)
         return;
-    corona = std::make_unique<DiscSprite>(effects::findSkin(u"godcorona1:0"), 0.0f, CORONA_WOBBLE);
+    corona = std::make_unique<DiscSprite>(glow, 0.0f, CORONA_WOBBLE);
     corona->color = GLOW_COLOR;
     corona->scale = {CORONA_SCALE, CORONA_SCALE, 1};
 }
@@ -97,6 +98,10 @@ void Satellite::local_install(Dock* newDock)
         return;
     }
     server_releaseFromShip();
+    // A free satellite keeps no trace of the dock it followed, which each
+    // peer last saw at its own frame.
+    dockBlend.current = dockBlend.from = dockBlend.to = {};
+    dockBlend.progress = 0;
     lifetime = LIFETIME;
     GameObject::rpc_local_setOwner(static_cast<PlayerInfo*>(nullptr));
 }

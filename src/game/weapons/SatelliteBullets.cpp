@@ -124,10 +124,8 @@ BulletBlast::BulletBlast(const Shockwave::Blast& blast, const char16_t* sheetNam
 {
     damageKind = blast.damageKind;
     hitRadius = BLAST_HIT_RADIUS;
-    if (weaponsPresented()) {
-        sheet = effects::findTexture(sheetName);
-        showSheetFrame(*this, sheet, 0);
-    }
+    sheet = findWeaponTexture(sheetName);
+    showSheetFrame(*this, sheet, 0);
 }
 
 void BulletBlast::local_fire(PlayerInfo* owner, float x, float y, FlatZ z, float heading, float newSpeed)

@@ -72,11 +72,6 @@ bool presents()
     return weaponsPresented();
 }
 
-Texture* presentedTexture(const char16_t* name)
-{
-    return presents() ? effects::findTexture(name) : nullptr;
-}
-
 // A back-and-forth phase: 0 to 0.5 and back again.
 float pulse(float phase)
 {
@@ -86,7 +81,7 @@ float pulse(float phase)
 }  // namespace
 
 SatelliteGun::SatelliteGun(const Timing& timing, const char16_t* bodyName, const char16_t* ammoName)
-    : body(presentedTexture(bodyName)), ammo(presentedTexture(ammoName))
+    : body(findWeaponTexture(bodyName)), ammo(findWeaponTexture(ammoName))
 {
     setTiming(timing);
     ammoSprite.bSkipVisibility = true;
@@ -140,8 +135,7 @@ SatelliteMicrogun::SatelliteMicrogun() : SatelliteGun(MICROGUN, u"satelliteMicro
 {
     frameDurationValue.setValue(0.025f);
     muzzle.bSkipVisibility = true;
-    if (presents())
-        muzzle.pSkin = effects::findSkin(u"satelliteMicrogunMuzzle:0");
+    muzzle.pSkin = findWeaponSkin(u"satelliteMicrogunMuzzle:0");
 }
 
 int32_t SatelliteMicrogun::barrelOf(int32_t counter)
@@ -437,8 +431,7 @@ SatelliteRocket::SatelliteRocket()
     reloadValue.setValue(1.0f);
     for (Renderable& rocket : rockets) {
         rocket.bSkipVisibility = true;
-        if (presents())
-            rocket.pSkin = effects::findSkin(u"satelliteRocket:0");
+        rocket.pSkin = findWeaponSkin(u"satelliteRocket:0");
     }
 }
 

@@ -70,13 +70,20 @@ float viewAngle()
     return GameController::current()->viewAngle;
 }
 
+// The ship's picture needs both ships' frames and the flames.
+bool hasShipPictures()
+{
+    return findWeaponTexture(u"spaceshipClassic") && findWeaponTexture(u"spaceshipZadizav") &&
+           findWeaponTexture(u"exhaustSpaceship");
+}
+
 }  // namespace
 
 Wingman::Wingman()
 {
     bCountsForStats = false;
     bPrimary = false;
-    if (!weaponsPresented())
+    if (!hasShipPictures())
         return;
     visual = std::make_unique<SpaceshipVisual>();
     visual->setShipType(SpaceshipVisual::SHIP_SECOND);
