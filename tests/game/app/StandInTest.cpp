@@ -30,8 +30,7 @@ TEST(StandInTest, ListsTheStandInsStillPresent)
                    u"CutsceneSupernovaEnd",
                    u"CutsceneVexlingEnd",
                    u"CutsceneWingman",
-                   u"CutsceneZadIzavLeaves",
-                   u"Satellite"}));
+                   u"CutsceneZadIzavLeaves"}));
 }
 
 }  // namespace

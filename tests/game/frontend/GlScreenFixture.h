@@ -46,10 +46,12 @@ protected:
         Base::SetUp();
     }
 
-    // The engine goes while the display's settings are still there.
+    // The engine goes while the display's settings are still there; a
+    // test skipped without a display never started the game.
     void TearDown() override
     {
-        Base::TearDown();
+        if (this->engine->pOxaGraphics)
+            Base::TearDown();
         this->engine.reset();
     }
 
