@@ -53,3 +53,12 @@ shot 1.5 solo-game-firing
 xdotool mousemove 300 900
 shot 1.5 solo-game-flying
 xdotool keyup space
+# The game reads keys once a frame, and a frame of the sanitised build
+# outlasts a scripted tap: the key is held for a while.
+hold() {
+  xdotool keydown "$1" sleep 0.3 keyup "$1"
+}
+hold Escape
+shot 3 solo-game-paused
+hold Escape
+shot 3 solo-game-resumed

@@ -13,6 +13,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/cutscenes/OverlayStack.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "harness/StateHash.h"
@@ -222,12 +223,28 @@ bool HeadlessGame::everyoneJoined() const
 
 bool HeadlessGame::join(double seconds)
 {
-    for (double waited = 0; waited < seconds; waited += FRAME) {
+    for (double waited = 0; waited < seconds + OPENING_STORY_LIMIT; waited += FRAME) {
         step();
-        if (everyoneJoined())
+        if (!everyoneJoined()) {
+            if (waited >= seconds)
+                return false;
+        } else if (!playsOpeningStory()) {
             return true;
+        }
     }
     return false;
+}
+
+// A new game's first story, whichever star system it starts in, stands it
+// still once the first player is in; a resumed game opens none.
+bool HeadlessGame::playsOpeningStory() const
+{
+    const MyRootObject& root = *rootOf(*server);
+    const GameController& controller = *root.gameController;
+    if (controller.state == GameController::STATE_START
+        || (controller.state == GameController::STATE_RESUMING && !controller.bResumed))
+        return true;
+    return dynamic_cast<const OverlayStack*>(root.contextOverlay) != nullptr;
 }
 
 // A frame of the program: the engine's frame boundary, each computer's

@@ -71,6 +71,8 @@ class HeadlessGame {
 public:
     static constexpr double FRAME = 1.0 / 60;
     static constexpr int MAX_PLAYERS = 4;
+    // The star map between two systems is the longest opening story.
+    static constexpr double OPENING_STORY_LIMIT = 60;
 
     explicit HeadlessGame(const GameSetup& setup);
     // The game ends normally: the clients leave, then the host.
@@ -79,7 +81,9 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     // Runs frames until every client holds the game and every peer lists
-    // every player; false when that takes longer than the time limit.
+    // every player, then until the opening story of a new game has ended;
+    // false when joining takes longer than the time limit or the story
+    // longer than the longest one.
     bool join(double seconds = 10);
     void step(int frames = 1);
     // One frame; then the first difference between a client that has just
@@ -140,6 +144,7 @@ private:
     void addClient(int gameType, const std::u16string& name, size_t seat);
     Seat& addSeat();
     bool everyoneJoined() const;
+    bool playsOpeningStory() const;
     void tickClient(size_t index);
     void keepCallsBetweenFrames();
     void keepHostState();

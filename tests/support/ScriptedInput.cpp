@@ -127,7 +127,7 @@ void ScriptedInput::touchUp(int touchId, int x, int y)
 
 void ScriptedInput::type(char16_t unit)
 {
-    queue([=](OxaInput& input) { input.character = unit; });
+    queue([=](OxaInput& input) { input.feedCharacter(unit); });
 }
 
 void ScriptedInput::queue(std::function<void(OxaInput&)> event)
@@ -137,7 +137,7 @@ void ScriptedInput::queue(std::function<void(OxaInput&)> event)
 
 void ScriptedInput::runFrame()
 {
-    target->character = 0;
+    target->takeNextCharacter();
     for (const auto& event : pending)
         event(*target);
     pending.clear();

@@ -70,7 +70,7 @@ public:
     void touchUp(int touchId, int x, int y);
     void type(char16_t unit);
 
-    // Forgets the previous frame's typed character, as the end of every
+    // Moves on from the previous frame's typed character, as the end of every
     // engine frame does, delivers the pending events, lets the frame's time
     // pass and updates the input device, as a ticked frame does.
     void runFrame();

@@ -79,8 +79,10 @@ void galaxy(cairo_t* cr, const Frame& f)
         const Colour core = hex(0xFFE9C2), rim = hex(0x5B3BB8);
         return palette::space.mix(rim.mix(core, std::exp(-r * 9)), light);
     });
+    // As many stars to the area as a 512-pixel square with 260.
+    const int stars = int(260 * f.width * f.height / (512.0 * 512.0));
     Dice dice(5);
-    for (int i = 0; i < 260; ++i)
+    for (int i = 0; i < stars; ++i)
         glow(cr, dice.range(-f.width / 2, f.width / 2), dice.range(-f.height / 2, f.height / 2),
              dice.range(0.8, 2.5), palette::white.alpha(0.8), 0.3);
 }

@@ -325,7 +325,7 @@ void addGuiArt(ArtTable& t)
                     },
                     {}};
     t["ladder"] = {[](cairo_t* cr, const Frame& f) {
-                       for (int i = 0; i < 2; ++i) {
+                       for (int i = 0; i < int(f.width) / 32; ++i) {
                            roundedRectPath(cr, -f.width / 2 + 4 + i * 32, -2, 24, 4, 2);
                            setColour(cr, palette::white);
                            cairo_fill(cr);

@@ -307,7 +307,7 @@ void Oxa::frame(OxaBase* root)
         timer->wait();
     stampFrame(bTicking, &FrameTimings::waitEnd);
     if (input)
-        input->character = 0;
+        input->takeNextCharacter();
 
     if (bRestartGraphics) {
         OXA_ASSERT(oxaMode == MODE_OK);

@@ -51,7 +51,7 @@ OxaInput* input()
 void character(char16_t c)
 {
     if (OxaInput* device = input())
-        device->character = c;
+        device->feedCharacter(c);
 }
 
 void mouseButtonDown(int x, int y, int button)

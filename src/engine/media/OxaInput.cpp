@@ -348,6 +348,23 @@ bool OxaInput::wasMouseButtonReleased(int button) const
            previousMouseButtonDown[size_t(button)];
 }
 
+void OxaInput::feedCharacter(char16_t c)
+{
+    if (character == 0)
+        character = c;
+    else
+        waitingCharacters.push_back(c);
+}
+
+void OxaInput::takeNextCharacter()
+{
+    character = 0;
+    if (waitingCharacters.empty())
+        return;
+    character = waitingCharacters.front();
+    waitingCharacters.pop_front();
+}
+
 void OxaInput::feedMouseButtonDown(int x, int y, int button)
 {
     setInputMode(INPUT_MOUSE);

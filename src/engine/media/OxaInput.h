@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -140,6 +141,12 @@ public:
 
     // What the window's mouse and touch events do, in window client pixels.
     // They take effect in the next frame.
+    // A character typed in the window. Screens read one character a frame,
+    // so those typed faster wait for the following frames instead of
+    // overwriting each other.
+    void feedCharacter(char16_t c);
+    // At the end of a frame: the next waiting character, or none.
+    void takeNextCharacter();
     void feedMouseButtonDown(int x, int y, int button);
     void feedMouseButtonUp(int x, int y, int button);
     void feedMouseMove(int x, int y);
@@ -180,6 +187,7 @@ public:
     // The UTF-16 unit typed since the end of the previous frame, or 0; the
     // main loop clears it at the end of every frame.
     char16_t character = 0;
+    std::deque<char16_t> waitingCharacters;
     // The answers the screens take from this device.
     ScreenInput screenInput{*this};
     // Holds the pointer contacts; in no object tree.

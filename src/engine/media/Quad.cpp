@@ -4,6 +4,7 @@
 #include "engine/media/Renderable.h"
 #include "engine/media/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 
 OXA_REGISTER_CLASS(Quad, Skin);
@@ -52,6 +53,40 @@ void Quad::setSize(float w, float h)
             vertex.u = (xs[i] - uvOrigin.x) / float(pTexture->width);
             vertex.v = (-ys[i] - uvOrigin.y) / float(pTexture->height);
         }
+    }
+    vertexBuffer.upload();
+}
+
+void Quad::setSourceRightAnchor(const Quad& from)
+{
+    source = &from;
+    pTexture = from.pTexture;
+    region = from.region;
+    u0 = from.u0;
+    v0 = from.v0;
+    u1 = from.u1;
+    v1 = from.v1;
+    setSize(from.width, from.height);
+    setAlignment(6);
+}
+
+void Quad::setHorizontalCrop(float left, float right)
+{
+    OXA_ASSERT(source != nullptr);
+    const float w = source->width;
+    if (w <= 0)
+        return;
+    const float a = std::clamp(left, 0.0f, w);
+    const float b = std::clamp(right, 0.0f, w - a);
+    const float xLeft = -w / 2 + a;
+    const float xRight = w / 2 - b;
+    const float uLeft = u0 + (u1 - u0) * a / w;
+    const float uRight = u1 - (u1 - u0) * b / w;
+    const float xs[4] = {xLeft, xRight, xLeft, xRight};
+    const float us[4] = {uLeft, uRight, uLeft, uRight};
+    for (int i = 0; i < 4; ++i) {
+        vertexBuffer[i].x = xs[i];
+        vertexBuffer[i].u = us[i];
     }
     vertexBuffer.upload();
 }

@@ -22,6 +22,17 @@ public:
     // bWorldUV, coordinates that tile the texture in skin units).
     void setSize(float w, float h);
 
+    // Takes the source's texture and rectangle and puts the origin on the
+    // right edge, so that the picture trails behind its position.
+    void setSourceRightAnchor(const Quad& from);
+    // Hides the first `left` and the last `right` units of the source's
+    // width, moving edges and texture coordinates together so the picture
+    // neither slides nor squeezes; each is clamped to the width.
+    void setHorizontalCrop(float left, float right);
+
+    // The quad whose picture this one shows cropped; none for a plain quad.
+    const Quad* source = nullptr;
+
     // The texture repeats along the skin, with uvOrigin at texture
     // coordinate (0, 0).
     bool bWorldUV = false;

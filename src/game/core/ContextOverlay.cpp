@@ -7,7 +7,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInput.h"
 
-OXA_REGISTER_CLASS(ContextOverlay, Context);
+OXA_REGISTER_CLASS(ContextOverlay, ContextMenu);
 
 bool ContextOverlay::wasMenuKeyPressed()
 {
@@ -27,7 +27,7 @@ bool ContextOverlay::wasMenuKeyPressed()
 // early is forgotten.
 void ContextOverlay::tickContents(double time, double dt)
 {
-    Context::tickContents(time, dt);
+    ContextMenu::tickContents(time, dt);
     if (wasMenuKeyPressed())
         bCloseRequested = true;
     const auto* role = dynamic_cast<const NetRole*>(THEROLE);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/media/Context.h"
+#include "game/frontend/ContextMenu.h"
 
 // An in-game screen over the frozen game (the pause menu, the story pages).
 // The root object opens and closes it on every peer; the overlay asks the
 // host to close it when its player presses the menu key or when it has
-// finished.
-class ContextOverlay : public Context {
+// finished. It is a menu screen, so overlays with buttons work like menus.
+class ContextOverlay : public ContextMenu {
 public:
     OXA_DECLARE_CLASS()
 

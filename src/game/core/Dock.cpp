@@ -5,12 +5,54 @@
 #include "game/core/GameResources.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/weapons/Satellite.h"
 
 #include <cmath>
 
 OXA_REGISTER_CLASS(Dock, Renderable);
 OXA_REGISTER_RPC(Dock, local_construct, RuntimeClass::idOfName(u"Dock::local_construct"));
 OXA_REGISTER_RPC(Dock, local_setDisabled, RuntimeClass::idOfName(u"Dock::local_setDisabled"));
+OXA_REGISTER_RPC(Dock, local_dockSatellite, RuntimeClass::idOfName(u"Dock::local_dockSatellite"));
+
+Dock::~Dock()
+{
+    if (Satellite* held = getSatellite()) {
+        satellite.set(nullptr);
+        held->destroy();
+    }
+}
+
+Satellite* Dock::getSatellite() const
+{
+    return static_cast<Satellite*>(satellite.target);
+}
+
+bool Dock::accepts(const Satellite& candidate) const
+{
+    return !bDisabled && !getSatellite() && dockType == candidate.dockKind &&
+           (!parentDock || parentDock->getSatellite());
+}
+
+bool Dock::isDockable(Satellite* newSatellite) const
+{
+    return !newSatellite || !newSatellite->isDocked();
+}
+
+void Dock::local_dockSatellite(Satellite* newSatellite)
+{
+    OxaBase* freeList = GameController::current()->freeSatellites;
+    if (Satellite* held = getSatellite()) {
+        held->rpc_local_install(static_cast<Dock*>(nullptr));
+        freeList->rpc_local_addChild(held);
+    }
+    satellite.set(newSatellite);
+    if (!newSatellite)
+        return;
+    freeList->rpc_local_removeChild(newSatellite);
+    newSatellite->rpc_local_install(this);
+    if (owner)
+        owner->rpc_local_giveBonus(PlayerInfo::BONUS_SATELLITE, newSatellite->satelliteType);
+}
 
 void Dock::local_construct(int32_t type, PlayerInfo* player, Dock* parent, float x, float y)
 {
@@ -41,13 +83,39 @@ void Dock::tick(double time, double dt)
     const PlayerObject* ship = owner ? owner->getShip() : nullptr;
     if (!ship)
         return;
+    if (displayMode == DISPLAY_CHOSEN)
+        rotation.z += SPIN_RATE * float(dt);
+    follow(*ship);
+}
+
+void Dock::follow(const PlayerObject& ship)
+{
     const float angle = GameController::current()->viewAngle;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    position = ship->target + Vec3(offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0);
-    if (displayMode == DISPLAY_CHOSEN)
-        rotation.z += SPIN_RATE * float(dt);
+    position = ship.target + Vec3(offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0);
     updateVisuals();
+    Satellite* held = getSatellite();
+    if (!held)
+        return;
+    held->tick(time, dt);
+    if (held->bDead) {
+        satellite.set(nullptr);
+        held->destroy();
+    }
+}
+
+void Dock::render()
+{
+    Renderable::render();
+    if (Satellite* held = getSatellite())
+        held->render();
+}
+
+void Dock::netPostReplicate()
+{
+    if (const PlayerObject* ship = owner ? owner->getShip() : nullptr)
+        follow(*ship);
 }
 
 void Dock::netSerializeContents(Packet& packet)
@@ -58,6 +126,8 @@ void Dock::netSerializeContents(Packet& packet)
     packet.doObject(parentDock);
     packet.doFloat16(offset.x);
     packet.doFloat16(offset.y);
+    Satellite* held = getSatellite();
+    packet.doObject(held);
     packet.doInt(displayMode);
     packet.doBool(bDisabled);
     // A chosen dock spins on every peer: a joining player takes up its turn.
@@ -65,6 +135,7 @@ void Dock::netSerializeContents(Packet& packet)
     if (packet.bWriting)
         return;
     offset.z = 0;
+    satellite.set(held);
     if (displayMode < DISPLAY_HIDDEN || displayMode > DISPLAY_CHOSEN || !std::isfinite(rotation.z))
         packet.fail();
     else

@@ -1,28 +1,49 @@
 #pragma once
 
+#include "engine/base/Vec3.h"
 #include "engine/object/OxaBase.h"
-#include "game/app/StandIn.h"
 
+#include <cstdint>
 #include <deque>
 #include <string>
 
-// A list of text lines shown on the screen, newest last. As a stand-in it
-// keeps and logs the lines but draws nothing: no placement, wrapping or
-// fading yet.
+class FontQuad;
+
+// A list of log lines drawn on the screen, oldest first: the set-up steps of
+// the network screens and the system messages of a game. Each message is
+// word-wrapped to the list's width; the oldest lines give way to new ones,
+// and the list may fade out a while after the last message.
 class MessageViewer : public OxaBase {
 public:
     OXA_DECLARE_CLASS()
 
-    explicit MessageViewer(int maxLines);
+    explicit MessageViewer(int maxLines = 9);
 
-    // Logs the text as "> text" and appends it, dropping the oldest lines
-    // beyond the maximum.
+    // Logs the text as "> text", wraps it and appends every coloured run of
+    // every line as an entry of its own.
     void addMessage(const std::u16string& text);
 
-    const int maxLines;
-    std::deque<std::u16string> lines;
-    bool bHidden = false;
+    void tick(double time, double dt) override;
+    void render() override;
 
-    static StandIn standIn;
-    StandIn::Note note{standIn};
+    int wrapWidth;
+    int maxLines;
+    Vec3 position;
+    float lineStep;
+    uint32_t color = 0xFFFFFFFF;
+    int printFlags = 4;
+    // Seconds after the last message at which the list has faded out; 0
+    // keeps it.
+    double fadeTime = 0;
+    // The newest line stays at the position and older ones move up.
+    bool bGrowUp = false;
+    bool bDimOlder = false;
+    bool bHidden = false;
+    FontQuad* font;
+    std::deque<std::u16string> lines;
+    double lastMessageTime = 0;
+    float alpha = 1;
+
+private:
+    void append(const std::u16string& entry);
 };

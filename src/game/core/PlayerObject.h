@@ -108,6 +108,10 @@ private:
     GameController& controller() const;
     void createCircle();
     void createDocks();
+    // Shows the docks that could take the nearest free satellite; on the
+    // host the chosen one takes it once it is there.
+    void updateDocks();
+    void releaseSatellites();
     void tickHost();
     void tickDisplay(double dt);
     void tickHeat(double dt);
@@ -115,6 +119,7 @@ private:
     // The ship at its target, heading up the view; the picture where this
     // peer shows it.
     void place();
+    void placeDocks();
     Skin* pictureSkin() const;
     void enterFlyingIn();
     // The protection of a ship that enters the field.

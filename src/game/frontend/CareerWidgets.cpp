@@ -46,6 +46,7 @@ constexpr char16_t COUNT_GLYPH = u'\u000C';
 constexpr char16_t KEY_GLYPH = u'\u000F';
 constexpr float TEXT_BOX_WIDTH = 220;
 constexpr float PANEL_WIDTH = 240;
+constexpr FrameBorders PANEL_BORDERS{25, 50, 25, 25};
 constexpr float MEDAL_PANEL_HEIGHT = 320;
 constexpr float UNLOCKABLE_PANEL_HEIGHT = 280;
 constexpr float NAME_FIT = PANEL_WIDTH - 16;
@@ -175,7 +176,7 @@ Vec3 MedalRibbon::getAnchor(int index)
 MedalPanel::MedalPanel(const Vec3& at, int medal, int count, std::u16string name, std::u16string description)
     : count(count)
 {
-    pSkin = makeMenuFrame(u"gui-game-panel:0", PANEL_WIDTH, MEDAL_PANEL_HEIGHT);
+    pSkin = makeMenuFrame(u"gui-game-panel:0", PANEL_WIDTH, MEDAL_PANEL_HEIGHT, PANEL_BORDERS);
     bOwnsSkin = true;
     position = at;
     updateVisuals();
@@ -210,7 +211,7 @@ UnlockablePanel::UnlockablePanel(const Vec3& at, int unlockable, int cost, std::
                                  std::u16string description)
     : name(std::move(name)), description(std::move(description)), unlockable(unlockable), cost(cost)
 {
-    pSkin = makeMenuFrame(u"gui-game-panel:1", PANEL_WIDTH, UNLOCKABLE_PANEL_HEIGHT);
+    pSkin = makeMenuFrame(u"gui-game-panel:1", PANEL_WIDTH, UNLOCKABLE_PANEL_HEIGHT, PANEL_BORDERS);
     bOwnsSkin = true;
     position = at;
     updateVisuals();

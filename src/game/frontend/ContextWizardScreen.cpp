@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr int TITLE_FLAGS = 5 + 0x10;
+constexpr float MESSAGES_BELOW_TITLE = 70;
 constexpr int MESSAGE_LINES = 12;
 constexpr int SIDE_BUTTON_WIDTH = 160;
 constexpr float SIDE_BUTTON_INSET = 80;
@@ -43,6 +44,7 @@ ContextWizardScreen::ContextWizardScreen(std::optional<TextId> title)
     if (title)
         addChild(new MenuLabel({0, float(layoutTop), 0}, GLOBAL->fontLarge, WHITE, TITLE_FLAGS, text(*title)));
     messages = new MessageViewer(MESSAGE_LINES);
+    messages->position = {0, float(layoutTop) - MESSAGES_BELOW_TITLE, 0};
     addChild(messages);
     const float bottom = float(-layoutTop);
     const float side = float(layoutRight) - SIDE_BUTTON_INSET;

@@ -63,7 +63,8 @@ void StyledWidget::applyFrameTexture(const std::u16string& texture)
 {
     deleteFrames();
     for (size_t slot = 0; slot < frames.size(); ++slot)
-        frames[slot] = makeMenuFrame(texture + u":" + std::u16string(1, char16_t(u'0' + SLOT_SKINS[slot])), 0, 0);
+        frames[slot] = makeMenuFrame(texture + u":" + std::u16string(1, char16_t(u'0' + SLOT_SKINS[slot])), 0, 0,
+                                     {borders[0], borders[1], borders[2], borders[3]});
 }
 
 GUItheme::GUItheme(int controlHeight, int spacing, int frameWidth, int margin, FontQuad* font)

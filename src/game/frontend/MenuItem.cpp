@@ -8,7 +8,7 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
 #include "engine/media/PointerContact.h"
-#include "engine/media/Quad.h"
+#include "game/effects/FrameSkin.h"
 #include "engine/media/Sound.h"
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
@@ -64,22 +64,23 @@ MenuItem::MenuItem(const Vec3& at, std::u16string caption, std::u16string hint)
     setWidth(DEFAULT_WIDTH);
 }
 
-void MenuItem::setFrameTexture(const std::u16string& texture, int, int, int, int)
+void MenuItem::setFrameTexture(const std::u16string& texture, int left, int top, int bottom, int right)
 {
+    const FrameBorders borders{left, top, bottom, right};
     if (bOwnsSkin && pSkin)
         pSkin->destroy();
     if (highlightFrame.bOwnsSkin && highlightFrame.pSkin)
         highlightFrame.pSkin->destroy();
-    pSkin = makeMenuFrame(texture + u":0", 0, 0);
-    highlightFrame.pSkin = makeMenuFrame(texture + u":1", 0, 0);
+    pSkin = makeMenuFrame(texture + u":0", 0, 0, borders);
+    highlightFrame.pSkin = makeMenuFrame(texture + u":1", 0, 0, borders);
     bOwnsSkin = true;
     highlightFrame.bOwnsSkin = true;
 }
 
 void MenuItem::setWidth(int width)
 {
-    resizeMenuFrame(*static_cast<Quad*>(pSkin), float(width), 0);
-    resizeMenuFrame(*static_cast<Quad*>(highlightFrame.pSkin), float(width), 0);
+    resizeMenuFrame(*static_cast<FrameSkin*>(pSkin), float(width), 0);
+    resizeMenuFrame(*static_cast<FrameSkin*>(highlightFrame.pSkin), float(width), 0);
     updateVisuals();
     highlightFrame.updateVisuals();
 }

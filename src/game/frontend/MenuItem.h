@@ -30,7 +30,7 @@ public:
     virtual void activate();
 
     // Skin 0 of the texture frames the item, skin 1 the highlight.
-    void setFrameTexture(const std::u16string& texture, int left, int top, int right, int bottom);
+    void setFrameTexture(const std::u16string& texture, int left, int top, int bottom, int right);
     void setWidth(int width);
     // No mirroring here.
     void setPosition(const Vec3& at);

@@ -10,13 +10,15 @@ namespace {
 constexpr uint32_t TITLE_COLOUR = 0xFF8000FF;
 constexpr int CENTRED_MID = 0x14;
 constexpr float TITLE_DROP = 30;
+constexpr FrameBorders PANEL_BORDERS{25, 20, 20, 25};
 
 }  // namespace
 
 MenuPanel::MenuPanel(const Vec3& at, float width, float height, bool bAlternate, std::u16string title)
     : title(std::move(title))
 {
-    pSkin = makeMenuFrame(bAlternate ? u"gui-game-button:2" : u"gui-game-button:0", width, height);
+    pSkin = makeMenuFrame(bAlternate ? u"gui-game-button:2" : u"gui-game-button:0", width, height,
+                          PANEL_BORDERS);
     bOwnsSkin = true;
     position = at;
     updateVisuals();

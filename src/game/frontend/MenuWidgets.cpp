@@ -7,7 +7,7 @@
 #include "engine/media/Context.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaInput.h"
-#include "engine/media/Quad.h"
+#include "game/effects/FrameSkin.h"
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
@@ -23,6 +23,7 @@ namespace {
 
 constexpr float BAR_HEIGHT = 50;
 constexpr float HALF_BAR = BAR_HEIGHT / 2;
+constexpr FrameBorders BUTTON_BORDERS{25, 20, 20, 25};
 constexpr double HOVER_FADE_RATE = 4;
 constexpr uint32_t CAPTION_COLOUR = 0xFF8000FF;
 constexpr uint32_t GLYPH_BRIGHT = 0xFFBF80FF;
@@ -45,7 +46,8 @@ MenuGraphicButton::MenuGraphicButton(const Vec3& at, float width, float expanded
     : caption(std::move(caption)), expandedHeight(expandedHeight)
 {
     bHasInvXform = true;
-    pSkin = makeMenuFrame(bAlternate ? u"gui-game-button:2" : u"gui-game-button:0", width, BAR_HEIGHT);
+    pSkin = makeMenuFrame(bAlternate ? u"gui-game-button:2" : u"gui-game-button:0", width, BAR_HEIGHT,
+                          BUTTON_BORDERS);
     bOwnsSkin = true;
     position = at;
     if (OXA->language->isRightToLeft())
@@ -70,7 +72,7 @@ void MenuGraphicButton::expand()
 {
     bExpanded = true;
     position.y -= expandedHeight / 2 - HALF_BAR;
-    resizeMenuFrame(*static_cast<Quad*>(pSkin), 0, expandedHeight);
+    resizeMenuFrame(*static_cast<FrameSkin*>(pSkin), 0, expandedHeight);
     updateVisuals();
 }
 

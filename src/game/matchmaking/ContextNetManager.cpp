@@ -101,6 +101,7 @@ ContextNetManager::ContextNetManager(int gameType, bool bFriendsGame, bool bDoNo
            int(bDoNotMatch));
     bOwned = true;
     preObject = GLOBAL->starfieldBackground;
+    messageViewer->position = {0, float(layoutTop), 0};
     addChild(messageViewer);
     const float bottom = float(-layoutTop);
     cancelButton = sideButton({SIDE_BUTTON_INSET - float(layoutRight), bottom, 0}, TextId::CANCEL);

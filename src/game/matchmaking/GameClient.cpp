@@ -5,12 +5,17 @@
 #include "engine/base/Language.h"
 #include "engine/base/StringUtil.h"
 #include "engine/media/Context.h"
+#include "engine/media/EngineMedia.h"
+#include "engine/media/FontQuad.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/net/EngineNet.h"
 #include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
+#include "game/app/GameGlobal.h"
 #include "game/core/GameController.h"
 #include "game/core/MessageViewer.h"
 #include "game/core/MyRootObject.h"
+#include "game/effects/TextLine.h"
 #include "game/matchmaking/GameRoles.h"
 #include "game/matchmaking/NetManagerLink.h"
 
@@ -25,6 +30,27 @@ const GameClient* trafficRecorder = nullptr;
 const char16_t* text(TextId id)
 {
     return OXA_NET->language->getText(id);
+}
+
+constexpr double SYSTEM_MESSAGE_FADE = 4.0;
+constexpr int BOTTOM_RIGHT = 0x28;
+constexpr int BOTTOM_LEFT = 0x22;
+
+// System messages gather in the bottom corner on the reading side's far end,
+// newest at the bottom, and fade a few seconds after the last one.
+void placeSystemMessages(MessageViewer& viewer)
+{
+    const auto& graphics = *OXA_MEDIA->pOxaGraphics;
+    const bool bRightToLeft = isRightToLeft();
+    const float halfWidth = float(graphics.virtualWidth) / 2;
+    viewer.position = {bRightToLeft ? -halfWidth : halfWidth, -float(graphics.virtualHeight) / 2, 0};
+    viewer.printFlags = bRightToLeft ? BOTTOM_LEFT : BOTTOM_RIGHT;
+    viewer.bGrowUp = true;
+    viewer.bDimOlder = true;
+    viewer.fadeTime = SYSTEM_MESSAGE_FADE;
+    viewer.font = GLOBAL ? GLOBAL->fontSmall : nullptr;
+    if (viewer.font)
+        viewer.lineStep = -float(viewer.font->fontHeightScaled);
 }
 
 }  // namespace
@@ -42,6 +68,7 @@ GameClient::GameClient(int gameType, NetManagerLink* netManager, const std::u16s
     // Players on one computer see the game's own notices; connection
     // events would only distract.
     messageViewer->bHidden = gameType == GAME_LOCAL || gameType == GAME_TWO_PLAYERS;
+    placeSystemMessages(*messageViewer);
     messageContext->addChild(messageViewer);
 }
 

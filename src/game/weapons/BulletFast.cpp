@@ -1,8 +1,10 @@
 #include "game/weapons/BulletFast.h"
 
 #include "engine/base/EngineCore.h"
+#include "engine/media/Quad.h"
 #include "engine/media/Skin.h"
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 
 #include <algorithm>
@@ -48,7 +50,38 @@ void BulletFast::setKind(const FastShotKind& kind)
     bCropTail = kind.bCropTail;
     hitWidth = kind.hitWidth;
     streakScale = kind.streakScale;
-    setSkinNamed(kind.frame);
+    setStreak(kind.frame);
+}
+
+// The shot draws its own copy of the frame, anchored at the head, so that it
+// can crop the streak without touching the shared frame.
+void BulletFast::setStreak(const char16_t* frameName)
+{
+    if (bOwnsSkin) {
+        pSkin->destroy();
+        bOwnsSkin = false;
+    }
+    setSkinNamed(frameName);
+    const auto* frame = dynamic_cast<const Quad*>(pSkin);
+    if (!frame)
+        return;
+    auto* streak = new Quad;
+    streak->setSourceRightAnchor(*frame);
+    pSkin = streak;
+    bOwnsSkin = true;
+}
+
+// A young shot grows out of the muzzle and a shot that has hit shrinks into
+// its target: only the part of the streak that has flown past the muzzle and
+// not yet past the hit point shows.
+void BulletFast::cropStreak()
+{
+    auto* streak = bOwnsSkin ? dynamic_cast<Quad*>(pSkin) : nullptr;
+    if (!streak)
+        return;
+    const float tail = bCropTail ? frameWidth() - travelled / streakScale : 0;
+    const float head = bCropHead ? (travelled - hitDistance) / streakScale : 0;
+    streak->setHorizontalCrop(tail, head);
 }
 
 float BulletFast::frameWidth() const
@@ -82,6 +115,8 @@ void BulletFast::tick(double time, double dt)
                 testHits(dt);
         }
     }
+    if (!THEROLE->isServer())
+        cropStreak();
     Bullet::tick(time, dt);
 }
 

@@ -45,12 +45,15 @@ public:
     float travelled = 0;
     float speed = 0;
 
-protected:
-    void setKind(const FastShotKind& kind);
     // The streak frame's width, 0 without the picture.
     float frameWidth() const;
 
+protected:
+    void setKind(const FastShotKind& kind);
+
 private:
+    void setStreak(const char16_t* frameName);
+    void cropStreak();
     void testHits(double dt);
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Language.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -450,15 +451,20 @@ TEST_F(InputTest, PausingDropsTheContactsAndLetsGoOfTheButtons)
     EXPECT_EQ(in.mouseButtonLatch[0], 1);
 }
 
-TEST_F(InputTest, TheTypedCharacterLastsOneFrame)
+// A fast typist's letters can reach the window within one frame: none is
+// lost, each lasts one frame, in the order typed.
+TEST_F(InputTest, CharactersTypedWithinOneFrameArriveOneAFrameInOrder)
 {
     OxaInput& in = start();
     script.type(u'a');
     script.type(u'\u00e9');
-    script.runFrame();
-    EXPECT_EQ(in.character, u'\u00e9');
-    script.runFrame();
-    EXPECT_EQ(in.character, 0);
+    script.type(u'z');
+    std::u16string seen;
+    for (int frame = 0; frame < 4; ++frame) {
+        script.runFrame();
+        seen += in.character ? std::u16string(1, in.character) : u"-";
+    }
+    EXPECT_EQ(seen, u"a\u00e9z-");
 }
 
 }  // namespace

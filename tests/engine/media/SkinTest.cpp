@@ -57,6 +57,43 @@ TEST_F(SkinTest, TopLeftAlignedQuadHangsRightAndDownFromItsPosition)
     EXPECT_EQ(r.local2world(32, -16, 0), Vec3(164, 68, 0));
 }
 
+// A streak copied from a frame hangs behind its position and crops from
+// either end without sliding its picture: each edge keeps the texture
+// coordinate it had at that place on the whole frame.
+TEST_F(SkinTest, ARightAnchoredCopyCropsEitherEndWithItsTextureInPlace)
+{
+    const auto t = texture(64, 32);
+    const auto& frame = static_cast<Quad&>(*t->skins[0]);
+    Quad streak;
+    streak.setSourceRightAnchor(frame);
+    EXPECT_EQ(streak.width, 64);
+    EXPECT_EQ(streak.origin, Vec3(32, 0, 0)) << "the position is the right edge";
+    const float uSpan = frame.u1 - frame.u0;
+    struct Case {
+        float left, right;
+        float xLeft, xRight;
+    };
+    const Case cases[] = {
+        {0, 0, -32, 32},     // uncropped
+        {16, 0, -16, 32},    // a young shot: the tail still hidden
+        {0, 48, -32, -16},   // past a hit: the head hidden
+        {-5, 100, -32, -32}, // clamped to the frame, never inverted
+        {50, 50, 18, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        SCOPED_TRACE(c.right);
+        streak.setHorizontalCrop(c.left, c.right);
+        EXPECT_FLOAT_EQ(streak.vertexBuffer[0].x, c.xLeft);
+        EXPECT_FLOAT_EQ(streak.vertexBuffer[2].x, c.xLeft);
+        EXPECT_FLOAT_EQ(streak.vertexBuffer[1].x, c.xRight);
+        EXPECT_FLOAT_EQ(streak.vertexBuffer[3].x, c.xRight);
+        EXPECT_FLOAT_EQ(streak.vertexBuffer[0].u, frame.u0 + uSpan * (c.xLeft + 32) / 64);
+        EXPECT_FLOAT_EQ(streak.vertexBuffer[1].u, frame.u0 + uSpan * (c.xRight + 32) / 64);
+    }
+    EXPECT_EQ(streak.width, 64) << "the streak's size stays the frame's";
+}
+
 TEST_F(SkinTest, PointInsideIncludesTheLeftEdgeOnly)
 {
     Skin skin;

@@ -29,7 +29,9 @@ TEST(ContextOverlayTest, EscapeClosesAnOverlayOnlyOnceItIsOldEnough)
 {
     HeadlessGame game({.kind = GameSetup::Kind::SOLO});
     ASSERT_TRUE(game.join());
-    game.step(10);
+    for (int frame = 0; frame < 120 && (frame < 10 || isPaused(game.host())); ++frame)
+        game.step();
+    ASSERT_FALSE(isPaused(game.host())) << "the first story is over";
     press(game, KEY_ESCAPE);
     for (int frame = 0; frame < 30 && !isPaused(game.client(0)); ++frame)
         game.step();

@@ -25,6 +25,10 @@ namespace {
 
 using State = GameController::State;
 
+// Game seconds enough for the first star system's ten waves with its boss,
+// and the story on the way to the second system.
+constexpr double FIRST_SYSTEM_LIMIT = 300;
+
 GameController& controllerOf(const NetRole& role)
 {
     return *HeadlessGame::rootOf(role)->gameController;
@@ -48,12 +52,14 @@ struct Visit {
     int state;
     double seconds;
     int waveIndex;
+    // Of the seconds, those in which a story stood the game still.
+    double storySeconds = 0;
 };
 
 // Steps the game, noting each state the host's controller enters, until
 // the condition holds or the time runs out.
 template <class Done>
-std::vector<Visit> runUntil(HeadlessGame& game, Done done, double limit = 200)
+std::vector<Visit> runUntil(HeadlessGame& game, Done done, double limit = FIRST_SYSTEM_LIMIT)
 {
     std::vector<Visit> visits;
     const GameController& host = controllerOf(game.host());
@@ -62,6 +68,8 @@ std::vector<Visit> runUntil(HeadlessGame& game, Done done, double limit = 200)
     const double end = game.time + limit;
     while (game.time < end && !done()) {
         game.step();
+        if (!visits.empty() && HeadlessGame::rootOf(game.host())->contextOverlay)
+            visits.back().storySeconds += HeadlessGame::FRAME;
         if (host.state != last) {
             if (!visits.empty())
                 visits.back().seconds = game.time - entered;
@@ -143,11 +151,12 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
         EXPECT_EQ(visits[i].waveIndex, expected[i].waveIndex) << "visit " << i;
         // A delay ends on the first frame that reaches it.
         if (i > 0) {
-            EXPECT_NEAR(visits[i].seconds, expected[i].seconds, 2.5 * HeadlessGame::FRAME)
+            EXPECT_NEAR(visits[i].seconds - visits[i].storySeconds, expected[i].seconds, 2.5 * HeadlessGame::FRAME)
                 << "visit " << i << ", state " << visits[i].state;
         }
     }
 
+    EXPECT_GT(visits[visits.size() - 3].storySeconds, 16.0) << "the map to the second system played";
     ASSERT_EQ(banners.size(), 10u);
     EXPECT_EQ(banners.front(), "Wave 1");
     EXPECT_EQ(banners.back(), "Wave 10");
@@ -167,7 +176,7 @@ TEST(GameControllerTest, FourPeersAgreeThroughTheFirstStarSystem)
     // A client runs a moving formation a network tick behind the host, so the
     // peers are compared while no wave is being fought.
     int comparedWaves = 0;
-    while (!(host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER) && game.time < 200) {
+    while (!(host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER) && game.time < FIRST_SYSTEM_LIMIT) {
         shootDownTargets(game.host());
         if (host.state == State::STATE_SAVING && host.timeInState == 0) {
             ASSERT_EQ(game.runInAgreement(5), "") << "after wave " << host.waveIndex;

@@ -1,11 +1,13 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/base/Language.h"
-#include "engine/media/GlTestDisplay.h"
+#include "game/core/MessageViewer.h"
+#include "game/frontend/GlScreenFixture.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuEditBox.h"
 #include "game/frontend/MenuFixture.h"
 #include "game/frontend/MenuValueItems.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,53 +15,11 @@ namespace {
 
 constexpr uint32_t BLACK = 0xFF000000;
 
-int red(uint32_t argb)
-{
-    return int((argb >> 16) & 0xFF);
-}
+using pixel::blue;
+using pixel::green;
+using pixel::red;
 
-int green(uint32_t argb)
-{
-    return int((argb >> 8) & 0xFF);
-}
-
-int blue(uint32_t argb)
-{
-    return int(argb & 0xFF);
-}
-
-// The game loaded onto the OpenGL device in an 800 x 480 window, so that a
-// world point (x, y) of a menu is back-buffer pixel (400 + x, 240 - y).
-class MenuGlTest : public MenuTest {
-protected:
-    void SetUp() override
-    {
-        std::string error;
-        engine->pOxaGraphics = GlTestDisplay::openGraphics(glSettings, error);
-        if (!engine->pOxaGraphics)
-            GTEST_SKIP() << error;
-        MenuTest::SetUp();
-    }
-
-    // The engine goes while the display's settings are still there.
-    void TearDown() override
-    {
-        MenuTest::TearDown();
-        engine.reset();
-    }
-
-    std::vector<uint32_t> draw(Context& screen)
-    {
-        OxaGraphics& graphics = *engine->pOxaGraphics;
-        graphics.beginFrame();
-        screen.renderScreen();
-        std::vector<uint32_t> pixels(size_t(GlTestDisplay::WIDTH) * GlTestDisplay::HEIGHT);
-        graphics.device().readBackBuffer(pixels.data(), GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
-        return pixels;
-    }
-
-    MemoryIniFile glSettings{MemoryBuffer()};
-};
+using MenuGlTest = GlScreenTest<MenuTest>;
 
 struct Span {
     bool bLit = false;
@@ -151,6 +111,40 @@ TEST_F(MenuGlTest, EachKindOfItemLiesWhereItsLayoutPutsItInItsColours)
     EXPECT_TRUE(showsCaptionColour(pixels, -200, 50, -130, 70)) << "the check box's caption on its left";
     EXPECT_TRUE(showsCaptionColour(pixels, -70, -70, 0, -50)) << "the choice's caption on its right";
     EXPECT_TRUE(showsCaptionColour(pixels, 180, 160, 220, 180)) << "the value in the middle of its item";
+}
+
+// A list that grows up from the bottom right corner keeps its newest line
+// there, bright, with the older ones stacked above it at half brightness.
+TEST_F(MenuGlTest, AMessageListGrowsUpFromItsCornerAndDimsTheOlderLines)
+{
+    auto* menu = new ContextMenu;
+    menu->bOwned = true;
+    menu->clearColour = BLACK;
+    auto* viewer = new MessageViewer(4);
+    viewer->position = {390, -230, 0};
+    viewer->printFlags = 0x28;
+    viewer->bGrowUp = true;
+    viewer->bDimOlder = true;
+    menu->addChild(viewer);
+    for (const char16_t* line : {u"first", u"second", u"newest"})
+        viewer->addMessage(line);
+    show(menu);
+    const std::vector<uint32_t> pixels = draw(*menu);
+
+    const float step = -viewer->lineStep;
+    ASSERT_GT(step, 0);
+    int brightest[3] = {};
+    for (int line = 0; line < 3; ++line) {
+        const float bottom = -230 + float(line) * step;
+        for (float y = bottom + 2; y < bottom + step - 2; ++y)
+            for (float x = 200; x < 390; ++x)
+                brightest[line] = std::max(brightest[line], red(pixelAt(pixels, x, y)));
+    }
+    EXPECT_GT(brightest[0], 200) << "the newest line sits in the corner";
+    EXPECT_GT(brightest[1], 60) << "the older lines stand above it";
+    EXPECT_LT(brightest[1], 160) << "at half brightness";
+    EXPECT_GT(brightest[2], 60);
+    EXPECT_EQ(litSpan(pixels, 0, -390, 390).bLit, false) << "nothing drawn far above the list";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "WeaponsFixture.h"
 
+#include "engine/media/Skin.h"
 #include "game/weapons/BulletBeam.h"
 #include "game/weapons/BulletBolt.h"
 #include "game/weapons/BulletFast.h"
@@ -9,6 +10,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -115,6 +117,35 @@ TEST_F(BulletTest, AFastShotHitsOnlyTheNearerOfTwoCirclesAndEndsWhenItsTailHasPa
     game.step(1);
     EXPECT_TRUE(shots().empty());
     EXPECT_TRUE(far->hits.empty()) << "a spent shot hits nothing more";
+}
+
+// On a player's screen the streak grows out of the muzzle and shrinks into
+// what it hit; the host's copy is never drawn and keeps the whole frame.
+TEST_F(BulletTest, AFastShotsStreakShowsOnlyWhatHasFlownPastTheMuzzleAndNotPastTheHit)
+{
+    enemyAt(0, 0, 5);
+    auto* shot = fastShot<BulletMachineGun1>(0, -100, 600);
+    auto streakEdges = [](BulletFast& copy) {
+        auto& vertices = copy.pSkin->vertexBuffer;
+        return std::pair(vertices[0].x, vertices[1].x);
+    };
+    game.step(2);
+    BulletFast* seen = on(game.client(0), shot);
+    ASSERT_NE(seen, nullptr);
+    const float halfFrame = seen->frameWidth() / 2;
+    const float tail = seen->frameWidth() - seen->travelled;
+    ASSERT_GT(tail, 0) << "the streak is still longer than the way flown";
+    EXPECT_FLOAT_EQ(streakEdges(*seen).first, -halfFrame + tail);
+    EXPECT_FLOAT_EQ(streakEdges(*seen).second, halfFrame);
+    EXPECT_FLOAT_EQ(streakEdges(*shot).first, -halfFrame) << "the host's copy is whole";
+
+    game.step(10);
+    ASSERT_LT(seen->hitDistance, Bullet::NO_HIT);
+    const float pastHit = seen->travelled - seen->hitDistance;
+    ASSERT_GT(pastHit, 0);
+    ASSERT_LT(pastHit, seen->frameWidth());
+    EXPECT_FLOAT_EQ(streakEdges(*seen).first, -halfFrame);
+    EXPECT_FLOAT_EQ(streakEdges(*seen).second, halfFrame - pastHit) << "the head has gone into the target";
 }
 
 TEST_F(BulletTest, ASwarmMissileWaitsForItsPathThenHitsOnItAndShrinksIntoTheHit)

@@ -1,6 +1,6 @@
 #include "WeaponsFixture.h"
 
-#include "engine/media/Skin.h"
+#include "engine/media/Quad.h"
 #include "engine/object/ResourceManager.h"
 
 OXA_REGISTER_CLASS(TestEnemy, GameObject);
@@ -9,6 +9,7 @@ OXA_REGISTER_RPC(TestEnemy, local_place, RuntimeClass::idOfName(u"TestEnemy::loc
 namespace {
 
 constexpr int KEY_SPACE = 57;
+constexpr float FRAME_HEIGHT = 8;
 
 // The frames of the shots whose size decides their hits, as the game's
 // data lays them out.
@@ -50,8 +51,8 @@ void WeaponsTest::SetUp()
 {
     ASSERT_TRUE(game.join());
     for (const auto& frame : FRAMES) {
-        auto skin = std::make_unique<Skin>();
-        skin->width = frame.width;
+        auto skin = std::make_unique<Quad>();
+        skin->setSize(frame.width, FRAME_HEIGHT);
         OXA->resourceManager->addResource(skin.get(), frame.name);
         skins.push_back(std::move(skin));
     }

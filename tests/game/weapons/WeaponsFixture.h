@@ -47,7 +47,7 @@ public:
 };
 
 // A game whose host's player flies the real ship, alive and in the fight
-// once the fixture is set up, with plain skins standing in for the pictures
+// once the fixture is set up, with untextured frames standing in for the pictures
 // the shots look up. The ship sits where the game puts it; the tests place
 // their targets relative to it.
 class WeaponsTest : public ::testing::Test {

@@ -1,0 +1,48 @@
+#include "game/cutscenes/CutsceneResources.h"
+
+#include "engine/app/Oxa.h"
+#include "engine/media/Texture.h"
+#include "engine/media/Skin.h"
+#include "engine/object/ResourceManager.h"
+#include "game/app/GameGlobal.h"
+
+#include <algorithm>
+
+namespace cutscene {
+
+// The themes are made once loading has finished: a program that keeps
+// profiles alone has none of the pictures and sounds.
+bool hasGameData()
+{
+    return GLOBAL && GLOBAL->themeStandard;
+}
+
+OxaBase* findResource(const std::u16string& name)
+{
+    return OXA_OBJECTS->resourceManager->find(hasGameData(), name);
+}
+
+Texture* findTexture(const std::u16string& name)
+{
+    return static_cast<Texture*>(OXA_OBJECTS->resourceManager->find(hasGameData(), name));
+}
+
+Skin* findSkin(const std::u16string& name)
+{
+    return static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(hasGameData(), name));
+}
+
+Skin* frameOf(const Texture* texture, int frame)
+{
+    const int count = frameCount(texture);
+    if (count == 0)
+        return nullptr;
+    return texture->skins[size_t(std::clamp(frame, 0, count - 1))];
+}
+
+int frameCount(const Texture* texture)
+{
+    return texture ? int(texture->skins.size()) : 0;
+}
+
+}  // namespace cutscene

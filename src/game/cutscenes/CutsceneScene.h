@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/app/ContextBlender.h"
+#include "engine/base/Vec3.h"
+
+#include <string>
+
+class AnimatedText;
+class CutsceneShip;
+class ScreenFader;
+class SoundStream;
+
+// A story scene: a screen with its own clock and a gliding camera. A scene
+// class builds its props on the stage in its constructor and runs its
+// timeline in tickContents, calling this tickContents at the end so that the
+// stage and the subtitle line move on every frame. Scenes live only on the
+// peers that play a story stack and are never replicated.
+class CutsceneScene : public ContextBlender {
+public:
+    CutsceneScene();
+
+    // Starts the scene's music unless it plays already, so music carries on
+    // from scene to scene.
+    void enter(bool bFirst) override;
+
+    void showSubtitle(std::u16string_view text, double duration);
+    void sayFirst(bool bLeft, std::u16string_view text, double duration);
+    void saySecond(bool bLeft, std::u16string_view text, double duration);
+    void makeSpeechBubble(CutsceneShip* actor, bool bLeft, std::u16string_view text, double duration);
+    void addCameraMove(const Vec3& target, int curve, double duration);
+
+    // The screen fader of the program's screens; null in a game without a
+    // window.
+    static ScreenFader* screenFader();
+    // Fades to black at the fader's own pace.
+    static void fadeOut();
+
+    // Not owned: streams are shared resources.
+    SoundStream* music = nullptr;
+    OxaBase* stage = nullptr;
+    // Keeps the subtitles still while the scene camera moves.
+    Context* textLayer = nullptr;
+    CutsceneShip* firstActor = nullptr;
+    CutsceneShip* secondActor = nullptr;
+    AnimatedText* subtitleLine = nullptr;
+
+    // A bubble ends this far inside the edge of the view.
+    static constexpr float BUBBLE_MARGIN = 5;
+};
+
+// A scene played over the galaxy.
+class CutsceneGalaxyScene : public CutsceneScene {
+public:
+    CutsceneGalaxyScene();
+};

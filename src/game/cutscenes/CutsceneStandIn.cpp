@@ -1,0 +1,58 @@
+#include "game/cutscenes/CutsceneStandIn.h"
+
+#include "engine/base/ErrorManager.h"
+
+#include <array>
+
+namespace {
+
+#define KESTROV_SCENE_STAND_IN(scene) StandIn(u"" #scene, u"the story scene is not written yet: it ends at once.")
+
+std::array<StandIn, 22> records = {
+    KESTROV_SCENE_STAND_IN(CutsceneIntro1),
+    KESTROV_SCENE_STAND_IN(CutsceneIntro2),
+    KESTROV_SCENE_STAND_IN(CutsceneIntro3),
+    KESTROV_SCENE_STAND_IN(CutsceneIntro4),
+    KESTROV_SCENE_STAND_IN(CutsceneIntro5),
+    KESTROV_SCENE_STAND_IN(CutsceneIntro6),
+    KESTROV_SCENE_STAND_IN(CutsceneWingman),
+    KESTROV_SCENE_STAND_IN(CutsceneSplitUp),
+    KESTROV_SCENE_STAND_IN(CutsceneZadIzavLeaves),
+    KESTROV_SCENE_STAND_IN(CutsceneSpaceBurger),
+    KESTROV_SCENE_STAND_IN(CutsceneEggCity),
+    KESTROV_SCENE_STAND_IN(CutsceneEnterBlackHole),
+    KESTROV_SCENE_STAND_IN(CutsceneExitBlackHole),
+    KESTROV_SCENE_STAND_IN(CutsceneVexlingEnd),
+    KESTROV_SCENE_STAND_IN(CutsceneSupernova),
+    KESTROV_SCENE_STAND_IN(CutsceneSupernovaEnd),
+    KESTROV_SCENE_STAND_IN(CutsceneReturnToGromletGalaxy),
+    KESTROV_SCENE_STAND_IN(CutsceneBurgerHQIntro),
+    KESTROV_SCENE_STAND_IN(CutsceneBurgerHQ),
+    KESTROV_SCENE_STAND_IN(CutsceneMilkyWayIntro),
+    KESTROV_SCENE_STAND_IN(CutsceneMilkyWay),
+    KESTROV_SCENE_STAND_IN(CutsceneSolarSystem),
+};
+
+#undef KESTROV_SCENE_STAND_IN
+
+StandIn& recordOf(std::u16string_view name)
+{
+    for (StandIn& record : records) {
+        if (record.name == name)
+            return record;
+    }
+    OXA_FATAL(u"No stand-in for the scene '%s'.", std::u16string(name));
+}
+
+}  // namespace
+
+CutsceneStandIn::CutsceneStandIn(std::u16string_view name) : name(name)
+{
+    recordOf(name).noteUse();
+}
+
+void CutsceneStandIn::tickContents(double time, double dt)
+{
+    bFinished = true;
+    CutsceneScene::tickContents(time, dt);
+}

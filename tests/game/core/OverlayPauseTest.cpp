@@ -1,0 +1,137 @@
+#include "game/core/OverlayPause.h"
+
+#include "engine/net/NetHost.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/frontend/MenuButton.h"
+#include "game/frontend/MenuFixture.h"
+#include "game/matchmaking/ContextNetManager.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+
+namespace {
+
+constexpr int KEY_ESCAPE = 1;
+constexpr int KEY_PAUSE = 197;
+
+TEST(OverlayPauseTest, OnlyNetworkGamesAndPlaybacksShowThePlayersPointers)
+{
+    const struct {
+        int gameType;
+        bool bShown;
+    } cases[] = {{NetRole::GAME_LOCAL, false},
+                 {NetRole::GAME_TWO_PLAYERS, false},
+                 {NetRole::GAME_LAN, true},
+                 {NetRole::GAME_INTERNET, true},
+                 {NetRole::GAME_PLAYBACK, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(OverlayPause::showsPointers(c.gameType), c.bShown) << c.gameType;
+}
+
+// A solo game of the loaded program, started as the menus start it and
+// past its first story.
+class OverlayPauseGameTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        game = &show(new ContextNetManager(NetHost::GAME_LOCAL, false, false));
+        for (int frame = 0; frame < 60 * 60 && !isPlaying(); ++frame)
+            step();
+        ASSERT_TRUE(isPlaying());
+    }
+
+    void TearDown() override
+    {
+        if (screens().getTop() == game)
+            game->bFinished = true;
+        step(2);
+        MenuTest::TearDown();
+    }
+
+    MyRootObject* root() const { return game->client ? game->client->getGameRoot() : nullptr; }
+    MyRootObject* hostRoot() const { return game->server->getGameRoot(); }
+    OverlayPause* pause() const { return root() ? dynamic_cast<OverlayPause*>(root()->contextOverlay) : nullptr; }
+
+    bool isPlaying() const
+    {
+        return root() && root()->gameController->state > GameController::STATE_CHAPTER_INTRO
+               && !root()->contextOverlay;
+    }
+
+    void openPause(int key)
+    {
+        pressKey(key);
+        for (int frame = 0; frame < 30 && !pause(); ++frame)
+            step();
+        ASSERT_NE(pause(), nullptr);
+    }
+
+    void waitForClose()
+    {
+        for (int frame = 0; frame < 30 && root()->contextOverlay; ++frame)
+            step();
+    }
+
+    void clickOn(const MenuItem& item) { clickAt(item.position.x, item.position.y); }
+
+    ContextNetManager* game = nullptr;
+};
+
+// Escape is the game's own key: it pauses and resumes, and never asks
+// whether to leave the game.
+TEST_F(OverlayPauseGameTest, EscapePausesTheGameAndResumesIt)
+{
+    openPause(KEY_ESCAPE);
+    EXPECT_EQ(screens().getTop(), game) << "no question over the game";
+    EXPECT_NE(hostRoot()->contextOverlay, nullptr);
+    const double frozen = root()->gameController->time;
+    step(20);
+    EXPECT_EQ(root()->gameController->time, frozen) << "the game stands still";
+
+    pressKey(KEY_ESCAPE);
+    waitForClose();
+    EXPECT_EQ(root()->contextOverlay, nullptr);
+    EXPECT_EQ(hostRoot()->contextOverlay, nullptr);
+    EXPECT_EQ(screens().getTop(), game);
+    step(5);
+    EXPECT_GT(root()->gameController->time, frozen) << "the game goes on";
+}
+
+// The menu's buttons answer the mouse; resuming puts the pointer back where
+// it was when the game paused.
+TEST_F(OverlayPauseGameTest, ClickingResumeClosesTheMenuAndPutsThePointerBack)
+{
+    moveTo(120, -60);
+    step();
+    const Vec3 before = pointer();
+    openPause(KEY_PAUSE);
+    ASSERT_NE(pause()->resumeButton, nullptr);
+    step(10);
+    clickOn(*pause()->resumeButton);
+    waitForClose();
+    EXPECT_EQ(root()->contextOverlay, nullptr);
+    EXPECT_EQ(hostRoot()->contextOverlay, nullptr);
+    EXPECT_NEAR(pointer().x, before.x, 1);
+    EXPECT_NEAR(pointer().y, before.y, 1);
+}
+
+TEST_F(OverlayPauseGameTest, ClickingQuitEndsTheGame)
+{
+    openPause(KEY_ESCAPE);
+    step(10);
+    clickOn(*pause()->quitButton);
+    step(3);
+    EXPECT_NE(screens().getTop(), game) << "the game's screen went";
+}
+
+TEST_F(OverlayPauseGameTest, QuitPressedInTheFirstTenthOfASecondIsDropped)
+{
+    openPause(KEY_PAUSE);
+    pause()->quitButton->activated = true;
+    step();
+    EXPECT_FALSE(pause()->quitButton->activated);
+    EXPECT_EQ(game->client->quitReason, NetRole::QUIT_NONE);
+}
+
+}  // namespace

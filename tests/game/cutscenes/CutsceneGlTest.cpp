@@ -1,0 +1,114 @@
+#include "engine/media/GlTestDisplay.h"
+#include "engine/net/NetHost.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/OverlayPause.h"
+#include "game/cutscenes/CutsceneFixture.h"
+#include "game/cutscenes/CutsceneWorldMap.h"
+#include "game/frontend/GlScreenFixture.h"
+#include "game/matchmaking/ContextNetManager.h"
+#include "game/matchmaking/GameClient.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int KEY_PAUSE = 197;
+
+using pixel::blue;
+using pixel::green;
+using pixel::red;
+
+// The story and the pause menu drawn onto the OpenGL device in an 800 x 480
+// window. With KESTROV_SCREENSHOTS set to a folder, each picture is also
+// written there for a person to look at.
+class CutsceneGlTest : public GlScreenTest<CutsceneTest> {
+protected:
+    std::vector<uint32_t> drawScreens(const char* name)
+    {
+        std::vector<uint32_t> pixels = draw(screens());
+        save(name, pixels);
+        return pixels;
+    }
+
+    static void save(const char* name, const std::vector<uint32_t>& pixels)
+    {
+        const char* folder = std::getenv("KESTROV_SCREENSHOTS");
+        if (!folder)
+            return;
+        FILE* file = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fprintf(file, "P6\n%d %d\n255\n", GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
+        for (const uint32_t p : pixels) {
+            const unsigned char rgb[3] = {uint8_t(red(p)), uint8_t(green(p)), uint8_t(blue(p))};
+            std::fwrite(rgb, 1, 3, file);
+        }
+        std::fclose(file);
+    }
+
+    // Pixels of a colour: strong red and green over little blue.
+    static int countYellow(const std::vector<uint32_t>& pixels)
+    {
+        int count = 0;
+        for (const uint32_t p : pixels)
+            count += red(p) > 200 && green(p) > 150 && blue(p) < 90 ? 1 : 0;
+        return count;
+    }
+};
+
+// Halfway through a flight the yellow stops and names and the route drawn so
+// far are on the screen, and the galaxy fills it wherever the camera stands,
+// out to the ends of the route.
+TEST_F(CutsceneGlTest, TheMapShowsTheGalaxyTheStopsAndTheRoute)
+{
+    struct Leg {
+        int stop;
+        double at;
+        const char* picture;
+    };
+    for (const Leg& leg : {Leg{3, 8.0, "worldmap"}, Leg{9, 13.0, "worldmap-end"}}) {
+        SCOPED_TRACE(leg.stop);
+        auto& map = play(new CutsceneWorldMap(leg.stop, false, nullptr));
+        runTo(map, leg.at);
+        const std::vector<uint32_t> pixels = drawScreens(leg.picture);
+        EXPECT_GT(countYellow(pixels), 50) << "markers and names";
+        int black = 0;
+        for (const uint32_t p : pixels)
+            black += (p & 0xFFFFFF) == 0 ? 1 : 0;
+        EXPECT_LT(black, int(pixels.size()) / 100) << "the galaxy covers the screen";
+        map.bFinished = true;
+        step();
+    }
+}
+
+// The paused game stays visible behind the menu's panel.
+TEST_F(CutsceneGlTest, ThePauseMenuLiesOverThePausedGame)
+{
+    auto& game = show(new ContextNetManager(NetHost::GAME_LOCAL, false, false));
+    const auto paused = [&game] {
+        const MyRootObject* root = game.client ? game.client->getGameRoot() : nullptr;
+        return root ? dynamic_cast<OverlayPause*>(root->contextOverlay) : nullptr;
+    };
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        const MyRootObject* root = game.client ? game.client->getGameRoot() : nullptr;
+        if (root && root->gameController->state > GameController::STATE_CHAPTER_INTRO && !root->contextOverlay)
+            break;
+        step();
+    }
+    pressKey(KEY_PAUSE);
+    for (int frame = 0; frame < 30 && !paused(); ++frame)
+        step();
+    ASSERT_NE(paused(), nullptr);
+    step(30);
+    const std::vector<uint32_t> pixels = drawScreens("pause");
+    const uint32_t centre = pixels[size_t(240) * GlTestDisplay::WIDTH + 400];
+    const uint32_t outside = pixels[size_t(20) * GlTestDisplay::WIDTH + 20];
+    EXPECT_NE(centre & 0xFFFFFF, outside & 0xFFFFFF) << "the panel covers the middle";
+    game.bFinished = true;
+    step(2);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include "game/cutscenes/OverlayStack.h"
+
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/cutscenes/CutsceneStandIn.h"
+#include "game/cutscenes/CutsceneWorldMap.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int KEY_ESCAPE = 1;
+constexpr int KEY_SPACE = 57;
+// The first wave of the second star system: its chapter opens with the map
+// from the first system to the second.
+constexpr int SECOND_SYSTEM = 10;
+
+// Null before the peer holds the game.
+OverlayStack* storyOf(const NetRole& role)
+{
+    const MyRootObject* root = HeadlessGame::rootOf(role);
+    return root ? dynamic_cast<OverlayStack*>(root->contextOverlay) : nullptr;
+}
+
+std::string describe(const CutsceneScene& scene)
+{
+    if (const auto* story = dynamic_cast<const CutsceneStandIn*>(&scene))
+        return std::string(story->name.begin(), story->name.end());
+    const auto& map = dynamic_cast<const CutsceneWorldMap&>(scene);
+    return "map " + std::to_string(map.stop) + (map.bTumbling ? " tumbling" : "");
+}
+
+std::vector<std::string> describeScenes(const OverlayStack& stack)
+{
+    std::vector<std::string> names;
+    for (BasicLink* link = stack.scenes.firstChild; link; link = link->next)
+        names.push_back(describe(*static_cast<const CutsceneScene*>(link)));
+    return names;
+}
+
+// Runs until the story overlay has come and gone; false when it is still
+// open at the time limit.
+bool runUntilStoryEnds(HeadlessGame& game, double seconds)
+{
+    for (double waited = 0; waited < seconds; waited += HeadlessGame::FRAME) {
+        if (!HeadlessGame::rootOf(game.host())->contextOverlay)
+            return true;
+        game.step();
+    }
+    return false;
+}
+
+// A solo game that starts in the second star system, with the map playing:
+// joining would wait for its end.
+class SecondSystemStory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int frame = 0; frame < 600 && !storyOf(game.client(0)); ++frame)
+            game.step();
+        ASSERT_NE(storyOf(game.client(0)), nullptr);
+        game.step(2);
+    }
+
+    OverlayStack& story() { return *storyOf(game.client(0)); }
+
+    HeadlessGame game{{.kind = GameSetup::Kind::SOLO, .startWave = SECOND_SYSTEM}};
+};
+
+TEST(OverlayStackTest, EachStackBuildsItsScenesInPlayingOrderOnClientsOnly)
+{
+    const std::vector<std::vector<std::string>> expected = {
+        {"CutsceneIntro1", "CutsceneIntro2", "CutsceneIntro3", "CutsceneIntro4", "CutsceneIntro5", "CutsceneIntro6"},
+        {"map 0", "CutsceneWingman"},
+        {"map 1", "CutsceneSplitUp"},
+        {"CutsceneZadIzavLeaves", "map 2"},
+        {"map 3", "CutsceneSpaceBurger"},
+        {"map 4", "CutsceneEggCity"},
+        {"CutsceneEnterBlackHole", "map 5 tumbling", "CutsceneExitBlackHole"},
+        {"CutsceneVexlingEnd", "map 6 tumbling", "CutsceneSupernova"},
+        {"CutsceneSupernovaEnd", "map 7 tumbling", "CutsceneReturnToGromletGalaxy"},
+        {"CutsceneBurgerHQIntro", "map 8 tumbling", "CutsceneBurgerHQ"},
+        {"CutsceneMilkyWayIntro", "map 9 tumbling", "CutsceneMilkyWay"},
+        {"map 10", "CutsceneSolarSystem"},
+    };
+    HeadlessGame game({});
+    for (int32_t id = OverlayStack::FIRST_STACK; id <= OverlayStack::LAST_STACK; ++id) {
+        SCOPED_TRACE(id);
+        for (NetRole* peer : {static_cast<NetRole*>(&game.host()), static_cast<NetRole*>(&game.client(0))}) {
+            RoleScope scope(*peer);
+            OverlayStack stack;
+            stack.local_setStackId(id);
+            stack.netPostReplicate();
+            if (peer->isServer())
+                EXPECT_EQ(stack.scenes.firstChild, nullptr) << "the host plays no scene";
+            else
+                EXPECT_EQ(describeScenes(stack), expected[size_t(id - 1)]);
+        }
+    }
+}
+
+// The host's controller stands still while the first story plays on the
+// client, and goes on once the client has asked the host to close it.
+TEST(OverlayStackTest, ANewGameOpensTheFirstStoryAndGoesOnWhenItEnds)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
+    for (int frame = 0; frame < 600 && !(storyOf(game.host()) && storyOf(game.client(0))); ++frame)
+        game.step();
+    for (NetRole* peer : {static_cast<NetRole*>(&game.host()), static_cast<NetRole*>(&game.client(0))}) {
+        ASSERT_NE(storyOf(*peer), nullptr);
+        EXPECT_EQ(storyOf(*peer)->stackId, 1);
+    }
+    const GameController& host = *HeadlessGame::rootOf(game.host())->gameController;
+    EXPECT_EQ(host.state, GameController::STATE_CHAPTER_INTRO);
+    const double frozenAt = host.timeInState;
+    game.step(3);
+    EXPECT_EQ(host.timeInState, frozenAt);
+
+    ASSERT_TRUE(runUntilStoryEnds(game, 1.0));
+    ASSERT_TRUE(game.join());
+    for (NetRole* peer : game.peers())
+        EXPECT_EQ(HeadlessGame::rootOf(*peer)->contextOverlay, nullptr);
+    EXPECT_EQ(game.runInAgreement(60), "");
+    EXPECT_GT(host.state, GameController::STATE_CHAPTER_INTRO);
+}
+
+// A stack id that no stack has, from the host's call or its packet: the
+// clients play nothing and close the overlay; nothing ends the program.
+TEST(OverlayStackTest, AnUnknownStackIdClosesTheOverlayOnEveryPeer)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    ASSERT_TRUE(runUntilStoryEnds(game, 2.0));
+    for (const int32_t id : {0, 13, -1}) {
+        SCOPED_TRACE(id);
+        {
+            RoleScope scope(game.host());
+            auto* story = new OverlayStack;
+            GameController::registerNew(story);
+            story->rpc_local_setStackId(id);
+            story->rpc_local_netPostReplicate();
+            story->rpc_local_netPostInitialState();
+            HeadlessGame::rootOf(game.host())->rpc_local_setContextOverlay(story);
+        }
+        for (int frame = 0; frame < 30 && !storyOf(game.client(game.clientCount() - 1)); ++frame)
+            game.step();
+        for (int client = 0; client < game.clientCount(); ++client) {
+            ASSERT_NE(storyOf(game.client(client)), nullptr);
+            EXPECT_EQ(storyOf(game.client(client))->stackId, 0) << "the call was refused";
+            EXPECT_EQ(storyOf(game.client(client))->scenes.firstChild, nullptr);
+        }
+        ASSERT_TRUE(runUntilStoryEnds(game, 1.0));
+        for (NetRole* peer : game.peers())
+            EXPECT_EQ(HeadlessGame::rootOf(*peer)->contextOverlay, nullptr);
+    }
+}
+
+TEST_F(SecondSystemStory, AHeldFireSkipsNothingAndEachReleaseSkipsOnlyThePlayingScene)
+{
+    ASSERT_EQ(describeScenes(story()), (std::vector<std::string>{"map 0", "CutsceneWingman"}));
+    game.input(0).holdKey(KEY_SPACE);
+    game.step(30);
+    EXPECT_EQ(describeScenes(story()), (std::vector<std::string>{"map 0", "CutsceneWingman"}));
+    game.input(0).releaseKey(KEY_SPACE);
+    game.step();
+    EXPECT_EQ(describeScenes(story()), (std::vector<std::string>{"CutsceneWingman"}));
+    ASSERT_TRUE(runUntilStoryEnds(game, 1.0));
+    EXPECT_EQ(game.compareAll(), "");
+}
+
+TEST_F(SecondSystemStory, EscapeEndsTheWholeStackOnEveryPeer)
+{
+    game.step(10);
+    game.input(0).holdKey(KEY_ESCAPE);
+    game.step();
+    game.input(0).releaseKey(KEY_ESCAPE);
+    EXPECT_EQ(describeScenes(story()).front(), "map 0") << "the map was playing";
+    ASSERT_TRUE(runUntilStoryEnds(game, 0.2));
+    for (NetRole* peer : game.peers())
+        EXPECT_EQ(HeadlessGame::rootOf(*peer)->contextOverlay, nullptr);
+}
+
+// The map between the first two star systems plays its 16 s through, the
+// ship flying from the first stop to the second, and the game goes on.
+TEST_F(SecondSystemStory, TheMapFromTheFirstSystemToTheSecondPlaysThrough)
+{
+    auto& map = dynamic_cast<CutsceneWorldMap&>(*story().headScene());
+    const float start = map.stopDistances[0];
+    const float destination = map.stopDistances[1];
+    const GameController& host = *HeadlessGame::rootOf(game.host())->gameController;
+    std::vector<float> travelAt;
+    while (game.time < 30) {
+        game.step();
+        if (!storyOf(game.client(0)) || story().headScene() != &map)
+            break;
+        const int second = int(map.time);
+        if (second >= int(travelAt.size()))
+            travelAt.push_back(map.travel.value);
+    }
+    ASSERT_GE(travelAt.size(), 16u);
+    EXPECT_EQ(travelAt[3], start) << "looking at the map";
+    EXPECT_GT(travelAt[8], start);
+    EXPECT_LT(travelAt[8], destination);
+    EXPECT_FLOAT_EQ(travelAt[13], destination);
+    EXPECT_FLOAT_EQ(travelAt[15], destination);
+    EXPECT_EQ(host.state, GameController::STATE_CHAPTER_INTRO);
+    ASSERT_TRUE(runUntilStoryEnds(game, 1.0));
+    game.step(300);
+    EXPECT_EQ(game.compareAll(), "");
+    EXPECT_GE(host.state, GameController::STATE_CHAPTER_BANNER);
+    EXPECT_EQ(host.planet, 1);
+}
+
+}  // namespace
