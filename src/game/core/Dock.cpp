@@ -86,6 +86,14 @@ void Dock::tick(double time, double dt)
     if (displayMode == DISPLAY_CHOSEN)
         rotation.z += SPIN_RATE * float(dt);
     follow(*ship);
+    Satellite* held = getSatellite();
+    if (!held)
+        return;
+    held->tick(time, dt);
+    if (held->bDead) {
+        satellite.set(nullptr);
+        held->destroy();
+    }
 }
 
 void Dock::follow(const PlayerObject& ship)
@@ -95,14 +103,6 @@ void Dock::follow(const PlayerObject& ship)
     const float s = std::sin(angle);
     position = ship.target + Vec3(offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0);
     updateVisuals();
-    Satellite* held = getSatellite();
-    if (!held)
-        return;
-    held->tick(time, dt);
-    if (held->bDead) {
-        satellite.set(nullptr);
-        held->destroy();
-    }
 }
 
 void Dock::render()
