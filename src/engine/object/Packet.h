@@ -118,6 +118,9 @@ public:
     // that call alone.
     bool bMissingObjectsAsNull = false;
     bool bMissingObject = false;
+    // Written only to describe the state, never read: doubles that a writer
+    // narrows to what its reader gets are left as they are.
+    bool bDescribing = false;
 
 protected:
     // Moves the cursor over n bytes and returns where they start, or null
