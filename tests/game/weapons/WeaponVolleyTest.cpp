@@ -1,5 +1,6 @@
 #include "WeaponsFixture.h"
 
+#include "engine/object/Packet.h"
 #include "game/weapons/BulletSwarm.h"
 
 #include <cxxabi.h>
@@ -14,7 +15,8 @@
 
 namespace {
 
-constexpr float UP = std::numbers::pi_v<float> / 2;
+// Up as a call's 16-bit heading carries it: every peer fires at that.
+const float UP = halfToFloat(floatToHalf(std::numbers::pi_v<float> / 2));
 
 // One volley's projectiles as "class forward left turn" in the ship frame
 // of a ship at the origin facing up, in creation order.
@@ -44,11 +46,13 @@ protected:
         Vec3 at = shot.position;
         if (auto* missile = dynamic_cast<BulletSwarm*>(&shot))
             at = missile->startPosition;
+        const float forward = at.x * std::cos(UP) + at.y * std::sin(UP);
+        const float left = at.y * std::cos(UP) - at.x * std::sin(UP);
         char text[128];
         // Many shot classes are registered under a number, not their name.
         char* name = abi::__cxa_demangle(typeid(shot).name(), nullptr, nullptr, nullptr);
         std::snprintf(text, sizeof text, "%s %g %g %.4f", name,
-                      std::round(at.y * 100) / 100 + 0.0, std::round(-at.x * 100) / 100 + 0.0, shot.angle - UP);
+                      std::round(forward * 100) / 100 + 0.0, std::round(left * 100) / 100 + 0.0, shot.angle - UP);
         std::free(name);
         return text;
     }
