@@ -10,6 +10,7 @@
 #include "harness/HeadlessGame.h"
 #include "harness/ShootDown.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,7 +29,9 @@ constexpr float DANGER_RADIUS = 90.0f;
 // Items are fetched only this far above the ship's line.
 constexpr float FETCH_HEIGHT = 250.0f;
 // The ship's line, this far above the bottom of the play field.
-constexpr float LINE_ABOVE_BOTTOM = 60.0f;
+constexpr float LINE_ABOVE_BOTTOM = 40.0f;
+// Dodging never takes the ship higher than this above its line.
+constexpr float HIGHEST_ESCAPE = 120.0f;
 // Closer than this to the goal, a key stays released.
 constexpr float SLACK = 6.0f;
 // A missile when at least this many enemies are in the field, at most once
@@ -41,17 +44,25 @@ bool inside(const std::array<float, 4>& rect, const Vec3& p)
     return p.x >= rect[0] && p.x <= rect[2] && p.y <= rect[1] && p.y >= rect[3];
 }
 
-// Objects in the list that a player would see on screen.
 template <class Visit>
-void forEachOnScreen(const OxaBase* list, const std::array<float, 4>& rect, Visit visit)
+void forEachIn(const OxaBase* list, Visit visit)
 {
     if (!list)
         return;
     for (const BasicLink* link = list->firstChild; link; link = link->next) {
-        const auto* object = dynamic_cast<const GameObject*>(static_cast<const OxaBase*>(link));
-        if (object && inside(rect, object->position))
+        if (const auto* object = dynamic_cast<const GameObject*>(static_cast<const OxaBase*>(link)))
             visit(*object);
     }
+}
+
+// Objects in the list that a player would see on screen.
+template <class Visit>
+void forEachOnScreen(const OxaBase* list, const std::array<float, 4>& rect, Visit visit)
+{
+    forEachIn(list, [&](const GameObject& object) {
+        if (inside(rect, object.position))
+            visit(object);
+    });
 }
 
 }  // namespace
@@ -86,30 +97,36 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerObject& shi
     const Vec3 at = ship.position;
     Vec3 goal{at.x, rect[3] + LINE_ABOVE_BOTTOM, 0};
 
-    // Step away from the nearest threat: a shot or an enemy about to crash.
-    float nearestThreat = DANGER_RADIUS;
-    const Vec3* threat = nullptr;
-    const auto watch = [&](const GameObject& object) {
-        const float distance = (object.position - at).length();
-        if (distance < nearestThreat) {
-            nearestThreat = distance;
-            threat = &object.position;
-        }
+    // Away from everything close, the closer the harder: straight away from
+    // an enemy, sideways out of a shot's column.
+    Vec3 away{0, 0, 0};
+    const auto push = [&](const Vec3& from, bool bSideways) {
+        Vec3 off = at - from;
+        if (bSideways)
+            off.y = 0;
+        const float distance = off.length();
+        if (distance >= DANGER_RADIUS)
+            return;
+        const Vec3 direction = distance > 0 ? off * (1 / distance) : Vec3{1, 0, 0};
+        away = away + direction * ((DANGER_RADIUS - distance) / DANGER_RADIUS);
     };
-    forEachOnScreen(controller.enemyShots, rect, watch);
-    for (const Enemy* enemy : targetsInField(game.client(player)))
-        if (inside(rect, enemy->position))
-            watch(*enemy);
-    if (threat) {
-        const float side = threat->x > at.x ? -1.0f : 1.0f;
-        return {at.x + side * DANGER_RADIUS, goal.y, 0};
+    // Also what is just off the field: it may be half on it.
+    forEachIn(controller.enemyShots, [&](const GameObject& shot) { push(shot.position, true); });
+    const std::vector<Enemy*> targets = targetsInField(game.client(player));
+    for (const Enemy* enemy : targets)
+        push(enemy->position, false);
+    if (away.length() > 0) {
+        // Never far up into the crowd, where nothing can be shot.
+        Vec3 escape = at + away.normalized() * DANGER_RADIUS;
+        escape.y = std::min(escape.y, goal.y + HIGHEST_ESCAPE);
+        return escape;
     }
 
     // Fetch the nearest item that falls near the ship's line.
     float nearestItem = std::numeric_limits<float>::max();
     forEachOnScreen(controller.collectibles, rect, [&](const GameObject& item) {
         const float distance = (item.position - at).length();
-        if (item.position.y < at.y + FETCH_HEIGHT && distance < nearestItem) {
+        if (item.position.y < goal.y + FETCH_HEIGHT && distance < nearestItem) {
             nearestItem = distance;
             goal = item.position;
         }
@@ -119,7 +136,7 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerObject& shi
 
     // Slide under the enemy nearest across.
     float nearestEnemy = std::numeric_limits<float>::max();
-    for (const Enemy* enemy : targetsInField(game.client(player))) {
+    for (const Enemy* enemy : targets) {
         const float across = std::fabs(enemy->position.x - at.x);
         if (inside(rect, enemy->position) && across < nearestEnemy) {
             nearestEnemy = across;

@@ -33,6 +33,9 @@ struct Options {
     int seconds = 10;
     bool bCensus = false;
     bool bPilot = false;
+    // A disagreement is reported and the game goes on; the exit code still
+    // tells of it.
+    bool bPlayOn = false;
     // Stop at this wave index; none when negative.
     int untilWave = -1;
 };
@@ -41,7 +44,7 @@ void printUsage()
 {
     std::fprintf(stderr,
                  "usage: kestrov-headless [--players N] [--udp] [--seed S] [--wave W] [--seconds T] [--census]\n"
-                 "                        [--pilot] [--until-wave W]\n"
+                 "                        [--pilot] [--until-wave W] [--play-on]\n"
                  "  --players N  1 to 4: 1 plays solo, more play a host and a client per player\n"
                  "  --udp        real UDP on the loopback instead of the emulated local host\n"
                  "  --seed S     the seed of the engine's generator (default 1)\n"
@@ -49,7 +52,8 @@ void printUsage()
                  "  --seconds T  game time to play, at %d frames a second (default 10)\n"
                  "  --census     at the end, the host's replicated objects per class\n"
                  "  --pilot      every player is flown by the scripted pilot\n"
-                 "  --until-wave W  stop when the game reaches wave W or ends (--seconds still limits it)\n",
+                 "  --until-wave W  stop when the game reaches wave W or ends (--seconds still limits it)\n"
+                 "  --play-on    report the first disagreement and play on instead of stopping\n",
                  LAST_START_WAVE, FRAMES_PER_SECOND);
 }
 
@@ -86,6 +90,8 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.bCensus = true;
         else if (option == "--pilot")
             options.bPilot = true;
+        else if (option == "--play-on")
+            options.bPlayOn = true;
         else if (option == "--until-wave" && (value = number(0, LAST_START_WAVE)))
             options.untilWave = int(*value);
         else
@@ -141,16 +147,23 @@ int play(const Options& options)
         for (int frame = 0; frame < FRAMES_PER_SECOND && !reachedEnd(game, options.untilWave); ++frame) {
             for (Pilot& pilot : pilots)
                 pilot.fly();
-            const std::string difference = game.stepAndCompare();
-            if (!difference.empty()) {
-                std::printf("disagreement at network tick %d: %s\n", game.hostTicks, difference.c_str());
-                result = EXIT_DISAGREEMENT;
-                break;
+            // Once peers disagree, comparing again tells nothing new.
+            if (result == EXIT_DISAGREEMENT) {
+                game.step();
+                continue;
             }
+            const std::string difference = game.stepAndCompare();
+            if (difference.empty())
+                continue;
+            std::printf("disagreement at network tick %d: %s\n", game.hostTicks, difference.c_str());
+            result = EXIT_DISAGREEMENT;
+            if (!options.bPlayOn)
+                break;
         }
-        if (result != EXIT_SUCCESS)
+        if (result != EXIT_SUCCESS && !options.bPlayOn)
             break;
-        printHashes(second, game.comparedHashes);
+        if (result == EXIT_SUCCESS)
+            printHashes(second, game.comparedHashes);
     }
     if (options.bCensus) {
         for (const auto& [name, count] : countObjects(game.host()))

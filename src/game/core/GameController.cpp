@@ -247,6 +247,19 @@ void GameController::tickHost()
         if (auto* object = dynamic_cast<GameObject*>(enemy))
             object->rpc_local_setCollisionsOff(false);
     }
+    if ((state == STATE_WAVE_RUNNING || state == STATE_WAVE_CLEAR || state == STATE_SYSTEM_CLEAR) &&
+        everyPlayerOutOfLives())
+        rpc_local_gotoState(STATE_GAME_LOST, 0);
+}
+
+// Placeholders kept for absent players do not hold the game open.
+bool GameController::everyPlayerOutOfLives() const
+{
+    const std::vector<PlayerInfo*> players = static_cast<MyRootObject*>(THEROLE->root)->listPlayers();
+    const bool bAnyoneCounted = std::any_of(players.begin(), players.end(),
+                                            [](const PlayerInfo* player) { return !player->isPlaceholder(); });
+    return bAnyoneCounted && std::all_of(players.begin(), players.end(),
+                                         [](const PlayerInfo* player) { return player->bOutOfLives; });
 }
 
 // Only an enemy that is in no list may wait.

@@ -211,6 +211,7 @@ private:
     void updateRects();
     void tickViewAngle(double dt);
     void tickHost();
+    bool everyPlayerOutOfLives() const;
     void finishFight();
     void placeCameras(double duration);
     void consoleLine(const char16_t* function, const std::u16string& text) const;

@@ -203,6 +203,31 @@ TEST_F(PlayerGameTest, TheLastLifeEndsTheShipsPlay)
     }
 }
 
+// The game is lost in the frame in which the last player still flying
+// loses the last life, and not while anyone has a life left.
+TEST_F(PlayerGameTest, TheGameIsLostWhenEveryPlayerIsOutOfLives)
+{
+    using State = GameController::State;
+    start({.kind = Kind::NETWORK, .players = 2});
+    const GameController& controller = *HeadlessGame::rootOf(game->host())->gameController;
+    for (int frame = 0; frame < 30 * 60 && controller.state != State::STATE_WAVE_RUNNING; ++frame)
+        game->step();
+    ASSERT_EQ(controller.state, State::STATE_WAVE_RUNNING);
+    game->shipsOnlyWatch();
+    const auto loseLastLife = [&](int player) {
+        RoleScope scope(game->host());
+        hostPlayer(player).rpc_local_setLives(1);
+        hostShip(player).takeDamage(nullptr, 1, DAMAGE_SHOT, 0, 0, 0, nullptr);
+    };
+    loseLastLife(0);
+    game->step(90);
+    EXPECT_EQ(controller.state, State::STATE_WAVE_RUNNING);
+    loseLastLife(1);
+    game->step(90);
+    for (NetRole* peer : game->peers())
+        EXPECT_GE(HeadlessGame::rootOf(*peer)->gameController->state, State::STATE_GAME_LOST);
+}
+
 TEST_F(PlayerGameTest, AShipThatIsNotAliveIsNotHurt)
 {
     game = std::make_unique<HeadlessGame>(GameSetup{.kind = Kind::SOLO});
