@@ -5,12 +5,54 @@
 #include "game/core/GameResources.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/weapons/Satellite.h"
 
 #include <cmath>
 
 OXA_REGISTER_CLASS(Dock, Renderable);
 OXA_REGISTER_RPC(Dock, local_construct, RuntimeClass::idOfName(u"Dock::local_construct"));
 OXA_REGISTER_RPC(Dock, local_setDisabled, RuntimeClass::idOfName(u"Dock::local_setDisabled"));
+OXA_REGISTER_RPC(Dock, local_dockSatellite, RuntimeClass::idOfName(u"Dock::local_dockSatellite"));
+
+Dock::~Dock()
+{
+    if (Satellite* held = getSatellite()) {
+        satellite.set(nullptr);
+        held->destroy();
+    }
+}
+
+Satellite* Dock::getSatellite() const
+{
+    return static_cast<Satellite*>(satellite.target);
+}
+
+bool Dock::accepts(const Satellite& candidate) const
+{
+    return !bDisabled && !getSatellite() && dockType == candidate.dockKind &&
+           (!parentDock || parentDock->getSatellite());
+}
+
+bool Dock::isDockable(Satellite* newSatellite) const
+{
+    return !newSatellite || !newSatellite->isDocked();
+}
+
+void Dock::local_dockSatellite(Satellite* newSatellite)
+{
+    OxaBase* freeList = GameController::current()->freeSatellites;
+    if (Satellite* held = getSatellite()) {
+        held->rpc_local_install(static_cast<Dock*>(nullptr));
+        freeList->rpc_local_addChild(held);
+    }
+    satellite.set(newSatellite);
+    if (!newSatellite)
+        return;
+    freeList->rpc_local_removeChild(newSatellite);
+    newSatellite->rpc_local_install(this);
+    if (owner)
+        owner->rpc_local_giveBonus(PlayerInfo::BONUS_SATELLITE, newSatellite->satelliteType);
+}
 
 void Dock::local_construct(int32_t type, PlayerInfo* player, Dock* parent, float x, float y)
 {
@@ -48,6 +90,21 @@ void Dock::tick(double time, double dt)
     if (displayMode == DISPLAY_CHOSEN)
         rotation.z += SPIN_RATE * float(dt);
     updateVisuals();
+    Satellite* held = getSatellite();
+    if (!held)
+        return;
+    held->tick(time, dt);
+    if (held->bDead) {
+        satellite.set(nullptr);
+        held->destroy();
+    }
+}
+
+void Dock::render()
+{
+    Renderable::render();
+    if (Satellite* held = getSatellite())
+        held->render();
 }
 
 void Dock::netSerializeContents(Packet& packet)
@@ -58,11 +115,14 @@ void Dock::netSerializeContents(Packet& packet)
     packet.doObject(parentDock);
     packet.doFloat16(offset.x);
     packet.doFloat16(offset.y);
+    Satellite* held = getSatellite();
+    packet.doObject(held);
     packet.doInt(displayMode);
     packet.doBool(bDisabled);
     if (packet.bWriting)
         return;
     offset.z = 0;
+    satellite.set(held);
     if (displayMode < DISPLAY_HIDDEN || displayMode > DISPLAY_CHOSEN)
         packet.fail();
     else

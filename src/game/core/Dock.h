@@ -2,15 +2,18 @@
 
 #include "engine/base/Vec3.h"
 #include "engine/media/Renderable.h"
+#include "engine/object/OxaBaseRef.h"
 
 #include <cstdint>
 
 class Packet;
 class PlayerInfo;
+class Satellite;
 
 // A mounting point for a satellite on a player's ship: it follows the ship
-// at a fixed offset that turns with the view, and shows itself only while a
-// matching free satellite is near.
+// at a fixed offset that turns with the view, shows itself only while a
+// matching free satellite is near, and ticks, draws and ends the satellite
+// it holds.
 class Dock : public Renderable {
 public:
     OXA_DECLARE_CLASS()
@@ -22,25 +25,41 @@ public:
     };
     // The kind of satellite that the ship's docks take.
     static constexpr int32_t SHIP_DOCK = 1;
+    // A satellite this near the dock's centre is caught: half the dock
+    // picture's width, fixed so that a host without pictures decides alike.
+    static constexpr float CATCH_RADIUS = 24.0f;
     // Radians per second of a chosen dock's spin.
     static constexpr float SPIN_RATE = 2.0f;
 
+    ~Dock() override;
+
     void tick(double time, double dt) override;
+    void render() override;
     void netSerializeContents(Packet& packet) override;
 
     // The offset is in the ship's own space: x along the heading, y to its
     // left.
     virtual void local_construct(int32_t type, PlayerInfo* player, Dock* parent, float x, float y);
     void local_setDisabled(bool flag);
+    // Null releases the one it holds back into the field.
+    void local_dockSatellite(Satellite* newSatellite);
+    // A satellite from a peer must be free.
+    bool isDockable(Satellite* newSatellite) const;
     OXA_RPC(Dock, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Dock, local_setDisabled, RPC::EVERY_PEER)
+    OXA_RPC(Dock, local_dockSatellite, RPC::EVERY_PEER, &Dock::isDockable)
 
     void setDisplayMode(int32_t mode);
+    Satellite* getSatellite() const;
+    // Free, enabled, of the satellite's kind, and its parent dock (if any)
+    // holds one.
+    bool accepts(const Satellite& candidate) const;
 
     int32_t dockType = SHIP_DOCK;
     PlayerInfo* owner = nullptr;
     Dock* parentDock = nullptr;
     Vec3 offset;
+    OxaBaseRef satellite{this};
     int32_t displayMode = DISPLAY_HIDDEN;
     bool bDisabled = false;
 };

@@ -20,7 +20,9 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/Wave.h"
 #include "game/core/WaveSchedule.h"
+#include "game/core/PlayerInput.h"
 #include "game/effects/PlanetData.h"
+#include "game/weapons/Wingman.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +38,15 @@ OXA_REGISTER_RPC(GameController, local_setMusic, RuntimeClass::idOfName(u"GameCo
 OXA_REGISTER_RPC(GameController, local_fadeOutMusic, RuntimeClass::idOfName(u"GameController::local_fadeOutMusic"));
 OXA_REGISTER_RPC(GameController, local_queueEnemy, RuntimeClass::idOfName(u"GameController::local_queueEnemy"));
 OXA_REGISTER_RPC(GameController, local_setViewAngle, RuntimeClass::idOfName(u"GameController::local_setViewAngle"));
+OXA_REGISTER_RPC(GameController, local_createWingman, RuntimeClass::idOfName(u"GameController::local_createWingman"));
+OXA_REGISTER_RPC(GameController, local_destroyWingman,
+                 RuntimeClass::idOfName(u"GameController::local_destroyWingman"));
 
 namespace {
 
 constexpr double ZOOM_OUT_FACTOR = 2.0;
+// The star system at whose start a wingman joins a solo game.
+constexpr int32_t WINGMAN_PLANET = 1;
 constexpr int32_t KEY_F1 = 0x3B;
 // Rates of the view changes, shares of the way per second.
 constexpr float CHAPTER_VIEW_RATE = 0.25f;
@@ -112,6 +119,8 @@ ProfileData* hostProfile()
 
 GameController::~GameController()
 {
+    if (wingman)
+        wingman->destroy();
     if (currentWave)
         currentWave->destroy();
     if (pendingEnemies)
@@ -139,6 +148,7 @@ void GameController::registerNew(OxaBase* object)
 
 void GameController::local_construct()
 {
+    bWingmanAllowed = currentRole().gameType == NetRole::GAME_LOCAL && playerSettings().bAllowWingman;
     local_setWave(0);
     blenderContext = new ContextBlender;
     registerNew(blenderContext);
@@ -371,6 +381,7 @@ void GameController::local_onStateChange()
 
 void GameController::enterChapterIntro()
 {
+    local_destroyWingman();
     playerShots->rpc_local_deleteAllChildren();
     local_setZoom(1.0f, CHAPTER_VIEW_RATE);
     local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
@@ -382,6 +393,8 @@ void GameController::enterChapterBanner()
     rpc_local_setMessage(MESSENGER_LINE1, 0, formatString(languageText(int32_t(TextId::CHAPTERX)), planet + 1), 3.0f);
     rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::PLANETNAME0) + planet, u"", 3.0f);
     rpc_local_setMusic(PlanetData::getPlanetMusic(planet));
+    if (planet == WINGMAN_PLANET)
+        local_createWingman();
     rpc_local_gotoState(STATE_WAVE_SETUP, 4.0);
 }
 
@@ -616,6 +629,7 @@ void GameController::netSerializeContents(Packet& packet)
     for (OxaBase** list : {&enemyShots, &collectibles, &lowerEffects, &sharedPaths, &enemies, &playerShots,
                            &middleEffects, &wingmen, &freeSatellites, &ships, &upperEffects})
         packet.doPointer2(*list);
+    packet.doObject(wingman);
     packet.doObject(currentWave);
     packet.doFloat(zoom);
     packet.doFloat(viewAngleTarget);
@@ -677,4 +691,28 @@ bool GameController::resumeFrom(Packet& savegame)
     rpc_local_setState(STATE_RESUMING);
     rpc_local_gotoState(STATE_CHAPTER_BANNER, 3.0);
     return true;
+}
+
+void GameController::local_createWingman()
+{
+    if (wingman || !bWingmanAllowed)
+        return;
+    PlayerInfo* player = static_cast<MyRootObject*>(THEROLE->root)->findRandomPlayerInfo();
+    if (!player)
+        return;
+    wingman = new Wingman;
+    registerNew(wingman);
+    wingman->rpc_local_construct(player);
+    wingman->rpc_local_netPostReplicate();
+    wingman->rpc_local_netPostInitialState();
+    wingmen->rpc_local_addChild(wingman);
+}
+
+void GameController::local_destroyWingman()
+{
+    if (!wingman)
+        return;
+    Wingman* leaving = wingman;
+    wingman = nullptr;
+    leaving->destroy();
 }

@@ -12,6 +12,7 @@
 class ContextHUD;
 class GameObject;
 class Wave;
+class Wingman;
 
 // The screen of a running game and the owner of everything that flies in
 // it: the campaign position, the current wave, the object lists, the field
@@ -120,6 +121,10 @@ public:
     void local_fadeOutMusic(float seconds);
     void local_setZoom(float newZoom, float rate);
     void local_setViewAngle(float angle, float rate);
+    // A companion ship for a player drawn from the shared generator, when a
+    // wingman is allowed and none flies yet.
+    void local_createWingman();
+    void local_destroyWingman();
     // The enemy joins the enemy list at the host's next tick, its
     // collisions off until then.
     void local_queueEnemy(GameObject* enemy);
@@ -134,6 +139,8 @@ public:
     OXA_RPC(GameController, local_fadeOutMusic, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_queueEnemy, RPC::EVERY_PEER, &GameController::isQueueableEnemy)
     OXA_RPC(GameController, local_setViewAngle, RPC::EVERY_PEER)
+    OXA_RPC(GameController, local_createWingman, RPC::EVERY_PEER)
+    OXA_RPC(GameController, local_destroyWingman, RPC::EVERY_PEER)
 
     // The play-field layer: every object list is its child.
     ContextBlender* blenderContext = nullptr;
@@ -149,6 +156,8 @@ public:
     // Added by each peer on its own, never replicated.
     OxaBase* middleEffects = nullptr;
     OxaBase* wingmen = nullptr;
+    // The one wingman of a solo game, in the wingmen list.
+    Wingman* wingman = nullptr;
     OxaBase* freeSatellites = nullptr;
     OxaBase* ships = nullptr;
     OxaBase* upperEffects = nullptr;

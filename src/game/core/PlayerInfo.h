@@ -54,6 +54,8 @@ public:
         BONUS_SATELLITE = 13,
         BONUS_COUNT = 14,
     };
+    // The satellite types a satellite bonus may name.
+    static constexpr int32_t SATELLITE_TYPES = 4;
 
     PlayerInfo();
     // The ship goes with its player.
@@ -82,7 +84,11 @@ public:
     bool isValidConstruct(uint32_t, int32_t id, const std::u16string& name) const;
     bool isValidPeer(uint32_t, const std::u16string& name) const { return name.size() <= MAX_NAME; }
     bool isShortChat(const std::u16string& text) const { return text.size() <= MAX_CHAT; }
-    bool isKnownBonus(int32_t type, int32_t) const { return type >= 0 && type < BONUS_COUNT; }
+    // A satellite bonus names one of the satellite types.
+    bool isKnownBonus(int32_t type, int32_t value) const
+    {
+        return type >= 0 && type < BONUS_COUNT && (type != BONUS_SATELLITE || (value >= 0 && value < SATELLITE_TYPES));
+    }
     OXA_RPC(PlayerInfo, local_construct, RPC::EVERY_PEER, &PlayerInfo::isValidConstruct)
     OXA_RPC(PlayerInfo, local_assignPeer, RPC::EVERY_PEER, &PlayerInfo::isValidPeer)
     OXA_RPC(PlayerInfo, server_setInput, RPC::CLIENT_REQUEST)

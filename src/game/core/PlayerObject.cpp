@@ -13,6 +13,8 @@
 #include "game/core/PlayerInfo.h"
 #include "game/weapons/Addon.h"
 #include "game/weapons/AddonHalo.h"
+#include "game/weapons/Presentation.h"
+#include "game/weapons/Satellite.h"
 #include "game/weapons/SuperWeapon.h"
 #include "game/weapons/Weapon.h"
 
@@ -214,9 +216,86 @@ void PlayerObject::tick(double time, double dt)
     place();
     recoil.tick(time, dt);
     tickHeat(dt);
-    for (OxaBase* part : {addons, docks, static_cast<OxaBase*>(weapon), static_cast<OxaBase*>(superWeapon)}) {
+    if (addons)
+        addons->tick(time, dt);
+    updateDocks();
+    for (OxaBase* part : {docks, static_cast<OxaBase*>(weapon), static_cast<OxaBase*>(superWeapon)}) {
         if (part)
             part->tick(time, dt);
+    }
+}
+
+namespace {
+
+constexpr float PICK_UP_RANGE_SQUARED = 22500.0f;
+
+Dock* asDock(BasicLink* link)
+{
+    return static_cast<Dock*>(static_cast<OxaBase*>(link));
+}
+
+// The nearest dock that would take the satellite, and its squared
+// distance.
+Dock* findDockFor(const OxaBase& docks, const Satellite& satellite, float& best)
+{
+    Dock* found = nullptr;
+    for (BasicLink* link = docks.firstChild; link; link = link->next) {
+        Dock* dock = asDock(link);
+        const float distance = (dock->position - satellite.position).lengthSquared();
+        if (dock->accepts(satellite) && (!found || distance < best)) {
+            found = dock;
+            best = distance;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+// The hints are drawn only where the game is shown; the host alone decides
+// the catch.
+void PlayerObject::updateDocks()
+{
+    if (!docks)
+        return;
+    const bool bShown = weaponsPresented();
+    for (BasicLink* link = docks->firstChild; link && bShown; link = link->next)
+        asDock(link)->setDisplayMode(Dock::DISPLAY_HIDDEN);
+    if (state != STATE_ALIVE)
+        return;
+    Satellite* chosen = nullptr;
+    float nearest = PICK_UP_RANGE_SQUARED;
+    for (BasicLink* link = controller().freeSatellites->firstChild; link; link = link->next) {
+        auto* satellite = dynamic_cast<Satellite*>(static_cast<OxaBase*>(link));
+        float distance = 0;
+        if (satellite && !link->bDead && findDockFor(*docks, *satellite, distance) && distance < nearest) {
+            chosen = satellite;
+            nearest = distance;
+        }
+    }
+    if (!chosen)
+        return;
+    float distance = 0;
+    Dock* target = findDockFor(*docks, *chosen, distance);
+    for (BasicLink* link = docks->firstChild; link && bShown; link = link->next) {
+        Dock* dock = asDock(link);
+        if (dock->accepts(*chosen))
+            dock->setDisplayMode(dock == target ? Dock::DISPLAY_CHOSEN : Dock::DISPLAY_AVAILABLE);
+    }
+    ServerOnlyGuard guard;
+    if (guard.bSkip || distance >= Dock::CATCH_RADIUS * Dock::CATCH_RADIUS)
+        return;
+    // Every peer starts the satellite's blend into the dock from where the
+    // host caught it.
+    chosen->rpc_local_setMotion(chosen->position.x, chosen->position.y, chosen->velocity.x, chosen->velocity.y);
+    target->rpc_local_dockSatellite(chosen);
+}
+
+void PlayerObject::releaseSatellites()
+{
+    for (BasicLink* link = docks ? docks->firstChild : nullptr; link; link = link->next) {
+        if (asDock(link)->getSatellite())
+            asDock(link)->rpc_local_dockSatellite(static_cast<Satellite*>(nullptr));
     }
 }
 
@@ -498,6 +577,7 @@ void PlayerObject::addHalo()
 void PlayerObject::enterDying()
 {
     addons->rpc_local_deleteAllChildren();
+    releaseSatellites();
     setCirclesActive(false);
     if (weapon)
         local_installWeapon(weapon->typeId, powerAfterDeath(weapon->getPowerLevel()));

@@ -108,6 +108,10 @@ private:
     GameController& controller() const;
     void createCircle();
     void createDocks();
+    // Shows the docks that could take the nearest free satellite; on the
+    // host the chosen one takes it once it is there.
+    void updateDocks();
+    void releaseSatellites();
     void tickHost();
     void tickDisplay(double dt);
     void tickHeat(double dt);

@@ -1,12 +1,17 @@
 #include "game/enemies/Bomb.h"
 
 #include "engine/media/Skin.h"
+#include "engine/object/ExecutionGuard.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/ExpandingRing.h"
+#include "game/weapons/Presentation.h"
+#include "game/weapons/Shockwave.h"
 
 OXA_REGISTER_CLASS_ID(Bomb, 0x002617A0, Enemy);
 OXA_REGISTER_RPC(Bomb, local_construct, 0xAB4A2708);
@@ -29,6 +34,23 @@ void Bomb::local_construct(float newBlastRadius)
     circle->rpc_local_construct(static_cast<GameObject*>(this), 0.0f, 0.0f, RADIUS);
     circle->rpc_local_netPostReplicate();
     circle->rpc_local_netPostInitialState();
+}
+
+// A killer without a player makes only the ring and the sound.
+void Bomb::local_onDeath(OxaBase* killer)
+{
+    Enemy::local_onDeath(killer);
+    {
+        ServerOnlyGuard guard;
+        const auto* shot = dynamic_cast<GameObject*>(killer);
+        if (!guard.bSkip && shot && shot->playerOwnerOrNull())
+            Shockwave::server_create(shot->playerOwnerOrNull(), position, {blastRadius, 2000, 200, 32, 1.0});
+    }
+    if (!weaponsPresented())
+        return;
+    effects::spawnEffect<ExpandingRing>(GameController::current()->upperEffects, effects::findSkin(u"ringC:0"), position,
+                                        0xFFFF8000, blastRadius, 0.5, 1.0);
+    playWeaponSound(u"explosionMissile", 1.0f + 0.25f * effects::randomUnit());
 }
 
 void Bomb::tick(double time, double dt)

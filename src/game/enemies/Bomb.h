@@ -2,7 +2,8 @@
 
 #include "game/enemies/Enemy.h"
 
-// A small floating bomb with a burning fuse: a shot destroys it easily.
+// A small floating bomb with a burning fuse: a shot destroys it easily, and
+// a player's shot sets off a shock wave of that player around it.
 class Bomb : public Enemy {
 public:
     OXA_DECLARE_CLASS()
@@ -17,6 +18,7 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
+    void local_onDeath(OxaBase* killer) override;
     virtual void local_construct(float newBlastRadius);
     OXA_RPC(Bomb, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Bomb, local_onDeath, RPC::EVERY_PEER)

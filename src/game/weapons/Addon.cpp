@@ -46,6 +46,32 @@ PlayerObject* Addon::ownerShip() const
     return nullptr;
 }
 
+float Addon::advanceOrbit(float orbitAngle, float angularSpeed, double dt)
+{
+    const float advanced = std::fmod(orbitAngle + angularSpeed * float(dt), TWO_PI);
+    return advanced < 0 ? advanced + TWO_PI : advanced;
+}
+
+void Addon::placeOnOrbit(float angle, float radius)
+{
+    if (const PlayerObject* ship = ownerShip())
+        position = ship->position + Vec3(std::cos(angle), std::sin(angle), 0) * radius;
+    updateVisuals();
+}
+
+bool Addon::isOrbitSyncTick()
+{
+    const auto* role = dynamic_cast<const NetRole*>(THEROLE);
+    return role && role->bTicked && role->tickCount % SYNC_TICKS == 0;
+}
+
+void Addon::server_endOnCrash()
+{
+    ServerOnlyGuard guard;
+    if (!guard.bSkip)
+        bDead = true;
+}
+
 AddonPanShield::AddonPanShield() : animPhase(float(oxaRandom()) / 65536.0f)
 {
     frames = static_cast<Texture*>(OXA->resourceManager->find(false, u"fryingPan"));
@@ -73,26 +99,19 @@ void AddonPanShield::netPostReplicate()
 
 void AddonPanShield::local_onCrash(CollisionCircle*, CollisionCircle*)
 {
-    ServerOnlyGuard guard;
-    if (!guard.bSkip)
-        bDead = true;
+    server_endOnCrash();
 }
 
 void AddonPanShield::tick(double, double dt)
 {
-    orbitAngle = std::fmod(orbitAngle + angularSpeed * float(dt), TWO_PI);
-    if (orbitAngle < 0)
-        orbitAngle += TWO_PI;
+    orbitAngle = advanceOrbit(orbitAngle, angularSpeed, dt);
     const float a = orbitAngle + angleOffset;
-    if (const PlayerObject* ship = ownerShip())
-        position = ship->position + Vec3(std::cos(a), std::sin(a), 0) * orbitRadius;
     rotation.z = a - HALF_PI;
-    updateVisuals();
+    placeOnOrbit(a, orbitRadius);
     {
         ServerOnlyGuard guard;
         if (!guard.bSkip) {
-            const auto* role = dynamic_cast<const NetRole*>(THEROLE);
-            if (role && role->bTicked && role->tickCount % SYNC_TICKS == 0)
+            if (isOrbitSyncTick())
                 rpc_local_syncAngle(orbitAngle);
             checkCrashCollisions(GameController::current()->enemyHitList);
         }

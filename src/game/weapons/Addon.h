@@ -21,6 +21,15 @@ public:
 protected:
     // The ship of the add-on's player on this peer; null while it has none.
     PlayerObject* ownerShip() const;
+    // Shields that circle the ship: the orbit angle after dt, kept in
+    // [0, 2 pi), and the point at the angle on the circle round the ship.
+    static float advanceOrbit(float orbitAngle, float angularSpeed, double dt);
+    void placeOnOrbit(float angle, float radius);
+    // Host: whether this frame's network tick is one at which clients'
+    // orbits are corrected.
+    static bool isOrbitSyncTick();
+    // Host: the first crash into an enemy ends a shield.
+    void server_endOnCrash();
 };
 
 // A frying pan that circles the ship, blocks the enemy shots that meet its

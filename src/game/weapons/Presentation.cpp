@@ -1,6 +1,8 @@
 #include "game/weapons/Presentation.h"
 
+#include "engine/media/Skin.h"
 #include "engine/media/Sound.h"
+#include "engine/media/Texture.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ObjectRegistry.h"
@@ -13,6 +15,20 @@ bool weaponsPresented()
 {
     const auto* role = dynamic_cast<const NetRole*>(THEROLE);
     return role && role->isClient() && !role->bHeadless;
+}
+
+Skin* findWeaponSkin(std::u16string_view name)
+{
+    if (!weaponsPresented())
+        return nullptr;
+    return dynamic_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, std::u16string(name)));
+}
+
+Texture* findWeaponTexture(std::u16string_view name)
+{
+    if (!weaponsPresented())
+        return nullptr;
+    return dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, std::u16string(name)));
 }
 
 Sound* findWeaponSound(std::u16string_view name)

@@ -3,11 +3,18 @@
 #include <cstdint>
 #include <string_view>
 
+class Skin;
 class Sound;
+class Texture;
 
 // Whether this peer shows the game to a person: a client that draws and
 // sounds. The host and the headless clients make no beams, flares or loops.
 bool weaponsPresented();
+// A picture ("texture:frame") or a texture by name where the game is
+// presented and its data holds it; null elsewhere, so that constructors
+// never fail on a peer without the pictures.
+Skin* findWeaponSkin(std::u16string_view name);
+Texture* findWeaponTexture(std::u16string_view name);
 // A loaded sound by name; null without the game's data.
 Sound* findWeaponSound(std::u16string_view name);
 // Plays the sound once at the frequency ratio where the game is presented.

@@ -1,27 +1,80 @@
 #include "game/weapons/Satellite.h"
 
+#include "engine/base/EngineCore.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "game/core/Dock.h"
 #include "game/core/GameController.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/ExpandingRing.h"
+#include "game/effects/FlashSprite.h"
+#include "game/effects/SpriteEffects.h"
+#include "game/weapons/Presentation.h"
+#include "game/weapons/SatelliteWeapons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 OXA_REGISTER_CLASS_ID(Satellite, 0x1E2638E7, GameObject);
 OXA_REGISTER_RPC(Satellite, local_spawn, 0x38B98B8F);
+OXA_REGISTER_RPC(Satellite, local_install, 0x18A95363);
+OXA_REGISTER_RPC(Satellite, local_kick, 0xD8D9F429);
 OXA_REGISTER_RPC(Satellite, local_setMotion, 0x8261AE06);
+OXA_REGISTER_RPC(Satellite, local_vanish, 0x0AADD890);
 
-StandIn Satellite::standIn(u"Satellite", u"satellites drift and expire but are never docked and never fire.");
+namespace {
+
+constexpr uint32_t GLOW_COLOR = 0xFFFF4000;
+constexpr float CORONA_SCALE = 0.4f;
+constexpr double CORONA_WOBBLE = 2.0;
+// A released satellite leaves the ship within this angle either side of
+// the line from the ship through it.
+constexpr float RELEASE_SPREAD = std::numbers::pi_v<float> / 8;
+
+float engineUnit()
+{
+    return float(oxaRandom()) / 65536.0f;
+}
+
+}  // namespace
+
+Satellite::Satellite()
+{
+    const Skin* glow = findWeaponSkin(u"godcorona1:0");
+    if (!glow)
+        return;
+    corona = std::make_unique<DiscSprite>(glow, 0.0f, CORONA_WOBBLE);
+    corona->color = GLOW_COLOR;
+    corona->scale = {CORONA_SCALE, CORONA_SCALE, 1};
+}
+
+Satellite::~Satellite() = default;
 
 Satellite* Satellite::createByType(int32_t type)
 {
-    if (type < 0 || type >= TYPES)
-        OXA_FATAL(u"Unknown Satellite type.");
-    auto* satellite = new Satellite;
-    satellite->satelliteType = type;
-    return satellite;
+    switch (type) {
+        case 0:
+            return new SatelliteMicrogun;
+        case 1:
+            return new SatelliteFlamethrower;
+        case 2:
+            return new SatelliteFluGun;
+        case 3:
+            return new SatelliteRocket;
+        default:
+            OXA_FATAL(u"Unknown Satellite type.");
+    }
+}
+
+const GameObject* Satellite::ownerShip() const
+{
+    const PlayerInfo* player = playerOwnerOrNull();
+    return player ? player->getShip() : nullptr;
 }
 
 void Satellite::local_spawn(float x, float y, FlatZ z)
@@ -33,11 +86,65 @@ void Satellite::local_spawn(float x, float y, FlatZ z)
     velocity = {speed * std::cos(a), speed * std::sin(a), 0};
 }
 
+void Satellite::local_install(Dock* newDock)
+{
+    dock = newDock;
+    if (dock) {
+        GameObject::rpc_local_setOwner(dock->owner);
+        dockBlend.current = dockBlend.from = position;
+        dockBlend.to = {};
+        dockBlend.progress = 0;
+        playWeaponSound(u"satelliteInstall", 1.0f);
+        return;
+    }
+    server_releaseFromShip();
+    // A free satellite keeps no trace of the dock it followed, which each
+    // peer last saw at its own frame.
+    dockBlend.current = dockBlend.from = dockBlend.to = {};
+    dockBlend.progress = 0;
+    lifetime = LIFETIME;
+    GameObject::rpc_local_setOwner(static_cast<PlayerInfo*>(nullptr));
+}
+
+// Away from the ship, within a narrow fan; the engine's generator decides
+// on the host and the motion call tells the clients.
+void Satellite::server_releaseFromShip()
+{
+    ServerOnlyGuard guard;
+    if (guard.bSkip)
+        return;
+    const GameObject* ship = ownerShip();
+    const Vec3 away = ship ? position - ship->position : Vec3();
+    const float a = std::atan2(away.y, away.x) + (engineUnit() * RELEASE_SPREAD - RELEASE_SPREAD / 2);
+    const float speed = engineUnit() * 100 + 100;
+    velocity = {speed * std::cos(a), speed * std::sin(a), 0};
+    rpc_local_setMotion(position.x, position.y, velocity.x, velocity.y);
+}
+
+void Satellite::local_kick(float value, float rate)
+{
+    kick.rate = rate;
+    kick.setValue(value);
+    kick.setTarget(0, 0);
+}
+
 void Satellite::local_setMotion(float x, float y, float vx, float vy)
 {
     position = {x, y, 0};
     updateVisuals();
     velocity = {vx, vy, 0};
+}
+
+void Satellite::local_vanish()
+{
+    if (!weaponsPresented())
+        return;
+    GameController& game = *GameController::current();
+    if (effects::highDetail())
+        effects::spawnEffect<ExpandingRing>(game.upperEffects, effects::findSkin(u"ringC:0"), position, GLOW_COLOR,
+                                            100.0f, 0.5, 2.0);
+    effects::spawnEffect<FlareSprite>(game.upperEffects, position, GLOW_COLOR, 2.0f, 2.0);
+    playWeaponSound(u"negativeBeep", 1.0f);
 }
 
 void Satellite::tick(double time, double dt)
@@ -47,9 +154,32 @@ void Satellite::tick(double time, double dt)
     angle = a;
     direction = angleToDirection(a);
     rotation.z = a;
+    updateVisuals();
+    if (dock) {
+        followDock(time, dt);
+        return;
+    }
     position = position + velocity * float(dt);
     updateVisuals();
     server_bounceAndExpire(dt);
+    if (corona)
+        corona->tick(time, dt);
+}
+
+// The blend keeps its start and its progress while its end moves with the
+// dock, so it still arrives a second after the catch.
+void Satellite::followDock(double time, double dt)
+{
+    kick.tick(time, dt);
+    dockBlend.to = dock->position;
+    dockBlend.tick(time, dt);
+    // Held at its end, so that every peer holds the same blend once it is
+    // done.
+    dockBlend.progress = std::min(dockBlend.progress, 1.0f);
+    const GameObject* ship = ownerShip();
+    const Vec3 heading = ship ? ship->direction : direction;
+    position = dockBlend.current + heading * kick.value;
+    updateVisuals();
 }
 
 void Satellite::server_bounceAndExpire(double dt)
@@ -70,16 +200,29 @@ void Satellite::server_bounceAndExpire(double dt)
     if (velocity.x != before.x || velocity.y != before.y)
         rpc_local_setMotion(position.x, position.y, velocity.x, velocity.y);
     lifetime -= dt;
-    if (lifetime < 0)
+    if (lifetime < 0) {
+        rpc_local_vanish();
         bDead = true;
+    }
+}
+
+void Satellite::render()
+{
+    if (!dock && corona) {
+        corona->position = position;
+        corona->updateVisuals();
+        corona->render();
+    }
+    GameObject::render();
 }
 
 void Satellite::netSerializeContents(Packet& packet)
 {
     GameObject::netSerializeContents(packet);
-    packet.doInt(satelliteType);
+    packet.doObject(dock);
+    dockBlend.netSerializeContents(packet);
     packet.doFloat16(velocity.x);
     packet.doFloat16(velocity.y);
-    if (!packet.bWriting && (satelliteType < 0 || satelliteType >= TYPES))
-        packet.fail();
+    if (!packet.bWriting)
+        velocity.z = 0;
 }

@@ -1,14 +1,19 @@
 #pragma once
 
-#include "game/app/StandIn.h"
 #include "game/core/GameObject.h"
+#include "game/effects/InterpolatedValue.h"
 #include "game/enemies/FlatZ.h"
 
 #include <cstdint>
+#include <memory>
 
-// A side weapon that a broken container or a boss lets go: a pick-up that
-// drifts through the field, bounces off its edges and expires. As a stand-in
-// it is never docked and never fires.
+class DiscSprite;
+class Dock;
+
+// A side weapon that a ship carries on one of its docks. Broken containers
+// and dying bosses let it go as a pick-up that drifts, bounces off the
+// field's edges and expires; a dock that takes it carries it with the ship,
+// and it recoils when its type fires.
 class Satellite : public GameObject {
 public:
     OXA_DECLARE_CLASS()
@@ -16,24 +21,47 @@ public:
     static constexpr int32_t TYPES = 4;
     static constexpr double LIFETIME = 15.0;
 
-    static StandIn standIn;
-    StandIn::Note note{standIn};
+    Satellite();
+    ~Satellite() override;
 
     // Type 0 to 3; any other is the program's own fault.
     static Satellite* createByType(int32_t type);
 
     void tick(double time, double dt) override;
+    void render() override;
     void netSerializeContents(Packet& packet) override;
 
-    void local_spawn(float x, float y, FlatZ z);
+    virtual void local_spawn(float x, float y, FlatZ z);
+    // Null releases it as a pick-up.
+    void local_install(Dock* newDock);
+    void local_kick(float value, float rate);
     void local_setMotion(float x, float y, float vx, float vy);
+    void local_vanish();
     OXA_RPC(Satellite, local_spawn, RPC::EVERY_PEER)
+    OXA_RPC(Satellite, local_install, RPC::EVERY_PEER)
+    OXA_RPC(Satellite, local_kick, RPC::EVERY_PEER)
     OXA_RPC(Satellite, local_setMotion, RPC::EVERY_PEER)
+    OXA_RPC(Satellite, local_vanish, RPC::EVERY_PEER)
 
+    bool isDocked() const { return dock != nullptr; }
+
+    int32_t dockKind = 0;
     int32_t satelliteType = 0;
+    Dock* dock = nullptr;
+    InterpolatedVector dockBlend{CURVE_QUADRATIC_OUT, 1.0f};
+    InterpolatedValue kick{CURVE_QUADRATIC_OUT, 1.0f};
     Vec3 velocity;
     double lifetime = LIFETIME;
+    // The glow round a free satellite, where the game is shown.
+    std::unique_ptr<DiscSprite> corona;
+
+protected:
+    // The ship of the satellite's player on this peer; null while it has
+    // none.
+    const GameObject* ownerShip() const;
 
 private:
+    void followDock(double time, double dt);
     void server_bounceAndExpire(double dt);
+    void server_releaseFromShip();
 };

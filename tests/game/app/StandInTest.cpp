@@ -9,7 +9,7 @@ namespace {
 TEST(StandInTest, ListsTheStandInsStillPresent)
 {
     EXPECT_EQ(StandIn::listNames(),
-              (std::vector<std::u16string>{u"OverlayPause", u"Satellite"}));
+              (std::vector<std::u16string>{u"OverlayPause"}));
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/base/Language.h"
-#include "engine/media/GlTestDisplay.h"
 #include "game/core/MessageViewer.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuEditBox.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/frontend/MenuGlFixture.h"
 #include "game/frontend/MenuValueItems.h"
 
 #include <algorithm>
@@ -29,39 +28,6 @@ int blue(uint32_t argb)
 {
     return int(argb & 0xFF);
 }
-
-// The game loaded onto the OpenGL device in an 800 x 480 window, so that a
-// world point (x, y) of a menu is back-buffer pixel (400 + x, 240 - y).
-class MenuGlTest : public MenuTest {
-protected:
-    void SetUp() override
-    {
-        std::string error;
-        engine->pOxaGraphics = GlTestDisplay::openGraphics(glSettings, error);
-        if (!engine->pOxaGraphics)
-            GTEST_SKIP() << error;
-        MenuTest::SetUp();
-    }
-
-    // The engine goes while the display's settings are still there.
-    void TearDown() override
-    {
-        MenuTest::TearDown();
-        engine.reset();
-    }
-
-    std::vector<uint32_t> draw(Context& screen)
-    {
-        OxaGraphics& graphics = *engine->pOxaGraphics;
-        graphics.beginFrame();
-        screen.renderScreen();
-        std::vector<uint32_t> pixels(size_t(GlTestDisplay::WIDTH) * GlTestDisplay::HEIGHT);
-        graphics.device().readBackBuffer(pixels.data(), GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
-        return pixels;
-    }
-
-    MemoryIniFile glSettings{MemoryBuffer()};
-};
 
 struct Span {
     bool bLit = false;

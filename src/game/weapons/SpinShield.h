@@ -1,0 +1,43 @@
+#pragma once
+
+#include "game/weapons/Addon.h"
+
+// A short bent strip of energy that circles its ship on a circle of its
+// own radius and speed, with one circle among the ships' where enemy shots
+// end. It is lost the first time it touches an enemy.
+class SpinShield : public Addon {
+public:
+    OXA_DECLARE_CLASS()
+
+    static constexpr int32_t SEGMENTS = 8;
+    static constexpr float CIRCLE_RADIUS = 32.0f;
+    // The strip's length, the width of its picture in the game's data; the
+    // circle sits in its middle on every peer, with or without the picture.
+    static constexpr float STRIP_LENGTH = 128.0f;
+
+    void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
+    // Its circle joins the ships' hit list, where enemy shots look.
+    void netPostReplicate() override;
+    void local_onCrash(CollisionCircle* own, CollisionCircle* other) override;
+
+    // A radius of 0 or less makes no shield: the strip's bend divides by it.
+    virtual void local_construct(PlayerInfo* owner, float newOrbitRadius, float newAngularSpeed,
+                                 float newAngleOffset);
+    void local_syncAngle(float angle) { orbitAngle = angle; }
+    OXA_RPC(SpinShield, local_construct, RPC::EVERY_PEER)
+    OXA_RPC(SpinShield, local_syncAngle, RPC::CLIENTS_ONLY)
+    OXA_RPC(SpinShield, local_onCrash, RPC::EVERY_PEER)
+
+    // The middle of the strip bent onto the orbit, from its leading end.
+    static Vec3 stripMiddle(float orbitRadius);
+
+    float orbitRadius = 0;
+    float angularSpeed = 0;
+    float angleOffset = 0;
+    // Kept in [0, 2 pi).
+    float orbitAngle = 0;
+
+private:
+    void bendStrip();
+};

@@ -1,0 +1,299 @@
+#include "game/weapons/Wingman.h"
+
+#include "engine/base/EngineCore.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/net/NetRole.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/Packet.h"
+#include "game/app/GameUtil.h"
+#include "game/bosses/BossPresentation.h"
+#include "game/core/GameController.h"
+#include "game/core/NavTargets.h"
+#include "game/core/Navigator.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/FlashSprite.h"
+#include "game/effects/SpaceshipVisual.h"
+#include "game/weapons/BulletFast.h"
+#include "game/weapons/Presentation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+OXA_REGISTER_CLASS(Wingman, Enemy);
+OXA_REGISTER_RPC(Wingman, local_construct, RuntimeClass::idOfName(u"Wingman::local_construct"));
+OXA_REGISTER_RPC(Wingman, local_onStateChange, RuntimeClass::idOfName(u"Wingman::local_onStateChange"));
+OXA_REGISTER_RPC(Wingman, local_moveTo, RuntimeClass::idOfName(u"Wingman::local_moveTo"));
+OXA_REGISTER_RPC(Wingman, local_fire, RuntimeClass::idOfName(u"Wingman::local_fire"));
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+// Parked far below the view until it enters.
+constexpr float VIRTUAL_SCREEN_HEIGHT = 480.0f;
+constexpr float PARK_SCREENS = 5.0f;
+// It enters from just beyond the rear edge of the view.
+constexpr float ENTRY_BEYOND_EDGE = 1.2f;
+constexpr double ENTRY_DELAY = 3.0;
+constexpr double FLIGHT_SECONDS = 1.0;
+constexpr double FIRST_SHOT_DELAY = 1.0;
+constexpr double SHOT_INTERVAL = 0.095;
+constexpr double BURST_PAUSE = 0.2;
+constexpr int32_t BURST_MIN = 2;
+constexpr uint32_t BURST_SPREAD = 4;
+constexpr float BANK_RATE = 4.0f;
+constexpr int UNLOCKABLE_ALTERNATIVE_SHIP = 12;
+constexpr int32_t EXHAUST_COLOUR = 2;
+constexpr uint32_t EXHAUST_RGB = 0xFFFF8000;
+constexpr float THRUST = 0.5f;
+
+void assertRegistrable()
+{
+    if (!THEROLE)
+        assertionFailed(u"Assertion failed.", "THEROLE != NULL", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    if (!static_cast<NetRole*>(THEROLE)->bAllowNewObjectRegistations)
+        assertionFailed(u"Assertion failed.", "THEROLE->bAllowNewObjectRegistations", __PRETTY_FUNCTION__, __FILE__,
+                        __LINE__);
+}
+
+Vec3 turned(const Vec3& v, float angle)
+{
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+float viewAngle()
+{
+    return GameController::current()->viewAngle;
+}
+
+// The ship's picture needs both ships' frames and the flames.
+bool hasShipPictures()
+{
+    return findWeaponTexture(u"spaceshipClassic") && findWeaponTexture(u"spaceshipZadizav") &&
+           findWeaponTexture(u"exhaustSpaceship");
+}
+
+}  // namespace
+
+Wingman::Wingman()
+{
+    bCountsForStats = false;
+    bPrimary = false;
+    if (!hasShipPictures())
+        return;
+    visual = std::make_unique<SpaceshipVisual>();
+    visual->setShipType(SpaceshipVisual::SHIP_SECOND);
+    visual->setExhaustColour(EXHAUST_COLOUR, EXHAUST_RGB);
+    visual->setBank(0);
+}
+
+Wingman::~Wingman() = default;
+
+std::array<Vec3, 4> Wingman::shotOffsets(int32_t counter)
+{
+    const float s = float(2 * (counter % 2) - 1);
+    return {{{10, 10 + 2 * s, 0}, {10, -10 - 2 * s, 0}, {-15, 18 + 2 * s, 0}, {-15, -18 - 2 * s, 0}}};
+}
+
+float Wingman::placeAngle(float view, float draw)
+{
+    return view + 9 * PI / 16 + draw * 7 * PI / 8;
+}
+
+bool Wingman::flysClassicShip() const
+{
+    return GameController::current()->unlockables[UNLOCKABLE_ALTERNATIVE_SHIP];
+}
+
+void Wingman::local_construct(PlayerInfo* owner)
+{
+    Enemy::local_construct();
+    GameObject::rpc_local_setOwner(owner);
+    navigator->rpc_local_jumpTo(0.0f, -PARK_SCREENS * VIRTUAL_SCREEN_HEIGHT, 0.0f, static_cast<GameObject*>(nullptr));
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip)
+            placeSeed = uint32_t(oxaRandom());
+    }
+    rpc_local_gotoState(STATE_ENTRY, ENTRY_DELAY);
+}
+
+// The wingman always flies the other ship than the players.
+void Wingman::netPostReplicate()
+{
+    Enemy::netPostReplicate();
+    if (!visual)
+        return;
+    visual->setShipType(flysClassicShip() ? SpaceshipVisual::SHIP_CLASSIC : SpaceshipVisual::SHIP_SECOND);
+    visual->setThrust(THRUST);
+}
+
+void Wingman::local_onStateChange()
+{
+    switch (state) {
+        case STATE_ENTRY:
+            enterEntry();
+            break;
+        case STATE_REPOSITION:
+            enterReposition();
+            break;
+        case STATE_SHOT:
+            enterShot();
+            break;
+        default:
+            break;
+    }
+}
+
+void Wingman::enterEntry()
+{
+    const auto [left, top, right, bottom] = GameController::current()->getPlayRect();
+    const Vec3 edge = rayToBoundsEdge(0, 0, 0, viewAngle() + PI, {left, top, right, bottom}) * ENTRY_BEYOND_EDGE;
+    navigator->rpc_local_jumpTo(edge.x, edge.y, viewAngle(), static_cast<GameObject*>(nullptr));
+    rpc_local_gotoState(STATE_REPOSITION, FIRST_SHOT_DELAY);
+}
+
+void Wingman::enterReposition()
+{
+    server_pickPlace();
+    burstCounter = BURST_MIN + int32_t(THEROLE->netRandom.getI(BURST_SPREAD));
+    rpc_local_gotoState(STATE_SHOT, FLIGHT_SECONDS);
+}
+
+// A fixed point of the field behind where the ship is now; the wingman
+// does not follow the ship until the next place.
+void Wingman::server_pickPlace()
+{
+    ServerOnlyGuard guard;
+    if (guard.bSkip)
+        return;
+    bFireRequest = false;
+    const PlayerInfo* owner = playerOwnerOrNull();
+    const PlayerObject* ship = owner ? owner->getShip() : nullptr;
+    const Vec3 pivot = ship ? ship->position : position;
+    placeSeed = placeSeed * 214013u + 2531011u;
+    const float draw = float(placeSeed >> 16) / 65536.0f;
+    const Vec3 place = pivot + GameObject::angleToDirection(placeAngle(viewAngle(), draw)) * PLACE_DISTANCE;
+    rpc_local_moveTo(pivot.x, pivot.y, pivot.z, place.x, place.y, place.z);
+}
+
+// A detour through the idle state: a request for the state already ahead
+// would be ignored.
+void Wingman::enterShot()
+{
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip && bFireRequest)
+            rpc_local_fire(position.x, position.y, position.z, angle);
+    }
+    --burstCounter;
+    if (burstCounter > 0) {
+        rpc_local_gotoState(STATE_IDLE, 0.0);
+        rpc_local_gotoState(STATE_SHOT, SHOT_INTERVAL);
+    } else {
+        rpc_local_gotoState(STATE_REPOSITION, BURST_PAUSE);
+    }
+}
+
+// Out away from the ship first, then in to the new place from behind.
+void Wingman::local_moveTo(float pivotX, float pivotY, float, float x, float y, float z)
+{
+    const Vec3 from = position;
+    const Vec3 to(x, y, z);
+    const float length = (to - from).length();
+    const float towardsShip = std::atan2(pivotY - from.y, pivotX - from.x);
+    assertRegistrable();
+    auto* flight = new NavTargetBezier;
+    THEROLE->registerObject(flight);
+    flight->rpc_local_setSpeed(float(1.0 / FLIGHT_SECONDS), true);
+    flight->rpc_local_netPostReplicate();
+    flight->rpc_local_netPostInitialState();
+    flight->rpc_local_setEasing(CURVE_SINE_IN_OUT);
+    const Vec3 leave = GameObject::angleToDirection(towardsShip + PI) * length;
+    flight->rpc_local_addPoint(from.x, from.y, leave.x, leave.y);
+    const Vec3 arrive = GameObject::angleToDirection(viewAngle()) * length;
+    flight->rpc_local_addPoint(to.x, to.y, arrive.x, arrive.y);
+    navigator->rpc_local_addTarget(flight);
+}
+
+void Wingman::local_fire(float x, float y, float z, float heading)
+{
+    PlayerInfo* owner = playerOwnerOrNull();
+    for (const Vec3& offset : shotOffsets(burstCounter)) {
+        assertRegistrable();
+        const Vec3 at = Vec3(x, y, z) + turned(offset, heading);
+        Bullet::spawn<BulletWingman>(GameController::current()->playerShots, [&](BulletWingman& shot) {
+            shot.rpc_local_fire(owner, at.x, at.y, at.z, heading, SHOT_SPEED);
+        });
+    }
+    if (weaponsPresented())
+        showShot({x, y, z}, heading);
+}
+
+void Wingman::showShot(const Vec3& at, float heading)
+{
+    const bool bClassic = flysClassicShip();
+    if (bClassic)
+        bossPresentation::playSound(u"machinegunSound", -0.25f, -0.25f);
+    else
+        bossPresentation::playSound(u"bulletZadIzavSound", 0.0f, 0.0f);
+    effects::spawnEffect<FlashSprite>(GameController::current()->upperEffects, effects::findSkin(u"flareMy:0"),
+                                      at + turned({10, 0, 0}, heading), bClassic ? 0xFFFFFF80 : 0xFFFF4000,
+                                      bClassic ? 1.0f : 2.0f, 12.0);
+}
+
+void Wingman::tick(double time, double dt)
+{
+    Enemy::tick(time, dt);
+    navigator->tick(time, dt);
+    {
+        ServerOnlyGuard guard;
+        const PlayerInfo* owner = playerOwnerOrNull();
+        if (!guard.bSkip && owner && owner->buttons[BUTTON_FIRE].held)
+            bFireRequest = true;
+    }
+    position = navigator->position;
+    setAngle(viewAngle());
+    rotation = {0, 0, viewAngle()};
+    updateVisuals();
+    if (!visual)
+        return;
+    tickBank(dt);
+    visual->tick(time, dt);
+    visual->position = position;
+    visual->rotation = rotation;
+    visual->updateVisuals();
+}
+
+void Wingman::tickBank(double dt)
+{
+    const float c = std::cos(navigator->outputAngle);
+    const float step = BANK_RATE * float(dt);
+    if (c > 0.001f)
+        bank += step;
+    else if (c < -0.001f)
+        bank -= step;
+    else
+        bank = bank > 0 ? std::max(0.0f, bank - step) : std::min(0.0f, bank + step);
+    bank = std::clamp(bank, -1.0f, 1.0f);
+    visual->setBank(bank);
+}
+
+void Wingman::render()
+{
+    Enemy::render();
+    if (visual)
+        visual->render();
+}
+
+void Wingman::netSerializeContents(Packet& packet)
+{
+    Enemy::netSerializeContents(packet);
+    packet.doInt(state);
+    packet.doInt(stateGoto);
+    packet.doInt(burstCounter);
+}

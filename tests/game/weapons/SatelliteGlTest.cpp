@@ -1,0 +1,90 @@
+#include "game/core/Dock.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/frontend/MenuGlFixture.h"
+#include "game/matchmaking/ContextNetManager.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "game/weapons/Satellite.h"
+#include "harness/HeadlessGame.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A solo game of the loaded game drawn on the OpenGL device, with
+// satellites put next to the ship by the test on the host.
+class SatelliteGlTest : public MenuGlTest {
+protected:
+    // For a person to look at: the picture as a PPM file in the folder
+    // that KESTROV_CAPTURE_DIR names, when it is set.
+    static void keep(const std::vector<uint32_t>& pixels, const char* name)
+    {
+        const char* folder = std::getenv("KESTROV_CAPTURE_DIR");
+        if (!folder)
+            return;
+        const std::string path = std::string(folder) + "/" + name + ".ppm";
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fprintf(file, "P6\n%d %d\n255\n", GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
+        for (uint32_t argb : pixels) {
+            const unsigned char rgb[3] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
+            std::fwrite(rgb, 1, 3, file);
+        }
+        std::fclose(file);
+    }
+};
+
+TEST_F(SatelliteGlTest, DockedAndFreeSatellitesAreDrawnBesideTheShip)
+{
+    auto* solo = new ContextNetManager(NetHost::GAME_LOCAL, false, false);
+    screens().push(solo);
+    PlayerObject* ship = nullptr;
+    for (int frame = 0; frame < 60 * 60 && !(ship && ship->state == PlayerObject::STATE_ALIVE); ++frame) {
+        step();
+        const MyRootObject* root = solo->server ? solo->server->getGameRoot() : nullptr;
+        const std::vector<PlayerInfo*> players = root ? root->listPlayers() : std::vector<PlayerInfo*>{};
+        ship = players.empty() ? nullptr : players.front()->getShip();
+    }
+    ASSERT_NE(ship, nullptr);
+    GameController& host = *solo->server->getGameRoot()->gameController;
+    {
+        RoleScope scope(*solo->server);
+        std::vector<Vec3> places;
+        for (BasicLink* link = ship->docks->firstChild; link; link = link->next) {
+            const auto* dock = static_cast<Dock*>(static_cast<OxaBase*>(link));
+            if (!dock->bDisabled)
+                places.push_back(dock->position);
+        }
+        places.push_back(ship->position + Vec3(-150, 120, 0));
+        places.push_back(ship->position + Vec3(150, 120, 0));
+        int type = 0;
+        for (const Vec3& at : places) {
+            Satellite* satellite = Satellite::createByType(type++);
+            GameController::registerNew(satellite);
+            satellite->rpc_local_spawn(at.x, at.y, FlatZ(0));
+            satellite->rpc_local_netPostReplicate();
+            satellite->rpc_local_netPostInitialState();
+            host.freeSatellites->rpc_local_addChild(satellite);
+            satellite->rpc_local_setMotion(at.x, at.y, 0.0f, 0.0f);
+        }
+    }
+    step(60);
+    const std::vector<uint32_t> pixels = draw(screens());
+    keep(pixels, "satellites");
+    int lit = 0;
+    for (uint32_t argb : pixels)
+        lit += (argb & 0xFFFFFF) != 0 ? 1 : 0;
+    EXPECT_GT(lit, int(pixels.size() / 20)) << "a drawn game, not a black screen";
+    int docked = 0;
+    for (BasicLink* link = ship->docks->firstChild; link; link = link->next)
+        docked += static_cast<Dock*>(static_cast<OxaBase*>(link))->getSatellite() ? 1 : 0;
+    EXPECT_EQ(docked, 2);
+}
+
+}  // namespace

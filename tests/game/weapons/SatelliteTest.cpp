@@ -1,0 +1,260 @@
+#include "WeaponsFixture.h"
+
+#include "game/core/Dock.h"
+#include "game/weapons/BulletFast.h"
+#include "game/weapons/SatelliteBullets.h"
+#include "game/weapons/SatelliteWeapons.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int KEY_M = 50;
+
+class SatelliteTest : public WeaponsTest {
+protected:
+    explicit SatelliteTest(GameSetup setup = {}) : WeaponsTest(setup) {}
+
+    // A free satellite of the type standing still at the point, as a
+    // broken safebox lets one go.
+    Satellite* freeSatelliteAt(int32_t type, const Vec3& at)
+    {
+        RoleScope scope(game.host());
+        Satellite* satellite = Satellite::createByType(type);
+        GameController::registerNew(satellite);
+        satellite->rpc_local_spawn(at.x, at.y, FlatZ(0));
+        satellite->rpc_local_netPostReplicate();
+        satellite->rpc_local_netPostInitialState();
+        hostController().freeSatellites->rpc_local_addChild(satellite);
+        satellite->rpc_local_setMotion(at.x, at.y, 0.0f, 0.0f);
+        return satellite;
+    }
+    Dock* dock(int index)
+    {
+        BasicLink* link = ship().docks->firstChild;
+        for (int i = 0; i < index; ++i)
+            link = link->next;
+        return static_cast<Dock*>(static_cast<OxaBase*>(link));
+    }
+    // A satellite of the type caught by the ship's first dock.
+    SatelliteWeapon* dockedSatellite(int32_t type)
+    {
+        auto* satellite = static_cast<SatelliteWeapon*>(freeSatelliteAt(type, dock(0)->position));
+        game.step(3);
+        return satellite;
+    }
+    void holdSatelliteFire(bool bHeld)
+    {
+        if (bHeld)
+            game.input(0).holdKey(KEY_M);
+        else
+            game.input(0).releaseKey(KEY_M);
+    }
+    // The frames, counted from the first, in which the satellite fired.
+    std::vector<int> shotFrames(const SatelliteWeapon& satellite, int frames)
+    {
+        std::vector<int> found;
+        int fired = satellite.shotsFired;
+        for (int frame = 0; frame < frames; ++frame) {
+            game.step();
+            if (satellite.shotsFired != fired)
+                found.push_back(frame);
+            fired = satellite.shotsFired;
+        }
+        return found;
+    }
+    template <class T>
+    int countShots()
+    {
+        int count = 0;
+        for (GameObject* shot : shots())
+            count += dynamic_cast<T*>(shot) ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(SatelliteTest, TheShipCatchesAFreeSatelliteIntoItsNearestFreeDock)
+{
+    Satellite* satellite = freeSatelliteAt(2, dock(0)->position + Vec3(5, 0, 0));
+    game.step(3);
+
+    ASSERT_EQ(dock(0)->getSatellite(), satellite);
+    EXPECT_EQ(satellite->dock, dock(0));
+    EXPECT_EQ(satellite->playerOwnerOrNull(), hostPlayer());
+    EXPECT_EQ(hostController().freeSatellites->firstChild, nullptr);
+    game.step(90);
+    EXPECT_NEAR((satellite->position - dock(0)->position).length(), 0.0f, 0.5f)
+        << "a second after the catch it sits on its dock";
+    EXPECT_FALSE(satellite->bDead) << "a docked satellite does not expire";
+}
+
+TEST_F(SatelliteTest, AFarSatelliteDriftsBouncesAndExpires)
+{
+    const auto& rect = hostController().playRect;
+    Satellite* satellite = freeSatelliteAt(0, {rect[2] - 1, rect[1] - 1, 0});
+    {
+        RoleScope scope(game.host());
+        satellite->rpc_local_setMotion(rect[2] - 1, rect[1] - 1, 150.0f, 150.0f);
+    }
+    game.step(10);
+    EXPECT_LT(satellite->velocity.x, 0) << "turned at the right edge";
+    EXPECT_LT(satellite->velocity.y, 0) << "and at the top in the same tick";
+    EXPECT_EQ(dock(0)->getSatellite(), nullptr);
+    game.step(int(Satellite::LIFETIME * 60));
+    EXPECT_EQ(hostController().freeSatellites->firstChild, nullptr) << "gone after 15 seconds";
+}
+
+TEST_F(SatelliteTest, DyingReleasesTheSatelliteForAFullLifetimeAway)
+{
+    Satellite* satellite = dockedSatellite(1);
+    ASSERT_TRUE(satellite->isDocked());
+    {
+        RoleScope scope(game.host());
+        satellite->lifetime = 1;
+        ship().rpc_local_gotoState(PlayerObject::STATE_DYING, 0.0);
+    }
+    game.step();
+    EXPECT_FALSE(satellite->isDocked());
+    EXPECT_EQ(dock(0)->getSatellite(), nullptr);
+    EXPECT_EQ(satellite->parent, hostController().freeSatellites);
+    EXPECT_NEAR(satellite->lifetime, Satellite::LIFETIME, 0.05);
+    EXPECT_GE(satellite->velocity.length(), 99.0f);
+}
+
+// Each type's trigger: the spin-up before the first shot, the interval
+// while held, and its projectile.
+TEST_F(SatelliteTest, EachTypeFiresItsShotsWhileTheSatelliteFireIsHeld)
+{
+    struct Case {
+        int32_t type;
+        int firstFrame;
+        int gap;
+        int frames;
+    };
+    for (const Case& c : {Case{0, 45, 6, 70}, Case{1, 15, 6, 40}, Case{2, 0, 60, 130}, Case{3, 0, 0, 200}}) {
+        SCOPED_TRACE(c.type);
+        SatelliteWeapon* satellite = dockedSatellite(c.type);
+        ASSERT_TRUE(satellite->isDocked());
+        const int32_t statBefore = hostController().waveStats.satelliteShotsFired;
+        holdSatelliteFire(true);
+        const std::vector<int> frames = shotFrames(*satellite, c.frames);
+        holdSatelliteFire(false);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_NEAR(frames[0], c.firstFrame, 2);
+        if (c.gap == 0)
+            EXPECT_EQ(frames.size(), 1u) << "one rocket a press";
+        for (size_t i = 1; i < frames.size(); ++i)
+            EXPECT_EQ(frames[i] - frames[i - 1], c.gap);
+        EXPECT_EQ(hostController().waveStats.satelliteShotsFired - statBefore, int32_t(frames.size()));
+        game.step(60);
+        RoleScope scope(game.host());
+        dock(0)->rpc_local_dockSatellite(static_cast<Satellite*>(nullptr));
+        hostController().freeSatellites->rpc_local_deleteAllChildren();
+        hostController().playerShots->rpc_local_deleteAllChildren();
+        game.step();
+    }
+}
+
+TEST_F(SatelliteTest, EachTypeLaunchesItsOwnProjectile)
+{
+    dockedSatellite(0);
+    holdSatelliteFire(true);
+    game.step(50);
+    EXPECT_GE(countShots<BulletMicrogun>(), 1);
+    holdSatelliteFire(false);
+    game.step(30);
+    {
+        RoleScope scope(game.host());
+        dock(0)->rpc_local_dockSatellite(static_cast<Satellite*>(nullptr));
+    }
+    freeSatelliteAt(2, dock(0)->position);
+    game.step(3);
+    holdSatelliteFire(true);
+    game.step(2);
+    EXPECT_EQ(countShots<BulletFluGlop>(), 1);
+}
+
+TEST_F(SatelliteTest, APressShorterThanTheSpinUpFiresNothing)
+{
+    SatelliteWeapon* microgun = dockedSatellite(0);
+    holdSatelliteFire(true);
+    EXPECT_TRUE(shotFrames(*microgun, 40).empty());
+    holdSatelliteFire(false);
+    game.step(2);
+    EXPECT_EQ(microgun->holdTime, 0);
+    EXPECT_EQ(microgun->shotsFired, 0);
+}
+
+TEST_F(SatelliteTest, TheRocketSatelliteIsGoneAfterItsThirdRocketAndItsDockIsFree)
+{
+    dockedSatellite(3);
+    // A first rocket waits three seconds from the start of the game.
+    game.step(3 * 60);
+    for (int press = 0; press < 3; ++press) {
+        ASSERT_NE(dock(0)->getSatellite(), nullptr) << press;
+        holdSatelliteFire(true);
+        game.step(5);
+        holdSatelliteFire(false);
+        game.step(3 * 60);
+    }
+    EXPECT_EQ(dock(0)->getSatellite(), nullptr);
+}
+
+// A microgun's barrels take turns: side, middle, other side, middle.
+TEST(SatelliteBarrels, RepeatMinusOneZeroOneZero)
+{
+    std::vector<int32_t> barrels;
+    for (int32_t counter = 0; counter < 8; ++counter)
+        barrels.push_back(SatelliteMicrogun::barrelOf(counter));
+    EXPECT_EQ(barrels, (std::vector<int32_t>{-1, 0, 1, 0, -1, 0, 1, 0}));
+}
+
+// What a peer sends is checked before it runs: a satellite bonus must name
+// a satellite type, and a dock takes only a free satellite.
+TEST_F(SatelliteTest, ASatelliteTypeOrDockingFromAPeerOutsideTheTableIsRefused)
+{
+    for (int32_t value : {-1, 4, 99}) {
+        PlayerInfo::RPC_local_giveBonus call;
+        call.target = hostPlayer();
+        call.arguments = {PlayerInfo::BONUS_SATELLITE, value};
+        EXPECT_FALSE(call.isAcceptable()) << value;
+    }
+    PlayerInfo::RPC_local_giveBonus valid;
+    valid.target = hostPlayer();
+    valid.arguments = {PlayerInfo::BONUS_SATELLITE, 3};
+    EXPECT_TRUE(valid.isAcceptable());
+
+    Satellite* docked = dockedSatellite(0);
+    ASSERT_TRUE(docked->isDocked());
+    EXPECT_FALSE(dock(2)->isDockable(docked));
+    EXPECT_TRUE(dock(2)->isDockable(nullptr));
+}
+
+class SatelliteNetworkTest : public SatelliteTest {
+protected:
+    SatelliteNetworkTest() : SatelliteTest({.kind = GameSetup::Kind::NETWORK, .players = 2}) {}
+};
+
+// Globs in flight may trail on the clients by a tick: the peers are
+// compared once they have gone.
+TEST_F(SatelliteNetworkTest, EveryPeerSeesTheCatchAndTheShots)
+{
+    SatelliteWeapon* flugun = dockedSatellite(2);
+    game.step(70);
+    for (NetRole* peer : game.peers()) {
+        const Dock* copy = on(*peer, dock(0));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy->getSatellite(), nullptr);
+    }
+    holdSatelliteFire(true);
+    game.step(70);
+    holdSatelliteFire(false);
+    game.step(4 * 60);
+    EXPECT_TRUE(shots().empty()) << "the globs have left the field";
+    EXPECT_EQ(game.compareAll(), "");
+    for (NetRole* peer : game.peers())
+        EXPECT_EQ(on(*peer, flugun)->shotsFired, flugun->shotsFired);
+    EXPECT_EQ(flugun->shotsFired, 2);
+}
+
+}  // namespace

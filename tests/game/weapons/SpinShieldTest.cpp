@@ -1,0 +1,80 @@
+#include "WeaponsFixture.h"
+
+#include "game/weapons/BulletBolt.h"
+#include "game/weapons/SpinShield.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+
+class SpinShieldTest : public WeaponsTest {
+protected:
+    SpinShield* shield(float radius, float speed, float offset)
+    {
+        auto* created = launch<SpinShield>(ship().addons, [&](SpinShield& made) {
+            made.rpc_local_construct(hostPlayer(), radius, speed, offset);
+        });
+        created->field = &field;
+        return created;
+    }
+    static Vec3 circleOf(const SpinShield& spin)
+    {
+        return static_cast<CollisionCircle*>(spin.circles.firstChild)->centre;
+    }
+};
+
+TEST_F(SpinShieldTest, TheStripCirclesTheShipEitherWayAndItsCircleLiesOnTheOrbit)
+{
+    SpinShield* forward = shield(80, PI, 0);
+    SpinShield* backward = shield(80, -PI, 0);
+    SpinShield* ahead = shield(80, PI, PI);
+    game.step(30);
+    const Vec3 at = shipPosition();
+    EXPECT_NEAR(forward->orbitAngle, PI / 2, 0.01f);
+    EXPECT_NEAR(forward->position.x, at.x, 0.5f);
+    EXPECT_NEAR(forward->position.y, at.y + 80, 0.5f);
+    EXPECT_NEAR(backward->orbitAngle, 3 * PI / 2, 0.01f);
+    EXPECT_NEAR(ahead->position.y, at.y - 80, 0.5f) << "half a turn ahead";
+    for (const SpinShield* spin : {forward, backward, ahead})
+        EXPECT_NEAR((circleOf(*spin) - at).length(), 80, 0.5f);
+}
+
+TEST_F(SpinShieldTest, AnEnemyShotEndsOnTheStripAndTheShipLives)
+{
+    SpinShield* spin = shield(80, 0, PI / 2);
+    game.step(2);
+    const Vec3 target = circleOf(*spin);
+    launch<BulletBolt4>(hostController().enemyShots, [&](BulletBolt4& bolt) {
+        bolt.rpc_local_fire(target.x, target.y + 200, 0.0f, -PI / 2, 600.0f);
+    });
+    game.step(60);
+    EXPECT_TRUE(shots(hostController().enemyShots).empty());
+    EXPECT_EQ(ship().state, PlayerObject::STATE_ALIVE);
+    EXPECT_FALSE(spin->bDead);
+}
+
+TEST_F(SpinShieldTest, TheStripIsLostAtItsFirstTouchOfAnEnemyOnEveryPeer)
+{
+    SpinShield* spin = shield(80, 0, PI / 2);
+    game.step(2);
+    const int id = spin->objectUID;
+    const Vec3 target = circleOf(*spin);
+    TestEnemy* enemy = enemyAt(target.x, target.y, 10);
+    game.step(10);
+    EXPECT_TRUE(enemy->hits.empty()) << "the strip itself deals nothing";
+    for (NetRole* peer : game.peers())
+        EXPECT_EQ(peer->findObject(id), nullptr);
+}
+
+TEST_F(SpinShieldTest, AStripWithoutAPositiveRadiusIsRefused)
+{
+    SpinShield* spin = shield(0, PI, 0);
+    EXPECT_TRUE(spin->circles.firstChild == nullptr);
+    game.step(2);
+    EXPECT_TRUE(shots(ship().addons).empty());
+}
+
+}  // namespace

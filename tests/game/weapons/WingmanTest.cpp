@@ -1,0 +1,128 @@
+#include "WeaponsFixture.h"
+
+#include "game/weapons/BulletFast.h"
+#include "game/weapons/Wingman.h"
+
+#include <cmath>
+#include <numbers>
+#include <set>
+
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+
+class WingmanTest : public WeaponsTest {
+protected:
+    Wingman* createWingman()
+    {
+        RoleScope scope(game.host());
+        hostController().rpc_local_createWingman();
+        return hostController().wingman;
+    }
+    // Steps, noting every wingman shot that appears.
+    void collectShots(int frames, std::set<int>& seen)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            game.step();
+            for (GameObject* shot : shots())
+                if (dynamic_cast<BulletWingman*>(shot) && shot->playerOwnerOrNull() == hostPlayer())
+                    seen.insert(shot->objectUID);
+        }
+    }
+};
+
+TEST_F(WingmanTest, ItEntersFromBehindTakesPlacesBehindTheShipAndFiresOnlyWithItsOwner)
+{
+    Wingman* wingman = createWingman();
+    ASSERT_NE(wingman, nullptr);
+    EXPECT_EQ(hostController().wingmen->firstChild, wingman);
+    game.step(3 * 60 + 5);
+    const float bottom = hostController().getPlayRect()[3];
+    EXPECT_NEAR(wingman->position.x, 0, 0.5f);
+    EXPECT_NEAR(wingman->position.y, 1.2f * bottom, 0.5f) << "just beyond the rear edge";
+
+    // Where it stands when the first shot of a burst is due: at its place.
+    std::set<int> seen;
+    int places = 0;
+    int previous = wingman->state;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        collectShots(1, seen);
+        if (previous == Wingman::STATE_REPOSITION && wingman->state != Wingman::STATE_REPOSITION) {
+            const Vec3 fromShip = wingman->position - shipPosition();
+            EXPECT_NEAR(fromShip.length(), Wingman::PLACE_DISTANCE, 2.0f) << frame;
+            EXPECT_LT(fromShip.y, -Wingman::PLACE_DISTANCE * std::sin(PI / 16) + 1) << "behind the ship";
+            ++places;
+        }
+        previous = wingman->state;
+    }
+    EXPECT_GE(places, 3);
+    EXPECT_TRUE(seen.empty()) << "no shot while its player holds no fire";
+
+    holdFire(true);
+    collectShots(3 * 60, seen);
+    holdFire(false);
+    EXPECT_FALSE(seen.empty());
+    EXPECT_EQ(seen.size() % 4, 0u) << "four bullets a shot";
+}
+
+// The shot patterns alternate between wide and narrow pairs.
+TEST(WingmanShots, AlternateBetweenWideAndNarrowPairs)
+{
+    const auto even = Wingman::shotOffsets(2);
+    const auto odd = Wingman::shotOffsets(1);
+    EXPECT_EQ(even[0].y - even[1].y, 16);
+    EXPECT_EQ(even[2].y - even[3].y, 32);
+    EXPECT_EQ(odd[0].y - odd[1].y, 24);
+    EXPECT_EQ(odd[2].y - odd[3].y, 40);
+    for (float draw : {0.0f, 0.5f, 0.99999f}) {
+        const float a = Wingman::placeAngle(PI / 2, draw);
+        EXPECT_LT(std::sin(a), -std::sin(PI / 16) + 1e-4f) << draw;
+    }
+}
+
+// The peers share the wingman at every network tick while its player holds
+// no fire; while it fires every peer sees the same shots.
+TEST_F(WingmanTest, HostAndClientAgreeOnTheWingmanAndItsShots)
+{
+    Wingman* wingman = createWingman();
+    EXPECT_EQ(game.runInAgreement(150), "");
+    std::vector<std::set<int>> seen(game.peers().size());
+    holdFire(true);
+    for (int frame = 0; frame < 2 * 60 + 180; ++frame) {
+        if (frame == 2 * 60)
+            holdFire(false);
+        game.step();
+        for (size_t p = 0; p < seen.size(); ++p) {
+            const OxaBase* list = HeadlessGame::rootOf(*game.peers()[p])->gameController->playerShots;
+            for (BasicLink* link = list->firstChild; link; link = link->next)
+                if (dynamic_cast<BulletWingman*>(static_cast<OxaBase*>(link)))
+                    seen[p].insert(static_cast<OxaBase*>(link)->objectUID);
+        }
+    }
+    EXPECT_FALSE(seen[0].empty());
+    for (size_t p = 1; p < seen.size(); ++p)
+        EXPECT_EQ(seen[p], seen[0]) << "peer " << p;
+    for (NetRole* peer : game.peers())
+        EXPECT_EQ(on(*peer, wingman)->playerOwnerOrNull()->objectUID, hostPlayer()->objectUID);
+}
+
+// A wingman joins a solo game when its second star system begins; a
+// network game has none.
+TEST(WingmanGame, JoinsASoloGameAtTheStartOfTheSecondStarSystem)
+{
+    struct Case {
+        GameSetup setup;
+        bool bExpected;
+    };
+    for (const Case& c : {Case{{.startWave = 10}, true}, Case{{.startWave = 0}, false},
+                          Case{{.kind = GameSetup::Kind::NETWORK, .startWave = 10}, false}}) {
+        SCOPED_TRACE(c.setup.startWave);
+        HeadlessGame game(c.setup);
+        ASSERT_TRUE(game.join());
+        game.step(10 * 60);
+        for (NetRole* peer : game.peers())
+            EXPECT_EQ(HeadlessGame::rootOf(*peer)->gameController->wingman != nullptr, c.bExpected);
+    }
+}
+
+}  // namespace
