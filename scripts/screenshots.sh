@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the start of the game on a virtual X display with scripted keys and
-# saves what a player sees: the logo, the prologue, the main menu, the way
+# saves what a player sees (the name is typed at full speed): the logo, the prologue, the main menu, the way
 # to a solo game and the game in flight.
 #   scripts/screenshots.sh [build folder, default build] [picture folder]
 # Needs xvfb, xdotool and imagemagick.
@@ -39,7 +39,7 @@ xdotool click 1
 shot 3 prologue
 xdotool key Escape
 shot 6 name-entry
-xdotool key --delay 200 a d a
+xdotool type --delay 15 adalind
 xdotool key Return
 shot 3 main-menu
 press 0 -50
