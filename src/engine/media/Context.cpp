@@ -56,15 +56,21 @@ Context::~Context()
     delete camera;
 }
 
-void Context::tick(double, double)
+void Context::tick(double callerTime, double callerStep)
 {
     if (preObject)
         preObject->tick(time, dt);
+    const auto* outer = static_cast<const Context*>(OXA_MEDIA->currentContext);
+    const bool bCallerClock = bGameClock || (outer && outer->bGameClock);
     {
         const CurrentContext current(this);
-        const double step = std::min(OXA_MEDIA->getFrameDelta(), OXA_MEDIA->maxTimeStep) * timeScale;
-        dt = step;
-        time += step;
+        if (bCallerClock) {
+            dt = callerStep;
+            time = callerTime;
+        } else {
+            dt = std::min(OXA_MEDIA->getFrameDelta(), OXA_MEDIA->maxTimeStep) * timeScale;
+            time += dt;
+        }
         if (timeLimit != 0 && time > timeLimit)
             bFinished = true;
         if (camera) {

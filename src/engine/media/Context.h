@@ -10,7 +10,8 @@ class Camera;
 // A screen: an engine object with its own clock, time scale, camera and
 // clear colour. Menus, the loading screen, the game, overlays and cutscenes
 // are screens; the screen manager ticks and draws the one on top. A screen
-// takes its step from the engine's frame time, not from its caller.
+// takes its step from the engine's frame time, not from its caller, unless
+// it plays a game's frames (bGameClock).
 class Context : public OxaBase {
 public:
     OXA_DECLARE_CLASS()
@@ -58,6 +59,10 @@ public:
     double time = 0;
     double dt = 0;
     double timeScale = 1.0;
+    // The screen runs on the clock its caller passes: a game's screen ticks
+    // by the frames every peer plays, whatever this computer's frame took.
+    // The screens inside such a screen do so, too.
+    bool bGameClock = false;
     Vec3 mousePosition;
     Vec3 previousMousePosition;
     Vec3 mouseDelta;

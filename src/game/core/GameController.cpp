@@ -118,6 +118,12 @@ ProfileData* hostProfile()
 
 }  // namespace
 
+// The game plays the host's frames on every peer.
+GameController::GameController()
+{
+    bGameClock = true;
+}
+
 GameController::~GameController()
 {
     if (wingman)

@@ -69,6 +69,7 @@ public:
         SAVEGAME_PLANET = ProfileData::SAVEGAME_PLANET
     };
 
+    GameController();
     ~GameController() override;
 
     // The controller of the current role's game.

@@ -16,6 +16,10 @@ namespace {
 
 constexpr float UP = std::numbers::pi_v<float> / 2;
 constexpr float DT = float(HeadlessGame::FRAME);
+// A heading travels as a 16-bit float, the host's own included, so a shot
+// fired up leans off the vertical by half a thousandth of a radian: over a
+// couple of hundred units it meets a circle a little off its lowest point.
+constexpr float LEAN = 0.03f;
 
 // The ship waits at the centre of the field, out of the shots' way.
 class BulletTest : public WeaponsTest {
@@ -94,7 +98,7 @@ TEST_F(BulletTest, AFastShotNeverPassesAThinEnemyBetweenTwoTicks)
         fastShot<BulletMachineGun1>(x, -200, 3000);
         game.step(12);
         ASSERT_EQ(enemy->hits.size(), 1u) << "phase " << phase;
-        EXPECT_NEAR(enemy->hits[0].y, 5.0f * float(phase) - 0.5f, 0.01f);
+        EXPECT_NEAR(enemy->hits[0].y, 5.0f * float(phase) - 0.5f, LEAN);
     }
 }
 
@@ -107,7 +111,7 @@ TEST_F(BulletTest, AFastShotHitsOnlyTheNearerOfTwoCirclesAndEndsWhenItsTailHasPa
     ASSERT_EQ(near->hits.size(), 1u);
     EXPECT_EQ(near->hits[0].amount, 70);
     EXPECT_EQ(near->hits[0].kind, int32_t(DAMAGE_SHOT));
-    EXPECT_NEAR(near->hits[0].y, -5, 1e-3);
+    EXPECT_NEAR(near->hits[0].y, -5, LEAN);
     EXPECT_TRUE(far->hits.empty());
     EXPECT_NEAR(shot->hitDistance, 55, 1e-3);
     // The 64-unit streak passes the hit point 119 units after the launch,

@@ -98,11 +98,13 @@ protected:
 TEST_F(TriggerTest, AHeldTriggerFiresAtThePressAndThenOncePerInterval)
 {
     pressUntilTheFirstShot();
-    EXPECT_FLOAT_EQ(ship().getHeat(), 0.9f) << "the first shot of a press costs half the heat";
+    // The heat travels to every peer, the host included, as a 16-bit float.
+    constexpr float HALF_FLOAT_STEPS = 0.002f;
+    EXPECT_NEAR(ship().getHeat(), 0.9f, HALF_FLOAT_STEPS) << "the first shot of a press costs half the heat";
     hold(true, 40);
     ASSERT_EQ(weapon->shotTimes.size(), 3u);
     expectGaps(0.3);
-    EXPECT_FLOAT_EQ(ship().getHeat(), 0.5f) << "held shots cost the full heat";
+    EXPECT_NEAR(ship().getHeat(), 0.5f, HALF_FLOAT_STEPS) << "held shots cost the full heat";
     EXPECT_EQ(weapon->starts, 1);
     EXPECT_EQ(weapon->stops, 0);
 }
