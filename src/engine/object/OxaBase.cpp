@@ -63,6 +63,14 @@ void OxaBase::destroy()
     role->root->rpc_local_netDelete(this);
 }
 
+std::vector<OxaBase*> OxaBase::listChildren() const
+{
+    std::vector<OxaBase*> children;
+    for (BasicLink* link = firstChild; link; link = link->next)
+        children.push_back(static_cast<OxaBase*>(link));
+    return children;
+}
+
 void OxaBase::deleteAllChildren()
 {
     while (lastChild)

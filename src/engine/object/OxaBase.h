@@ -4,6 +4,8 @@
 #include "engine/object/RPC.h"
 #include "engine/object/StateBase.h"
 
+#include <vector>
+
 class OxaBase;
 class OxaBaseRef;
 class Packet;
@@ -98,6 +100,9 @@ public:
 
     // Destroys the children, the last first.
     void deleteAllChildren() override;
+    // The children as they are now: the host's calls that move them run at
+    // the end of the frame, so a loop that moves them reads them first.
+    std::vector<OxaBase*> listChildren() const;
 
     // The object's properties, then a marker in packets that ask for one,
     // then its replicated children. Reading appends the children read.

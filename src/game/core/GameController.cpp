@@ -258,7 +258,7 @@ void GameController::tickHost()
     ServerOnlyGuard guard;
     if (guard.bSkip || !pendingEnemies)
         return;
-    while (auto* enemy = static_cast<OxaBase*>(pendingEnemies->firstChild)) {
+    for (OxaBase* enemy : pendingEnemies->listChildren()) {
         pendingEnemies->rpc_local_removeChild(enemy);
         enemies->rpc_local_addChild(enemy);
         if (auto* object = dynamic_cast<GameObject*>(enemy))

@@ -267,7 +267,7 @@ void Enemy::server_releaseCarried()
     if (!carried->firstChild)
         server_calcCarried();
     OxaBase* collectibles = controller().collectibles;
-    while (auto* item = static_cast<OxaBase*>(carried->firstChild)) {
+    for (OxaBase* item : carried->listChildren()) {
         carried->rpc_local_removeChild(item);
         collectibles->rpc_local_addChild(item);
     }

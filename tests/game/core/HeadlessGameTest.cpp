@@ -44,10 +44,12 @@ TEST(HeadlessGameTest, NamesTheFirstObjectAndValueThatDiffer)
         HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
         ASSERT_TRUE(game.join());
         ASSERT_EQ(game.runInAgreement(3), "");
+        // The client has yet to play the frame of the host's last network
+        // tick: the stray shows when that frame is compared.
         const int ticks = game.hostTicks;
         c.stray(game.client(1));
         const std::string difference = game.runInAgreement(3);
-        EXPECT_NE(difference.find("network tick " + std::to_string(ticks + 1) + ", "), std::string::npos)
+        EXPECT_NE(difference.find("network tick " + std::to_string(ticks) + ", "), std::string::npos)
             << c.name << ": " << difference;
         EXPECT_NE(difference.find(c.expected), std::string::npos) << c.name << ": " << difference;
         EXPECT_NE(game.comparedHashes[2], game.comparedHashes[0]) << c.name;

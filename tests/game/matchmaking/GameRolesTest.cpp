@@ -47,9 +47,11 @@ TEST(GameRolesTest, GamesOnOneComputerTickEveryFrameNetworkGamesTwentyTimesASeco
                                                 std::pair{GameSetup{.kind = Kind::NETWORK, .players = 2}, 20}}) {
         HeadlessGame game(setup);
         ASSERT_TRUE(game.join());
+        // Over ten seconds, so that where the first tick falls between two
+        // frames moves the count by one at most.
         const int before = game.hostTicks;
-        game.step(60);
-        EXPECT_EQ(game.hostTicks - before, ticksPerSecond);
+        game.step(600);
+        EXPECT_NEAR(game.hostTicks - before, 10 * ticksPerSecond, 1);
     }
 }
 
