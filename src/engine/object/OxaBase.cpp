@@ -59,6 +59,11 @@ void OxaBase::destroy()
         delete this;
         return;
     }
+    // Outside the calls every peer runs, a client's copy of a replicated
+    // object stays until the host's deletion arrives; walks pass over it
+    // while it is dead.
+    if (role->isClient() && !role->bExecutesOnServer)
+        return;
     OXA_ASSERT(role->root != nullptr);
     role->root->rpc_local_netDelete(this);
 }

@@ -229,14 +229,16 @@ int32_t Enemy::takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, float x
     return damage;
 }
 
+// Every peer marks the enemy dead at the same point, so that no peer ticks
+// it again before the host's deletion reaches everyone.
 void Enemy::local_onDeath(OxaBase* killer)
 {
+    bDead = true;
     {
         ServerOnlyGuard guard;
         if (!guard.bSkip) {
             if (EnemyGroup* owner = getGroup())
                 owner->server_notifyChildDeath(this);
-            bDead = true;
             if (getKeyGlow()) {
                 carryChance[CARRY_KEY] = 1.0f;
                 carryCount[CARRY_KEY] = 1;

@@ -9,6 +9,8 @@ OXA_REGISTER_CLASS(ProbeEnemy, Enemy);
 
 void ProbeEnemy::tick(double time, double dt)
 {
+    if (bDeathNoted)
+        note("tick after death");
     lastTime = time;
     if (firstTime < 0)
         firstTime = time;
@@ -57,6 +59,7 @@ void ProbeEnemy::local_onDeath(OxaBase* killer)
 {
     Enemy::local_onDeath(killer);
     note("death");
+    bDeathNoted = true;
 }
 
 void ProbeEnemy::local_vanish()

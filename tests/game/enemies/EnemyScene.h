@@ -59,6 +59,7 @@ public:
     double firstTime = -1;
     std::vector<double> attackTimes;
     double lastTime = 0;
+    bool bDeathNoted = false;
 
 private:
     static void note(const char* hook);

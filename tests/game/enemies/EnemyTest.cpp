@@ -105,6 +105,8 @@ TEST(EnemyTest, OneHitOnTheHostKillsTheEnemyOnEveryPeerAndCountsTheWave)
     EXPECT_EQ(ProbeEnemy::countPerPeer(peers, "damage"), std::vector<int>(peers.size(), 1));
     EXPECT_EQ(ProbeEnemy::countPerPeer(peers, "killing damage"), std::vector<int>(peers.size(), 1));
     EXPECT_EQ(ProbeEnemy::countPerPeer(peers, "death"), std::vector<int>(peers.size(), 1));
+    // Dead on every peer at once: no peer ticks it before the host's deletion.
+    EXPECT_EQ(ProbeEnemy::countPerPeer(peers, "tick after death"), std::vector<int>(peers.size(), 0));
     for (const NetRole* peer : peers) {
         EXPECT_EQ(peer->findObject(victimId), nullptr);
         const Stats& stats = scene.controllerOf(*peer).waveStats;
