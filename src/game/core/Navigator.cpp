@@ -2,6 +2,7 @@
 
 #include "engine/base/ErrorManager.h"
 #include "engine/net/NetRole.h"
+#include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameObject.h"
 #include "game/core/NavTarget.h"
@@ -47,14 +48,18 @@ NavTarget* Navigator::activeTarget() const
 
 void Navigator::tick(double time, double dt)
 {
-    if (THEROLE->isServer())
-        advanceQueue();
+    advanceQueue();
     follow(time, dt);
     updateOutputAngle();
 }
 
+// Every peer steps its queue at the same point of the frame, so that a new
+// step takes hold in the frame it begins: a queue that waited for the host's
+// calls would leave a new object standing where it was made, at the origin,
+// for the rest of its first frame and the next.
 void Navigator::advanceQueue()
 {
+    EveryPeerGuard guard;
     NavTarget* current = activeTarget();
     if (current && current->bFinished) {
         rpc_local_removeChild(current);

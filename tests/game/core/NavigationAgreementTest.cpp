@@ -98,4 +98,29 @@ TEST(NavigationAgreementTest, EveryPeerBringsTheObjectToRestAtTheSameDrawnPoint)
     }
 }
 
+// A new object's first step takes hold in the first frame it is ticked: an
+// enemy left at the origin with its collisions on can crash into a ship
+// there.
+TEST(NavigationAgreementTest, ANewObjectStandsAtItsFirstStepFromItsFirstFrame)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::SOLO});
+    ASSERT_TRUE(game.join());
+    Mover* mover = nullptr;
+    {
+        RoleScope scope(game.host());
+        GameController* controller = HeadlessGame::rootOf(game.host())->gameController;
+        auto* navigator = spawn<Navigator>();
+        controller->rpc_local_addChild(navigator);
+        mover = spawn<Mover>();
+        mover->rpc_local_setNavigator(navigator);
+        navigator->rpc_local_setOwner(mover);
+        controller->rpc_local_addChild(mover);
+        auto* point = spawn<NavTargetPoint>();
+        point->rpc_local_setPosition(120.0f, -40.0f, 0.0f);
+        navigator->rpc_local_addTarget(point);
+    }
+    game.step(1);
+    EXPECT_EQ(mover->position, Vec3(120, -40, 0));
+}
+
 }  // namespace
