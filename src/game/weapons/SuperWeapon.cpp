@@ -41,12 +41,10 @@ constexpr uint32_t MISSILE_RING = 0xFFFF8000;
 constexpr float BLAST_RADIUS = 64.0f;
 
 // One hit for each enemy whose circles count, once per run of its circles
-// in the hit list. Only the host decides; the hits reach every peer.
+// in the hit list. Only the host decides, in the carrier's last tick: the
+// hits name the carrier, so they must be on their way before its deletion.
 void damageAllEnemies(GameObject& source)
 {
-    ServerOnlyGuard guard;
-    if (guard.bSkip)
-        return;
     const GameObject* last = nullptr;
     for (BasicLink* link = GameController::current()->enemyHitList.firstChild; link; link = link->next) {
         auto* circle = static_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(link)->target());
@@ -60,13 +58,12 @@ void damageAllEnemies(GameObject& source)
     }
 }
 
-// Every peer: the enemy shots go and every enemy is hit; where the game is
-// shown a ring (and for the missile a burst) marks the blast.
+// Every peer: the enemy shots go; where the game is shown a ring (and for
+// the missile a burst) marks the blast.
 void blast(GameObject& carrier, uint32_t ringColor, bool bBurst)
 {
     GameController& game = *GameController::current();
     game.enemyShots->rpc_local_deleteAllChildren();
-    damageAllEnemies(carrier);
     if (!weaponsPresented())
         return;
     const Vec3 at = carrier.position;
@@ -147,6 +144,7 @@ void SuperMine::tick(double time, double dt)
             fuse -= dt;
             if (fuse <= 0 && !bDead) {
                 rpc_local_blast();
+                damageAllEnemies(*this);
                 bDead = true;
             }
         }
@@ -191,6 +189,7 @@ void SuperMissile::tick(double time, double dt)
         ServerOnlyGuard guard;
         if (!guard.bSkip && !bDead && position.lengthSquared() < BLAST_RADIUS * BLAST_RADIUS) {
             rpc_local_blast();
+            damageAllEnemies(*this);
             bDead = true;
         }
     }
