@@ -106,6 +106,9 @@ TEST(FormationShapesTest, CircusChainsLoopRoundThreeRingsAndLeave)
     ASSERT_EQ(rings.size(), 6u);
     ASSERT_EQ(leaders.size(), 6u);
     const Vec3 ringPlaces[] = {{-200, 120, 0}, {0, 0, 0}, {200, 120, 0}, {200, 0, 0}, {0, 120, 0}, {-200, 0, 0}};
+    // The script runs at the end of the frame that starts the wave: the
+    // rings stand at their places from the wave's first frame.
+    run.game.step();
     for (size_t k = 0; k < 6; ++k)
         expectAt(*rings[k], ringPlaces[k], PLACE);
     EXPECT_EQ(jumpPoint(*leaders[0]), (Vec3{-440, -100, 0}));
