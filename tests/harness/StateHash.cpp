@@ -45,6 +45,7 @@ void startWriting(Packet& packet)
 {
     packet.reset();
     packet.bWriting = true;
+    packet.bDescribing = true;
 }
 
 // Pointers show as the ids they travel as: addresses differ between peers.

@@ -335,8 +335,10 @@ void Packet::doDoubleAsFloat(double& value)
 {
     float single = float(value);
     doFloat(single);
-    // The writer keeps exactly the value the reader will get.
-    value = double(single);
+    // The writer keeps exactly the value the reader will get, unless it only
+    // describes the state.
+    if (!bWriting || !bDescribing)
+        value = double(single);
 }
 
 void Packet::doAddress(NetAddress& value)

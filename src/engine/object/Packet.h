@@ -111,6 +111,9 @@ public:
     double time = 0;
     int32_t sequence = -1;
     bool bMoreParts = false;
+    // Written only to describe the state, never read: doubles that a writer
+    // narrows to what its reader gets are left as they are.
+    bool bDescribing = false;
 
 protected:
     // Moves the cursor over n bytes and returns where they start, or null

@@ -170,7 +170,8 @@ void PropertyDouble::serializeValue(Packet& packet)
     }
     float single = float(*member);
     packet.doFloat16(single);
-    *member = single;
+    if (!packet.bWriting || !packet.bDescribing)
+        *member = single;
 }
 
 std::u16string PropertyDouble::toString() const

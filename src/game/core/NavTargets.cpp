@@ -164,7 +164,8 @@ void NavTargetVelocity::netSerializeContents(Packet& packet)
     packet.doFloat16(velocity.x);
     packet.doFloat16(velocity.y);
     packet.doBool(bRemoveWhenOutside);
-    velocity.z = 0;
+    if (!packet.bWriting)
+        velocity.z = 0;
 }
 
 void NavTargetVelocity::local_setVelocity(float vx, float vy, bool bRemove)
@@ -285,7 +286,8 @@ void NavTargetLissajous::netSerializeContents(Packet& packet)
     amplitude.netSerializeContents(packet);
     packet.doFloat16(startPhase);
     packet.doFloat16(phase);
-    centre.z = 0;
+    if (!packet.bWriting)
+        centre.z = 0;
 }
 
 void NavTargetLissajous::local_setFigure(float newRadius, float newCycleRate, float easeRate, float newStartPhase)
@@ -486,7 +488,8 @@ void NavTargetLine::netSerializeContents(Packet& packet)
     packet.doFloat16(start.y);
     packet.doFloat16(end.x);
     packet.doFloat16(end.y);
-    start.z = end.z = 0;
+    if (!packet.bWriting)
+        start.z = end.z = 0;
 }
 
 void NavTargetLine::local_setEnd(float newSpeed, bool bNewRate, float x, float y)

@@ -158,12 +158,13 @@ void InterpolatedVector::addPropertiesTo(PropertyContainer&)
 void InterpolatedVector::netSerializeContents(Packet& packet)
 {
     OxaBase::netSerializeContents(packet);
-    from.z = to.z = 0;
     packet.doFloat16(from.x);
     packet.doFloat16(from.y);
     packet.doFloat16(to.x);
     packet.doFloat16(to.y);
     packet.doFloat16(progress);
+    if (!packet.bWriting)
+        from.z = to.z = 0;
 }
 
 void InterpolatedVector::setTarget(float x, float y, float z)

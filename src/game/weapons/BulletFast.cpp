@@ -145,10 +145,11 @@ void BulletFast::netSerializeContents(Packet& packet)
     GameObject::netSerializeContents(packet);
     packet.doFloat16(velocity.x);
     packet.doFloat16(velocity.y);
-    velocity.z = 0;
     packet.doFloat16(hitDistance);
     packet.doFloat16(travelled);
     packet.doFloat16(speed);
+    if (!packet.bWriting)
+        velocity.z = 0;
 }
 
 BulletGatling::BulletGatling()

@@ -113,8 +113,9 @@ void BulletSwarm::netSerializeContents(Packet& packet)
     packet.doFloat16(travelled);
     packet.doFloat16(startPosition.x);
     packet.doFloat16(startPosition.y);
-    startPosition.z = 0;
     packet.doFloat16(speed);
+    if (!packet.bWriting)
+        startPosition.z = 0;
 }
 
 BulletSwarm1::BulletSwarm1()

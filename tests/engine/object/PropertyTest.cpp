@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -99,6 +100,24 @@ TEST_F(PropertyTest, TypedValuesTravelInTheirWireForms)
     zero = 5;
     zeroHalf.serializeValue(zeroPacket);
     EXPECT_EQ(zero, 0.0f);
+}
+
+// Describing the state reads it: the same bytes, and no double narrowed.
+TEST_F(PropertyTest, ADescribingWriterLeavesDoublesAsTheyAre)
+{
+    double halfDouble = 1.0 / 3, rawDouble = 0.1;
+    PropertyDouble half(u"", Property::HALF_FLOAT, &halfDouble);
+    Packet narrowing(Packet::FLAG_NETWORK, 16);
+    Packet describing(Packet::FLAG_NETWORK, 16);
+    describing.bDescribing = true;
+    half.serializeValue(describing);
+    describing.doDoubleAsFloat(rawDouble);
+    EXPECT_EQ(halfDouble, 1.0 / 3);
+    EXPECT_EQ(rawDouble, 0.1);
+    half.serializeValue(narrowing);
+    narrowing.doDoubleAsFloat(rawDouble);
+    EXPECT_EQ(std::vector<uint8_t>(describing.data(), describing.data() + describing.getLength()),
+              std::vector<uint8_t>(narrowing.data(), narrowing.data() + narrowing.getLength()));
 }
 
 TEST_F(PropertyTest, TextForms)

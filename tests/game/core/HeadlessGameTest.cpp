@@ -1,7 +1,9 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
 #include "harness/HeadlessGame.h"
+#include "harness/Pilot.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,27 @@ TEST(HeadlessGameTest, StartsEveryPeerAtTheGivenWave)
         EXPECT_EQ(controller.planet, 3);
         EXPECT_EQ(controller.waveInPlanet, 7);
     }
+}
+
+// Hashing reads the game: a game whose state is hashed every frame plays
+// exactly as one that is never hashed, shots, items and all.
+TEST(HeadlessGameTest, HashingEveryFrameLeavesTheGameAsItWas)
+{
+    constexpr int FRAMES = 1800;
+    auto play = [](bool bHashEveryFrame) {
+        HeadlessGame game({.kind = GameSetup::Kind::SOLO});
+        EXPECT_TRUE(game.join());
+        Pilot pilot(game, 0);
+        for (int frame = 0; frame < FRAMES; ++frame) {
+            pilot.fly();
+            game.step();
+            if (bHashEveryFrame)
+                stateHash(game.host());
+        }
+        return describeState(game.host());
+    };
+    const std::vector<StateEntry> hashed = play(true);
+    EXPECT_EQ(firstDifference(play(false), hashed), "");
 }
 
 }  // namespace
