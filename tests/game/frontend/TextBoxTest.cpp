@@ -98,7 +98,8 @@ TEST_F(TextBoxTest, ThePrintFlagsPlaceTheBlockAndCentreOrRightAlignEveryLine)
         {8, RIGHT, 0},        {0x14, CENTRED, 0.5f}, {0x24, CENTRED, 1},
     };
     for (const Case& c : cases) {
-        const auto box = makeBox(u"short|a rather longer line", c.flags);
+        // Both lines are an odd number of units wide: centring drops the half.
+        const auto box = makeBox(u"one|a much longer line", c.flags);
         const std::vector<Line> placed = lines(*box);
         ASSERT_EQ(placed.size(), 2u) << c.flags;
         const float top = c.raise == 0.5f ? std::trunc(box->height / 2) : c.raise * box->height;
