@@ -475,8 +475,12 @@ void GameController::enterSaving()
 
 void GameController::saveGame(SavegameKind kind)
 {
+    const bool bPartial = kind == SAVEGAME_PLANET;
     SavegamePacket packet;
-    serializeGameState(kind == SAVEGAME_PLANET, packet);
+    serializeGameState(bPartial, packet);
+    const std::vector<PlayerInfo*> players = static_cast<MyRootObject*>(THEROLE->root)->listPlayers();
+    if (!players.empty())
+        players.front()->serializeGameState(bPartial, packet);
     if (ProfileData* profile = hostProfile())
         profile->saveSavegamePacket(kind, packet, GLOBAL->profileManager.keys.savegameSalt);
 }

@@ -5,6 +5,7 @@
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/object/SavegamePacket.h"
 #include "game/app/GameUtil.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/Dock.h"
@@ -433,16 +434,17 @@ void PlayerObject::netSerializeContents(Packet& packet)
         target.z = 0;
 }
 
-void PlayerObject::serializeGameState(bool, Packet& packet)
+void PlayerObject::serializeGameState(bool partial, SavegamePacket& packet)
 {
-    OxaBase* self = this;
-    packet.doPointer2(self);
+    packet.doObjectID(this);
     int32_t type = weapon ? weapon->typeId : 0;
     int32_t level = weapon ? weapon->getPowerLevel() : 0;
     packet.doInt(type);
     packet.doInt(level);
     if (!packet.bWriting && !packet.isFailed() && isKnownWeapon(type, level))
         rpc_local_installWeapon(type, level);
+    for (BasicLink* link = docks ? docks->firstChild : nullptr; link && !packet.isFailed(); link = link->next)
+        static_cast<Dock*>(static_cast<OxaBase*>(link))->serializeGameState(partial, packet);
 }
 
 // Every client keeps the host's target; the other players' ships glide to

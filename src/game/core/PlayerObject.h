@@ -9,6 +9,7 @@
 class CollisionCircle;
 class Dock;
 class GameController;
+class SavegamePacket;
 class SuperWeapon;
 class Weapon;
 
@@ -46,8 +47,9 @@ public:
     void local_onStateChange() override;
     void local_onCrash(CollisionCircle* own, CollisionCircle* other) override;
 
-    // The ship's part of a savegame: the weapon and its power.
-    virtual void serializeGameState(bool partial, Packet& packet);
+    // The ship's part of a savegame: the weapon and its power, and what its
+    // docks hold.
+    virtual void serializeGameState(bool partial, SavegamePacket& packet);
     virtual void local_construct(PlayerInfo* player);
     virtual void local_setTarget(float x, float y, bool bSnap);
 

@@ -15,20 +15,7 @@ class SatelliteTest : public WeaponsTest {
 protected:
     explicit SatelliteTest(GameSetup setup = {}) : WeaponsTest(setup) {}
 
-    // A free satellite of the type standing still at the point, as a
-    // broken safebox lets one go.
-    Satellite* freeSatelliteAt(int32_t type, const Vec3& at)
-    {
-        RoleScope scope(game.host());
-        Satellite* satellite = Satellite::createByType(type);
-        GameController::registerNew(satellite);
-        satellite->rpc_local_spawn(at.x, at.y, FlatZ(0));
-        satellite->rpc_local_netPostReplicate();
-        satellite->rpc_local_netPostInitialState();
-        hostController().freeSatellites->rpc_local_addChild(satellite);
-        satellite->rpc_local_setMotion(at.x, at.y, 0.0f, 0.0f);
-        return satellite;
-    }
+    Satellite* freeSatelliteAt(int32_t type, const Vec3& at) { return releaseSatelliteAt(game.host(), type, at); }
     Dock* dock(int index)
     {
         BasicLink* link = ship().docks->firstChild;

@@ -10,6 +10,7 @@
 #include "game/enemies/Gromlet.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
+#include "game/weapons/Satellite.h"
 #include "game/weapons/Weapon.h"
 #include "harness/HeadlessGame.h"
 
@@ -118,3 +119,7 @@ protected:
 private:
     TestEnemy* targetAt(float x, float y, float radius, bool bShipSide);
 };
+
+// A free satellite of the type standing still at the point of the host's
+// game, as a broken safebox lets one go.
+Satellite* releaseSatelliteAt(NetRole& host, int32_t type, const Vec3& at);
