@@ -1,15 +1,7 @@
 #include "engine/base/Language.h"
 #include "engine/base/TextId.h"
-#include "game/core/GameController.h"
-#include "game/core/MyRootObject.h"
-#include "game/core/PlayerInfo.h"
-#include "game/core/PlayerObject.h"
 #include "game/effects/SpeechBubble.h"
-#include "game/frontend/MenuFixture.h"
-#include "game/matchmaking/ContextNetManager.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
-#include "harness/HeadlessGame.h"
+#include "game/frontend/SoloGameFixture.h"
 
 #include <string>
 
@@ -17,36 +9,9 @@ namespace {
 
 using State = GameController::State;
 
-// A solo game of the loaded game as the menus start it, with a wingman
-// allowed and its ship in the fight.
-class ShipSpeechTest : public MenuTest {
+class ShipSpeechTest : public SoloGameTest {
 protected:
-    void SetUp() override
-    {
-        MenuTest::SetUp();
-        game->configuration.bAllowWingman = true;
-        solo = new ContextNetManager(NetHost::GAME_LOCAL, false, false);
-        screens().push(solo);
-        for (int frame = 0; frame < 60 * 60 && !shipAlive(); ++frame)
-            step();
-        ASSERT_TRUE(shipAlive());
-    }
-
-    static PlayerObject* shipOf(const NetRole* role)
-    {
-        const MyRootObject* root = role ? HeadlessGame::rootOf(*role) : nullptr;
-        if (!root || root->listPlayers().empty())
-            return nullptr;
-        return root->listPlayers().front()->getShip();
-    }
-    bool shipAlive() const
-    {
-        const PlayerObject* ship = shipOf(solo->client);
-        return ship && ship->state == PlayerObject::STATE_ALIVE;
-    }
-    GameController& hostController() { return *HeadlessGame::rootOf(*solo->server)->gameController; }
-
-    ContextNetManager* solo = nullptr;
+    ShipSpeechTest() { bAllowWingman = true; }
 };
 
 TEST_F(ShipSpeechTest, TheShipCallsTheWingmanInWhenTheSecondStarSystemBegins)
