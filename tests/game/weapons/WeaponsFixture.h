@@ -92,6 +92,18 @@ protected:
         RoleScope scope(game.host());
         return Bullet::spawn<T>(list, fire);
     }
+    // A shield of the class launched on the host's ship, orbiting it at the
+    // radius and speed from the offset angle. It sees the field the test
+    // targets see: their circles count only inside it.
+    template <class T>
+    T* shieldOnShip(float radius, float speed, float offset)
+    {
+        auto* shield = launch<T>(ship().addons, [&](T& created) {
+            created.rpc_local_construct(hostPlayer(), radius, speed, offset);
+        });
+        shield->field = &field;
+        return shield;
+    }
     // The rectangles of the host's game now.
     GameField hostField();
     PlayerInfo* hostPlayer() { return HeadlessGame::rootOf(game.host())->listPlayers().front(); }
