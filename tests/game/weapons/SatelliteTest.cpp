@@ -1,5 +1,6 @@
 #include "WeaponsFixture.h"
 
+#include "engine/object/SavegamePacket.h"
 #include "game/core/Dock.h"
 #include "game/weapons/BulletFast.h"
 #include "game/weapons/SatelliteBullets.h"
@@ -215,6 +216,29 @@ TEST_F(SatelliteTest, ASatelliteTypeOrDockingFromAPeerOutsideTheTableIsRefused)
     ASSERT_TRUE(docked->isDocked());
     EXPECT_FALSE(dock(2)->isDockable(docked));
     EXPECT_TRUE(dock(2)->isDockable(nullptr));
+}
+
+// A savegame whose satellite names another dock than the one that reads it
+// is refused, and that dock stays free.
+TEST_F(SatelliteTest, ASavedSatelliteOfAnotherDockIsRefused)
+{
+    Satellite* docked = dockedSatellite(1);
+    ASSERT_EQ(docked->dock, dock(0));
+    RoleScope scope(game.host());
+    SavegamePacket packet;
+    packet.doObjectID(hostPlayer());
+    packet.doObjectID(dock(0));
+    packet.doObjectID(dock(2));
+    OxaBase* written = docked;
+    packet.doPointer2(written);
+    packet.rewindToRead();
+
+    packet.doObjectID(hostPlayer());
+    packet.doObjectID(dock(0));
+    dock(2)->serializeGameState(false, packet);
+    EXPECT_TRUE(packet.isFailed());
+    EXPECT_EQ(dock(2)->getSatellite(), nullptr);
+    EXPECT_EQ(dock(0)->getSatellite(), docked);
 }
 
 class SatelliteNetworkTest : public SatelliteTest {
