@@ -8,6 +8,7 @@
 
 class Packet;
 class PlayerInfo;
+class SavegamePacket;
 class Satellite;
 
 // A mounting point for a satellite on a player's ship: it follows the ship
@@ -37,6 +38,9 @@ public:
     void render() override;
     void netSerializeContents(Packet& packet) override;
 
+    // The dock and the satellite it holds, which a savegame keeps with the
+    // ship.
+    virtual void serializeGameState(bool partial, SavegamePacket& packet);
     // The offset is in the ship's own space: x along the heading, y to its
     // left.
     virtual void local_construct(int32_t type, PlayerInfo* player, Dock* parent, float x, float y);

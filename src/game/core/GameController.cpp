@@ -18,6 +18,7 @@
 #include "game/core/ContextHUD.h"
 #include "game/core/GameObject.h"
 #include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
 #include "game/core/Wave.h"
 #include "game/core/WaveSchedule.h"
 #include "game/core/PlayerInput.h"
@@ -47,6 +48,7 @@ namespace {
 constexpr double ZOOM_OUT_FACTOR = 2.0;
 // The star system at whose start a wingman joins a solo game.
 constexpr int32_t WINGMAN_PLANET = 1;
+constexpr double COVER_ME_SECONDS = 3.0;
 constexpr int32_t KEY_F1 = 0x3B;
 // Rates of the view changes, shares of the way per second.
 constexpr float CHAPTER_VIEW_RATE = 0.25f;
@@ -393,8 +395,11 @@ void GameController::enterChapterBanner()
     rpc_local_setMessage(MESSENGER_LINE1, 0, formatString(languageText(int32_t(TextId::CHAPTERX)), planet + 1), 3.0f);
     rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::PLANETNAME0) + planet, u"", 3.0f);
     rpc_local_setMusic(PlanetData::getPlanetMusic(planet));
-    if (planet == WINGMAN_PLANET)
+    if (planet == WINGMAN_PLANET) {
+        if (bWingmanAllowed)
+            showSpeech(int32_t(TextId::BUBBLECOVERME), u"", COVER_ME_SECONDS);
         local_createWingman();
+    }
     rpc_local_gotoState(STATE_WAVE_SETUP, 4.0);
 }
 
@@ -475,8 +480,12 @@ void GameController::enterSaving()
 
 void GameController::saveGame(SavegameKind kind)
 {
+    const bool bPartial = kind == SAVEGAME_PLANET;
     SavegamePacket packet;
-    serializeGameState(kind == SAVEGAME_PLANET, packet);
+    serializeGameState(bPartial, packet);
+    const std::vector<PlayerInfo*> players = static_cast<MyRootObject*>(THEROLE->root)->listPlayers();
+    if (!players.empty())
+        players.front()->serializeGameState(bPartial, packet);
     if (ProfileData* profile = hostProfile())
         profile->saveSavegamePacket(kind, packet, GLOBAL->profileManager.keys.savegameSalt);
 }
@@ -691,6 +700,15 @@ bool GameController::resumeFrom(Packet& savegame)
     rpc_local_setState(STATE_RESUMING);
     rpc_local_gotoState(STATE_CHAPTER_BANNER, 3.0);
     return true;
+}
+
+void GameController::showSpeech(int32_t textId, const std::u16string& text, double seconds)
+{
+    const auto* root = static_cast<MyRootObject*>(THEROLE->root);
+    if (!isLocalGame() || root->countPlayers() != 1)
+        return;
+    if (PlayerObject* ship = root->findRuvaPlayerInfo()->getShip())
+        ship->rpc_local_showSpeech(textId, text, float(seconds));
 }
 
 void GameController::local_createWingman()

@@ -114,6 +114,9 @@ public:
     bool server_rollKeyGlow();
     // The head-up display shows the fight's damage progress.
     bool showsWaveProgress() const;
+    // The solo player's ship says the text of the id (or the text) in its
+    // bubble; network games show no speech.
+    void showSpeech(int32_t textId, const std::u16string& text, double seconds);
 
     void local_setWave(int32_t index);
     void local_setMessage(int32_t messenger, int32_t textId, std::u16string text, float seconds);

@@ -8,6 +8,7 @@
 #include "engine/net/Node.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/object/SavegamePacket.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/MyRootObject.h"
@@ -209,10 +210,9 @@ void PlayerInfo::netSerializeContents(Packet& packet)
         ship.set(own);
 }
 
-void PlayerInfo::serializeGameState(bool partial, Packet& packet)
+void PlayerInfo::serializeGameState(bool partial, SavegamePacket& packet)
 {
-    OxaBase* self = this;
-    packet.doPointer2(self);
+    packet.doObjectID(this);
     if (!partial) {
         for (int32_t* counter : {&score, &lives, &food, &nextExtraLifeScore, &extraLifeStep})
             packet.doInt(*counter);

@@ -11,6 +11,7 @@
 
 class GameController;
 class PlayerObject;
+class SavegamePacket;
 
 // The replicated record of one player of a game: who controls it, its name
 // and number, its counters (score, lives, food, missiles, extra-life
@@ -65,7 +66,7 @@ public:
     void netSerializeContents(Packet& packet) override;
     // The savegame's part of the player; a partial one (the start of a star
     // system) keeps only the missiles and the ship.
-    virtual void serializeGameState(bool partial, Packet& packet);
+    virtual void serializeGameState(bool partial, SavegamePacket& packet);
 
     virtual void local_construct(uint32_t owner, int32_t id, std::u16string name);
     void local_assignPeer(uint32_t owner, std::u16string name);
