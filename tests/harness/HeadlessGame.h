@@ -14,6 +14,7 @@
 
 class GameClient;
 class GameServer;
+class Global;
 class MyRootObject;
 class NetRole;
 class ObjectRegistry;
@@ -54,6 +55,10 @@ struct GameSetup {
     // Network games: found through the master server rather than on the
     // local network.
     bool bInternet = false;
+    // The first client shows the game, as on a player's screen: the game's
+    // resources are loaded and its effects are made. Its drawing goes to the
+    // null display's recording device.
+    bool bFirstClientShows = false;
 };
 
 // A whole game without a window or a person: the engine with the null
@@ -80,6 +85,15 @@ public:
     // every player; false when that takes longer than the time limit.
     bool join(double seconds = 10);
     void step(int frames = 1);
+    // The parts of one frame, in the order step() runs them, for whoever
+    // measures them apart: the engine's frame boundary and each computer's
+    // input, the host, then each client in order.
+    void beginFrame();
+    void tickHost();
+    void tickClient(int index);
+    // Draws what the client shows onto the recording device and clears the
+    // recording; the number of device draw calls it made.
+    int drawClient(int index);
     // One frame; after a network tick of the host, the first difference
     // between the host's state and a client's, else empty.
     std::string stepAndCompare();
@@ -135,11 +149,14 @@ private:
     void addClient(int gameType, const std::u16string& name, size_t seat);
     Seat& addSeat();
     bool everyoneJoined() const;
-    void tickClient(size_t index);
+    // The game's resources, as its loader loads them.
+    void loadResources();
 
     HeadlessDevices devices;
     FakeClock clock;
     Oxa engine{clock};
+    // Only while a client shows the game; goes before the engine.
+    std::unique_ptr<Global> global;
     bool bUdp;
     std::vector<std::unique_ptr<Seat>> seats;
     std::unique_ptr<GameServer> server;
