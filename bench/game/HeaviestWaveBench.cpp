@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -22,12 +22,19 @@ constexpr int ARRIVAL_FRAMES = 600;
 // clears it.
 constexpr int MEASURED_FRAMES = 540;
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point& mark)
+// The processor time of this thread: the machine is shared, and the time
+// other programs take from the core is not the game's.
+double threadSeconds()
 {
-    const Clock::time_point now = Clock::now();
-    const double seconds = std::chrono::duration<double>(now - mark).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double secondsSince(double& mark)
+{
+    const double now = threadSeconds();
+    const double seconds = now - mark;
     mark = now;
     return seconds;
 }
@@ -80,7 +87,7 @@ void BM_HeaviestWave(benchmark::State& state, GameSetup::Kind kind, int players)
     for (auto _ : state) {
         fly();
         game.beginFrame();
-        Clock::time_point mark = Clock::now();
+        double mark = threadSeconds();
         game.tickHost();
         hostSeconds += secondsSince(mark);
         game.tickClient(0);
