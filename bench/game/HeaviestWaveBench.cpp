@@ -5,6 +5,7 @@
 #include "game/matchmaking/GameServer.h"
 #include "harness/HeadlessGame.h"
 #include "harness/Pilot.h"
+#include "support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +58,7 @@ int aliveInFight(HeadlessGame& game)
 // its draw calls and what every client receives are counters.
 void BM_HeaviestWave(benchmark::State& state, GameSetup::Kind kind, int players)
 {
+    ScratchFolder scratch;
     HeadlessGame game({.kind = kind, .players = players, .startWave = HEAVIEST_WAVE, .bFirstClientShows = true});
     if (!game.join()) {
         state.SkipWithError("the players did not join");
