@@ -7,6 +7,7 @@
 #include "engine/media/ContextInput.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/OxaNetwork.h"
+#include "game/app/GameGlobal.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/GameObject.h"
@@ -95,6 +96,8 @@ HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp)
     RuntimeClassManager::getInstance()->buildClassArray();
     engine.network->bEmulateLocalhost = !setup.bUdp;
     oxaRandomSeed = setup.seed;
+    if (setup.bApplication)
+        global = std::make_unique<GameGlobal>();
     createRoles(setup);
     if (setup.startWave != 0) {
         RoleScope current(*server);
@@ -108,6 +111,7 @@ HeadlessGame::~HeadlessGame()
     clients.clear();
     server.reset();
     THEROLE = nullptr;
+    global.reset();
 }
 
 void HeadlessGame::createRoles(const GameSetup& setup)

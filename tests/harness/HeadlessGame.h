@@ -13,6 +13,7 @@
 #include <vector>
 
 class GameClient;
+class Global;
 class GameServer;
 class MyRootObject;
 class NetRole;
@@ -54,6 +55,10 @@ struct GameSetup {
     // Network games: found through the master server rather than on the
     // local network.
     bool bInternet = false;
+    // The program's application object with the profiles and settings of
+    // the user folder, made before the host starts, as the menus start a
+    // game.
+    bool bApplication = false;
 };
 
 // A whole game without a window or a person: the engine with the null
@@ -94,6 +99,8 @@ public:
     ScriptedInput& input(int player);
 
     GameServer& host() { return *server; }
+    // Only with bApplication.
+    Global& application() { return *global; }
     GameClient& client(int index) { return *clients[size_t(index)]; }
     int clientCount() const { return int(clients.size()); }
     // The host first, then the clients.
@@ -140,6 +147,7 @@ private:
     HeadlessDevices devices;
     FakeClock clock;
     Oxa engine{clock};
+    std::unique_ptr<Global> global;
     bool bUdp;
     std::vector<std::unique_ptr<Seat>> seats;
     std::unique_ptr<GameServer> server;
