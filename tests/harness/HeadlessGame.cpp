@@ -103,6 +103,8 @@ HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp)
     oxaRandomSeed = setup.seed;
     if (setup.bFirstClientShows)
         loadResources();
+    else if (setup.bApplication)
+        global = std::make_unique<GameGlobal>();
     createRoles(setup);
     if (setup.bFirstClientShows)
         clients.front()->bHeadless = false;
@@ -118,6 +120,7 @@ HeadlessGame::~HeadlessGame()
     clients.clear();
     server.reset();
     THEROLE = nullptr;
+    global.reset();
 }
 
 // The loader's steps run one after another without its frame budget; the

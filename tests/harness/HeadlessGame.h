@@ -55,9 +55,13 @@ struct GameSetup {
     // Network games: found through the master server rather than on the
     // local network.
     bool bInternet = false;
+    // The program's application object with the profiles and settings of
+    // the user folder, made before the host starts, as the menus start a
+    // game.
+    bool bApplication = false;
     // The first client shows the game, as on a player's screen: the game's
-    // resources are loaded and its effects are made. Its drawing goes to the
-    // null display's recording device.
+    // resources are loaded (with the application object) and its effects
+    // are made. Its drawing goes to the null display's recording device.
     bool bFirstClientShows = false;
 };
 
@@ -108,6 +112,8 @@ public:
     ScriptedInput& input(int player);
 
     GameServer& host() { return *server; }
+    // Only with bApplication.
+    Global& application() { return *global; }
     GameClient& client(int index) { return *clients[size_t(index)]; }
     int clientCount() const { return int(clients.size()); }
     // The host first, then the clients.
@@ -155,7 +161,7 @@ private:
     HeadlessDevices devices;
     FakeClock clock;
     Oxa engine{clock};
-    // Only while a client shows the game; goes before the engine.
+    // Only when the game has the application object.
     std::unique_ptr<Global> global;
     bool bUdp;
     std::vector<std::unique_ptr<Seat>> seats;

@@ -110,14 +110,12 @@ bool atLeastNinetyPercent(int32_t part, int32_t whole)
     return whole >= 10 && 10 * int64_t(part) >= 9 * int64_t(whole);
 }
 
-// The player's profile on the host; none in a game without the application
-// (a headless one), which then keeps no savegames.
-ProfileData* hostProfile()
+}  // namespace
+
+ProfileData* GameController::hostProfile()
 {
     return GLOBAL ? &GLOBAL->profileManager.getCurrentProfile() : nullptr;
 }
-
-}  // namespace
 
 GameController::~GameController()
 {
@@ -682,11 +680,11 @@ void GameController::serializeGameState(bool partial, Packet& packet)
     gameStats.serialize(packet);
 }
 
-bool GameController::resumeFrom(Packet& savegame)
+bool GameController::resumeFrom(Packet& savegame, SavegameKind kind)
 {
     const auto kept =
         std::tuple(waveIndex, planet, waveInPlanet, difficulty, gameProgress, planetProgress, chapterStats, gameStats);
-    serializeGameState(false, savegame);
+    serializeGameState(kind == SAVEGAME_PLANET, savegame);
     markedCount = 0;
     const bool bValid = !savegame.isFailed() && isConsistentPosition() && waveIndex < CAMPAIGN_COMPLETE;
     if (!bValid) {

@@ -77,6 +77,9 @@ public:
     static const GameController* find();
     // Registers a new object of the game with the current role.
     static void registerNew(OxaBase* object);
+    // The profile of the person at the host, or null when the program has
+    // no application (a game that a test runs on its own).
+    static ProfileData* hostProfile();
 
     void onStateChange() override;
     void tickContents(double time, double dt) override;
@@ -91,8 +94,9 @@ public:
     virtual void local_onStateChange();
 
     // Host: a game read from a savegame starts with the chapter banner of
-    // its star system. False when the record is refused.
-    bool resumeFrom(Packet& savegame);
+    // its star system. False, with the controller as it was, when the
+    // record is refused.
+    bool resumeFrom(Packet& savegame, SavegameKind kind);
 
     // The field the ships may use at the target zoom: left, top, right,
     // bottom.

@@ -216,6 +216,7 @@ void PlayerInfo::serializeGameState(bool partial, SavegamePacket& packet)
     if (!partial) {
         for (int32_t* counter : {&score, &lives, &food, &nextExtraLifeScore, &extraLifeStep})
             packet.doInt(*counter);
+        matchLivesRecord(packet.bWriting);
     }
     packet.doInt(missiles);
     if (PlayerObject* own = getShip())
@@ -239,11 +240,26 @@ void PlayerInfo::local_setPing(float seconds)
     ping = seconds;
 }
 
+// A life lost after the last save is lost for the savegame too: quitting
+// does not give it back.
+void PlayerInfo::matchLivesRecord(bool bSaving)
+{
+    ProfileData* profile = GameController::hostProfile();
+    if (!profile)
+        return;
+    if (bSaving)
+        profile->livesRecord = lives;
+    else
+        lives = std::min(lives, profile->livesRecord);
+}
+
 void PlayerInfo::local_setLives(int32_t count)
 {
     if (bOutOfLives)
         return;
     lives = count;
+    if (THEROLE->isServer() && currentRole().gameType == NetRole::GAME_LOCAL)
+        matchLivesRecord(true);
     if (lives < 1)
         bOutOfLives = true;
 }

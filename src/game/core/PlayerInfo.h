@@ -172,6 +172,9 @@ public:
 
 private:
     void createShip();
+    // Saving stores the lives in the host's profile; loading keeps them
+    // within what it stored.
+    void matchLivesRecord(bool bSaving);
     void tickHost();
     void tickKillChain();
     void tickInputEdges();

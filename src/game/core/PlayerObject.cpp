@@ -488,6 +488,19 @@ void PlayerObject::netSerializeContents(Packet& packet)
         target.z = 0;
 }
 
+// The star system's savegame stays while later waves move the record on,
+// so only a full savegame is held to it.
+void PlayerObject::matchWeaponPowerRecord(bool partial, bool bSaving, int32_t& level)
+{
+    ProfileData* profile = GameController::hostProfile();
+    if (!profile)
+        return;
+    if (bSaving)
+        profile->weaponPowerRecord = level;
+    else if (!partial)
+        level = std::min(level, profile->weaponPowerRecord);
+}
+
 void PlayerObject::serializeGameState(bool partial, SavegamePacket& packet)
 {
     packet.doObjectID(this);
@@ -495,6 +508,7 @@ void PlayerObject::serializeGameState(bool partial, SavegamePacket& packet)
     int32_t level = weapon ? weapon->getPowerLevel() : 0;
     packet.doInt(type);
     packet.doInt(level);
+    matchWeaponPowerRecord(partial, packet.bWriting, level);
     if (!packet.bWriting && !packet.isFailed() && isKnownWeapon(type, level))
         rpc_local_installWeapon(type, level);
     for (BasicLink* link = docks ? docks->firstChild : nullptr; link && !packet.isFailed(); link = link->next)

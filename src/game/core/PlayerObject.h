@@ -119,6 +119,9 @@ public:
 
 private:
     GameController& controller() const;
+    // Saving stores the power level in the host's profile; loading a full
+    // savegame keeps it within what it stored.
+    static void matchWeaponPowerRecord(bool partial, bool bSaving, int32_t& level);
     void createCircle();
     void createDocks();
     // Shows the docks that could take the nearest free satellite; on the

@@ -73,7 +73,7 @@ bool load(HeadlessGame& game, std::vector<uint8_t> bytes)
     SavegamePacket packet;
     packet.doBytes(bytes.data(), int(bytes.size()));
     packet.rewindToRead();
-    if (!rootOf(game.host()).gameController->resumeFrom(packet))
+    if (!rootOf(game.host()).gameController->resumeFrom(packet, GameController::SAVEGAME_WAVE))
         return false;
     PlayerInfo* player = rootOf(game.host()).createPlayer(PlayerInfo::PLACEHOLDER_OWNER, u"DummyPlayer");
     player->serializeGameState(false, packet);
