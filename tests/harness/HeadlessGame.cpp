@@ -1,12 +1,18 @@
 #include "harness/HeadlessGame.h"
 
+#include "engine/app/ContextManager.h"
 #include "engine/base/FormatString.h"
 #include "engine/base/GameServices.h"
 #include "engine/base/OxaTimer.h"
 #include "engine/base/StringUtil.h"
 #include "engine/media/ContextInput.h"
+#include "engine/media/OxaGraphics.h"
+#include "engine/media/RecordingRenderDevice.h"
+#include "engine/media/VertexBatch.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/OxaNetwork.h"
+#include "game/app/GameGlobal.h"
+#include "game/app/Loader.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/GameObject.h"
@@ -97,7 +103,13 @@ HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp)
     RuntimeClassManager::getInstance()->buildClassArray();
     engine.network->bEmulateLocalhost = !setup.bUdp;
     oxaRandomSeed = setup.seed;
+    if (setup.bFirstClientShows)
+        loadResources();
+    else if (setup.bApplication)
+        global = std::make_unique<GameGlobal>();
     createRoles(setup);
+    if (setup.bFirstClientShows)
+        clients.front()->bHeadless = false;
     if (setup.startWave != 0) {
         RoleScope current(*server);
         server->getGameRoot()->gameController->rpc_local_setWave(setup.startWave);
@@ -110,6 +122,19 @@ HeadlessGame::~HeadlessGame()
     clients.clear();
     server.reset();
     THEROLE = nullptr;
+    global.reset();
+}
+
+// The loader's steps run one after another without its frame budget; the
+// last one puts the start-up screens on the stack, which nobody ticks here.
+void HeadlessGame::loadResources()
+{
+    global = std::make_unique<GameGlobal>();
+    global->initPreLoader();
+    auto& loader = dynamic_cast<Loader&>(*global->contextManager->firstChild);
+    const int steps = loader.loadStuff(true);
+    while (loader.stepCounter < steps)
+        loader.loadStuff(false);
 }
 
 void HeadlessGame::createRoles(const GameSetup& setup)
@@ -253,26 +278,54 @@ bool HeadlessGame::playsOpeningStory() const
 void HeadlessGame::step(int frames)
 {
     for (int frame = 0; frame < frames; ++frame) {
-        clock.advance(FRAME);
-        ++engine.frameNumber;
-        engine.timer->wait();
-        time += FRAME;
-        for (const auto& seat : seats)
-            seat->script.runFrame();
-        keepCallsBetweenFrames();
-        server->tick(time, FRAME);
-        hostTicks += server->bTicked ? 1 : 0;
-        if (bUdp)
-            std::this_thread::sleep_for(UDP_DELIVERY);
-        for (size_t index = 0; index < clients.size(); ++index)
+        beginFrame();
+        tickHost();
+        for (int index = 0; index < clientCount(); ++index)
             tickClient(index);
     }
 }
 
-void HeadlessGame::tickClient(size_t index)
+void HeadlessGame::beginFrame()
 {
-    InputScope input(seats[clientSeats[index]]->device);
-    clients[index]->tick(time, FRAME);
+    clock.advance(FRAME);
+    ++engine.frameNumber;
+    engine.timer->wait();
+    time += FRAME;
+    for (const auto& seat : seats)
+        seat->script.runFrame();
+}
+
+void HeadlessGame::tickHost()
+{
+    keepCallsBetweenFrames();
+    server->tick(time, FRAME);
+    hostTicks += server->bTicked ? 1 : 0;
+    if (bUdp)
+        std::this_thread::sleep_for(UDP_DELIVERY);
+}
+
+void HeadlessGame::tickClient(int index)
+{
+    InputScope input(seats[clientSeats[size_t(index)]]->device);
+    clients[size_t(index)]->tick(time, FRAME);
+}
+
+int HeadlessGame::drawClient(int index)
+{
+    OxaGraphics& graphics = *engine.pOxaGraphics;
+    VertexBatch& batch = VertexBatch::instance();
+    const int callsBefore = batch.drawCalls;
+    graphics.beginFrame();
+    {
+        RoleScope scope(*clients[size_t(index)]);
+        clients[size_t(index)]->render();
+    }
+    batch.flush(graphics.device());
+    if (auto* recorder = dynamic_cast<RecordingRenderDevice*>(&graphics.device())) {
+        recorder->calls.clear();
+        recorder->draws.clear();
+    }
+    return batch.drawCalls - callsBefore;
 }
 
 // Calls that the host makes between two frames (a test's, a join's) reach

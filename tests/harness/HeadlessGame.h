@@ -16,6 +16,7 @@
 
 class GameClient;
 class GameServer;
+class Global;
 class MyRootObject;
 class NetRole;
 class ObjectRegistry;
@@ -56,6 +57,14 @@ struct GameSetup {
     // Network games: found through the master server rather than on the
     // local network.
     bool bInternet = false;
+    // The program's application object with the profiles and settings of
+    // the user folder, made before the host starts, as the menus start a
+    // game.
+    bool bApplication = false;
+    // The first client shows the game, as on a player's screen: the game's
+    // resources are loaded (with the application object) and its effects
+    // are made. Its drawing goes to the null display's recording device.
+    bool bFirstClientShows = false;
 };
 
 // A whole game without a window or a person: the engine with the null
@@ -86,6 +95,15 @@ public:
     // longer than the longest one.
     bool join(double seconds = 10);
     void step(int frames = 1);
+    // The parts of one frame, in the order step() runs them, for whoever
+    // measures them apart: the engine's frame boundary and each computer's
+    // input, the host, then each client in order.
+    void beginFrame();
+    void tickHost();
+    void tickClient(int index);
+    // Draws what the client shows onto the recording device and clears the
+    // recording; the number of device draw calls it made.
+    int drawClient(int index);
     // One frame; then the first difference between a client that has just
     // played a frame in which the host made a network tick and the host's
     // state after that frame, else empty.
@@ -103,6 +121,8 @@ public:
     ScriptedInput& input(int player);
 
     GameServer& host() { return *server; }
+    // Only with bApplication.
+    Global& application() { return *global; }
     GameClient& client(int index) { return *clients[size_t(index)]; }
     int clientCount() const { return int(clients.size()); }
     // The host first, then the clients.
@@ -145,16 +165,19 @@ private:
     Seat& addSeat();
     bool everyoneJoined() const;
     bool playsOpeningStory() const;
-    void tickClient(size_t index);
     void keepCallsBetweenFrames();
     void keepHostState();
     const std::vector<StateEntry>& hostStateAt(int32_t frame);
     std::string compareClient(size_t index);
     std::string compareAtTicks();
+    // The game's resources, as its loader loads them.
+    void loadResources();
 
     HeadlessDevices devices;
     FakeClock clock;
     Oxa engine{clock};
+    // Only when the game has the application object.
+    std::unique_ptr<Global> global;
     bool bUdp;
     std::vector<std::unique_ptr<Seat>> seats;
     std::unique_ptr<GameServer> server;

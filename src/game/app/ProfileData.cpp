@@ -61,8 +61,8 @@ void ProfileData::write(RecordWriter& out) const
     for (bool flag : savegamePresent)
         out.boolean(flag);
     out.zeros(PAD_AFTER_FLAGS);
-    out.i32(carriedPlayerValue);
-    out.i32(reserved);
+    out.i32(livesRecord);
+    out.i32(weaponPowerRecord);
     out.zeros(PAD_AT_END);
 }
 
@@ -98,8 +98,8 @@ void ProfileData::read(RecordReader& in, Layout layout)
     in.skip(PAD_AFTER_FLAGS);
     if (layout == Layout::KEYS_AFTER_FLAGS)
         keysCollected = in.i32();
-    carriedPlayerValue = in.i32();
-    reserved = in.i32();
+    livesRecord = in.i32();
+    weaponPowerRecord = in.i32();
     // The oldest layout keeps a value here that is not taken over.
     in.skip(PAD_AT_END);
 }

@@ -79,7 +79,9 @@ public:
     std::array<int32_t, UNLOCKABLES> switchedOn{};
     int32_t lastDifficulty = 0;
     std::array<bool, SAVEGAME_KINDS> savegamePresent{};
-    // Kept here for the player information between games.
-    int32_t carriedPlayerValue = 0;
-    int32_t reserved = 0;
+    // The solo player's lives and weapon power as last saved (the lives also
+    // as last lost), kept apart from the savegame files: a savegame never
+    // gives back more than these.
+    int32_t livesRecord = 0;
+    int32_t weaponPowerRecord = 0;
 };

@@ -1,6 +1,8 @@
 #include "game/core/Dock.h"
 
+#include "engine/base/Logger.h"
 #include "engine/object/Packet.h"
+#include "engine/object/SavegamePacket.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/PlayerInfo.h"
@@ -140,4 +142,22 @@ void Dock::netSerializeContents(Packet& packet)
         packet.fail();
     else
         setDisplayMode(displayMode);
+}
+
+// A satellite read back must name this dock as its own: any other would be
+// ticked by two owners or by none.
+void Dock::serializeGameState(bool, SavegamePacket& packet)
+{
+    packet.doObjectID(this);
+    Satellite* held = getSatellite();
+    packet.doObject(held);
+    if (packet.bWriting || packet.isFailed() || !held)
+        return;
+    if (held->dock != this || getSatellite()) {
+        oxaLog(u"Dock::serializeGameState", u"Refused a saved satellite that belongs to no free dock.");
+        packet.fail();
+        held->destroy();
+        return;
+    }
+    satellite.set(held);
 }

@@ -9,6 +9,7 @@
 class Packet;
 class PlayerInfo;
 class PlayerObject;
+class SavegamePacket;
 class Satellite;
 
 // A mounting point for a satellite on a player's ship: it follows the ship
@@ -42,6 +43,9 @@ public:
     // A player who joins late receives the docks after their ship.
     void netPostReplicate() override;
 
+    // The dock and the satellite it holds, which a savegame keeps with the
+    // ship.
+    virtual void serializeGameState(bool partial, SavegamePacket& packet);
     // The offset is in the ship's own space: x along the heading, y to its
     // left.
     virtual void local_construct(int32_t type, PlayerInfo* player, Dock* parent, float x, float y);

@@ -18,6 +18,7 @@
 #include "game/core/ContextHUD.h"
 #include "game/core/GameObject.h"
 #include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
 #include "game/core/Wave.h"
 #include "game/core/WaveSchedule.h"
 #include "game/core/PlayerInput.h"
@@ -48,6 +49,7 @@ namespace {
 constexpr double ZOOM_OUT_FACTOR = 2.0;
 // The star system at whose start a wingman joins a solo game.
 constexpr int32_t WINGMAN_PLANET = 1;
+constexpr double COVER_ME_SECONDS = 3.0;
 constexpr int32_t KEY_F1 = 0x3B;
 // Rates of the view changes, shares of the way per second.
 constexpr float CHAPTER_VIEW_RATE = 0.25f;
@@ -109,14 +111,12 @@ bool atLeastNinetyPercent(int32_t part, int32_t whole)
     return whole >= 10 && 10 * int64_t(part) >= 9 * int64_t(whole);
 }
 
-// The player's profile on the host; none in a game without the application
-// (a headless one), which then keeps no savegames.
-ProfileData* hostProfile()
+}  // namespace
+
+ProfileData* GameController::hostProfile()
 {
     return GLOBAL ? &GLOBAL->profileManager.getCurrentProfile() : nullptr;
 }
-
-}  // namespace
 
 // The game plays the host's frames on every peer.
 GameController::GameController()
@@ -414,8 +414,11 @@ void GameController::enterChapterBanner()
     rpc_local_setMessage(MESSENGER_LINE1, 0, formatString(languageText(int32_t(TextId::CHAPTERX)), planet + 1), 3.0f);
     rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::PLANETNAME0) + planet, u"", 3.0f);
     rpc_local_setMusic(PlanetData::getPlanetMusic(planet));
-    if (planet == WINGMAN_PLANET)
+    if (planet == WINGMAN_PLANET) {
+        if (bWingmanAllowed)
+            showSpeech(int32_t(TextId::BUBBLECOVERME), u"", COVER_ME_SECONDS);
         local_createWingman();
+    }
     rpc_local_gotoState(STATE_WAVE_SETUP, 4.0);
 }
 
@@ -496,8 +499,12 @@ void GameController::enterSaving()
 
 void GameController::saveGame(SavegameKind kind)
 {
+    const bool bPartial = kind == SAVEGAME_PLANET;
     SavegamePacket packet;
-    serializeGameState(kind == SAVEGAME_PLANET, packet);
+    serializeGameState(bPartial, packet);
+    const std::vector<PlayerInfo*> players = static_cast<MyRootObject*>(THEROLE->root)->listPlayers();
+    if (!players.empty())
+        players.front()->serializeGameState(bPartial, packet);
     if (ProfileData* profile = hostProfile())
         profile->saveSavegamePacket(kind, packet, GLOBAL->profileManager.keys.savegameSalt);
 }
@@ -694,11 +701,11 @@ void GameController::serializeGameState(bool partial, Packet& packet)
     gameStats.serialize(packet);
 }
 
-bool GameController::resumeFrom(Packet& savegame)
+bool GameController::resumeFrom(Packet& savegame, SavegameKind kind)
 {
     const auto kept =
         std::tuple(waveIndex, planet, waveInPlanet, difficulty, gameProgress, planetProgress, chapterStats, gameStats);
-    serializeGameState(false, savegame);
+    serializeGameState(kind == SAVEGAME_PLANET, savegame);
     markedCount = 0;
     const bool bValid = !savegame.isFailed() && isConsistentPosition() && waveIndex < CAMPAIGN_COMPLETE;
     if (!bValid) {
@@ -712,6 +719,15 @@ bool GameController::resumeFrom(Packet& savegame)
     rpc_local_setState(STATE_RESUMING);
     rpc_local_gotoState(STATE_CHAPTER_BANNER, 3.0);
     return true;
+}
+
+void GameController::showSpeech(int32_t textId, const std::u16string& text, double seconds)
+{
+    const auto* root = static_cast<MyRootObject*>(THEROLE->root);
+    if (!isLocalGame() || root->countPlayers() != 1)
+        return;
+    if (PlayerObject* ship = root->findRuvaPlayerInfo()->getShip())
+        ship->rpc_local_showSpeech(textId, text, float(seconds));
 }
 
 void GameController::local_createWingman()

@@ -78,6 +78,9 @@ public:
     static const GameController* find();
     // Registers a new object of the game with the current role.
     static void registerNew(OxaBase* object);
+    // The profile of the person at the host, or null when the program has
+    // no application (a game that a test runs on its own).
+    static ProfileData* hostProfile();
 
     void onStateChange() override;
     void tickContents(double time, double dt) override;
@@ -92,8 +95,9 @@ public:
     virtual void local_onStateChange();
 
     // Host: a game read from a savegame starts with the chapter banner of
-    // its star system. False when the record is refused.
-    bool resumeFrom(Packet& savegame);
+    // its star system. False, with the controller as it was, when the
+    // record is refused.
+    bool resumeFrom(Packet& savegame, SavegameKind kind);
 
     // The field the ships may use at the target zoom: left, top, right,
     // bottom.
@@ -115,6 +119,9 @@ public:
     bool server_rollKeyGlow();
     // The head-up display shows the fight's damage progress.
     bool showsWaveProgress() const;
+    // The solo player's ship says the text of the id (or the text) in its
+    // bubble; network games show no speech.
+    void showSpeech(int32_t textId, const std::u16string& text, double seconds);
 
     void local_setWave(int32_t index);
     void local_setMessage(int32_t messenger, int32_t textId, std::u16string text, float seconds);

@@ -3,6 +3,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/Language.h"
+#include "engine/base/Logger.h"
 #include "engine/media/Sound.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
@@ -10,12 +11,16 @@
 #include "engine/object/Packet.h"
 #include "engine/object/Property.h"
 #include "engine/object/ResourceManager.h"
+#include "engine/object/SavegamePacket.h"
+#include "game/app/GameGlobal.h"
 #include "game/core/GameController.h"
 #include "game/core/OverlayPause.h"
 #include "game/core/PlayerInfo.h"
 #include "game/matchmaking/GameClient.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 
 OXA_REGISTER_CLASS_ID(MyRootObject, 0xA0BBD901, RootObject);
 OXA_REGISTER_RPC(MyRootObject, local_addSystemMessage, RuntimeClass::idOfName(u"MyRootObject::local_addSystemMessage"));
@@ -75,13 +80,58 @@ void MyRootObject::start()
     playerInfoList = new OxaBase;
     registerNew(playerInfoList);
     rpc_local_addChild(playerInfoList);
+    createGameController();
+    if (currentRole().gameType == NetRole::GAME_LOCAL && resumeSavedGame())
+        return;
+    if (const ProfileData* profile = GameController::hostProfile())
+        gameController->difficulty = std::clamp(profile->lastDifficulty, 0, GameController::MAX_DIFFICULTY);
+}
 
+void MyRootObject::createGameController()
+{
     gameController = new GameController;
     registerNew(gameController);
     gameController->rpc_local_construct();
     gameController->rpc_local_netPostReplicate();
     gameController->rpc_local_netPostInitialState();
     rpc_local_addChild(gameController);
+}
+
+// The wave savegame is newer than the star system's, so it goes first. A
+// file that fails its digest counts as none; one that passes but does not
+// read back whole leaves a new game, not half of the saved one.
+bool MyRootObject::resumeSavedGame()
+{
+    const ProfileData* profile = GameController::hostProfile();
+    if (!profile)
+        return false;
+    for (const GameController::SavegameKind kind : {GameController::SAVEGAME_WAVE, GameController::SAVEGAME_PLANET}) {
+        const std::unique_ptr<SavegamePacket> packet =
+            profile->loadSavegamePacket(kind, GLOBAL->profileManager.keys.savegameSalt);
+        if (!packet)
+            continue;
+        currentRole().consoleLine(u"MyRootObject::start", formatString(u"Found savegame type %d.", int(kind)));
+        if (loadSavegame(*packet, kind))
+            return true;
+        oxaLog(u"MyRootObject::start", u"The saved game does not read back. Starting a new game.");
+        return false;
+    }
+    return false;
+}
+
+// The player waits as a placeholder for the first peer that joins.
+bool MyRootObject::loadSavegame(SavegamePacket& packet, GameController::SavegameKind kind)
+{
+    if (!gameController->resumeFrom(packet, kind))
+        return false;
+    PlayerInfo* player = createPlayer(PlayerInfo::PLACEHOLDER_OWNER, u"DummyPlayer");
+    player->serializeGameState(kind == GameController::SAVEGAME_PLANET, packet);
+    if (!packet.isFailed() && packet.getPosition() == packet.getLength())
+        return true;
+    player->destroy();
+    gameController->destroy();
+    createGameController();
+    return false;
 }
 
 PlayerInfo* MyRootObject::createPlayer(uint32_t owner, const std::u16string& name)

@@ -2,15 +2,16 @@
 
 #include "engine/object/RootObject.h"
 #include "game/core/ContextOverlay.h"
+#include "game/core/GameController.h"
 #include "game/frontend/ContextChatInput.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class GameController;
 class Node;
 class PlayerInfo;
+class SavegamePacket;
 
 // Names, chat and other texts from the network, as plain text: no colour
 // change (the marker and its colour in braces), line break or other control
@@ -36,7 +37,9 @@ public:
 
     ~MyRootObject() override;
 
-    // Host: the player list and the game controller, on every peer.
+    // Host: the player list and the game controller, on every peer. A solo
+    // game continues the profile's savegame when it has one; any other game
+    // starts at the profile's difficulty.
     void start() override;
     // Host: the newcomer takes the placeholder player when there is one, or
     // a new player; every peer hears of it and reseeds its generator.
@@ -94,6 +97,9 @@ public:
     ChatBar chatBar;
 
 private:
+    void createGameController();
+    bool resumeSavedGame();
+    bool loadSavegame(SavegamePacket& packet, GameController::SavegameKind kind);
     void openPauseOnRequest();
     // Only a display peer of a game over the network chats.
     void tickChatBar(double time, double dt);

@@ -8,6 +8,7 @@
 #include "engine/net/Node.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/object/SavegamePacket.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/MyRootObject.h"
@@ -213,13 +214,13 @@ void PlayerInfo::netSerializeContents(Packet& packet)
         ship.set(own);
 }
 
-void PlayerInfo::serializeGameState(bool partial, Packet& packet)
+void PlayerInfo::serializeGameState(bool partial, SavegamePacket& packet)
 {
-    OxaBase* self = this;
-    packet.doPointer2(self);
+    packet.doObjectID(this);
     if (!partial) {
         for (int32_t* counter : {&score, &lives, &food, &nextExtraLifeScore, &extraLifeStep})
             packet.doInt(*counter);
+        matchLivesRecord(packet.bWriting);
     }
     packet.doInt(missiles);
     if (PlayerObject* own = getShip())
@@ -243,11 +244,26 @@ void PlayerInfo::local_setPing(float seconds)
     ping = seconds;
 }
 
+// A life lost after the last save is lost for the savegame too: quitting
+// does not give it back.
+void PlayerInfo::matchLivesRecord(bool bSaving)
+{
+    ProfileData* profile = GameController::hostProfile();
+    if (!profile)
+        return;
+    if (bSaving)
+        profile->livesRecord = lives;
+    else
+        lives = std::min(lives, profile->livesRecord);
+}
+
 void PlayerInfo::local_setLives(int32_t count)
 {
     if (bOutOfLives)
         return;
     lives = count;
+    if (THEROLE->isServer() && currentRole().gameType == NetRole::GAME_LOCAL)
+        matchLivesRecord(true);
     if (lives < 1)
         bOutOfLives = true;
 }

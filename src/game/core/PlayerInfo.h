@@ -11,6 +11,7 @@
 
 class GameController;
 class PlayerObject;
+class SavegamePacket;
 
 // The replicated record of one player of a game: who controls it, its name
 // and number, its counters (score, lives, food, missiles, extra-life
@@ -68,7 +69,7 @@ public:
     void netSerializeContents(Packet& packet) override;
     // The savegame's part of the player; a partial one (the start of a star
     // system) keeps only the missiles and the ship.
-    virtual void serializeGameState(bool partial, Packet& packet);
+    virtual void serializeGameState(bool partial, SavegamePacket& packet);
 
     virtual void local_construct(uint32_t owner, int32_t id, std::u16string name);
     void local_assignPeer(uint32_t owner, std::u16string name);
@@ -174,6 +175,9 @@ public:
 
 private:
     void createShip();
+    // Saving stores the lives in the host's profile; loading keeps them
+    // within what it stored.
+    void matchLivesRecord(bool bSaving);
     void tickHost();
     void tickKillChain();
     void tickInputEdges();

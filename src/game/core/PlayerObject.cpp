@@ -2,15 +2,22 @@
 
 #include "engine/app/Oxa.h"
 #include "engine/base/ErrorManager.h"
+#include "engine/base/Language.h"
+#include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/TextId.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/object/SavegamePacket.h"
+#include "game/app/GameGlobal.h"
 #include "game/app/GameUtil.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/Dock.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/PlayerInfo.h"
+#include "game/effects/SpeechBubble.h"
 #include "game/weapons/Addon.h"
 #include "game/weapons/AddonHalo.h"
 #include "game/weapons/Presentation.h"
@@ -24,6 +31,7 @@
 #include <numbers>
 
 OXA_REGISTER_CLASS(PlayerObject, GameObject);
+OXA_REGISTER_RPC(PlayerObject, local_showSpeech, RuntimeClass::idOfName(u"PlayerObject::local_showSpeech"));
 OXA_REGISTER_RPC(PlayerObject, local_construct, RuntimeClass::idOfName(u"PlayerObject::local_construct"));
 OXA_REGISTER_RPC(PlayerObject, local_setTarget, RuntimeClass::idOfName(u"PlayerObject::local_setTarget"));
 OXA_REGISTER_RPC(PlayerObject, local_jumpTo, RuntimeClass::idOfName(u"PlayerObject::local_jumpTo"));
@@ -59,6 +67,9 @@ constexpr double DYING_SECONDS = 1.0;
 constexpr float FLY_IN_MARGIN = 50.0f;
 constexpr float TILT_RATE = 4.0f;
 constexpr float RECOIL_RETURN_RATE = 1.0f;
+constexpr size_t MAX_SPEECH_BYTES = 256;
+// The bubble's corner, from the ship's centre.
+const Vec3 SPEECH_OFFSET(10, 10, 0);
 
 NetRole& currentRole()
 {
@@ -81,6 +92,13 @@ T* createRegistered()
     auto* object = new T;
     THEROLE->registerObject(object);
     return object;
+}
+
+// A client that shows the game, with the bubble's picture and font loaded.
+bool showsSpeech()
+{
+    const auto* role = dynamic_cast<const NetRole*>(THEROLE);
+    return role && role->isClient() && !role->bHeadless && GLOBAL && findSkin(u"gui-game-speechBubble", 0);
 }
 
 BoundsRect boundsOf(const std::array<float, 4>& rect)
@@ -130,6 +148,30 @@ int32_t PlayerObject::powerAfterDeath(int32_t level)
 bool PlayerObject::isKnownWeapon(int32_t type, int32_t level) const
 {
     return type >= 0 && type < WEAPON_TYPES && level >= 0;
+}
+
+bool PlayerObject::isValidSpeech(int32_t textId, const std::u16string& text, float) const
+{
+    return textId >= 0 && textId < TEXT_ID_COUNT && wideToUtf8(text).size() <= MAX_SPEECH_BYTES;
+}
+
+void PlayerObject::local_showSpeech(int32_t textId, std::u16string text, float seconds)
+{
+    if (!isValidSpeech(textId, text, seconds)) {
+        oxaLog(u"PlayerObject::local_showSpeech", u"Refused speech of text %d.", textId);
+        return;
+    }
+    if (!speech) {
+        if (!showsSpeech())
+            return;
+        speech = std::make_unique<SpeechBubble>(this, false);
+        speech->bDeleteWhenDone = false;
+    }
+    if (textId > 0)
+        speech->setText(0, OXA->language->getText(TextId(textId)), seconds);
+    else
+        speech->setText(0, text, seconds, TextMarkup::PLAIN);
+    playGameSound(u"speechBeep");
 }
 
 void PlayerObject::local_construct(PlayerInfo* player)
@@ -216,6 +258,8 @@ void PlayerObject::tick(double time, double dt)
     else
         tickDisplay(dt);
     place();
+    if (speech)
+        tickSpeech(time, dt);
     recoil.tick(time, dt);
     tickHeat(dt);
     if (addons)
@@ -380,6 +424,15 @@ void PlayerObject::placeDocks()
         static_cast<Dock*>(link)->follow(*this);
 }
 
+void PlayerObject::tickSpeech(double time, double dt)
+{
+    const float viewScale = PlayerInfo::viewScale();
+    speech->position = picture.position + SPEECH_OFFSET;
+    speech->scale = {viewScale, viewScale, 1};
+    speech->updateVisuals();
+    speech->tick(time, dt);
+}
+
 // The reserve refills by its rate; integers keep every peer's sum alike.
 void PlayerObject::tickHeat(double dt)
 {
@@ -401,6 +454,8 @@ void PlayerObject::render()
     picture.render();
     GameObject::render();
     renderAddons(false);
+    if (speech)
+        speech->render();
     if (getPlayerOwner()->isOwnedHere() && role->gameType == NetRole::GAME_INTERNET)
         predictor.render();
 }
@@ -442,16 +497,31 @@ void PlayerObject::netSerializeContents(Packet& packet)
         target.z = 0;
 }
 
-void PlayerObject::serializeGameState(bool, Packet& packet)
+// The star system's savegame stays while later waves move the record on,
+// so only a full savegame is held to it.
+void PlayerObject::matchWeaponPowerRecord(bool partial, bool bSaving, int32_t& level)
 {
-    OxaBase* self = this;
-    packet.doPointer2(self);
+    ProfileData* profile = GameController::hostProfile();
+    if (!profile)
+        return;
+    if (bSaving)
+        profile->weaponPowerRecord = level;
+    else if (!partial)
+        level = std::min(level, profile->weaponPowerRecord);
+}
+
+void PlayerObject::serializeGameState(bool partial, SavegamePacket& packet)
+{
+    packet.doObjectID(this);
     int32_t type = weapon ? weapon->typeId : 0;
     int32_t level = weapon ? weapon->getPowerLevel() : 0;
     packet.doInt(type);
     packet.doInt(level);
+    matchWeaponPowerRecord(partial, packet.bWriting, level);
     if (!packet.bWriting && !packet.isFailed() && isKnownWeapon(type, level))
         rpc_local_installWeapon(type, level);
+    for (BasicLink* link = docks ? docks->firstChild : nullptr; link && !packet.isFailed(); link = link->next)
+        static_cast<Dock*>(static_cast<OxaBase*>(link))->serializeGameState(partial, packet);
 }
 
 // Every client keeps the host's target; the other players' ships glide to

@@ -5,10 +5,14 @@
 #include "game/effects/InterpolatedValue.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class CollisionCircle;
 class Dock;
 class GameController;
+class SavegamePacket;
+class SpeechBubble;
 class SuperWeapon;
 class Weapon;
 
@@ -46,8 +50,12 @@ public:
     void local_onStateChange() override;
     void local_onCrash(CollisionCircle* own, CollisionCircle* other) override;
 
-    // The ship's part of a savegame: the weapon and its power.
-    virtual void serializeGameState(bool partial, Packet& packet);
+    // The ship's part of a savegame: the weapon and its power, and what its
+    // docks hold.
+    virtual void serializeGameState(bool partial, SavegamePacket& packet);
+    // Says the text of the id, or the given text when the id is 0, in the
+    // bubble over the ship; 0 seconds lets the bubble choose its time.
+    virtual void local_showSpeech(int32_t textId, std::u16string text, float seconds);
     virtual void local_construct(PlayerInfo* player);
     virtual void local_setTarget(float x, float y, bool bSnap);
 
@@ -66,8 +74,10 @@ public:
     void local_installWeapon(int32_t type, int32_t level);
 
     bool isKnownWeapon(int32_t type, int32_t level) const;
+    bool isValidSpeech(int32_t textId, const std::u16string& text, float seconds) const;
     // An add-on protects the ship: no damage, no crash test.
     bool isShielded() const;
+    OXA_RPC(PlayerObject, local_showSpeech, RPC::CLIENTS_ONLY, &PlayerObject::isValidSpeech)
     OXA_RPC(PlayerObject, local_construct, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_setTarget, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_jumpTo, RPC::EVERY_PEER)
@@ -103,9 +113,15 @@ public:
     InterpolatedValue smoothingY{CURVE_LINEAR};
     // The distance by which the ship is pushed along its heading.
     InterpolatedValue recoil{CURVE_QUADRATIC_OUT, 1.0f};
+    // The bubble over the ship, made by its first speech where the game is
+    // shown with its pictures.
+    std::unique_ptr<SpeechBubble> speech;
 
 private:
     GameController& controller() const;
+    // Saving stores the power level in the host's profile; loading a full
+    // savegame keeps it within what it stored.
+    static void matchWeaponPowerRecord(bool partial, bool bSaving, int32_t& level);
     void createCircle();
     void createDocks();
     // Shows the docks that could take the nearest free satellite; on the
@@ -116,6 +132,8 @@ private:
     void tickDisplay(double dt);
     void tickHeat(double dt);
     void tickTilt(double dt);
+    // The bubble over the ship where this peer shows it.
+    void tickSpeech(double time, double dt);
     // The ship at its target, heading up the view; the picture where this
     // peer shows it.
     void place();

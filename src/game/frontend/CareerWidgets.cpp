@@ -44,7 +44,7 @@ constexpr int CENTRED_RAISED = 0x15;
 constexpr int CENTRED_STANDING = 0x24;
 constexpr char16_t COUNT_GLYPH = u'\u000C';
 constexpr char16_t KEY_GLYPH = u'\u000F';
-constexpr float TEXT_BOX_WIDTH = 220;
+constexpr int TEXT_BOX_WIDTH = 220;
 constexpr float PANEL_WIDTH = 240;
 constexpr FrameBorders PANEL_BORDERS{25, 50, 25, 25};
 constexpr float MEDAL_PANEL_HEIGHT = 320;

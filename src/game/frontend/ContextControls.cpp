@@ -44,7 +44,7 @@ void beginControlsScreen(ContextMenu& screen, const std::u16string& title)
 void addTextBox(OxaBase& parent, float y, const std::u16string& description)
 {
     MenuScreenParts::addTextBox(parent, {0, y, 0}, *GLOBAL->fontSmall, WHITE, CENTRED, description,
-                                float(OXA->pOxaGraphics->virtualWidth));
+                                OXA->pOxaGraphics->virtualWidth);
 }
 
 // A row that shows a key which cannot be changed.

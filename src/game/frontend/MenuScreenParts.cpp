@@ -8,8 +8,9 @@
 #include "game/frontend/MenuButton.h"
 #include "engine/media/FontQuad.h"
 #include "game/effects/ContextStarfieldBackground.h"
+#include "game/effects/TextLabel.h"
 #include "game/frontend/MenuLabel.h"
-#include "game/frontend/MenuText.h"
+#include "game/frontend/TextBox.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr int TITLE_FLAGS = 5 + 0x10;
 constexpr int SIDE_BUTTON_WIDTH = 160;
 constexpr float SIDE_BUTTON_INSET = 80;
+// A text box line height that takes the font's.
+constexpr int FONT_LINE_HEIGHT = -1;
 
 }  // namespace
 
@@ -45,17 +48,15 @@ void beginScreen(ContextMenu& screen, TextId title)
     addTitle(screen, title);
 }
 
-void addTextBox(OxaBase& parent, const Vec3& at, FontQuad& font, uint32_t colour, int flags,
-                const std::u16string& content, float width)
+TextBox* addTextBox(OxaBase& parent, const Vec3& at, FontQuad& font, uint32_t colour, int flags,
+                    const std::u16string& content, int width)
 {
-    Vec3 line = at;
-    for (const MenuText::Line& wrapped : MenuText::wrap(font, content, width)) {
-        std::u16string joined;
-        for (const MenuText::Run& run : wrapped.runs)
-            joined += run.text;
-        parent.addChild(new MenuLabel(line, &font, colour, flags, joined));
-        line.y -= float(font.fontHeightScaled);
-    }
+    TextLabel source(at.x, at.y, at.z, content, &font, colour);
+    source.printFlags = flags;
+    source.bShadow = false;
+    auto* box = new TextBox(source, width, FONT_LINE_HEIGHT);
+    parent.addChild(box);
+    return box;
 }
 
 MenuBackButton* addCornerBackButton(ContextMenu& screen, TextId caption, bool bInitialSelection)

@@ -11,6 +11,7 @@ class ContextMenu;
 class FontQuad;
 class OxaBase;
 class MenuBackButton;
+class TextBox;
 
 // Pieces that many menu screens are built from.
 namespace MenuScreenParts {
@@ -23,10 +24,10 @@ std::u16string joystickAndGamepad();
 void addTitle(ContextMenu& screen, TextId id);
 // An owned screen over the starfield with its title.
 void beginScreen(ContextMenu& screen, TextId title);
-// The text broken at '|' and wrapped to the width, each line centred on x
-// from the point down, as labels added to the parent.
-void addTextBox(OxaBase& parent, const Vec3& at, FontQuad& font, uint32_t colour, int flags,
-                const std::u16string& content, float width);
+// The text wrapped to the width in a text box added to the parent, placed
+// by the print flags, without shadow, one font height from line to line.
+TextBox* addTextBox(OxaBase& parent, const Vec3& at, FontQuad& font, uint32_t colour, int flags,
+                    const std::u16string& content, int width);
 // The narrow back button in the bottom corner at the reading start,
 // registered as a navigation target.
 MenuBackButton* addCornerBackButton(ContextMenu& screen, TextId caption, bool bInitialSelection = false);

@@ -15,7 +15,6 @@
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
-#include "game/core/GameController.h"
 #include "game/core/MessageViewer.h"
 #include "game/core/MyRootObject.h"
 #include "game/effects/ContextStarfieldBackground.h"
@@ -41,7 +40,6 @@ constexpr double LOCAL_CLIENT_WAIT = 5.0;
 // After a match reaches a running game, the master server hears from it
 // again this soon.
 constexpr double MATCHED_HEARTBEAT_DELAY = 5.0;
-constexpr int MAX_DIFFICULTY = 2;
 constexpr float PUSHPIN_MAP_SCALE = 0.25f;
 constexpr int PUSHPIN_SKIN = 0;
 constexpr float MAP_Y = 110;
@@ -183,15 +181,12 @@ GameServer* ContextNetManager::createServer(int playerLimit)
     return new GameServer(gameType, playerLimit, this, gameName(), gameVersion(), playerName());
 }
 
-// A new game starts at the difficulty that the player chose last.
 // The host is the current role while it sets the game up, as in its ticks.
 void ContextNetManager::startServer()
 {
     ObjectRegistry* const saved = THEROLE;
     THEROLE = server;
     server->start();
-    const int difficulty = GLOBAL->profileManager.getCurrentProfile().lastDifficulty;
-    server->getGameRoot()->gameController->difficulty = std::clamp(difficulty, 0, MAX_DIFFICULTY);
     THEROLE = saved;
 }
 

@@ -1,12 +1,16 @@
 #include "game/weapons/Presentation.h"
 
 #include "engine/media/Skin.h"
+#include "engine/base/Vec3.h"
 #include "engine/media/Sound.h"
+#include "engine/media/SoundChannel.h"
 #include "engine/media/Texture.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/ResourceManager.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/PositionalSound.h"
 
 #include <algorithm>
 #include <string>
@@ -44,7 +48,20 @@ void playWeaponSound(std::u16string_view name, float frequencyRatio)
         sound->playAtFrequency(frequencyRatio);
 }
 
-float shotPitch(int32_t level)
+void playShotSound(std::u16string_view name, const Vec3& at, float low, float high)
 {
-    return 1.0f - 0.25f + 0.5f * std::clamp(float(level) / 10.0f, 0.0f, 1.0f);
+    if (!weaponsPresented())
+        return;
+    Sound* sound = findWeaponSound(name);
+    if (!sound)
+        return;
+    SoundChannel channel(sound);
+    channel.setFrequency(1.0f + low + (high - low) * effects::randomUnit());
+    channel.setPan(PositionalSound::panAt(at.x));
+    channel.play();
+}
+
+float shotPitchOffset(int32_t level)
+{
+    return -0.25f + 0.5f * std::clamp(float(level) / 10.0f, 0.0f, 1.0f);
 }

@@ -6,6 +6,7 @@
 class Skin;
 class Sound;
 class Texture;
+struct Vec3;
 
 // Whether this peer shows the game to a person: a client that draws and
 // sounds. The host and the headless clients make no beams, flares or loops.
@@ -19,5 +20,10 @@ Texture* findWeaponTexture(std::u16string_view name);
 Sound* findWeaponSound(std::u16string_view name);
 // Plays the sound once at the frequency ratio where the game is presented.
 void playWeaponSound(std::u16string_view name, float frequencyRatio);
-// The pitch of a weapon's shot: 0.75 at level 0 up to 1.25 from level 10.
-float shotPitch(int32_t level);
+// Plays a shot's sound once where the game is presented, panned by x across
+// the screen, at the frequency ratio 1 + an offset drawn by the engine's own
+// generator between low and high.
+void playShotSound(std::u16string_view name, const Vec3& at, float low, float high);
+// The pitch offset of most guns' shots: -0.25 at level 0 up to +0.25 from
+// level 10.
+float shotPitchOffset(int32_t level);

@@ -3,6 +3,7 @@
 #include "engine/object/Packet.h"
 #include "game/weapons/FannedVolleys.h"
 #include "game/weapons/PlayerBullets.h"
+#include "game/weapons/Presentation.h"
 
 #include <array>
 #include <numbers>
@@ -70,4 +71,6 @@ void WeaponFork::local_fire(float x, float y, float z, float heading)
     }
     recoil(-16, 4);
     ++volleyCount;
+    const float pitch = shotPitchOffset(powerLevel);
+    playShotSound(u"forkWeaponSound", {x, y, z}, pitch, pitch);
 }

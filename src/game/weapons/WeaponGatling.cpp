@@ -1,7 +1,9 @@
 #include "game/weapons/WeaponGatling.h"
 
 #include "game/weapons/BulletFast.h"
+#include "game/weapons/Presentation.h"
 
+#include <algorithm>
 #include <array>
 
 OXA_REGISTER_CLASS(WeaponGatling, Weapon);
@@ -41,4 +43,6 @@ void WeaponGatling::local_fire(float x, float y, float z, float heading)
     fireSlots<BulletGatling, BulletGatling2, BulletGatling3>(band < 0 ? nullptr : &VOLLEYS[size_t(band)],
                                                              Vec3(10, float(-2 * barrel), 0), x, y, z, heading,
                                                              SHOT_SPEED);
+    const float pitch = 0.5f * std::clamp(float(powerLevel) / 5.0f, 0.0f, 1.0f);
+    playShotSound(u"gatlingSound", {x, y, z}, pitch, pitch);
 }

@@ -2,6 +2,7 @@
 
 #include "game/weapons/FannedVolleys.h"
 #include "game/weapons/PlayerBullets.h"
+#include "game/weapons/Presentation.h"
 
 #include <array>
 #include <numbers>
@@ -37,4 +38,6 @@ void WeaponIon::local_fire(float x, float y, float z, float heading)
 {
     fireVolley<BulletIon, BulletIon2>(VOLLEYS, bandOf(powerLevel), x, y, z, heading);
     recoil(-16, 4);
+    const float pitch = shotPitchOffset(powerLevel);
+    playShotSound(u"defaultWeaponSound", {x, y, z}, pitch, pitch);
 }

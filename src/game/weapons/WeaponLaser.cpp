@@ -94,11 +94,12 @@ void WeaponLaser::fire()
 }
 
 // Each outlet's ray is a shot, hit or miss; every peer counts them.
-void WeaponLaser::local_fire(float, float, float, float)
+void WeaponLaser::local_fire(float x, float y, float z, float)
 {
     for (BasicLink* link = firstChild; link; link = link->next) {
         if (!link->bDead)
             ++GameController::current()->waveStats.shotsFired;
     }
-    playWeaponSound(u"laserWeaponSound", shotPitch(powerLevel));
+    const float pitch = shotPitchOffset(powerLevel);
+    playShotSound(u"laserWeaponSound", {x, y, z}, pitch, pitch);
 }

@@ -1,6 +1,7 @@
 #include "game/weapons/WeaponMachineGun.h"
 
 #include "game/weapons/BulletFast.h"
+#include "game/weapons/Presentation.h"
 
 #include <array>
 
@@ -9,6 +10,7 @@ OXA_REGISTER_CLASS(WeaponMachineGun, Weapon);
 namespace {
 
 constexpr float SHOT_SPEED = 3000.0f;
+constexpr int UNLOCKABLE_ALTERNATIVE_SHIP = 12;
 
 // Strength n is a BulletMachineGun1, 2 or 3; rows for the levels 0 to 10,
 // 11 to 19, and 20 and above.
@@ -52,4 +54,8 @@ void WeaponMachineGun::local_fire(float x, float y, float z, float heading)
     const int32_t row = rowOf(powerLevel);
     fireSlots<BulletMachineGun1, BulletMachineGun2, BulletMachineGun3>(row < 0 ? nullptr : &VOLLEYS[size_t(row)],
                                                                        Vec3(15, 0, 0), x, y, z, heading, SHOT_SPEED);
+    // The alternative ship's gun sounds a quarter higher.
+    const bool bAlternative = GameController::current()->unlockables[UNLOCKABLE_ALTERNATIVE_SHIP];
+    const float pitch = shotPitchOffset(powerLevel) + (bAlternative ? 0.25f : 0.0f);
+    playShotSound(bAlternative ? u"bulletZadIzavSound" : u"machinegunSound", {x, y, z}, pitch, pitch);
 }

@@ -1,6 +1,7 @@
 #include "game/weapons/WeaponNeutron.h"
 
 #include "game/weapons/PlayerBullets.h"
+#include "game/weapons/Presentation.h"
 
 #include <array>
 
@@ -38,4 +39,6 @@ void WeaponNeutron::local_fire(float x, float y, float z, float heading)
 {
     fireVolley<BulletNeutron, BulletNeutron2, BulletNeutron3>(VOLLEYS, bandOf(powerLevel), x, y, z, heading);
     recoil(-16, 4);
+    const float pitch = shotPitchOffset(powerLevel);
+    playShotSound(u"greenWeaponSound", {x, y, z}, pitch, pitch);
 }

@@ -3,6 +3,7 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/weapons/BulletSwarm.h"
+#include "game/weapons/Presentation.h"
 
 OXA_REGISTER_CLASS(WeaponSwarm, Weapon);
 
@@ -13,6 +14,8 @@ constexpr float MISSILE_SPEED = 1000.0f;
 constexpr float TANGENT = 75.0f;
 constexpr float BEND_STEP = 200.0f;
 constexpr float MAX_BEND = 100.0f;
+// The launch sound wavers this much about its level's pitch.
+constexpr float SOUND_SPREAD = 0.05f;
 
 void doDoubleAsRawFloat(Packet& packet, double& value)
 {
@@ -66,4 +69,6 @@ void WeaponSwarm::local_fire(float x, float y, float z, float heading)
         }
     }
     recoil(-16, 4);
+    const float pitch = shotPitchOffset(level);
+    playShotSound(u"swarmWeaponSound", {x, y, z}, pitch - SOUND_SPREAD, pitch + SOUND_SPREAD);
 }

@@ -6,7 +6,6 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "game/app/GameUtil.h"
-#include "game/bosses/BossPresentation.h"
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
@@ -238,9 +237,9 @@ void Wingman::showShot(const Vec3& at, float heading)
 {
     const bool bClassic = flysClassicShip();
     if (bClassic)
-        bossPresentation::playSound(u"machinegunSound", -0.25f, -0.25f);
+        playShotSound(u"machinegunSound", at, -0.25f, -0.25f);
     else
-        bossPresentation::playSound(u"bulletZadIzavSound", 0.0f, 0.0f);
+        playShotSound(u"bulletZadIzavSound", at, 0.0f, 0.0f);
     effects::spawnEffect<FlashSprite>(GameController::current()->upperEffects, effects::findSkin(u"flareMy:0"),
                                       at + turned({10, 0, 0}, heading), bClassic ? 0xFFFFFF80 : 0xFFFF4000,
                                       bClassic ? 1.0f : 2.0f, 12.0);

@@ -27,8 +27,8 @@ void fillTenProfiles(ProfileManager& manager)
         profile.switchedOn[19] = i;
         profile.lastDifficulty = i % 3;
         profile.savegamePresent = {i % 2 == 0, true};
-        profile.carriedPlayerValue = -i;
-        profile.reserved = 77 * i;
+        profile.livesRecord = -i;
+        profile.weaponPowerRecord = 77 * i;
     }
     manager.selectProfile(4);
 }

@@ -118,8 +118,8 @@ TEST_F(UpgradeTest, OlderLayoutsArriveFieldForField)
         EXPECT_EQ(profile.switchedOn[19], 1);
         EXPECT_EQ(profile.lastDifficulty, 2);
         EXPECT_EQ(profile.savegamePresent, (std::array<bool, 2>{false, true}));
-        EXPECT_EQ(profile.carriedPlayerValue, -3);
-        EXPECT_EQ(profile.reserved, 8);
+        EXPECT_EQ(profile.livesRecord, -3);
+        EXPECT_EQ(profile.weaponPowerRecord, 8);
         EXPECT_EQ(manager->countProfiles(), 1);
         EXPECT_NE(logText().find("ProfileManager::" + std::string(c.conversion) + "(): Upgrade successful.", mark),
                   std::string::npos);

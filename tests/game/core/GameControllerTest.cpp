@@ -221,7 +221,7 @@ bool resume(HeadlessGame& game, const std::vector<uint8_t>& bytes)
     std::vector<uint8_t> copy = bytes;
     packet.doBytes(copy.data(), int(copy.size()));
     packet.rewindToRead();
-    return controllerOf(game.host()).resumeFrom(packet);
+    return controllerOf(game.host()).resumeFrom(packet, GameController::SAVEGAME_WAVE);
 }
 
 TEST(GameControllerTest, ASavegameAfterWave3ResumesAtWave4WithItsStatistics)

@@ -4,6 +4,7 @@
 #include "game/matchmaking/GameServer.h"
 #include "harness/HeadlessGame.h"
 #include "harness/Pilot.h"
+#include "harness/StateHash.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "game/app/GameGlobal.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/effects/TextLabel.h"
 #include "game/frontend/ContextControls.h"
 #include "game/frontend/KeyBinding.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuFixture.h"
-#include "game/frontend/MenuLabel.h"
 #include "game/matchmaking/ContextNetManager.h"
 #include "game/matchmaking/GameClient.h"
 
@@ -175,7 +175,9 @@ TEST_F(ControlsTest, TheTouchDescriptionsFollowTheChoices)
 {
     settings().touchControlMethod = 0;
     auto& screen = show(new ContextControlsTouch);
-    const auto firstLine = [&] { return static_cast<MenuLabel*>(screen.descriptions->firstChild)->text; };
+    const auto firstLine = [&] {
+        return static_cast<TextLabel*>(screen.descriptions->firstChild->firstChild)->text;
+    };
     const std::u16string before = firstLine();
     moveToVirtual(screen.controlMethodItem->getAnchor(1));
     step();

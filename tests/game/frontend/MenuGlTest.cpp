@@ -1,11 +1,16 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/base/Language.h"
+#include "engine/media/FontQuad.h"
+#include "game/app/GameGlobal.h"
 #include "game/core/MessageViewer.h"
 #include "game/frontend/GlScreenFixture.h"
+#include "game/effects/TextLabel.h"
+#include "game/effects/TextLine.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuEditBox.h"
 #include "game/frontend/MenuFixture.h"
 #include "game/frontend/MenuValueItems.h"
+#include "game/frontend/TextBox.h"
 
 #include <algorithm>
 #include <string>
@@ -145,6 +150,42 @@ TEST_F(MenuGlTest, AMessageListGrowsUpFromItsCornerAndDimsTheOlderLines)
     EXPECT_LT(brightest[1], 160) << "at half brightness";
     EXPECT_GT(brightest[2], 60);
     EXPECT_EQ(litSpan(pixels, 0, -390, 390).bLit, false) << "nothing drawn far above the list";
+}
+
+TEST_F(MenuGlTest, ATextBoxDrawsItsColouredRunsWhereverTheBoxHasMoved)
+{
+    auto* menu = new ContextMenu;
+    menu->bOwned = true;
+    menu->clearColour = BLACK;
+    TextLabel source(-200, 100, 0, u"\u001E{FF0000}RED\u001E{000001}WHITE", GLOBAL->fontMedium, 0xFFFFFFFF);
+    source.printFlags = 0x13;
+    source.bShadow = false;
+    auto* box = new TextBox(source, 800, -1);
+    menu->addChild(box);
+    box->position = {50, -100, 0};
+    box->updateVisuals();
+    show(menu);
+    const std::vector<uint32_t> pixels = draw(*menu);
+
+    const float redEnd = 50 + measureTextWidth(GLOBAL->fontMedium, u"RED");
+    const float whiteEnd = redEnd + measureTextWidth(GLOBAL->fontMedium, u"WHITE");
+    const float reach = 2 * box->height;
+    bool bRed = false;
+    bool bWhite = false;
+    bool bRedOutside = false;
+    for (float y = -100 - reach; y <= -100 + reach; ++y) {
+        for (float x = 40; x < whiteEnd + 10; ++x) {
+            const uint32_t p = pixelAt(pixels, x, y);
+            const bool bPureRed = red(p) > 200 && green(p) < 60 && blue(p) < 60;
+            bRed |= bPureRed && x < redEnd;
+            bRedOutside |= bPureRed && x > redEnd + 2;
+            bWhite |= red(p) > 200 && green(p) > 200 && blue(p) > 200 && x > redEnd;
+        }
+    }
+    EXPECT_TRUE(bRed) << "the coloured run";
+    EXPECT_TRUE(bWhite) << "the default run in the label's colour after it";
+    EXPECT_FALSE(bRedOutside);
+    EXPECT_FALSE(litSpan(pixels, 100, -390, -10).bLit) << "nothing left where the label stood";
 }
 
 }  // namespace

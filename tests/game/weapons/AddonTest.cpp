@@ -9,24 +9,12 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-// Pans on the host's ship, seeing the field the test targets see: their
-// circle counts only inside it.
-class AddonTest : public WeaponsTest {
-protected:
-    AddonPanShield* pan(float radius, float speed, float offset)
-    {
-        auto* shield = launch<AddonPanShield>(ship().addons, [&](AddonPanShield& created) {
-            created.rpc_local_construct(hostPlayer(), radius, speed, offset);
-        });
-        shield->field = &field;
-        return shield;
-    }
-};
+class AddonTest : public WeaponsTest {};
 
 TEST_F(AddonTest, APanCirclesTheShipAndItsAngleStaysInOneTurnEitherWay)
 {
-    AddonPanShield* forward = pan(50, PI, 0);
-    AddonPanShield* backward = pan(50, -PI, 0);
+    AddonPanShield* forward = shieldOnShip<AddonPanShield>(50, PI, 0);
+    AddonPanShield* backward = shieldOnShip<AddonPanShield>(50, -PI, 0);
     game.step(30);
     const Vec3 at = shipPosition();
     EXPECT_NEAR(forward->orbitAngle, PI / 2, 0.01f);
@@ -39,7 +27,7 @@ TEST_F(AddonTest, APanCirclesTheShipAndItsAngleStaysInOneTurnEitherWay)
 // The pan stands above the ship; its circle sits 14 units behind its head.
 TEST_F(AddonTest, AnEnemyShotEndsOnThePanAndThePanSurvives)
 {
-    AddonPanShield* shield = pan(50, 0, PI / 2);
+    AddonPanShield* shield = shieldOnShip<AddonPanShield>(50, 0, PI / 2);
     const Vec3 at = shipPosition();
     launch<BulletBolt4>(hostController().enemyShots,
                         [&](BulletBolt4& bolt) { bolt.rpc_local_fire(at.x, at.y + 200, 0.0f, -PI / 2, 600.0f); });
@@ -52,7 +40,7 @@ TEST_F(AddonTest, AnEnemyShotEndsOnThePanAndThePanSurvives)
 
 TEST_F(AddonTest, APanThatTouchesAnEnemyIsLostOnEveryPeer)
 {
-    AddonPanShield* shield = pan(50, 0, PI / 2);
+    AddonPanShield* shield = shieldOnShip<AddonPanShield>(50, 0, PI / 2);
     game.step(2);
     const int id = shield->objectUID;
     const Vec3 at = shipPosition();

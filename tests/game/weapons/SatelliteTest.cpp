@@ -1,5 +1,6 @@
 #include "WeaponsFixture.h"
 
+#include "engine/object/SavegamePacket.h"
 #include "game/core/Dock.h"
 #include "game/weapons/BulletFast.h"
 #include "game/weapons/SatelliteBullets.h"
@@ -15,20 +16,7 @@ class SatelliteTest : public WeaponsTest {
 protected:
     explicit SatelliteTest(GameSetup setup = {}) : WeaponsTest(setup) {}
 
-    // A free satellite of the type standing still at the point, as a
-    // broken safebox lets one go.
-    Satellite* freeSatelliteAt(int32_t type, const Vec3& at)
-    {
-        RoleScope scope(game.host());
-        Satellite* satellite = Satellite::createByType(type);
-        GameController::registerNew(satellite);
-        satellite->rpc_local_spawn(at.x, at.y, FlatZ(0));
-        satellite->rpc_local_netPostReplicate();
-        satellite->rpc_local_netPostInitialState();
-        hostController().freeSatellites->rpc_local_addChild(satellite);
-        satellite->rpc_local_setMotion(at.x, at.y, 0.0f, 0.0f);
-        return satellite;
-    }
+    Satellite* freeSatelliteAt(int32_t type, const Vec3& at) { return releaseSatelliteAt(game.host(), type, at); }
     Dock* dock(int index)
     {
         BasicLink* link = ship().docks->firstChild;
@@ -228,6 +216,29 @@ TEST_F(SatelliteTest, ASatelliteTypeOrDockingFromAPeerOutsideTheTableIsRefused)
     ASSERT_TRUE(docked->isDocked());
     EXPECT_FALSE(dock(2)->isDockable(docked));
     EXPECT_TRUE(dock(2)->isDockable(nullptr));
+}
+
+// A savegame whose satellite names another dock than the one that reads it
+// is refused, and that dock stays free.
+TEST_F(SatelliteTest, ASavedSatelliteOfAnotherDockIsRefused)
+{
+    Satellite* docked = dockedSatellite(1);
+    ASSERT_EQ(docked->dock, dock(0));
+    RoleScope scope(game.host());
+    SavegamePacket packet;
+    packet.doObjectID(hostPlayer());
+    packet.doObjectID(dock(0));
+    packet.doObjectID(dock(2));
+    OxaBase* written = docked;
+    packet.doPointer2(written);
+    packet.rewindToRead();
+
+    packet.doObjectID(hostPlayer());
+    packet.doObjectID(dock(0));
+    dock(2)->serializeGameState(false, packet);
+    EXPECT_TRUE(packet.isFailed());
+    EXPECT_EQ(dock(2)->getSatellite(), nullptr);
+    EXPECT_EQ(dock(0)->getSatellite(), docked);
 }
 
 class SatelliteNetworkTest : public SatelliteTest {

@@ -12,14 +12,6 @@ constexpr float PI = std::numbers::pi_v<float>;
 
 class SpinShieldTest : public WeaponsTest {
 protected:
-    SpinShield* shield(float radius, float speed, float offset)
-    {
-        auto* created = launch<SpinShield>(ship().addons, [&](SpinShield& made) {
-            made.rpc_local_construct(hostPlayer(), radius, speed, offset);
-        });
-        created->field = &field;
-        return created;
-    }
     static Vec3 circleOf(const SpinShield& spin)
     {
         return static_cast<CollisionCircle*>(spin.circles.firstChild)->centre;
@@ -28,9 +20,9 @@ protected:
 
 TEST_F(SpinShieldTest, TheStripCirclesTheShipEitherWayAndItsCircleLiesOnTheOrbit)
 {
-    SpinShield* forward = shield(80, PI, 0);
-    SpinShield* backward = shield(80, -PI, 0);
-    SpinShield* ahead = shield(80, PI, PI);
+    SpinShield* forward = shieldOnShip<SpinShield>(80, PI, 0);
+    SpinShield* backward = shieldOnShip<SpinShield>(80, -PI, 0);
+    SpinShield* ahead = shieldOnShip<SpinShield>(80, PI, PI);
     game.step(30);
     const Vec3 at = shipPosition();
     EXPECT_NEAR(forward->orbitAngle, PI / 2, 0.01f);
@@ -44,7 +36,7 @@ TEST_F(SpinShieldTest, TheStripCirclesTheShipEitherWayAndItsCircleLiesOnTheOrbit
 
 TEST_F(SpinShieldTest, AnEnemyShotEndsOnTheStripAndTheShipLives)
 {
-    SpinShield* spin = shield(80, 0, PI / 2);
+    SpinShield* spin = shieldOnShip<SpinShield>(80, 0, PI / 2);
     game.step(2);
     const Vec3 target = circleOf(*spin);
     launch<BulletBolt4>(hostController().enemyShots, [&](BulletBolt4& bolt) {
@@ -58,7 +50,7 @@ TEST_F(SpinShieldTest, AnEnemyShotEndsOnTheStripAndTheShipLives)
 
 TEST_F(SpinShieldTest, TheStripIsLostAtItsFirstTouchOfAnEnemyOnEveryPeer)
 {
-    SpinShield* spin = shield(80, 0, PI / 2);
+    SpinShield* spin = shieldOnShip<SpinShield>(80, 0, PI / 2);
     game.step(2);
     const int id = spin->objectUID;
     const Vec3 target = circleOf(*spin);
@@ -71,7 +63,7 @@ TEST_F(SpinShieldTest, TheStripIsLostAtItsFirstTouchOfAnEnemyOnEveryPeer)
 
 TEST_F(SpinShieldTest, AStripWithoutAPositiveRadiusIsRefused)
 {
-    SpinShield* spin = shield(0, PI, 0);
+    SpinShield* spin = shieldOnShip<SpinShield>(0, PI, 0);
     EXPECT_TRUE(spin->circles.firstChild == nullptr);
     game.step(2);
     EXPECT_TRUE(shots(ship().addons).empty());

@@ -134,3 +134,16 @@ std::vector<GameObject*> WeaponsTest::shots(OxaBase* list)
             found.push_back(static_cast<GameObject*>(static_cast<OxaBase*>(link)));
     return found;
 }
+
+Satellite* releaseSatelliteAt(NetRole& host, int32_t type, const Vec3& at)
+{
+    RoleScope scope(host);
+    Satellite* satellite = Satellite::createByType(type);
+    GameController::registerNew(satellite);
+    satellite->rpc_local_spawn(at.x, at.y, FlatZ(0));
+    satellite->rpc_local_netPostReplicate();
+    satellite->rpc_local_netPostInitialState();
+    HeadlessGame::rootOf(host)->gameController->freeSatellites->rpc_local_addChild(satellite);
+    satellite->rpc_local_setMotion(at.x, at.y, 0.0f, 0.0f);
+    return satellite;
+}

@@ -10,6 +10,7 @@
 #include "game/enemies/Gromlet.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
+#include "game/weapons/Satellite.h"
 #include "game/weapons/Weapon.h"
 #include "harness/HeadlessGame.h"
 
@@ -91,6 +92,18 @@ protected:
         RoleScope scope(game.host());
         return Bullet::spawn<T>(list, fire);
     }
+    // A shield of the class launched on the host's ship, orbiting it at the
+    // radius and speed from the offset angle. It sees the field the test
+    // targets see: their circles count only inside it.
+    template <class T>
+    T* shieldOnShip(float radius, float speed, float offset)
+    {
+        auto* shield = launch<T>(ship().addons, [&](T& created) {
+            created.rpc_local_construct(hostPlayer(), radius, speed, offset);
+        });
+        shield->field = &field;
+        return shield;
+    }
     // The rectangles of the host's game now.
     GameField hostField();
     PlayerInfo* hostPlayer() { return HeadlessGame::rootOf(game.host())->listPlayers().front(); }
@@ -118,3 +131,7 @@ protected:
 private:
     TestEnemy* targetAt(float x, float y, float radius, bool bShipSide);
 };
+
+// A free satellite of the type standing still at the point of the host's
+// game, as a broken safebox lets one go.
+Satellite* releaseSatelliteAt(NetRole& host, int32_t type, const Vec3& at);

@@ -1,0 +1,132 @@
+#include "engine/net/NetConnection.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "harness/HeadlessGame.h"
+#include "harness/Pilot.h"
+#include "support/ScratchFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <vector>
+
+namespace {
+
+// The busiest wave of the first star system: the most enemies and enemy
+// shots alive at once (33, against 24 at most in any other of its waves).
+constexpr int HEAVIEST_WAVE = 0;
+// The frames from joining until the wave's enemies fly in.
+constexpr int ARRIVAL_FRAMES = 600;
+// The frames measured: the wave's busiest stretch, over before a solo pilot
+// clears it.
+constexpr int MEASURED_FRAMES = 540;
+
+// The processor time of this thread: the machine is shared, and the time
+// other programs take from the core is not the game's.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double secondsSince(double& mark)
+{
+    const double now = threadSeconds();
+    const double seconds = now - mark;
+    mark = now;
+    return seconds;
+}
+
+int32_t bytesReceived(const NetRole& role)
+{
+    return role.connection ? role.connection->statsTotal.bytesIn : 0;
+}
+
+int aliveInFight(HeadlessGame& game)
+{
+    const GameController* controller = HeadlessGame::rootOf(game.host())->gameController;
+    return controller ? controller->enemies->countChildren() + controller->enemyShots->countChildren() : 0;
+}
+
+// The first client shows the game; every player flies a pilot and nothing
+// hits the ships, so that the whole crowd stays on screen. The iteration
+// time is the first client's tick and draw of one frame, the figure a
+// player's computer must keep small; the host's tick, the client's parts,
+// its draw calls and what every client receives are counters.
+void BM_HeaviestWave(benchmark::State& state, GameSetup::Kind kind, int players)
+{
+    ScratchFolder scratch;
+    HeadlessGame game({.kind = kind, .players = players, .startWave = HEAVIEST_WAVE, .bFirstClientShows = true});
+    if (!game.join()) {
+        state.SkipWithError("the players did not join");
+        return;
+    }
+    game.shipsOnlyWatch();
+    std::vector<Pilot> pilots;
+    for (int player = 0; player < game.clientCount(); ++player)
+        pilots.emplace_back(game, player);
+    const auto fly = [&pilots] {
+        for (Pilot& pilot : pilots)
+            pilot.fly();
+    };
+    for (int arrival = 0; arrival < ARRIVAL_FRAMES; ++arrival) {
+        fly();
+        game.step();
+    }
+
+    std::vector<int32_t> bytesBefore;
+    for (int index = 0; index < game.clientCount(); ++index)
+        bytesBefore.push_back(bytesReceived(game.client(index)));
+    const int ticksBefore = game.hostTicks;
+    double hostSeconds = 0;
+    double tickSeconds = 0;
+    double drawSeconds = 0;
+    long drawCalls = 0;
+    long alive = 0;
+    for (auto _ : state) {
+        fly();
+        game.beginFrame();
+        double mark = threadSeconds();
+        game.tickHost();
+        hostSeconds += secondsSince(mark);
+        game.tickClient(0);
+        const double tick = secondsSince(mark);
+        drawCalls += game.drawClient(0);
+        const double draw = secondsSince(mark);
+        for (int index = 1; index < game.clientCount(); ++index)
+            game.tickClient(index);
+        tickSeconds += tick;
+        drawSeconds += draw;
+        alive += aliveInFight(game);
+        state.SetIterationTime(tick + draw);
+    }
+
+    const double frames = double(state.iterations());
+    const double gameSeconds = frames * HeadlessGame::FRAME;
+    const double networkTicks = double(game.hostTicks - ticksBefore);
+    double bytes = 0;
+    for (int index = 0; index < game.clientCount(); ++index)
+        bytes += double(bytesReceived(game.client(index)) - bytesBefore[size_t(index)]);
+    const double bytesPerClient = bytes / game.clientCount();
+    state.counters["host_tick_us"] = hostSeconds / frames * 1e6;
+    state.counters["client_tick_us"] = tickSeconds / frames * 1e6;
+    state.counters["client_draw_us"] = drawSeconds / frames * 1e6;
+    state.counters["draws/frame"] = double(drawCalls) / frames;
+    state.counters["alive/frame"] = double(alive) / frames;
+    state.counters["client_bytes/s"] = bytesPerClient / gameSeconds;
+    state.counters["client_bytes/tick"] = networkTicks > 0 ? bytesPerClient / networkTicks : 0;
+}
+
+BENCHMARK_CAPTURE(BM_HeaviestWave, solo, GameSetup::Kind::SOLO, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_FRAMES);
+BENCHMARK_CAPTURE(BM_HeaviestWave, four_players, GameSetup::Kind::NETWORK, 4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_FRAMES);
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "engine/object/SavegamePacket.h"
+#include "game/app/GameGlobal.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "game/weapons/Weapon.h"
+#include "harness/HeadlessGame.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using State = GameController::State;
+
+constexpr int32_t BONUS_POINTS = 12345;
+constexpr int32_t MISSILES = 4;
+constexpr int32_t WEAPON_TYPE = 3;
+constexpr int32_t WEAPON_LEVEL = 6;
+
+GameController& controllerOf(NetRole& peer)
+{
+    return *HeadlessGame::rootOf(peer)->gameController;
+}
+
+PlayerInfo& soloPlayerOf(NetRole& peer)
+{
+    return *HeadlessGame::rootOf(peer)->listPlayers().front();
+}
+
+// Each game's engine starts the log afresh.
+std::string logText()
+{
+    return readFileBytes(testUserFolder() + "Kestrov.log");
+}
+
+// What the host's player had when the controller saved.
+struct Saved {
+    int32_t score = 0;
+    int32_t lives = 0;
+    int32_t missiles = 0;
+    int32_t weaponType = 0;
+    int32_t weaponLevel = 0;
+};
+
+Saved savedOf(const PlayerInfo& player)
+{
+    const Weapon* weapon = player.getShip()->weapon;
+    return {player.score, player.lives, player.missiles, weapon->typeId, weapon->getPowerLevel()};
+}
+
+ProfileData& profileOf(HeadlessGame& game)
+{
+    return game.application().profileManager.getCurrentProfile();
+}
+
+// A solo game that starts as the career menu starts one: the host's start
+// finds the profiles of the user folder.
+GameSetup soloGame(int startWave = 0)
+{
+    return {.startWave = startWave, .bApplication = true};
+}
+
+// Gives the player points, missiles and a weapon of its own, then plays on
+// until the controller saves with that wave index.
+Saved playUntilSaved(HeadlessGame& game, int waveIndex)
+{
+    game.application().profileManager.createProfile(u"Pilot");
+    EXPECT_TRUE(game.join());
+    game.shipsOnlyWatch();
+    PlayerInfo& player = soloPlayerOf(game.host());
+    {
+        RoleScope scope(game.host());
+        player.rpc_local_addScore(BONUS_POINTS);
+        player.rpc_local_setMissiles(MISSILES);
+        player.getShip()->rpc_local_installWeapon(WEAPON_TYPE, WEAPON_LEVEL);
+    }
+    const GameController& host = controllerOf(game.host());
+    while (!(host.state == State::STATE_SAVING && host.waveIndex == waveIndex) && game.time < 200) {
+        if (host.state == State::STATE_WAVE_RUNNING)
+            game.strikeAllEnemies();
+        game.step();
+    }
+    EXPECT_EQ(host.state, State::STATE_SAVING);
+    return savedOf(player);
+}
+
+void expectResumed(HeadlessGame& game, int waveIndex, const Saved& expected)
+{
+    for (NetRole* peer : game.peers()) {
+        const GameController& controller = controllerOf(*peer);
+        EXPECT_EQ(controller.waveIndex, waveIndex);
+        EXPECT_TRUE(controller.bResumed);
+        ASSERT_EQ(HeadlessGame::rootOf(*peer)->listPlayers().size(), 1u);
+        const PlayerInfo& player = soloPlayerOf(*peer);
+        EXPECT_EQ(player.ownerHostUID, uint32_t(game.client(0).hostUID)) << "the placeholder went to the pilot";
+        const Saved now = savedOf(player);
+        EXPECT_EQ(now.score, expected.score);
+        EXPECT_EQ(now.lives, expected.lives);
+        EXPECT_EQ(now.missiles, expected.missiles);
+        EXPECT_EQ(now.weaponType, expected.weaponType);
+        EXPECT_EQ(now.weaponLevel, expected.weaponLevel);
+    }
+}
+
+TEST(ResumeGameTest, AGameSavedAfterAWaveContinuesAtTheNextWaveWithoutTheLifeLostSince)
+{
+    Saved saved;
+    {
+        HeadlessGame first(soloGame(3));
+        saved = playUntilSaved(first, 4);
+        ASSERT_GE(saved.score, BONUS_POINTS);
+        PlayerInfo& player = soloPlayerOf(first.host());
+        RoleScope scope(first.host());
+        player.rpc_local_setLives(player.lives - 1);
+    }
+
+    HeadlessGame game(soloGame());
+    ASSERT_TRUE(game.join());
+    EXPECT_NE(logText().find("Found savegame type 0."), std::string::npos);
+    --saved.lives;
+    expectResumed(game, 4, saved);
+    EXPECT_EQ(game.runInAgreement(30), "");
+    const GameController& host = controllerOf(game.host());
+    while (host.state != State::STATE_WAVE_RUNNING && game.time < 30)
+        game.step();
+    EXPECT_EQ(host.waveIndex, 4);
+    EXPECT_NE(host.currentWave, nullptr);
+}
+
+TEST(ResumeGameTest, TheWaveSavegameComesFirstAndTheStarSystemOneServesWithoutIt)
+{
+    Saved saved;
+    {
+        HeadlessGame first(soloGame(19));
+        saved = playUntilSaved(first, 20);
+    }
+    {
+        HeadlessGame game(soloGame());
+        ASSERT_TRUE(game.join());
+        expectResumed(game, 20, saved);
+        // As a lost game leaves the profile: only the star system's savegame.
+        profileOf(game).savegamePresent[ProfileData::SAVEGAME_WAVE] = false;
+    }
+    HeadlessGame game(soloGame());
+    ASSERT_TRUE(game.join());
+    EXPECT_NE(logText().find("Found savegame type 1."), std::string::npos);
+    const Saved systemStart{0, PlayerInfo::START_LIVES, saved.missiles, saved.weaponType, saved.weaponLevel};
+    expectResumed(game, 20, systemStart);
+    EXPECT_EQ(controllerOf(game.host()).planet, 2);
+    EXPECT_EQ(game.runInAgreement(30), "");
+}
+
+TEST(ResumeGameTest, ASavegameThatDoesNotReadBackStartsANewGame)
+{
+    std::vector<uint8_t> good;
+    uint32_t salt = 0;
+    {
+        HeadlessGame first(soloGame(3));
+        playUntilSaved(first, 4);
+        salt = first.application().profileManager.keys.savegameSalt;
+        const std::unique_ptr<SavegamePacket> packet =
+            profileOf(first).loadSavegamePacket(ProfileData::SAVEGAME_WAVE, salt);
+        ASSERT_NE(packet, nullptr);
+        good.assign(packet->data(), packet->data() + packet->getLength());
+    }
+    ASSERT_GT(good.size(), 8u);
+    std::vector<uint8_t> outside = good;
+    outside[0] = 120;
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> payload;
+        uint32_t salt;
+        const char* message;
+    } cases[] = {
+        {"another salt", good, salt + 1, "Corrupted saved game. Discarding."},
+        {"a wave outside the campaign", outside, salt, "The saved game does not read back."},
+        {"cut short in the player's record", std::vector<uint8_t>(good.begin(), good.end() - 3), salt,
+         "The saved game does not read back."},
+        {"a byte left over", longer, salt, "The saved game does not read back."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            HeadlessGame previous(soloGame());
+            SavegamePacket packet;
+            std::vector<uint8_t> bytes = c.payload;
+            packet.doBytes(bytes.data(), int(bytes.size()));
+            ASSERT_TRUE(profileOf(previous).saveSavegamePacket(ProfileData::SAVEGAME_WAVE, packet, c.salt));
+        }
+
+        HeadlessGame game(soloGame());
+        ASSERT_TRUE(game.join());
+        EXPECT_NE(logText().find(c.message), std::string::npos);
+        for (NetRole* peer : game.peers()) {
+            const GameController& controller = controllerOf(*peer);
+            EXPECT_EQ(controller.waveIndex, 0);
+            EXPECT_FALSE(controller.bResumed);
+            ASSERT_EQ(HeadlessGame::rootOf(*peer)->listPlayers().size(), 1u);
+            const PlayerInfo& player = soloPlayerOf(*peer);
+            EXPECT_FALSE(player.isPlaceholder());
+            EXPECT_EQ(player.score, 0);
+            EXPECT_EQ(player.lives, PlayerInfo::START_LIVES);
+        }
+        EXPECT_EQ(game.runInAgreement(30), "");
+    }
+}
+
+}  // namespace
