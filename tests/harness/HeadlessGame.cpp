@@ -261,15 +261,19 @@ bool HeadlessGame::join(double seconds)
 }
 
 // A new game's first story, whichever star system it starts in, stands it
-// still once the first player is in; a resumed game opens none.
+// still once the first player is in; a resumed game opens none. It runs
+// until every client has played the frame that ends it.
 bool HeadlessGame::playsOpeningStory() const
 {
-    const MyRootObject& root = *rootOf(*server);
-    const GameController& controller = *root.gameController;
-    if (controller.state == GameController::STATE_START
-        || (controller.state == GameController::STATE_RESUMING && !controller.bResumed))
-        return true;
-    return dynamic_cast<const OverlayStack*>(root.contextOverlay) != nullptr;
+    for (const NetRole* peer : peers()) {
+        const MyRootObject& root = *rootOf(*peer);
+        const GameController& controller = *root.gameController;
+        if (controller.state == GameController::STATE_START
+            || (controller.state == GameController::STATE_RESUMING && !controller.bResumed)
+            || dynamic_cast<const OverlayStack*>(root.contextOverlay) != nullptr)
+            return true;
+    }
+    return false;
 }
 
 // A frame of the program: the engine's frame boundary, each computer's

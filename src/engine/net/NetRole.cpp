@@ -113,6 +113,9 @@ bool NetRole::takeLocalRun(RPC& call)
     return true;
 }
 
+// The stream holds the calls in the order the host runs them, so a call
+// that a body makes is sent before the frame's later calls, as it runs
+// before them here.
 void NetRole::runDeferredCalls()
 {
     if (deferredCalls.getLength() == 0)
@@ -124,8 +127,13 @@ void NetRole::runDeferredCalls()
     calls.setReceived(deferredCalls.getLength());
     deferredCalls.reset();
     deferredCalls.bWriting = true;
-    while (!calls.isFailed() && calls.getPosition() < calls.getLength())
-        processRPC(calls, true);
+    while (!calls.isFailed() && calls.getPosition() < calls.getLength()) {
+        const std::unique_ptr<RPC> call = readCall(calls, true);
+        if (!call)
+            continue;
+        queueRPC(*call);
+        call->executeLocally();
+    }
 }
 
 void NetRole::writeFrameStart(Packet& packet)
@@ -365,33 +373,36 @@ void NetRole::copyReceived(Packet& message)
 
 bool NetRole::processRPC(Packet& message, bool bOwnCall)
 {
+    if (const std::unique_ptr<RPC> call = readCall(message, bOwnCall))
+        call->executeLocally();
+    return !message.isFailed();
+}
+
+std::unique_ptr<RPC> NetRole::readCall(Packet& message, bool bOwnCall)
+{
     const RuntimeClass* record = nullptr;
     message.doClassID(record);
     if (!record || !record->isKindOf(RPC::classRecord) || !record->factory) {
         oxaLog(u"NetRole::processRPC", u"Dropped a message with a call of no known class.");
         message.fail();
-        return false;
+        return nullptr;
     }
-    std::unique_ptr<RuntimeObject> object(record->factory());
-    RPC* call = dynamic_cast<RPC*>(object.get());
-    OXA_ASSERT(call != nullptr);
+    std::unique_ptr<RPC> call(static_cast<RPC*>(record->factory()));
     message.bMissingObjectsAsNull = true;
     message.bMissingObject = false;
     call->netSerialize(message);
     message.bMissingObjectsAsNull = false;
-    if (message.isFailed()) {
+    if (message.isFailed())
         dropCall(*call, u"it is malformed");
-        return false;
-    }
-    if (message.bMissingObject)
+    else if (message.bMissingObject)
         dropCall(*call, u"an object it names is gone");
     else if (!call->isAcceptable())
         dropCall(*call, u"its target or arguments are out of range");
     else if (bIsServer && !bOwnCall && !(call->callableFromClient && isCallFromItsOwner(*call, message)))
         dropCall(*call, u"a client may not make it");
     else
-        call->executeLocally();
-    return true;
+        return call;
+    return nullptr;
 }
 
 bool NetRole::isCallFromItsOwner(const RPC&, const Packet&) const

@@ -183,6 +183,9 @@ private:
     // False when the message is malformed; a well-formed call that may not
     // run is dropped alone.
     bool processRPC(Packet& message, bool bOwnCall = false);
+    // The call, or null when it may not run (logged; the message fails when
+    // it is malformed).
+    std::unique_ptr<RPC> readCall(Packet& message, bool bOwnCall);
     void dropCall(const RPC& call, const char16_t* reason) const;
     void dropMessage(Packet& message, const std::u16string& reason) const;
     void networkTick();

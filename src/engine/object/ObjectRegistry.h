@@ -38,8 +38,9 @@ public:
 
     // Sends a replicated call to the peers that must run it.
     virtual void queueRPC(RPC& call) = 0;
-    // True when the role runs the body of a call it sent itself, as its
-    // peers will run it, instead of the sender running it at once.
+    // True when the role takes over a call that it both sends and runs: it
+    // sends the call as it runs the body, as its peers will run it, instead
+    // of the sender sending it and running it at once.
     virtual bool takeLocalRun(RPC&) { return false; }
 
     bool bExecutesOnServer = false;

@@ -51,9 +51,9 @@ void RPC::executeLocally()
 void RPC::dispatch()
 {
     if (executeRemotely()) {
-        THEROLE->queueRPC(*this);
         if (THEROLE->takeLocalRun(*this))
             return;
+        THEROLE->queueRPC(*this);
     }
     executeLocally();
 }

@@ -8,6 +8,7 @@
 #include "game/enemies/Barrier.h"
 #include "game/enemies/BubbleShield.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -220,8 +221,8 @@ TEST(BubbleShieldTest, SwallowsShotsAndPopsInTurn)
         EXPECT_TRUE(copy->bCollisionsOff);
 }
 
-// The last pop credits a random player's own ship, whatever other ships
-// fly; it is worth nothing and no kill.
+// The last pop credits a random player's own ship, the same on every peer,
+// whatever other ships fly; it is worth nothing and no kill.
 TEST(BubbleShieldTest, TheLastPopComesWithItsEnemyOrPartnerWithOrWithoutAKiller)
 {
     for (const bool bShip : {false, true}) {
@@ -231,8 +232,9 @@ TEST(BubbleShieldTest, TheLastPopComesWithItsEnemyOrPartnerWithOrWithoutAKiller)
             scene.runToFight();
             if (bShip)
                 scene.spawnShip(0, 0, -200, 0);
-            const PlayerObject* own = HeadlessGame::rootOf(scene.game.host())->listPlayers().front()->getShip();
-            ASSERT_NE(own, nullptr);
+            std::vector<int> ownShips;
+            for (const PlayerInfo* player : HeadlessGame::rootOf(scene.game.host())->listPlayers())
+                ownShips.push_back(player->getShip()->objectUID);
             ProbeEnemy* enemy = scene.spawnProbe(100, 0, 0);
             ProbeEnemy* partner = scene.spawnProbe(100, 100, 0);
             ProbeBubble* bubble = spawnBubble(scene, enemy, partner, 999, 999, 0);
@@ -246,7 +248,9 @@ TEST(BubbleShieldTest, TheLastPopComesWithItsEnemyOrPartnerWithOrWithoutAKiller)
                 EXPECT_EQ(peer->findObject(id), nullptr);
                 EXPECT_EQ(scene.controllerOf(*peer).waveStats.enemiesKilled, 0);
             }
-            EXPECT_EQ(ProbeBubble::killers, std::vector<int>(scene.game.peers().size(), own->objectUID));
+            ASSERT_EQ(ProbeBubble::killers.size(), scene.game.peers().size());
+            EXPECT_EQ(ProbeBubble::killers, std::vector<int>(scene.game.peers().size(), ProbeBubble::killers[0]));
+            EXPECT_THAT(ownShips, testing::Contains(ProbeBubble::killers[0]));
         }
     }
 }

@@ -104,7 +104,9 @@ TEST_F(BeamTest, AHeldBeamDealsItsDamageOncePerIntervalAndThePeersCountThePulses
         int framesPerPulse;
     } cases[] = {
         {PLASMA, 200, DAMAGE_HEAVY, 13},
-        {CRAZY, 200, DAMAGE_CRAZY, 7},
+        // The crazy gun's 0.1 s is six frames: each frame's step is a whole
+        // 16 667 microseconds.
+        {CRAZY, 200, DAMAGE_CRAZY, 6},
         {LIGHTNING, 40, DAMAGE_LIGHTNING, 11},
     };
     for (const auto& c : cases) {
