@@ -46,10 +46,18 @@ std::vector<std::string> describeScenes(const OverlayStack& stack)
 
 // Runs until the story overlay has come and gone; false when it is still
 // open at the time limit.
+// Until every peer has played the frame that closes the overlay.
 bool runUntilStoryEnds(HeadlessGame& game, double seconds)
 {
+    const auto open = [&game] {
+        for (const NetRole* peer : game.peers()) {
+            if (HeadlessGame::rootOf(*peer)->contextOverlay)
+                return true;
+        }
+        return false;
+    };
     for (double waited = 0; waited < seconds; waited += HeadlessGame::FRAME) {
-        if (!HeadlessGame::rootOf(game.host())->contextOverlay)
+        if (!open())
             return true;
         game.step();
     }

@@ -10,7 +10,10 @@
 #include "harness/HeadlessGame.h"
 #include "harness/StateHash.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -32,26 +35,29 @@ protected:
     }
 
     // Runs the frames of every computer until the host has made that many
-    // network ticks. Each program keeps its own tick phase, so every
-    // player's game is compared with the host's state of the host's last
-    // tick once the player's own role has ticked on it; the first
-    // difference, else empty.
+    // network ticks. Each player's game is compared with the host's state
+    // after the frame in which the host sent its stream, once the player's
+    // role has played that frame; the first difference, else empty.
     std::string runInAgreement(Screens screens, ContextNetManager& host, int ticks)
     {
-        std::vector<StateEntry> expected;
+        std::map<int32_t, std::pair<int, std::vector<StateEntry>>> sent;
+        std::map<const ContextNetManager*, int32_t> compared;
         for (int tick = 0; tick < ticks;) {
             frame(screens);
-            if (host.server->bTicked) {
-                ++tick;
-                expected = describeState(*host.server);
-            }
+            if (host.server->bTicked)
+                sent[host.server->frameNumber] = {++tick, describeState(*host.server)};
+            int32_t oldest = host.server->frameNumber;
             for (ContextNetManager* screen : screens) {
-                if (expected.empty() || !screen->client->bTicked)
+                const int32_t played = screen->client->frameNumber;
+                oldest = std::min(oldest, played);
+                const auto found = sent.find(played);
+                if (found == sent.end() || std::exchange(compared[screen], played) == played)
                     continue;
-                const std::string difference = firstDifference(expected, describeState(*screen->client));
+                const std::string difference = firstDifference(found->second.second, describeState(*screen->client));
                 if (!difference.empty())
-                    return "network tick " + std::to_string(tick) + ": " + difference;
+                    return "network tick " + std::to_string(found->second.first) + ": " + difference;
             }
+            sent.erase(sent.begin(), sent.lower_bound(oldest));
         }
         return {};
     }
