@@ -111,7 +111,9 @@ void BossSuperChickA::tick(double time, double dt)
 {
     BossSuperChick::tick(time, dt);
     ServerOnlyGuard guard;
-    if (guard.bSkip || !navigator || navigator->firstChild)
+    // A state entered in this frame reaches every peer, and queues its
+    // flight, at the frame's end.
+    if (guard.bSkip || timeInState == 0 || !navigator || navigator->firstChild)
         return;
     if (state == STATE_ENTRY)
         rpc_local_gotoState(STATE_WARN, 0);

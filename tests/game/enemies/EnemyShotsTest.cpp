@@ -154,7 +154,8 @@ TEST_F(EnemyShotsTest, AnEggFliesStraightAndBreaksOnTheGroundLine)
     ASSERT_LT(egg->groundOffset, 0);
     const float breakLine = groundLine() + egg->groundOffset;
     scene.game.step(30);
-    EXPECT_FLOAT_EQ(egg->position.x, 40);
+    // The heading travels as a 16-bit float: straight down drifts a little.
+    EXPECT_NEAR(egg->position.x, 40, 0.05);
     EXPECT_NEAR(egg->position.y, -60, 0.5);
     float lowest = egg->position.y;
     for (int frame = 0; frame < 60 * 20 && scene.game.host().findObject(id); ++frame) {
