@@ -3,6 +3,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/FormatString.h"
+#include "engine/base/InterpolationCurve.h"
 #include "engine/base/Language.h"
 #include "engine/base/Logger.h"
 #include "engine/media/BlendingCamera.h"
@@ -222,17 +223,26 @@ void GameController::tickContents(double time, double dt)
             waveStats.time += dt;
     }
     tickViewAngle(dt);
+    zoomElapsed += dt;
     Context::tickContents(time, dt);
     finishFight();
 }
 
-// The scale is the play-field camera's depth over the depth of zoom 1, so
-// that the rectangles follow the zoom as the camera moves.
+// The camera's move eases the same way over the same time.
+float GameController::rectZoom() const
+{
+    if (zoomElapsed >= zoomDuration)
+        return zoom;
+    const float t = float(zoomElapsed / zoomDuration);
+    return zoomFrom + (zoom - zoomFrom) * interpolationFactor(CURVE_SINE_IN_OUT, t);
+}
+
+// The rectangles follow the zoom as the play-field camera moves.
 void GameController::updateRects()
 {
     const float w2 = float(screenWidth() / 2);
     const float h2 = float(screenHeight() / 2);
-    const float s = blenderContext ? blenderContext->camera->position.z / -w2 / debugZoomFactor : zoom;
+    const float s = rectZoom();
     viewRect = {-s * w2, s * h2, s * w2, -s * h2};
     playRect = {viewRect[0] + 20 * s, viewRect[1] - 15 * (s + 1), viewRect[2] - 20 * s, viewRect[3] + 25 * (s + 1)};
     playRectOuter = {playRect[0] - 5, playRect[1] + 5, playRect[2] + 5, playRect[3] - 5};
@@ -310,8 +320,11 @@ void GameController::placeCameras(double duration)
     blenderContext->blendingCamera()->queueMove(move);
 }
 
+// A peer that joins holds the host's rectangles from its first frame: a
+// ship that flies in then starts where the host's does.
 void GameController::netPostReplicate()
 {
+    updateRects();
     if (blenderContext)
         placeCameras(0);
 }
@@ -630,6 +643,9 @@ void GameController::local_fadeOutMusic(float)
 
 void GameController::local_setZoom(float newZoom, float rate)
 {
+    zoomFrom = rectZoom();
+    zoomElapsed = 0;
+    zoomDuration = 1.0 / rate;
     zoom = newZoom;
     if (blenderContext)
         placeCameras(1.0 / rate);
@@ -660,6 +676,9 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doObject(wingman);
     packet.doObject(currentWave);
     packet.doFloat(zoom);
+    packet.doFloat(zoomFrom);
+    packet.doDouble(zoomElapsed);
+    packet.doDouble(zoomDuration);
     packet.doFloat(viewAngleTarget);
     packet.doFloat(viewAngleRate);
     for (bool& unlockable : unlockables)
@@ -671,7 +690,8 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(markedCount);
     packet.doInt(waveStats.totalEnemyHealth);
     packet.doInt(waveStats.damageDealt);
-    if (!packet.bWriting && !isConsistentPosition())
+    if (!packet.bWriting && !(isConsistentPosition() && std::isfinite(zoomFrom) && std::isfinite(zoomElapsed) &&
+                              std::isfinite(zoomDuration)))
         packet.fail();
 }
 

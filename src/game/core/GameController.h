@@ -210,6 +210,12 @@ public:
     float viewAngleRate = 1.0f;
     float viewAngleShare = 1.0f;
     float zoom = 3.0f;
+    // The rectangles ease from the zoom they had to the target zoom as the
+    // play-field camera does, by the game's clock, so every peer holds the
+    // same ones whether it shows the game or not.
+    float zoomFrom = 3.0f;
+    double zoomElapsed = 0;
+    double zoomDuration = 0;
     float debugZoomFactor = 1.0f;
     double nextKeyGlowTime = 0;
 
@@ -225,6 +231,7 @@ private:
     // The campaign position and difficulty, as replicated and saved.
     void serializePosition(Packet& packet);
     bool isConsistentPosition() const;
+    float rectZoom() const;
     void updateRects();
     void tickViewAngle(double dt);
     void tickHost();

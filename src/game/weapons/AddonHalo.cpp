@@ -79,6 +79,9 @@ void AddonHalo::tick(double, double dt)
         if (!guard.bSkip && timeLeft <= 0)
             bDead = true;
     }
+    // Every peer keeps the halo on its ship; only a peer that shows it pulses.
+    if (const PlayerObject* ship = ownerShip())
+        position = ship->position;
     if (glow)
         pulse(dt);
 }
@@ -101,11 +104,8 @@ void AddonHalo::pulse(double dt)
         glow->color = withAlpha(glow->color, alpha);
     }
     glow->setScaleXY(outer / 100);
-    if (const PlayerObject* ship = ownerShip()) {
-        position = ship->position;
-        ringSprite->position = ship->position;
-        glow->position = ship->position;
-    }
+    ringSprite->position = position;
+    glow->position = position;
     updateVisuals();
     ringSprite->updateVisuals();
     glow->updateVisuals();
