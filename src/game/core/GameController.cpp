@@ -63,6 +63,13 @@ NetRole& currentRole()
     return *static_cast<NetRole*>(THEROLE);
 }
 
+// The clock every peer plays the game by; 0 outside a network role.
+double roleGameTime()
+{
+    const auto* role = dynamic_cast<const NetRole*>(THEROLE);
+    return role ? role->gameTime : 0;
+}
+
 bool isLocalGame()
 {
     return currentRole().gameType == NetRole::GAME_LOCAL;
@@ -223,7 +230,6 @@ void GameController::tickContents(double time, double dt)
             waveStats.time += dt;
     }
     tickViewAngle(dt);
-    zoomElapsed += dt;
     Context::tickContents(time, dt);
     finishFight();
 }
@@ -231,9 +237,10 @@ void GameController::tickContents(double time, double dt)
 // The camera's move eases the same way over the same time.
 float GameController::rectZoom() const
 {
-    if (zoomElapsed >= zoomDuration)
+    const double elapsed = roleGameTime() - zoomStart;
+    if (elapsed >= zoomDuration)
         return zoom;
-    const float t = float(zoomElapsed / zoomDuration);
+    const float t = float(std::max(elapsed, 0.0) / zoomDuration);
     return zoomFrom + (zoom - zoomFrom) * interpolationFactor(CURVE_SINE_IN_OUT, t);
 }
 
@@ -644,7 +651,7 @@ void GameController::local_fadeOutMusic(float)
 void GameController::local_setZoom(float newZoom, float rate)
 {
     zoomFrom = rectZoom();
-    zoomElapsed = 0;
+    zoomStart = roleGameTime();
     zoomDuration = 1.0 / rate;
     zoom = newZoom;
     if (blenderContext)
@@ -677,7 +684,7 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doObject(currentWave);
     packet.doFloat(zoom);
     packet.doFloat(zoomFrom);
-    packet.doDouble(zoomElapsed);
+    packet.doDouble(zoomStart);
     packet.doDouble(zoomDuration);
     packet.doFloat(viewAngleTarget);
     packet.doFloat(viewAngleRate);
@@ -690,7 +697,7 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(markedCount);
     packet.doInt(waveStats.totalEnemyHealth);
     packet.doInt(waveStats.damageDealt);
-    if (!packet.bWriting && !(isConsistentPosition() && std::isfinite(zoomFrom) && std::isfinite(zoomElapsed) &&
+    if (!packet.bWriting && !(isConsistentPosition() && std::isfinite(zoomFrom) && std::isfinite(zoomStart) &&
                               std::isfinite(zoomDuration)))
         packet.fail();
 }

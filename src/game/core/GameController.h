@@ -214,7 +214,7 @@ public:
     // play-field camera does, by the game's clock, so every peer holds the
     // same ones whether it shows the game or not.
     float zoomFrom = 3.0f;
-    double zoomElapsed = 0;
+    double zoomStart = 0;
     double zoomDuration = 0;
     float debugZoomFactor = 1.0f;
     double nextKeyGlowTime = 0;

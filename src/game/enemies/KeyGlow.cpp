@@ -58,10 +58,10 @@ void KeyGlow::local_onStateChange()
 void KeyGlow::tick(double time, double dt)
 {
     GameObject::tick(time, dt);
-    if (!THEROLE->isClient())
-        return;
+    // Every peer fades the glow alike; only a peer that shows it scales it.
     alpha.advance(dt);
-    halo.setScaleXY(alpha.value * sizeFactor);
+    if (THEROLE->isClient())
+        halo.setScaleXY(alpha.value * sizeFactor);
 }
 
 void KeyGlow::render()
