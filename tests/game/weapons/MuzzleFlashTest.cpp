@@ -48,12 +48,12 @@ TEST_F(MuzzleFlashTest, TheGatlingAndTheMachineGunFlashAtTheMuzzleOnlyWhereTheGa
             HeadlessGame::rootOf(*peer)->gameController->unlockables[UNLOCKABLE_ALTERNATIVE_SHIP] = gun.bAlternativeShip;
         {
             RoleScope scope(*solo->server);
-            shipOf(solo->server)->rpc_local_installWeapon(gun.type, 5);
+            soloShipOf(*solo->server)->rpc_local_installWeapon(gun.type, 5);
         }
         step(20);
         ASSERT_TRUE(flashesOf(*solo->client, gun.color).empty());
 
-        const PlayerObject& hostShip = *shipOf(solo->server);
+        const PlayerObject& hostShip = *soloShipOf(*solo->server);
         const Vec3 muzzle = hostShip.position + Vec3::rotateZ({gun.ahead, 0, 0}, hostShip.angle);
         {
             RoleScope scope(*solo->server);
