@@ -1,7 +1,6 @@
 #include "game/core/Dock.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
-#include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/frontend/GlScreenFixture.h"
 #include "game/frontend/MenuFixture.h"
@@ -9,7 +8,7 @@
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "game/weapons/Satellite.h"
-#include "harness/HeadlessGame.h"
+#include "harness/SoloGame.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,13 +44,9 @@ TEST_F(SatelliteGlTest, DockedAndFreeSatellitesAreDrawnBesideTheShip)
 {
     auto* solo = new ContextNetManager(NetHost::GAME_LOCAL, false, false);
     screens().push(solo);
-    PlayerObject* ship = nullptr;
-    for (int frame = 0; frame < 60 * 60 && !(ship && ship->state == PlayerObject::STATE_ALIVE); ++frame) {
+    for (int frame = 0; frame < 60 * 60 && !soloShipAlive(*solo->server); ++frame)
         step();
-        const MyRootObject* root = solo->server ? solo->server->getGameRoot() : nullptr;
-        const std::vector<PlayerInfo*> players = root ? root->listPlayers() : std::vector<PlayerInfo*>{};
-        ship = players.empty() ? nullptr : players.front()->getShip();
-    }
+    PlayerObject* ship = soloShipOf(*solo->server);
     ASSERT_NE(ship, nullptr);
     GameController& host = *solo->server->getGameRoot()->gameController;
     {
