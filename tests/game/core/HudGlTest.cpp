@@ -9,29 +9,11 @@
 #include "game/matchmaking/GameServer.h"
 #include "harness/HeadlessGame.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t BLACK = 0xFF000000;
-
-int red(uint32_t argb)
-{
-    return int((argb >> 16) & 0xFF);
-}
-
-int green(uint32_t argb)
-{
-    return int((argb >> 8) & 0xFF);
-}
-
-int blue(uint32_t argb)
-{
-    return int(argb & 0xFF);
-}
 
 // A box of the virtual screen, y upwards, in whole units.
 struct Box {
@@ -82,24 +64,6 @@ protected:
         std::vector<uint32_t> pixels = draw(display);
         display.clearColour = 0;
         return pixels;
-    }
-
-    // For a person to look at: the picture as a PPM file in the folder
-    // that KESTROV_CAPTURE_DIR names, when it is set.
-    static void keep(const std::vector<uint32_t>& pixels, const char* name)
-    {
-        const char* folder = std::getenv("KESTROV_CAPTURE_DIR");
-        if (!folder)
-            return;
-        const std::string path = std::string(folder) + "/" + name + ".ppm";
-        FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fprintf(file, "P6\n%d %d\n255\n", GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
-        for (uint32_t argb : pixels) {
-            const unsigned char rgb[3] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
-            std::fwrite(rgb, 1, 3, file);
-        }
-        std::fclose(file);
     }
 
     ContextNetManager* solo = nullptr;
