@@ -1,4 +1,4 @@
-#include "harness/HeadlessGame.h"
+#include "support/ScratchGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,7 @@ namespace {
 // intro and the first waves, not the frames after the campaign's end.
 void BM_FourPlayerFrame(benchmark::State& state)
 {
-    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 4});
+    ScratchGame game({.kind = GameSetup::Kind::NETWORK, .players = 4});
     if (!game.join()) {
         state.SkipWithError("the players did not join");
         return;

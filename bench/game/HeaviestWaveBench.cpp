@@ -3,9 +3,8 @@
 #include "game/core/MyRootObject.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
-#include "harness/HeadlessGame.h"
 #include "harness/Pilot.h"
-#include "support/ScratchFolder.h"
+#include "support/ScratchGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,8 +57,7 @@ int aliveInFight(HeadlessGame& game)
 // its draw calls and what every client receives are counters.
 void BM_HeaviestWave(benchmark::State& state, GameSetup::Kind kind, int players)
 {
-    ScratchFolder scratch;
-    HeadlessGame game({.kind = kind, .players = players, .startWave = HEAVIEST_WAVE, .bFirstClientShows = true});
+    ScratchGame game({.kind = kind, .players = players, .startWave = HEAVIEST_WAVE, .bFirstClientShows = true});
     if (!game.join()) {
         state.SkipWithError("the players did not join");
         return;

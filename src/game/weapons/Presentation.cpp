@@ -9,7 +9,9 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/ResourceManager.h"
+#include "game/core/GameController.h"
 #include "game/effects/EffectSupport.h"
+#include "game/effects/FlashSprite.h"
 #include "game/effects/PositionalSound.h"
 
 #include <algorithm>
@@ -59,6 +61,15 @@ void playShotSound(std::u16string_view name, const Vec3& at, float low, float hi
     channel.setFrequency(1.0f + low + (high - low) * effects::randomUnit());
     channel.setPan(PositionalSound::panAt(at.x));
     channel.play();
+}
+
+void showMachineGunFlash(const Vec3& at, bool bAlternativeShip)
+{
+    if (!weaponsPresented())
+        return;
+    effects::spawnEffect<FlashSprite>(GameController::current()->upperEffects, effects::findSkin(u"flareMy:0"), at,
+                                      bAlternativeShip ? 0xFFFF4000 : 0xFFFFFF80, bAlternativeShip ? 2.0f : 1.0f,
+                                      12.0);
 }
 
 float shotPitchOffset(int32_t level)

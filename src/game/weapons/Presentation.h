@@ -24,6 +24,10 @@ void playWeaponSound(std::u16string_view name, float frequencyRatio);
 // the screen, at the frequency ratio 1 + an offset drawn by the engine's own
 // generator between low and high.
 void playShotSound(std::u16string_view name, const Vec3& at, float low, float high);
+// The machine-gun flash just ahead of a gun that fires: orange and large
+// for the alternative ship's gun, pale yellow otherwise. Only where the game
+// is presented, into the controller's topmost effects list.
+void showMachineGunFlash(const Vec3& at, bool bAlternativeShip);
 // The pitch offset of most guns' shots: -0.25 at level 0 up to +0.25 from
 // level 10.
 float shotPitchOffset(int32_t level);

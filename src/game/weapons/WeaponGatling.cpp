@@ -1,5 +1,7 @@
 #include "game/weapons/WeaponGatling.h"
 
+#include "game/effects/EffectSupport.h"
+#include "game/effects/FlashSprite.h"
 #include "game/weapons/BulletFast.h"
 #include "game/weapons/Presentation.h"
 
@@ -11,6 +13,7 @@ OXA_REGISTER_CLASS(WeaponGatling, Weapon);
 namespace {
 
 constexpr float SHOT_SPEED = 1000.0f;
+constexpr uint32_t MUZZLE_FLARE_COLOR = 0xFF0080FF;
 
 // Strength n is a BulletGatling, BulletGatling2 or BulletGatling3; rows
 // for the levels 0 to 9, 10 to 19, and 20 and above.
@@ -45,4 +48,7 @@ void WeaponGatling::local_fire(float x, float y, float z, float heading)
                                                              SHOT_SPEED);
     const float pitch = 0.5f * std::clamp(float(powerLevel) / 5.0f, 0.0f, 1.0f);
     playShotSound(u"gatlingSound", {x, y, z}, pitch, pitch);
+    if (weaponsPresented())
+        effects::spawnEffect<FlareSprite>(GameController::current()->upperEffects, Vec3(x, y, z), MUZZLE_FLARE_COLOR,
+                                          2.0f, 12.0);
 }

@@ -58,4 +58,5 @@ void WeaponMachineGun::local_fire(float x, float y, float z, float heading)
     const bool bAlternative = GameController::current()->unlockables[UNLOCKABLE_ALTERNATIVE_SHIP];
     const float pitch = shotPitchOffset(powerLevel) + (bAlternative ? 0.25f : 0.0f);
     playShotSound(bAlternative ? u"bulletZadIzavSound" : u"machinegunSound", {x, y, z}, pitch, pitch);
+    showMachineGunFlash(muzzle(x, y, z, heading, 10, 0), bAlternative);
 }

@@ -11,8 +11,6 @@
 #include "game/core/Navigator.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
-#include "game/effects/EffectSupport.h"
-#include "game/effects/FlashSprite.h"
 #include "game/effects/SpaceshipVisual.h"
 #include "game/weapons/BulletFast.h"
 #include "game/weapons/Presentation.h"
@@ -240,9 +238,7 @@ void Wingman::showShot(const Vec3& at, float heading)
         playShotSound(u"machinegunSound", at, -0.25f, -0.25f);
     else
         playShotSound(u"bulletZadIzavSound", at, 0.0f, 0.0f);
-    effects::spawnEffect<FlashSprite>(GameController::current()->upperEffects, effects::findSkin(u"flareMy:0"),
-                                      at + turned({10, 0, 0}, heading), bClassic ? 0xFFFFFF80 : 0xFFFF4000,
-                                      bClassic ? 1.0f : 2.0f, 12.0);
+    showMachineGunFlash(at + turned({10, 0, 0}, heading), !bClassic);
 }
 
 void Wingman::tick(double time, double dt)

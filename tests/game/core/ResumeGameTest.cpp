@@ -7,7 +7,7 @@
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "game/weapons/Weapon.h"
-#include "harness/HeadlessGame.h"
+#include "harness/SoloGame.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +28,6 @@ constexpr int32_t WEAPON_LEVEL = 6;
 GameController& controllerOf(NetRole& peer)
 {
     return *HeadlessGame::rootOf(peer)->gameController;
-}
-
-PlayerInfo& soloPlayerOf(NetRole& peer)
-{
-    return *HeadlessGame::rootOf(peer)->listPlayers().front();
 }
 
 // Each game's engine starts the log afresh.
@@ -61,13 +56,6 @@ ProfileData& profileOf(HeadlessGame& game)
     return game.application().profileManager.getCurrentProfile();
 }
 
-// A solo game that starts as the career menu starts one: the host's start
-// finds the profiles of the user folder.
-GameSetup soloGame(int startWave = 0)
-{
-    return {.startWave = startWave, .bApplication = true};
-}
-
 // Gives the player points, missiles and a weapon of its own, then plays on
 // until the controller saves with that wave index.
 Saved playUntilSaved(HeadlessGame& game, int waveIndex)
@@ -75,7 +63,7 @@ Saved playUntilSaved(HeadlessGame& game, int waveIndex)
     game.application().profileManager.createProfile(u"Pilot");
     EXPECT_TRUE(game.join());
     game.shipsOnlyWatch();
-    PlayerInfo& player = soloPlayerOf(game.host());
+    PlayerInfo& player = *soloPlayerOf(game.host());
     {
         RoleScope scope(game.host());
         player.rpc_local_addScore(BONUS_POINTS);
@@ -99,7 +87,7 @@ void expectResumed(HeadlessGame& game, int waveIndex, const Saved& expected)
         EXPECT_EQ(controller.waveIndex, waveIndex);
         EXPECT_TRUE(controller.bResumed);
         ASSERT_EQ(HeadlessGame::rootOf(*peer)->listPlayers().size(), 1u);
-        const PlayerInfo& player = soloPlayerOf(*peer);
+        const PlayerInfo& player = *soloPlayerOf(*peer);
         EXPECT_EQ(player.ownerHostUID, uint32_t(game.client(0).hostUID)) << "the placeholder went to the pilot";
         const Saved now = savedOf(player);
         EXPECT_EQ(now.score, expected.score);
@@ -114,15 +102,15 @@ TEST(ResumeGameTest, AGameSavedAfterAWaveContinuesAtTheNextWaveWithoutTheLifeLos
 {
     Saved saved;
     {
-        HeadlessGame first(soloGame(3));
+        HeadlessGame first(menuSoloGame(3));
         saved = playUntilSaved(first, 4);
         ASSERT_GE(saved.score, BONUS_POINTS);
-        PlayerInfo& player = soloPlayerOf(first.host());
+        PlayerInfo& player = *soloPlayerOf(first.host());
         RoleScope scope(first.host());
         player.rpc_local_setLives(player.lives - 1);
     }
 
-    HeadlessGame game(soloGame());
+    HeadlessGame game(menuSoloGame());
     ASSERT_TRUE(game.join());
     EXPECT_NE(logText().find("Found savegame type 0."), std::string::npos);
     --saved.lives;
@@ -139,17 +127,17 @@ TEST(ResumeGameTest, TheWaveSavegameComesFirstAndTheStarSystemOneServesWithoutIt
 {
     Saved saved;
     {
-        HeadlessGame first(soloGame(19));
+        HeadlessGame first(menuSoloGame(19));
         saved = playUntilSaved(first, 20);
     }
     {
-        HeadlessGame game(soloGame());
+        HeadlessGame game(menuSoloGame());
         ASSERT_TRUE(game.join());
         expectResumed(game, 20, saved);
         // As a lost game leaves the profile: only the star system's savegame.
         profileOf(game).savegamePresent[ProfileData::SAVEGAME_WAVE] = false;
     }
-    HeadlessGame game(soloGame());
+    HeadlessGame game(menuSoloGame());
     ASSERT_TRUE(game.join());
     EXPECT_NE(logText().find("Found savegame type 1."), std::string::npos);
     const Saved systemStart{0, PlayerInfo::START_LIVES, saved.missiles, saved.weaponType, saved.weaponLevel};
@@ -163,7 +151,7 @@ TEST(ResumeGameTest, ASavegameThatDoesNotReadBackStartsANewGame)
     std::vector<uint8_t> good;
     uint32_t salt = 0;
     {
-        HeadlessGame first(soloGame(3));
+        HeadlessGame first(menuSoloGame(3));
         playUntilSaved(first, 4);
         salt = first.application().profileManager.keys.savegameSalt;
         const std::unique_ptr<SavegamePacket> packet =
@@ -191,14 +179,14 @@ TEST(ResumeGameTest, ASavegameThatDoesNotReadBackStartsANewGame)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         {
-            HeadlessGame previous(soloGame());
+            HeadlessGame previous(menuSoloGame());
             SavegamePacket packet;
             std::vector<uint8_t> bytes = c.payload;
             packet.doBytes(bytes.data(), int(bytes.size()));
             ASSERT_TRUE(profileOf(previous).saveSavegamePacket(ProfileData::SAVEGAME_WAVE, packet, c.salt));
         }
 
-        HeadlessGame game(soloGame());
+        HeadlessGame game(menuSoloGame());
         ASSERT_TRUE(game.join());
         EXPECT_NE(logText().find(c.message), std::string::npos);
         for (NetRole* peer : game.peers()) {
@@ -206,7 +194,7 @@ TEST(ResumeGameTest, ASavegameThatDoesNotReadBackStartsANewGame)
             EXPECT_EQ(controller.waveIndex, 0);
             EXPECT_FALSE(controller.bResumed);
             ASSERT_EQ(HeadlessGame::rootOf(*peer)->listPlayers().size(), 1u);
-            const PlayerInfo& player = soloPlayerOf(*peer);
+            const PlayerInfo& player = *soloPlayerOf(*peer);
             EXPECT_FALSE(player.isPlaceholder());
             EXPECT_EQ(player.score, 0);
             EXPECT_EQ(player.lives, PlayerInfo::START_LIVES);

@@ -27,8 +27,8 @@ TEST_F(ShipSpeechTest, TheShipCallsTheWingmanInWhenTheSecondStarSystemBegins)
     step(3);
 
     EXPECT_NE(hostController().wingman, nullptr);
-    EXPECT_EQ(shipOf(solo->server)->speech, nullptr) << "the host shows nothing";
-    const SpeechBubble* speech = shipOf(solo->client)->speech.get();
+    EXPECT_EQ(soloShipOf(*solo->server)->speech, nullptr) << "the host shows nothing";
+    const SpeechBubble* speech = soloShipOf(*solo->client)->speech.get();
     ASSERT_NE(speech, nullptr);
     EXPECT_NEAR(speech->remainingTime, 3.0, 0.1);
     SpeechBubble expected(nullptr, false);
@@ -43,7 +43,7 @@ TEST_F(ShipSpeechTest, TheShipCallsTheWingmanInWhenTheSecondStarSystemBegins)
 // A peer's speech names a text of the table or brings at most 256 bytes.
 TEST_F(ShipSpeechTest, RefusesSpeechOutsideTheTextsAndTheLength)
 {
-    const PlayerObject& ship = *shipOf(solo->client);
+    const PlayerObject& ship = *soloShipOf(*solo->client);
     const struct {
         int32_t textId;
         std::u16string text;

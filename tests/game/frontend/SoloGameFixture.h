@@ -8,7 +8,7 @@
 #include "game/matchmaking/ContextNetManager.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
-#include "harness/HeadlessGame.h"
+#include "harness/SoloGame.h"
 
 // A solo game of the loaded game as the menus start it, its ship alive and
 // in the fight once the fixture is set up. The client role presents it.
@@ -20,24 +20,11 @@ protected:
         game->configuration.bAllowWingman = bAllowWingman;
         solo = new ContextNetManager(NetHost::GAME_LOCAL, false, false);
         screens().push(solo);
-        for (int frame = 0; frame < 60 * 60 && !shipAlive(); ++frame)
+        for (int frame = 0; frame < 60 * 60 && !soloShipAlive(*solo->client); ++frame)
             step();
-        ASSERT_TRUE(shipAlive());
+        ASSERT_TRUE(soloShipAlive(*solo->client));
     }
 
-    // The solo player's ship on that role; null before it has one.
-    static PlayerObject* shipOf(const NetRole* role)
-    {
-        const MyRootObject* root = role ? HeadlessGame::rootOf(*role) : nullptr;
-        if (!root || root->listPlayers().empty())
-            return nullptr;
-        return root->listPlayers().front()->getShip();
-    }
-    bool shipAlive() const
-    {
-        const PlayerObject* ship = shipOf(solo->client);
-        return ship && ship->state == PlayerObject::STATE_ALIVE;
-    }
     GameController& hostController() { return *HeadlessGame::rootOf(*solo->server)->gameController; }
 
     bool bAllowWingman = false;

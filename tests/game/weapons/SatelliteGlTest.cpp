@@ -1,7 +1,6 @@
 #include "game/core/Dock.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
-#include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/frontend/GlScreenFixture.h"
 #include "game/frontend/MenuFixture.h"
@@ -9,10 +8,8 @@
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "game/weapons/Satellite.h"
-#include "harness/HeadlessGame.h"
+#include "harness/SoloGame.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,38 +17,15 @@ namespace {
 
 // A solo game of the loaded game drawn on the OpenGL device, with
 // satellites put next to the ship by the test on the host.
-class SatelliteGlTest : public GlScreenTest<MenuTest> {
-protected:
-    // For a person to look at: the picture as a PPM file in the folder
-    // that KESTROV_CAPTURE_DIR names, when it is set.
-    static void keep(const std::vector<uint32_t>& pixels, const char* name)
-    {
-        const char* folder = std::getenv("KESTROV_CAPTURE_DIR");
-        if (!folder)
-            return;
-        const std::string path = std::string(folder) + "/" + name + ".ppm";
-        FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fprintf(file, "P6\n%d %d\n255\n", GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
-        for (uint32_t argb : pixels) {
-            const unsigned char rgb[3] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
-            std::fwrite(rgb, 1, 3, file);
-        }
-        std::fclose(file);
-    }
-};
+class SatelliteGlTest : public GlScreenTest<MenuTest> {};
 
 TEST_F(SatelliteGlTest, DockedAndFreeSatellitesAreDrawnBesideTheShip)
 {
     auto* solo = new ContextNetManager(NetHost::GAME_LOCAL, false, false);
     screens().push(solo);
-    PlayerObject* ship = nullptr;
-    for (int frame = 0; frame < 60 * 60 && !(ship && ship->state == PlayerObject::STATE_ALIVE); ++frame) {
+    for (int frame = 0; frame < 60 * 60 && !soloShipAlive(*solo->server); ++frame)
         step();
-        const MyRootObject* root = solo->server ? solo->server->getGameRoot() : nullptr;
-        const std::vector<PlayerInfo*> players = root ? root->listPlayers() : std::vector<PlayerInfo*>{};
-        ship = players.empty() ? nullptr : players.front()->getShip();
-    }
+    PlayerObject* ship = soloShipOf(*solo->server);
     ASSERT_NE(ship, nullptr);
     GameController& host = *solo->server->getGameRoot()->gameController;
     {

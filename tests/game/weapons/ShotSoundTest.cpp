@@ -13,7 +13,7 @@ protected:
     {
         return *dynamic_cast<Sound*>(engine->resourceManager->find(true, name));
     }
-    Weapon& hostWeapon() { return *shipOf(solo->server)->getWeapon(); }
+    Weapon& hostWeapon() { return *soloShipOf(*solo->server)->getWeapon(); }
 };
 
 // Each gun sounds its own shot where the game is shown: the host's volley,
@@ -32,7 +32,7 @@ TEST_F(ShotSoundTest, EachGunSoundsItsShotOnlyWhereTheGameIsShown)
         SCOPED_TRACE(gun.type);
         {
             RoleScope scope(*solo->server);
-            shipOf(solo->server)->rpc_local_installWeapon(gun.type, 5);
+            soloShipOf(*solo->server)->rpc_local_installWeapon(gun.type, 5);
         }
         step(2);
         Sound& shot = sound(gun.sound);

@@ -1,0 +1,30 @@
+#include "harness/SoloGame.h"
+
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+
+GameSetup menuSoloGame(int startWave)
+{
+    return {.startWave = startWave, .bApplication = true};
+}
+
+PlayerInfo* soloPlayerOf(const NetRole& role)
+{
+    const MyRootObject* root = HeadlessGame::rootOf(role);
+    if (!root || root->listPlayers().empty())
+        return nullptr;
+    return root->listPlayers().front();
+}
+
+PlayerObject* soloShipOf(const NetRole& role)
+{
+    const PlayerInfo* player = soloPlayerOf(role);
+    return player ? player->getShip() : nullptr;
+}
+
+bool soloShipAlive(const NetRole& role)
+{
+    const PlayerObject* ship = soloShipOf(role);
+    return ship && ship->state == PlayerObject::STATE_ALIVE;
+}
