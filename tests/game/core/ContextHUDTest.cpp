@@ -221,14 +221,13 @@ protected:
     }
     GameClient& client() { return game.client(0); }
     ContextHUD& hud() { return hudOf(client()); }
-    // Frames of the client alone: no new message or state arrives from the
-    // host's game meanwhile.
-    void stepClient(int frames)
+    // The client's HUD alone, by the game's frames, so that no banner of the
+    // game replaces the test's text mid-way.
+    void stepHud(int frames)
     {
-        for (int i = 0; i < frames; ++i) {
-            game.beginFrame();
-            game.tickClient(0);
-        }
+        RoleScope scope(client());
+        for (int i = 0; i < frames; ++i)
+            hud().tick(0, HeadlessGame::FRAME);
     }
     // Every message line empty, then the text on one of them.
     void showOnly(size_t line, std::u16string_view text, double seconds)
@@ -315,7 +314,7 @@ TEST_F(ShownHUDTest, TheDestructionGaugeShowsTheRecentDamageRate)
 TEST_F(ShownHUDTest, AMessageLinesCharactersFlyInOneAfterAnotherAndLeaveToTheLeft)
 {
     showOnly(1, u"AB", 2.0);
-    stepClient(60);
+    stepHud(60);
     const std::vector<Item> held = sprites();
     ASSERT_EQ(held.size(), 2u);
     const Vec3 first = held[0].position;
@@ -343,7 +342,7 @@ TEST_F(ShownHUDTest, AMessageLinesCharactersFlyInOneAfterAnotherAndLeaveToTheLef
     int frame = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
-        stepClient(c.frame - frame);
+        stepHud(c.frame - frame);
         frame = c.frame;
         const std::vector<Item> glyphs = sprites();
         ASSERT_EQ(glyphs.size(), c.glyphs);
@@ -371,7 +370,7 @@ TEST_F(ShownHUDTest, TheTipLineFadesInAndOutStandingOnTheBottomEdge)
     int frame = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
-        stepClient(c.frame - frame);
+        stepHud(c.frame - frame);
         frame = c.frame;
         const std::vector<Item> items = itemsOf(layoutOf(client()), Item::SPRITE, u"Mind the gap");
         ASSERT_EQ(items.size(), 1u);
@@ -379,7 +378,7 @@ TEST_F(ShownHUDTest, TheTipLineFadesInAndOutStandingOnTheBottomEdge)
         EXPECT_GT(items[0].position.y, -240);
         EXPECT_LT(items[0].position.x, -10) << "centred";
     }
-    stepClient(31);
+    stepHud(31);
     EXPECT_TRUE(sprites().empty());
     EXPECT_TRUE(itemsOf(layoutOf(client()), Item::SPRITE, u"Mind the gap").empty());
 }
