@@ -31,7 +31,7 @@ public:
     OXA_RPC(Feather, local_construct, RPC::EVERY_PEER, &Feather::isValidConstruct)
     OXA_RPC(Feather, local_onZeroDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(Feather, local_onDeath, RPC::EVERY_PEER)
-    OXA_RPC(Feather, local_setMotion, RPC::CLIENTS_ONLY)
+    OXA_RPC(Feather, local_setMotion, RPC::EVERY_PEER)
 
     // The velocity after a knock at a unit lever arm d by a shot flying
     // along v: pushed along d by v's part along d, and at least the

@@ -49,7 +49,7 @@ public:
     virtual void local_construct(PlayerInfo* owner, float radius, float speed, float offset);
     void local_syncAngle(float angle) { orbitAngle = angle; }
     OXA_RPC(AddonPanShield, local_construct, RPC::EVERY_PEER)
-    OXA_RPC(AddonPanShield, local_syncAngle, RPC::CLIENTS_ONLY)
+    OXA_RPC(AddonPanShield, local_syncAngle, RPC::EVERY_PEER)
 
     Texture* frames = nullptr;
     float animPhase;

@@ -26,7 +26,7 @@ public:
                                  float newAngleOffset);
     void local_syncAngle(float angle) { orbitAngle = angle; }
     OXA_RPC(SpinShield, local_construct, RPC::EVERY_PEER)
-    OXA_RPC(SpinShield, local_syncAngle, RPC::CLIENTS_ONLY)
+    OXA_RPC(SpinShield, local_syncAngle, RPC::EVERY_PEER)
     OXA_RPC(SpinShield, local_onCrash, RPC::EVERY_PEER)
 
     // The middle of the strip bent onto the orbit, from its leading end.

@@ -100,9 +100,9 @@ TEST(EggshellTest, OffCentreHitsSpinTheShellUpToAFullTurnASecond)
     for (float spin : expected) {
         strike(scene, *shell, shot, 10, shell->position.x + 40, shell->position.y);
         scene.game.step(FRAMES_PER_TICK);
-        EXPECT_FLOAT_EQ(shell->spin, spin);
+        EXPECT_NEAR(shell->spin, spin, 0.01f) << "sent as a 16-bit float";
         for (Eggshell* copy : scene.copiesOf(*shell))
-            EXPECT_NEAR(copy->spin, spin, 0.01f) << "sent as a 16-bit float";
+            EXPECT_EQ(copy->spin, shell->spin) << "every peer holds what was sent";
     }
 }
 
