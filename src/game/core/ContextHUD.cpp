@@ -3,6 +3,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
+#include "engine/base/StringUtil.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
@@ -17,6 +18,8 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerInput.h"
 #include "game/core/PlayerObject.h"
+#include "game/effects/ProgressBar.h"
+#include "game/effects/TextLabel.h"
 #include "game/weapons/Weapon.h"
 
 #include <algorithm>
@@ -46,9 +49,18 @@ constexpr float BEEP_REARM_ABOVE = 0.3f;
 constexpr int SCORE_LEAD = 3;
 constexpr float NAME_WIDTH = 128.0f;
 constexpr float ROW_HEIGHT = 24.0f;
-// The keypad anchor of a frame's left edge, half way up: a cut bar keeps its
-// left end in place.
-constexpr int LEFT_MIDDLE = 4;
+// The destruction gauge reads the damage of the last quarter second as a
+// rate per second: the full gauge stands for 8000, and a stub stays even
+// without damage.
+constexpr double DAMAGE_WINDOW_SECONDS = 0.25;
+constexpr float DAMAGE_RATE_FULL = 8000.0f;
+constexpr float DESTRUCTION_STUB = 0.025f;
+constexpr float GAUGE_EDGE_INSET = 10.0f;
+constexpr uint32_t DESTRUCTION_COLD = 0xFF8000FF;
+constexpr uint32_t DESTRUCTION_HOT = 0xFF80FF00;
+// The fonts' icon characters that point at the gauge from its inner side.
+constexpr char16_t ICON_BEFORE = u'\u0004';
+constexpr char16_t ICON_AFTER = u'\u0003';
 
 float screenWidth()
 {
@@ -96,6 +108,17 @@ ContextHUD::Item skinItem(const char16_t* texture, int frame, const Vec3& at, co
     return item;
 }
 
+// A bar's fill frame cut to the share, clamped to 0 to 1.
+ContextHUD::Item barItem(const char16_t* texture, int frame, const Vec3& at, const Vec3& scale, float share,
+                         bool bVertical)
+{
+    ContextHUD::Item item = skinItem(texture, frame, at, scale);
+    item.kind = ContextHUD::Item::BAR;
+    item.progress = std::clamp(share, 0.0f, 1.0f);
+    item.bVertical = bVertical;
+    return item;
+}
+
 ContextHUD::Item textItem(std::u16string text, const Vec3& at, ContextHUD::Font font, uint32_t colour, int flags)
 {
     ContextHUD::Item item;
@@ -136,7 +159,15 @@ std::u16string fitName(const std::u16string& name)
 }  // namespace
 
 ContextHUD::ContextHUD()
+    : upperLine(fontOf(FONT_MEDIUM), 0, 105, 0, true, ALIGN_CENTRE),
+      mainLine(fontOf(FONT_LARGE), 0, 50, 0, true, ALIGN_CENTRE),
+      lowerLine(fontOf(FONT_MEDIUM), 0, 10, 0, true, ALIGN_CENTRE),
+      tipLine(fontOf(FONT_SMALL), 0, -screenHeight() / 2, 0, false, ALIGN_STANDING)
 {
+    // The lines stay for the next message when their text has gone.
+    for (AnimatedText* line : messageLinesOf(*this))
+        line->bFinishWhenEmpty = false;
+    tipLine.wrapWidth = int32_t(screenWidth()) - 400;
     const auto* role = dynamic_cast<const NetRole*>(THEROLE);
     const int gameType = role ? role->gameType : NetRole::GAME_LOCAL;
     hudSide = sideFor(role && role->bHeadless, OXA->language && OXA->language->isRightToLeft(), gameType,
@@ -177,7 +208,7 @@ void ContextHUD::tickContents(double tickTime, double tickDt)
     if (!presentingRole())
         return;
     Context::tickContents(tickTime, tickDt);
-    const PlayerInfo* player = localPlayer();
+    PlayerInfo* player = localPlayer();
     if (!player)
         return;
     crosshairPosition = player->sampledTarget;
@@ -186,8 +217,66 @@ void ContextHUD::tickContents(double tickTime, double tickDt)
     if (displayedScore.to != goal)
         displayedScore.setTarget(goal, 0);
     displayedScore.tick(tickTime, tickDt);
+    const GameController* controller = GameController::current();
+    if (controller && controller->unlockables[GameController::UNLOCKABLE_DESTRUCTION_METER])
+        tickDestruction(*player, tickTime, tickDt);
     if (const PlayerObject* ship = player->getShip())
         tickOverheatBeep(ship->getHeat());
+    for (AnimatedText* line : messageLinesOf(*this))
+        line->tick(tickTime, tickDt);
+}
+
+void ContextHUD::setMessage(size_t line, std::u16string_view text, double seconds, TextMarkup markup)
+{
+    AnimatedText& shown = *messageLinesOf(*this).at(line);
+    if (shown.font)
+        shown.setText(text, seconds, markup);
+}
+
+void ContextHUD::tickDestruction(PlayerInfo& player, double tickTime, double tickDt)
+{
+    if (player.damageDealt > 0) {
+        damageSamples.push_back({float(player.damageDealt), tickTime});
+        player.damageDealt = 0;
+    }
+    while (!damageSamples.empty() && tickTime - damageSamples.front().time > DAMAGE_WINDOW_SECONDS)
+        damageSamples.pop_front();
+    float sum = 0;
+    for (const DamageSample& sample : damageSamples)
+        sum += sample.damage;
+    const float rate = sum / float(DAMAGE_WINDOW_SECONDS);
+    destructionLevel.tick(tickTime, tickDt);
+    const float level = std::min(rate / DAMAGE_RATE_FULL + DESTRUCTION_STUB, 1.0f);
+    if (level > destructionLevel.value) {
+        destructionLevel.setValue(level);
+        destructionLevel.setTarget(0, 0);
+    }
+    placeDestructionLabel(rate);
+}
+
+// The rate as a number, pointed at the gauge from the inner side, coloured
+// from cold to hot and standing at the height of the gauge's level.
+void ContextHUD::placeDestructionLabel(float rate)
+{
+    const float value = destructionLevel.value;
+    destructionText.clear();
+    if (rate > 0) {
+        destructionText = formatString(u"%d", int32_t(rate));
+        if (hudSide == -1)
+            destructionText.insert(destructionText.begin(), ICON_BEFORE);
+        else
+            destructionText.push_back(ICON_AFTER);
+    }
+    lerpColor(destructionColour, DESTRUCTION_COLD, DESTRUCTION_HOT, value);
+    const Skin* frame = findSkin(u"hudDestruction", 0);
+    const float height = frame ? frame->height : 0;
+    const Vec3 gauge = destructionGaugePosition();
+    destructionTextPosition = {gauge.x - float(hudSide), gauge.y + std::clamp(value - 0.5f, -0.5f, 0.45f) * height, 0};
+}
+
+Vec3 ContextHUD::destructionGaugePosition() const
+{
+    return {(screenWidth() / 2 - GAUGE_EDGE_INSET) * float(hudSide), 0, 0};
 }
 
 void ContextHUD::tickOverheatBeep(float reserve)
@@ -217,7 +306,7 @@ std::vector<ContextHUD::Item> ContextHUD::layout() const
     if (OXA_CORE->debugLevel & DEBUG_COUNTERS)
         addDebugCounters(items, *controller);
     if (!presentingRole()->bHeadless)
-        addMessageLines(items, *controller);
+        addMessageLines(items);
     return items;
 }
 
@@ -232,9 +321,8 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
     if (ship) {
         const float heat = 1 - ship->getHeat();
         for (int layer = 0; layer < HEAT_LAYERS; ++layer) {
-            Item bar = skinItem(u"hudHeat", layer, {(w2 - 168) * side, h2 - 16, 0}, {-side, 1, 1});
-            bar.kind = Item::BAR;
-            bar.progress = heatLayerFill(layer, heat);
+            Item bar = barItem(u"hudHeat", layer, {(w2 - 168) * side, h2 - 16, 0}, {-side, 1, 1},
+                               heatLayerFill(layer, heat), false);
             bar.colour = ship->isOverheated() ? OVERHEATED_GREY : WHITE;
             items.push_back(bar);
         }
@@ -242,13 +330,14 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
     const int32_t shown = std::min(int32_t(displayedScore.value), player.score);
     items.push_back(textItem(thousands(shown), {upper.x - 92 * side, h2 - 16, 0}, FONT_MEDIUM, WHITE,
                              hudSide == -1 ? ALIGN_RIGHT_MIDDLE : ALIGN_LEFT_MIDDLE));
+    if (controller.unlockables[GameController::UNLOCKABLE_DESTRUCTION_METER])
+        addDestructionGauge(items);
     const Stats& wave = controller.waveStats;
     if (!presentingRole()->bHeadless && controller.showsWaveProgress()) {
         const Vec3 at{0, h2 - 15, 0};
         items.push_back(skinItem(u"progressBoss", 0, at));
-        Item fill = skinItem(u"progressBoss", 1, at);
-        fill.kind = Item::BAR;
-        fill.progress = wave.totalEnemyHealth > 0 ? std::clamp(float(wave.damageDealt) / float(wave.totalEnemyHealth), 0.0f, 1.0f) : 0.0f;
+        const float share = wave.totalEnemyHealth > 0 ? float(wave.damageDealt) / float(wave.totalEnemyHealth) : 0.0f;
+        const Item fill = barItem(u"progressBoss", 1, at, {1, 1, 1}, share, false);
         items.push_back(fill);
         if (fill.progress > 0)
             items.push_back(textItem(formatString(u"%.2lf%%", double(fill.progress) * 100), at, FONT_SMALL, WHITE,
@@ -262,6 +351,20 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
     for (size_t i = 0; i < counters.size(); ++i) {
         items.push_back(textItem(formatString(u"%d", counters[i]), {lower.x + o + 40 * float(i), lower.y + 14, 0},
                                  FONT_SMALL, COUNTER_COLOUR, ALIGN_LEFT_MIDDLE));
+    }
+}
+
+// The gauge stands at the inner side of the panel's screen edge, its label
+// beside it at the height of its level.
+void ContextHUD::addDestructionGauge(std::vector<Item>& items) const
+{
+    const Vec3 at = destructionGaugePosition();
+    const Vec3 mirrored{-float(hudSide), 1, 1};
+    items.push_back(skinItem(u"hudDestruction", 0, at, mirrored));
+    items.push_back(barItem(u"hudDestruction", 1, at, mirrored, destructionLevel.value, true));
+    if (!destructionText.empty()) {
+        items.push_back(textItem(destructionText, destructionTextPosition, FONT_SMALL, destructionColour,
+                                 hudSide == -1 ? ALIGN_LEFT_MIDDLE : ALIGN_RIGHT_MIDDLE));
     }
 }
 
@@ -323,22 +426,24 @@ void ContextHUD::addDebugCounters(std::vector<Item>& items, const GameController
     line(formatString(u"secondaryEnemies %d", controller.secondaryEnemyCount), h2 - 90, DIM_WHITE);
 }
 
-// The four message lines of the controller, over everything else.
-void ContextHUD::addMessageLines(std::vector<Item>& items, const GameController& controller) const
+// The glyphs or labels of the four message lines, over everything else.
+void ContextHUD::addMessageLines(std::vector<Item>& items) const
 {
-    const float h2 = screenHeight() / 2;
-    const struct {
-        Vec3 at;
-        Font font;
-        int flags;
-    } lines[] = {{{0, 105, 0}, FONT_MEDIUM, ALIGN_CENTRE},
-                 {{0, 50, 0}, FONT_LARGE, ALIGN_CENTRE},
-                 {{0, 10, 0}, FONT_MEDIUM, ALIGN_CENTRE},
-                 {{0, -h2, 0}, FONT_SMALL, ALIGN_STANDING}};
-    for (size_t i = 0; i < controller.messageLines.size(); ++i) {
-        const GameController::MessageLine& message = controller.messageLines[i];
-        if (message.seconds > 0 && !message.text.empty())
-            items.push_back(textItem(message.text, lines[i].at, lines[i].font, WHITE, lines[i].flags));
+    for (const AnimatedText* line : messageLinesOf(*this)) {
+        for (BasicLink* link = line->firstChild; link; link = link->next) {
+            auto* sprite = static_cast<Renderable*>(static_cast<OxaBase*>(link));
+            if (sprite->bDead)
+                continue;
+            Item item;
+            item.kind = Item::SPRITE;
+            item.sprite = sprite;
+            item.position = sprite->position;
+            item.scale = sprite->scale;
+            item.colour = sprite->color;
+            if (const auto* label = dynamic_cast<const TextLabel*>(sprite))
+                item.name = label->text;
+            items.push_back(item);
+        }
     }
 }
 
@@ -354,28 +459,36 @@ void ContextHUD::drawContents()
 // Skins that are not loaded and fonts that do not exist draw nothing.
 void ContextHUD::draw(const Item& item) const
 {
+    if (item.kind == Item::SPRITE) {
+        item.sprite->render();
+        return;
+    }
     if (item.kind == Item::TEXT) {
         if (FontQuad* font = fontOf(item.font))
             font->drawText(item.position.x, item.position.y, item.position.z, item.colour, item.flags, item.name);
         return;
     }
-    auto* skin = dynamic_cast<Quad*>(findSkin(item.name, item.frame));
+    Skin* skin = findSkin(item.name, item.frame);
     if (!skin)
         return;
+    if (item.kind == Item::BAR) {
+        // A bar is cut from a frame of a single texture.
+        const auto* fill = dynamic_cast<const Quad*>(skin);
+        if (!fill)
+            return;
+        ProgressBar bar(fill->pTexture, -1, item.frame, item.bVertical);
+        bar.bSkipVisibility = true;
+        bar.position = item.position;
+        bar.scale = item.scale;
+        bar.color = item.colour;
+        bar.setProgress(item.progress);
+        bar.updateVisuals();
+        bar.render();
+        return;
+    }
     Renderable sprite;
     sprite.bSkipVisibility = true;
     sprite.color = item.colour;
-    if (item.kind == Item::BAR) {
-        auto* cut = new Quad;
-        cut->pTexture = skin->pTexture;
-        const Rect& whole = skin->region;
-        cut->setRegion(whole.left, whole.top, whole.bottom,
-                       whole.left + int(std::lround(float(whole.width()) * item.progress)));
-        cut->setAlignment(LEFT_MIDDLE);
-        sprite.bOwnsSkin = true;
-        sprite.setPlacement(cut, &item.position, nullptr, &item.scale, nullptr);
-    } else {
-        sprite.setPlacement(skin, &item.position, nullptr, &item.scale, nullptr);
-    }
+    sprite.setPlacement(skin, &item.position, nullptr, &item.scale, nullptr);
     sprite.render();
 }

@@ -2,10 +2,12 @@
 
 #include "engine/base/Vec3.h"
 #include "engine/media/Context.h"
+#include "game/effects/AnimatedText.h"
 #include "game/effects/InterpolatedValue.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,19 +16,19 @@ class PlayerInfo;
 
 // The head-up display over the play field: the message lines, the score,
 // the heat gauge, the counters of lives, missiles, power and food, the
-// wave's progress, the scoreboard of network games, the touch buttons and
-// the crosshair. It shows only on peers that present the game, and only
-// what concerns the player of that peer. Coordinates are the virtual
-// screen's: origin in the middle, y upwards.
+// wave's progress, the destruction gauge, the scoreboard of network games,
+// the touch buttons and the crosshair. It shows only on peers that present
+// the game, and only what concerns the player of that peer. Coordinates are
+// the virtual screen's: origin in the middle, y upwards.
 class ContextHUD : public Context {
 public:
     OXA_DECLARE_CLASS()
 
     enum Font { FONT_SMALL, FONT_MEDIUM, FONT_LARGE };
     // One thing the display draws: a frame of a texture, a bar cut to its
-    // progress, or a line of text.
+    // progress, a line of text, or a glyph or label of a message line.
     struct Item {
-        enum Kind { SKIN, BAR, TEXT };
+        enum Kind { SKIN, BAR, TEXT, SPRITE };
         Kind kind = SKIN;
         // The texture's name, or the text.
         std::u16string name;
@@ -36,8 +38,13 @@ public:
         uint32_t colour = 0xFFFFFFFF;
         int flags = 0;
         Font font = FONT_SMALL;
-        // Bars: the share of the fill frame shown, 0 to 1.
+        // Bars: the share of the fill frame shown, 0 to 1, from the left
+        // or, for vertical bars, from the bottom.
         float progress = 0;
+        bool bVertical = false;
+        // Sprites: the message line's own glyph or label, drawn as it
+        // stands; it lives until the line's next tick.
+        Renderable* sprite = nullptr;
     };
     // The centres of the touch buttons, which the players' touch input
     // reads too.
@@ -48,6 +55,9 @@ public:
     };
 
     static constexpr int HEAT_LAYERS = 5;
+    // The message lines by index: 0 to 2 the three lines in the middle, 3
+    // the tip line at the bottom.
+    static constexpr size_t MESSAGE_LINES = 4;
     static constexpr double SCOREBOARD_COLUMN_SECONDS = 3.0;
     // Fonts' alignment flags.
     static constexpr int ALIGN_CENTRE = 0x14;
@@ -58,6 +68,10 @@ public:
 
     void tickContents(double time, double dt) override;
     void drawContents() override;
+
+    // Shows a text on a message line for that long; an empty text clears
+    // the line.
+    void setMessage(size_t line, std::u16string_view text, double seconds, TextMarkup markup);
 
     // What the display shows now, in drawing order; empty without a local
     // player.
@@ -75,6 +89,23 @@ public:
     InterpolatedValue displayedScore{CURVE_LINEAR, 1.25f};
     bool bOverheatBeepArmed = true;
     Vec3 crosshairPosition;
+    // The destruction gauge's level, 0 to 1: it jumps up with the damage
+    // rate and falls back at its own rate.
+    InterpolatedValue destructionLevel{CURVE_LINEAR, 4.0f};
+    // The local player's recent damage, oldest first.
+    struct DamageSample {
+        float damage = 0;
+        double time = 0;
+    };
+    std::deque<DamageSample> damageSamples;
+    // The damage rate beside the gauge; empty while there is none.
+    std::u16string destructionText;
+    uint32_t destructionColour = 0xFFFFFFFF;
+    Vec3 destructionTextPosition;
+    AnimatedText upperLine;
+    AnimatedText mainLine;
+    AnimatedText lowerLine;
+    AnimatedText tipLine;
 
 private:
     // The local player of a presenting peer, or null.
@@ -83,8 +114,17 @@ private:
     void addScoreboard(std::vector<Item>& items) const;
     void addTouchButtons(std::vector<Item>& items, const PlayerInfo& player) const;
     void addDebugCounters(std::vector<Item>& items, const GameController& controller) const;
-    void addMessageLines(std::vector<Item>& items, const GameController& controller) const;
+    void addMessageLines(std::vector<Item>& items) const;
     void tickOverheatBeep(float reserve);
+    void tickDestruction(PlayerInfo& player, double time, double dt);
+    void placeDestructionLabel(float rate);
+    Vec3 destructionGaugePosition() const;
+    void addDestructionGauge(std::vector<Item>& items) const;
+    template <class Self>
+    static auto messageLinesOf(Self& self)
+    {
+        return std::array{&self.upperLine, &self.mainLine, &self.lowerLine, &self.tipLine};
+    }
     void draw(const Item& item) const;
 
     static TouchButtons buttons;

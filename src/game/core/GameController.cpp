@@ -592,9 +592,12 @@ void GameController::local_setMessage(int32_t messenger, int32_t textId, std::u1
         oxaLog(u"GameController::local_setMessage", u"Refused message %d, text %d.", messenger, textId);
         return;
     }
-    MessageLine& line = messageLines[size_t(messageLineOf(messenger))];
+    const size_t index = size_t(messageLineOf(messenger));
+    MessageLine& line = messageLines[index];
     line.text = textId > 0 ? languageText(textId) : std::move(text);
     line.seconds = seconds;
+    if (hud)
+        hud->setMessage(index, line.text, seconds, textId > 0 ? TextMarkup::TRUSTED : TextMarkup::PLAIN);
 }
 
 void GameController::local_setMusic(int32_t track)

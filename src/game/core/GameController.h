@@ -33,6 +33,7 @@ public:
     static constexpr int MEDAL_COUNT = 9;
     static constexpr int32_t MAX_DIFFICULTY = 2;
     static constexpr int UNLOCKABLE_PROGRESS_INDICATOR = 3;
+    static constexpr int UNLOCKABLE_DESTRUCTION_METER = 16;
     static constexpr int MAX_MESSAGE = 256;
     static constexpr float HALF_PI = 1.5707964f;
     // The message lines of the head-up display; 9 is the tip line.
@@ -212,7 +213,8 @@ public:
     float debugZoomFactor = 1.0f;
     double nextKeyGlowTime = 0;
 
-    // Clients: the text and remaining seconds of each message line.
+    // Clients: the text and duration each message line was last given; the
+    // head-up display animates it.
     struct MessageLine {
         std::u16string text;
         float seconds = 0;

@@ -29,14 +29,16 @@ void Bullet::local_onCollideAt(CollisionCircle* circle, float x, float y, float 
         oxaLog(u"Bullet::local_onCollideAt", u"A hit on a circle without an owner is ignored.");
         return;
     }
-    circle->owner->takeDamage(this, damage, damageKind, x, y, z, circle);
+    const int32_t dealt = circle->owner->takeDamage(this, damage, damageKind, x, y, z, circle);
     {
         ServerOnlyGuard guard;
         if (!guard.bSkip && bDestroyOnHit)
             bDead = true;
     }
-    if (playerOwnerOrNull())
+    if (PlayerInfo* owner = playerOwnerOrNull()) {
+        owner->damageDealt += dealt;
         ++GameController::current()->waveStats.shotsImpacted;
+    }
 }
 
 void Bullet::collide(CollisionCircle* circle)

@@ -1,5 +1,6 @@
 #include "game/core/ContextHUD.h"
 
+#include "engine/media/Skin.h"
 #include "engine/net/NetRole.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,209 @@ TEST(ContextHUDTest, TheOverheatBeepRearmsOnlyAboveThirtyPercent)
     EXPECT_FALSE(hud.bOverheatBeepArmed);
     game.step(30);
     EXPECT_TRUE(hud.bOverheatBeepArmed);
+}
+
+// The display's items of one kind and texture, in drawing order.
+std::vector<Item> itemsOf(const std::vector<Item>& items, Item::Kind kind, const std::u16string& name)
+{
+    std::vector<Item> found;
+    std::copy_if(items.begin(), items.end(), std::back_inserter(found),
+                 [&](const Item& item) { return item.kind == kind && item.name == name; });
+    return found;
+}
+
+int alphaOf(const Item& item)
+{
+    return int(item.colour >> 24);
+}
+
+// A game whose client shows it: resources loaded, the panels on the left.
+class ShownHUDTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(game.join());
+        game.step(10);
+    }
+    GameClient& client() { return game.client(0); }
+    ContextHUD& hud() { return hudOf(client()); }
+    // Frames of the client alone: no new message or state arrives from the
+    // host's game meanwhile.
+    void stepClient(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            game.beginFrame();
+            game.tickClient(0);
+        }
+    }
+    // Every message line empty, then the text on one of them.
+    void showOnly(size_t line, std::u16string_view text, double seconds)
+    {
+        RoleScope scope(client());
+        for (size_t i = 0; i < ContextHUD::MESSAGE_LINES; ++i)
+            hud().setMessage(i, u"", 0, TextMarkup::TRUSTED);
+        hud().setMessage(line, text, seconds, TextMarkup::TRUSTED);
+    }
+    std::vector<Item> sprites() { return itemsOf(layoutOf(client()), Item::SPRITE, u""); }
+
+    HeadlessGame game{{.kind = Kind::SOLO, .bFirstClientShows = true}};
+};
+
+// Only with the unlockable: the gauge at the panel's screen edge, filled
+// to the damage rate of the last quarter second. A hit of 100 holds it at
+// 0.025 + 400 / 8000 while it is recent, then it falls back at 4 per
+// second to the stub it always shows; the label beside it tells the rate.
+TEST_F(ShownHUDTest, TheDestructionGaugeShowsTheRecentDamageRate)
+{
+    const auto gauge = [this] { return itemsOf(layoutOf(client()), Item::BAR, u"hudDestruction"); };
+    const auto labels = [this] {
+        std::vector<Item> found;
+        for (const Item& item : layoutOf(client())) {
+            if (item.kind == Item::TEXT && item.position.x == -389)
+                found.push_back(item);
+        }
+        return found;
+    };
+    EXPECT_TRUE(gauge().empty()) << "locked";
+    for (NetRole* peer : game.peers())
+        HeadlessGame::rootOf(*peer)->gameController->unlockables[GameController::UNLOCKABLE_DESTRUCTION_METER] = true;
+    game.step(2);
+    const std::vector<Item> background = itemsOf(layoutOf(client()), Item::SKIN, u"hudDestruction");
+    ASSERT_EQ(background.size(), 1u);
+    EXPECT_EQ(background[0].position, Vec3(-390, 0, 0));
+    ASSERT_EQ(gauge().size(), 1u);
+    EXPECT_TRUE(gauge()[0].bVertical);
+    EXPECT_EQ(gauge()[0].scale, Vec3(1, 1, 1));
+    EXPECT_NEAR(gauge()[0].progress, 0.025f, 1e-6f) << "the stub without damage";
+    EXPECT_TRUE(labels().empty());
+
+    PlayerInfo& player = playerOf(client(), 0);
+    player.damageDealt = 100;
+    game.step();
+    EXPECT_EQ(player.damageDealt, 0) << "the display took the damage";
+    // While it falls the level lies between the held one and the stub.
+    const struct {
+        int frame;
+        float lowest;
+        float highest;
+        const char16_t* label;
+    } cases[] = {
+        {0, 0.075f, 0.075f, u"\u0004400"},
+        {14, 0.075f, 0.075f, u"\u0004400"},
+        {20, 0.03f, 0.07f, nullptr},
+        {40, 0.025f, 0.025f, nullptr},
+    };
+    int frame = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        game.step(c.frame - frame);
+        frame = c.frame;
+        ASSERT_EQ(gauge().size(), 1u);
+        EXPECT_GE(gauge()[0].progress, c.lowest - 1e-4f);
+        EXPECT_LE(gauge()[0].progress, c.highest + 1e-4f);
+        if (!c.label) {
+            EXPECT_TRUE(labels().empty());
+            continue;
+        }
+        ASSERT_EQ(labels().size(), 1u);
+        const Item label = labels()[0];
+        EXPECT_EQ(label.name, c.label);
+        EXPECT_NEAR(label.position.y, (c.highest - 0.5f) * 128, 1e-3f) << "beside the level";
+        EXPECT_EQ(label.colour, 0xFF8013EBu) << "the cold end, a little towards the hot one";
+        EXPECT_EQ(label.flags, ContextHUD::ALIGN_LEFT_MIDDLE);
+    }
+}
+
+// Each character of a middle line flies in from 64 units to the right,
+// stretched eightfold, the second half a second after the first of two;
+// it holds, then leaves to the left as it fades over the last quarter
+// second of its time.
+TEST_F(ShownHUDTest, AMessageLinesCharactersFlyInOneAfterAnotherAndLeaveToTheLeft)
+{
+    showOnly(1, u"AB", 2.0);
+    stepClient(60);
+    const std::vector<Item> held = sprites();
+    ASSERT_EQ(held.size(), 2u);
+    const Vec3 first = held[0].position;
+    EXPECT_GT(held[1].position.x, first.x);
+    EXPECT_GT(first.y, 50) << "the block centred on the line's origin";
+    EXPECT_EQ(alphaOf(held[0]), 255);
+
+    showOnly(1, u"AB", 2.0);
+    const struct {
+        int frame;
+        size_t glyphs;
+        float shift;
+        float stretch;
+        int alpha;
+        int secondAlpha;
+    } cases[] = {
+        {6, 2, 64 * 0.36f, 8 - 7 * 0.64f, 163, 0},
+        {15, 2, 0, 1, 255, 0},
+        {36, 2, 0, 1, 255, 163},
+        {90, 2, 0, 1, 255, 255},
+        {111, 2, -64 * 0.16f, 1 + 7 * 0.16f, 214, 255},
+        {122, 1, 0, 0, 0, 255},
+        {151, 0, 0, 0, 0, 0},
+    };
+    int frame = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        stepClient(c.frame - frame);
+        frame = c.frame;
+        const std::vector<Item> glyphs = sprites();
+        ASSERT_EQ(glyphs.size(), c.glyphs);
+        if (c.glyphs == 2) {
+            const float width = c.shift < 0 ? (c.stretch - 1) * glyphs[0].sprite->pSkin->width : 0;
+            EXPECT_NEAR(glyphs[0].position.x, first.x + c.shift - width, 0.05f);
+            EXPECT_NEAR(glyphs[0].scale.x, c.stretch, 1e-3f);
+            EXPECT_NEAR(alphaOf(glyphs[0]), c.alpha, 1);
+            EXPECT_EQ(glyphs[0].position.y, first.y);
+        }
+        if (c.glyphs > 0)
+            EXPECT_NEAR(alphaOf(glyphs.back()), c.secondAlpha, 1);
+    }
+}
+
+// The tip line shows whole lines that stand on the bottom edge, fading in
+// over the first second and out over the last.
+TEST_F(ShownHUDTest, TheTipLineFadesInAndOutStandingOnTheBottomEdge)
+{
+    showOnly(3, u"Mind the gap", 4.0);
+    const struct {
+        int frame;
+        int alpha;
+    } cases[] = {{30, 127}, {120, 255}, {210, 127}};
+    int frame = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        stepClient(c.frame - frame);
+        frame = c.frame;
+        const std::vector<Item> items = itemsOf(layoutOf(client()), Item::SPRITE, u"Mind the gap");
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_NEAR(alphaOf(items[0]), c.alpha, 1);
+        EXPECT_GT(items[0].position.y, -240);
+        EXPECT_LT(items[0].position.x, -10) << "centred";
+    }
+    stepClient(31);
+    EXPECT_TRUE(sprites().empty());
+    EXPECT_TRUE(itemsOf(layoutOf(client()), Item::SPRITE, u"Mind the gap").empty());
+}
+
+// A message that the host sends reaches the client's line in the
+// client's language, drawn over everything else.
+TEST_F(ShownHUDTest, TheControllersMessagesReachTheLines)
+{
+    {
+        RoleScope scope(game.host());
+        HeadlessGame::rootOf(game.host())
+            ->gameController->rpc_local_setMessage(GameController::MESSENGER_TIP, 0, u"Hello", 3.0f);
+    }
+    game.step(30);
+    const std::vector<Item> items = layoutOf(client());
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back().kind, Item::SPRITE);
+    EXPECT_EQ(items.back().name, u"Hello");
 }
 
 }  // namespace

@@ -19,21 +19,6 @@ namespace {
 
 constexpr uint32_t BLACK = 0xFF000000;
 
-int red(uint32_t argb)
-{
-    return int((argb >> 16) & 0xFF);
-}
-
-int green(uint32_t argb)
-{
-    return int((argb >> 8) & 0xFF);
-}
-
-int blue(uint32_t argb)
-{
-    return int(argb & 0xFF);
-}
-
 struct Span {
     bool bLit = false;
     int left = 0;

@@ -54,6 +54,7 @@ TEST_F(BulletTest, AnIonShotAcceleratesHitsTheFirstEnemyOnceAndCountsItsShot)
     EXPECT_EQ(enemy->hits[0].kind, int32_t(DAMAGE_SHOT));
     EXPECT_TRUE(shots().empty()) << "one hit ends the shot";
     EXPECT_EQ(waveStats().shotsImpacted, 1);
+    EXPECT_EQ(hostPlayer()->damageDealt, 100) << "the owner's damage, which the display's gauge reads";
 }
 
 // A shot flying up beside a circle of radius 10 whose edge is the given

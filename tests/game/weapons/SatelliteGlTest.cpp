@@ -9,8 +9,6 @@
 #include "game/weapons/Satellite.h"
 #include "harness/SoloGame.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,26 +16,7 @@ namespace {
 
 // A solo game of the loaded game drawn on the OpenGL device, with
 // satellites put next to the ship by the test on the host.
-class SatelliteGlTest : public MenuGlTest {
-protected:
-    // For a person to look at: the picture as a PPM file in the folder
-    // that KESTROV_CAPTURE_DIR names, when it is set.
-    static void keep(const std::vector<uint32_t>& pixels, const char* name)
-    {
-        const char* folder = std::getenv("KESTROV_CAPTURE_DIR");
-        if (!folder)
-            return;
-        const std::string path = std::string(folder) + "/" + name + ".ppm";
-        FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fprintf(file, "P6\n%d %d\n255\n", GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
-        for (uint32_t argb : pixels) {
-            const unsigned char rgb[3] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
-            std::fwrite(rgb, 1, 3, file);
-        }
-        std::fclose(file);
-    }
-};
+class SatelliteGlTest : public MenuGlTest {};
 
 TEST_F(SatelliteGlTest, DockedAndFreeSatellitesAreDrawnBesideTheShip)
 {

@@ -1,0 +1,146 @@
+#include "game/core/ContextHUD.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/frontend/MenuGlFixture.h"
+#include "game/matchmaking/ContextNetManager.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "harness/HeadlessGame.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t BLACK = 0xFF000000;
+
+// A box of the virtual screen, y upwards, in whole units.
+struct Box {
+    int left;
+    int bottom;
+    int right;
+    int top;
+};
+
+uint32_t pixelAt(const std::vector<uint32_t>& pixels, int x, int y)
+{
+    return pixels[size_t(240 - y) * GlTestDisplay::WIDTH + size_t(400 + x)];
+}
+
+// A solo game as the menus start it, drawn on the OpenGL device in an
+// 800 x 480 window, so that a point (x, y) of the screen is back-buffer
+// pixel (400 + x, 240 - y).
+class HudGlTest : public MenuGlTest {
+protected:
+    void SetUp() override
+    {
+        MenuGlTest::SetUp();
+        if (IsSkipped())
+            return;
+        solo = new ContextNetManager(NetHost::GAME_LOCAL, false, false);
+        screens().push(solo);
+        for (int frame = 0; frame < 60 * 60 && !shipAlive(); ++frame)
+            step();
+        ASSERT_TRUE(shipAlive());
+    }
+
+    bool shipAlive() const
+    {
+        const MyRootObject* root = solo->client ? HeadlessGame::rootOf(*solo->client) : nullptr;
+        const std::vector<PlayerInfo*> players = root ? root->listPlayers() : std::vector<PlayerInfo*>{};
+        const PlayerObject* ship = players.empty() ? nullptr : players.front()->getShip();
+        return ship && ship->state == PlayerObject::STATE_ALIVE;
+    }
+
+    ContextHUD& hud() { return *HeadlessGame::rootOf(*solo->client)->gameController->hud; }
+
+    // The display on its own over black, as the player's peer draws it.
+    std::vector<uint32_t> drawHudAlone()
+    {
+        RoleScope scope(*solo->client);
+        ContextHUD& display = hud();
+        display.clearColour = BLACK;
+        std::vector<uint32_t> pixels = draw(display);
+        display.clearColour = 0;
+        return pixels;
+    }
+
+    ContextNetManager* solo = nullptr;
+};
+
+bool anyPixel(const std::vector<uint32_t>& pixels, const Box& box, bool (*test)(uint32_t))
+{
+    for (int y = box.bottom; y <= box.top; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            if (test(pixelAt(pixels, x, y)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isLit(uint32_t argb)
+{
+    return (argb & 0xFFFFFF) != 0;
+}
+
+// The score's white digits.
+bool isWhite(uint32_t argb)
+{
+    return red(argb) > 200 && green(argb) > 200 && blue(argb) > 200;
+}
+
+// The counters' white at three quarters over the dark panel.
+bool isLightGrey(uint32_t argb)
+{
+    return red(argb) > 150 && green(argb) > 150 && blue(argb) > 150;
+}
+
+// The panels' dark blue body.
+bool isPanelBlue(uint32_t argb)
+{
+    return blue(argb) > red(argb) + 15 && blue(argb) > 30;
+}
+
+// The player's panels on the left, the score at the top and the counters at
+// the bottom, the destruction gauge at the left edge: drawn over the
+// running game at those places and nowhere on the other side.
+TEST_F(HudGlTest, TheDisplayStandsAtItsPlacesOverARunningSoloGame)
+{
+    for (NetRole* peer : {static_cast<NetRole*>(solo->server), static_cast<NetRole*>(solo->client)})
+        HeadlessGame::rootOf(*peer)->gameController->unlockables[GameController::UNLOCKABLE_DESTRUCTION_METER] = true;
+    step(60);
+    ASSERT_EQ(hud().hudSide, -1);
+    const std::vector<uint32_t> game = draw(screens());
+    keep(game, "hud-game");
+    const std::vector<uint32_t> alone = drawHudAlone();
+    keep(alone, "hud-alone");
+
+    int lit = 0;
+    for (uint32_t argb : game)
+        lit += isLit(argb) ? 1 : 0;
+    EXPECT_GT(lit, int(game.size() / 20)) << "a drawn game, not a black screen";
+
+    const struct {
+        const char* what;
+        Box box;
+        bool (*test)(uint32_t);
+    } places[] = {
+        {"upper panel", {-250, 196, -200, 200}, isPanelBlue},
+        {"score", {-330, 218, -308, 230}, isWhite},
+        {"lower panel", {-250, -238, -200, -234}, isPanelBlue},
+        {"lives", {-374, -232, -360, -220}, isLightGrey},
+        {"destruction gauge", {-392, -40, -388, 40}, isLit},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.what);
+        EXPECT_TRUE(anyPixel(alone, place.box, place.test)) << "the display draws it there";
+        EXPECT_TRUE(anyPixel(game, place.box, place.test)) << "and it shows over the game";
+    }
+    const Box otherSide[] = {{200, 196, 250, 200}, {200, -238, 250, -234}, {388, -40, 392, 40}};
+    for (const Box& box : otherSide)
+        EXPECT_FALSE(anyPixel(alone, box, isLit)) << box.left << "," << box.bottom;
+}
+
+}  // namespace
