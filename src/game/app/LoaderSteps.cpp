@@ -22,12 +22,12 @@
 #include <string>
 
 const std::array<GameFontSpec, 5> GAME_FONTS = {{
-    {u"fontTiny", u"fontTinyTex", u"font-tiny", 3, 1, 1, true, true, true, true, &Global::fontTiny},
-    {u"fontSmall", u"fontSmallTex", u"font-small", 3, 1, 1, true, true, true, false, &Global::fontSmall},
-    {u"fontSmallOutline", u"fontSmallOutlineTex", u"font-small-outline", 3, -1, -1, true, false, true, false,
+    {u"fontTiny", u"fontTinyTex", u"font-tiny", 3, 1, 1, 0, 0, true, true, true, true, &Global::fontTiny},
+    {u"fontSmall", u"fontSmallTex", u"font-small", 3, 1, 1, 2, 4, true, true, true, false, &Global::fontSmall},
+    {u"fontSmallOutline", u"fontSmallOutlineTex", u"font-small-outline", 3, -1, -1, 3, 5, true, false, true, false,
      &Global::fontSmallOutline},
-    {u"fontMedium", u"fontMediumTex", u"font-medium", 6, 0, 1, true, true, false, false, &Global::fontMedium},
-    {u"fontLarge", u"fontLargeTex", u"font-large", 16, 1, 1, false, false, false, false, &Global::fontLarge},
+    {u"fontMedium", u"fontMediumTex", u"font-medium", 6, 0, 1, 3, 5, true, true, false, false, &Global::fontMedium},
+    {u"fontLarge", u"fontLargeTex", u"font-large", 16, 1, 1, 5, 11, false, false, false, false, &Global::fontLarge},
 }};
 
 namespace {
@@ -131,6 +131,8 @@ Loader::Step fontStep(const GameFontSpec& font)
         quad->name = text(font.name);
         quad->emptyGlyphWidth = font.spaceWidth;
         quad->glyphSpacing = OXA->hq2x == 2 ? font.glyphSpacingHq2x : font.glyphSpacing;
+        quad->fontUppercaseLineRaw = font.uppercaseLine;
+        quad->fontLowercaseLineRaw = font.lowercaseLine;
         quad->bCacheable = font.bCached;
         quad->bClearCacheWhite = font.bWhiteCache;
         if (font.bFirstPageOnly) {

@@ -19,6 +19,10 @@ struct GameFontSpec {
     int glyphSpacing;
     // At the double graphics scale.
     int glyphSpacingHq2x;
+    // Rows from a glyph cell's top to the top of the capitals and of the
+    // lower-case letters: composed accents sit just above them.
+    int uppercaseLine;
+    int lowercaseLine;
     bool bCached;
     bool bWhiteCache;
     bool bPixelScaling;

@@ -519,12 +519,25 @@ void GameController::finalizeGame(bool bWon)
     waveStats.missionsCompleted += bWon ? 1 : 0;
     chapterStats.add(waveStats);
     gameStats.add(waveStats);
+    enterHighScore();
     // A lost game can still go on from the start of its last star system.
     if (ProfileData* profile = hostProfile()) {
         profile->savegamePresent[SAVEGAME_WAVE] = false;
         if (bWon)
             profile->savegamePresent[SAVEGAME_PLANET] = false;
     }
+}
+
+// The high-score screen marks the row the game entered, if it made the table.
+void GameController::enterHighScore()
+{
+    const auto* root = static_cast<MyRootObject*>(THEROLE->root);
+    ProfileData* profile = hostProfile();
+    if (!profile || root->countPlayers() != 1)
+        return;
+    const int32_t score = root->findRuvaPlayerInfo()->score;
+    GLOBAL->lastHighScoreRow = GLOBAL->configuration.insertHighScore(score, waveIndex + 1, difficulty, true,
+                                                                    profile->keyWord, profile->name.retrieve());
 }
 
 void GameController::consoleLine(const char16_t* function, const std::u16string& text) const

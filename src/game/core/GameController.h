@@ -243,5 +243,6 @@ private:
     void enterSystemClear();
     void enterHyperspace();
     void finalizeGame(bool bWon);
+    void enterHighScore();
     void saveGame(SavegameKind kind);
 };

@@ -1,5 +1,6 @@
 #include "game/matchmaking/ContextNetManager.h"
 
+#include "engine/app/ContextManager.h"
 #include "engine/app/Oxa.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/FormatString.h"
@@ -19,6 +20,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/effects/ProgressBar.h"
+#include "game/frontend/ContextHighScores.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuWidgets.h"
 #include "game/matchmaking/GameClient.h"
@@ -352,6 +354,8 @@ void ContextNetManager::onStateChange()
     case STATE_STOPPED:
         addText(TextId::STOP);
         showButton(*tryAgainButton, true);
+        if (gameType == NetHost::GAME_LOCAL && client && client->quitReason == NetRole::QUIT_GAME_OVER)
+            GLOBAL->contextManager->push(new ContextHighScores);
         if (gameType == NetHost::GAME_LOCAL || gameType == NetHost::GAME_TWO_PLAYERS)
             bFinished = true;
         reset();

@@ -4,6 +4,7 @@
 #include "game/frontend/ContextMessageBox.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuFixture.h"
+#include "game/frontend/SoloGameFixture.h"
 
 namespace {
 
@@ -79,6 +80,33 @@ TEST_F(HighScoresTest, TheMainMenuOpensTheTable)
     show(menu);
     clickOn(*menu->highScoresButton);
     EXPECT_NE(top<ContextHighScores>(), nullptr);
+}
+
+TEST_F(SoloGameTest, ALostGameEntersTheTableWhichComesUpWithItsRowMarked)
+{
+    GameController& controller = hostController();
+    {
+        RoleScope scope(*solo->server);
+        HeadlessGame::rootOf(*solo->server)->findRuvaPlayerInfo()->score = 95000;
+        controller.rpc_local_gotoState(GameController::STATE_GAME_LOST, 0);
+    }
+    const int32_t waveReached = controller.waveIndex + 1;
+    for (int frame = 0; frame < 60 * 60 && !dynamic_cast<ContextHighScores*>(screens().getTop()); ++frame)
+        step();
+    auto* table = dynamic_cast<ContextHighScores*>(screens().getTop());
+    ASSERT_NE(table, nullptr) << "the game over brings up the table";
+
+    ASSERT_EQ(game->lastHighScoreRow, 1) << "below the 100,000 of the first row";
+    const HIGHSCOREENTRY& row = game->configuration.highScores[1];
+    EXPECT_EQ(row.name.retrieve(), u"Pilot");
+    EXPECT_EQ(row.score, 95000);
+    EXPECT_EQ(row.waveReached, waveReached);
+
+    constexpr int KEY_ESCAPE = 1;
+    pressKey(KEY_ESCAPE);
+    step();
+    EXPECT_EQ(dynamic_cast<ContextHighScores*>(screens().getTop()), nullptr);
+    EXPECT_EQ(dynamic_cast<ContextNetManager*>(screens().getTop()), nullptr) << "the finished game's screen went too";
 }
 
 }  // namespace

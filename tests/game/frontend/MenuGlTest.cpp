@@ -181,4 +181,63 @@ TEST_F(MenuGlTest, ATextBoxDrawsItsColouredRunsWhereverTheBoxHasMoved)
     EXPECT_FALSE(litSpan(pixels, 100, -390, -10).bLit) << "nothing left where the label stood";
 }
 
+// Which rows (world y from -240 up) have a lit pixel in the columns x0 to x1.
+std::vector<bool> litRows(const std::vector<uint32_t>& pixels, float x0, float x1)
+{
+    std::vector<bool> rows(480);
+    for (int y = -239; y < 240; ++y)
+        for (float x = x0; x <= x1; ++x)
+            rows[size_t(y + 240)] = rows[size_t(y + 240)] || pixelAt(pixels, x, float(y)) != BLACK;
+    return rows;
+}
+
+int topRow(const std::vector<bool>& rows)
+{
+    for (int y = 239; y >= -239; --y)
+        if (rows[size_t(y + 240)])
+            return y;
+    return -240;
+}
+
+// A composed letter's accent sits just above its letter, whether the line is
+// drawn glyph by glyph or through the text cache.
+TEST_F(MenuGlTest, ComposedAccentsSitJustAboveTheirLetters)
+{
+    struct Case {
+        const char* font;
+        FontQuad* quad;
+        std::u16string before;
+    };
+    for (const Case& c : {Case{"small", GLOBAL->fontSmall, u""}, Case{"medium", GLOBAL->fontMedium, u""},
+                          Case{"medium", GLOBAL->fontMedium, u"nnnn"}, Case{"large", GLOBAL->fontLarge, u""}}) {
+        SCOPED_TRACE(c.font);
+        SCOPED_TRACE(c.before.size());
+        const float x = -300 + measureTextWidth(c.quad, c.before);
+        const float width = measureTextWidth(c.quad, u"a");
+        const auto letterRows = [&](const std::u16string& letter) {
+            auto* menu = new ContextMenu;
+            menu->bOwned = true;
+            menu->clearColour = BLACK;
+            auto* label = new TextLabel(-300, 0, 0, c.before + letter, c.quad, 0xFFFFFFFF);
+            label->printFlags = 0;
+            label->bShadow = false;
+            menu->addChild(label);
+            show(menu);
+            const std::vector<uint32_t> pixels = draw(*menu);
+            menu->bFinished = true;
+            step();
+            return litRows(pixels, x, x + width);
+        };
+        const std::vector<bool> plain = letterRows(u"a");
+        const std::vector<bool> accented = letterRows(u"\u00E1");
+        const int letterTop = topRow(plain);
+        ASSERT_GT(letterTop, -240);
+        ASSERT_GT(topRow(accented), letterTop) << "the accent stands above the letter";
+        int accentBottom = letterTop + 1;
+        while (!accented[size_t(accentBottom + 240)])
+            ++accentBottom;
+        EXPECT_LE(accentBottom - letterTop, 4) << "and close to it";
+    }
+}
+
 }  // namespace

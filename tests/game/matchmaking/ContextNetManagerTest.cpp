@@ -4,6 +4,7 @@
 #include "engine/base/StringUtil.h"
 #include "engine/net/NetHost.h"
 #include "game/app/GameGlobal.h"
+#include "game/frontend/ContextHighScores.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuWidgets.h"
 #include "game/matchmaking/GameClient.h"
@@ -54,19 +55,39 @@ TEST_F(NetManagerTest, GamesOnThisComputerWaitForTheirClientsThenPlay)
     }
 }
 
+// Only a solo game that ran to its end brings up the high-score table.
 TEST_F(NetManagerTest, TheGamesEndStopsTheSetupAndClosesAGameOnThisComputer)
 {
-    auto screen = open(0);
-    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_PLAY; }, 0.5));
-    screen->client->quitReason = NetRole::QUIT_GAME_OVER;
-    frame({screen.get()});
-    EXPECT_EQ(screen->state, State::STATE_STOPPED);
-    EXPECT_TRUE(screen->bFinished);
-    EXPECT_EQ(screen->server, nullptr);
-    EXPECT_EQ(screen->client, nullptr);
-    const std::vector<std::u16string> shown = lines(*screen);
-    ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown.back(), u"Stop.");
+    const struct {
+        int gameType;
+        int32_t quitReason;
+        bool bTable;
+    } cases[] = {
+        {0, NetRole::QUIT_GAME_OVER, true},
+        {0, NetRole::QUIT_USER, false},
+        {1, NetRole::QUIT_GAME_OVER, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gameType);
+        SCOPED_TRACE(c.quitReason);
+        Context* const topBefore = screens().getTop();
+        auto screen = open(c.gameType);
+        ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_PLAY; }, 0.5));
+        screen->client->quitReason = c.quitReason;
+        frame({screen.get()});
+        EXPECT_EQ(screen->state, State::STATE_STOPPED);
+        EXPECT_TRUE(screen->bFinished);
+        EXPECT_EQ(screen->server, nullptr);
+        EXPECT_EQ(screen->client, nullptr);
+        const std::vector<std::u16string> shown = lines(*screen);
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown.back(), u"Stop.");
+        Context* const top = screens().getTop();
+        EXPECT_EQ(dynamic_cast<ContextHighScores*>(top) != nullptr, c.bTable);
+        if (top != topBefore)
+            top->bFinished = true;
+        step();
+    }
 }
 
 // Three heartbeats, 3 s apart, then the screen gives up and says goodbye.

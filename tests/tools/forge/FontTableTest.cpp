@@ -8,7 +8,7 @@
 namespace {
 
 // The forge lays out its glyph cells for the metrics the loader gives each
-// font: both must name the same fonts, files and spacing.
+// font: both must name the same fonts, files, spacing and letter lines.
 TEST(FontTable, TheForgeRendersTheFontsTheLoaderBuilds)
 {
     ASSERT_EQ(bitmapFonts().size(), GAME_FONTS.size());
@@ -19,6 +19,8 @@ TEST(FontTable, TheForgeRendersTheFontsTheLoaderBuilds)
         EXPECT_EQ(wideToUtf8(game.name), forged.name);
         EXPECT_EQ(wideToUtf8(game.fileBase), forged.fileBase);
         EXPECT_EQ(game.glyphSpacing, forged.glyphSpacing);
+        EXPECT_EQ(game.uppercaseLine, forged.uppercaseLine);
+        EXPECT_EQ(game.lowercaseLine, forged.lowercaseLine);
         EXPECT_EQ(game.bFirstPageOnly, forged.bSinglePage);
         EXPECT_EQ(game.bFirstPageOnly ? 33 : 0, forged.firstPosition);
     }
