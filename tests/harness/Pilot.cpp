@@ -1,6 +1,7 @@
 #include "harness/Pilot.h"
 
 #include "engine/net/NetRole.h"
+#include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
@@ -91,6 +92,23 @@ void Pilot::fly()
     }
 }
 
+namespace {
+
+// The widest of the enemy's active circles: a big enemy is dangerous
+// further from its centre.
+float bodyRadius(const GameObject& enemy)
+{
+    float widest = 0;
+    for (const BasicLink* link = enemy.circles.firstChild; link; link = link->next) {
+        const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
+        if (circle->bActive)
+            widest = std::max(widest, circle->worldRadius);
+    }
+    return widest;
+}
+
+}  // namespace
+
 Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerObject& ship)
 {
     const std::array<float, 4>& rect = controller.playRect;
@@ -98,23 +116,24 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerObject& shi
     Vec3 goal{at.x, rect[3] + LINE_ABOVE_BOTTOM, 0};
 
     // Away from everything close, the closer the harder: straight away from
-    // an enemy, sideways out of a shot's column.
+    // an enemy's edge, sideways out of a shot's column.
     Vec3 away{0, 0, 0};
-    const auto push = [&](const Vec3& from, bool bSideways) {
+    const auto push = [&](const Vec3& from, bool bSideways, float size) {
         Vec3 off = at - from;
         if (bSideways)
             off.y = 0;
         const float distance = off.length();
-        if (distance >= DANGER_RADIUS)
+        const float danger = DANGER_RADIUS + size;
+        if (distance >= danger)
             return;
         const Vec3 direction = distance > 0 ? off * (1 / distance) : Vec3{1, 0, 0};
-        away = away + direction * ((DANGER_RADIUS - distance) / DANGER_RADIUS);
+        away = away + direction * ((danger - distance) / danger);
     };
     // Also what is just off the field: it may be half on it.
-    forEachIn(controller.enemyShots, [&](const GameObject& shot) { push(shot.position, true); });
+    forEachIn(controller.enemyShots, [&](const GameObject& shot) { push(shot.position, true, 0); });
     const std::vector<Enemy*> targets = targetsInField(game.client(player));
     for (const Enemy* enemy : targets)
-        push(enemy->position, false);
+        push(enemy->position, false, bodyRadius(*enemy));
     if (away.length() > 0) {
         // Never far up into the crowd, where nothing can be shot.
         Vec3 escape = at + away.normalized() * DANGER_RADIUS;
