@@ -594,13 +594,16 @@ int32_t PlayerObject::takeDamage(OxaBase*, int32_t amount, int32_t, float, float
     return amount;
 }
 
+// The enemy is struck first: the host kills the ship at once, and the
+// enemy must take its blow from a ship that is still flying, as every
+// client's copy does.
 void PlayerObject::local_onCrash(CollisionCircle* own, CollisionCircle* other)
 {
     if (!own || !other || !own->owner || !other->owner)
         return;
+    other->owner->takeDamage(this, CRASH_DAMAGE, DAMAGE_CRASH, position.x, position.y, position.z, other);
     own->owner->takeDamage(other->owner, CRASH_DAMAGE, DAMAGE_CRASH, other->centre.x, other->centre.y,
                            other->centre.z, own);
-    other->owner->takeDamage(this, CRASH_DAMAGE, DAMAGE_CRASH, position.x, position.y, position.z, other);
 }
 
 void PlayerObject::local_onStateChange()

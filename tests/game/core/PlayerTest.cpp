@@ -5,6 +5,8 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/core/Navigator.h"
+#include "game/enemies/Chick.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "game/weapons/Weapon.h"
@@ -77,6 +79,22 @@ Rock* placeRock(HeadlessGame& game, const Vec3& at)
     rock->registerCollisionCircles(controller.enemyHitList);
     controller.enemies->rpc_local_addChild(rock);
     return rock;
+}
+
+// Host: a chick that one blow kills, hovering at the point, as a wave
+// script makes one.
+Chick* placeChick(HeadlessGame& game, const Vec3& at)
+{
+    RoleScope scope(game.host());
+    auto* chick = new Chick;
+    GameController::registerNew(chick);
+    chick->rpc_local_construct();
+    chick->rpc_local_setHealth(1, -1);
+    chick->rpc_local_netPostReplicate();
+    chick->rpc_local_netPostInitialState();
+    HeadlessGame::rootOf(game.host())->gameController->enemies->rpc_local_addChild(chick);
+    chick->navigator->rpc_local_jumpTo(at.x, at.y, 0.0f, static_cast<GameObject*>(nullptr));
+    return chick;
 }
 
 class PlayerGameTest : public ::testing::Test {
@@ -154,6 +172,28 @@ TEST_F(PlayerGameTest, ACrashCostsALifeAndTheShipFliesBackIn)
     }
     game->step(60);
     EXPECT_EQ(hostShip().state, PlayerObject::STATE_ALIVE);
+}
+
+// A ship on its last life rams a chick: the chick dies from a ship that
+// still flies, so its points count on the host as on the clients, and then
+// the ship is out of lives everywhere.
+TEST_F(PlayerGameTest, ARamStrikesTheEnemyBeforeTheShip)
+{
+    start({.kind = Kind::NETWORK, .players = 2});
+    {
+        RoleScope scope(game->host());
+        hostPlayer().rpc_local_setLives(1);
+    }
+    const Chick* chick = placeChick(*game, hostShip().target);
+    const int chickId = chick->objectUID;
+    ASSERT_EQ(game->runInAgreement(2), "");
+    EXPECT_EQ(game->host().findObject(chickId), nullptr);
+    EXPECT_GT(hostPlayer().score, 0);
+    EXPECT_TRUE(hostPlayer().bOutOfLives);
+    for (int i = 0; i < game->clientCount(); ++i) {
+        EXPECT_EQ(playerOf(game->client(i), 0).score, hostPlayer().score) << "client " << i;
+        EXPECT_EQ(game->client(i).findObject(chickId), nullptr) << "client " << i;
+    }
 }
 
 TEST_F(PlayerGameTest, ADyingShipsWeaponLosesPower)
