@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
 struct WaveCase {
-    const char* name;
+    const char* testName;
     int index;
     // What the script creates, by class; circus chains draw their length.
     std::map<std::string, int> created;
@@ -17,20 +18,20 @@ struct WaveCase {
 };
 
 const WaveCase WAVES[] = {
-    {"flag", 0, {{"Chick", 24}, {"EnemyAnchor", 9}, {"NavTargetBezier", 25}, {"NavTargetWait", 8}}, 24},
-    {"circus", 1, {{"Gromlet", 6}, {"EnemyAnchor", 6}, {"GroupFirstN", 1}, {"GroupDelay", 6}, {"SharedPath", 2}}, -1},
-    {"sector",
+    {"Flag", 0, {{"Chick", 24}, {"EnemyAnchor", 9}, {"NavTargetBezier", 25}, {"NavTargetWait", 8}}, 24},
+    {"Circus", 1, {{"Gromlet", 6}, {"EnemyAnchor", 6}, {"GroupFirstN", 1}, {"GroupDelay", 6}, {"SharedPath", 2}}, -1},
+    {"Sector",
      2,
      {{"Gromlet", 16}, {"Chick", 16}, {"EnemyAnchor", 1}, {"GroupFirstN", 8}, {"SharedPath", 8}},
      32},
-    {"onslaught", 4, {{"Chick", 128}, {"GroupDelay", 1}, {"NavTargetVelocity", 128}}, 128},
-    {"gromlets and chicks",
+    {"Onslaught", 4, {{"Chick", 128}, {"GroupDelay", 1}, {"NavTargetVelocity", 128}}, 128},
+    {"GromletsAndChicks",
      5,
      {{"Chick", 48}, {"Gromlet", 12}, {"EnemyAnchor", 6}, {"GroupFirstN", 6}, {"GroupDelay", 12}, {"SharedPath", 1}},
      60},
-    {"spiral", 6, {{"Gromlet", 9}, {"Chick", 56}, {"GroupDelay", 1}, {"SharedPath", 1}, {"NavTargetKill", 65}}, 65},
-    {"rings", 7, {{"Gromlet", 42}, {"BubbleShield", 0}, {"GroupDelay", 1}, {"SharedPath", 5}}, 42},
-    {"rings zoomed out with bubbles", 113, {{"Gromlet", 57}, {"BubbleShield", 57}, {"SharedPath", 5}}, 57},
+    {"Spiral", 6, {{"Gromlet", 9}, {"Chick", 56}, {"GroupDelay", 1}, {"SharedPath", 1}, {"NavTargetKill", 65}}, 65},
+    {"Rings", 7, {{"Gromlet", 42}, {"BubbleShield", 0}, {"GroupDelay", 1}, {"SharedPath", 5}}, 42},
+    {"RingsZoomedOutWithBubbles", 113, {{"Gromlet", 57}, {"BubbleShield", 57}, {"SharedPath", 5}}, 57},
 };
 
 // The ids of the peer's enemies, groups and carriers, in creation order.
@@ -44,30 +45,39 @@ std::vector<int> enemyIds(NetRole& peer)
     return ids;
 }
 
-// Each wave builds the same formation with the same ids on four peers, and
-// a kill-all by the host ends it once the last enemy is down; then the
-// peers agree hash for hash.
-TEST(FormationWavesTest, BuildTheirFormationsAndEndWhenEverythingIsShot)
+void PrintTo(const WaveCase& c, std::ostream* out)
 {
-    for (const WaveCase& c : WAVES) {
-        SCOPED_TRACE(c.name);
-        WaveRun run(c.index, {.kind = GameSetup::Kind::NETWORK, .players = 4});
-        for (const auto& [className, count] : c.created)
-            EXPECT_EQ(run.count(className), count) << className;
-        const int shotDown = c.shotDown >= 0 ? c.shotDown : run.count("Gromlet") + run.count("Chick");
-        if (c.shotDown < 0) {
-            EXPECT_GE(run.count("Chick"), 6 * 7);
-            EXPECT_LE(run.count("Chick"), 6 * 19);
-        }
-        run.game.step(6);
-        const std::vector<int> hostEnemies = enemyIds(run.game.host());
-        for (int i = 0; i < run.game.clientCount(); ++i)
-            EXPECT_EQ(enemyIds(run.game.client(i)), hostEnemies) << "client " << i;
-        EXPECT_TRUE(run.killEverythingUntilClear(40));
-        EXPECT_EQ(run.kills, shotDown);
-        EXPECT_EQ(run.count("BubbleShield"), 0) << "bubbles go with their gromlets";
-        EXPECT_EQ(run.game.runInAgreement(20), "");
-    }
+    *out << c.testName << " (wave " << c.index << ")";
 }
+
+class FormationWavesTest : public ::testing::TestWithParam<WaveCase> {};
+
+// Each wave builds the same formation with the same ids on four peers, and
+// a kill-all by the host ends it once the last enemy is down; the peers
+// agree hash for hash all along.
+TEST_P(FormationWavesTest, BuildsItsFormationAndEndsWhenEverythingIsShot)
+{
+    const WaveCase& c = GetParam();
+    WaveRun run(c.index, {.kind = GameSetup::Kind::NETWORK, .players = 4});
+    for (const auto& [className, count] : c.created)
+        EXPECT_EQ(run.count(className), count) << className;
+    const int shotDown = c.shotDown >= 0 ? c.shotDown : run.count("Gromlet") + run.count("Chick");
+    if (c.shotDown < 0) {
+        EXPECT_GE(run.count("Chick"), 6 * 7);
+        EXPECT_LE(run.count("Chick"), 6 * 19);
+    }
+    ASSERT_EQ(run.game.runInAgreement(6), "");
+    const std::vector<int> hostEnemies = enemyIds(run.game.host());
+    for (int i = 0; i < run.game.clientCount(); ++i)
+        EXPECT_EQ(enemyIds(run.game.client(i)), hostEnemies) << "client " << i;
+    EXPECT_TRUE(run.killEverythingUntilClear(40));
+    EXPECT_EQ(run.disagreement, "");
+    EXPECT_EQ(run.kills, shotDown);
+    EXPECT_EQ(run.count("BubbleShield"), 0) << "bubbles go with their gromlets";
+    EXPECT_EQ(run.game.runInAgreement(20), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstStarSystem, FormationWavesTest, ::testing::ValuesIn(WAVES),
+                         [](const ::testing::TestParamInfo<WaveCase>& info) { return info.param.testName; });
 
 }  // namespace

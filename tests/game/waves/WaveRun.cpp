@@ -48,7 +48,9 @@ bool WaveRun::killEverythingUntilClear(double limit)
     const double end = game.time + limit;
     while (game.time < end && fighting()) {
         kills += shootDownTargets(game.host());
-        game.step();
+        const std::string difference = game.stepAndCompare();
+        if (disagreement.empty())
+            disagreement = difference;
     }
     return !fighting();
 }

@@ -30,13 +30,16 @@ public:
     // The host's registered objects of the class.
     int count(const std::string& className);
     // Every frame, every enemy in the field dies, until the wave is over or
-    // the time is up; false when the wave did not end.
+    // the time is up; false when the wave did not end. Every peer is
+    // compared at each network tick on the way, and the first difference
+    // is kept.
     bool killEverythingUntilClear(double limit);
     // Steps on, killing nothing, until the wave is over or the time is up.
     bool waitUntilClear(double limit);
     HeadlessGame game;
     double scriptTime = 0;
     int kills = 0;
+    std::string disagreement;
 };
 
 // The host's objects of the class, in creation order.
