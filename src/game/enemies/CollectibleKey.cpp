@@ -2,7 +2,11 @@
 
 #include "engine/media/Texture.h"
 #include "engine/object/Packet.h"
+#include "game/app/ProfileData.h"
 #include "game/app/Stats.h"
+#include "game/core/GameController.h"
+#include "game/core/PlayerInfo.h"
+#include "game/weapons/Presentation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,8 +58,16 @@ void CollectibleKey::render()
 void CollectibleKey::local_collect(CollisionCircle* circle)
 {
     Collectible::local_collect(circle);
-    if (playerOf(circle))
-        ++waveStats().keysCollected;
+    PlayerInfo* player = playerOf(circle);
+    if (!player)
+        return;
+    // The career counts the key on its collector's own machine only.
+    ProfileData* profile = GameController::hostProfile();
+    if (profile && player->isOwnedHere() && !player->bOutOfLives)
+        ++profile->keysCollected;
+    player->rpc_local_giveBonus(int32_t(PlayerInfo::BONUS_KEY_COLLECTED), profile ? profile->keysCollected : 0);
+    playWeaponSound(u"keyCollect", 1.0f);
+    ++waveStats().keysCollected;
 }
 
 void CollectibleKey::netSerializeContents(Packet& packet)
