@@ -222,23 +222,36 @@ TEST(BubbleShieldTest, SwallowsShotsAndPopsInTurn)
 }
 
 // The last pop credits a random player's own ship, the same on every peer,
-// whatever other ships fly; it is worth nothing and no kill.
+// whatever other ships fly; it is worth nothing and no kill. With no ship
+// left to credit it credits nobody.
 TEST(BubbleShieldTest, TheLastPopComesWithItsEnemyOrPartnerWithOrWithoutAKiller)
 {
-    for (const bool bShip : {false, true}) {
+    enum class Ships { OWN, ANOTHER_TOO, NONE };
+    for (const Ships ships : {Ships::OWN, Ships::ANOTHER_TOO, Ships::NONE}) {
         for (const bool bPartnerDies : {false, true}) {
-            SCOPED_TRACE(std::string(bShip ? "another ship" : "no other ship") + (bPartnerDies ? ", partner" : ", enemy"));
+            SCOPED_TRACE(std::string(ships == Ships::OWN ? "own ships" : ships == Ships::NONE ? "no ship" : "another ship") +
+                         (bPartnerDies ? ", partner" : ", enemy"));
             EnemyScene scene;
             scene.runToFight();
-            if (bShip)
+            if (ships == Ships::ANOTHER_TOO)
                 scene.spawnShip(0, 0, -200, 0);
             std::vector<int> ownShips;
-            for (const PlayerInfo* player : HeadlessGame::rootOf(scene.game.host())->listPlayers())
-                ownShips.push_back(player->getShip()->objectUID);
+            for (PlayerInfo* player : HeadlessGame::rootOf(scene.game.host())->listPlayers()) {
+                PlayerObject* ship = player->getShip();
+                ownShips.push_back(ship->objectUID);
+                if (ships == Ships::NONE)
+                    scene.onHost([&] { ship->bDead = true; });
+            }
             ProbeEnemy* enemy = scene.spawnProbe(100, 0, 0);
             ProbeEnemy* partner = scene.spawnProbe(100, 100, 0);
             ProbeBubble* bubble = spawnBubble(scene, enemy, partner, 999, 999, 0);
             const int id = bubble->objectUID;
+            const std::vector<int32_t> scores = [&] {
+                std::vector<int32_t> all;
+                for (const PlayerInfo* player : HeadlessGame::rootOf(scene.game.host())->listPlayers())
+                    all.push_back(player->score);
+                return all;
+            }();
             scene.game.step(2 * FRAMES_PER_TICK);
             ProbeBubble::killers.clear();
             scene.onHost([&] { (bPartnerDies ? partner : enemy)->bDead = true; });
@@ -250,7 +263,14 @@ TEST(BubbleShieldTest, TheLastPopComesWithItsEnemyOrPartnerWithOrWithoutAKiller)
             }
             ASSERT_EQ(ProbeBubble::killers.size(), scene.game.peers().size());
             EXPECT_EQ(ProbeBubble::killers, std::vector<int>(scene.game.peers().size(), ProbeBubble::killers[0]));
-            EXPECT_THAT(ownShips, testing::Contains(ProbeBubble::killers[0]));
+            if (ships == Ships::NONE)
+                EXPECT_EQ(ProbeBubble::killers[0], 0);
+            else
+                EXPECT_THAT(ownShips, testing::Contains(ProbeBubble::killers[0]));
+            std::vector<int32_t> scoresAfter;
+            for (const PlayerInfo* player : HeadlessGame::rootOf(scene.game.host())->listPlayers())
+                scoresAfter.push_back(player->score);
+            EXPECT_EQ(scoresAfter, scores) << "a bubble is worth nothing";
         }
     }
 }

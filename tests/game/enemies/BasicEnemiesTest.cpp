@@ -2,15 +2,20 @@
 
 #include "engine/object/Packet.h"
 #include "game/enemies/Astronaut.h"
+#include "game/enemies/Barrier.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/GromletMetal.h"
+#include "game/weapons/BulletBolt.h"
 #include "game/weapons/BulletDroppings.h"
 #include "game/weapons/Egg.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
+#include <typeinfo>
 
 namespace {
 
@@ -150,6 +155,108 @@ TEST(BasicEnemiesTest, AttacksLayTheSameShotsOnEveryPeer)
             }
         }
     }
+}
+
+// The bolts of one attacker on a peer, in list order.
+template <class T>
+std::vector<T*> boltsOf(EnemyScene& scene, const NetRole& peer)
+{
+    std::vector<T*> bolts;
+    for (T* bolt : shotsOf<T>(scene, peer))
+        if (typeid(*bolt) == typeid(T))
+            bolts.push_back(bolt);
+    return bolts;
+}
+
+// Every client holds the host's bolts with their headings and speeds.
+template <class T>
+void expectSameBolts(EnemyScene& scene, const std::vector<T*>& hostBolts)
+{
+    for (int i = 0; i < scene.game.clientCount(); ++i) {
+        const std::vector<T*> bolts = boltsOf<T>(scene, scene.game.client(i));
+        ASSERT_EQ(bolts.size(), hostBolts.size());
+        for (size_t k = 0; k < bolts.size(); ++k) {
+            EXPECT_EQ(bolts[k]->objectUID, hostBolts[k]->objectUID);
+            EXPECT_EQ(bolts[k]->direction, hostBolts[k]->direction);
+            EXPECT_EQ(bolts[k]->speed, hostBolts[k]->speed);
+        }
+    }
+}
+
+// An astronaut's bolts fly each its own way, drawn from the shared
+// generator; the apple core's fly to the left; a metal gromlet's, made by
+// the host alone, keep within the cone below it. Every peer holds the same
+// bolts.
+TEST(BasicEnemiesTest, BoltAttacksAgreeOnEveryPeer)
+{
+    EnemyScene scene;
+    scene.runToFight();
+    Astronaut* astronaut = spawnEnemy<Astronaut>(scene, -200, 200);
+    GromletMetal* gromlet = spawnEnemy<GromletMetal>(scene, 0, 200);
+    BarrierAppleCore* core = nullptr;
+    scene.onHost([&] {
+        core = createRegistered<BarrierAppleCore>();
+        core->rpc_local_construct(static_cast<OxaBase*>(nullptr), 1.0f, 1.0f, 0.0f, 0.0f);
+        core->rpc_local_netPostReplicate();
+        core->rpc_local_netPostInitialState();
+        scene.hostController().enemies->rpc_local_addChild(core);
+        core->navigator->rpc_local_jumpTo(200.0f, 200.0f, 0.0f, static_cast<GameObject*>(nullptr));
+    });
+    scene.game.step(1 * FRAMES_PER_TICK);
+    scene.onHost([&] {
+        for (int i = 0; i < 3; ++i) {
+            astronaut->rpc_local_attack(-200.0f, 200.0f, FlatZ(), 0);
+            gromlet->rpc_local_attack(0.0f, 200.0f, FlatZ(), 0);
+            core->rpc_local_attack(200.0f, 200.0f, FlatZ(), 0);
+        }
+    });
+    scene.game.step(2 * FRAMES_PER_TICK);
+
+    const auto yellow = boltsOf<BulletBolt3Yellow>(scene, scene.game.host());
+    ASSERT_EQ(yellow.size(), 3u);
+    EXPECT_NE(yellow[0]->direction, yellow[1]->direction);
+    EXPECT_EQ(yellow[0]->speed, Astronaut::BOLT_SPEED);
+    expectSameBolts(scene, yellow);
+
+    const auto red = boltsOf<BulletBolt4Red>(scene, scene.game.host());
+    ASSERT_EQ(red.size(), 3u);
+    for (const BulletBolt* bolt : red) {
+        EXPECT_NEAR(bolt->direction.x, -1, 1e-5);
+        EXPECT_NEAR(bolt->direction.y, 0, 1e-5);
+        EXPECT_EQ(bolt->speed, BarrierAppleCore::BOLT_SPEED);
+    }
+    expectSameBolts(scene, red);
+
+    const auto metal = boltsOf<BulletBolt4>(scene, scene.game.host());
+    ASSERT_EQ(metal.size(), 3u);
+    const float coneEdge = std::sin(GromletMetal::CONE_HALF_ANGLE);
+    for (const BulletBolt* bolt : metal) {
+        EXPECT_LE(std::fabs(bolt->direction.x), coneEdge + 1e-5f);
+        EXPECT_LT(bolt->direction.y, 0);
+        EXPECT_EQ(bolt->speed, GromletMetal::BOLT_SPEED);
+    }
+    expectSameBolts(scene, metal);
+}
+
+TEST(BasicEnemiesTest, AMetalGromletAimsWithinItsCone)
+{
+    constexpr float DOWN = 3 * std::numbers::pi_v<float> / 2;
+    constexpr float EDGE = GromletMetal::CONE_HALF_ANGLE;
+    const struct {
+        const char* name;
+        Vec3 target;
+        float viewAngle;
+        float heading;
+    } cases[] = {
+        {"straight below", {0, -100, 0}, std::numbers::pi_v<float> / 2, DOWN},
+        {"a little to the right", {20, -100, 0}, std::numbers::pi_v<float> / 2, float(std::atan2(-100.0, 20.0)) + 2 * std::numbers::pi_v<float>},
+        {"far to the left", {-1000, -10, 0}, std::numbers::pi_v<float> / 2, DOWN - EDGE},
+        {"far to the right", {1000, -10, 0}, std::numbers::pi_v<float> / 2, DOWN + EDGE},
+        {"above, to the right", {100, 100, 0}, std::numbers::pi_v<float> / 2, DOWN + EDGE},
+        {"a turned view", {100, 0, 0}, std::numbers::pi_v<float>, 2 * std::numbers::pi_v<float>},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(GromletMetal::boltHeading({}, c.target, c.viewAngle), c.heading, 1e-5) << c.name;
 }
 
 // A style from a peer outside the table is refused, in the call and in the
