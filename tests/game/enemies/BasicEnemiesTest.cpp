@@ -1,6 +1,7 @@
 #include "EnemyScene.h"
 
 #include "engine/object/Packet.h"
+#include "game/effects/BendSkin.h"
 #include "game/enemies/Astronaut.h"
 #include "game/enemies/Barrier.h"
 #include "game/enemies/Chick.h"
@@ -257,6 +258,58 @@ TEST(BasicEnemiesTest, AMetalGromletAimsWithinItsCone)
     };
     for (const auto& c : cases)
         EXPECT_NEAR(GromletMetal::boltHeading({}, c.target, c.viewAngle), c.heading, 1e-5) << c.name;
+}
+
+// The effects a peer holds in its topmost list.
+int effectsOf(EnemyScene& scene, const NetRole& peer)
+{
+    return scene.controllerOf(peer).upperEffects->countChildren();
+}
+
+// Where the game is shown, hits, stage changes and deaths leave their bursts
+// and the bent pieces bend; the host makes no effects.
+TEST(BasicEnemiesTest, HitsAndDeathsShowOnlyWhereTheGameIsShown)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::SOLO, .bFirstClientShows = true});
+    scene.runToFight();
+    const NetRole& shown = scene.game.client(0);
+    std::vector<Enemy*> enemies{spawnEnemy<Gromlet>(scene, -200, 200), spawnEnemy<GromletMetal>(scene, -100, 200),
+                                spawnEnemy<Chick>(scene, 0, 200), spawnEnemy<Astronaut>(scene, 100, 200)};
+    scene.onHost([&] {
+        auto* barrier = createRegistered<BarrierA1>();
+        barrier->rpc_local_construct(static_cast<OxaBase*>(nullptr), 1.0f, 1.0f, 0.5f, 0.0f);
+        barrier->rpc_local_netPostReplicate();
+        barrier->rpc_local_netPostInitialState();
+        scene.hostController().enemies->rpc_local_addChild(barrier);
+        barrier->navigator->rpc_local_jumpTo(200.0f, 200.0f, 0.0f, static_cast<GameObject*>(nullptr));
+        enemies.push_back(barrier);
+    });
+    scene.game.step(2 * FRAMES_PER_TICK);
+    const auto* bent = dynamic_cast<const Barrier*>(shown.findObject(enemies.back()->objectUID));
+    ASSERT_NE(bent, nullptr);
+    EXPECT_NE(dynamic_cast<const BendSkin*>(bent->pSkin), nullptr) << "a bent barrier stands on a bent strip";
+    const auto* astronaut = dynamic_cast<const Astronaut*>(shown.findObject(enemies[3]->objectUID));
+    ASSERT_NE(astronaut, nullptr);
+    EXPECT_NE(dynamic_cast<const BendSkin*>(astronaut->arms[0].pSkin), nullptr);
+
+    for (Enemy* enemy : enemies) {
+        SCOPED_TRACE(typeid(*enemy).name());
+        for (int frame = 0; frame < 5 * 60 && effectsOf(scene, shown) > 0; ++frame)
+            scene.game.step();
+        ASSERT_EQ(effectsOf(scene, shown), 0);
+        const int id = enemy->objectUID;
+        for (int hit = 0; hit < 20 && scene.game.host().findObject(id); ++hit) {
+            scene.onHost([&] {
+                auto* circle = static_cast<CollisionCircle*>(enemy->circles.firstChild);
+                circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 1000, int32_t(DAMAGE_SHOT),
+                                             enemy->position.x, enemy->position.y - 10);
+            });
+            scene.game.step(FRAMES_PER_TICK);
+        }
+        EXPECT_EQ(scene.game.host().findObject(id), nullptr);
+        EXPECT_GT(effectsOf(scene, shown), 0);
+    }
+    EXPECT_EQ(effectsOf(scene, scene.game.host()), 0);
 }
 
 // A style from a peer outside the table is refused, in the call and in the
