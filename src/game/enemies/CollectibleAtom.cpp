@@ -34,6 +34,8 @@ void CollectibleAtom::tick(double time, double dt)
     if (!THEROLE->isClient())
         return;
     animate(dt, frames);
+    if (const PlayerInfo* only = getRestrictedPlayer())
+        glow.color = PlayerInfo::playerID2color(only->playerID);
     glow.position = position;
     glow.updateVisuals();
 }

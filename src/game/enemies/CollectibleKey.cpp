@@ -22,9 +22,12 @@ CollectibleKey::CollectibleKey()
     points = POINTS;
     frames = findSheet(u"key");
     phase = randomPhase();
-    showFrame(halo, findSheet(u"godcorona2"), 0);
-    halo.color = HALO_COLOUR;
-    halo.setScaleXY(HALO_SCALE);
+    const Texture* disc = findSheet(u"godcorona2");
+    if (!disc || disc->skins.empty())
+        return;
+    halo = std::make_unique<DiscSprite>(disc->skins.front(), 0.0f, HALO_WOBBLE);
+    halo->color = HALO_COLOUR;
+    halo->setScaleXY(HALO_SCALE);
 }
 
 void CollectibleKey::local_spawn(float x, float y, FlatZ z)
@@ -37,6 +40,8 @@ void CollectibleKey::local_spawn(float x, float y, FlatZ z)
 void CollectibleKey::tick(double time, double dt)
 {
     Collectible::tick(time, dt);
+    if (halo)
+        halo->tick(time, dt);
     phase = std::fmod(phase + float(dt), 1.0f);
     if (phase < 0)
         phase += 1;
@@ -49,9 +54,11 @@ void CollectibleKey::tick(double time, double dt)
 
 void CollectibleKey::render()
 {
-    halo.position = position;
-    halo.updateVisuals();
-    halo.render();
+    if (halo) {
+        halo->position = position;
+        halo->updateVisuals();
+        halo->render();
+    }
     GameObject::render();
 }
 

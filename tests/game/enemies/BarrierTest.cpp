@@ -123,6 +123,28 @@ TEST(BarrierTest, HealthFollowsTheStarSystemAndTheFactor)
     }
 }
 
+// A variant's construction from a peer is taken only for a barrier of that
+// variant.
+TEST(BarrierTest, AVariantsConstructionIsRefusedForAnyOtherBarrier)
+{
+    EnemyScene scene;
+    RoleScope scope(scene.game.host());
+    Barrier plain;
+    BarrierA1 a1;
+    BarrierC1 c1;
+    BarrierAppleCore core;
+    const auto accepts = [](OxaBase& target) {
+        BarrierA1::RPC_local_construct call;
+        call.target = &target;
+        call.arguments = {static_cast<OxaBase*>(nullptr), 1.0f, 1.0f, 0.0f, 0.0f};
+        return call.isAcceptable();
+    };
+    EXPECT_TRUE(accepts(a1));
+    EXPECT_FALSE(accepts(plain));
+    EXPECT_FALSE(accepts(c1));
+    EXPECT_FALSE(accepts(core));
+}
+
 // A barrier tied to another object goes with it, worth nothing; one that
 // gets away spoils the clean sweep.
 TEST(BarrierTest, ABarrierGoesWithItsLinkAndSpoilsTheSweepWhenItGetsAway)

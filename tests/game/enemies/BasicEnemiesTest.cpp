@@ -211,7 +211,7 @@ TEST(BasicEnemiesTest, BoltAttacksAgreeOnEveryPeer)
             core->rpc_local_attack(200.0f, 200.0f, FlatZ(), 0);
         }
     });
-    scene.game.step(2 * FRAMES_PER_TICK);
+    ASSERT_EQ(scene.game.runInAgreement(2), "");
 
     const auto yellow = boltsOf<BulletBolt3Yellow>(scene, scene.game.host());
     ASSERT_EQ(yellow.size(), 3u);
