@@ -4,6 +4,8 @@
 #include "game/effects/BendSkin.h"
 #include "game/enemies/Astronaut.h"
 #include "game/enemies/Barrier.h"
+#include "game/enemies/CollectibleKey.h"
+#include "game/enemies/KeyGlow.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/GromletMetal.h"
@@ -284,7 +286,15 @@ TEST(BasicEnemiesTest, HitsAndDeathsShowOnlyWhereTheGameIsShown)
         barrier->navigator->rpc_local_jumpTo(200.0f, 200.0f, 0.0f, static_cast<GameObject*>(nullptr));
         enemies.push_back(barrier);
     });
+    CollectibleKey* key = scene.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(0.0f, 300.0f, FlatZ()); });
+    scene.onHost([&] { enemies[0]->rpc_local_createKeyGlow(); });
     scene.game.step(2 * FRAMES_PER_TICK);
+    const auto* glow = dynamic_cast<const KeyGlow*>(shown.findObject(enemies[0]->getKeyGlow()->objectUID));
+    ASSERT_NE(glow, nullptr);
+    EXPECT_NE(glow->halo, nullptr) << "the glow's halo wobbles where it is shown";
+    const auto* shownKey = dynamic_cast<const CollectibleKey*>(shown.findObject(key->objectUID));
+    ASSERT_NE(shownKey, nullptr);
+    EXPECT_NE(shownKey->halo, nullptr);
     const auto* bent = dynamic_cast<const Barrier*>(shown.findObject(enemies.back()->objectUID));
     ASSERT_NE(bent, nullptr);
     EXPECT_NE(dynamic_cast<const BendSkin*>(bent->pSkin), nullptr) << "a bent barrier stands on a bent strip";
