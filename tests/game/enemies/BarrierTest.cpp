@@ -251,8 +251,8 @@ TEST(BubbleShieldTest, TheLastPopComesWithItsEnemyOrPartnerWithOrWithoutAKiller)
     enum class Ships { OWN, ANOTHER_TOO, NONE };
     for (const Ships ships : {Ships::OWN, Ships::ANOTHER_TOO, Ships::NONE}) {
         for (const bool bPartnerDies : {false, true}) {
-            SCOPED_TRACE(std::string(ships == Ships::OWN ? "own ships" : ships == Ships::NONE ? "no ship" : "another ship") +
-                         (bPartnerDies ? ", partner" : ", enemy"));
+            const char* who = ships == Ships::OWN ? "own ships" : ships == Ships::NONE ? "no ship" : "another ship";
+            SCOPED_TRACE(std::string(who) + (bPartnerDies ? ", partner" : ", enemy"));
             EnemyScene scene;
             scene.runToFight();
             if (ships == Ships::ANOTHER_TOO)

@@ -243,7 +243,8 @@ TEST(BasicEnemiesTest, BoltAttacksAgreeOnEveryPeer)
 
 TEST(BasicEnemiesTest, AMetalGromletAimsWithinItsCone)
 {
-    constexpr float DOWN = 3 * std::numbers::pi_v<float> / 2;
+    constexpr float PI = std::numbers::pi_v<float>;
+    constexpr float DOWN = 3 * PI / 2;
     constexpr float EDGE = GromletMetal::CONE_HALF_ANGLE;
     const struct {
         const char* name;
@@ -251,12 +252,12 @@ TEST(BasicEnemiesTest, AMetalGromletAimsWithinItsCone)
         float viewAngle;
         float heading;
     } cases[] = {
-        {"straight below", {0, -100, 0}, std::numbers::pi_v<float> / 2, DOWN},
-        {"a little to the right", {20, -100, 0}, std::numbers::pi_v<float> / 2, float(std::atan2(-100.0, 20.0)) + 2 * std::numbers::pi_v<float>},
-        {"far to the left", {-1000, -10, 0}, std::numbers::pi_v<float> / 2, DOWN - EDGE},
-        {"far to the right", {1000, -10, 0}, std::numbers::pi_v<float> / 2, DOWN + EDGE},
-        {"above, to the right", {100, 100, 0}, std::numbers::pi_v<float> / 2, DOWN + EDGE},
-        {"a turned view", {100, 0, 0}, std::numbers::pi_v<float>, 2 * std::numbers::pi_v<float>},
+        {"straight below", {0, -100, 0}, PI / 2, DOWN},
+        {"a little to the right", {20, -100, 0}, PI / 2, float(std::atan2(-100.0, 20.0)) + 2 * PI},
+        {"far to the left", {-1000, -10, 0}, PI / 2, DOWN - EDGE},
+        {"far to the right", {1000, -10, 0}, PI / 2, DOWN + EDGE},
+        {"above, to the right", {100, 100, 0}, PI / 2, DOWN + EDGE},
+        {"a turned view", {100, 0, 0}, PI, 2 * PI},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(GromletMetal::boltHeading({}, c.target, c.viewAngle), c.heading, 1e-5) << c.name;
