@@ -7,15 +7,24 @@
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
+#include "game/effects/BendSkin.h"
+#include "game/effects/DebrisBurst.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/FireballBurst.h"
+#include "game/effects/SpriteEffects.h"
 #include "game/enemies/EngineFraction.h"
+#include "game/enemies/FieldPresentation.h"
+#include "game/weapons/BulletBolt.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 OXA_REGISTER_CLASS_ID(Astronaut, 0xA8918F41, EnemyDamageStage);
 OXA_REGISTER_RPC(Astronaut, local_construct, 0x0C601A69);
 OXA_REGISTER_RPC(Astronaut, local_onDamageTaken, 0x64FF0493);
 OXA_REGISTER_RPC(Astronaut, local_onDeath, 0x389CC607);
+OXA_REGISTER_RPC(Astronaut, local_attack, 0xF119A95C);
 
 namespace {
 
@@ -25,13 +34,35 @@ constexpr float HIT_PUSH = 8.0f;
 constexpr float SWING_RANGE = 1.7671459f;
 constexpr float SWING_LOW = 0.7853982f;
 constexpr float SHAKE_DECAY = 2.0f;
+// The arm strip's origin: the middle of its left edge.
+constexpr int LEFT_MIDDLE = 4;
+constexpr float PI = std::numbers::pi_v<float>;
 
 Skin* frame(int n)
 {
-    const char16_t* names[] = {u"astronaut:0", u"astronaut:1", u"astronaut:2", u"astronaut:3",
-                               u"astronaut:4", u"astronaut:5", u"astronaut:6"};
+    const char16_t* names[] = {u"astronaut:0", u"astronaut:1", u"astronaut:2", u"astronaut:3", u"astronaut:4",
+                               u"astronaut:5", u"astronaut:6", u"astronaut:7", u"astronaut:8"};
     return static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, names[n]));
 }
+
+// What breaks off the suit on entering a stage: the debris kind and count,
+// the point in the astronaut's own frame, the spray, and the sound (a
+// single one, or a pick of a group).
+struct StageBreak {
+    int kind;
+    int count;
+    float x;
+    float y;
+    Spray spray;
+    const char16_t* sound;
+    bool bGroup;
+};
+constexpr StageBreak STAGE_BREAKS[] = {
+    {8, 8, 0, 20, {PI / 2, PI, 100, 300, 0.5f, 1.0f}, u"glassShatterLight", false},
+    {7, 5, -20, -40, {3.9269908f, PI, 100, 300, 0.35f, 0.75f}, u"explosionMetals", true},
+    {7, 5, 20, -40, {-PI / 4, PI, 100, 300, 0.35f, 0.75f}, u"explosionMetals", true},
+    {7, 10, 0, 0, {0, 2 * PI, 100, 300, 0.5f, 1.0f}, u"explosionMetals", true},
+};
 
 void showSkin(Renderable& part, Skin* skin)
 {
@@ -67,6 +98,18 @@ Astronaut::Astronaut()
         carryCount[item.kind] = item.count;
     }
     animPhase = engineFraction();
+    if (const Skin* strip = frame(8)) {
+        for (Renderable& arm : arms) {
+            auto* bend = new BendSkin;
+            bend->setSourceSkin(strip);
+            bend->numSegments = effects::highDetail() ? 8 : 4;
+            bend->allocate();
+            bend->setAlignment(LEFT_MIDDLE);
+            arm.pSkin = bend;
+            arm.bOwnsSkin = true;
+        }
+    }
+    arms[0].scale = {-1, 1, 1};
 }
 
 void Astronaut::local_construct()
@@ -97,6 +140,8 @@ void Astronaut::updateVisuals()
     body.setPostMatrix(&xform);
     for (Renderable& part : lowerParts)
         part.setPostMatrix(&xform);
+    for (Renderable& arm : arms)
+        arm.setPostMatrix(&xform);
 }
 
 void Astronaut::tick(double time, double dt)
@@ -118,6 +163,11 @@ void Astronaut::swingParts(double time, double dt, float flap)
         return;
     const float swing = (0.5f * flap + 0.5f) * SWING_RANGE - SWING_LOW;
     const float bend = swing + (shake / 4) * std::cos(64 * float(time));
+    for (Renderable& arm : arms) {
+        if (auto* strip = dynamic_cast<BendSkin*>(arm.pSkin))
+            strip->setBend(bend);
+        arm.updateVisuals();
+    }
     lowerParts[0].rotation.z = -bend / 8;
     lowerParts[1].rotation.z = bend / 8;
     for (Renderable& part : lowerParts)
@@ -127,6 +177,8 @@ void Astronaut::swingParts(double time, double dt, float flap)
 
 void Astronaut::render()
 {
+    for (Renderable& arm : arms)
+        arm.render();
     for (Renderable& part : lowerParts)
         part.render();
     body.render();
@@ -138,6 +190,58 @@ void Astronaut::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, 
     EnemyDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
     knockback.jump((position - Vec3{x, y, z}).normalized() * HIT_PUSH, {});
     ClientOnlyGuard guard;
-    if (!guard.bSkip)
-        shake = 1.0f;
+    if (guard.bSkip)
+        return;
+    shake = 1.0f;
+    if (!bKilled)
+        playGroupSoundAt(u"gromletPlucks", {x, y, z}, -0.25f, -0.1f);
+}
+
+void Astronaut::onDamageStageChanged()
+{
+    if (damageStage < 1 || !isFieldPresented())
+        return;
+    const StageBreak& piece = STAGE_BREAKS[std::min(damageStage, 4) - 1];
+    if (effects::highDetail())
+        effects::spawnEffect<DebrisBurst>(GameController::current()->upperEffects, piece.kind, piece.count,
+                                          local2world(piece.x, piece.y, 0), piece.spray, true, 1.0, 0.0);
+    if (piece.bGroup)
+        playGroupSoundAt(piece.sound, position, 0, 0);
+    else
+        playSoundAt(piece.sound, position, 0, 0);
+}
+
+void Astronaut::local_onDeath(OxaBase* killer)
+{
+    EnemyDamageStage::local_onDeath(killer);
+    if (isFieldPresented())
+        showDeath();
+}
+
+void Astronaut::showDeath()
+{
+    OxaBase* list = GameController::current()->upperEffects;
+    effects::spawnEffect<FireballBurst>(list, effects::FrameList(u"debrisPanel"), 5, position,
+                                        Spray{PI / 2, 3 * PI / 2, 100, 300, 0.35f, 0.75f}, 0, 1.5, 0.25);
+    if (effects::highDetail()) {
+        for (int i = 0; i < 5; ++i) {
+            const float distance = 50 + 50 * effects::randomUnit();
+            effects::spawnEffect<FeatherSprite>(list, 3, position, 2 * PI * effects::randomUnit(), distance);
+        }
+    }
+    playSoundAt(u"explosionMedium", position, 0, 0);
+    shakeField(0.05f, 1.0);
+}
+
+// Every peer makes the same bolt in step: the direction comes from the
+// shared generator.
+void Astronaut::local_attack(float x, float y, FlatZ z, int32_t)
+{
+    auto* bolt = new BulletBolt3Yellow;
+    GameController::registerNew(bolt);
+    bolt->rpc_local_fire(x, y, z, THEROLE->netRandom.getF(2 * std::numbers::pi_v<float>), BOLT_SPEED);
+    bolt->rpc_local_netPostReplicate();
+    bolt->rpc_local_netPostInitialState();
+    GameController::current()->enemyShots->rpc_local_addChild(bolt);
+    playSoundAt(u"zap8", {x, y, z}, 0, 0);
 }

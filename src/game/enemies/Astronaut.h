@@ -24,11 +24,20 @@ public:
     void local_construct() override;
     void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
     void updateDamageStageSkin() override;
+    void onDamageStageChanged() override;
+    void local_onDeath(OxaBase* killer) override;
+    // A bolt in a random direction; three make a burst.
+    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
     OXA_RPC(Astronaut, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Astronaut, local_onDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(Astronaut, local_onDeath, RPC::EVERY_PEER)
+    OXA_RPC(Astronaut, local_attack, RPC::EVERY_PEER)
+
+    static constexpr float BOLT_SPEED = 256.0f;
 
     Renderable body;
+    // Bendable strips; the first is mirrored, so that both wave alike.
+    std::array<Renderable, 2> arms;
     std::array<Renderable, 2> lowerParts;
     GromletEasing knockback{CURVE_QUADRATIC_OUT, 4.0f};
     // 1 after a hit, falling by 2 a second: the suit flails.
@@ -37,4 +46,6 @@ public:
 
 private:
     void swingParts(double time, double dt, float flap);
+    // A fireball of panels, feathers, a bang and a shaken screen.
+    void showDeath();
 };

@@ -9,7 +9,14 @@
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
 #include "game/core/Wave.h"
+#include "game/effects/BendSkin.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/ParticleBurst.h"
+#include "game/effects/ShardBurst.h"
+#include "game/enemies/FieldPresentation.h"
 #include "game/enemies/GromletBody.h"
+#include "game/weapons/BulletBolt.h"
+#include "game/weapons/Presentation.h"
 
 #include <numbers>
 
@@ -23,6 +30,8 @@ namespace {
 constexpr float HALF_PI = std::numbers::pi_v<float> / 2;
 constexpr uint32_t WEAK = DAMAGE_CRAZY;
 constexpr uint32_t RESISTS = DAMAGE_GLOP;
+// The bent strip's origin: its centre.
+constexpr int STRIP_CENTRE = 5;
 
 using V = Barrier::Variant;
 constexpr V A1{u"barrier", 0, 0.0f, 500, true, 10000, WEAK, RESISTS, 1.0f / 90, 3, {{{0, 2, 12}, {-22, 0, 12}, {22, 0, 12}}}};
@@ -100,16 +109,72 @@ void Barrier::tick(double time, double dt)
 void Barrier::updateDamageStageSkin()
 {
     const auto frame = size_t(frameBase + damageStage);
-    if (!sheet || frame >= sheet->skins.size() || sheet->skins[frame] == pSkin)
+    if (!sheet || frame >= sheet->skins.size())
+        return;
+    if (bend != 0) {
+        showOnStrip(sheet->skins[frame]);
+        return;
+    }
+    if (sheet->skins[frame] == pSkin)
         return;
     pSkin = sheet->skins[frame];
     updateVisuals();
 }
 
+void Barrier::showOnStrip(const Skin* frame)
+{
+    if (auto* strip = dynamic_cast<BendSkin*>(pSkin)) {
+        strip->setSourceSkin(frame);
+        return;
+    }
+    auto* strip = new BendSkin;
+    strip->setSourceSkin(frame);
+    strip->numSegments = effects::highDetail() ? 8 : 4;
+    strip->allocate();
+    strip->setBend(bend);
+    strip->setAnchor(STRIP_CENTRE);
+    pSkin = strip;
+    bOwnsSkin = true;
+    updateVisuals();
+}
+
+// The killing hit rings too.
+void Barrier::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+{
+    EnemyDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
+    playGroupSoundAt(u"impactIrons", {x, y, z}, hitPitch, hitPitch + 0.1f);
+}
+
+void Barrier::local_onDeath(OxaBase* killer)
+{
+    EnemyDamageStage::local_onDeath(killer);
+    if (isFieldPresented())
+        showDeath();
+}
+
+void Barrier::showDeath()
+{
+    OxaBase* list = GameController::current()->upperEffects;
+    const float s = scale.x;
+    if (effects::highDetail())
+        effects::spawnEffect<ShardBurst>(list, effects::findSkin(u"sparkB:1"), 5, position,
+                                         Spray{0, effects::TWO_PI, 50 * s, 300 * s, 0.5f, 1.0f}, 4.0);
+    effects::spawnEffect<ExplosionBurst>(list, 8, position, Cone{10 * s, 75 * s, 0, effects::TWO_PI}, 0.75f * s,
+                                         1.5f * s, 0xFFFF8000, 1.5, 2.0);
+    playSoundAt(u"explosionMedium", position, 0, 0);
+}
+
 void Barrier::local_vanish()
 {
-    if (Wave* wave = GameController::current()->currentWave)
+    GameController& game = *GameController::current();
+    if (Wave* wave = game.currentWave)
         wave->bCleanSweepSpoiled = true;
+    if (!isFieldPresented())
+        return;
+    effects::spawnEffect<SmokeBurst>(game.upperEffects, 5, position,
+                                     Cone{0.5f * boundsRadius, 1.5f * boundsRadius, 0, effects::TWO_PI},
+                                     0.5f * game.zoom, game.zoom, 0xFFFFFFFF, 2.0, 4.0);
+    playWeaponSound(u"vanish", 1.0f);
 }
 
 void Barrier::netSerializeContents(Packet& packet)
@@ -138,7 +203,35 @@ void Barrier::netSerializeContents(Packet& packet)
 KESTROV_BARRIER_VARIANT(BarrierA1, 0xE6074DD9, 0x5DA6F701, A1)
 KESTROV_BARRIER_VARIANT(BarrierA2, 0xE6074DDA, 0xE303AC42, A2)
 KESTROV_BARRIER_VARIANT(BarrierA3, 0xE6074DDB, 0x68606183, A3)
-KESTROV_BARRIER_VARIANT(BarrierAppleCore, 0xDDE18B02, 0x75B2F2EA, APPLE_CORE)
 KESTROV_BARRIER_VARIANT(BarrierB1, 0xE6074DFA, 0x8E9A5462, B1)
 KESTROV_BARRIER_VARIANT(BarrierB2, 0xE6074DFB, 0x13F709A3, B2)
 KESTROV_BARRIER_VARIANT(BarrierC1, 0xE6074E1B, 0xBF8DB1C3, C1)
+
+OXA_REGISTER_CLASS_ID(BarrierAppleCore, 0xDDE18B02, Barrier);
+OXA_REGISTER_RPC(BarrierAppleCore, local_construct, 0x75B2F2EA);
+OXA_REGISTER_RPC(BarrierAppleCore, local_attack, 0x3412697D);
+
+BarrierAppleCore::BarrierAppleCore() : Barrier(&APPLE_CORE)
+{
+    attackIntervalMin = 3.0;
+    attackIntervalMax = 7.0;
+}
+
+void BarrierAppleCore::local_construct(OxaBase* newLink, float healthFactor, float newScale, float newBend,
+                                       float newRotOffset)
+{
+    Barrier::local_construct(newLink, healthFactor, newScale, newBend, newRotOffset);
+    createCircles();
+}
+
+// Every peer makes the same bolt in step.
+void BarrierAppleCore::local_attack(float x, float y, FlatZ z, int32_t)
+{
+    auto* bolt = new BulletBolt4Red;
+    GameController::registerNew(bolt);
+    bolt->rpc_local_fire(x, y, z, std::numbers::pi_v<float>, BOLT_SPEED);
+    bolt->rpc_local_netPostReplicate();
+    bolt->rpc_local_netPostInitialState();
+    GameController::current()->enemyShots->rpc_local_addChild(bolt);
+    playSoundAt(u"zap4", {x, y, z}, 0, 0);
+}

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+class Skin;
 class Texture;
 
 // An armoured plate that the barrier waves fly across the field: three
@@ -40,6 +41,8 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void local_vanish() override;
+    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDeath(OxaBase* killer) override;
     void updateDamageStageSkin() override;
 
     // The variants send it with their own classes.
@@ -67,6 +70,10 @@ protected:
 
 private:
     void applyVariant();
+    // A bent barrier shows its frame on a strip bent through its arc.
+    void showOnStrip(const Skin* frame);
+    // Shards, an explosion and a bang.
+    void showDeath();
 };
 
 // Declares a barrier variant with its own construction call.
@@ -83,9 +90,24 @@ private:
 KESTROV_BARRIER_VARIANT(BarrierA1)
 KESTROV_BARRIER_VARIANT(BarrierA2)
 KESTROV_BARRIER_VARIANT(BarrierA3)
-KESTROV_BARRIER_VARIANT(BarrierAppleCore)
 KESTROV_BARRIER_VARIANT(BarrierB1)
 KESTROV_BARRIER_VARIANT(BarrierB2)
 KESTROV_BARRIER_VARIANT(BarrierC1)
 
 #undef KESTROV_BARRIER_VARIANT
+
+// The core of a giant apple, the one barrier that shoots: a red bolt to the
+// left every 3 to 7 seconds.
+class BarrierAppleCore : public Barrier {
+public:
+    OXA_DECLARE_CLASS()
+
+    static constexpr float BOLT_SPEED = 256.0f;
+
+    BarrierAppleCore();
+    void local_construct(OxaBase* newLink, float healthFactor, float newScale, float newBend,
+                         float newRotOffset) override;
+    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    OXA_RPC(BarrierAppleCore, local_construct, RPC::EVERY_PEER)
+    OXA_RPC(BarrierAppleCore, local_attack, RPC::EVERY_PEER)
+};

@@ -2,6 +2,7 @@
 
 #include "engine/media/Skin.h"
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectRegistry.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
@@ -10,6 +11,7 @@
 #include "game/core/Navigator.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/ExpandingRing.h"
+#include "game/effects/ParticleBurst.h"
 #include "game/weapons/Presentation.h"
 #include "game/weapons/Shockwave.h"
 
@@ -29,6 +31,10 @@ void Bomb::local_construct(float newBlastRadius)
     Enemy::local_construct();
     blastRadius = newBlastRadius;
     rpc_local_setHealth(HEALTH, -1);
+    // A tilt within a quarter turn; it travels in the contents that peers
+    // compare, so it is shared.
+    rotation.z = THEROLE->netRandom.getF(1.0f) * effects::HALF_PI - effects::HALF_PI / 2;
+    updateVisuals();
     auto* circle = new CollisionCircle;
     GameController::registerNew(circle);
     circle->rpc_local_construct(static_cast<GameObject*>(this), 0.0f, 0.0f, RADIUS);
@@ -60,7 +66,21 @@ void Bomb::tick(double time, double dt)
         position = navigator->position;
         updateVisuals();
     }
+    sparkFuse(dt);
     Enemy::tick(time, dt);
+}
+
+// A glint flies off the tip of the fuse every twentieth of a second.
+void Bomb::sparkFuse(double dt)
+{
+    if (!weaponsPresented())
+        return;
+    sparkTimer += dt;
+    if (sparkTimer < SPARK_INTERVAL)
+        return;
+    sparkTimer = 0;
+    effects::spawnEffect<GlintBurst>(GameController::current()->middleEffects, 1, local2world(20, 5, 0),
+                                     Cone{5, 20, 0, effects::TWO_PI}, 0xFFFFFFFF, 2.0);
 }
 
 void Bomb::netSerializeContents(Packet& packet)

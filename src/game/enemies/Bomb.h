@@ -11,6 +11,7 @@ public:
     static constexpr int32_t HEALTH = 10;
     static constexpr int32_t POINTS = 10;
     static constexpr float RADIUS = 20.0f;
+    static constexpr double SPARK_INTERVAL = 0.05;
 
     Bomb();
 
@@ -24,4 +25,9 @@ public:
     OXA_RPC(Bomb, local_onDeath, RPC::EVERY_PEER)
 
     float blastRadius = 0;
+    // Seconds since the fuse last sparked, where the game is shown.
+    double sparkTimer = 0;
+
+private:
+    void sparkFuse(double dt);
 };

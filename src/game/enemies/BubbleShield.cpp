@@ -11,6 +11,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/Navigator.h"
 #include "game/core/PlayerObject.h"
+#include "game/enemies/FieldPresentation.h"
 #include "game/enemies/GromletBody.h"
 
 #include <cmath>
@@ -104,16 +105,27 @@ void BubbleShield::local_onStateChange()
     if (CollisionCircle* own = circle())
         own->rpc_local_setActive(bShown);
     bHidden = !bShown;
-    if (bShown)
+    if (bShown) {
         rpc_local_gotoState(int32_t(STATE_POPPED), showTime);
-    else
-        rpc_local_gotoState(int32_t(STATE_SHOWN), hideTime);
+        return;
+    }
+    playSoundAt(u"bubblePop", position, 0, 0.5f);
+    rpc_local_gotoState(int32_t(STATE_SHOWN), hideTime);
 }
 
-void BubbleShield::local_onZeroDamageTaken(OxaBase*, float, float, FlatZ)
+void BubbleShield::local_onZeroDamageTaken(OxaBase*, float x, float y, FlatZ z)
 {
     wobble.setValue(1.0f);
     wobble.setTarget(0.0f, 0.0f);
+    playSoundAt(u"bubbleGlop", {x, y, z}, 0, 1.0f);
+}
+
+// A popped bubble goes without a sound.
+void BubbleShield::local_onDeath(OxaBase* killer)
+{
+    Enemy::local_onDeath(killer);
+    if (state == STATE_SHOWN)
+        playSoundAt(u"bubblePop", position, 0, 0.5f);
 }
 
 void BubbleShield::netPostReplicate()

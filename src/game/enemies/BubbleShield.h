@@ -24,6 +24,7 @@ public:
     void netPostReplicate() override;
     void local_onStateChange() override;
     void local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z) override;
+    void local_onDeath(OxaBase* killer) override;
 
     virtual void local_construct(OxaBase* newShielded, OxaBase* newPartner, float radius, double startDelay,
                                  double newShowTime, double newHideTime);

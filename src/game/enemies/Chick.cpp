@@ -1,12 +1,17 @@
 #include "game/enemies/Chick.h"
 
+#include "engine/base/EngineCore.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/ParticleBurst.h"
+#include "game/effects/SpriteEffects.h"
 #include "game/enemies/EngineFraction.h"
+#include "game/enemies/FieldPresentation.h"
 #include "game/weapons/BulletDroppings.h"
 
 #include <algorithm>
@@ -78,6 +83,26 @@ void Chick::local_onDamageTaken(OxaBase*, float x, float y, FlatZ z, bool bKille
         knockback.jump((position - Vec3{x, y, z}).normalized() * HIT_PUSH, {});
 }
 
+void Chick::local_onDeath(OxaBase* killer)
+{
+    Enemy::local_onDeath(killer);
+    if (isFieldPresented())
+        showDeath();
+}
+
+void Chick::showDeath()
+{
+    OxaBase* list = GameController::current()->upperEffects;
+    effects::spawnEffect<ParticleBurst>(list, 4, position, Cone{5, 25, 0, effects::TWO_PI}, 0.5f, 1.0f, 0xFFFFDB6A,
+                                        effects::FrameList(u"smoke"), 2.0, 3.0);
+    if (effects::highDetail() && oxaRandom() % 5 == 0) {
+        const float distance = 25 + 25 * effects::randomUnit();
+        effects::spawnEffect<FeatherSprite>(list, FeatherSprite::KIND_GOLDEN, position,
+                                            effects::TWO_PI * effects::randomUnit(), distance);
+    }
+    playGroupSoundAt(u"chickDies", position, 0, 0.2f);
+}
+
 void Chick::local_attack(float x, float y, FlatZ z, int32_t)
 {
     GameController& game = *GameController::current();
@@ -89,6 +114,7 @@ void Chick::local_attack(float x, float y, FlatZ z, int32_t)
     droppings->rpc_local_netPostReplicate();
     droppings->rpc_local_netPostInitialState();
     game.enemyShots->rpc_local_addChild(droppings);
+    playSoundAt(u"droppingsSound", {x, y, z}, 0, 0.25f);
 }
 
 void ChickMinion::netPostReplicate()

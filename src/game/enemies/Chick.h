@@ -19,6 +19,7 @@ public:
     void netPostReplicate() override;
     void local_construct() override;
     void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDeath(OxaBase* killer) override;
     void local_attack(float x, float y, FlatZ z, int32_t kind) override;
     OXA_RPC(Chick, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Chick, local_onDamageTaken, RPC::EVERY_PEER)
@@ -29,8 +30,11 @@ public:
     float animSpeed = 3.0f;
     const Texture* sheet = nullptr;
     GromletEasing knockback{CURVE_QUADRATIC_OUT, 4.0f};
-    // Each peer flaps its own way.
     float animPhase = 0;
+
+private:
+    // A small yellow puff, now and then a feather, and a cheep.
+    void showDeath();
 };
 
 // A chick that a boss lays: worth a single point and no kill.

@@ -27,6 +27,8 @@ public:
     // A bouncing item that rises slower than this after a floor bounce
     // comes to rest and goes.
     static constexpr float REST_SPEED = 50.0f;
+    // The power level that earns "Max power!" when a catch reaches it.
+    static constexpr int32_t MAX_POWER_LEVEL = 20;
 
     Collectible();
 

@@ -3,7 +3,9 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/app/Stats.h"
+#include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/enemies/FieldPresentation.h"
 
 OXA_REGISTER_CLASS_ID(CollectibleAtom, 0xF87CD314, Collectible);
 OXA_REGISTER_RPC(CollectibleAtom, local_spawn, 0xDA4CE27C);
@@ -32,6 +34,8 @@ void CollectibleAtom::tick(double time, double dt)
     if (!THEROLE->isClient())
         return;
     animate(dt, frames);
+    if (const PlayerInfo* only = getRestrictedPlayer())
+        glow.color = PlayerInfo::playerID2color(only->playerID);
     glow.position = position;
     glow.updateVisuals();
 }
@@ -47,8 +51,14 @@ void CollectibleAtom::local_collect(CollisionCircle* circle)
 {
     Collectible::local_collect(circle);
     if (PlayerObject* ship = shipOf(circle)) {
+        PlayerInfo* player = playerOf(circle);
         const HeldWeapon held = heldWeapon(*ship);
-        ship->rpc_local_installWeapon(held.type, held.level + 1);
+        const int32_t level = held.level + 1;
+        ship->rpc_local_installWeapon(held.type, level);
+        player->rpc_local_giveBonus(int32_t(PlayerInfo::BONUS_FIREPOWER), level);
+        if (level == MAX_POWER_LEVEL)
+            player->rpc_local_giveBonus(int32_t(PlayerInfo::BONUS_MAX_POWER), 0);
+        playSoundAt(u"powerupWeaponSound", position, 0, 0);
     }
     if (!getRestrictedPlayer())
         ++waveStats().powerupsCollected;

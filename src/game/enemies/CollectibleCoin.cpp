@@ -2,6 +2,7 @@
 
 #include "engine/object/Packet.h"
 #include "game/app/Stats.h"
+#include "game/enemies/FieldPresentation.h"
 
 OXA_REGISTER_CLASS_ID(CollectibleCoin, 0xE75DF90B, Collectible);
 OXA_REGISTER_RPC(CollectibleCoin, local_spawn, 0x87F9A3B3);
@@ -47,7 +48,13 @@ void CollectibleCoin::netPostReplicate()
 
 void CollectibleCoin::local_collect(CollisionCircle* circle)
 {
-    Collectible::local_collect(circle);
+    collectCoin(*this, circle);
+}
+
+void CollectibleCoin::collectCoin(Collectible& coin, CollisionCircle* circle)
+{
+    coin.Collectible::local_collect(circle);
+    playSoundAt(u"coinSound", coin.position, 0, 0.3f);
     ++waveStats().coinsCollected;
 }
 

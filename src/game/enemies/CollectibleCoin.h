@@ -36,6 +36,8 @@ public:
 
     // The looks and value of a coin of the type: colour, points and scale.
     static void dress(Collectible& coin, const CoinType& kind);
+    // The catch of either coin: its points, its ring and the wave's count.
+    static void collectCoin(Collectible& coin, CollisionCircle* circle);
 
     int32_t type = TYPE_NONE;
     Texture* frames = nullptr;

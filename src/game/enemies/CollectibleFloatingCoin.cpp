@@ -73,8 +73,7 @@ void CollectibleFloatingCoin::netPostReplicate()
 
 void CollectibleFloatingCoin::local_collect(CollisionCircle* circle)
 {
-    Collectible::local_collect(circle);
-    ++waveStats().coinsCollected;
+    CollectibleCoin::collectCoin(*this, circle);
 }
 
 void CollectibleFloatingCoin::netSerializeContents(Packet& packet)

@@ -4,6 +4,8 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/app/Stats.h"
+#include "game/core/PlayerInfo.h"
+#include "game/enemies/FieldPresentation.h"
 
 #include <numbers>
 
@@ -54,7 +56,24 @@ void CollectibleFood::netPostReplicate()
 void CollectibleFood::local_collect(CollisionCircle* circle)
 {
     Collectible::local_collect(circle);
+    if (PlayerInfo* player = playerOf(circle)) {
+        player->rpc_local_setFood(player->food + units);
+        if (type == TYPE_FEAST)
+            player->rpc_local_giveBonus(int32_t(PlayerInfo::BONUS_SUPER_SIZE), 0);
+    }
+    if (circle)
+        playMunch(circle->centre);
     waveStats().foodCollected += units;
+}
+
+void CollectibleFood::playMunch(const Vec3& at) const
+{
+    if (type == 1 || type == TYPE_FEAST)
+        playSoundAt(u"eatHuge", at, 0, 0.1f);
+    else if (type > 5)
+        playGroupSoundAt(u"eatLarges", at, 0, 0.1f);
+    else
+        playGroupSoundAt(u"eatSmalls", at, 0, 0.1f);
 }
 
 void CollectibleFood::netSerializeContents(Packet& packet)

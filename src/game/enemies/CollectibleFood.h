@@ -38,6 +38,9 @@ public:
     OXA_RPC(CollectibleFood, local_setMotion, RPC::EVERY_PEER)
     OXA_RPC(CollectibleFood, local_collect, RPC::EVERY_PEER)
 
+    // The bite's sound by the size of the item.
+    void playMunch(const Vec3& at) const;
+
     int32_t units = 0;
     int32_t type = TYPE_NONE;
     // Radians per second.

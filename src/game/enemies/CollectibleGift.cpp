@@ -4,7 +4,9 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/app/Stats.h"
+#include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/enemies/FieldPresentation.h"
 
 OXA_REGISTER_CLASS_ID(CollectibleGift, 0xE76010AC, Collectible);
 OXA_REGISTER_RPC(CollectibleGift, local_spawn, 0x26127894);
@@ -57,9 +59,14 @@ void CollectibleGift::local_collect(CollisionCircle* circle)
 {
     Collectible::local_collect(circle);
     if (PlayerObject* ship = shipOf(circle)) {
+        PlayerInfo* player = playerOf(circle);
         const HeldWeapon held = heldWeapon(*ship);
         const int32_t level = held.type == type ? held.level + 1 : held.level;
+        if (held.type == type && level == MAX_POWER_LEVEL)
+            player->rpc_local_giveBonus(int32_t(PlayerInfo::BONUS_MAX_POWER), 0);
         ship->rpc_local_installWeapon(type, level);
+        player->rpc_local_giveBonus(int32_t(PlayerInfo::BONUS_WEAPON_SWITCH), type);
+        playSoundAt(u"switchWeaponSound", position, 0, 0);
     }
     ++waveStats().powerupsCollected;
 }

@@ -2,7 +2,11 @@
 
 #include "engine/media/Texture.h"
 #include "engine/object/Packet.h"
+#include "game/app/ProfileData.h"
 #include "game/app/Stats.h"
+#include "game/core/GameController.h"
+#include "game/core/PlayerInfo.h"
+#include "game/weapons/Presentation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +22,12 @@ CollectibleKey::CollectibleKey()
     points = POINTS;
     frames = findSheet(u"key");
     phase = randomPhase();
-    showFrame(halo, findSheet(u"godcorona2"), 0);
-    halo.color = HALO_COLOUR;
-    halo.setScaleXY(HALO_SCALE);
+    const Texture* disc = findSheet(u"godcorona2");
+    if (!disc || disc->skins.empty())
+        return;
+    halo = std::make_unique<DiscSprite>(disc->skins.front(), 0.0f, HALO_WOBBLE);
+    halo->color = HALO_COLOUR;
+    halo->setScaleXY(HALO_SCALE);
 }
 
 void CollectibleKey::local_spawn(float x, float y, FlatZ z)
@@ -33,6 +40,8 @@ void CollectibleKey::local_spawn(float x, float y, FlatZ z)
 void CollectibleKey::tick(double time, double dt)
 {
     Collectible::tick(time, dt);
+    if (halo)
+        halo->tick(time, dt);
     phase = std::fmod(phase + float(dt), 1.0f);
     if (phase < 0)
         phase += 1;
@@ -45,17 +54,27 @@ void CollectibleKey::tick(double time, double dt)
 
 void CollectibleKey::render()
 {
-    halo.position = position;
-    halo.updateVisuals();
-    halo.render();
+    if (halo) {
+        halo->position = position;
+        halo->updateVisuals();
+        halo->render();
+    }
     GameObject::render();
 }
 
 void CollectibleKey::local_collect(CollisionCircle* circle)
 {
     Collectible::local_collect(circle);
-    if (playerOf(circle))
-        ++waveStats().keysCollected;
+    PlayerInfo* player = playerOf(circle);
+    if (!player)
+        return;
+    // The career counts the key on its collector's own machine only.
+    ProfileData* profile = GameController::hostProfile();
+    if (profile && player->isOwnedHere() && !player->bOutOfLives)
+        ++profile->keysCollected;
+    player->rpc_local_giveBonus(int32_t(PlayerInfo::BONUS_KEY_COLLECTED), profile ? profile->keysCollected : 0);
+    playWeaponSound(u"keyCollect", 1.0f);
+    ++waveStats().keysCollected;
 }
 
 void CollectibleKey::netSerializeContents(Packet& packet)

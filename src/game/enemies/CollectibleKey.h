@@ -2,7 +2,10 @@
 
 #include "game/enemies/Collectible.h"
 
+#include "game/effects/SpriteEffects.h"
+
 #include <cstdint>
+#include <memory>
 
 // The key that an enemy drops when it dies while it glows: many points and
 // a count in the player's career. Thrown out and bouncing like a coin, it
@@ -14,6 +17,7 @@ public:
     static constexpr int32_t POINTS = 11111;
     static constexpr uint32_t HALO_COLOUR = 0xFFFFFFA0;
     static constexpr float HALO_SCALE = 0.4f;
+    static constexpr double HALO_WOBBLE = 4.0;
 
     CollectibleKey();
 
@@ -28,5 +32,6 @@ public:
     OXA_RPC(CollectibleKey, local_collect, RPC::EVERY_PEER)
 
     Texture* frames = nullptr;
-    Renderable halo;
+    // Its rim wobbles; none without the game's pictures.
+    std::unique_ptr<DiscSprite> halo;
 };

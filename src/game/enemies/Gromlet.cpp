@@ -11,7 +11,11 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/Navigator.h"
 #include "game/core/PlayerObject.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/ParticleBurst.h"
+#include "game/effects/SpriteEffects.h"
 #include "game/enemies/EngineFraction.h"
+#include "game/enemies/FieldPresentation.h"
 #include "game/weapons/Egg.h"
 
 #include <algorithm>
@@ -214,10 +218,31 @@ void Gromlet::render()
     face.render();
 }
 
-void Gromlet::local_onDamageTaken(OxaBase*, float x, float y, FlatZ z, bool)
+void Gromlet::local_onDamageTaken(OxaBase*, float x, float y, FlatZ z, bool bKilled)
 {
     const Vec3 push = (position - Vec3{x, y, z}).normalized() * HIT_PUSH;
     knockback.jump(push, {});
+    if (!bKilled)
+        playGroupSoundAt(hitSounds, {x, y, z}, 0, 0.2f);
+}
+
+void Gromlet::local_onDeath(OxaBase* killer)
+{
+    Enemy::local_onDeath(killer);
+    if (isFieldPresented())
+        showDeath();
+}
+
+void Gromlet::showDeath()
+{
+    OxaBase* list = GameController::current()->upperEffects;
+    effects::spawnEffect<ParticleBurst>(list, 4, position, Cone{10, 50, 0, effects::TWO_PI}, 0.5f, 1.0f, 0xFFFFFFFF,
+                                        effects::FrameList(u"smoke"), 1.0, 2.0);
+    if (effects::highDetail()) {
+        const float distance = 25 + 25 * effects::randomUnit();
+        effects::spawnEffect<FeatherSprite>(list, 3, position, effects::TWO_PI * effects::randomUnit(), distance);
+    }
+    playGroupSoundAt(u"gromletDies", position, 0, 0.2f);
 }
 
 void Gromlet::local_attack(float x, float y, FlatZ z, int32_t)
@@ -230,6 +255,7 @@ void Gromlet::local_attack(float x, float y, FlatZ z, int32_t)
     egg->rpc_local_netPostReplicate();
     egg->rpc_local_netPostInitialState();
     GameController::current()->enemyShots->rpc_local_addChild(egg);
+    playSoundAt(u"eggDrop", {x, y, z}, -0.25f, 0.25f);
 }
 
 void Gromlet::netSerializeContents(Packet& packet)

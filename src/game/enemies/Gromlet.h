@@ -25,6 +25,7 @@ public:
     void netPostReplicate() override;
     void local_construct() override;
     void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDeath(OxaBase* killer) override;
     void local_attack(float x, float y, FlatZ z, int32_t kind) override;
 
     void local_setSkinStyle(int32_t style, int32_t frame);
@@ -52,6 +53,8 @@ public:
     int32_t pointsPerSystem = 100;
     float bodyScale = 1.0f;
     float animSpeed = 1.0f;
+    // The sound group that a hit plays.
+    const char16_t* hitSounds = u"gromletPlucks";
     const Texture* wingSheet = nullptr;
     const Texture* faceSheet = nullptr;
     int32_t lookMode = LOOK_AHEAD;
@@ -68,4 +71,6 @@ private:
     void tickLook(double time, double dt, int wingFrame);
     void chooseLookTarget(double time);
     static void showSkin(Renderable& layer, const Texture* sheet, int32_t frame);
+    // A puff of smoke, a feather and a squawk.
+    void showDeath();
 };

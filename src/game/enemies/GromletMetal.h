@@ -10,10 +10,21 @@ public:
 
     GromletMetal();
 
-    // Metal gromlets fire energy bolts instead of laying eggs; they hold
-    // their fire until the bolts exist.
-    void local_attack(float, float, FlatZ, int32_t) override {}
+    // Instead of laying eggs, the host fires an energy bolt at a random
+    // player, within a narrow cone below the gromlet.
+    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
     OXA_RPC(GromletMetal, local_attack, RPC::EVERY_PEER)
+
+    // Half the cone's opening: a bolt flies at most this far from straight
+    // down on the screen.
+    static constexpr float CONE_HALF_ANGLE = 0.3926991f;
+    static constexpr float BOLT_SPEED = 128.0f;
+    // The heading of a bolt from the point towards the target, kept within
+    // the cone below it when the view's angle is the one given.
+    static float boltHeading(const Vec3& from, const Vec3& target, float viewAngle);
+
+private:
+    void server_fireBolt(const Vec3& from);
 };
 
 // A metal gromlet that a boss launches: worth a single point and no kill.

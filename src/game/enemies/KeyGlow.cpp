@@ -13,14 +13,18 @@ OXA_REGISTER_RPC(KeyGlow, local_onStateChange, 0x80885149);
 
 KeyGlow::KeyGlow()
 {
-    halo.pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"godcorona2:0"));
-    halo.color = HALO_COLOUR;
-    halo.setScaleXY(0);
+    const auto* disc = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"godcorona2:0"));
+    if (!disc)
+        return;
+    haloWidth = disc->width;
+    halo = std::make_unique<DiscSprite>(disc, 0.0f, HALO_WOBBLE);
+    halo->color = HALO_COLOUR;
+    halo->setScaleXY(0);
 }
 
 void KeyGlow::local_setSize(float size)
 {
-    sizeFactor = halo.pSkin && halo.pSkin->width > 0 ? size / halo.pSkin->width : 0;
+    sizeFactor = haloWidth > 0 ? size / haloWidth : 0;
     rpc_local_gotoState(STATE_SHOWING, 0);
 }
 
@@ -60,15 +64,19 @@ void KeyGlow::tick(double time, double dt)
     GameObject::tick(time, dt);
     // Every peer fades the glow alike; only a peer that shows it scales it.
     alpha.advance(dt);
-    if (THEROLE->isClient())
-        halo.setScaleXY(alpha.value * sizeFactor);
+    if (!THEROLE->isClient() || !halo)
+        return;
+    halo->setScaleXY(alpha.value * sizeFactor);
+    halo->tick(time, dt);
 }
 
 void KeyGlow::render()
 {
-    halo.position = position;
-    halo.updateVisuals();
-    halo.render();
+    if (!halo)
+        return;
+    halo->position = position;
+    halo->updateVisuals();
+    halo->render();
 }
 
 void KeyGlow::netSerializeContents(Packet& packet)

@@ -2,8 +2,10 @@
 
 #include "game/core/GameObject.h"
 #include "game/effects/InterpolatedValue.h"
+#include "game/effects/SpriteEffects.h"
 
 #include <cstdint>
+#include <memory>
 
 // The halo around an enemy that drops a key when it dies now. It fades in,
 // shows for a while, fades out and then goes; the enemy keeps it at its own
@@ -22,6 +24,7 @@ public:
     static constexpr double FADE_SECONDS = 1.0;
     static constexpr float FADE_RATE = 2.0f;
     static constexpr uint32_t HALO_COLOUR = 0xFFFFFFA0;
+    static constexpr double HALO_WOBBLE = 4.0;
 
     KeyGlow();
 
@@ -38,5 +41,8 @@ public:
 
     float sizeFactor = 0;
     InterpolatedValue alpha{CURVE_QUADRATIC_OUT, FADE_RATE, false};
-    Renderable halo;
+    // Its rim wobbles; none without the game's pictures.
+    std::unique_ptr<DiscSprite> halo;
+    // The width of the halo's picture at scale 1.
+    float haloWidth = 0;
 };

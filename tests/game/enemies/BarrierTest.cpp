@@ -123,6 +123,28 @@ TEST(BarrierTest, HealthFollowsTheStarSystemAndTheFactor)
     }
 }
 
+// A variant's construction from a peer is taken only for a barrier of that
+// variant.
+TEST(BarrierTest, AVariantsConstructionIsRefusedForAnyOtherBarrier)
+{
+    EnemyScene scene;
+    RoleScope scope(scene.game.host());
+    Barrier plain;
+    BarrierA1 a1;
+    BarrierC1 c1;
+    BarrierAppleCore core;
+    const auto accepts = [](OxaBase& target) {
+        BarrierA1::RPC_local_construct call;
+        call.target = &target;
+        call.arguments = {static_cast<OxaBase*>(nullptr), 1.0f, 1.0f, 0.0f, 0.0f};
+        return call.isAcceptable();
+    };
+    EXPECT_TRUE(accepts(a1));
+    EXPECT_FALSE(accepts(plain));
+    EXPECT_FALSE(accepts(c1));
+    EXPECT_FALSE(accepts(core));
+}
+
 // A barrier tied to another object goes with it, worth nothing; one that
 // gets away spoils the clean sweep.
 TEST(BarrierTest, ABarrierGoesWithItsLinkAndSpoilsTheSweepWhenItGetsAway)
@@ -222,23 +244,36 @@ TEST(BubbleShieldTest, SwallowsShotsAndPopsInTurn)
 }
 
 // The last pop credits a random player's own ship, the same on every peer,
-// whatever other ships fly; it is worth nothing and no kill.
+// whatever other ships fly; it is worth nothing and no kill. With no ship
+// left to credit it credits nobody.
 TEST(BubbleShieldTest, TheLastPopComesWithItsEnemyOrPartnerWithOrWithoutAKiller)
 {
-    for (const bool bShip : {false, true}) {
+    enum class Ships { OWN, ANOTHER_TOO, NONE };
+    for (const Ships ships : {Ships::OWN, Ships::ANOTHER_TOO, Ships::NONE}) {
         for (const bool bPartnerDies : {false, true}) {
-            SCOPED_TRACE(std::string(bShip ? "another ship" : "no other ship") + (bPartnerDies ? ", partner" : ", enemy"));
+            const char* who = ships == Ships::OWN ? "own ships" : ships == Ships::NONE ? "no ship" : "another ship";
+            SCOPED_TRACE(std::string(who) + (bPartnerDies ? ", partner" : ", enemy"));
             EnemyScene scene;
             scene.runToFight();
-            if (bShip)
+            if (ships == Ships::ANOTHER_TOO)
                 scene.spawnShip(0, 0, -200, 0);
             std::vector<int> ownShips;
-            for (const PlayerInfo* player : HeadlessGame::rootOf(scene.game.host())->listPlayers())
-                ownShips.push_back(player->getShip()->objectUID);
+            for (PlayerInfo* player : HeadlessGame::rootOf(scene.game.host())->listPlayers()) {
+                PlayerObject* ship = player->getShip();
+                ownShips.push_back(ship->objectUID);
+                if (ships == Ships::NONE)
+                    scene.onHost([&] { ship->bDead = true; });
+            }
             ProbeEnemy* enemy = scene.spawnProbe(100, 0, 0);
             ProbeEnemy* partner = scene.spawnProbe(100, 100, 0);
             ProbeBubble* bubble = spawnBubble(scene, enemy, partner, 999, 999, 0);
             const int id = bubble->objectUID;
+            const std::vector<int32_t> scores = [&] {
+                std::vector<int32_t> all;
+                for (const PlayerInfo* player : HeadlessGame::rootOf(scene.game.host())->listPlayers())
+                    all.push_back(player->score);
+                return all;
+            }();
             scene.game.step(2 * FRAMES_PER_TICK);
             ProbeBubble::killers.clear();
             scene.onHost([&] { (bPartnerDies ? partner : enemy)->bDead = true; });
@@ -250,7 +285,14 @@ TEST(BubbleShieldTest, TheLastPopComesWithItsEnemyOrPartnerWithOrWithoutAKiller)
             }
             ASSERT_EQ(ProbeBubble::killers.size(), scene.game.peers().size());
             EXPECT_EQ(ProbeBubble::killers, std::vector<int>(scene.game.peers().size(), ProbeBubble::killers[0]));
-            EXPECT_THAT(ownShips, testing::Contains(ProbeBubble::killers[0]));
+            if (ships == Ships::NONE)
+                EXPECT_EQ(ProbeBubble::killers[0], 0);
+            else
+                EXPECT_THAT(ownShips, testing::Contains(ProbeBubble::killers[0]));
+            std::vector<int32_t> scoresAfter;
+            for (const PlayerInfo* player : HeadlessGame::rootOf(scene.game.host())->listPlayers())
+                scoresAfter.push_back(player->score);
+            EXPECT_EQ(scoresAfter, scores) << "a bubble is worth nothing";
         }
     }
 }

@@ -1,16 +1,24 @@
 #include "EnemyScene.h"
 
 #include "engine/object/Packet.h"
+#include "game/effects/BendSkin.h"
 #include "game/enemies/Astronaut.h"
+#include "game/enemies/Barrier.h"
+#include "game/enemies/CollectibleKey.h"
+#include "game/enemies/KeyGlow.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/GromletMetal.h"
+#include "game/weapons/BulletBolt.h"
 #include "game/weapons/BulletDroppings.h"
 #include "game/weapons/Egg.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
+#include <typeinfo>
 
 namespace {
 
@@ -150,6 +158,169 @@ TEST(BasicEnemiesTest, AttacksLayTheSameShotsOnEveryPeer)
             }
         }
     }
+}
+
+// The bolts of one attacker on a peer, in list order.
+template <class T>
+std::vector<T*> boltsOf(EnemyScene& scene, const NetRole& peer)
+{
+    std::vector<T*> bolts;
+    for (T* bolt : shotsOf<T>(scene, peer))
+        if (typeid(*bolt) == typeid(T))
+            bolts.push_back(bolt);
+    return bolts;
+}
+
+// Every client holds the host's bolts with their headings and speeds.
+template <class T>
+void expectSameBolts(EnemyScene& scene, const std::vector<T*>& hostBolts)
+{
+    for (int i = 0; i < scene.game.clientCount(); ++i) {
+        const std::vector<T*> bolts = boltsOf<T>(scene, scene.game.client(i));
+        ASSERT_EQ(bolts.size(), hostBolts.size());
+        for (size_t k = 0; k < bolts.size(); ++k) {
+            EXPECT_EQ(bolts[k]->objectUID, hostBolts[k]->objectUID);
+            EXPECT_EQ(bolts[k]->direction, hostBolts[k]->direction);
+            EXPECT_EQ(bolts[k]->speed, hostBolts[k]->speed);
+        }
+    }
+}
+
+// An astronaut's bolts fly each its own way, drawn from the shared
+// generator; the apple core's fly to the left; a metal gromlet's, made by
+// the host alone, keep within the cone below it. Every peer holds the same
+// bolts.
+TEST(BasicEnemiesTest, BoltAttacksAgreeOnEveryPeer)
+{
+    EnemyScene scene;
+    scene.runToFight();
+    Astronaut* astronaut = spawnEnemy<Astronaut>(scene, -200, 200);
+    GromletMetal* gromlet = spawnEnemy<GromletMetal>(scene, 0, 200);
+    BarrierAppleCore* core = nullptr;
+    scene.onHost([&] {
+        core = createRegistered<BarrierAppleCore>();
+        core->rpc_local_construct(static_cast<OxaBase*>(nullptr), 1.0f, 1.0f, 0.0f, 0.0f);
+        core->rpc_local_netPostReplicate();
+        core->rpc_local_netPostInitialState();
+        scene.hostController().enemies->rpc_local_addChild(core);
+        core->navigator->rpc_local_jumpTo(200.0f, 200.0f, 0.0f, static_cast<GameObject*>(nullptr));
+    });
+    scene.game.step(1 * FRAMES_PER_TICK);
+    scene.onHost([&] {
+        for (int i = 0; i < 3; ++i) {
+            astronaut->rpc_local_attack(-200.0f, 200.0f, FlatZ(), 0);
+            gromlet->rpc_local_attack(0.0f, 200.0f, FlatZ(), 0);
+            core->rpc_local_attack(200.0f, 200.0f, FlatZ(), 0);
+        }
+    });
+    ASSERT_EQ(scene.game.runInAgreement(2), "");
+
+    const auto yellow = boltsOf<BulletBolt3Yellow>(scene, scene.game.host());
+    ASSERT_EQ(yellow.size(), 3u);
+    EXPECT_NE(yellow[0]->direction, yellow[1]->direction);
+    EXPECT_EQ(yellow[0]->speed, Astronaut::BOLT_SPEED);
+    expectSameBolts(scene, yellow);
+
+    const auto red = boltsOf<BulletBolt4Red>(scene, scene.game.host());
+    ASSERT_EQ(red.size(), 3u);
+    for (const BulletBolt* bolt : red) {
+        EXPECT_NEAR(bolt->direction.x, -1, 1e-5);
+        EXPECT_NEAR(bolt->direction.y, 0, 1e-5);
+        EXPECT_EQ(bolt->speed, BarrierAppleCore::BOLT_SPEED);
+    }
+    expectSameBolts(scene, red);
+
+    const auto metal = boltsOf<BulletBolt4>(scene, scene.game.host());
+    ASSERT_EQ(metal.size(), 3u);
+    const float coneEdge = std::sin(GromletMetal::CONE_HALF_ANGLE);
+    for (const BulletBolt* bolt : metal) {
+        EXPECT_LE(std::fabs(bolt->direction.x), coneEdge + 1e-5f);
+        EXPECT_LT(bolt->direction.y, 0);
+        EXPECT_EQ(bolt->speed, GromletMetal::BOLT_SPEED);
+    }
+    expectSameBolts(scene, metal);
+}
+
+TEST(BasicEnemiesTest, AMetalGromletAimsWithinItsCone)
+{
+    constexpr float PI = std::numbers::pi_v<float>;
+    constexpr float DOWN = 3 * PI / 2;
+    constexpr float EDGE = GromletMetal::CONE_HALF_ANGLE;
+    const struct {
+        const char* name;
+        Vec3 target;
+        float viewAngle;
+        float heading;
+    } cases[] = {
+        {"straight below", {0, -100, 0}, PI / 2, DOWN},
+        {"a little to the right", {20, -100, 0}, PI / 2, float(std::atan2(-100.0, 20.0)) + 2 * PI},
+        {"far to the left", {-1000, -10, 0}, PI / 2, DOWN - EDGE},
+        {"far to the right", {1000, -10, 0}, PI / 2, DOWN + EDGE},
+        {"above, to the right", {100, 100, 0}, PI / 2, DOWN + EDGE},
+        {"a turned view", {100, 0, 0}, PI, 2 * PI},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(GromletMetal::boltHeading({}, c.target, c.viewAngle), c.heading, 1e-5) << c.name;
+}
+
+// The effects a peer holds in its topmost list.
+int effectsOf(EnemyScene& scene, const NetRole& peer)
+{
+    return scene.controllerOf(peer).upperEffects->countChildren();
+}
+
+// Where the game is shown, hits, stage changes and deaths leave their bursts
+// and the bent pieces bend; the host makes no effects.
+TEST(BasicEnemiesTest, HitsAndDeathsShowOnlyWhereTheGameIsShown)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::SOLO, .bFirstClientShows = true});
+    scene.runToFight();
+    const NetRole& shown = scene.game.client(0);
+    std::vector<Enemy*> enemies{spawnEnemy<Gromlet>(scene, -200, 200), spawnEnemy<GromletMetal>(scene, -100, 200),
+                                spawnEnemy<Chick>(scene, 0, 200), spawnEnemy<Astronaut>(scene, 100, 200)};
+    scene.onHost([&] {
+        auto* barrier = createRegistered<BarrierA1>();
+        barrier->rpc_local_construct(static_cast<OxaBase*>(nullptr), 1.0f, 1.0f, 0.5f, 0.0f);
+        barrier->rpc_local_netPostReplicate();
+        barrier->rpc_local_netPostInitialState();
+        scene.hostController().enemies->rpc_local_addChild(barrier);
+        barrier->navigator->rpc_local_jumpTo(200.0f, 200.0f, 0.0f, static_cast<GameObject*>(nullptr));
+        enemies.push_back(barrier);
+    });
+    CollectibleKey* key = scene.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(0.0f, 300.0f, FlatZ()); });
+    scene.onHost([&] { enemies[0]->rpc_local_createKeyGlow(); });
+    scene.game.step(2 * FRAMES_PER_TICK);
+    const auto* glow = dynamic_cast<const KeyGlow*>(shown.findObject(enemies[0]->getKeyGlow()->objectUID));
+    ASSERT_NE(glow, nullptr);
+    EXPECT_NE(glow->halo, nullptr) << "the glow's halo wobbles where it is shown";
+    const auto* shownKey = dynamic_cast<const CollectibleKey*>(shown.findObject(key->objectUID));
+    ASSERT_NE(shownKey, nullptr);
+    EXPECT_NE(shownKey->halo, nullptr);
+    const auto* bent = dynamic_cast<const Barrier*>(shown.findObject(enemies.back()->objectUID));
+    ASSERT_NE(bent, nullptr);
+    EXPECT_NE(dynamic_cast<const BendSkin*>(bent->pSkin), nullptr) << "a bent barrier stands on a bent strip";
+    const auto* astronaut = dynamic_cast<const Astronaut*>(shown.findObject(enemies[3]->objectUID));
+    ASSERT_NE(astronaut, nullptr);
+    EXPECT_NE(dynamic_cast<const BendSkin*>(astronaut->arms[0].pSkin), nullptr);
+
+    for (Enemy* enemy : enemies) {
+        SCOPED_TRACE(typeid(*enemy).name());
+        for (int frame = 0; frame < 5 * 60 && effectsOf(scene, shown) > 0; ++frame)
+            scene.game.step();
+        ASSERT_EQ(effectsOf(scene, shown), 0);
+        const int id = enemy->objectUID;
+        for (int hit = 0; hit < 20 && scene.game.host().findObject(id); ++hit) {
+            scene.onHost([&] {
+                auto* circle = static_cast<CollisionCircle*>(enemy->circles.firstChild);
+                circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 1000, int32_t(DAMAGE_SHOT),
+                                             enemy->position.x, enemy->position.y - 10);
+            });
+            scene.game.step(FRAMES_PER_TICK);
+        }
+        EXPECT_EQ(scene.game.host().findObject(id), nullptr);
+        EXPECT_GT(effectsOf(scene, shown), 0);
+    }
+    EXPECT_EQ(effectsOf(scene, scene.game.host()), 0);
 }
 
 // A style from a peer outside the table is refused, in the call and in the

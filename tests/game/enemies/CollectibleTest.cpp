@@ -7,6 +7,7 @@
 #include "game/enemies/CollectibleFood.h"
 #include "game/enemies/CollectibleGift.h"
 #include "game/enemies/CollectibleKey.h"
+#include "game/app/ProfileData.h"
 #include "game/weapons/Weapon.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,17 @@ namespace {
 
 constexpr int32_t START_LEVEL = 5;
 
-// What one caught item of a kind does: its points, the change of the
-// catching ship's power level and of the wave's record.
+// What one caught item of a kind does: the catcher's score, the change of
+// the catching ship's power level, the player's food and the career's keys,
+// and the wave's record.
 struct CatchCase {
     const char* name;
     std::function<Collectible*(EnemyScene&)> spawn;
-    int32_t points;
+    int32_t itemPoints;
+    int32_t score;
     int32_t levelChange;
+    int32_t food;
+    int32_t keys;
     std::function<void(Stats&)> record;
 };
 
@@ -49,12 +54,31 @@ std::vector<int32_t> levels(EnemyScene& scene, const PlayerObject& ship)
     return all;
 }
 
+// A counter of the player on every peer, the host first.
+std::vector<int32_t> counters(EnemyScene& scene, const PlayerInfo& player, int32_t PlayerInfo::*counter)
+{
+    std::vector<int32_t> all;
+    for (const NetRole* peer : scene.game.peers()) {
+        const auto* copy = dynamic_cast<const PlayerInfo*>(peer->findObject(player.objectUID));
+        all.push_back(copy ? copy->*counter : -99);
+    }
+    return all;
+}
+
+int32_t careerKeys()
+{
+    return GameController::hostProfile()->keysCollected;
+}
+
+// In table order on one ship, which flies gun 0 at level 5 until the gift
+// switches it to gun 3. A gift's and an atom's bonuses score: a weapon
+// switch to gun t (t + 1) * 1000, firepower at level L (L + 10) * 100.
 const CatchCase CATCH_CASES[] = {
     {"coin",
      [](EnemyScene& s) -> Collectible* {
          return s.spawnItem<CollectibleCoin>([](CollectibleCoin& c) { c.rpc_local_spawn(1, 0.0f, 0.0f, FlatZ()); });
      },
-     1000, 0,
+     1000, 1000, 0, 0, 0,
      [](Stats& r) {
          ++r.coinsSpawned;
          ++r.coinsCollected;
@@ -65,7 +89,7 @@ const CatchCase CATCH_CASES[] = {
              c.rpc_local_spawn(3, 0.0f, 0.0f, FlatZ(), 10.0f, 0.0f, FlatZ());
          });
      },
-     10000, 0,
+     10000, 10000, 0, 0, 0,
      [](Stats& r) {
          ++r.coinsSpawned;
          ++r.coinsCollected;
@@ -74,7 +98,7 @@ const CatchCase CATCH_CASES[] = {
      [](EnemyScene& s) -> Collectible* {
          return s.spawnItem<CollectibleFood>([](CollectibleFood& f) { f.rpc_local_spawn(9, 0.0f, 0.0f, FlatZ()); });
      },
-     12800, 0,
+     12800, 12800, 0, 5, 0,
      [](Stats& r) {
          r.foodSpawned += 5;
          r.foodCollected += 5;
@@ -83,7 +107,7 @@ const CatchCase CATCH_CASES[] = {
      [](EnemyScene& s) -> Collectible* {
          return s.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(0.0f, 0.0f, FlatZ()); });
      },
-     CollectibleKey::POINTS, 0,
+     CollectibleKey::POINTS, CollectibleKey::POINTS, 0, 0, 1,
      [](Stats& r) {
          ++r.keysSpawned;
          ++r.keysCollected;
@@ -92,7 +116,16 @@ const CatchCase CATCH_CASES[] = {
      [](EnemyScene& s) -> Collectible* {
          return s.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(3, 0.0f, 0.0f, FlatZ()); });
      },
-     0, 0,
+     0, 4000, 0, 0, 0,
+     [](Stats& r) {
+         ++r.powerupsSpawned;
+         ++r.powerupsCollected;
+     }},
+    {"gift of the held weapon gains a level",
+     [](EnemyScene& s) -> Collectible* {
+         return s.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(3, 0.0f, 0.0f, FlatZ()); });
+     },
+     0, 4000, 1, 0, 0,
      [](Stats& r) {
          ++r.powerupsSpawned;
          ++r.powerupsCollected;
@@ -102,7 +135,7 @@ const CatchCase CATCH_CASES[] = {
          return s.spawnItem<CollectibleAtom>(
              [](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), static_cast<PlayerInfo*>(nullptr)); });
      },
-     0, 1,
+     0, 1700, 1, 0, 0,
      [](Stats& r) {
          ++r.powerupsSpawned;
          ++r.powerupsCollected;
@@ -112,35 +145,81 @@ const CatchCase CATCH_CASES[] = {
          PlayerInfo* only = s.player(0);
          return s.spawnItem<CollectibleAtom>([only](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), only); });
      },
-     0, 1, [](Stats&) {}},
+     0, 1800, 1, 0, 0, [](Stats&) {}},
 };
 
-TEST(CollectibleTest, EachKindCaughtByAShipChangesItsWeaponAndTheWaveRecord)
+// The key counts once in the career, on its collector's own machine, though
+// every peer of the game runs in this one program.
+TEST(CollectibleTest, EachKindCaughtByAShipChangesScoreFoodWeaponPowerAndKeys)
 {
-    EnemyScene scene;
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bApplication = true});
     PlayerObject* ship = scene.spawnShip(0, 0, 0, START_LEVEL);
+    PlayerInfo& catcher = *scene.player(0);
     ASSERT_EQ(scene.game.runInAgreement(2), "");
     for (const CatchCase& c : CATCH_CASES) {
         SCOPED_TRACE(c.name);
         std::vector<Stats> expected = records(scene);
         for (Stats& r : expected) {
             c.record(r);
-            r.score += c.points;
+            r.score += c.score;
         }
-        const int32_t scoreBefore = scene.player(0)->score;
-        const std::vector<int32_t> levelsBefore = levels(scene, *ship);
+        const auto shifted = [](std::vector<int32_t> values, int32_t change) {
+            for (int32_t& value : values)
+                value += change;
+            return values;
+        };
+        const std::vector<int32_t> expectedScores = shifted(counters(scene, catcher, &PlayerInfo::score), c.score);
+        const std::vector<int32_t> expectedFood = shifted(counters(scene, catcher, &PlayerInfo::food), c.food);
+        const std::vector<int32_t> expectedLevels = shifted(levels(scene, *ship), c.levelChange);
+        const int32_t expectedKeys = careerKeys() + c.keys;
         Collectible* item = c.spawn(scene);
-        EXPECT_EQ(item->points, c.points);
+        EXPECT_EQ(item->points, c.itemPoints);
         const int itemId = item->objectUID;
         ASSERT_EQ(scene.game.runInAgreement(3), "");
         for (const NetRole* peer : scene.game.peers())
             EXPECT_EQ(peer->findObject(itemId), nullptr) << "a caught item goes";
         EXPECT_EQ(records(scene), expected);
-        std::vector<int32_t> expectedLevels = levelsBefore;
-        for (int32_t& level : expectedLevels)
-            level += c.levelChange;
         EXPECT_EQ(levels(scene, *ship), expectedLevels);
-        EXPECT_EQ(scene.player(0)->score, scoreBefore + c.points) << "the catcher scores the item's points";
+        EXPECT_EQ(counters(scene, catcher, &PlayerInfo::score), expectedScores);
+        EXPECT_EQ(counters(scene, catcher, &PlayerInfo::food), expectedFood);
+        EXPECT_EQ(careerKeys(), expectedKeys);
+    }
+}
+
+// Reaching level 20 by a catch earns "Max power!" on top; a catch beyond it
+// earns only its own bonus.
+TEST(CollectibleTest, ReachingTheTopPowerLevelEarnsMaxPower)
+{
+    constexpr int32_t MAX_POWER_POINTS = 100000;
+    const struct {
+        const char* name;
+        bool bGift;
+        int32_t gun;
+        int32_t startLevel;
+        int32_t level;
+        int32_t score;
+    } cases[] = {
+        {"gift of the held gun at 19", true, 0, 19, 20, MAX_POWER_POINTS + 1000},
+        {"gift of another gun at 19", true, 2, 19, 19, 3000},
+        {"atom at 19", false, 0, 19, 20, MAX_POWER_POINTS + 3000},
+        {"atom at 20", false, 0, 20, 21, 3100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyScene scene;
+        PlayerObject* ship = scene.spawnShip(0, 0, 0, c.startLevel);
+        ASSERT_EQ(scene.game.runInAgreement(2), "");
+        const int32_t scoreBefore = scene.player(0)->score;
+        const int32_t gun = c.gun;
+        if (c.bGift)
+            scene.spawnItem<CollectibleGift>([gun](CollectibleGift& g) { g.rpc_local_spawn(gun, 0.0f, 0.0f, FlatZ()); });
+        else
+            scene.spawnItem<CollectibleAtom>(
+                [](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), static_cast<PlayerInfo*>(nullptr)); });
+        ASSERT_EQ(scene.game.runInAgreement(3), "");
+        EXPECT_EQ(levels(scene, *ship), std::vector<int32_t>(scene.game.peers().size(), c.level));
+        EXPECT_EQ(counters(scene, *scene.player(0), &PlayerInfo::score),
+                  std::vector<int32_t>(scene.game.peers().size(), scoreBefore + c.score));
     }
 }
 
