@@ -5,6 +5,7 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
+#include "game/effects/EggBreakSprite.h"
 #include "game/weapons/BulletDroppings.h"
 #include "game/weapons/BulletLaunch.h"
 #include "game/weapons/BulletVexling.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -42,11 +44,21 @@ public:
 template <class Shot>
 std::vector<typename HitProbe<Shot>::Hit> HitProbe<Shot>::hits;
 
+// Notes also the peers on which it breaks.
 class ProbeEgg : public HitProbe<Egg> {
 public:
     OXA_DECLARE_CLASS()
+
+    void local_break() override
+    {
+        HitProbe<Egg>::local_break();
+        breaks.push_back(THEROLE);
+    }
+
+    static std::vector<const ObjectRegistry*> breaks;
 };
 OXA_REGISTER_CLASS(ProbeEgg, Egg);
+std::vector<const ObjectRegistry*> ProbeEgg::breaks;
 
 class ProbeDroppings : public HitProbe<BulletDroppings> {
 public:
@@ -135,6 +147,7 @@ protected:
     {
         scene.runToFight();
         ProbeEgg::hits.clear();
+        ProbeEgg::breaks.clear();
         ProbeDroppings::hits.clear();
         ProbeVexlingShot::hits.clear();
         ProbeLaunchChick::hits.clear();
@@ -167,6 +180,8 @@ TEST_F(EnemyShotsTest, AnEggFliesStraightAndBreaksOnTheGroundLine)
     scene.game.step(2 * FRAMES_PER_TICK);
     EXPECT_TRUE(goneEverywhere(scene, id));
     EXPECT_TRUE(ProbeEgg::hits.empty());
+    EXPECT_EQ(ProbeEgg::breaks.size(), size_t(scene.game.clientCount())) << "once on each client";
+    EXPECT_EQ(std::count(ProbeEgg::breaks.begin(), ProbeEgg::breaks.end(), &scene.game.host()), 0);
 
     ProbeEgg* low = layEgg(scene, 0, groundLine() - Egg::GROUND_SPREAD - 1, DOWN, 10);
     const int lowId = low->objectUID;
@@ -210,6 +225,30 @@ TEST_F(EnemyShotsTest, AnEggThatLeavesTheViewIsRemovedWithoutAHit)
     scene.game.step(2 * FRAMES_PER_TICK);
     EXPECT_TRUE(goneEverywhere(scene, id));
     EXPECT_TRUE(ProbeEgg::hits.empty());
+    EXPECT_TRUE(ProbeEgg::breaks.empty()) << "it leaves without a splat";
+}
+
+// Only a client that shows the game makes the splat; the host never runs
+// the break, a headless client runs it and shows nothing.
+TEST(EggBreakTest, AnEggSplatsOnTheDisplayingPeerOnly)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    scene.runToFight();
+    ProbeEgg::breaks.clear();
+    const auto splats = [&](NetRole& peer) {
+        int count = 0;
+        for (const BasicLink* link = scene.controllerOf(peer).lowerEffects->firstChild; link; link = link->next)
+            count += dynamic_cast<const EggBreakSprite*>(static_cast<const OxaBase*>(link)) ? 1 : 0;
+        return count;
+    };
+    const float below = scene.hostController().playRect[3];
+    layEgg(scene, 0, below, DOWN, 10);
+    scene.game.step(2 * FRAMES_PER_TICK);
+    EXPECT_EQ(splats(scene.game.host()), 0);
+    EXPECT_EQ(splats(scene.game.client(0)), 1);
+    EXPECT_EQ(splats(scene.game.client(1)), 0);
+    EXPECT_EQ(ProbeEgg::breaks.size(), 2u);
+    EXPECT_EQ(std::count(ProbeEgg::breaks.begin(), ProbeEgg::breaks.end(), &scene.game.host()), 0);
 }
 
 TEST(EggTest, TheLayingFlagsPickTheFrame)
