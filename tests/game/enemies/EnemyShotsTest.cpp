@@ -6,6 +6,7 @@
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
 #include "game/effects/EggBreakSprite.h"
+#include "game/weapons/BulletBossVexlingChunk.h"
 #include "game/weapons/BulletDroppings.h"
 #include "game/weapons/BulletLaunch.h"
 #include "game/weapons/BulletVexling.h"
@@ -347,6 +348,37 @@ TEST_F(EnemyShotsTest, ThrownFoodCrossesTheFieldBeforeItGoes)
     dish.netSerializeContents(packet);
     packet.rewindToRead();
     BulletLaunchFood copy;
+    copy.netSerializeContents(packet);
+    EXPECT_TRUE(packet.isFailed());
+    EXPECT_EQ(copy.frameIndex, 0);
+}
+
+// A chunk of the alien boss flies straight and turns a radian a second on
+// every peer; a picture outside the boss's sheet is refused.
+TEST_F(EnemyShotsTest, ABossChunkFliesAndTurns)
+{
+    auto* chunk = launch<BulletBossVexlingChunk>(
+        scene, [](BulletBossVexlingChunk& c) { c.rpc_local_fire(4, -100.0f, 100.0f, FlatZ(), 0.0f, 60.0f); });
+    EXPECT_EQ(chunk->frameIndex, 4);
+    for (int frame = 0; frame < 60; ++frame)
+        ASSERT_EQ(scene.game.stepAndCompare(), "");
+    EXPECT_NEAR(chunk->position.x, -40, 0.5f);
+    EXPECT_NEAR(chunk->position.y, 100, 0.5f);
+    EXPECT_NEAR(chunk->rotation.z, 1.0f, 0.02f);
+
+    RoleScope scope(scene.game.host());
+    BulletBossVexlingChunk piece;
+    for (int32_t frame : {-1, BulletBossVexlingChunk::FRAMES}) {
+        BulletBossVexlingChunk::RPC_local_fire call;
+        call.target = &piece;
+        call.arguments = {frame, 0.0f, 0.0f, FlatZ(), 0.0f, 0.0f};
+        EXPECT_FALSE(call.isAcceptable()) << frame;
+    }
+    piece.frameIndex = BulletBossVexlingChunk::FRAMES;
+    Packet packet(Packet::FLAG_NETWORK);
+    piece.netSerializeContents(packet);
+    packet.rewindToRead();
+    BulletBossVexlingChunk copy;
     copy.netSerializeContents(packet);
     EXPECT_TRUE(packet.isFailed());
     EXPECT_EQ(copy.frameIndex, 0);

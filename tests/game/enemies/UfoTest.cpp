@@ -9,6 +9,8 @@
 #include "game/enemies/SupernovaChunk.h"
 #include "game/enemies/UfoSaucer.h"
 #include "game/enemies/UfoSaucerWreck.h"
+#include "game/weapons/BulletBeam.h"
+#include "game/weapons/BulletBolt.h"
 #include "game/weapons/Egg.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +158,64 @@ TEST_F(UfoTest, EachPilotHasItsHealthAndAttackTimer)
         scene.onHost([&] { saucer->bDead = true; });
     }
     setPlanet(0);
+}
+
+// The chick fires two bolts 22.5 degrees apart about straight down, the
+// gromlet lays a plain egg from beside the line to a player's ship, and the
+// alien's wave calls its beam after a warning that only the screens show.
+TEST_F(UfoTest, EachPilotAttacksItsOwnWay)
+{
+    GameController& host = scene.hostController();
+    const auto newShots = [&](size_t before) {
+        std::vector<GameObject*> shots = listed<GameObject>(host.enemyShots);
+        return std::vector<GameObject*>(shots.begin() + long(before), shots.end());
+    };
+    const auto attack = [&](auto& saucer, int32_t kind) {
+        const size_t before = listed<GameObject>(host.enemyShots).size();
+        scene.onHost([&] { saucer.rpc_local_attack(saucer.position.x, saucer.position.y, FlatZ(), kind); });
+        stepInAgreement(FRAMES_PER_TICK);
+        return newShots(before);
+    };
+
+    auto* chick = spawnAt<UfoSaucerChickPassive>(scene, 0, 150);
+    scene.game.step(FRAMES_PER_TICK);
+    const std::vector<GameObject*> bolts = attack(*chick, 0);
+    ASSERT_EQ(bolts.size(), 2u);
+    const float down = host.viewAngle + PI;
+    for (size_t i = 0; i < 2; ++i) {
+        auto* bolt = dynamic_cast<BulletBolt1Cyan*>(bolts[i]);
+        ASSERT_NE(bolt, nullptr);
+        EXPECT_NEAR(bolt->angle, down + (i == 0 ? -PI / 16 : PI / 16), 0.002f);
+        EXPECT_NEAR(bolt->speed, 150 * host.zoom, 0.5f);
+    }
+    EXPECT_TRUE(attack(*chick, 1).empty()) << "only its own kind fires";
+
+    auto* gromlet = spawnAt<UfoSaucerGromlet>(scene, -50, 150);
+    scene.game.step(FRAMES_PER_TICK);
+    const std::vector<GameObject*> eggs = attack(*gromlet, 0);
+    ASSERT_EQ(eggs.size(), 1u);
+    auto* egg = dynamic_cast<Egg*>(eggs[0]);
+    ASSERT_NE(egg, nullptr);
+    EXPECT_NEAR(egg->velocity.length(), UfoSaucerGromlet::EGG_SPEED, 0.5f);
+    const Vec3 toStart = egg->position - gromlet->position;
+    const Vec3 across{-std::sin(egg->angle), std::cos(egg->angle), 0};
+    EXPECT_LE(std::fabs(toStart.x * across.x + toStart.y * across.y), UfoSaucerGromlet::EGG_SCATTER + 1);
+    bool bAimed = false;
+    for (const PlayerInfo* player : HeadlessGame::rootOf(scene.game.host())->listPlayers()) {
+        const PlayerObject* ship = player->getShip();
+        if (!ship)
+            continue;
+        const float toward = std::atan2(ship->position.y - egg->position.y, ship->position.x - egg->position.x);
+        bAimed = bAimed || std::fabs(toward - egg->angle) < 0.2f;
+    }
+    EXPECT_TRUE(bAimed) << "at one of the ships";
+
+    auto* alien = spawnAt<UfoSaucerAlien>(scene, 50, 150);
+    scene.game.step(FRAMES_PER_TICK);
+    EXPECT_TRUE(attack(*alien, UfoSaucerAlien::ATTACK_WARNING).empty()) << "the warning is a look only";
+    const std::vector<GameObject*> beams = attack(*alien, UfoSaucerAlien::ATTACK_BEAM);
+    ASSERT_EQ(beams.size(), 1u);
+    EXPECT_NE(dynamic_cast<BulletTaperBlue*>(beams[0]), nullptr);
 }
 
 // Shot down, a saucer leaves its wreck; the chick and the gromlet bail out
