@@ -5,6 +5,9 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
+#include "game/app/GameGlobal.h"
+#include "game/effects/ParticleBurst.h"
+#include "game/effects/SpriteEffects.h"
 #include "game/effects/EggBreakSprite.h"
 #include "game/weapons/BulletBossVexlingChunk.h"
 #include "game/weapons/BulletDroppings.h"
@@ -382,6 +385,38 @@ TEST_F(EnemyShotsTest, ABossChunkFliesAndTurns)
     copy.netSerializeContents(packet);
     EXPECT_TRUE(packet.isFailed());
     EXPECT_EQ(copy.frameIndex, 0);
+}
+
+// At High detail the screen that shows the game trails squares behind a
+// boss chunk and feathers behind a thrown chick, which tumbles there alone:
+// the rotation every peer holds stays the launch's.
+TEST(EnemyShotShowTest, TrailsAndTumblingShowOnTheScreenOnly)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    GLOBAL->configuration.detail = 1;
+    scene.runToFight();
+    const auto effectsOf = [&](NetRole& peer, auto* kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        size_t found = 0;
+        for (const BasicLink* link = scene.controllerOf(peer).lowerEffects->firstChild; link; link = link->next)
+            found += dynamic_cast<const Kind*>(static_cast<const OxaBase*>(link)) ? 1 : 0;
+        return found;
+    };
+    launch<BulletBossVexlingChunk>(
+        scene, [](BulletBossVexlingChunk& c) { c.rpc_local_fire(2, -300.0f, 150.0f, FlatZ(), 0.0f, 60.0f); });
+    auto* chick = launch<BulletLaunchChick>(
+        scene, [](BulletLaunchChick& c) { c.rpc_local_fire(300.0f, 150.0f, FlatZ(), UP + 0.5f, 20.0f); });
+    for (int frame = 0; frame < 3 * 60; ++frame)
+        ASSERT_EQ(scene.game.stepAndCompare(), "");
+    NetRole& shows = scene.game.client(0);
+    EXPECT_GT(effectsOf(shows, (ParticleBurst*)nullptr), 10u);
+    EXPECT_GT(effectsOf(shows, (FeatherSprite*)nullptr), 0u);
+    EXPECT_NE(scene.copiesOf(*chick)[0]->tumble, 0);
+    EXPECT_EQ(chick->tumble, 0);
+    for (NetRole* quiet : {static_cast<NetRole*>(&scene.game.host()), static_cast<NetRole*>(&scene.game.client(1))}) {
+        EXPECT_EQ(effectsOf(*quiet, (ParticleBurst*)nullptr), 0u);
+        EXPECT_EQ(effectsOf(*quiet, (FeatherSprite*)nullptr), 0u);
+    }
 }
 
 }  // namespace

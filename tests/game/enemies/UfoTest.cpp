@@ -1,6 +1,11 @@
 #include "EnemyScene.h"
 
 #include "engine/object/Packet.h"
+#include "game/app/GameGlobal.h"
+#include "game/effects/DebrisBurst.h"
+#include "game/effects/ParticleBurst.h"
+#include "game/effects/ShardBurst.h"
+#include "game/effects/SpriteEffects.h"
 #include "game/core/NavTargets.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Collectible.h"
@@ -437,6 +442,67 @@ TEST_F(UfoTest, ARockOutsideItsTablesIsRefused)
         EXPECT_TRUE(packet.isFailed()) << b.size << " " << b.kind;
         EXPECT_TRUE(SupernovaChunk::isValidKind(copy.frameIndex));
         EXPECT_TRUE(SupernovaChunk::isValidSize(copy.sizeClass));
+    }
+}
+
+// The client that shows the game at High detail draws the hull, the
+// warning, the broken dome, the wreck's smoke and blast and the rock dust;
+// the host and the headless client make none of it.
+TEST(UfoShowTest, OnlyTheScreenThatShowsTheGameMakesTheEffects)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    GLOBAL->configuration.detail = 1;
+    scene.runToFight();
+    const auto count = [&](NetRole& peer, auto* kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        const GameController& game = scene.controllerOf(peer);
+        return listed<Kind>(game.lowerEffects).size() + listed<Kind>(game.upperEffects).size();
+    };
+    NetRole& shows = scene.game.client(0);
+
+    auto* alien = spawnAt<UfoSaucerAlien>(scene, 0, 150);
+    scene.game.step(2 * FRAMES_PER_TICK);
+    auto* shown = scene.copiesOf(*alien)[0];
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->hullVisual.pSkin, nullptr) << "the hull turns on the screen";
+    EXPECT_EQ(alien->hullVisual.pSkin, nullptr);
+    scene.onHost([&] { alien->rpc_local_attack(0.0f, 150.0f, FlatZ(), int32_t(UfoSaucerAlien::ATTACK_WARNING)); });
+    scene.game.step(2 * FRAMES_PER_TICK);
+    EXPECT_EQ(count(shows, (StretchSprite*)nullptr), 1u);
+
+    for (int hits = 0; hits < 20 && alien->damageStage == 0; ++hits) {
+        strike(scene, *alien, alien->maxHealth / 10);
+        scene.game.step();
+    }
+    scene.game.step(2 * FRAMES_PER_TICK);
+    EXPECT_EQ(count(shows, (DebrisBurst*)nullptr), 1u) << "the dome shatters";
+
+    strike(scene, *alien, DEADLY);
+    scene.game.step(30);
+    EXPECT_GT(count(shows, (SmokeBurst*)nullptr), 0u) << "the wreck trails smoke";
+    UfoSaucerWreck* wreck = listed<UfoSaucerWreck>(scene.hostController().enemies).at(0);
+    strike(scene, *wreck, DEADLY);
+    scene.game.step(2 * FRAMES_PER_TICK);
+    EXPECT_GT(count(shows, (ShardBurst*)nullptr), 0u) << "the wreck's blast";
+
+    SupernovaChunk* rock = nullptr;
+    scene.onHost([&] {
+        rock = createRegistered<SupernovaChunk>();
+        rock->rpc_local_construct(int32_t(SupernovaChunk::SMALL), 0.0f, 100.0f, FlatZ(), 10.0f, 0.0f);
+        rock->rpc_local_netPostReplicate();
+        rock->rpc_local_netPostInitialState();
+        scene.hostController().enemies->rpc_local_addChild(rock);
+    });
+    scene.game.step(2 * FRAMES_PER_TICK);
+    EXPECT_NE(scene.copiesOf(*rock)[0]->pSkin, nullptr) << "its picture";
+    const size_t smoke = count(shows, (SmokeBurst*)nullptr);
+    strike(scene, *rock, DEADLY);
+    scene.game.step(2 * FRAMES_PER_TICK);
+    EXPECT_GT(count(shows, (SmokeBurst*)nullptr), smoke) << "dust";
+
+    for (NetRole* quiet : {static_cast<NetRole*>(&scene.game.host()), static_cast<NetRole*>(&scene.game.client(1))}) {
+        EXPECT_EQ(count(*quiet, (StretchSprite*)nullptr), 0u);
+        EXPECT_EQ(count(*quiet, (ParticleBurst*)nullptr), 0u);
     }
 }
 
