@@ -109,8 +109,7 @@ void setPilotMasks(Enemy& saucer, uint32_t weakness)
     saucer.weakMask = weakness;
 }
 
-// Host: the pilot leaves the dome as an enemy of the wave and flies off on
-// a wandering path through the field.
+// Host: the pilot joins the fight as an enemy of the wave.
 template <class Pilot>
 Pilot* server_bailOut()
 {
@@ -123,6 +122,8 @@ Pilot* server_bailOut()
     return pilot;
 }
 
+// Host: from the dome the pilot flies off on a wandering path through the
+// field.
 void server_flyOff(Enemy& pilot, const Vec3& dome)
 {
     Navigator& navigator = *pilot.navigator;
