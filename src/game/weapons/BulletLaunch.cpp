@@ -8,8 +8,12 @@
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/SpriteEffects.h"
 #include "game/enemies/EngineFraction.h"
 #include "game/weapons/EnemyShot.h"
+#include "game/weapons/Presentation.h"
+#include "game/weapons/SoundAt.h"
 
 #include <cmath>
 #include <numbers>
@@ -60,11 +64,19 @@ void LaunchedShot::tick(double time, double dt)
     updateVisuals();
     if (serverHitShips(*this, hitReach) && isGone())
         bDead = true;
-    if (THEROLE->isClient()) {
-        rotation.z += spin * float(dt);
-        updateVisuals();
-    }
+    if (THEROLE->isClient())
+        tumble += spin * float(dt);
     Bullet::tick(time, dt);
+}
+
+void LaunchedShot::render()
+{
+    const float launched = rotation.z;
+    rotation.z = launched + tumble;
+    Renderable::updateVisuals();
+    Bullet::render();
+    rotation.z = launched;
+    Renderable::updateVisuals();
 }
 
 void LaunchedShot::netSerializeContents(Packet& packet)
@@ -73,13 +85,49 @@ void LaunchedShot::netSerializeContents(Packet& packet)
     packet.doFloat16(speed);
 }
 
-BulletLaunchChick::BulletLaunchChick() : LaunchedShot(10.0f, TWO_PI)
+LaunchedAnimal::LaunchedAnimal(float hitReach, const char16_t* squeal, int featherKind, uint32_t featherOdds)
+    : LaunchedShot(hitReach, TWO_PI), squeal(squeal), featherKind(featherKind), featherOdds(featherOdds)
+{
+}
+
+void LaunchedAnimal::launchAnimal(float x, float y, FlatZ z, float newAngle, float newSpeed)
+{
+    launch(x, y, z, newAngle, newSpeed);
+    if (THEROLE->isClient())
+        playGroupAt(squeal, position, 0.0f, 0.2f);
+}
+
+void LaunchedAnimal::tick(double time, double dt)
+{
+    if (weaponsPresented() && effects::highDetail())
+        shedFeathers(dt);
+    LaunchedShot::tick(time, dt);
+}
+
+void LaunchedAnimal::shedFeathers(double dt)
+{
+    trailTimer += dt;
+    if (trailTimer < TRAIL_INTERVAL)
+        return;
+    trailTimer = 0;
+    if (uint32_t(oxaRandom()) % featherOdds != 0)
+        return;
+    const uint32_t count = uint32_t(oxaRandom()) % 3 + 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const float turn = TWO_PI * effects::randomUnit();
+        const float radius = 25 + 25 * effects::randomUnit();
+        effects::spawnEffect<FeatherSprite>(GameController::current()->lowerEffects, featherKind, position, turn,
+                                            radius);
+    }
+}
+
+BulletLaunchChick::BulletLaunchChick() : LaunchedAnimal(10.0f, u"chickDies", 6, 8)
 {
     pSkin = findSkin(u"chick:0");
     updateVisuals();
 }
 
-BulletLaunchGromlet::BulletLaunchGromlet() : LaunchedShot(20.0f, TWO_PI)
+BulletLaunchGromlet::BulletLaunchGromlet() : LaunchedAnimal(20.0f, u"gromletDies", 3, 10)
 {
     pSkin = findSkin(u"gromletLaunch:0");
     updateVisuals();

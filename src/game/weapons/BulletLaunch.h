@@ -12,11 +12,16 @@ public:
     LaunchedShot(float hitReach, float spinBase);
 
     void tick(double time, double dt) override;
+    // Drawn turned by its tumble.
+    void render() override;
     void netSerializeContents(Packet& packet) override;
 
     float speed = 0;
     // Radians per second, a look only.
     float spin = 0;
+    // How far the shot has tumbled on this peer: drawn, never replicated,
+    // so that the rotation every peer holds stays the launch's.
+    float tumble = 0;
 
 protected:
     void launch(float x, float y, FlatZ z, float newAngle, float newSpeed);
@@ -27,25 +32,53 @@ private:
     float hitReach;
 };
 
+// A thrown animal squeals as it leaves and sheds feathers on its way.
+class LaunchedAnimal : public LaunchedShot {
+public:
+    // Feathers of the kind fall at one check in featherOdds.
+    LaunchedAnimal(float hitReach, const char16_t* squeal, int featherKind, uint32_t featherOdds);
+
+    void tick(double time, double dt) override;
+
+    static constexpr double TRAIL_INTERVAL = 0.05;
+    double trailTimer = 0;
+
+protected:
+    void launchAnimal(float x, float y, FlatZ z, float newAngle, float newSpeed);
+
+private:
+    void shedFeathers(double dt);
+
+    const char16_t* squeal;
+    int featherKind;
+    uint32_t featherOdds;
+};
+
 // A chick hurled as cargo.
-class BulletLaunchChick : public LaunchedShot {
+class BulletLaunchChick : public LaunchedAnimal {
 public:
     OXA_DECLARE_CLASS()
 
     BulletLaunchChick();
 
-    void local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed) { launch(x, y, z, newAngle, newSpeed); }
+    void local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed)
+    {
+        launchAnimal(x, y, z, newAngle, newSpeed);
+    }
     OXA_RPC(BulletLaunchChick, local_fire, RPC::EVERY_PEER)
 };
 
 // A gromlet hurled as cargo: twice the chick's reach.
-class BulletLaunchGromlet : public LaunchedShot {
+class BulletLaunchGromlet : public LaunchedAnimal {
 public:
     OXA_DECLARE_CLASS()
 
     BulletLaunchGromlet();
 
-    void local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed) { launch(x, y, z, newAngle, newSpeed); }
+    void local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed)
+    {
+        launchAnimal(x, y, z, newAngle, newSpeed);
+    }
     OXA_RPC(BulletLaunchGromlet, local_fire, RPC::EVERY_PEER)
 };
 

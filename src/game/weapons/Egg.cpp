@@ -9,13 +9,17 @@
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
+#include "game/effects/EggBreakSprite.h"
+#include "game/effects/EffectSupport.h"
 #include "game/enemies/EngineFraction.h"
 #include "game/enemies/Visibility.h"
+#include "game/weapons/Presentation.h"
 
 #include <cmath>
 
 OXA_REGISTER_CLASS_ID(Egg, 0x00013333, Bullet);
 OXA_REGISTER_RPC(Egg, local_fire, 0x769439DB);
+OXA_REGISTER_RPC(Egg, local_break, 0x45140517);
 
 Egg::Egg()
 {
@@ -60,9 +64,19 @@ void Egg::tickHost()
         return;
     if (!isVisibleNow(*this))
         bDead = true;
-    if (groundLine(groundOffset) > position.y)
+    if (groundLine(groundOffset) > position.y) {
+        rpc_local_break();
         bDead = true;
+    }
     hitFirstShip(*this, 0);
+}
+
+void Egg::local_break()
+{
+    if (!weaponsPresented())
+        return;
+    effects::spawnEffect<EggBreakSprite>(GameController::current()->lowerEffects, position.x, position.y, position.z);
+    playShotSound(u"eggBreakSound", position, -0.25f, 0.0f);
 }
 
 void Egg::hitFirstShip(Bullet& shot, float extraRadius)

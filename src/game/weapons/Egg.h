@@ -27,6 +27,9 @@ public:
     // The laying flags pick the egg's frame: the plain egg is (true, false).
     virtual void local_fire(float x, float y, FlatZ z, float newAngle, float speed, bool bFlagA, bool bFlagB);
     OXA_RPC(Egg, local_fire, RPC::EVERY_PEER)
+    // The splat where the egg broke; the host breaks its own copy silently.
+    virtual void local_break();
+    OXA_RPC(Egg, local_break, RPC::CLIENTS_ONLY)
 
     static int frameFor(bool bFlagA, bool bFlagB) { return (bFlagA ? 0 : 1) + (bFlagB ? 2 : 0); }
     // Host: the shot hits the first player-side circle that can be hit

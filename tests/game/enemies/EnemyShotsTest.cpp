@@ -5,6 +5,11 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
+#include "game/app/GameGlobal.h"
+#include "game/effects/ParticleBurst.h"
+#include "game/effects/SpriteEffects.h"
+#include "game/effects/EggBreakSprite.h"
+#include "game/weapons/BulletBossVexlingChunk.h"
 #include "game/weapons/BulletDroppings.h"
 #include "game/weapons/BulletLaunch.h"
 #include "game/weapons/BulletVexling.h"
@@ -12,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -42,11 +48,21 @@ public:
 template <class Shot>
 std::vector<typename HitProbe<Shot>::Hit> HitProbe<Shot>::hits;
 
+// Notes also the peers on which it breaks.
 class ProbeEgg : public HitProbe<Egg> {
 public:
     OXA_DECLARE_CLASS()
+
+    void local_break() override
+    {
+        HitProbe<Egg>::local_break();
+        breaks.push_back(THEROLE);
+    }
+
+    static std::vector<const ObjectRegistry*> breaks;
 };
 OXA_REGISTER_CLASS(ProbeEgg, Egg);
+std::vector<const ObjectRegistry*> ProbeEgg::breaks;
 
 class ProbeDroppings : public HitProbe<BulletDroppings> {
 public:
@@ -135,6 +151,7 @@ protected:
     {
         scene.runToFight();
         ProbeEgg::hits.clear();
+        ProbeEgg::breaks.clear();
         ProbeDroppings::hits.clear();
         ProbeVexlingShot::hits.clear();
         ProbeLaunchChick::hits.clear();
@@ -167,6 +184,8 @@ TEST_F(EnemyShotsTest, AnEggFliesStraightAndBreaksOnTheGroundLine)
     scene.game.step(2 * FRAMES_PER_TICK);
     EXPECT_TRUE(goneEverywhere(scene, id));
     EXPECT_TRUE(ProbeEgg::hits.empty());
+    EXPECT_EQ(ProbeEgg::breaks.size(), size_t(scene.game.clientCount())) << "once on each client";
+    EXPECT_EQ(std::count(ProbeEgg::breaks.begin(), ProbeEgg::breaks.end(), &scene.game.host()), 0);
 
     ProbeEgg* low = layEgg(scene, 0, groundLine() - Egg::GROUND_SPREAD - 1, DOWN, 10);
     const int lowId = low->objectUID;
@@ -210,6 +229,30 @@ TEST_F(EnemyShotsTest, AnEggThatLeavesTheViewIsRemovedWithoutAHit)
     scene.game.step(2 * FRAMES_PER_TICK);
     EXPECT_TRUE(goneEverywhere(scene, id));
     EXPECT_TRUE(ProbeEgg::hits.empty());
+    EXPECT_TRUE(ProbeEgg::breaks.empty()) << "it leaves without a splat";
+}
+
+// Only a client that shows the game makes the splat; the host never runs
+// the break, a headless client runs it and shows nothing.
+TEST(EggBreakTest, AnEggSplatsOnTheDisplayingPeerOnly)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    scene.runToFight();
+    ProbeEgg::breaks.clear();
+    const auto splats = [&](NetRole& peer) {
+        int count = 0;
+        for (const BasicLink* link = scene.controllerOf(peer).lowerEffects->firstChild; link; link = link->next)
+            count += dynamic_cast<const EggBreakSprite*>(static_cast<const OxaBase*>(link)) ? 1 : 0;
+        return count;
+    };
+    const float below = scene.hostController().playRect[3];
+    layEgg(scene, 0, below, DOWN, 10);
+    scene.game.step(2 * FRAMES_PER_TICK);
+    EXPECT_EQ(splats(scene.game.host()), 0);
+    EXPECT_EQ(splats(scene.game.client(0)), 1);
+    EXPECT_EQ(splats(scene.game.client(1)), 0);
+    EXPECT_EQ(ProbeEgg::breaks.size(), 2u);
+    EXPECT_EQ(std::count(ProbeEgg::breaks.begin(), ProbeEgg::breaks.end(), &scene.game.host()), 0);
 }
 
 TEST(EggTest, TheLayingFlagsPickTheFrame)
@@ -311,6 +354,69 @@ TEST_F(EnemyShotsTest, ThrownFoodCrossesTheFieldBeforeItGoes)
     copy.netSerializeContents(packet);
     EXPECT_TRUE(packet.isFailed());
     EXPECT_EQ(copy.frameIndex, 0);
+}
+
+// A chunk of the alien boss flies straight and turns a radian a second on
+// every peer; a picture outside the boss's sheet is refused.
+TEST_F(EnemyShotsTest, ABossChunkFliesAndTurns)
+{
+    auto* chunk = launch<BulletBossVexlingChunk>(
+        scene, [](BulletBossVexlingChunk& c) { c.rpc_local_fire(4, -100.0f, 100.0f, FlatZ(), 0.0f, 60.0f); });
+    EXPECT_EQ(chunk->frameIndex, 4);
+    for (int frame = 0; frame < 60; ++frame)
+        ASSERT_EQ(scene.game.stepAndCompare(), "");
+    EXPECT_NEAR(chunk->position.x, -40, 0.5f);
+    EXPECT_NEAR(chunk->position.y, 100, 0.5f);
+    EXPECT_NEAR(chunk->rotation.z, 1.0f, 0.02f);
+
+    RoleScope scope(scene.game.host());
+    BulletBossVexlingChunk piece;
+    for (int32_t frame : {-1, BulletBossVexlingChunk::FRAMES}) {
+        BulletBossVexlingChunk::RPC_local_fire call;
+        call.target = &piece;
+        call.arguments = {frame, 0.0f, 0.0f, FlatZ(), 0.0f, 0.0f};
+        EXPECT_FALSE(call.isAcceptable()) << frame;
+    }
+    piece.frameIndex = BulletBossVexlingChunk::FRAMES;
+    Packet packet(Packet::FLAG_NETWORK);
+    piece.netSerializeContents(packet);
+    packet.rewindToRead();
+    BulletBossVexlingChunk copy;
+    copy.netSerializeContents(packet);
+    EXPECT_TRUE(packet.isFailed());
+    EXPECT_EQ(copy.frameIndex, 0);
+}
+
+// At High detail the screen that shows the game trails squares behind a
+// boss chunk and feathers behind a thrown chick, which tumbles there alone:
+// the rotation every peer holds stays the launch's.
+TEST(EnemyShotShowTest, TrailsAndTumblingShowOnTheScreenOnly)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    GLOBAL->configuration.detail = 1;
+    scene.runToFight();
+    const auto effectsOf = [&](NetRole& peer, auto* kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        size_t found = 0;
+        for (const BasicLink* link = scene.controllerOf(peer).lowerEffects->firstChild; link; link = link->next)
+            found += dynamic_cast<const Kind*>(static_cast<const OxaBase*>(link)) ? 1 : 0;
+        return found;
+    };
+    launch<BulletBossVexlingChunk>(
+        scene, [](BulletBossVexlingChunk& c) { c.rpc_local_fire(2, -300.0f, 150.0f, FlatZ(), 0.0f, 60.0f); });
+    auto* chick = launch<BulletLaunchChick>(
+        scene, [](BulletLaunchChick& c) { c.rpc_local_fire(300.0f, 150.0f, FlatZ(), UP + 0.5f, 20.0f); });
+    for (int frame = 0; frame < 3 * 60; ++frame)
+        ASSERT_EQ(scene.game.stepAndCompare(), "");
+    NetRole& shows = scene.game.client(0);
+    EXPECT_GT(effectsOf(shows, (ParticleBurst*)nullptr), 10u);
+    EXPECT_GT(effectsOf(shows, (FeatherSprite*)nullptr), 0u);
+    EXPECT_NE(scene.copiesOf(*chick)[0]->tumble, 0);
+    EXPECT_EQ(chick->tumble, 0);
+    for (NetRole* quiet : {static_cast<NetRole*>(&scene.game.host()), static_cast<NetRole*>(&scene.game.client(1))}) {
+        EXPECT_EQ(effectsOf(*quiet, (ParticleBurst*)nullptr), 0u);
+        EXPECT_EQ(effectsOf(*quiet, (FeatherSprite*)nullptr), 0u);
+    }
 }
 
 }  // namespace

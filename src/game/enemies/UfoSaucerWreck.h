@@ -1,0 +1,39 @@
+#pragma once
+
+#include "game/enemies/Enemy.h"
+
+class Texture;
+
+// The empty saucer left by one shot down: thrown out of the blast, it falls,
+// tumbles the way it leans and trails smoke. It can be shot once more for a
+// bonus; otherwise it falls out of the picture.
+class UfoSaucerWreck : public Enemy {
+public:
+    OXA_DECLARE_CLASS()
+
+    static constexpr float GRAVITY = 256.0f;
+    // Radians a second.
+    static constexpr float TUMBLE = 6.0f;
+    static constexpr int32_t BONUS = 1337;
+
+    UfoSaucerWreck();
+
+    void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
+    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDeath(OxaBase* killer) override;
+    OXA_RPC(UfoSaucerWreck, local_onDamageTaken, RPC::EVERY_PEER)
+    OXA_RPC(UfoSaucerWreck, local_onDeath, RPC::EVERY_PEER)
+
+    virtual void local_construct(float x, float y, FlatZ z, float newAngle, float vx, float vy, FlatZ vz);
+    OXA_RPC(UfoSaucerWreck, local_construct, RPC::EVERY_PEER)
+
+    double smokeTimer = 0;
+    double smokeInterval = 0.05;
+    const Texture* sheet = nullptr;
+    float animPhase = 0;
+    Vec3 velocity;
+
+private:
+    void animate(double dt);
+};
