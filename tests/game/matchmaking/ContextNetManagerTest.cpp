@@ -4,6 +4,8 @@
 #include "engine/base/StringUtil.h"
 #include "engine/net/NetHost.h"
 #include "game/app/GameGlobal.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
 #include "game/frontend/ContextHighScores.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuWidgets.h"
@@ -52,6 +54,23 @@ TEST_F(NetManagerTest, GamesOnThisComputerWaitForTheirClientsThenPlay)
             EXPECT_GT(screen->secondClient->getNodeCount(), 0);
         }
         EXPECT_FALSE(screen->bEscapeCloses) << "Escape belongs to the game while it runs";
+    }
+}
+
+// Names travel in the connect request; every screen shows them as plain
+// text, and the second player's stays apart from the first's.
+TEST_F(NetManagerTest, PlayersNamesArriveAsPlainText)
+{
+    GLOBAL->profileManager.getCurrentProfile().name.assign(u"\u001E{FF0000}A|c\u0007e");
+    auto screen = open(1);
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_PLAY; }, 0.5));
+    runFor({screen.get()}, 0.2);
+    const std::vector<std::u16string> expected = {u"Ace", u"Ace-1"};
+    for (const NetRole* role : std::initializer_list<const NetRole*>{screen->server, screen->client}) {
+        std::vector<std::u16string> names;
+        for (const PlayerInfo* player : static_cast<MyRootObject*>(role->root)->listPlayers())
+            names.push_back(player->playerName);
+        EXPECT_EQ(names, expected) << (role == screen->server ? "host" : "client");
     }
 }
 
