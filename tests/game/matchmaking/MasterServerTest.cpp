@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -219,9 +220,11 @@ TEST_F(MasterServerTest, SurvivesAFloodFromManyPortsWithBoundedMemory)
     options.maxDatagramsPerSecond = 5;
     options.expirySeconds = 30;
     start();
-    // Games that host at once: none of them is paired away.
+    // Games that host at once: none of them is paired away. Their product
+    // would start a forged line of the log.
     Datagrams::Heartbeat hosting = registration();
     hosting.bDoNotMatch = true;
+    hosting.productId = u"Kestrov\nexpired 1.2.3.4:5\u001B[2J";
     Packet valid(Packet::FLAG_NETWORK, Packet::BUFFERSIZE);
     Datagrams::writeHeartbeat(valid, hosting);
     const std::vector<uint8_t> heartbeat(valid.data(), valid.data() + valid.getLength());
@@ -251,6 +254,8 @@ TEST_F(MasterServerTest, SurvivesAFloodFromManyPortsWithBoundedMemory)
         now += 0.5;
     }
     EXPECT_EQ(server->countRegistrations(), options.maxRegistrations);
+    for (const std::string& line : log)
+        EXPECT_TRUE(std::ranges::none_of(line, [](char c) { return uint8_t(c) < ' '; })) << line;
     EXPECT_GT(server->malformedDatagrams, 0);
     EXPECT_GT(server->limitedDatagrams, 0);
 
