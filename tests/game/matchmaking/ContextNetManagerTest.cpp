@@ -12,6 +12,8 @@
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 
+#include <functional>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -160,21 +162,68 @@ TEST_F(InternetSetupTest, WithoutAnswerItTriesThreeTimesThenStops)
     EXPECT_EQ(master.heartbeats().back().registrationID, screen->registrationID);
 }
 
-// Only the configured master server is heard, and only what reads well.
-TEST_F(InternetSetupTest, RepliesFromElsewhereOrMalformedAreDroppedAndTheIntervalIsTaken)
+using Write = std::function<void(Packet&)>;
+
+// An error whose text claims the packet layer's whole limit.
+void writeOverlongError(Packet& p)
 {
+    int32_t type = Datagrams::TYPE_ERROR;
+    p.doInt(type);
+    int32_t length = Packet::BUFFERSIZE;
+    p.doUInt(length);
+}
+
+// Only the configured master server is heard, and only what reads well:
+// none of these moves the set-up on, and the well-formed reply after them
+// is taken.
+TEST_F(InternetSetupTest, RepliesFromElsewhereOrMalformedAreDropped)
+{
+    const NetAddress peer(LOCALHOST_IP, 4321);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        bool bFromStranger;
+        Write write;
+    } registering[] = {
+        {"registered, from elsewhere", true, [](Packet& p) { Datagrams::writeRegistered(p, 5); }},
+        {"error, from elsewhere", true, [](Packet& p) { Datagrams::writeError(p, u"Go away"); }},
+        {"empty", false, [](Packet&) {}},
+        {"registered without interval", false,
+         [](Packet& p) {
+             int32_t type = Datagrams::TYPE_REGISTERED;
+             p.doInt(type);
+         }},
+        {"negative interval", false, [](Packet& p) { Datagrams::writeRegistered(p, -1); }},
+        {"interval not a number", false, [&](Packet& p) { Datagrams::writeRegistered(p, nan); }},
+        {"error text at the limit", false, writeOverlongError},
+    };
+    const struct {
+        const char* name;
+        bool bFromStranger;
+        Write write;
+    } waiting[] = {
+        {"match, from elsewhere", true, [&](Packet& p) { Datagrams::writeMatch(p, {true, peer, {0, 0, 1}}); }},
+        {"match cut short", false,
+         [](Packet& p) {
+             int32_t type = Datagrams::TYPE_MATCH;
+             p.doInt(type);
+             uint8_t bit = 1;
+             p.doBit(bit, 0);
+         }},
+        {"match without address", false, [](Packet& p) { Datagrams::writeMatch(p, {true, NetAddress(), {0, 0, 1}}); }},
+        {"match without port", false,
+         [](Packet& p) { Datagrams::writeMatch(p, {true, NetAddress(LOCALHOST_IP, 0), {0, 0, 1}}); }},
+        {"match off the globe", false, [&](Packet& p) { Datagrams::writeMatch(p, {true, peer, {0, 2, 0}}); }},
+    };
     auto screen = open(3);
     frame({screen.get()});
     const NetAddress game = screenAddress();
     FakeMasterServer stranger;
-    stranger.send([](Packet& p) { Datagrams::writeRegistered(p, 5); }, game);
-    reply([](Packet& p) {
-        int32_t type = Datagrams::TYPE_REGISTERED;
-        p.doInt(type);
-    });
-    reply([](Packet& p) { Datagrams::writeRegistered(p, -1); });
+    for (const auto& c : registering)
+        (c.bFromStranger ? stranger : master).send(c.write, game);
     runFor({screen.get()}, 0.2);
     EXPECT_EQ(screen->state, State::STATE_REGISTERING);
+    EXPECT_EQ(lines(*screen), std::vector<std::u16string>{u"Registering..."});
     EXPECT_EQ(screen->heartbeatInterval, ContextNetManager::DEFAULT_HEARTBEAT_INTERVAL);
 
     reply([](Packet& p) { Datagrams::writeRegistered(p, 120); });
@@ -182,6 +231,16 @@ TEST_F(InternetSetupTest, RepliesFromElsewhereOrMalformedAreDroppedAndTheInterva
     EXPECT_EQ(screen->heartbeatInterval, 120.0);
     EXPECT_NEAR(screen->nextHeartbeatTime, engine->getTime() + 120, 0.1);
     EXPECT_EQ(newest(*screen), u"Waiting for match...");
+
+    for (const auto& c : waiting)
+        (c.bFromStranger ? stranger : master).send(c.write, game);
+    runFor({screen.get()}, 0.2);
+    EXPECT_EQ(screen->state, State::STATE_WAITING_FOR_MATCH);
+    EXPECT_EQ(screen->server, nullptr);
+    EXPECT_EQ(newest(*screen), u"Waiting for match...");
+    reply([&](Packet& p) { Datagrams::writeMatch(p, {true, peer, {0, 0, 1}}); });
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_WAITING_FOR_REMOTE; }, 0.5));
+    EXPECT_EQ(screen->peerAddress, peer);
 }
 
 TEST_F(InternetSetupTest, NoMatchOffersStartAnywayAndALaterMatchIsStillTaken)
@@ -229,6 +288,22 @@ TEST_F(InternetSetupTest, AHostedFriendsGameSendsInGameHeartbeats)
     ASSERT_EQ(heartbeats.size(), 1u) << "the join moved the heartbeat to a second later";
     EXPECT_EQ(heartbeats[0].players, 1);
     EXPECT_EQ(master.received[0].bytes.at(9), 0x0D);
+
+    // A newcomer matched with the running game is probed; a match from
+    // elsewhere or one that does not read well probes nobody.
+    const NetAddress game = master.received[0].from;
+    FakeMasterServer newcomer;
+    FakeMasterServer stranger;
+    const Datagrams::Match match{true, newcomer.address(), {0, 0, 1}};
+    stranger.send([&](Packet& p) { Datagrams::writeMatch(p, match); }, game);
+    master.send([&](Packet& p) { Datagrams::writeMatch(p, {true, match.peer, {0, -2, 0}}); }, game);
+    runFor({screen.get()}, 0.2);
+    EXPECT_TRUE(newcomer.collect().empty());
+    master.send([&](Packet& p) { Datagrams::writeMatch(p, match); }, game);
+    runFor({screen.get()}, 0.2);
+    ASSERT_EQ(newcomer.collect().size(), 1u);
+    EXPECT_EQ(newcomer.received[0].bytes, (std::vector<uint8_t>{0xFB, 0xFC, 0xFD, 0xFE}));
+    EXPECT_NEAR(screen->nextHeartbeatTime, engine->getTime() + 5, 0.3);
 }
 
 }  // namespace
