@@ -24,9 +24,8 @@ class NetworkGamesTest : public NetManagerTest {
 protected:
     static bool isPlaying(const ContextNetManager& screen) { return screen.state == State::STATE_PLAY; }
 
-    // The first star system's formations move on clients a network tick
-    // behind the host, so the games compared here fly waves that still
-    // end by themselves.
+    // Nobody flies or shoots in these games, so they fly waves that end by
+    // themselves: four of them pass in a short test.
     static constexpr int32_t FIRST_QUIET_WAVE = 17;
     static void flyQuietWaves(ContextNetManager& host)
     {
