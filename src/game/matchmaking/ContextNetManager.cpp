@@ -404,8 +404,7 @@ void ContextNetManager::onTimeout()
 void ContextNetManager::hostLocalNetworkGame()
 {
     addText(TextId::NETMANAGERCREATESERVER);
-    delete client;
-    client = nullptr;
+    deleteRole(client);
     bWeHost = true;
     server = createServer(LOCAL_NETWORK_PLAYERS);
     delete connection;
