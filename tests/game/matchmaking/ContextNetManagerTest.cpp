@@ -3,6 +3,8 @@
 #include "engine/base/GameServices.h"
 #include "engine/base/StringUtil.h"
 #include "engine/net/NetHost.h"
+#include "engine/net/NetPlayback.h"
+#include "engine/net/NetRecorder.h"
 #include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
@@ -12,6 +14,7 @@
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -74,6 +77,35 @@ TEST_F(NetManagerTest, PlayersNamesArriveAsPlainText)
             names.push_back(player->playerName);
         EXPECT_EQ(names, expected) << (role == screen->server ? "host" : "client");
     }
+}
+
+// The last game's traffic file, left behind as a crash leaves it, plays
+// back on the screen until it runs out; the screen then stays to be closed.
+TEST_F(NetManagerTest, APlaybackShowsTheLastGameUntilItRunsOut)
+{
+    const std::filesystem::path traffic = wideToUtf8(getCrashTrafficPath());
+    const std::filesystem::path kept = traffic.string() + ".kept";
+    {
+        auto solo = open(0);
+        ASSERT_TRUE(runUntil({solo.get()}, [&] { return solo->state == State::STATE_PLAY; }, 0.5));
+        runFor({solo.get()}, 1);
+        solo->client->netRecorder->file->flush();
+        std::filesystem::copy_file(traffic, kept, std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::rename(kept, traffic);
+
+    auto screen = open(4);
+    EXPECT_EQ(screen->state, State::STATE_PLAY);
+    EXPECT_EQ(screen->server, nullptr);
+    ASSERT_NE(screen->client, nullptr);
+    EXPECT_NE(screen->client->netPlayback, nullptr);
+    EXPECT_TRUE(runUntil({screen.get()}, [&] { return screen->client->root != nullptr; }, 0.5))
+        << "the recorded game is shown";
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_STOPPED; }, 5));
+    EXPECT_EQ(lines(*screen), (std::vector<std::u16string>{u"Play!", u"Playback finished.", u"Stop."}));
+    EXPECT_FALSE(screen->bFinished);
+    EXPECT_FALSE(screen->tryAgainButton->bHidden);
+    std::filesystem::remove(traffic);
 }
 
 // Only a solo game that ran to its end brings up the high-score table.
