@@ -342,7 +342,9 @@ protected:
         return port;
     }
 
-    const std::string output = ::testing::TempDir() + "kestrov-master.log";
+    // One file per test: the tests may run at once.
+    const std::string output =
+        ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
     pid_t pid = 0;
 };
 
