@@ -164,4 +164,24 @@ TEST_F(MasterServerGamesTest, TwoProgramsAreMatchedAndAgreeAndAnotherVersionIsLe
     EXPECT_EQ(matches, 1);
 }
 
+// A game that started at once tells the master server it has room; a
+// program that registers later is matched with it, joins it while it runs
+// and agrees with it.
+TEST_F(MasterServerGamesTest, ALaterProgramJoinsAGameThatStartedAnyway)
+{
+    auto first = open(3, false, true);
+    ASSERT_TRUE(runWithMaster({first.get()}, [&] { return isPlaying(*first); }, 2));
+    flyQuietWaves(*first);
+    runFor({first.get()}, 1.5);
+    auto second = open(3);
+    const Screens both = {first.get(), second.get()};
+    ASSERT_TRUE(runWithMaster(both, [&] { return isPlaying(*second); }, 8));
+    EXPECT_TRUE(first->bWeHost);
+    EXPECT_FALSE(second->bWeHost);
+    EXPECT_EQ(second->server, nullptr);
+    EXPECT_EQ(first->server->getNodeCount(), 2);
+    EXPECT_EQ(std::ranges::count_if(log, [](const std::string& line) { return line.starts_with("matched"); }), 1);
+    ASSERT_EQ(runInAgreement(both, *first, 100), "");
+}
+
 }  // namespace
