@@ -110,7 +110,6 @@ protected:
     void SetUp() override
     {
         NetworkGamesTest::SetUp();
-        options.port = 0;
         ASSERT_TRUE(master.open());
         GLOBAL->configuration.masterServer = NetAddress(LOCALHOST_IP, master.getPort());
     }
@@ -127,7 +126,8 @@ protected:
             seconds);
     }
 
-    MasterServer::Options options;
+    // Any free port: tests may run at once.
+    MasterServer::Options options{.port = 0};
     std::vector<std::string> log;
     MasterServer master{options, [this](const std::string& line) { log.push_back(line); }};
 };
