@@ -105,6 +105,23 @@ TEST_F(NetworkGamesTest, TwoProgramsOnTheLocalNetworkFindEachOtherAndPlayFourWav
     EXPECT_EQ(controllerOf(*second->client).waveIndex, lastWave);
 }
 
+// A program that holds the meeting port without hosting leaves nobody a
+// way in: the set-up says so and stops.
+TEST_F(NetworkGamesTest, WithTheMeetingPortTakenTheLocalNetworkGameStops)
+{
+    const NetConnection holder(NetAddress(0, 0));
+    ContextNetManager::localNetworkAddress = NetAddress(LOCALHOST_IP, holder.address.getPort());
+    auto screen = open(2);
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_STOPPED; }, 5.5));
+    const std::vector<std::u16string> shown = lines(*screen);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.end()[-3], u"No replies. Creating server...");
+    EXPECT_EQ(shown.end()[-2], u"SERVER failure: EADDRINUSE");
+    EXPECT_EQ(shown.back(), u"Stop.");
+    EXPECT_EQ(screen->server, nullptr);
+    EXPECT_FALSE(screen->tryAgainButton->bHidden);
+}
+
 class MasterServerGamesTest : public NetworkGamesTest {
 protected:
     void SetUp() override
