@@ -29,6 +29,15 @@ std::string describe(const NetAddress& address)
     return wideToUtf8(address.toString());
 }
 
+// A game's own words in the log: control characters could forge lines of
+// their own, so each becomes a question mark.
+std::string printable(const std::u16string& text)
+{
+    std::u16string shown = text;
+    std::replace_if(shown.begin(), shown.end(), [](char16_t unit) { return unit < u' ' || unit == u'\u007F'; }, u'?');
+    return wideToUtf8(shown);
+}
+
 bool isCompatible(const Datagrams::Heartbeat& a, const Datagrams::Heartbeat& b)
 {
     if (a.productId != b.productId || a.version != b.version || a.language != b.language ||
@@ -122,7 +131,7 @@ void MasterServer::onHeartbeat(const NetAddress& from, const Datagrams::Heartbea
         }
         registrations.push_back({from, heartbeat, now, false});
         registration = &registrations.back();
-        log("registered " + describe(from) + " product " + wideToUtf8(heartbeat.productId) + " version " +
+        log("registered " + describe(from) + " product " + printable(heartbeat.productId) + " version " +
             std::to_string(heartbeat.version) + (heartbeat.bFriendsGame ? " friends" : "") +
             (heartbeat.bDoNotMatch ? " hosting" : ""));
     }

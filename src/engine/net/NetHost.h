@@ -71,6 +71,9 @@ public:
     void sendChunk(Packet& message, Node& node, int offset, int length);
 
     Node* createNode(const Packet& datagram, const std::u16string& playerName);
+    // The name, or with the first free suffix "-1" to "-15" when a node
+    // already has it.
+    std::u16string makeUniqueName(const std::u16string& name) const;
     void disconnectNode(Node* node, bool bNotify);
     void disconnectAll();
 
@@ -116,7 +119,6 @@ private:
     std::unique_ptr<Packet> startControl(ControlType type) const;
     void sendControl(Packet& datagram, const NetAddress& to);
     void discardMessagesFrom(const Node* node);
-    std::u16string makeUniqueName(const std::u16string& name) const;
     void resendRequested(Node& node, int32_t sequence);
     // False when the node was dropped for flooding.
     bool readDataItem(Packet& datagram, Node& node);

@@ -404,13 +404,18 @@ void ContextNetManager::onTimeout()
 void ContextNetManager::hostLocalNetworkGame()
 {
     addText(TextId::NETMANAGERCREATESERVER);
-    delete client;
-    client = nullptr;
+    deleteRole(client);
     bWeHost = true;
     server = createServer(LOCAL_NETWORK_PLAYERS);
     delete connection;
     connection = bindConnection(0, localNetworkAddress.getPort());
     server->connection = connection;
+    // Another program holds the meeting port: nobody could reach this game.
+    if (!connection->isOpen()) {
+        server->onFailure(connection->getOpenError());
+        gotoState(STATE_STOPPED, 0);
+        return;
+    }
     startServer();
     gotoState(STATE_WAITING_FOR_REMOTE, 0);
 }

@@ -14,6 +14,7 @@ namespace {
 
 // A new player count reaches the master server this soon.
 constexpr double HEARTBEAT_DELAY = 1.0;
+constexpr std::u16string_view ANONYMOUS = u"Anonymous";
 
 }  // namespace
 
@@ -45,9 +46,22 @@ void GameServer::render()
 
 void GameServer::onConnect(Node* node)
 {
+    showNameAsPlainText(*node);
     Server::onConnect(node);
     if (netManager)
         netManager->scheduleHeartbeat(HEARTBEAT_DELAY);
+}
+
+// A peer's name reaches every screen of the game, its log lines and the
+// players' lists: colour codes and control characters stay out of it, and a
+// cleaned name still differs from the others.
+void GameServer::showNameAsPlainText(Node& node)
+{
+    const std::u16string shown = cleanForDisplay(node.playerName);
+    if (shown == node.playerName)
+        return;
+    node.playerName.clear();
+    node.playerName = makeUniqueName(shown.empty() ? std::u16string(ANONYMOUS) : shown);
 }
 
 void GameServer::onDisconnect(Node* node)

@@ -7,8 +7,8 @@ class NetManagerLink;
 
 // The game's host role. Its root is the game's root object; it keeps the
 // matchmaking screen's heartbeats in step with the players that come and go,
-// and it runs a client's call only when the call concerns that client's own
-// player.
+// it takes a newcomer's name as plain text, and it runs a client's call only
+// when the call concerns that client's own player.
 class GameServer : public Server {
 public:
     // The debug key that shows the host's tree and statistics.
@@ -36,4 +36,7 @@ protected:
     // A client may ask for calls on its own player, and on the root for the
     // overlay it may close; the root's call checks which overlay.
     bool isCallFromItsOwner(const RPC& call, const Packet& message) const override;
+
+private:
+    void showNameAsPlainText(Node& node);
 };

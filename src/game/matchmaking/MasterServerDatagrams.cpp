@@ -24,13 +24,11 @@ void codeGlobe(Packet& datagram, GlobeDirection& globe)
         datagram.doFloat16(axis);
 }
 
-bool isFinite(const GlobeDirection& globe)
+// Halves always read as finite numbers, but only a unit direction has a
+// place on the globe.
+bool isDirection(const GlobeDirection& globe)
 {
-    for (float axis : globe) {
-        if (!std::isfinite(axis))
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(globe, [](float axis) { return axis >= -1 && axis <= 1; });
 }
 
 // The same calls write and read.
@@ -125,8 +123,8 @@ bool readTypeAfterMarker(Packet& datagram, int32_t& type)
 bool readHeartbeatBody(Packet& datagram, Heartbeat& heartbeat)
 {
     codeHeartbeatBody(datagram, heartbeat);
-    return !datagram.isFailed() && std::isfinite(heartbeat.version) && isFinite(heartbeat.globe) && heartbeat.players >= 0 &&
-           heartbeat.maxPlayers >= 0;
+    return !datagram.isFailed() && std::isfinite(heartbeat.version) && isDirection(heartbeat.globe) &&
+           heartbeat.players >= 0 && heartbeat.maxPlayers >= 0;
 }
 
 bool readType(Packet& datagram, int32_t& type)
@@ -150,7 +148,7 @@ bool readRegisteredBody(Packet& datagram, float& heartbeatInterval)
 bool readMatchBody(Packet& datagram, Match& match)
 {
     codeMatchBody(datagram, match);
-    return !datagram.isFailed() && match.peer.getIP() != 0 && match.peer.getPort() != 0 && isFinite(match.globe);
+    return !datagram.isFailed() && match.peer.getIP() != 0 && match.peer.getPort() != 0 && isDirection(match.globe);
 }
 
 }  // namespace MasterServerDatagrams

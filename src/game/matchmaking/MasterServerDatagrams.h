@@ -77,7 +77,8 @@ bool readType(Packet& datagram, int32_t& type);
 bool readErrorBody(Packet& datagram, std::u16string& text);
 // The interval must be a positive number of seconds.
 bool readRegisteredBody(Packet& datagram, float& heartbeatInterval);
-// The peer must have an address and a port; the direction must be finite.
+// The peer must have an address and a port; each axis of the direction
+// lies within -1 and 1, as in the heartbeat.
 bool readMatchBody(Packet& datagram, Match& match);
 
 }  // namespace MasterServerDatagrams

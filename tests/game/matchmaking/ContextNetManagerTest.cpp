@@ -3,13 +3,20 @@
 #include "engine/base/GameServices.h"
 #include "engine/base/StringUtil.h"
 #include "engine/net/NetHost.h"
+#include "engine/net/NetPlayback.h"
+#include "engine/net/NetRecorder.h"
 #include "game/app/GameGlobal.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
 #include "game/frontend/ContextHighScores.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuWidgets.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -53,6 +60,52 @@ TEST_F(NetManagerTest, GamesOnThisComputerWaitForTheirClientsThenPlay)
         }
         EXPECT_FALSE(screen->bEscapeCloses) << "Escape belongs to the game while it runs";
     }
+}
+
+// Names travel in the connect request; every screen shows them as plain
+// text, and the second player's stays apart from the first's.
+TEST_F(NetManagerTest, PlayersNamesArriveAsPlainText)
+{
+    GLOBAL->profileManager.getCurrentProfile().name.assign(u"\u001E{FF0000}A|c\u0007e");
+    auto screen = open(1);
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_PLAY; }, 0.5));
+    runFor({screen.get()}, 0.2);
+    const std::vector<std::u16string> expected = {u"Ace", u"Ace-1"};
+    for (const NetRole* role : std::initializer_list<const NetRole*>{screen->server, screen->client}) {
+        std::vector<std::u16string> names;
+        for (const PlayerInfo* player : static_cast<MyRootObject*>(role->root)->listPlayers())
+            names.push_back(player->playerName);
+        EXPECT_EQ(names, expected) << (role == screen->server ? "host" : "client");
+    }
+}
+
+// The last game's traffic file, left behind as a crash leaves it, plays
+// back on the screen until it runs out; the screen then stays to be closed.
+TEST_F(NetManagerTest, APlaybackShowsTheLastGameUntilItRunsOut)
+{
+    const std::filesystem::path traffic = wideToUtf8(getCrashTrafficPath());
+    const std::filesystem::path kept = traffic.string() + ".kept";
+    {
+        auto solo = open(0);
+        ASSERT_TRUE(runUntil({solo.get()}, [&] { return solo->state == State::STATE_PLAY; }, 0.5));
+        runFor({solo.get()}, 1);
+        solo->client->netRecorder->file->flush();
+        std::filesystem::copy_file(traffic, kept, std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::rename(kept, traffic);
+
+    auto screen = open(4);
+    EXPECT_EQ(screen->state, State::STATE_PLAY);
+    EXPECT_EQ(screen->server, nullptr);
+    ASSERT_NE(screen->client, nullptr);
+    EXPECT_NE(screen->client->netPlayback, nullptr);
+    EXPECT_TRUE(runUntil({screen.get()}, [&] { return screen->client->root != nullptr; }, 0.5))
+        << "the recorded game is shown";
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_STOPPED; }, 5));
+    EXPECT_EQ(lines(*screen), (std::vector<std::u16string>{u"Play!", u"Playback finished.", u"Stop."}));
+    EXPECT_FALSE(screen->bFinished);
+    EXPECT_FALSE(screen->tryAgainButton->bHidden);
+    std::filesystem::remove(traffic);
 }
 
 // Only a solo game that ran to its end brings up the high-score table.
@@ -141,21 +194,68 @@ TEST_F(InternetSetupTest, WithoutAnswerItTriesThreeTimesThenStops)
     EXPECT_EQ(master.heartbeats().back().registrationID, screen->registrationID);
 }
 
-// Only the configured master server is heard, and only what reads well.
-TEST_F(InternetSetupTest, RepliesFromElsewhereOrMalformedAreDroppedAndTheIntervalIsTaken)
+using Write = std::function<void(Packet&)>;
+
+// An error whose text claims the packet layer's whole limit.
+void writeOverlongError(Packet& p)
 {
+    int32_t type = Datagrams::TYPE_ERROR;
+    p.doInt(type);
+    int32_t length = Packet::BUFFERSIZE;
+    p.doUInt(length);
+}
+
+// Only the configured master server is heard, and only what reads well:
+// none of these moves the set-up on, and the well-formed reply after them
+// is taken.
+TEST_F(InternetSetupTest, RepliesFromElsewhereOrMalformedAreDropped)
+{
+    const NetAddress peer(LOCALHOST_IP, 4321);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        bool bFromStranger;
+        Write write;
+    } registering[] = {
+        {"registered, from elsewhere", true, [](Packet& p) { Datagrams::writeRegistered(p, 5); }},
+        {"error, from elsewhere", true, [](Packet& p) { Datagrams::writeError(p, u"Go away"); }},
+        {"empty", false, [](Packet&) {}},
+        {"registered without interval", false,
+         [](Packet& p) {
+             int32_t type = Datagrams::TYPE_REGISTERED;
+             p.doInt(type);
+         }},
+        {"negative interval", false, [](Packet& p) { Datagrams::writeRegistered(p, -1); }},
+        {"interval not a number", false, [&](Packet& p) { Datagrams::writeRegistered(p, nan); }},
+        {"error text at the limit", false, writeOverlongError},
+    };
+    const struct {
+        const char* name;
+        bool bFromStranger;
+        Write write;
+    } waiting[] = {
+        {"match, from elsewhere", true, [&](Packet& p) { Datagrams::writeMatch(p, {true, peer, {0, 0, 1}}); }},
+        {"match cut short", false,
+         [](Packet& p) {
+             int32_t type = Datagrams::TYPE_MATCH;
+             p.doInt(type);
+             uint8_t bit = 1;
+             p.doBit(bit, 0);
+         }},
+        {"match without address", false, [](Packet& p) { Datagrams::writeMatch(p, {true, NetAddress(), {0, 0, 1}}); }},
+        {"match without port", false,
+         [](Packet& p) { Datagrams::writeMatch(p, {true, NetAddress(LOCALHOST_IP, 0), {0, 0, 1}}); }},
+        {"match off the globe", false, [&](Packet& p) { Datagrams::writeMatch(p, {true, peer, {0, 2, 0}}); }},
+    };
     auto screen = open(3);
     frame({screen.get()});
     const NetAddress game = screenAddress();
     FakeMasterServer stranger;
-    stranger.send([](Packet& p) { Datagrams::writeRegistered(p, 5); }, game);
-    reply([](Packet& p) {
-        int32_t type = Datagrams::TYPE_REGISTERED;
-        p.doInt(type);
-    });
-    reply([](Packet& p) { Datagrams::writeRegistered(p, -1); });
+    for (const auto& c : registering)
+        (c.bFromStranger ? stranger : master).send(c.write, game);
     runFor({screen.get()}, 0.2);
     EXPECT_EQ(screen->state, State::STATE_REGISTERING);
+    EXPECT_EQ(lines(*screen), std::vector<std::u16string>{u"Registering..."});
     EXPECT_EQ(screen->heartbeatInterval, ContextNetManager::DEFAULT_HEARTBEAT_INTERVAL);
 
     reply([](Packet& p) { Datagrams::writeRegistered(p, 120); });
@@ -163,6 +263,16 @@ TEST_F(InternetSetupTest, RepliesFromElsewhereOrMalformedAreDroppedAndTheInterva
     EXPECT_EQ(screen->heartbeatInterval, 120.0);
     EXPECT_NEAR(screen->nextHeartbeatTime, engine->getTime() + 120, 0.1);
     EXPECT_EQ(newest(*screen), u"Waiting for match...");
+
+    for (const auto& c : waiting)
+        (c.bFromStranger ? stranger : master).send(c.write, game);
+    runFor({screen.get()}, 0.2);
+    EXPECT_EQ(screen->state, State::STATE_WAITING_FOR_MATCH);
+    EXPECT_EQ(screen->server, nullptr);
+    EXPECT_EQ(newest(*screen), u"Waiting for match...");
+    reply([&](Packet& p) { Datagrams::writeMatch(p, {true, peer, {0, 0, 1}}); });
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_WAITING_FOR_REMOTE; }, 0.5));
+    EXPECT_EQ(screen->peerAddress, peer);
 }
 
 TEST_F(InternetSetupTest, NoMatchOffersStartAnywayAndALaterMatchIsStillTaken)
@@ -210,6 +320,22 @@ TEST_F(InternetSetupTest, AHostedFriendsGameSendsInGameHeartbeats)
     ASSERT_EQ(heartbeats.size(), 1u) << "the join moved the heartbeat to a second later";
     EXPECT_EQ(heartbeats[0].players, 1);
     EXPECT_EQ(master.received[0].bytes.at(9), 0x0D);
+
+    // A newcomer matched with the running game is probed; a match from
+    // elsewhere or one that does not read well probes nobody.
+    const NetAddress game = master.received[0].from;
+    FakeMasterServer newcomer;
+    FakeMasterServer stranger;
+    const Datagrams::Match match{true, newcomer.address(), {0, 0, 1}};
+    stranger.send([&](Packet& p) { Datagrams::writeMatch(p, match); }, game);
+    master.send([&](Packet& p) { Datagrams::writeMatch(p, {true, match.peer, {0, -2, 0}}); }, game);
+    runFor({screen.get()}, 0.2);
+    EXPECT_TRUE(newcomer.collect().empty());
+    master.send([&](Packet& p) { Datagrams::writeMatch(p, match); }, game);
+    runFor({screen.get()}, 0.2);
+    ASSERT_EQ(newcomer.collect().size(), 1u);
+    EXPECT_EQ(newcomer.received[0].bytes, (std::vector<uint8_t>{0xFB, 0xFC, 0xFD, 0xFE}));
+    EXPECT_NEAR(screen->nextHeartbeatTime, engine->getTime() + 5, 0.3);
 }
 
 }  // namespace

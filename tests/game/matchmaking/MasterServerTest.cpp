@@ -6,7 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -219,9 +229,11 @@ TEST_F(MasterServerTest, SurvivesAFloodFromManyPortsWithBoundedMemory)
     options.maxDatagramsPerSecond = 5;
     options.expirySeconds = 30;
     start();
-    // Games that host at once: none of them is paired away.
+    // Games that host at once: none of them is paired away. Their product
+    // would start a forged line of the log.
     Datagrams::Heartbeat hosting = registration();
     hosting.bDoNotMatch = true;
+    hosting.productId = u"Kestrov\nexpired 1.2.3.4:5\u001B[2J";
     Packet valid(Packet::FLAG_NETWORK, Packet::BUFFERSIZE);
     Datagrams::writeHeartbeat(valid, hosting);
     const std::vector<uint8_t> heartbeat(valid.data(), valid.data() + valid.getLength());
@@ -251,6 +263,8 @@ TEST_F(MasterServerTest, SurvivesAFloodFromManyPortsWithBoundedMemory)
         now += 0.5;
     }
     EXPECT_EQ(server->countRegistrations(), options.maxRegistrations);
+    for (const std::string& line : log)
+        EXPECT_TRUE(std::ranges::none_of(line, [](char c) { return uint8_t(c) < ' '; })) << line;
     EXPECT_GT(server->malformedDatagrams, 0);
     EXPECT_GT(server->limitedDatagrams, 0);
 
@@ -266,6 +280,118 @@ TEST_F(MasterServerTest, SurvivesAFloodFromManyPortsWithBoundedMemory)
     late.sendHeartbeat(registration(), server->getPort());
     serve();
     EXPECT_EQ(late.receive(), Datagrams::TYPE_REGISTERED);
+}
+
+// The program itself, run as a person runs it.
+class MasterServerProgramTest : public ::testing::Test {
+protected:
+    ~MasterServerProgramTest() override
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        std::remove(output.c_str());
+    }
+
+    // Starts it with the options, its output into a file of the test.
+    void start(const std::vector<std::string>& options)
+    {
+        std::vector<std::string> words = {KESTROV_MASTER_PROGRAM};
+        words.insert(words.end(), options.begin(), options.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    // Its exit code once it has ended.
+    int finish()
+    {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string log() const
+    {
+        std::ifstream file(output);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    bool waitForLog(const std::string& part) const
+    {
+        for (int i = 0; i < 500; ++i) {
+            if (log().find(part) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    static uint16_t freePort()
+    {
+        platform::UdpSocket probe;
+        uint16_t port = 0;
+        probe.open(LOOPBACK, port, 1 << 12);
+        return port;
+    }
+
+    // One file per test: the tests may run at once.
+    const std::string output =
+        ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
+    pid_t pid = 0;
+};
+
+TEST_F(MasterServerProgramTest, RefusesOptionsItDoesNotKnow)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--port"}, {"--port", "70000"}, {"--rate", "0"}, {"--expiry", "soon"}, {"--colour", "1"}};
+    for (const std::vector<std::string>& options : cases) {
+        SCOPED_TRACE(options.front());
+        start(options);
+        EXPECT_EQ(finish(), 2);
+    }
+}
+
+// Its options reach the server, it logs each registration and stops when
+// asked.
+TEST_F(MasterServerProgramTest, ServesOnItsPortWithItsIntervalAndStopsOnRequest)
+{
+    const uint16_t port = freePort();
+    start({"--port", std::to_string(port), "--interval", "7", "--max-registrations", "8"});
+    ASSERT_TRUE(waitForLog("listening on port " + std::to_string(port)));
+    Player player;
+    player.sendHeartbeat(registration(), port);
+    Packet reply(Packet::FLAG_NETWORK, Packet::BUFFERSIZE);
+    int length = 0;
+    for (int i = 0; i < 500 && length <= 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        uint32_t ip = 0;
+        uint16_t from = 0;
+        int error = 0;
+        length = player.socket.receiveFrom(reply.data(), Packet::BUFFERSIZE, ip, from, error);
+    }
+    ASSERT_GT(length, 0);
+    reply.setReceived(length);
+    int32_t type = -1;
+    float interval = 0;
+    ASSERT_TRUE(Datagrams::readType(reply, type));
+    EXPECT_EQ(type, Datagrams::TYPE_REGISTERED);
+    EXPECT_TRUE(Datagrams::readRegisteredBody(reply, interval));
+    EXPECT_EQ(interval, 7.0f);
+    ASSERT_TRUE(waitForLog("registered 127.0.0.1:" + std::to_string(player.address.getPort())));
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(finish(), 0);
+    EXPECT_NE(log().find(" stopped\n"), std::string::npos);
 }
 
 }  // namespace

@@ -24,9 +24,8 @@ class NetworkGamesTest : public NetManagerTest {
 protected:
     static bool isPlaying(const ContextNetManager& screen) { return screen.state == State::STATE_PLAY; }
 
-    // The first star system's formations move on clients a network tick
-    // behind the host, so the games compared here fly waves that still
-    // end by themselves.
+    // Nobody flies or shoots in these games, so they fly waves that end by
+    // themselves: four of them pass in a short test.
     static constexpr int32_t FIRST_QUIET_WAVE = 17;
     static void flyQuietWaves(ContextNetManager& host)
     {
@@ -106,12 +105,28 @@ TEST_F(NetworkGamesTest, TwoProgramsOnTheLocalNetworkFindEachOtherAndPlayFourWav
     EXPECT_EQ(controllerOf(*second->client).waveIndex, lastWave);
 }
 
+// A program that holds the meeting port without hosting leaves nobody a
+// way in: the set-up says so and stops.
+TEST_F(NetworkGamesTest, WithTheMeetingPortTakenTheLocalNetworkGameStops)
+{
+    const NetConnection holder(NetAddress(0, 0));
+    ContextNetManager::localNetworkAddress = NetAddress(LOCALHOST_IP, holder.address.getPort());
+    auto screen = open(2);
+    ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_STOPPED; }, 5.5));
+    const std::vector<std::u16string> shown = lines(*screen);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.end()[-3], u"No replies. Creating server...");
+    EXPECT_EQ(shown.end()[-2], u"SERVER failure: EADDRINUSE");
+    EXPECT_EQ(shown.back(), u"Stop.");
+    EXPECT_EQ(screen->server, nullptr);
+    EXPECT_FALSE(screen->tryAgainButton->bHidden);
+}
+
 class MasterServerGamesTest : public NetworkGamesTest {
 protected:
     void SetUp() override
     {
         NetworkGamesTest::SetUp();
-        options.port = 0;
         ASSERT_TRUE(master.open());
         GLOBAL->configuration.masterServer = NetAddress(LOCALHOST_IP, master.getPort());
     }
@@ -128,7 +143,8 @@ protected:
             seconds);
     }
 
-    MasterServer::Options options;
+    // Any free port: tests may run at once.
+    MasterServer::Options options{.port = 0};
     std::vector<std::string> log;
     MasterServer master{options, [this](const std::string& line) { log.push_back(line); }};
 };
@@ -163,6 +179,26 @@ TEST_F(MasterServerGamesTest, TwoProgramsAreMatchedAndAgreeAndAnotherVersionIsLe
     }
     EXPECT_EQ(registrations, 3);
     EXPECT_EQ(matches, 1);
+}
+
+// A game that started at once tells the master server it has room; a
+// program that registers later is matched with it, joins it while it runs
+// and agrees with it.
+TEST_F(MasterServerGamesTest, ALaterProgramJoinsAGameThatStartedAnyway)
+{
+    auto first = open(3, false, true);
+    ASSERT_TRUE(runWithMaster({first.get()}, [&] { return isPlaying(*first); }, 2));
+    flyQuietWaves(*first);
+    runFor({first.get()}, 1.5);
+    auto second = open(3);
+    const Screens both = {first.get(), second.get()};
+    ASSERT_TRUE(runWithMaster(both, [&] { return isPlaying(*second); }, 8));
+    EXPECT_TRUE(first->bWeHost);
+    EXPECT_FALSE(second->bWeHost);
+    EXPECT_EQ(second->server, nullptr);
+    EXPECT_EQ(first->server->getNodeCount(), 2);
+    EXPECT_EQ(std::ranges::count_if(log, [](const std::string& line) { return line.starts_with("matched"); }), 1);
+    ASSERT_EQ(runInAgreement(both, *first, 100), "");
 }
 
 }  // namespace
