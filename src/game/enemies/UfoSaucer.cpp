@@ -123,11 +123,13 @@ Pilot* server_bailOut()
 }
 
 // Host: from the dome the pilot flies off on a wandering path through the
-// field.
+// field; the jump point goes once the path has taken over, and the path
+// starts again each time it ends, so the pilot wanders until it is shot.
 void server_flyOff(Enemy& pilot, const Vec3& dome)
 {
     Navigator& navigator = *pilot.navigator;
     navigator.rpc_local_setAngleMode(int32_t(Navigator::ANGLE_BANK_HALF));
+    navigator.rpc_local_setLoopFrom(2);
     navigator.rpc_local_jumpTo(dome.x, dome.y, 0.0f, static_cast<GameObject*>(nullptr));
     auto* path = new NavTargetRandomPath;
     GameController::registerNew(path);

@@ -184,7 +184,7 @@ TEST_F(LanguageModeTest, TheLanguageComesFromTheEditionTheSystemAnEarlierChoiceO
 // find(true, u"name") or "name:3".
 std::set<std::u16string> namesLookedUpInTheSources()
 {
-    const std::filesystem::path sources = std::filesystem::path(__FILE__).parent_path() / "../../../src";
+    const std::filesystem::path sources = KESTROV_SOURCE_DIR;
     std::set<std::u16string> names;
     for (const auto& file : std::filesystem::recursive_directory_iterator(sources)) {
         if (!file.is_regular_file())

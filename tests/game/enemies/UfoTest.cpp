@@ -269,6 +269,10 @@ TEST_F(UfoTest, APilotBailsOutOfItsSaucerAndCanBeShotDown)
         const Vec3 start = pilot->position;
         stepInAgreement(60);
         EXPECT_GT((pilot->position - start).length(), 5) << "it flies";
+        stepInAgreement(1500);
+        const Vec3 later = pilot->position;
+        stepInAgreement(60);
+        EXPECT_GT((pilot->position - later).length(), 5) << "it wanders on once its first path has ended";
         EXPECT_FALSE(pilot->bCollisionsOff);
         if (c.bGromletPilot) {
             EXPECT_EQ(static_cast<Gromlet*>(pilot)->lookMode, 2);
