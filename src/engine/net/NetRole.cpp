@@ -208,7 +208,7 @@ void NetRole::sendInitialStates()
 
 void NetRole::receiveCommands(Packet& message)
 {
-    if (netRecorder)
+    if (recordsMessages())
         netRecorder->recordPacket(message);
     inbox.push_back(copyOf(message));
     if (!bFramePending)
@@ -288,7 +288,7 @@ void NetRole::postInitialStateAll()
 
 bool NetRole::processCommands(Packet& message)
 {
-    if (netRecorder)
+    if (recordsMessages())
         netRecorder->recordPacket(message);
     while (!message.isFailed() && message.getPosition() < message.getLength()) {
         uint8_t code = 0;
@@ -455,7 +455,8 @@ void NetRole::networkTick()
     bTicked = true;
     scheduleNextTick();
     if (netPlayback) {
-        if (const std::unique_ptr<Packet> message = netPlayback->nextPacket())
+        // Messages recorded closer together than a tick are all due.
+        while (const std::unique_ptr<Packet> message = netPlayback->nextPacket())
             processPacket(*message);
         if (netPlayback->bFinished)
             quitReason = QUIT_PLAYBACK_FINISHED;
@@ -480,6 +481,7 @@ void NetRole::tick(double, double dt)
         endFrame();
     } else {
         playFrames();
+        recordStateWhenPlayedOut();
     }
     if (root)
         static_cast<RootObject*>(root)->peerFrame(dt);
@@ -504,9 +506,27 @@ void NetRole::render()
 void NetRole::startRecording(const std::u16string& fileName)
 {
     netRecorder = std::make_unique<NetRecorder>(fileName);
+    bRecordingWaits = bFramePending || !inbox.empty();
+    if (!bRecordingWaits)
+        writeRecordingStart();
+}
+
+void NetRole::recordStateWhenPlayedOut()
+{
+    if (!bRecordingWaits || bFramePending || !inbox.empty())
+        return;
+    bRecordingWaits = false;
+    writeRecordingStart();
+}
+
+// The state is only described: sending it would round the role's own values
+// to what travels, and the role would no longer hold the host's.
+void NetRole::writeRecordingStart()
+{
     netRecorder->writeHeader(hostUID, netRandom, tickPeriod);
     const RoleScope scope(this);
     Packet state(Packet::FLAG_NETWORK);
+    state.bDescribing = true;
     writeFrameStart(state);
     writeFullState(&state);
     state.time = OXA_NET->getTime();
