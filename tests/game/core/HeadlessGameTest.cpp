@@ -31,7 +31,7 @@ TEST(HeadlessGameTest, NamesTheFirstObjectAndValueThatDiffer)
         {"contents", [](NetRole& peer) { rootOf(peer).gameController->local_setWave(37); },
          "client 2: GameController GameController #"},
         {"property", [](NetRole& peer) { rootOf(peer).playerInfoList->state = 3; },
-         " StateBase.state: host 0, peer 3"},
+         " StateBase.state: host 00, peer 03 (3)"},
         {"child order",
          [](NetRole& peer) {
              OxaBase* list = rootOf(peer).playerInfoList;
