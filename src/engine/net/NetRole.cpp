@@ -254,7 +254,9 @@ void NetRole::playFrames()
     if (!bFramePending)
         return;
     playFrame();
-    while (bFramePending && inbox.size() > MESSAGES_KEPT)
+    // A recording that waits for the frames held has them played at once:
+    // a client steadily a frame behind would never play its inbox out.
+    while (bFramePending && (inbox.size() > MESSAGES_KEPT || bRecordingWaits))
         playFrame();
 }
 // Every object is created before any is filled, so ids between them resolve

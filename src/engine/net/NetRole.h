@@ -121,9 +121,9 @@ public:
     void render() override;
 
     // A recording that cannot be created records nothing. A client with
-    // host frames still to play starts it once it has played them out:
-    // until then it records nothing, as the state it writes then holds
-    // what they did.
+    // host frames still to play starts it at its next tick, once it has
+    // played out every frame it holds by then: until then it records
+    // nothing, as the state it writes then holds what they did.
     void startRecording(const std::u16string& fileName);
     // Writes a waiting recording's start once the inbox is played out.
     void recordStateWhenPlayedOut();

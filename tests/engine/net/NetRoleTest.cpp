@@ -274,8 +274,9 @@ TEST_F(RecordingTest, AReplayTakesEveryDueMessageAtEachTick)
 }
 
 // A client behind the host starts its recording once it has played every
-// frame it holds, and what reaches it meanwhile is in the state it writes
-// then, not in the recording: the replay ends where the recorded game did.
+// frame it holds, which it does at its next tick, and what reaches it
+// meanwhile is in the state it writes then, not in the recording: the
+// replay ends where the recorded game did.
 TEST_F(RecordingTest, AClientWithFramesToPlayStartsItsRecordingOnceItHasPlayedThem)
 {
     startBoth();
@@ -292,12 +293,15 @@ TEST_F(RecordingTest, AClientWithFramesToPlayStartsItsRecordingOnceItHasPlayedTh
         shortFrames(1, false);
     ASSERT_TRUE(client->bFramePending);
     ASSERT_EQ(client->inbox.size(), 2u);
+    // Two more frames of the client's own, while the host sends a message
+    // that the client takes at its third, its next network tick.
+    shortFrames(2, false);
+    changingFrames(3, false);
     client->startRecording(widePath);
     EXPECT_TRUE(client->bRecordingWaits);
-    changingFrames(3, true);
-    for (int i = 0; i < 20 && client->bRecordingWaits; ++i)
-        shortFrames(1, false);
-    EXPECT_FALSE(client->bRecordingWaits);
+    shortFrames(1, false);
+    EXPECT_FALSE(client->bRecordingWaits) << "the client plays out what it holds at its next tick";
+    EXPECT_EQ(client->frameNumber, server->frameNumber) << "with the message that came in that tick";
     changingFrames(9, true);
     shortFrames(6);
     const std::unique_ptr<Client> replaying = replay(STEP, 40);
