@@ -208,7 +208,13 @@ void NetRole::sendInitialStates()
 
 void NetRole::receiveCommands(Packet& message)
 {
-    if (recordsMessages())
+    // While a recording waits for the frames held, what comes is held back:
+    // it belongs after the state that the recording starts with.
+    if (bRecordingWaits) {
+        heldBack.push_back(copyOf(message));
+        return;
+    }
+    if (netRecorder)
         netRecorder->recordPacket(message);
     inbox.push_back(copyOf(message));
     if (!bFramePending)
@@ -254,9 +260,7 @@ void NetRole::playFrames()
     if (!bFramePending)
         return;
     playFrame();
-    // A recording that waits for the frames held has them played at once:
-    // a client steadily a frame behind would never play its inbox out.
-    while (bFramePending && (inbox.size() > MESSAGES_KEPT || bRecordingWaits))
+    while (bFramePending && inbox.size() > MESSAGES_KEPT)
         playFrame();
 }
 // Every object is created before any is filled, so ids between them resolve
@@ -519,6 +523,10 @@ void NetRole::recordStateWhenPlayedOut()
         return;
     bRecordingWaits = false;
     writeRecordingStart();
+    std::deque<std::unique_ptr<Packet>> held;
+    held.swap(heldBack);
+    for (const std::unique_ptr<Packet>& message : held)
+        receiveCommands(*message);
 }
 
 // The state is only described: sending it would round the role's own values

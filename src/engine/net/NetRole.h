@@ -121,11 +121,12 @@ public:
     void render() override;
 
     // A recording that cannot be created records nothing. A client with
-    // host frames still to play starts it at its next tick, once it has
-    // played out every frame it holds by then: until then it records
-    // nothing, as the state it writes then holds what they did.
+    // host frames still to play starts it once it has played them out:
+    // until then it holds back what it receives, and takes and records it
+    // after the state that the recording starts with.
     void startRecording(const std::u16string& fileName);
-    // Writes a waiting recording's start once the inbox is played out.
+    // Writes a waiting recording's start once the inbox is played out, then
+    // takes what was held back.
     void recordStateWhenPlayedOut();
     // The role takes the recorded host id, tick period and generator; a
     // recording that cannot be read finishes at the first network tick.
@@ -169,6 +170,8 @@ public:
     bool bDeferCalls = false;
     // Client: the host's messages not yet played, the first one partly.
     std::deque<std::unique_ptr<Packet>> inbox;
+    // Client: the host's messages that came while the recording waited.
+    std::deque<std::unique_ptr<Packet>> heldBack;
     bool bFramePending = false;
     double pendingStep = 0;
 
