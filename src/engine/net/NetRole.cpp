@@ -512,7 +512,7 @@ void NetRole::render()
 void NetRole::startRecording(const std::u16string& fileName)
 {
     netRecorder = std::make_unique<NetRecorder>(fileName);
-    bRecordingWaits = bFramePending || !inbox.empty();
+    bRecordingWaits = bFramePending || !inbox.empty() || !heldBack.empty();
     if (!bRecordingWaits)
         writeRecordingStart();
 }
