@@ -10,6 +10,7 @@
 #include "engine/media/RecordingRenderDevice.h"
 #include "engine/media/VertexBatch.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/NetRecorder.h"
 #include "engine/net/OxaNetwork.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/Loader.h"
@@ -26,6 +27,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <utility>
@@ -338,13 +341,13 @@ void HeadlessGame::keepCallsBetweenFrames()
 {
     const auto kept = hostStates.find(server->frameNumber);
     if (kept != hostStates.end() && server->commandStream.getLength() != keptStreamLength)
-        kept->second = describeState(*server);
+        kept->second = digestState(*server);
 }
 
 // The states of frames that every client has played are dropped.
 void HeadlessGame::keepHostState()
 {
-    hostStates[server->frameNumber] = describeState(*server);
+    hostStates[server->frameNumber] = digestState(*server);
     keptStreamLength = server->commandStream.getLength();
     if (server->bTicked)
         tickFrames[server->frameNumber] = hostTicks;
@@ -355,22 +358,24 @@ void HeadlessGame::keepHostState()
     tickFrames.erase(tickFrames.begin(), tickFrames.lower_bound(oldest));
 }
 
-const std::vector<StateEntry>& HeadlessGame::hostStateAt(int32_t frame)
+const StateDigest& HeadlessGame::hostStateAt(int32_t frame)
 {
     const auto found = hostStates.find(frame);
     if (found != hostStates.end())
         return found->second;
-    return hostStates[server->frameNumber] = describeState(*server);
+    return hostStates[server->frameNumber] = digestState(*server);
 }
 
 std::string HeadlessGame::compareClient(size_t index)
 {
-    const std::vector<StateEntry>& hostState = hostStateAt(clients[index]->frameNumber);
-    const std::vector<StateEntry> clientState = describeState(*clients[index]);
+    const StateDigest& hostState = hostStateAt(clients[index]->frameNumber);
+    const StateDigest clientState = digestState(*clients[index]);
     comparedHashes.resize(clients.size() + 1);
-    comparedHashes[0] = hashState(hostState);
-    comparedHashes[index + 1] = hashState(clientState);
-    const std::string difference = firstDifference(hostState, clientState);
+    comparedHashes[0] = hostState.hash();
+    comparedHashes[index + 1] = clientState.hash();
+    if (int(index) == recordedClient && clients[index]->netRecorder && !clients[index]->bRecordingWaits)
+        recordedHashes[clients[index]->frameNumber] = comparedHashes[index + 1];
+    const std::string difference = firstDifference(hostState, clientState, *clients[index]);
     return difference.empty() ? difference : "client " + std::to_string(index + 1) + ": " + difference;
 }
 
@@ -425,6 +430,62 @@ std::string HeadlessGame::runInAgreement(int ticks)
 
 void HeadlessGame::endClient(int index)
 {
+    if (index == recordedClient)
+        recordedClient = -1;
+    else if (index < recordedClient)
+        --recordedClient;
     clients.erase(clients.begin() + index);
     clientSeats.erase(clientSeats.begin() + index);
+}
+
+void HeadlessGame::recordClient(int index, const std::string& file)
+{
+    recordedClient = index;
+    recordedHashes.clear();
+    RoleScope scope(client(index));
+    client(index).startRecording(utf8ToWide(file));
+}
+
+std::string HeadlessGame::replay(const std::string& file, int& compared)
+{
+    compared = 0;
+    if (recordedClient < 0 || recordedHashes.empty())
+        return "nothing was recorded";
+    client(recordedClient).netRecorder.reset();
+    Seat& seat = addSeat();
+    std::unique_ptr<GameClient> player;
+    {
+        RoleScope scope(*server);
+        player = std::make_unique<GameClient>(NetHost::GAME_PLAYBACK, nullptr, std::u16string(GAME_NAME),
+                                              gameVersion(), u"Replay");
+        player->bHeadless = true;
+        giveConnection(*player);
+        player->startPlayback(utf8ToWide(file));
+    }
+    // However the replay falls behind, it catches up within this many frames.
+    const int32_t lastFrame = recordedHashes.rbegin()->first;
+    const int limit = 2 * int(lastFrame - recordedHashes.begin()->first) + 600;
+    int32_t comparedFrame = -1;
+    for (int frame = 0; frame < limit && !(player->quitReason != 0 && player->inbox.empty()); ++frame) {
+        beginFrame();
+        {
+            InputScope input(seat.device);
+            player->tick(time, FRAME);
+        }
+        const auto kept = recordedHashes.find(player->frameNumber);
+        if (kept == recordedHashes.end() || std::exchange(comparedFrame, player->frameNumber) == kept->first)
+            continue;
+        ++compared;
+        const uint64_t hash = digestState(*player).hash();
+        if (hash != kept->second) {
+            char text[80];
+            std::snprintf(text, sizeof text, "frame %d: replayed %016" PRIx64 ", recorded %016" PRIx64, kept->first,
+                          hash, kept->second);
+            return text;
+        }
+    }
+    if (player->frameNumber < lastFrame)
+        return "the replay stopped at frame " + std::to_string(player->frameNumber) + " of " +
+               std::to_string(lastFrame);
+    return {};
 }

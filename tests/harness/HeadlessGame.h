@@ -134,6 +134,14 @@ public:
     static MyRootObject* rootOf(const NetRole& role);
     // One client's game ends normally while the others play on.
     void endClient(int index);
+    // The client records what it receives into the file from now on, and
+    // its state hash is kept at every frame at which it is compared.
+    void recordClient(int index, const std::string& file);
+    // Ends the recording and plays it back on a client of its own (a
+    // playback game) until every recorded frame is played; at each frame
+    // whose hash was kept the two hashes must agree. The first frame at
+    // which they differ, else empty; compared counts the frames compared.
+    std::string replay(const std::string& file, int& compared);
     // The host's script strikes every enemy in the fight once through its
     // first collision circle, hard enough to kill it, as a shot would; the
     // number struck.
@@ -167,7 +175,7 @@ private:
     bool playsOpeningStory() const;
     void keepCallsBetweenFrames();
     void keepHostState();
-    const std::vector<StateEntry>& hostStateAt(int32_t frame);
+    const StateDigest& hostStateAt(int32_t frame);
     std::string compareClient(size_t index);
     std::string compareAtTicks();
     // The game's resources, as its loader loads them.
@@ -183,7 +191,7 @@ private:
     std::unique_ptr<GameServer> server;
     std::vector<std::unique_ptr<GameClient>> clients;
     // The host's state after each of its recent frames, by frame number.
-    std::map<int32_t, std::vector<StateEntry>> hostStates;
+    std::map<int32_t, StateDigest> hostStates;
     // The host's command stream when its last frame's state was kept.
     int keptStreamLength = 0;
     // The host's frames that ended in a network tick, with the tick's number.
@@ -192,4 +200,7 @@ private:
     std::vector<int32_t> comparedFrames;
     // The seat of each client.
     std::vector<size_t> clientSeats;
+    // The client that records, if any, and its state hash by frame.
+    int recordedClient = -1;
+    std::map<int32_t, uint64_t> recordedHashes;
 };

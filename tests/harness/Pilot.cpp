@@ -153,10 +153,16 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerObject& shi
     if (nearestItem < std::numeric_limits<float>::max())
         return goal;
 
-    // Slide under the enemy nearest across.
+    // Slide under the enemy nearest across from where the pilot hunts: with
+    // several players, the middle of its own lane of the field, so that
+    // pilots that start at one point spread out instead of flying stacked.
+    const int lanes = game.clientCount();
+    const float laneWidth = (rect[2] - rect[0]) / float(lanes);
+    const float home = lanes > 1 ? rect[0] + laneWidth * (float(player) + 0.5f) : at.x;
+    goal.x = home;
     float nearestEnemy = std::numeric_limits<float>::max();
     for (const Enemy* enemy : targets) {
-        const float across = std::fabs(enemy->position.x - at.x);
+        const float across = std::fabs(enemy->position.x - home);
         if (inside(rect, enemy->position) && across < nearestEnemy) {
             nearestEnemy = across;
             goal.x = enemy->position.x;

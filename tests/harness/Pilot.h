@@ -10,11 +10,13 @@ class ScriptedInput;
 // A player that flies well enough to clear easy waves: it watches its own
 // computer's copy of the game, as a person watches the screen, and holds
 // the keys of the first player's keyboard. It keeps the fire key down,
-// slides under the nearest enemy along a line near the bottom, steps away
-// from enemies that come close (never far up into the crowd) and out of the
-// column of shots, fetches items when nothing threatens, and fires a
-// missile when the field is crowded. One pilot flies one player of a game in which
-// every player has a computer of their own.
+// slides along a line near the bottom under the enemy nearest to where it
+// hunts (a solo pilot from its ship, with several players from the middle
+// of its own lane of the field), steps away from enemies that come close
+// (never far up into the crowd) and out of the column of shots, fetches
+// items when nothing threatens, and fires a missile when the field is
+// crowded. One pilot flies one player of a game in which every player has a
+// computer of their own.
 class Pilot {
 public:
     Pilot(HeadlessGame& game, int player);

@@ -7,11 +7,14 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <set>
 #include <typeinfo>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -19,21 +22,29 @@ namespace {
 // object or its state reached it: a client that joins later starts at zero,
 // and in network games a state change reaches the clients up to a network
 // tick after the host. It is the peer's view of the state, not the state.
-const std::string PEER_CLOCK = "StateBase.timeInState";
+const std::u16string PEER_CLOCK_GROUP = u"StateBase";
+const std::u16string PEER_CLOCK = u"timeInState";
 // More bytes than this of a value are shown as "...".
 constexpr size_t SHOWN_BYTES = 24;
 // Room for the largest value of one object: its replicated contents.
 constexpr int VALUE_CAPACITY = 0x10000;
+// An object's header in a digest: its id, then its C++ class's mangled name.
+constexpr size_t ID_BYTES = 4;
 
-std::string hexBytes(const std::vector<uint8_t>& bytes)
+std::string hexBytes(const uint8_t* bytes, size_t count)
 {
     std::string text;
     char digits[4];
-    for (size_t i = 0; i < bytes.size() && i < SHOWN_BYTES; ++i) {
+    for (size_t i = 0; i < count && i < SHOWN_BYTES; ++i) {
         std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
         text += digits;
     }
-    return bytes.size() > SHOWN_BYTES ? text + "..." : text;
+    return count > SHOWN_BYTES ? text + "..." : text;
+}
+
+std::string hexBytes(const std::vector<uint8_t>& bytes)
+{
+    return hexBytes(bytes.data(), bytes.size());
 }
 
 std::vector<uint8_t> written(const Packet& packet)
@@ -58,31 +69,55 @@ std::string valueText(const Property& property)
     return wideToUtf8(property.toString());
 }
 
-class StateWriter {
+std::string demangled(const char* mangled)
+{
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    return status == 0 && name ? name.get() : mangled;
+}
+
+// The groups of properties that lead to a value, innermost last.
+struct Group {
+    const Group* outer;
+    const std::u16string& name;
+};
+
+std::string pathOf(const Group* group)
+{
+    return group ? pathOf(group->outer) + wideToUtf8(group->name) + "." : std::string();
+}
+
+// Walks a role's replicated state in its fixed order and hands each object
+// and value to the output: its object(), then value() with the value's bytes
+// and, for whoever needs them, callables that give its name and its text.
+template <class Out>
+class StateWalker {
 public:
-    explicit StateWriter(NetRole& role) : role(role) {}
+    StateWalker(NetRole& role, Out& out) : role(role), out(out) {}
 
-    std::vector<StateEntry> describe()
-    {
-        addGenerator();
-        if (role.root)
-            visit(*role.root);
-        for (int32_t id = 1; id < role.nextObjectUID; ++id) {
-            OxaBase* object = role.findObject(id);
-            if (object && !visited.contains(object))
-                addObject(*object);
-        }
-        return std::move(entries);
-    }
-
-private:
-    void addGenerator()
+    void walk()
     {
         std::vector<uint8_t> stored(NetRandom::STORED_SIZE);
         role.netRandom.store(stored.data());
-        entries.push_back({"role", "netRandom", stored, hexBytes(stored)});
+        out.generator(stored);
+        const auto& registered = role.registeredObjects();
+        visited.reserve(registered.size());
+        if (role.root)
+            visit(*role.root);
+        if (visited.size() == registered.size())
+            return;
+        std::vector<std::pair<int32_t, OxaBase*>> outside;
+        for (const auto& [id, object] : registered) {
+            if (!visited.contains(object))
+                outside.emplace_back(id, object);
+        }
+        std::sort(outside.begin(), outside.end());
+        for (const auto& [id, object] : outside)
+            addObject(*object);
     }
 
+private:
     void visit(OxaBase& object)
     {
         if (object.isValidUID())
@@ -94,89 +129,212 @@ private:
     void addObject(OxaBase& object)
     {
         visited.insert(&object);
-        const std::string name = describeObject(object);
+        out.object(object);
         startWriting(packet);
         object.netSerializeContents(packet);
-        entries.push_back({name, "contents", written(packet), hexBytes(written(packet))});
+        out.value(
+            packet, [] { return std::string("contents"); }, [this] { return hexBytes(packet.data(), size_t(packet.getLength())); });
         const std::unique_ptr<PropertyContainer> properties(object.getProperties());
-        addProperties(name, *properties, "");
+        addProperties(*properties, nullptr);
     }
 
-    void addProperties(const std::string& object, const PropertyContainer& container, const std::string& prefix)
+    void addProperties(const PropertyContainer& container, const Group* group)
     {
         for (BasicLink* link = container.firstChild; link; link = link->next) {
             auto& property = *static_cast<Property*>(link);
             if (property.flags & Property::NOT_NETWORK)
                 continue;
-            const std::string name = prefix + wideToUtf8(property.name);
             if (const auto* inner = dynamic_cast<const PropertyContainer*>(&property)) {
-                addProperties(object, *inner, name + ".");
-            } else if (name != PEER_CLOCK) {
+                const Group innerGroup{group, inner->name};
+                addProperties(*inner, &innerGroup);
+            } else if (!isPeerClock(property, group)) {
                 startWriting(packet);
                 property.serializeValue(packet);
-                entries.push_back({object, name, written(packet), valueText(property)});
+                out.value(
+                    packet, [&] { return pathOf(group) + wideToUtf8(property.name); },
+                    [&] { return valueText(property); });
             }
         }
     }
 
+    static bool isPeerClock(const Property& property, const Group* group)
+    {
+        return group && !group->outer && property.name == PEER_CLOCK && group->name == PEER_CLOCK_GROUP;
+    }
+
     NetRole& role;
+    Out& out;
     Packet packet{Packet::FLAG_NETWORK, VALUE_CAPACITY};
-    std::set<const OxaBase*> visited;
-    std::vector<StateEntry> entries;
+    std::unordered_set<const OxaBase*> visited;
 };
 
-// FNV-1a over the names and the bytes, each preceded by its length.
-class Fnv64 {
+// The state as entries with names and texts, for people.
+class Describer {
+public:
+    void generator(const std::vector<uint8_t>& stored) { entries.push_back({"role", "netRandom", stored, hexBytes(stored)}); }
+    void object(const OxaBase& object) { current = describeObject(object); }
+    template <class Name, class Text>
+    void value(const Packet& packet, Name name, Text text)
+    {
+        entries.push_back({current, name(), written(packet), text()});
+    }
+
+    std::vector<StateEntry> entries;
+
+private:
+    std::string current;
+};
+
+// The state as bytes and marks alone.
+class Digester {
+public:
+    void generator(const std::vector<uint8_t>& stored)
+    {
+        mark(StateDigest::Mark::VALUE);
+        append(stored.data(), stored.size());
+    }
+    void object(const OxaBase& object)
+    {
+        mark(StateDigest::Mark::OBJECT);
+        const uint32_t id = uint32_t(object.objectUID);
+        const uint8_t idBytes[ID_BYTES] = {uint8_t(id), uint8_t(id >> 8), uint8_t(id >> 16), uint8_t(id >> 24)};
+        append(idBytes, ID_BYTES);
+        const char* name = typeid(object).name();
+        append(reinterpret_cast<const uint8_t*>(name), std::strlen(name));
+    }
+    template <class Name, class Text>
+    void value(const Packet& packet, Name, Text)
+    {
+        mark(StateDigest::Mark::VALUE);
+        append(packet.data(), size_t(packet.getLength()));
+    }
+    StateDigest finish()
+    {
+        mark(StateDigest::Mark::END);
+        return std::move(digest);
+    }
+
+private:
+    void mark(StateDigest::Mark kind) { digest.marks.push_back({kind, uint32_t(digest.bytes.size())}); }
+    void append(const uint8_t* bytes, size_t count) { digest.bytes.insert(digest.bytes.end(), bytes, bytes + count); }
+
+    StateDigest digest;
+};
+
+// Properties and pointers read the current role.
+template <class Out>
+void walkState(NetRole& role, Out& out)
+{
+    ObjectRegistry* saved = THEROLE;
+    THEROLE = &role;
+    StateWalker<Out>(role, out).walk();
+    THEROLE = saved;
+}
+
+// FNV-1a over 64-bit words, with a final mix.
+class WordHash {
 public:
     void add(const uint8_t* bytes, size_t count)
     {
-        addLength(count);
-        for (size_t i = 0; i < count; ++i)
-            addByte(bytes[i]);
+        addWord(count);
+        size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + i, 8);
+            addWord(word);
+        }
+        if (i == count)
+            return;
+        uint64_t tail = 0;
+        std::memcpy(&tail, bytes + i, count - i);
+        addWord(tail);
     }
-    void add(const std::string& text) { add(reinterpret_cast<const uint8_t*>(text.data()), text.size()); }
+    void addWord(uint64_t word)
+    {
+        value ^= word;
+        value *= 0x100000001B3ull;
+        value ^= value >> 29;
+    }
 
     uint64_t value = 0xCBF29CE484222325ull;
-
-private:
-    void addByte(uint8_t byte)
-    {
-        value ^= byte;
-        value *= 0x100000001B3ull;
-    }
-    void addLength(size_t count)
-    {
-        for (int shift = 0; shift < 64; shift += 8)
-            addByte(uint8_t(count >> shift));
-    }
 };
+
+// The object whose header starts at the mark, as the peer knows it.
+std::string headerObject(const StateDigest& digest, size_t mark, const NetRole& peerRole)
+{
+    const size_t start = digest.marks[mark].offset;
+    const size_t end = digest.marks[mark + 1].offset;
+    uint32_t id = 0;
+    for (size_t i = 0; i < ID_BYTES; ++i)
+        id |= uint32_t(digest.bytes[start + i]) << (8 * i);
+    const std::string mangled(digest.bytes.begin() + long(start + ID_BYTES), digest.bytes.begin() + long(end));
+    const OxaBase* known = peerRole.findObject(int32_t(id));
+    if (known && mangled == typeid(*known).name())
+        return describeObject(*known);
+    return demangled(mangled.c_str()) + " #" + std::to_string(int32_t(id));
+}
+
+std::vector<uint8_t> segment(const StateDigest& digest, size_t mark)
+{
+    if (mark + 1 >= digest.marks.size())
+        return {};
+    return {digest.bytes.begin() + digest.marks[mark].offset, digest.bytes.begin() + digest.marks[mark + 1].offset};
+}
+
+std::string explainDifference(const StateDigest& host, const StateDigest& peer, size_t mark, NetRole& peerRole)
+{
+    using Mark = StateDigest::Mark;
+    const Mark hostKind = host.marks[mark].kind;
+    const Mark peerKind = peer.marks[mark].kind;
+    const std::vector<StateEntry> entries = describeState(peerRole);
+    const size_t valueIndex = size_t(std::count_if(peer.marks.begin(), peer.marks.begin() + long(mark),
+                                                   [](const StateDigest::Place& place) { return place.kind == Mark::VALUE; }));
+    if (hostKind == Mark::VALUE && peerKind == Mark::VALUE) {
+        const StateEntry& entry = entries[valueIndex];
+        const std::string hex = hexBytes(entry.bytes);
+        return entry.object + " " + entry.property + ": host " + hexBytes(segment(host, mark)) + ", peer " + hex +
+               (entry.text != hex ? " (" + entry.text + ")" : "");
+    }
+    if (hostKind == Mark::OBJECT && peerKind == Mark::OBJECT)
+        return "the host has " + headerObject(host, mark, peerRole) + " where the peer has " +
+               entries[valueIndex].object;
+    if (peerKind == Mark::VALUE)
+        return entries[valueIndex].object + ": the peer has more values: " + entries[valueIndex].property;
+    if (hostKind == Mark::VALUE)
+        return entries[valueIndex - 1].object + ": the peer lacks values after " + entries[valueIndex - 1].property;
+    if (hostKind == Mark::OBJECT)
+        return "the peer lacks " + headerObject(host, mark, peerRole);
+    return "the peer has more: " + entries[valueIndex].object;
+}
 
 }  // namespace
 
 std::vector<StateEntry> describeState(NetRole& role)
 {
-    // Properties and pointers read the current role.
-    ObjectRegistry* saved = THEROLE;
-    THEROLE = &role;
-    std::vector<StateEntry> entries = StateWriter(role).describe();
-    THEROLE = saved;
-    return entries;
+    Describer describer;
+    walkState(role, describer);
+    return std::move(describer.entries);
 }
 
-uint64_t hashState(const std::vector<StateEntry>& entries)
+StateDigest digestState(NetRole& role)
 {
-    Fnv64 hash;
-    for (const StateEntry& entry : entries) {
-        hash.add(entry.object);
-        hash.add(entry.property);
-        hash.add(entry.bytes.data(), entry.bytes.size());
-    }
+    Digester digester;
+    walkState(role, digester);
+    return digester.finish();
+}
+
+uint64_t StateDigest::hash() const
+{
+    WordHash hash;
+    hash.add(bytes.data(), bytes.size());
+    for (const Place& place : marks)
+        hash.addWord(uint64_t(place.offset) << 8 | uint64_t(place.kind));
     return hash.value;
 }
 
 uint64_t stateHash(NetRole& role)
 {
-    return hashState(describeState(role));
+    return digestState(role).hash();
 }
 
 std::string firstDifference(const std::vector<StateEntry>& host, const std::vector<StateEntry>& peer)
@@ -198,23 +356,28 @@ std::string firstDifference(const std::vector<StateEntry>& host, const std::vect
     return {};
 }
 
+std::string firstDifference(const StateDigest& host, const StateDigest& peer, NetRole& peerRole)
+{
+    if (host == peer)
+        return {};
+    for (size_t mark = 0; mark < host.marks.size() && mark < peer.marks.size(); ++mark) {
+        if (host.marks[mark].kind != peer.marks[mark].kind || segment(host, mark) != segment(peer, mark))
+            return explainDifference(host, peer, mark, peerRole);
+    }
+    return "the peer's state is cut short";
+}
+
 std::map<std::string, int> countObjects(const NetRole& role)
 {
     std::map<std::string, int> counts;
-    for (int32_t id = 1; id < role.nextObjectUID; ++id) {
-        if (const OxaBase* object = role.findObject(id))
-            ++counts[className(*object)];
-    }
+    for (const auto& [id, object] : role.registeredObjects())
+        ++counts[className(*object)];
     return counts;
 }
 
 std::string className(const OxaBase& object)
 {
-    const char* mangled = typeid(object).name();
-    int status = 0;
-    const std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && name ? name.get() : mangled;
+    return demangled(typeid(object).name());
 }
 
 std::string describeObject(const OxaBase& object)

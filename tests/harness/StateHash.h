@@ -17,18 +17,41 @@ struct StateEntry {
     std::string text;
 };
 
+// The replicated state of a role's game as bytes alone, quick to take and to
+// compare: each object's header (its id and C++ class) and each of its
+// values in turn, with a mark where each starts and one at the end.
+struct StateDigest {
+    enum class Mark : uint8_t { OBJECT, VALUE, END };
+    struct Place {
+        Mark kind;
+        uint32_t offset;
+        bool operator==(const Place&) const = default;
+    };
+
+    std::vector<uint8_t> bytes;
+    std::vector<Place> marks;
+
+    uint64_t hash() const;
+    bool operator==(const StateDigest&) const = default;
+};
+
 // The replicated state of a role's game: first the synchronised generator,
 // then, in tree order from the root, every registered object's class, id,
 // replicated contents and network properties, then the registered objects
 // outside the tree, by id. Host and clients describe the same game alike.
+// The digest walks the same values in the same order as the description.
 std::vector<StateEntry> describeState(NetRole& role);
+StateDigest digestState(NetRole& role);
 
-uint64_t hashState(const std::vector<StateEntry>& entries);
 uint64_t stateHash(NetRole& role);
 
 // The first value in which a peer's state differs from the host's, for
 // people; empty when the two agree.
 std::string firstDifference(const std::vector<StateEntry>& host, const std::vector<StateEntry>& peer);
+// The same from digests: the differing value is named by walking the peer's
+// objects, which must still hold the state of the peer's digest. The host's
+// value shows as its bytes, the peer's also as text.
+std::string firstDifference(const StateDigest& host, const StateDigest& peer, NetRole& peerRole);
 
 // The registered objects of the role by C++ class name, with their counts.
 std::map<std::string, int> countObjects(const NetRole& role);

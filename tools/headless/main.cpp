@@ -4,7 +4,9 @@
 // host after every network tick, with 3 at the first disagreement.
 // With --pilot every player is flown by the harness's pilot; with
 // --until-wave the game stops when it reaches that wave or ends, and the last
-// line says where it stopped.
+// line says where it stopped. With --replay the last client records what it
+// receives, and at the end a playback game replays the recording and must
+// agree with that client's state at every frame compared.
 
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -17,9 +19,12 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -38,13 +43,14 @@ struct Options {
     bool bPlayOn = false;
     // Stop at this wave index; none when negative.
     int untilWave = -1;
+    bool bReplay = false;
 };
 
 void printUsage()
 {
     std::fprintf(stderr,
                  "usage: kestrov-headless [--players N] [--udp] [--seed S] [--wave W] [--seconds T] [--census]\n"
-                 "                        [--pilot] [--until-wave W] [--play-on]\n"
+                 "                        [--pilot] [--until-wave W] [--play-on] [--replay]\n"
                  "  --players N  1 to 4: 1 plays solo, more play a host and a client per player\n"
                  "  --udp        real UDP on the loopback instead of the emulated local host\n"
                  "  --seed S     the seed of the engine's generator (default 1)\n"
@@ -53,7 +59,8 @@ void printUsage()
                  "  --census     at the end, the host's replicated objects per class\n"
                  "  --pilot      every player is flown by the scripted pilot\n"
                  "  --until-wave W  stop when the game reaches wave W or ends (--seconds still limits it)\n"
-                 "  --play-on    report the first disagreement and play on instead of stopping\n",
+                 "  --play-on    report the first disagreement and play on instead of stopping\n"
+                 "  --replay     record the last client and replay it at the end (2 players or more)\n",
                  LAST_START_WAVE, FRAMES_PER_SECOND);
 }
 
@@ -92,11 +99,15 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.bPilot = true;
         else if (option == "--play-on")
             options.bPlayOn = true;
+        else if (option == "--replay")
+            options.bReplay = true;
         else if (option == "--until-wave" && (value = number(0, LAST_START_WAVE)))
             options.untilWave = int(*value);
         else
             return std::nullopt;
     }
+    if (options.bReplay && players < 2)
+        return std::nullopt;
     options.setup.kind = players == 1 ? GameSetup::Kind::SOLO : GameSetup::Kind::NETWORK;
     options.setup.players = players;
     return options;
@@ -131,6 +142,27 @@ void printWhereItStopped(HeadlessGame& game)
     std::printf("\n");
 }
 
+// The recording's file, the program's own while it runs.
+std::filesystem::path recordingPath()
+{
+    return std::filesystem::temp_directory_path() / ("kestrov-headless-" + std::to_string(getpid()) + ".traffic");
+}
+
+// Replays the recording and reports whether it agreed with the client.
+int replayRecording(HeadlessGame& game, const std::filesystem::path& path)
+{
+    int compared = 0;
+    const std::string difference = game.replay(path.string(), compared);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    if (!difference.empty()) {
+        std::printf("replay disagreement after %d frames: %s\n", compared, difference.c_str());
+        return EXIT_DISAGREEMENT;
+    }
+    std::printf("replay agreed at %d frames\n", compared);
+    return EXIT_SUCCESS;
+}
+
 int play(const Options& options)
 {
     HeadlessGame game(options.setup);
@@ -141,6 +173,9 @@ int play(const Options& options)
     std::vector<Pilot> pilots;
     for (int player = 0; options.bPilot && player < game.clientCount(); ++player)
         pilots.emplace_back(game, player);
+    const std::filesystem::path recording = recordingPath();
+    if (options.bReplay)
+        game.recordClient(game.clientCount() - 1, recording.string());
     game.compareAll();
     int result = EXIT_SUCCESS;
     for (int second = 1; second <= options.seconds && !reachedEnd(game, options.untilWave); ++second) {
@@ -171,6 +206,8 @@ int play(const Options& options)
     }
     if (options.untilWave >= 0)
         printWhereItStopped(game);
+    if (options.bReplay && replayRecording(game, recording) != EXIT_SUCCESS)
+        result = EXIT_DISAGREEMENT;
     return result;
 }
 

@@ -208,6 +208,12 @@ void NetRole::sendInitialStates()
 
 void NetRole::receiveCommands(Packet& message)
 {
+    // While a recording waits for the frames held, what comes is held back:
+    // it belongs after the state that the recording starts with.
+    if (bRecordingWaits) {
+        heldBack.push_back(copyOf(message));
+        return;
+    }
     if (netRecorder)
         netRecorder->recordPacket(message);
     inbox.push_back(copyOf(message));
@@ -288,7 +294,7 @@ void NetRole::postInitialStateAll()
 
 bool NetRole::processCommands(Packet& message)
 {
-    if (netRecorder)
+    if (recordsMessages())
         netRecorder->recordPacket(message);
     while (!message.isFailed() && message.getPosition() < message.getLength()) {
         uint8_t code = 0;
@@ -455,7 +461,8 @@ void NetRole::networkTick()
     bTicked = true;
     scheduleNextTick();
     if (netPlayback) {
-        if (const std::unique_ptr<Packet> message = netPlayback->nextPacket())
+        // Messages recorded closer together than a tick are all due.
+        while (const std::unique_ptr<Packet> message = netPlayback->nextPacket())
             processPacket(*message);
         if (netPlayback->bFinished)
             quitReason = QUIT_PLAYBACK_FINISHED;
@@ -480,6 +487,7 @@ void NetRole::tick(double, double dt)
         endFrame();
     } else {
         playFrames();
+        recordStateWhenPlayedOut();
     }
     if (root)
         static_cast<RootObject*>(root)->peerFrame(dt);
@@ -504,9 +512,31 @@ void NetRole::render()
 void NetRole::startRecording(const std::u16string& fileName)
 {
     netRecorder = std::make_unique<NetRecorder>(fileName);
+    bRecordingWaits = bFramePending || !inbox.empty() || !heldBack.empty();
+    if (!bRecordingWaits)
+        writeRecordingStart();
+}
+
+void NetRole::recordStateWhenPlayedOut()
+{
+    if (!bRecordingWaits || bFramePending || !inbox.empty())
+        return;
+    bRecordingWaits = false;
+    writeRecordingStart();
+    std::deque<std::unique_ptr<Packet>> held;
+    held.swap(heldBack);
+    for (const std::unique_ptr<Packet>& message : held)
+        receiveCommands(*message);
+}
+
+// The state is only described: sending it would round the role's own values
+// to what travels, and the role would no longer hold the host's.
+void NetRole::writeRecordingStart()
+{
     netRecorder->writeHeader(hostUID, netRandom, tickPeriod);
     const RoleScope scope(this);
     Packet state(Packet::FLAG_NETWORK);
+    state.bDescribing = true;
     writeFrameStart(state);
     writeFullState(&state);
     state.time = OXA_NET->getTime();

@@ -120,8 +120,14 @@ public:
     void tick(double time, double dt) override;
     void render() override;
 
-    // A recording that cannot be created records nothing.
+    // A recording that cannot be created records nothing. A client with
+    // host frames still to play starts it once it has played them out:
+    // until then it holds back what it receives, and takes and records it
+    // after the state that the recording starts with.
     void startRecording(const std::u16string& fileName);
+    // Writes a waiting recording's start once the inbox is played out, then
+    // takes what was held back.
+    void recordStateWhenPlayedOut();
     // The role takes the recorded host id, tick period and generator; a
     // recording that cannot be read finishes at the first network tick.
     void startPlayback(const std::u16string& fileName);
@@ -143,6 +149,8 @@ public:
     Counters tickCounters{};
     Counters renderCounters{};
     std::unique_ptr<NetRecorder> netRecorder;
+    // The recording has no start yet: the client still has frames to play.
+    bool bRecordingWaits = false;
     std::unique_ptr<NetPlayback> netPlayback;
     Packet commandStream{Packet::FLAG_NETWORK};
     bool bTicked = false;
@@ -162,6 +170,8 @@ public:
     bool bDeferCalls = false;
     // Client: the host's messages not yet played, the first one partly.
     std::deque<std::unique_ptr<Packet>> inbox;
+    // Client: the host's messages that came while the recording waited.
+    std::deque<std::unique_ptr<Packet>> heldBack;
     bool bFramePending = false;
     double pendingStep = 0;
 
@@ -201,6 +211,9 @@ private:
     // Runs the kept messages' commands up to the next frame mark.
     void runUntilFrame();
     void readFrameStart(Packet& message);
+    // The recording's header and the role's full state as it stands.
+    void writeRecordingStart();
+    bool recordsMessages() const { return netRecorder && !bRecordingWaits; }
     static Counters readEngineCounters();
     static Counters difference(const Counters& after, const Counters& before);
 };

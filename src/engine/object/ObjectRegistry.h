@@ -35,6 +35,8 @@ public:
     // Null for an id that no object has: ids arrive from peers.
     OxaBase* findObject(int id) const;
     int getObjectCount() const { return int(objectMap.size()); }
+    // Every registered object by id, in no particular order.
+    const std::unordered_map<int32_t, OxaBase*>& registeredObjects() const { return objectMap; }
 
     // Sends a replicated call to the peers that must run it.
     virtual void queueRPC(RPC& call) = 0;

@@ -158,10 +158,58 @@ TEST_F(NetRoleTest, QuitReasonsHaveTheirTexts)
     }
 }
 
+// A value that travels rounded to a float, as a timer does.
+class Timer : public OxaBase {
+public:
+    OXA_DECLARE_CLASS()
+    void netSerializeContents(Packet& packet) override
+    {
+        OxaBase::netSerializeContents(packet);
+        packet.doDoubleAsFloat(elapsed);
+    }
+
+    double elapsed = 0;
+};
+
+}  // namespace
+
+OXA_REGISTER_CLASS_ID(Timer, 0x7E570301, OxaBase);
+
+namespace {
+
 // A client records its session; a fresh client replays it and ends where the
 // recorded one did.
 class RecordingTest : public ServerAndClient {
 protected:
+    // Frames of a third of a network tick: each message of the host carries
+    // three frames, which the client plays one by one.
+    static constexpr double SHORT_FRAME = STEP / 3;
+
+    void shortFrames(int count, bool bHost = true, bool bClient = true)
+    {
+        for (int i = 0; i < count; ++i) {
+            clock.advance(SHORT_FRAME);
+            if (bHost)
+                server->tick(engine.getTime(), SHORT_FRAME);
+            if (bClient)
+                client->tick(engine.getTime(), SHORT_FRAME);
+        }
+    }
+
+    // Replays the recording, ticking by the step, until it has finished and
+    // played out or the tick limit; the replaying client.
+    std::unique_ptr<Client> replay(double step, int limit)
+    {
+        client->netRecorder.reset();
+        auto replaying = std::make_unique<Client>(NetHost::GAME_PLAYBACK, u"Kestrov", 4.22, u"Pilot", STEP);
+        replaying->startPlayback(widePath);
+        for (int i = 0; i < limit && !(replaying->quitReason != 0 && replaying->inbox.empty()); ++i) {
+            clock.advance(step);
+            replaying->tick(engine.getTime(), step);
+        }
+        return replaying;
+    }
+
     std::string path = testUserFolder() + "session.traffic";
     std::u16string widePath = utf8ToWide(path);
 };
@@ -202,6 +250,75 @@ TEST_F(RecordingTest, AReplayEndsWhereTheRecordedGameEnded)
     EXPECT_EQ(replay.quitReason, NetRole::QUIT_PLAYBACK_FINISHED);
     EXPECT_EQ(describeTree(replay), describeTree(*client));
     EXPECT_TRUE(replay.netRandom == client->netRandom);
+}
+
+// A replay that ticks less often than the messages came takes every due
+// message at each tick, and so ends when the recorded game did.
+TEST_F(RecordingTest, AReplayTakesEveryDueMessageAtEachTick)
+{
+    constexpr int ROUNDS = 9;
+    startBoth();
+    ASSERT_TRUE(join());
+    client->startRecording(widePath);
+    for (int round = 1; round <= ROUNDS; ++round) {
+        changeWorld(round);
+        frames(1);
+    }
+    const std::unique_ptr<Client> replaying = replay(3 * STEP, ROUNDS / 3 + 2);
+    EXPECT_EQ(replaying->quitReason, NetRole::QUIT_PLAYBACK_FINISHED);
+    for (int i = 0; i < ROUNDS && !replaying->inbox.empty(); ++i) {
+        clock.advance(STEP);
+        replaying->tick(engine.getTime(), STEP);
+    }
+    EXPECT_EQ(describeTree(*replaying), describeTree(*client));
+}
+
+// A client behind the host starts its recording once it has played every
+// frame it holds, and what reaches it meanwhile follows the state it
+// writes then: the replay ends where the recorded game did.
+TEST_F(RecordingTest, AClientWithFramesToPlayStartsItsRecordingOnceItHasPlayedThem)
+{
+    startBoth();
+    ASSERT_TRUE(join());
+    int round = 0;
+    const auto changingFrames = [&](int count, bool bClient) {
+        for (int i = 0; i < count; ++i) {
+            changeWorld(++round);
+            shortFrames(1, true, bClient);
+        }
+    };
+    changingFrames(6, false);
+    for (int i = 0; i < 3 && !client->bFramePending; ++i)
+        shortFrames(1, false);
+    ASSERT_TRUE(client->bFramePending);
+    ASSERT_EQ(client->inbox.size(), 2u);
+    // Two more frames of the client's own, while the host sends a message
+    // that the client takes at its third, its next network tick.
+    shortFrames(2, false);
+    changingFrames(3, false);
+    client->startRecording(widePath);
+    EXPECT_TRUE(client->bRecordingWaits);
+    for (int i = 0; i < 6 && client->bRecordingWaits; ++i)
+        shortFrames(1, false);
+    EXPECT_FALSE(client->bRecordingWaits);
+    EXPECT_EQ(client->inbox.size(), 1u) << "the message that came meanwhile is taken after the state";
+    changingFrames(9, true);
+    shortFrames(6);
+    const std::unique_ptr<Client> replaying = replay(STEP, 40);
+    EXPECT_EQ(describeTree(*replaying), describeTree(*client));
+    EXPECT_TRUE(replaying->netRandom == client->netRandom);
+}
+
+// Writing its state into the recording leaves the client's values as they
+// were: a value rounded where it travels is not rounded in the client.
+TEST_F(RecordingTest, RecordingLeavesTheClientsValuesAsTheyWere)
+{
+    Timer timer;
+    client->registerObject(&timer);
+    timer.elapsed = 0.1;
+    client->startRecording(widePath);
+    EXPECT_EQ(timer.elapsed, 0.1);
+    client->unregisterObject(&timer);
 }
 
 TEST_F(RecordingTest, ADamagedRecordingIsRefusedOrEndsWhereItIsCut)

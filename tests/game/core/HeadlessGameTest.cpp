@@ -5,6 +5,7 @@
 #include "harness/HeadlessGame.h"
 #include "harness/Pilot.h"
 #include "harness/StateHash.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST(HeadlessGameTest, NamesTheFirstObjectAndValueThatDiffer)
         {"contents", [](NetRole& peer) { rootOf(peer).gameController->local_setWave(37); },
          "client 2: GameController GameController #"},
         {"property", [](NetRole& peer) { rootOf(peer).playerInfoList->state = 3; },
-         " StateBase.state: host 0, peer 3"},
+         " StateBase.state: host 00, peer 03 (3)"},
         {"child order",
          [](NetRole& peer) {
              OxaBase* list = rootOf(peer).playerInfoList;
@@ -55,6 +56,33 @@ TEST(HeadlessGameTest, NamesTheFirstObjectAndValueThatDiffer)
         EXPECT_NE(difference.find(c.expected), std::string::npos) << c.name << ": " << difference;
         EXPECT_NE(game.comparedHashes[2], game.comparedHashes[0]) << c.name;
         EXPECT_EQ(game.comparedHashes[1], game.comparedHashes[0]) << c.name;
+    }
+}
+
+// A client's recording, played back, rebuilds the state that the client
+// held at every frame compared; a client that went its own way after the
+// recording started is not rebuilt, and the frame says where.
+TEST(HeadlessGameTest, AReplayRebuildsTheRecordedClientsStates)
+{
+    const std::string file = testUserFolder() + "replay.traffic";
+    for (const bool bStray : {false, true}) {
+        HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
+        ASSERT_TRUE(game.join());
+        game.recordClient(1, file);
+        ASSERT_EQ(game.runInAgreement(10), "");
+        if (bStray)
+            game.client(1).netRandom.next();
+        game.step(3);
+        game.compareAll();
+        int compared = 0;
+        const std::string difference = game.replay(file, compared);
+        if (bStray) {
+            EXPECT_NE(difference.find("frame "), std::string::npos) << difference;
+            EXPECT_NE(difference.find(": replayed "), std::string::npos) << difference;
+        } else {
+            EXPECT_EQ(difference, "");
+            EXPECT_GE(compared, 10);
+        }
     }
 }
 
