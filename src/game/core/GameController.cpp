@@ -7,6 +7,7 @@
 #include "engine/base/Language.h"
 #include "engine/base/Logger.h"
 #include "engine/media/BlendingCamera.h"
+#include "engine/media/FontQuad.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
@@ -396,6 +397,85 @@ void GameController::netPostReplicate()
     updateRects();
     if (blenderContext)
         placeCameras(0);
+}
+
+void GameController::drawContents()
+{
+    const auto* role = dynamic_cast<const NetRole*>(THEROLE);
+    if (role && role->gameType == NetRole::GAME_TWO_PLAYERS && role->bHeadless) {
+        if (hud)
+            hud->render();
+        return;
+    }
+    Context::drawContents();
+    if (OXA_CORE->debugLevel & DEBUG_STATISTICS)
+        drawDebugView();
+}
+
+void GameController::drawDebugView()
+{
+    if (!blenderContext || !blenderContext->camera)
+        return;
+    blenderContext->camera->render();
+    for (const OxaBase* list : {&enemyHitList, &playerHitList}) {
+        for (const BasicLink* link = list->firstChild; link; link = link->next) {
+            if (const auto* circle = static_cast<const CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target()))
+                circle->drawDebug();
+        }
+    }
+    if (THEROLE->isServer())
+        drawStatistics();
+    blenderContext->camera->render();
+    drawRectOutline(getPlayRect().data(), 0xFF00FF00);
+    drawRectOutline(viewRect.data(), 0xFFFF00FF);
+    drawRectOutline(playRect.data(), 0x80FF00FF);
+    drawRectOutline(playRectOuter.data(), 0x40FF00FF);
+    drawRectOutline(cullRect.data(), 0x80FF00FF);
+    // The strip along the bottom of the field that the ships keep clear of.
+    const float scale = blenderContext->camera->position.z / -float(screenWidth() / 2) / debugZoomFactor;
+    std::array<float, 4> strip = viewRect;
+    strip[1] = viewRect[3] + 12.5f * (scale + 1);
+    drawFilledRect(strip.data(), 0x40FF0000);
+}
+
+// The wave's, the star system's and the game's counters side by side.
+void GameController::drawStatistics() const
+{
+    if (!GLOBAL || !GLOBAL->fontSmall || !GLOBAL->fontTiny)
+        return;
+    constexpr uint32_t WHITE = 0xFFFFFFFF;
+    const Stats* records[] = {&waveStats, &chapterStats, &gameStats};
+    const char16_t* clocks[] = {u"wave time: %.3lf", u"planet time: %.3lf", u"game time: %.3lf"};
+    for (int i = 0; i < 3; ++i)
+        GLOBAL->fontSmall->drawText(0, float(-20 * i), 0, WHITE, 0, formatString(clocks[i], records[i]->time));
+    const std::pair<const char16_t*, int32_t Stats::*> counters[] = {
+        {u"score", &Stats::score},
+        {u"shotsFired", &Stats::shotsFired},
+        {u"shotsImpacted", &Stats::shotsImpacted},
+        {u"missilesUsed", &Stats::missilesUsed},
+        {u"livesLost", &Stats::livesLost},
+        {u"powerupsSpawned", &Stats::powerupsSpawned},
+        {u"powerupsCollected", &Stats::powerupsCollected},
+        {u"foodSpawned", &Stats::foodSpawned},
+        {u"foodCollected", &Stats::foodCollected},
+        {u"coinsSpawned", &Stats::coinsSpawned},
+        {u"coinsCollected", &Stats::coinsCollected},
+        {u"keysAvailable", &Stats::keysAvailable},
+        {u"keysSpawned", &Stats::keysSpawned},
+        {u"keysCollected", &Stats::keysCollected},
+        {u"enemiesSpawned", &Stats::enemiesSpawned},
+        {u"enemiesKilled", &Stats::enemiesKilled},
+        {u"largestMultikill", &Stats::largestMultikill},
+        {u"wavesFlown", &Stats::wavesFlown},
+        {u"satelliteShotsFired", &Stats::satelliteShotsFired},
+    };
+    float y = -100;
+    for (const auto& [name, counter] : counters) {
+        GLOBAL->fontTiny->drawText(0, y, 0, WHITE, 0, formatString(u"%s: %d", name, waveStats.*counter));
+        GLOBAL->fontTiny->drawText(-50, y, 0, WHITE, 0, formatString(u"%d", chapterStats.*counter));
+        GLOBAL->fontTiny->drawText(-100, y, 0, WHITE, 0, formatString(u"%d", gameStats.*counter));
+        y -= 10;
+    }
 }
 
 // Every peer sets the new state before its entry actions run.

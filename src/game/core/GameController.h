@@ -36,6 +36,8 @@ public:
     static constexpr int UNLOCKABLE_DESTRUCTION_METER = 16;
     static constexpr int MAX_MESSAGE = 256;
     static constexpr float HALF_PI = 1.5707964f;
+    // The engine's debug level bit that shows the statistics view.
+    static constexpr int DEBUG_STATISTICS = 0x100;
     // The message lines of the head-up display; 9 is the tip line.
     enum Messenger : int32_t {
         MESSENGER_LINE1 = 1,
@@ -87,6 +89,10 @@ public:
     void tickContents(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
+    // The game's layers; the second player's role on a shared computer
+    // draws its head-up display alone. With the statistics debug bit the
+    // circles, the field rectangles and, on the host, the statistics.
+    void drawContents() override;
 
     // The controller's part of a savegame; a partial one (the start of a
     // star system) leaves out the statistics.
@@ -255,6 +261,8 @@ private:
     void tickViewAngle(double dt);
     void tickHost();
     void pruneHitLists();
+    void drawDebugView();
+    void drawStatistics() const;
     bool everyPlayerOutOfLives() const;
     void finishFight();
     void placeCameras(double duration);

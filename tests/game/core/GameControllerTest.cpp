@@ -1,5 +1,6 @@
 #include "game/core/GameController.h"
 #include "engine/app/Oxa.h"
+#include "engine/base/EngineCore.h"
 #include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
 #include "engine/base/TextId.h"
@@ -452,6 +453,26 @@ TEST(GameControllerTest, ANetworkGameOpensWithTheChatTip)
     ASSERT_FALSE(expected.empty());
     for (int i = 0; i < game.clientCount(); ++i)
         EXPECT_EQ(controllerOf(game.client(i)).messageLines[3].text, expected) << "client " << i;
+}
+
+// The statistics bit of the debug level adds the circles, the field's
+// rectangles and its bottom strip to what a client draws; without it only
+// the game's layers are drawn.
+TEST(GameControllerTest, TheDebugViewDrawsOnlyWithItsBit)
+{
+    HeadlessGame game({.bFirstClientShows = true});
+    ASSERT_TRUE(game.join());
+    const GameController& host = controllerOf(game.host());
+    while (host.state != State::STATE_WAVE_RUNNING && game.time < 30)
+        game.step();
+    game.step(30);
+    ASSERT_FALSE(controllerOf(game.client(0)).enemyHitList.firstChild == nullptr);
+    const int layers = game.drawClient(0);
+    OXA_CORE->debugLevel |= GameController::DEBUG_STATISTICS;
+    const int debugged = game.drawClient(0);
+    OXA_CORE->debugLevel &= ~GameController::DEBUG_STATISTICS;
+    EXPECT_GE(debugged, layers + 6) << "five outlines and the strip, and the circles";
+    EXPECT_EQ(game.drawClient(0), layers);
 }
 
 // The first win of a game opens the schedule; later wins wait for their
