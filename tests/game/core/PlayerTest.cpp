@@ -164,8 +164,7 @@ TEST_F(PlayerGameTest, ACrashCostsALifeAndTheShipFliesBackIn)
 
 TEST_F(PlayerGameTest, ADyingShipsWeaponLosesPower)
 {
-    // Where no formation flies while the ship dies five times: a client runs
-    // a moving formation a network tick behind the host.
+    // Where no formation flies while the ship dies five times.
     start({.kind = Kind::NETWORK, .players = 1, .startWave = 17});
     const struct {
         int32_t before;
