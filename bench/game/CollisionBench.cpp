@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <random>
 #include <vector>
@@ -35,37 +37,59 @@ struct WaveScene {
 };
 
 // Every bullet against every enemy circle, as a walk over the whole list.
+int naivePass(const WaveScene& scene)
+{
+    int hits = 0;
+    for (const CollisionCircle* bullet : scene.bullets)
+        for (const CollisionCircle* enemy : scene.enemies)
+            hits += enemy->containsPoint(bullet->centre, bullet->worldRadius);
+    return hits;
+}
+
+// The same pass through the grid, rebuilt every frame as the game does.
+size_t gridPass(const WaveScene& scene, CollisionGrid& grid, std::vector<int>& hits)
+{
+    grid.build(scene.enemies);
+    size_t count = 0;
+    for (const CollisionCircle* bullet : scene.bullets) {
+        grid.pointHits(bullet->centre, bullet->worldRadius, hits);
+        count += hits.size();
+    }
+    return count;
+}
+
 void BM_CollisionPassNaive(benchmark::State& state)
 {
     ScratchEngine scratch;
     WaveScene scene;
-    for (auto _ : state) {
-        int hits = 0;
-        for (const CollisionCircle* bullet : scene.bullets)
-            for (const CollisionCircle* enemy : scene.enemies)
-                hits += enemy->containsPoint(bullet->centre, bullet->worldRadius);
-        benchmark::DoNotOptimize(hits);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(naivePass(scene));
 }
 BENCHMARK(BM_CollisionPassNaive);
 
-// The same pass through the grid, rebuilt every frame as the game does.
+// The grid's pass is timed; each iteration also runs the naive pass on the
+// same scene, and the counter is how many times longer that one took.
 void BM_CollisionPassGrid(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     ScratchEngine scratch;
     WaveScene scene;
     CollisionGrid grid;
     std::vector<int> hits;
+    Clock::duration gridTime{};
+    Clock::duration naiveTime{};
     for (auto _ : state) {
-        grid.build(scene.enemies);
-        size_t count = 0;
-        for (const CollisionCircle* bullet : scene.bullets) {
-            grid.pointHits(bullet->centre, bullet->worldRadius, hits);
-            count += hits.size();
-        }
-        benchmark::DoNotOptimize(count);
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(gridPass(scene, grid, hits));
+        const Clock::time_point middle = Clock::now();
+        benchmark::DoNotOptimize(naivePass(scene));
+        const Clock::time_point end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        gridTime += middle - start;
+        naiveTime += end - middle;
     }
+    state.counters["naive_over_grid"] = double(naiveTime.count()) / double(std::max<Clock::rep>(gridTime.count(), 1));
 }
-BENCHMARK(BM_CollisionPassGrid);
+BENCHMARK(BM_CollisionPassGrid)->UseManualTime();
 
 }  // namespace

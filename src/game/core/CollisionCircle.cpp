@@ -1,6 +1,12 @@
 #include "game/core/CollisionCircle.h"
 
 #include "engine/base/EngineCore.h"
+#include "engine/base/FormatString.h"
+#include "engine/media/FontQuad.h"
+#include "engine/media/Renderable.h"
+#include "engine/media/Skin.h"
+#include "game/app/GameGlobal.h"
+#include "game/core/GameResources.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameObject.h"
 
@@ -194,4 +200,24 @@ bool CollisionCircle::beamHit(const Vec3& origin, float angle, float width, bool
         return false;
     const Vec3 before = prevCentre - origin;
     return dotXY(before, u) >= 0 && dotXY(before, w) * perp < 0;
+}
+
+void CollisionCircle::drawDebug() const
+{
+    constexpr uint32_t HIT_CIRCLE_TINT = 0xFFFFFF00;
+    constexpr uint32_t CIRCLE_TINT = 0xFF40FF00;
+    constexpr int CENTRED = 0x14;
+    Skin* skin = findSkin(u"debugCircle", 0);
+    if (skin && skin->width > 0) {
+        Renderable sprite;
+        sprite.bSkipVisibility = true;
+        sprite.color = bHitCircle ? HIT_CIRCLE_TINT : CIRCLE_TINT;
+        const float size = worldRadius / (skin->width / 2);
+        const Vec3 scale(size, size, 1);
+        sprite.setPlacement(skin, &centre, nullptr, &scale, nullptr);
+        sprite.render();
+    }
+    if (damageFactor != 1.0f && GLOBAL && GLOBAL->fontSmall)
+        GLOBAL->fontSmall->drawText(centre.x, centre.y, centre.z, 0xFFFFFFFF, CENTRED,
+                                    formatString(u"%.2lf", double(damageFactor)));
 }

@@ -62,6 +62,9 @@ public:
                 float* outDistance = nullptr, float* outNormalAngle = nullptr) const;
     // A wedge of the given full angle opening from the origin.
     bool beamHit(const Vec3& origin, float angle, float width, bool bSwept) const;
+    // The debug view: the circle, tinted by its kind, and its damage factor
+    // when it has one.
+    void drawDebug() const;
 
     // The circle's bounding square touches the field.
     bool overlaps(const FieldRect& field) const;

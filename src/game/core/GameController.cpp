@@ -7,6 +7,7 @@
 #include "engine/base/Language.h"
 #include "engine/base/Logger.h"
 #include "engine/media/BlendingCamera.h"
+#include "engine/media/FontQuad.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
@@ -23,6 +24,12 @@
 #include "game/core/Wave.h"
 #include "game/core/WaveSchedule.h"
 #include "game/core/PlayerInput.h"
+#include "game/core/GameResources.h"
+#include "engine/app/ContextManager.h"
+#include "engine/app/ScreenFader.h"
+#include "engine/object/NetRandom.h"
+#include "game/enemies/CollectibleAtom.h"
+#include "game/weapons/Weapon.h"
 #include "game/cutscenes/OverlayStack.h"
 #include "game/effects/PlanetData.h"
 #include "game/weapons/Wingman.h"
@@ -37,6 +44,7 @@ OXA_REGISTER_RPC(GameController, local_construct, RuntimeClass::idOfName(u"GameC
 OXA_REGISTER_RPC(GameController, local_onStateChange, RuntimeClass::idOfName(u"GameController::local_onStateChange"));
 OXA_REGISTER_RPC(GameController, local_setWave, RuntimeClass::idOfName(u"GameController::local_setWave"));
 OXA_REGISTER_RPC(GameController, local_setMessage, RuntimeClass::idOfName(u"GameController::local_setMessage"));
+OXA_REGISTER_RPC(GameController, local_setPeerMessage, RuntimeClass::idOfName(u"GameController::local_setPeerMessage"));
 OXA_REGISTER_RPC(GameController, local_setMusic, RuntimeClass::idOfName(u"GameController::local_setMusic"));
 OXA_REGISTER_RPC(GameController, local_fadeOutMusic, RuntimeClass::idOfName(u"GameController::local_fadeOutMusic"));
 OXA_REGISTER_RPC(GameController, local_queueEnemy, RuntimeClass::idOfName(u"GameController::local_queueEnemy"));
@@ -56,7 +64,23 @@ constexpr int32_t KEY_F1 = 0x3B;
 constexpr float CHAPTER_VIEW_RATE = 0.25f;
 constexpr float WAVE_VIEW_RATE = 1.0f / 3;
 constexpr float MUSIC_FADE_SECONDS = 2.0f;
+// What the campaign's end pays for every life and every missile left.
 constexpr int32_t BONUS_LIVES_POINTS = 25000;
+constexpr int32_t BONUS_MISSILES_POINTS = 10000;
+// Catch-up power-ups: the weapon power a wave expects, by star system,
+// and how much more a boss fight expects.
+constexpr int32_t BOSS_POWER_BONUS = 3;
+// They appear this far above the field's top, across the middle four
+// fifths of its width.
+constexpr float CATCH_UP_HEIGHT = 50;
+constexpr float CATCH_UP_SPREAD = 0.8f;
+constexpr float STARFIELD_ARRIVAL_SPEED = 25;
+constexpr double TIP_SECONDS = 5.0;
+constexpr double SHORT_TIP_SECONDS = 3.0;
+constexpr double CHAT_TIP_SECONDS = 4.0;
+constexpr double DOMINANT_SPECIES_SECONDS = 4.0;
+// The touch firing methods, each with its description.
+constexpr int32_t TOUCH_FIRING_MODES = 4;
 
 NetRole& currentRole()
 {
@@ -110,6 +134,27 @@ int messageLineOf(int32_t messenger)
         default:
             return -1;
     }
+}
+
+std::u16string keyName(int32_t code)
+{
+    const OxaInput* input = OXA_MEDIA->input.get();
+    if (!input || code < 0 || code >= OxaInput::INPUT_CODE_COUNT)
+        return u"";
+    return input->keyNames[size_t(code)];
+}
+
+// The input mode of this computer's player, which the tips explain.
+int presentedInputMode()
+{
+    const OxaInput* input = OXA_MEDIA->input.get();
+    return input ? input->inputMode : OxaInput::INPUT_NONE;
+}
+
+void fadeToBlack()
+{
+    if (presentsGame() && GLOBAL && GLOBAL->contextManager)
+        GLOBAL->contextManager->screenFader->fadeTarget = 1.0f;
 }
 
 // Shares compare in integers: 10 × part ≥ 9 × whole, at least 10 of the
@@ -231,7 +276,25 @@ void GameController::tickContents(double time, double dt)
     }
     tickViewAngle(dt);
     Context::tickContents(time, dt);
+    pruneHitLists();
     finishFight();
+}
+
+// The circles of the objects that died this frame leave the hit lists, so
+// that the lists hold no more than the circles in play.
+void GameController::pruneHitLists()
+{
+    for (OxaBase* list : {&enemyHitList, &playerHitList}) {
+        BasicLink* link = list->firstChild;
+        while (link) {
+            BasicLink* next = link->next;
+            if (!static_cast<ObjectRefNode*>(link)->target()) {
+                list->removeChild(link);
+                delete static_cast<ObjectRefNode*>(link);
+            }
+            link = next;
+        }
+    }
 }
 
 // The camera's move eases the same way over the same time.
@@ -336,6 +399,85 @@ void GameController::netPostReplicate()
         placeCameras(0);
 }
 
+void GameController::drawContents()
+{
+    const auto* role = dynamic_cast<const NetRole*>(THEROLE);
+    if (role && role->gameType == NetRole::GAME_TWO_PLAYERS && role->bHeadless) {
+        if (hud)
+            hud->render();
+        return;
+    }
+    Context::drawContents();
+    if (OXA_CORE->debugLevel & DEBUG_STATISTICS)
+        drawDebugView();
+}
+
+void GameController::drawDebugView()
+{
+    if (!blenderContext || !blenderContext->camera)
+        return;
+    blenderContext->camera->render();
+    for (const OxaBase* list : {&enemyHitList, &playerHitList}) {
+        for (const BasicLink* link = list->firstChild; link; link = link->next) {
+            if (const auto* circle = static_cast<const CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target()))
+                circle->drawDebug();
+        }
+    }
+    if (THEROLE->isServer())
+        drawStatistics();
+    blenderContext->camera->render();
+    drawRectOutline(getPlayRect().data(), 0xFF00FF00);
+    drawRectOutline(viewRect.data(), 0xFFFF00FF);
+    drawRectOutline(playRect.data(), 0x80FF00FF);
+    drawRectOutline(playRectOuter.data(), 0x40FF00FF);
+    drawRectOutline(cullRect.data(), 0x80FF00FF);
+    // The strip along the bottom of the field that the ships keep clear of.
+    const float scale = blenderContext->camera->position.z / -float(screenWidth() / 2) / debugZoomFactor;
+    std::array<float, 4> strip = viewRect;
+    strip[1] = viewRect[3] + 12.5f * (scale + 1);
+    drawFilledRect(strip.data(), 0x40FF0000);
+}
+
+// The wave's, the star system's and the game's counters side by side.
+void GameController::drawStatistics() const
+{
+    if (!GLOBAL || !GLOBAL->fontSmall || !GLOBAL->fontTiny)
+        return;
+    constexpr uint32_t WHITE = 0xFFFFFFFF;
+    const Stats* records[] = {&waveStats, &chapterStats, &gameStats};
+    const char16_t* clocks[] = {u"wave time: %.3lf", u"planet time: %.3lf", u"game time: %.3lf"};
+    for (int i = 0; i < 3; ++i)
+        GLOBAL->fontSmall->drawText(0, float(-20 * i), 0, WHITE, 0, formatString(clocks[i], records[i]->time));
+    const std::pair<const char16_t*, int32_t Stats::*> counters[] = {
+        {u"score", &Stats::score},
+        {u"shotsFired", &Stats::shotsFired},
+        {u"shotsImpacted", &Stats::shotsImpacted},
+        {u"missilesUsed", &Stats::missilesUsed},
+        {u"livesLost", &Stats::livesLost},
+        {u"powerupsSpawned", &Stats::powerupsSpawned},
+        {u"powerupsCollected", &Stats::powerupsCollected},
+        {u"foodSpawned", &Stats::foodSpawned},
+        {u"foodCollected", &Stats::foodCollected},
+        {u"coinsSpawned", &Stats::coinsSpawned},
+        {u"coinsCollected", &Stats::coinsCollected},
+        {u"keysAvailable", &Stats::keysAvailable},
+        {u"keysSpawned", &Stats::keysSpawned},
+        {u"keysCollected", &Stats::keysCollected},
+        {u"enemiesSpawned", &Stats::enemiesSpawned},
+        {u"enemiesKilled", &Stats::enemiesKilled},
+        {u"largestMultikill", &Stats::largestMultikill},
+        {u"wavesFlown", &Stats::wavesFlown},
+        {u"satelliteShotsFired", &Stats::satelliteShotsFired},
+    };
+    float y = -100;
+    for (const auto& [name, counter] : counters) {
+        GLOBAL->fontTiny->drawText(0, y, 0, WHITE, 0, formatString(u"%s: %d", name, waveStats.*counter));
+        GLOBAL->fontTiny->drawText(-50, y, 0, WHITE, 0, formatString(u"%d", chapterStats.*counter));
+        GLOBAL->fontTiny->drawText(-100, y, 0, WHITE, 0, formatString(u"%d", gameStats.*counter));
+        y -= 10;
+    }
+}
+
 // Every peer sets the new state before its entry actions run.
 void GameController::onStateChange()
 {
@@ -353,7 +495,7 @@ void GameController::local_onStateChange()
             enterChapterIntro();
             break;
         case STATE_ARRIVAL:
-            rpc_local_gotoState(STATE_CHAPTER_BANNER, 3.0);
+            enterArrival();
             break;
         case STATE_CHAPTER_BANNER:
             enterChapterBanner();
@@ -377,6 +519,7 @@ void GameController::local_onStateChange()
             enterHyperspace();
             break;
         case STATE_FADE_OUT:
+            fadeToBlack();
             rpc_local_gotoState(STATE_CHAPTER_INTRO, 2.0);
             break;
         case STATE_GAME_LOST:
@@ -385,10 +528,10 @@ void GameController::local_onStateChange()
             rpc_local_gotoState(STATE_GAME_OVER, 3.0);
             break;
         case STATE_GAME_OVER:
-            rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::GAMEOVER), u"", 7.0f);
-            rpc_local_gotoState(STATE_GAME_OVER_FADE, 10.0);
+            enterGameOver();
             break;
         case STATE_CAMPAIGN_COMPLETE:
+            playGameStream(u"soundMinorWin");
             rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::WAVEEXCELLENT), u"", 6.0f);
             rpc_local_gotoState(STATE_ENDING, 10.0);
             break;
@@ -396,6 +539,7 @@ void GameController::local_onStateChange()
             rpc_local_gotoState(STATE_END, 0.001);
             break;
         case STATE_GAME_OVER_FADE:
+            fadeToBlack();
             rpc_local_gotoState(STATE_END, 2.0);
             break;
         case STATE_END:
@@ -429,11 +573,62 @@ void GameController::openStory()
     static_cast<MyRootObject*>(THEROLE->root)->rpc_local_setContextOverlay(story);
 }
 
+// The first star system greets the player with the tips for the controls
+// in use; a ship that left the last system through hyperspace stops its
+// engine.
+void GameController::enterArrival()
+{
+    if (planet == 0) {
+        const int gameType = currentRole().gameType;
+        if (gameType == NetRole::GAME_LAN || gameType == NetRole::GAME_INTERNET)
+            rpc_local_setMessage(MESSENGER_TIP, 0,
+                                 formatString(languageText(int32_t(TextId::TIPCHAT)), keyName(playerSettings().chatKey)),
+                                 float(CHAT_TIP_SECONDS));
+        else
+            showControlsTip();
+    }
+    if (planet >= 1 && PlanetData::enterHyperspace(planet - 1))
+        playGameSound(u"hyperspaceEngineStop");
+    rpc_local_gotoState(STATE_CHAPTER_BANNER, 3.0);
+}
+
+void GameController::showControlsTip()
+{
+    const GameConfigurationFields& settings = playerSettings();
+    const int mode = presentedInputMode();
+    if (mode == OxaInput::INPUT_TOUCH) {
+        showTip(int32_t(TextId::ENUMFIRINGMETHOD0DESC) + std::clamp(settings.touchFiringMode, 0, TOUCH_FIRING_MODES - 1),
+                u"", TIP_SECONDS);
+    } else if (mode == OxaInput::INPUT_MOUSE) {
+        const auto key = [&settings](int action) { return keyName(settings.keyBindings[size_t(action)][0]); };
+        showTip(0,
+                formatString(languageText(int32_t(TextId::TIPFLYAROUND)), key(GameConfigurationFields::MOVE_UP),
+                             key(GameConfigurationFields::MOVE_DOWN), key(GameConfigurationFields::MOVE_LEFT),
+                             key(GameConfigurationFields::MOVE_RIGHT)),
+                SHORT_TIP_SECONDS);
+    }
+}
+
+void GameController::showTip(int32_t textId, const std::u16string& text, double seconds)
+{
+    if (isLocalGame() && playerSettings().bInGameHelp)
+        rpc_local_setMessage(MESSENGER_TIP, textId, text, float(seconds));
+}
+
 void GameController::enterChapterBanner()
 {
     rpc_local_setMessage(MESSENGER_LINE1, 0, formatString(languageText(int32_t(TextId::CHAPTERX)), planet + 1), 3.0f);
     rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::PLANETNAME0) + planet, u"", 3.0f);
     rpc_local_setMusic(PlanetData::getPlanetMusic(planet));
+    if (planet == 0 && !bResumed && presentedInputMode() == OxaInput::INPUT_MOUSE) {
+        const GameConfigurationFields& settings = playerSettings();
+        const int32_t button = std::clamp(settings.mouseButtons[GameConfigurationFields::MOUSE_PRIMARY_FIRE], 0, 2);
+        showTip(0,
+                formatString(languageText(int32_t(TextId::TIPFIRE)),
+                             languageText(int32_t(TextId::ENUMCONTROLSMOUSEBUTTON0) + button),
+                             keyName(settings.keyBindings[GameConfigurationFields::PRIMARY_FIRE][0])),
+                SHORT_TIP_SECONDS);
+    }
     if (planet == WINGMAN_PLANET) {
         if (bWingmanAllowed)
             showSpeech(int32_t(TextId::BUBBLECOVERME), u"", COVER_ME_SECONDS);
@@ -454,7 +649,39 @@ void GameController::enterWaveSetup()
     local_setZoom(currentWave->zoom, WAVE_VIEW_RATE);
     if (currentWave->music != 0)
         rpc_local_setMusic(currentWave->music);
+    handOutCatchUpPowerUps();
     rpc_local_gotoState(STATE_WAVE_START, 3.0);
+}
+
+int32_t GameController::expectedPower(int32_t planet, bool bBossWave)
+{
+    return (planet + 1) / 2 + (bBossWave ? BOSS_POWER_BONUS : 0);
+}
+
+// A player whose gun is weaker than the wave expects finds one atom for
+// each missing level falling in, only for that player.
+void GameController::handOutCatchUpPowerUps()
+{
+    const int32_t expected = expectedPower(planet, currentWave->bBossWave);
+    const std::array<float, 4> rect = getPlayRect();
+    const float left = CATCH_UP_SPREAD * rect[0];
+    const float right = CATCH_UP_SPREAD * rect[2];
+    for (PlayerInfo* player : static_cast<MyRootObject*>(THEROLE->root)->listPlayers()) {
+        const PlayerObject* ship = player->getShip();
+        const Weapon* weapon = ship ? ship->getWeapon() : nullptr;
+        if (!weapon || weapon->getPowerLevel() >= expected)
+            continue;
+        for (int32_t level = weapon->getPowerLevel(); level < expected; ++level) {
+            auto* atom = new CollectibleAtom;
+            registerNew(atom);
+            const float x = left + THEROLE->netRandom.getF(right - left);
+            atom->rpc_local_spawn(x, rect[1] + CATCH_UP_HEIGHT, FlatZ(0), player);
+            atom->rpc_local_netPostReplicate();
+            atom->rpc_local_netPostInitialState();
+            collectibles->rpc_local_addChild(atom);
+        }
+        player->rpc_local_giveBonus(PlayerInfo::BONUS_CHARITY, 0);
+    }
 }
 
 Wave* GameController::createWaveObject()
@@ -480,16 +707,32 @@ void GameController::enterWaveStart()
 void GameController::enterWaveClear()
 {
     currentWave->rpc_local_clearWave();
+    if (currentWave->bCleanSweepEligible && !currentWave->bCleanSweepSpoiled &&
+        waveStats.enemiesSpawned == waveStats.enemiesKilled) {
+        for (PlayerInfo* player : static_cast<MyRootObject*>(THEROLE->root)->listPlayers())
+            player->rpc_local_giveBonus(PlayerInfo::BONUS_CLEAN_SWEEP, waveStats.enemiesKilled);
+    }
     local_setWave(waveIndex + 1);
     gameProgress = inverseLerp(float(waveIndex), 0, float(CAMPAIGN_COMPLETE - 1));
     planetProgress = inverseLerp(float(planet), 0, float(NUMPLANETS - 1));
     consoleLine(u"GameController::local_onStateChange", formatString(u"Wave is now %d", waveIndex));
     ++waveStats.wavesFlown;
+    if (planet == NUMPLANETS)
+        payOutCampaign();
     if (planet == NUMPLANETS || waveInPlanet == 0 || waveInPlanet == BOSS_WAVE) {
         rpc_local_fadeOutMusic(MUSIC_FADE_SECONDS);
         rpc_local_gotoState(waveInPlanet == 0 && planet != NUMPLANETS ? STATE_SYSTEM_CLEAR : STATE_SAVING, 3.0);
     } else {
         rpc_local_gotoState(STATE_SAVING, 1.5);
+    }
+}
+
+// The campaign's end pays every player for the lives and missiles left.
+void GameController::payOutCampaign()
+{
+    for (PlayerInfo* player : static_cast<MyRootObject*>(THEROLE->root)->listPlayers()) {
+        player->rpc_local_addScore(player->lives * BONUS_LIVES_POINTS);
+        player->rpc_local_addScore(player->missiles * BONUS_MISSILES_POINTS);
     }
 }
 
@@ -499,6 +742,8 @@ void GameController::enterSaving()
     const bool bComplete = planet == NUMPLANETS;
     chapterStats.add(waveStats);
     gameStats.add(waveStats);
+    recordWave();
+    server_awardCareerMedals(bNewSystem);
     waveStats.reset();
     if (bNewSystem)
         chapterStats.reset();
@@ -529,9 +774,41 @@ void GameController::saveGame(SavegameKind kind)
         profile->saveSavegamePacket(kind, packet, GLOBAL->profileManager.keys.savegameSalt);
 }
 
+// The host of a solo game keeps the wave's statistics in the profile, by
+// difficulty and by the index the game has reached.
+void GameController::recordWave()
+{
+    ProfileData* profile = hostProfile();
+    if (!profile || !THEROLE->isServer() || !isLocalGame())
+        return;
+    profile->waveStats[size_t(std::clamp(difficulty, 0, MAX_DIFFICULTY))][size_t(waveIndex)].add(waveStats);
+}
+
+void GameController::server_awardCareerMedals(bool bPlanetDone)
+{
+    ServerOnlyGuard guard;
+    ProfileData* profile = hostProfile();
+    if (guard.bSkip || !profile || !isLocalGame())
+        return;
+    const uint32_t medals = careerMedals(waveStats, chapterStats, bPlanetDone);
+    int32_t count = 0;
+    for (int i = 0; i < MEDAL_COUNT; ++i) {
+        if (medals & 1u << i) {
+            ++profile->medals[size_t(i)];
+            ++count;
+        }
+    }
+    PlayerInfo* solo = static_cast<MyRootObject*>(THEROLE->root)->findRuvaPlayerInfo();
+    if (count > 0 && solo)
+        solo->rpc_local_giveBonus(PlayerInfo::BONUS_CAREER_MEDALS, count);
+}
+
 void GameController::enterSystemClear()
 {
     const int32_t prev = std::max(planet - 1, 0);
+    playGameStream(u"soundMinorWin");
+    if (prev == 0)
+        showSpeech(int32_t(TextId::BUBBLEDOMINANTSPECIES), u"", DOMINANT_SPECIES_SECONDS);
     rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::WAVESYSTEMCLEAR), u"", 3.0f);
     if (PlanetData::enterHyperspace(prev))
         rpc_local_setMessage(MESSENGER_LINE3, int32_t(TextId::WAVESYSTEMCLEARB), u"", 3.0f);
@@ -541,14 +818,28 @@ void GameController::enterSystemClear()
 void GameController::enterHyperspace()
 {
     const int32_t prev = std::max(planet - 1, 0);
+    const std::u16string tip = PlanetData::getTipText(prev);
+    if (!tip.empty())
+        showTip(0, tip, TIP_SECONDS);
     if (PlanetData::enterHyperspace(prev)) {
         local_setZoom(1.0f, CHAPTER_VIEW_RATE);
         local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
+        playGameSound(u"hyperspaceEngine");
         rpc_local_gotoState(STATE_FADE_OUT, 7.0);
     } else {
         local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
         rpc_local_gotoState(STATE_FADE_OUT, 5.0);
     }
+}
+
+void GameController::enterGameOver()
+{
+    rpc_local_setMessage(MESSENGER_LINE2, int32_t(TextId::GAMEOVER), u"", 7.0f);
+    playGameStream(u"soundGameOver");
+    const std::u16string tip = PlanetData::getGameOverTipText(planet, waveInPlanet);
+    if (!tip.empty())
+        showTip(0, tip, TIP_SECONDS);
+    rpc_local_gotoState(STATE_GAME_OVER_FADE, 10.0);
 }
 
 void GameController::finalizeGame(bool bWon)
@@ -560,6 +851,9 @@ void GameController::finalizeGame(bool bWon)
     waveStats.missionsCompleted += bWon ? 1 : 0;
     chapterStats.add(waveStats);
     gameStats.add(waveStats);
+    if (ProfileData* profile = hostProfile())
+        profile->careerStats.add(gameStats);
+    recordWave();
     enterHighScore();
     // A lost game can still go on from the start of its last star system.
     if (ProfileData* profile = hostProfile()) {
@@ -652,6 +946,13 @@ void GameController::local_setMessage(int32_t messenger, int32_t textId, std::u1
     line.seconds = seconds;
     if (hud)
         hud->setMessage(index, line.text, seconds, textId > 0 ? TextMarkup::TRUSTED : TextMarkup::PLAIN);
+}
+
+void GameController::local_setPeerMessage(uint32_t peerUid, int32_t messenger, int32_t textId, std::u16string text,
+                                          float seconds)
+{
+    if (uint32_t(currentRole().hostUID) == peerUid)
+        local_setMessage(messenger, textId, std::move(text), seconds);
 }
 
 void GameController::local_setMusic(int32_t track)

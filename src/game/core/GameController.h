@@ -36,6 +36,8 @@ public:
     static constexpr int UNLOCKABLE_DESTRUCTION_METER = 16;
     static constexpr int MAX_MESSAGE = 256;
     static constexpr float HALF_PI = 1.5707964f;
+    // The engine's debug level bit that shows the statistics view.
+    static constexpr int DEBUG_STATISTICS = 0x100;
     // The message lines of the head-up display; 9 is the tip line.
     enum Messenger : int32_t {
         MESSENGER_LINE1 = 1,
@@ -87,6 +89,10 @@ public:
     void tickContents(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
+    // The game's layers; the second player's role on a shared computer
+    // draws its head-up display alone. With the statistics debug bit the
+    // circles, the field rectangles and, on the host, the statistics.
+    void drawContents() override;
 
     // The controller's part of a savegame; a partial one (the start of a
     // star system) leaves out the statistics.
@@ -123,9 +129,20 @@ public:
     // The solo player's ship says the text of the id (or the text) in its
     // bubble; network games show no speech.
     void showSpeech(int32_t textId, const std::u16string& text, double seconds);
+    // A tip on the tip line of a solo game whose player wants tips.
+    void showTip(int32_t textId, const std::u16string& text, double seconds);
+    // The weapon power a wave expects of every player; weaker players get
+    // what they lack as power-ups when the wave is set up.
+    static int32_t expectedPower(int32_t planet, bool bBossWave);
+    // Host of a solo game: counts the medals that the wave (and, at the end
+    // of a star system, the system) earned into the profile.
+    void server_awardCareerMedals(bool bPlanetDone);
 
     void local_setWave(int32_t index);
     void local_setMessage(int32_t messenger, int32_t textId, std::u16string text, float seconds);
+    // The message shows only on the peer whose host id is the given one.
+    void local_setPeerMessage(uint32_t peerUid, int32_t messenger, int32_t textId, std::u16string text,
+                              float seconds);
     void local_setMusic(int32_t track);
     void local_fadeOutMusic(float seconds);
     void local_setZoom(float newZoom, float rate);
@@ -140,10 +157,16 @@ public:
     bool isQueueableEnemy(GameObject* enemy) const;
 
     bool isValidMessage(int32_t messenger, int32_t textId, const std::u16string& text, float) const;
+    bool isValidPeerMessage(uint32_t, int32_t messenger, int32_t textId, const std::u16string& text,
+                            float seconds) const
+    {
+        return isValidMessage(messenger, textId, text, seconds);
+    }
     OXA_RPC(GameController, local_construct, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_onStateChange, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_setWave, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_setMessage, RPC::CLIENTS_ONLY, &GameController::isValidMessage)
+    OXA_RPC(GameController, local_setPeerMessage, RPC::CLIENTS_ONLY, &GameController::isValidPeerMessage)
     OXA_RPC(GameController, local_setMusic, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_fadeOutMusic, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_queueEnemy, RPC::EVERY_PEER, &GameController::isQueueableEnemy)
@@ -237,6 +260,9 @@ private:
     void updateRects();
     void tickViewAngle(double dt);
     void tickHost();
+    void pruneHitLists();
+    void drawDebugView();
+    void drawStatistics() const;
     bool everyPlayerOutOfLives() const;
     void finishFight();
     void placeCameras(double duration);
@@ -244,13 +270,20 @@ private:
 
     void enterChapterIntro();
     void openStory();
+    void enterArrival();
+    void showControlsTip();
     void enterChapterBanner();
     void enterWaveSetup();
+    void handOutCatchUpPowerUps();
     void enterWaveStart();
     void enterWaveClear();
+    void payOutCampaign();
     void enterSaving();
+    // Host of a solo game: the wave's statistics into the profile's record.
+    void recordWave();
     void enterSystemClear();
     void enterHyperspace();
+    void enterGameOver();
     void finalizeGame(bool bWon);
     void enterHighScore();
     void saveGame(SavegameKind kind);

@@ -2,6 +2,7 @@
 
 #include "engine/app/Oxa.h"
 #include "engine/media/Sound.h"
+#include "engine/media/SoundStream.h"
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
 #include "game/matchmaking/GameClient.h"
@@ -16,11 +17,24 @@ Skin* findSkin(std::u16string_view texture, int frame)
     return found->skins[size_t(frame)];
 }
 
-void playGameSound(std::u16string_view name)
+bool presentsGame()
 {
     const auto* client = dynamic_cast<const GameClient*>(THEROLE);
-    if (!client || client->bHeadless)
+    return client && !client->bHeadless;
+}
+
+void playGameSound(std::u16string_view name)
+{
+    if (!presentsGame())
         return;
     if (auto* sound = dynamic_cast<Sound*>(OXA->resourceManager->find(false, std::u16string(name))))
         sound->play();
+}
+
+void playGameStream(std::u16string_view name)
+{
+    if (!presentsGame())
+        return;
+    if (auto* stream = dynamic_cast<SoundStream*>(OXA->resourceManager->find(false, std::u16string(name))))
+        stream->play(0);
 }

@@ -81,6 +81,12 @@ void MyRootObject::start()
     registerNew(playerInfoList);
     rpc_local_addChild(playerInfoList);
     createGameController();
+    // The host's switches hold for every peer: they reach the clients with
+    // the controller.
+    if (const ProfileData* profile = GameController::hostProfile()) {
+        for (size_t i = 0; i < gameController->unlockables.size(); ++i)
+            gameController->unlockables[i] = profile->switchedOn[i] != 0;
+    }
     if (currentRole().gameType == NetRole::GAME_LOCAL && resumeSavedGame())
         return;
     if (const ProfileData* profile = GameController::hostProfile())

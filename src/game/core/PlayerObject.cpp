@@ -63,6 +63,8 @@ constexpr int UNLOCKABLE_ALTERNATIVE_SHIP = 12;
 constexpr double DEAD_SECONDS = 1.0;
 constexpr double FLY_IN_SECONDS = 1.0;
 constexpr double DYING_SECONDS = 1.0;
+// How long the tip for a player without lives stays.
+constexpr float OUT_OF_LIVES_TIP_SECONDS = 10.0f;
 // The ship shows up this far beyond the screen's edge behind it.
 constexpr float FLY_IN_MARGIN = 50.0f;
 constexpr float TILT_RATE = 4.0f;
@@ -619,9 +621,23 @@ void PlayerObject::local_onStateChange()
         case STATE_DYING:
             enterDying();
             break;
+        case STATE_OUT_OF_LIVES:
+            tellOwnerOutOfLives();
+            break;
         default:
             break;
     }
+}
+
+// A network game goes on without the player's score: its peer learns how
+// to fly along.
+void PlayerObject::tellOwnerOutOfLives()
+{
+    GameController& game = controller();
+    PlayerInfo* player = playerOwnerOrNull();
+    if (player && game.state == GameController::STATE_WAVE_RUNNING)
+        game.rpc_local_setPeerMessage(player->ownerHostUID, int32_t(GameController::MESSENGER_TIP),
+                                      int32_t(TextId::TIPZOMBIE), std::u16string(), OUT_OF_LIVES_TIP_SECONDS);
 }
 
 // The ship comes in from behind the screen's edge behind it and slides

@@ -143,6 +143,7 @@ private:
     // The protection of a ship that enters the field.
     void addHalo();
     void enterDying();
+    void tellOwnerOutOfLives();
     void setCirclesActive(bool flag);
     // The add-ons drawn behind the ship's body, or the others.
     void renderAddons(bool bBehind);

@@ -1,9 +1,21 @@
 #include "game/core/GameController.h"
+#include "engine/app/Oxa.h"
+#include "engine/base/EngineCore.h"
+#include "engine/base/FormatString.h"
+#include "engine/base/Language.h"
 #include "engine/base/TextId.h"
 #include "engine/object/SavegamePacket.h"
 #include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/CollisionCircle.h"
+#include "game/core/GameObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerInput.h"
+#include "game/core/PlayerObject.h"
+#include "engine/media/EngineMedia.h"
+#include "engine/media/OxaInput.h"
+#include "game/app/GameConfiguration.h"
+#include "game/enemies/CollectibleAtom.h"
 #include "game/core/WaveSchedule.h"
 #include "game/enemies/Enemy.h"
 #include "game/matchmaking/GameClient.h"
@@ -166,26 +178,26 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
     EXPECT_EQ(host.gameStats.wavesFlown, 10);
     EXPECT_EQ(host.chapterStats.wavesFlown, 0);
     EXPECT_FLOAT_EQ(host.gameProgress, 10.0f / 119);
+    for (const OxaBase* list : {&host.enemyHitList, &host.playerHitList}) {
+        for (const BasicLink* link = list->firstChild; link; link = link->next)
+            EXPECT_NE(static_cast<const ObjectRefNode*>(link)->target(), nullptr) << "the dead leave the hit lists";
+    }
 }
 
+// Every client holds the host's state after every network tick, from the
+// chapter intro through the boss and the story on to the next system.
 TEST(GameControllerTest, FourPeersAgreeThroughTheFirstStarSystem)
 {
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 4});
     ASSERT_TRUE(game.join());
     const GameController& host = controllerOf(game.host());
-    // A client runs a moving formation a network tick behind the host, so the
-    // peers are compared while no wave is being fought.
-    int comparedWaves = 0;
+    int savedWaves = 0;
     while (!(host.planet == 1 && host.state == State::STATE_CHAPTER_BANNER) && game.time < FIRST_SYSTEM_LIMIT) {
         shootDownTargets(game.host());
-        if (host.state == State::STATE_SAVING && host.timeInState == 0) {
-            ASSERT_EQ(game.runInAgreement(5), "") << "after wave " << host.waveIndex;
-            ++comparedWaves;
-        } else {
-            game.step();
-        }
+        ASSERT_EQ(game.stepAndCompare(), "") << "wave " << host.waveIndex << ", state " << host.state;
+        savedWaves += host.state == State::STATE_SAVING && host.timeInState == 0 ? 1 : 0;
     }
-    EXPECT_EQ(comparedWaves, 10);
+    EXPECT_EQ(savedWaves, 10);
     EXPECT_EQ(host.state, State::STATE_CHAPTER_BANNER);
     for (NetRole* peer : game.peers())
         EXPECT_EQ(controllerOf(*peer).waveIndex, 10);
@@ -320,6 +332,147 @@ TEST(GameControllerTest, AwardsMedalsOnIntegerShares)
     EXPECT_EQ(medalsOf(
                   none, [](Stats& c) { c.powerupsSpawned = 1; }, true),
               1u << 8);
+}
+
+// What a peer sends names a bonus, a weapon and a message line of the
+// tables, or the receiver drops it before it runs.
+TEST(GameControllerTest, RefusesBonusesWeaponsAndMessagesOutsideTheirTables)
+{
+    HeadlessGame game({});
+    ASSERT_TRUE(game.join());
+    RoleScope scope(game.host());
+    PlayerInfo* player = HeadlessGame::rootOf(game.host())->listPlayers().front();
+    const struct {
+        int32_t type;
+        bool bAccepted;
+    } bonuses[] = {{-1, false}, {0, true}, {PlayerInfo::BONUS_COUNT - 1, true}, {PlayerInfo::BONUS_COUNT, false},
+                   {1000, false}};
+    for (const auto& c : bonuses) {
+        PlayerInfo::RPC_local_giveBonus call;
+        call.target = player;
+        call.arguments = {c.type, 0};
+        EXPECT_EQ(call.isAcceptable(), c.bAccepted) << "bonus " << c.type;
+    }
+    const struct {
+        int32_t type, level;
+        bool bAccepted;
+    } weapons[] = {{-1, 0, false}, {0, 0, true}, {9, 3, true}, {10, 0, false}, {7, -1, false}};
+    for (const auto& c : weapons) {
+        PlayerObject::RPC_local_installWeapon call;
+        call.target = player->getShip();
+        call.arguments = {c.type, c.level};
+        EXPECT_EQ(call.isAcceptable(), c.bAccepted) << "weapon " << c.type << " at " << c.level;
+    }
+    for (int32_t messenger : {0, 4, 10}) {
+        GameController::RPC_local_setPeerMessage call;
+        call.target = &controllerOf(game.host());
+        call.arguments = {0u, messenger, 0, u"x", 1.0f};
+        EXPECT_FALSE(call.isAcceptable()) << "line " << messenger;
+    }
+}
+
+// The wave expects a power level of its star system, three more on a boss;
+// a weaker player finds the missing levels falling in, atoms that only that
+// player may catch.
+TEST(GameControllerTest, WeakPlayersFindTheMissingPowerUpsAtAWavesStart)
+{
+    const struct {
+        int32_t planet;
+        bool bBoss;
+        int32_t expected;
+    } levels[] = {{0, false, 0}, {0, true, 3}, {1, false, 1}, {3, false, 2}, {11, true, 9}};
+    for (const auto& c : levels)
+        EXPECT_EQ(GameController::expectedPower(c.planet, c.bBoss), c.expected) << c.planet << " " << c.bBoss;
+
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = 9});
+    ASSERT_TRUE(game.join());
+    game.shipsOnlyWatch();
+    {
+        RoleScope scope(game.host());
+        const std::vector<PlayerInfo*> players = HeadlessGame::rootOf(game.host())->listPlayers();
+        players[0]->getShip()->rpc_local_installWeapon(7, 1);
+        players[1]->getShip()->rpc_local_installWeapon(7, 3);
+    }
+    const GameController& host = controllerOf(game.host());
+    while (host.state != State::STATE_WAVE_START && game.time < 60)
+        ASSERT_EQ(game.stepAndCompare(), "");
+    for (NetRole* peer : game.peers()) {
+        const GameController& controller = controllerOf(*peer);
+        const std::vector<PlayerInfo*> players = HeadlessGame::rootOf(*peer)->listPlayers();
+        const auto rect = controller.getPlayRect();
+        int atoms = 0;
+        for (OxaBase* child : controller.collectibles->listChildren()) {
+            const auto* atom = dynamic_cast<const CollectibleAtom*>(child);
+            if (!atom)
+                continue;
+            ++atoms;
+            EXPECT_EQ(atom->getRestrictedPlayer(), players[0]);
+            EXPECT_GE(atom->position.x, 0.8f * rect[0]);
+            EXPECT_LT(atom->position.x, 0.8f * rect[2]);
+        }
+        EXPECT_EQ(atoms, 2) << "levels 1 and 2 of the boss's 3";
+    }
+}
+
+// A wave whose every enemy was shot down pays each player 150 points an
+// enemy as it clears.
+TEST(GameControllerTest, ACleanSweepPaysEveryPlayerForEachEnemy)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = 1});
+    ASSERT_TRUE(game.join());
+    game.shipsOnlyWatch();
+    const GameController& host = controllerOf(game.host());
+    // The host's shots credit no player, so the score is the bonus alone.
+    while (host.state != State::STATE_WAVE_CLEAR && game.time < 120) {
+        shootDownTargets(game.host());
+        game.step();
+    }
+    ASSERT_EQ(host.state, State::STATE_WAVE_CLEAR);
+    ASSERT_TRUE(host.currentWave->bCleanSweepEligible);
+    const int32_t killed = host.waveStats.enemiesKilled;
+    ASSERT_GT(killed, 0);
+    ASSERT_EQ(game.runInAgreement(2), "");
+    for (NetRole* peer : game.peers()) {
+        for (const PlayerInfo* player : HeadlessGame::rootOf(*peer)->listPlayers())
+            EXPECT_EQ(player->score, 150 * killed);
+    }
+}
+
+// The first star system opens with the tip for the chat key in a network
+// game.
+TEST(GameControllerTest, ANetworkGameOpensWithTheChatTip)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    const GameController& host = controllerOf(game.host());
+    while (host.state != State::STATE_CHAPTER_BANNER && game.time < 30)
+        game.step();
+    game.step(2);
+    const std::u16string expected = formatString(OXA->language->getText(TextId::TIPCHAT),
+                                                 OXA_MEDIA->input->keyNames[size_t(playerSettings().chatKey)]);
+    ASSERT_FALSE(expected.empty());
+    for (int i = 0; i < game.clientCount(); ++i)
+        EXPECT_EQ(controllerOf(game.client(i)).messageLines[3].text, expected) << "client " << i;
+}
+
+// The statistics bit of the debug level adds the circles, the field's
+// rectangles and its bottom strip to what a client draws; without it only
+// the game's layers are drawn.
+TEST(GameControllerTest, TheDebugViewDrawsOnlyWithItsBit)
+{
+    HeadlessGame game({.bFirstClientShows = true});
+    ASSERT_TRUE(game.join());
+    const GameController& host = controllerOf(game.host());
+    while (host.state != State::STATE_WAVE_RUNNING && game.time < 30)
+        game.step();
+    game.step(30);
+    ASSERT_FALSE(controllerOf(game.client(0)).enemyHitList.firstChild == nullptr);
+    const int layers = game.drawClient(0);
+    OXA_CORE->debugLevel |= GameController::DEBUG_STATISTICS;
+    const int debugged = game.drawClient(0);
+    OXA_CORE->debugLevel &= ~GameController::DEBUG_STATISTICS;
+    EXPECT_GE(debugged, layers + 6) << "five outlines and the strip, and the circles";
+    EXPECT_EQ(game.drawClient(0), layers);
 }
 
 // The first win of a game opens the schedule; later wins wait for their

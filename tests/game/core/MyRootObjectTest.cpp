@@ -51,15 +51,18 @@ TEST_P(GameKinds, EveryPeerBuildsTheSameRootAndAgreesForSixHundredTicks)
         EXPECT_NE(rootOf(*peer).gameController, nullptr);
     }
     EXPECT_EQ(game.runInAgreement(600), "");
-    const std::vector<uint64_t> hashes = game.hashes();
+    // The last comparison: every client against the host's state after the
+    // frame that the client played.
+    const std::vector<uint64_t>& hashes = game.comparedHashes;
+    ASSERT_EQ(int(hashes.size()), game.clientCount() + 1);
     for (const uint64_t hash : hashes)
         EXPECT_EQ(hash, hashes.front());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Games, GameKinds,
-    // The network games start where no formation flies for the 600 ticks:
-    // a client runs a moving formation a network tick behind the host.
+    // The network games start in the second star system, where the players'
+    // guns are weaker than the waves expect and power-ups fall in.
     ::testing::Values(GameCase{"Solo", {.kind = Kind::SOLO}, 1},
                       GameCase{"TwoOnOneComputer", {.kind = Kind::TWO_ON_ONE_COMPUTER}, 2},
                       GameCase{"HostAndFourPlayers", {.kind = Kind::NETWORK, .players = 4, .startWave = 17}, 4},

@@ -105,6 +105,40 @@ TEST_F(NavTargetsTest, ASpinOfTwoPiPerSecondTurnsOncePerSecond)
     EXPECT_FALSE(target.bFinished);
 }
 
+TEST_F(NavTargetsTest, AVelocityMovesInAStraightLineFacingItsWay)
+{
+    NavTargetVelocity target;
+    target.local_setVelocity(30, -40, false);
+    target.local_start(10, 20, 0, nullptr);
+    EXPECT_NEAR(target.localAngle, std::atan2(-40.0f, 30.0f), 1e-6);
+    const struct {
+        double dt;
+        float x, y;
+    } steps[] = {{0.5, 25, 0}, {0.5, 40, -20}, {2, 100, -100}};
+    for (const auto& step : steps) {
+        target.tick(0, step.dt);
+        EXPECT_NEAR(target.localPosition.x, step.x, 1e-4);
+        EXPECT_NEAR(target.localPosition.y, step.y, 1e-4);
+    }
+    EXPECT_FALSE(target.bFinished);
+}
+
+// Along a path heading right, the wobble swings the object sideways by
+// cos(phase) x amplitude and turns it part of the way towards that side.
+TEST_F(NavTargetsTest, AWobbleSwingsAcrossItsPath)
+{
+    NavTargetBezierWobble target;
+    straight(target, 400);
+    target.local_setWobble(100, false, 20, PI, 0, 0.5f);
+    target.local_start(0, 0, 0, nullptr);
+    target.tick(0, 1);  // phase pi: the far side
+    EXPECT_NEAR(target.localPosition.x, 62.5f, 0.01);
+    EXPECT_NEAR(target.localPosition.y, -20, 1e-3);
+    EXPECT_NEAR(target.localAngle, 2 * PI - PI / 4, 1e-4) << "half way from 0 to -pi/2, the short way";
+    target.tick(0, 0.5);  // phase 3 pi / 2: back on the path
+    EXPECT_NEAR(target.localPosition.y, 0, 1e-3);
+}
+
 TEST_F(NavTargetsTest, ARandomPathDrawsItsEndXBeforeYFromTheSharedGenerator)
 {
     GameField field{{-400, 300, 400, -300}, {-512, 384, 512, -384}};

@@ -1,3 +1,6 @@
+#include "engine/app/Oxa.h"
+#include "engine/base/Language.h"
+#include "engine/base/TextId.h"
 #include "engine/net/NetRole.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -166,6 +169,9 @@ TEST_F(PlayerGameTest, ACrashCostsALifeAndTheShipFliesBackIn)
     game->step(125);
     EXPECT_EQ(hostShip().state, PlayerObject::STATE_FLYING_IN) << "the rock is still there, but the ship is not hit";
     EXPECT_LT(hostShip().recoil.value, 0) << "it slides in from behind";
+    EXPECT_TRUE(hostShip().isShielded()) << "under the entry halo";
+    EXPECT_TRUE(shipOf(game->client(0), 0).isShielded());
+    EXPECT_NE(hostShip().superWeapon, nullptr);
     {
         RoleScope scope(game->host());
         rock->destroy();
@@ -198,8 +204,7 @@ TEST_F(PlayerGameTest, ARamStrikesTheEnemyBeforeTheShip)
 
 TEST_F(PlayerGameTest, ADyingShipsWeaponLosesPower)
 {
-    // Where no formation flies while the ship dies five times: a client runs
-    // a moving formation a network tick behind the host.
+    // Where no formation flies while the ship dies five times.
     start({.kind = Kind::NETWORK, .players = 1, .startWave = 17});
     const struct {
         int32_t before;
@@ -262,6 +267,10 @@ TEST_F(PlayerGameTest, TheGameIsLostWhenEveryPlayerIsOutOfLives)
     loseLastLife(0);
     game->step(90);
     EXPECT_EQ(controller.state, State::STATE_WAVE_RUNNING);
+    // Only the peer of the player without lives learns how to fly along.
+    const std::u16string zombie = OXA->language->getText(TextId::TIPZOMBIE);
+    EXPECT_EQ(HeadlessGame::rootOf(game->client(0))->gameController->messageLines[3].text, zombie);
+    EXPECT_NE(HeadlessGame::rootOf(game->client(1))->gameController->messageLines[3].text, zombie);
     loseLastLife(1);
     game->step(90);
     for (NetRole* peer : game->peers())

@@ -2,6 +2,7 @@
 
 #include "engine/object/Packet.h"
 #include "game/core/PlayerInfo.h"
+#include "game/enemies/CollectibleFloatingCoin.h"
 #include "game/enemies/CollectibleFood.h"
 #include "game/enemies/Droid.h"
 #include "game/enemies/Feather.h"
@@ -247,7 +248,7 @@ TEST(FeatherTest, WeaponsKnockItAndOnlyShockWavesHurtIt)
     for (const NetRole* peer : scene.game.peers()) {
         int coins = 0;
         for (BasicLink* link = scene.controllerOf(*peer).collectibles->firstChild; link; link = link->next)
-            coins += dynamic_cast<const Collectible*>(static_cast<OxaBase*>(link)) != nullptr;
+            coins += dynamic_cast<const CollectibleFloatingCoin*>(static_cast<OxaBase*>(link)) != nullptr;
         EXPECT_EQ(coins, 1);
     }
     for (Feather* copy : scene.copiesOf(*feather)) {

@@ -4,6 +4,9 @@
 #include "game/app/GameGlobal.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/weapons/Weapon.h"
 #include "game/frontend/MenuButton.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
@@ -27,10 +30,17 @@ protected:
     // Nobody flies or shoots in these games, so they fly waves that end by
     // themselves: four of them pass in a short test.
     static constexpr int32_t FIRST_QUIET_WAVE = 17;
+    // Waves without enemies, and guns strong enough that no power-ups fall
+    // in for them.
     static void flyQuietWaves(ContextNetManager& host)
     {
         RoleScope current(*host.server);
         controllerOf(*host.server).rpc_local_setWave(FIRST_QUIET_WAVE);
+        const int32_t power = GameController::expectedPower(FIRST_QUIET_WAVE / 10, true);
+        for (PlayerInfo* player : HeadlessGame::rootOf(*host.server)->listPlayers()) {
+            PlayerObject* ship = player->getShip();
+            ship->rpc_local_installWeapon(ship->getWeapon()->typeId, power);
+        }
     }
 
     // Runs the frames of every computer until the host has made that many
