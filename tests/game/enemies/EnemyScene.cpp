@@ -1,7 +1,7 @@
 #include "EnemyScene.h"
 
 #include "engine/media/EngineMedia.h"
-
+#include "game/enemies/CollectibleAtom.h"
 
 #include <algorithm>
 
@@ -140,6 +140,17 @@ void EnemyScene::runToFight()
     for (int frame = 0; frame < 60 * 60 && hostController().state != GameController::STATE_WAVE_RUNNING; ++frame)
         game.step();
     ASSERT_EQ(hostController().state, GameController::STATE_WAVE_RUNNING);
+    // The players' guns are weaker than the wave expects, so catch-up atoms
+    // fall; a client that shows the game turns their pictures by itself,
+    // which a comparison of every peer's state would report. The fights here
+    // do without them.
+    onHost([&] {
+        for (BasicLink* link = hostController().collectibles->firstChild; link; link = link->next)
+            if (auto* atom = dynamic_cast<CollectibleAtom*>(static_cast<OxaBase*>(link)))
+                atom->bDead = true;
+    });
+    // A network tick carries their end to every client.
+    game.step(4);
 }
 
 PlayerInfo* EnemyScene::player(int index)

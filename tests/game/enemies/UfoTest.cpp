@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -499,10 +500,22 @@ TEST(UfoShowTest, OnlyTheScreenThatShowsTheGameMakesTheEffects)
     });
     scene.game.step(2 * FRAMES_PER_TICK);
     EXPECT_NE(scene.copiesOf(*rock)[0]->pSkin, nullptr) << "its picture";
-    const size_t smoke = count(shows, (SmokeBurst*)nullptr);
+    // The wreck's smoke may fade meanwhile, so the dust is told by a burst
+    // that was not there before.
+    const auto smokes = [&] {
+        const GameController& game = scene.controllerOf(shows);
+        std::set<const SmokeBurst*> all;
+        for (const OxaBase* list : {game.lowerEffects, game.upperEffects})
+            for (const SmokeBurst* burst : listed<SmokeBurst>(list))
+                all.insert(burst);
+        return all;
+    };
+    const std::set<const SmokeBurst*> before = smokes();
     strike(scene, *rock, DEADLY);
     scene.game.step(2 * FRAMES_PER_TICK);
-    EXPECT_GT(count(shows, (SmokeBurst*)nullptr), smoke) << "dust";
+    const std::set<const SmokeBurst*> after = smokes();
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [&](const SmokeBurst* b) { return !before.count(b); }))
+        << "dust";
 
     for (NetRole* quiet : {static_cast<NetRole*>(&scene.game.host()), static_cast<NetRole*>(&scene.game.client(1))}) {
         EXPECT_EQ(count(*quiet, (StretchSprite*)nullptr), 0u);
