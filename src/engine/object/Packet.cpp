@@ -31,28 +31,38 @@ std::array<uint32_t, 256> makeCrcTable()
     return table;
 }
 
+// The bytes a variable-length integer of this value takes, seven bits a byte.
+int varintSize(uint32_t v)
+{
+    return v < 1u << 7 ? 1 : v < 1u << 14 ? 2 : v < 1u << 21 ? 3 : v < 1u << 28 ? 4 : 5;
+}
+
+// Writes v seven bits a byte, low bits first, the top bit marking that more
+// follow; returns the end.
+uint8_t* writeVarint(uint8_t* at, uint32_t v)
+{
+    while (v >= 0x80) {
+        *at++ = uint8_t(v | 0x80);
+        v >>= 7;
+    }
+    *at++ = uint8_t(v);
+    return at;
+}
+
+uint32_t readLittleEndian32(const uint8_t* at)
+{
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+void writeLittleEndian32(uint8_t* at, uint32_t v)
+{
+    at[0] = uint8_t(v);
+    at[1] = uint8_t(v >> 8);
+    at[2] = uint8_t(v >> 16);
+    at[3] = uint8_t(v >> 24);
+}
+
 }  // namespace
-
-uint16_t floatToHalf(float value)
-{
-    constexpr float SMALLEST = 3.1e-5f;
-    constexpr float LARGEST = 130000.0f;
-    if (value == 0)
-        return 0;
-    const float magnitude = std::clamp(value < 0 ? -value : value, SMALLEST, LARGEST);
-    const uint32_t bits = std::bit_cast<uint32_t>(value < 0 ? -magnitude : magnitude);
-    const uint32_t exponent = (bits >> 23) & 0xFF;
-    return uint16_t((bits >> 31) << 15 | (exponent - 112) << 10 | (bits & 0x7FFFFF) >> 13);
-}
-
-float halfToFloat(uint16_t half)
-{
-    if (half == 0)
-        return 0;
-    const uint32_t bits = uint32_t(half >> 15) << 31 | (uint32_t((half >> 10) & 0x1F) + 112) << 23 |
-                          uint32_t(half & 0x3FF) << 13;
-    return std::bit_cast<float>(bits);
-}
 
 Packet::Packet(int flags, int requested)
     : flags(flags), capacity(requested < 0 ? DEFAULT_CAPACITY : requested), length(capacity),
@@ -182,41 +192,62 @@ void Packet::doBytes(void* bytes, int n)
         std::memcpy(bytes, at, size_t(n));
 }
 
-void Packet::doUInt(int32_t& value)
+void Packet::codeUInt(int32_t& value)
 {
     if (bWriting) {
         OXA_ASSERT(value >= 0);
-        uint32_t v = uint32_t(value);
-        do {
-            uint8_t byte = v & 0x7F;
-            v >>= 7;
-            if (v)
-                byte |= 0x80;
-            doBytes(&byte, 1);
-        } while (v);
+        writeVarint(claim(varintSize(uint32_t(value))), uint32_t(value));
         return;
     }
-    uint64_t v = 0;
+    if (bFailed || length - cursor < MAX_VARINT_BYTES) {
+        value = readUIntNearTheEnd();
+        return;
+    }
+    const uint8_t* at = buffer.data() + cursor;
+    uint32_t v = 0;
     for (int i = 0; i < MAX_VARINT_BYTES; ++i) {
-        uint8_t byte = 0;
-        doBytes(&byte, 1);
-        v |= uint64_t(byte & 0x7F) << (7 * i);
+        const uint8_t byte = at[i];
+        v |= uint32_t(byte & 0x7F) << (7 * i);
         if (!(byte & 0x80)) {
-            if (v > 0x7FFFFFFF)
+            // The fifth byte holds bits 28 to 34, of which three fit.
+            if (i == MAX_VARINT_BYTES - 1 && byte > 0x07)
                 break;
+            cursor += i + 1;
             value = int32_t(v);
             return;
         }
     }
+    cursor += MAX_VARINT_BYTES;
     fail();
     value = 0;
 }
 
-void Packet::doDWORD(uint32_t& value)
+// A byte at a time, each claimed by itself: a varint cut off by the end of
+// the packet fails the read there.
+int32_t Packet::readUIntNearTheEnd()
 {
-    uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-    doBytes(bytes, 4);
-    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    uint64_t v = 0;
+    for (int i = 0; i < MAX_VARINT_BYTES; ++i) {
+        const uint8_t* at = claim(1);
+        const uint8_t byte = at ? *at : 0;
+        v |= uint64_t(byte & 0x7F) << (7 * i);
+        if (!(byte & 0x80)) {
+            if (v > 0x7FFFFFFF)
+                break;
+            return int32_t(v);
+        }
+    }
+    fail();
+    return 0;
+}
+
+void Packet::codeDWORD(uint32_t& value)
+{
+    uint8_t* at = claim(4);
+    if (bWriting)
+        writeLittleEndian32(at, value);
+    else
+        value = at ? readLittleEndian32(at) : 0;
 }
 
 void Packet::doFloat(float& value)
@@ -226,41 +257,61 @@ void Packet::doFloat(float& value)
     value = std::bit_cast<float>(bits);
 }
 
-void Packet::doInt(int32_t& value)
+// The first byte holds the sign in bit 6 and the low six bits of the
+// magnitude; the rest of the magnitude follows as an unsigned varint.
+void Packet::codeInt(int32_t& value)
 {
     if (bWriting) {
-        uint32_t m = value < 0 ? uint32_t(-int64_t(value)) : uint32_t(value);
-        uint8_t first = uint8_t((value < 0 ? 0x40 : 0) | (m & 0x3F));
-        m >>= 6;
-        if (m)
-            first |= 0x80;
-        doBytes(&first, 1);
-        while (m) {
-            uint8_t byte = m & 0x7F;
-            m >>= 7;
-            if (m)
-                byte |= 0x80;
-            doBytes(&byte, 1);
-        }
+        const uint32_t m = value < 0 ? uint32_t(-int64_t(value)) : uint32_t(value);
+        const uint32_t rest = m >> 6;
+        uint8_t* at = claim(1 + (rest ? varintSize(rest) : 0));
+        *at = uint8_t((rest ? 0x80 : 0) | (value < 0 ? 0x40 : 0) | (m & 0x3F));
+        if (rest)
+            writeVarint(at + 1, rest);
         return;
     }
-    uint8_t first = 0;
-    doBytes(&first, 1);
+    if (bFailed || length - cursor < MAX_VARINT_BYTES) {
+        value = readIntNearTheEnd();
+        return;
+    }
+    const uint8_t* at = buffer.data() + cursor;
+    const uint8_t first = at[0];
+    uint64_t m = first & 0x3F;
+    bool bMore = first & 0x80;
+    int i = 1;
+    for (; bMore && i < MAX_VARINT_BYTES; ++i) {
+        m |= uint64_t(at[i] & 0x7F) << (6 + 7 * (i - 1));
+        bMore = at[i] & 0x80;
+    }
+    cursor += i;
+    value = signedVarint(first, m, bMore);
+}
+
+int32_t Packet::readIntNearTheEnd()
+{
+    const uint8_t* at = claim(1);
+    const uint8_t first = at ? *at : 0;
     uint64_t m = first & 0x3F;
     bool bMore = first & 0x80;
     for (int i = 1; bMore && i < MAX_VARINT_BYTES; ++i) {
-        uint8_t byte = 0;
-        doBytes(&byte, 1);
+        at = claim(1);
+        const uint8_t byte = at ? *at : 0;
         m |= uint64_t(byte & 0x7F) << (6 + 7 * (i - 1));
         bMore = byte & 0x80;
     }
+    return signedVarint(first, m, bMore);
+}
+
+// A value that needs a sixth byte or more than 32 bits fails the read, as does
+// any read of a failed packet.
+int32_t Packet::signedVarint(uint8_t first, uint64_t magnitude, bool bMore)
+{
     const bool bNegative = first & 0x40;
-    if (bMore || m > (bNegative ? 0x80000000u : 0x7FFFFFFFu) || isFailed()) {
+    if (bMore || magnitude > (bNegative ? 0x80000000u : 0x7FFFFFFFu) || isFailed()) {
         fail();
-        value = 0;
-        return;
+        return 0;
     }
-    value = bNegative ? int32_t(-int64_t(m)) : int32_t(m);
+    return bNegative ? int32_t(-int64_t(magnitude)) : int32_t(magnitude);
 }
 
 // The first bit of every group of eight reserves one byte at the cursor; the
@@ -304,24 +355,27 @@ void Packet::doBits(uint8_t& byte, int n)
         doBit(byte, k);
 }
 
-void Packet::doBool(bool& value)
+void Packet::codeBool(bool& value)
 {
-    uint8_t byte = value ? 1 : 0;
-    doBit(byte, 0);
-    value = byte & 1;
+    uint8_t* bits = nextBit();
+    if (!bits)
+        value = false;
+    else if (bWriting)
+        *bits = uint8_t(*bits | uint8_t(value) << bitIndex);
+    else
+        value = (*bits >> bitIndex) & 1;
 }
 
-void Packet::doFloat16(float& value)
+void Packet::codeFloat16(float& value)
 {
-    uint8_t bytes[2];
+    uint8_t* at = claim(2);
     if (bWriting) {
         const uint16_t half = floatToHalf(value);
-        bytes[0] = uint8_t(half);
-        bytes[1] = uint8_t(half >> 8);
+        at[0] = uint8_t(half);
+        at[1] = uint8_t(half >> 8);
+    } else {
+        value = at ? halfToFloat(uint16_t(at[0] | at[1] << 8)) : 0.0f;
     }
-    doBytes(bytes, 2);
-    if (!bWriting)
-        value = halfToFloat(uint16_t(bytes[0] | bytes[1] << 8));
 }
 
 void Packet::doVector3(Vec3& value)
@@ -368,13 +422,13 @@ void Packet::doAddress(NetAddress& value)
 void Packet::doUString(std::u16string& text, int maxLength)
 {
     if (bWriting) {
-        std::string bytes = wideToUtf8(text);
-        int32_t n = int32_t(bytes.size());
+        int32_t n = int32_t(utf8Size(text));
         OXA_ASSERT(n < BUFFERSIZE);
         doUInt(n);
-        for (char& c : bytes)
-            c = char(uint8_t(c) ^ TEXT_SCRAMBLE);
-        doBytes(bytes.data(), n);
+        uint8_t* at = claim(n);
+        uint8_t* end = writeUtf8(text, at);
+        for (; at != end; ++at)
+            *at ^= TEXT_SCRAMBLE;
         return;
     }
     int32_t n = 0;

@@ -2,6 +2,8 @@
 
 #include "engine/object/NetAddress.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -128,7 +130,17 @@ protected:
     uint8_t* claim(int n);
 
 private:
+    // The whole coders; the inline ones above take the common cases (one-byte
+    // integers, a bit in an open byte, values with room for them) themselves.
+    void codeUInt(int32_t& value);
+    void codeInt(int32_t& value);
+    void codeDWORD(uint32_t& value);
+    void codeFloat16(float& value);
+    void codeBool(bool& value);
     uint8_t* nextBit();
+    int32_t readUIntNearTheEnd();
+    int32_t readIntNearTheEnd();
+    int32_t signedVarint(uint8_t first, uint64_t magnitude, bool bMore);
 
     int bitByte = -1;
     uint8_t bitMask = 0;
@@ -140,6 +152,118 @@ private:
     std::vector<uint8_t> buffer;
 };
 
-// The float that a 16-bit float on the wire stands for, and back.
-uint16_t floatToHalf(float value);
-float halfToFloat(uint16_t half);
+// The float that a 16-bit float on the wire stands for, and back: the
+// exponent is narrowed by clamping the magnitude, not by infinities or
+// subnormals.
+inline uint16_t floatToHalf(float value)
+{
+    constexpr float SMALLEST = 3.1e-5f;
+    constexpr float LARGEST = 130000.0f;
+    if (value == 0)
+        return 0;
+    const float magnitude = std::clamp(value < 0 ? -value : value, SMALLEST, LARGEST);
+    const uint32_t bits = std::bit_cast<uint32_t>(value < 0 ? -magnitude : magnitude);
+    const uint32_t exponent = (bits >> 23) & 0xFF;
+    return uint16_t((bits >> 31) << 15 | (exponent - 112) << 10 | (bits & 0x7FFFFF) >> 13);
+}
+
+inline float halfToFloat(uint16_t half)
+{
+    if (half == 0)
+        return 0;
+    const uint32_t bits = uint32_t(half >> 15) << 31 | (uint32_t((half >> 10) & 0x1F) + 112) << 23 |
+                          uint32_t(half & 0x3FF) << 13;
+    return std::bit_cast<float>(bits);
+}
+
+inline void Packet::doUInt(int32_t& value)
+{
+    uint8_t* at = buffer.data() + cursor;
+    if (bWriting) {
+        if (uint32_t(value) < 0x80 && cursor < capacity) {
+            *at = uint8_t(value);
+            ++cursor;
+            return;
+        }
+    } else if (!bFailed && cursor < length && *at < 0x80) {
+        value = *at;
+        ++cursor;
+        return;
+    }
+    codeUInt(value);
+}
+
+// One byte holds the sign in bit 6 and a magnitude below 64.
+inline void Packet::doInt(int32_t& value)
+{
+    uint8_t* at = buffer.data() + cursor;
+    if (bWriting) {
+        if (value > -64 && value < 64 && cursor < capacity) {
+            *at = uint8_t(value < 0 ? 0x40 | -value : value);
+            ++cursor;
+            return;
+        }
+    } else if (!bFailed && cursor < length && *at < 0x80) {
+        const int32_t magnitude = *at & 0x3F;
+        value = *at & 0x40 ? -magnitude : magnitude;
+        ++cursor;
+        return;
+    }
+    codeInt(value);
+}
+
+inline void Packet::doDWORD(uint32_t& value)
+{
+    uint8_t* at = buffer.data() + cursor;
+    if (bWriting) {
+        if (capacity - cursor >= 4) {
+            at[0] = uint8_t(value);
+            at[1] = uint8_t(value >> 8);
+            at[2] = uint8_t(value >> 16);
+            at[3] = uint8_t(value >> 24);
+            cursor += 4;
+            return;
+        }
+    } else if (!bFailed && length - cursor >= 4) {
+        value = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+        cursor += 4;
+        return;
+    }
+    codeDWORD(value);
+}
+
+inline void Packet::doFloat16(float& value)
+{
+    uint8_t* at = buffer.data() + cursor;
+    if (bWriting) {
+        if (capacity - cursor >= 2) {
+            const uint16_t half = floatToHalf(value);
+            at[0] = uint8_t(half);
+            at[1] = uint8_t(half >> 8);
+            cursor += 2;
+            return;
+        }
+    } else if (!bFailed && length - cursor >= 2) {
+        value = halfToFloat(uint16_t(at[0] | at[1] << 8));
+        cursor += 2;
+        return;
+    }
+    codeFloat16(value);
+}
+
+// The bits after the first of a group of eight go into the byte it opened,
+// whatever the state of the packet.
+inline void Packet::doBool(bool& value)
+{
+    if (bitMask == 0 || bitMask == 0x80) {
+        codeBool(value);
+        return;
+    }
+    bitMask = uint8_t(bitMask << 1);
+    ++bitIndex;
+    uint8_t& bits = buffer[size_t(bitByte)];
+    if (bWriting)
+        bits = uint8_t(bits | uint8_t(value) << bitIndex);
+    else
+        value = (bits >> bitIndex) & 1;
+}
