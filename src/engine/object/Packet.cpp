@@ -8,9 +8,10 @@
 #include "engine/object/ResourceManager.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
+
+#include <zlib.h>
 
 namespace {
 
@@ -18,18 +19,6 @@ namespace {
 // show as plain text in a capture or a savegame.
 constexpr uint8_t TEXT_SCRAMBLE = 0x6B;
 constexpr int MAX_VARINT_BYTES = 5;
-
-std::array<uint32_t, 256> makeCrcTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
 
 // The bytes a variable-length integer of this value takes, seven bits a byte.
 int varintSize(uint32_t v)
@@ -151,14 +140,10 @@ void Packet::append(Packet& target) const
 
 uint32_t Packet::crc32(int offset, int count) const
 {
-    static const std::array<uint32_t, 256> table = makeCrcTable();
     if (count < 0)
         count = getLength() - offset;
     OXA_ASSERT(offset >= 0 && count >= 0 && offset + count <= capacity);
-    uint32_t crc = 0xFFFFFFFFu;
-    for (int i = offset; i < offset + count; ++i)
-        crc = table[(crc ^ buffer[size_t(i)]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return uint32_t(::crc32(0, buffer.data() + offset, uInt(count)));
 }
 
 void Packet::fail()

@@ -354,4 +354,31 @@ TEST(Packet, BitsRunOnAcrossTheirBytesBetweenOtherValues)
     EXPECT_TRUE(packet.isFailed()) << "the 25th needs a byte the packet does not have";
 }
 
+// Over lengths that cross the word and block boundaries of a fast CRC, from
+// odd offsets, against the reflected polynomial computed a bit at a time.
+TEST(Packet, CrcMatchesTheBitwisePolynomial)
+{
+    const auto bitwise = [](const uint8_t* bytes, int n) {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (int i = 0; i < n; ++i) {
+            crc ^= bytes[i];
+            for (int k = 0; k < 8; ++k)
+                crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+        return crc ^ 0xFFFFFFFFu;
+    };
+    Packet packet(Packet::FLAG_NETWORK, 2048);
+    uint32_t seed = 12345;
+    for (int i = 0; i < 2048; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        packet.data()[i] = uint8_t(seed >> 16);
+    }
+    for (const int offset : {0, 1, 3, 7}) {
+        for (const int count : {0, 1, 3, 4, 5, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 255, 1000, 2040}) {
+            EXPECT_EQ(packet.crc32(offset, count), bitwise(packet.data() + offset, count))
+                << offset << " " << count;
+        }
+    }
+}
+
 }  // namespace
