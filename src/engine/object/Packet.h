@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/object/NetAddress.h"
+#include "engine/object/RuntimeClass.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,7 +12,6 @@
 
 class Node;
 class OxaBase;
-class RuntimeClass;
 struct Vec3;
 
 // The one serialisation buffer: datagrams, command streams, recordings and
@@ -81,7 +81,7 @@ public:
         OxaBase* base = object;
         doPointer2(base);
         if (!bWriting) {
-            object = dynamic_cast<T*>(base);
+            object = objectCast<T>(base);
             if (base && !object)
                 fail();
         }
