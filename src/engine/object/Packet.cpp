@@ -18,7 +18,6 @@ namespace {
 // Texts on the wire and in files are XORed with this byte, so that they do not
 // show as plain text in a capture or a savegame.
 constexpr uint8_t TEXT_SCRAMBLE = 0x6B;
-constexpr int MAX_VARINT_BYTES = 5;
 
 // The bytes a variable-length integer of this value takes, seven bits a byte.
 int varintSize(uint32_t v)
@@ -177,6 +176,8 @@ void Packet::doBytes(void* bytes, int n)
         std::memcpy(bytes, at, size_t(n));
 }
 
+// The whole unsigned varint, a byte at a time while reading: one cut off by
+// the end of the packet fails the read there.
 void Packet::codeUInt(int32_t& value)
 {
     if (bWriting) {
@@ -184,33 +185,6 @@ void Packet::codeUInt(int32_t& value)
         writeVarint(claim(varintSize(uint32_t(value))), uint32_t(value));
         return;
     }
-    if (bFailed || length - cursor < MAX_VARINT_BYTES) {
-        value = readUIntNearTheEnd();
-        return;
-    }
-    const uint8_t* at = buffer.data() + cursor;
-    uint32_t v = 0;
-    for (int i = 0; i < MAX_VARINT_BYTES; ++i) {
-        const uint8_t byte = at[i];
-        v |= uint32_t(byte & 0x7F) << (7 * i);
-        if (!(byte & 0x80)) {
-            // The fifth byte holds bits 28 to 34, of which three fit.
-            if (i == MAX_VARINT_BYTES - 1 && byte > 0x07)
-                break;
-            cursor += i + 1;
-            value = int32_t(v);
-            return;
-        }
-    }
-    cursor += MAX_VARINT_BYTES;
-    fail();
-    value = 0;
-}
-
-// A byte at a time, each claimed by itself: a varint cut off by the end of
-// the packet fails the read there.
-int32_t Packet::readUIntNearTheEnd()
-{
     uint64_t v = 0;
     for (int i = 0; i < MAX_VARINT_BYTES; ++i) {
         const uint8_t* at = claim(1);
@@ -219,11 +193,12 @@ int32_t Packet::readUIntNearTheEnd()
         if (!(byte & 0x80)) {
             if (v > 0x7FFFFFFF)
                 break;
-            return int32_t(v);
+            value = int32_t(v);
+            return;
         }
     }
     fail();
-    return 0;
+    value = 0;
 }
 
 void Packet::codeDWORD(uint32_t& value)
@@ -235,15 +210,7 @@ void Packet::codeDWORD(uint32_t& value)
         value = at ? readLittleEndian32(at) : 0;
 }
 
-void Packet::doFloat(float& value)
-{
-    uint32_t bits = std::bit_cast<uint32_t>(value);
-    doDWORD(bits);
-    value = std::bit_cast<float>(bits);
-}
-
-// The first byte holds the sign in bit 6 and the low six bits of the
-// magnitude; the rest of the magnitude follows as an unsigned varint.
+// The whole signed varint, a byte at a time while reading.
 void Packet::codeInt(int32_t& value)
 {
     if (bWriting) {
@@ -255,25 +222,6 @@ void Packet::codeInt(int32_t& value)
             writeVarint(at + 1, rest);
         return;
     }
-    if (bFailed || length - cursor < MAX_VARINT_BYTES) {
-        value = readIntNearTheEnd();
-        return;
-    }
-    const uint8_t* at = buffer.data() + cursor;
-    const uint8_t first = at[0];
-    uint64_t m = first & 0x3F;
-    bool bMore = first & 0x80;
-    int i = 1;
-    for (; bMore && i < MAX_VARINT_BYTES; ++i) {
-        m |= uint64_t(at[i] & 0x7F) << (6 + 7 * (i - 1));
-        bMore = at[i] & 0x80;
-    }
-    cursor += i;
-    value = signedVarint(first, m, bMore);
-}
-
-int32_t Packet::readIntNearTheEnd()
-{
     const uint8_t* at = claim(1);
     const uint8_t first = at ? *at : 0;
     uint64_t m = first & 0x3F;
@@ -284,7 +232,7 @@ int32_t Packet::readIntNearTheEnd()
         m |= uint64_t(byte & 0x7F) << (6 + 7 * (i - 1));
         bMore = byte & 0x80;
     }
-    return signedVarint(first, m, bMore);
+    value = signedVarint(first, m, bMore);
 }
 
 // A value that needs a sixth byte or more than 32 bits fails the read, as does
@@ -380,16 +328,6 @@ void Packet::doDouble(double& value)
     value = std::bit_cast<double>(uint64_t(high) << 32 | low);
 }
 
-void Packet::doDoubleAsFloat(double& value)
-{
-    float single = float(value);
-    doFloat(single);
-    // The writer keeps exactly the value the reader will get, unless it only
-    // describes the state.
-    if (!bWriting || !bDescribing)
-        value = double(single);
-}
-
 void Packet::doAddress(NetAddress& value)
 {
     uint32_t ip = value.getIP();
@@ -423,12 +361,14 @@ void Packet::doUString(std::u16string& text, int maxLength)
         text.clear();
         return;
     }
-    std::string bytes(size_t(n), '\0');
-    doBytes(bytes.data(), n);
-    for (char& c : bytes)
-        c = char(uint8_t(c) ^ TEXT_SCRAMBLE);
     // The text ends at its first zero byte, as a terminated buffer would.
-    text = utf8ToWide(std::string_view(bytes.c_str()));
+    char bytes[BUFFERSIZE];
+    size_t end = 0;
+    if (const uint8_t* at = claim(n)) {
+        for (; end < size_t(n) && at[end] != TEXT_SCRAMBLE; ++end)
+            bytes[end] = char(at[end] ^ TEXT_SCRAMBLE);
+    }
+    text = utf8ToWide(std::string_view(bytes, end));
     if (isFailed() || (maxLength >= 0 && text.size() > size_t(maxLength))) {
         fail();
         text.clear();

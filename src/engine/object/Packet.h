@@ -138,9 +138,9 @@ private:
     void codeFloat16(float& value);
     void codeBool(bool& value);
     uint8_t* nextBit();
-    int32_t readUIntNearTheEnd();
-    int32_t readIntNearTheEnd();
     int32_t signedVarint(uint8_t first, uint64_t magnitude, bool bMore);
+
+    static constexpr int MAX_VARINT_BYTES = 5;
 
     int bitByte = -1;
     uint8_t bitMask = 0;
@@ -180,34 +180,65 @@ inline void Packet::doUInt(int32_t& value)
 {
     uint8_t* at = buffer.data() + cursor;
     if (bWriting) {
-        if (uint32_t(value) < 0x80 && cursor < capacity) {
-            *at = uint8_t(value);
-            ++cursor;
+        if (value >= 0 && capacity - cursor >= MAX_VARINT_BYTES) {
+            uint32_t v = uint32_t(value);
+            for (; v >= 0x80; v >>= 7)
+                *at++ = uint8_t(v | 0x80);
+            *at++ = uint8_t(v);
+            cursor = int(at - buffer.data());
             return;
         }
-    } else if (!bFailed && cursor < length && *at < 0x80) {
-        value = *at;
-        ++cursor;
-        return;
+    } else if (!bFailed && length - cursor >= MAX_VARINT_BYTES) {
+        uint32_t v = 0;
+        for (int i = 0; i < MAX_VARINT_BYTES; ++i) {
+            v |= uint32_t(at[i] & 0x7F) << (7 * i);
+            if (!(at[i] & 0x80)) {
+                // The fifth byte holds bits 28 to 34, of which three fit.
+                if (i == MAX_VARINT_BYTES - 1 && at[i] > 0x07)
+                    break;
+                cursor += i + 1;
+                value = int32_t(v);
+                return;
+            }
+        }
     }
     codeUInt(value);
 }
 
-// One byte holds the sign in bit 6 and a magnitude below 64.
+// The first byte holds the sign in bit 6 and the low six bits of the
+// magnitude; the rest follows as an unsigned varint.
 inline void Packet::doInt(int32_t& value)
 {
     uint8_t* at = buffer.data() + cursor;
     if (bWriting) {
-        if (value > -64 && value < 64 && cursor < capacity) {
-            *at = uint8_t(value < 0 ? 0x40 | -value : value);
-            ++cursor;
+        if (capacity - cursor >= MAX_VARINT_BYTES) {
+            uint32_t m = value < 0 ? uint32_t(-int64_t(value)) : uint32_t(value);
+            const uint8_t sign = value < 0 ? 0x40 : 0;
+            if (m < 0x40) {
+                *at++ = uint8_t(sign | m);
+            } else {
+                *at++ = uint8_t(0x80 | sign | (m & 0x3F));
+                for (m >>= 6; m >= 0x80; m >>= 7)
+                    *at++ = uint8_t(m | 0x80);
+                *at++ = uint8_t(m);
+            }
+            cursor = int(at - buffer.data());
             return;
         }
-    } else if (!bFailed && cursor < length && *at < 0x80) {
-        const int32_t magnitude = *at & 0x3F;
-        value = *at & 0x40 ? -magnitude : magnitude;
-        ++cursor;
-        return;
+    } else if (!bFailed && length - cursor >= MAX_VARINT_BYTES) {
+        uint64_t m = at[0] & 0x3F;
+        bool bMore = at[0] & 0x80;
+        int n = 1;
+        for (; bMore && n < MAX_VARINT_BYTES; ++n) {
+            m |= uint64_t(at[n] & 0x7F) << (6 + 7 * (n - 1));
+            bMore = at[n] & 0x80;
+        }
+        const bool bNegative = at[0] & 0x40;
+        if (!bMore && m <= (bNegative ? 0x80000000u : 0x7FFFFFFFu)) {
+            cursor += n;
+            value = bNegative ? int32_t(-int64_t(m)) : int32_t(m);
+            return;
+        }
     }
     codeInt(value);
 }
@@ -230,6 +261,23 @@ inline void Packet::doDWORD(uint32_t& value)
         return;
     }
     codeDWORD(value);
+}
+
+inline void Packet::doFloat(float& value)
+{
+    uint32_t bits = std::bit_cast<uint32_t>(value);
+    doDWORD(bits);
+    value = std::bit_cast<float>(bits);
+}
+
+inline void Packet::doDoubleAsFloat(double& value)
+{
+    float single = float(value);
+    doFloat(single);
+    // The writer keeps exactly the value the reader will get, unless it only
+    // describes the state.
+    if (!bWriting || !bDescribing)
+        value = double(single);
 }
 
 inline void Packet::doFloat16(float& value)
