@@ -107,7 +107,7 @@ std::unique_ptr<Packet> Packet::extract(int n)
     auto part = std::make_unique<Packet>(flags, size);
     // An empty part has no buffer to copy into.
     if (from && size > 0)
-        std::memcpy(part->buffer.data(), from, size_t(size));
+        std::memcpy(part->data(), from, size_t(size));
     copyStateTo(*part);
     part->length = size;
     return part;
@@ -118,8 +118,8 @@ std::unique_ptr<Packet> Packet::concat(const Packet& other, int offset, int n) c
     OXA_ASSERT(offset >= 0 && n >= 0 && offset + n <= other.capacity);
     const int own = getLength();
     auto joined = std::make_unique<Packet>(flags, own + n);
-    std::memcpy(joined->buffer.data(), buffer.data(), size_t(own));
-    std::memcpy(joined->buffer.data() + own, other.buffer.data() + offset, size_t(n));
+    std::memcpy(joined->data(), data(), size_t(own));
+    std::memcpy(joined->data() + own, other.data() + offset, size_t(n));
     copyStateTo(*joined);
     joined->cursor = own + n;
     return joined;
@@ -134,7 +134,7 @@ void Packet::append(Packet& target) const
     const int n = getLength();
     uint8_t* to = target.claim(n);
     if (to && n > 0)
-        std::memcpy(to, buffer.data(), size_t(n));
+        std::memcpy(to, data(), size_t(n));
 }
 
 uint32_t Packet::crc32(int offset, int count) const
@@ -142,7 +142,7 @@ uint32_t Packet::crc32(int offset, int count) const
     if (count < 0)
         count = getLength() - offset;
     OXA_ASSERT(offset >= 0 && count >= 0 && offset + count <= capacity);
-    return uint32_t(::crc32(0, buffer.data() + offset, uInt(count)));
+    return uint32_t(::crc32(0, data() + offset, uInt(count)));
 }
 
 void Packet::fail()
@@ -158,7 +158,7 @@ uint8_t* Packet::claim(int n)
         fail();
         return nullptr;
     }
-    uint8_t* at = buffer.data() + cursor;
+    uint8_t* at = data() + cursor;
     cursor += n;
     return at;
 }
@@ -257,14 +257,14 @@ uint8_t* Packet::nextBit()
             return nullptr;
         if (bWriting)
             *at = 0;
-        bitByte = int(at - buffer.data());
+        bitByte = int(at - data());
         bitMask = 1;
         bitIndex = 0;
     } else {
         bitMask = uint8_t(bitMask << 1);
         ++bitIndex;
     }
-    return buffer.data() + bitByte;
+    return data() + bitByte;
 }
 
 void Packet::doBit(uint8_t& byte, int k)

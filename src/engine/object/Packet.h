@@ -102,8 +102,8 @@ public:
     int getCapacity() const { return capacity; }
     int getPosition() const { return cursor; }
     bool isFailed() const { return bFailed; }
-    const uint8_t* data() const { return buffer.data(); }
-    uint8_t* data() { return buffer.data(); }
+    const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(buffer.data()); }
+    uint8_t* data() { return reinterpret_cast<uint8_t*>(buffer.data()); }
     // For a receiver that filled the buffer itself: read n bytes from the start.
     void setReceived(int n);
 
@@ -149,7 +149,9 @@ private:
     int length;
     int cursor = 0;
     bool bFailed = false;
-    std::vector<uint8_t> buffer;
+    // Bytes of a type that aliases nothing else: the inline coders' stores
+    // need not make the compiler read the cursor back from memory.
+    std::vector<char8_t> buffer;
 };
 
 // The float that a 16-bit float on the wire stands for, and back: the
@@ -178,14 +180,16 @@ inline float halfToFloat(uint16_t half)
 
 inline void Packet::doUInt(int32_t& value)
 {
-    uint8_t* at = buffer.data() + cursor;
+    char8_t* at = buffer.data() + cursor;
     if (bWriting) {
         if (value >= 0 && capacity - cursor >= MAX_VARINT_BYTES) {
+            char8_t* const start = at;
+            const int position = cursor;
             uint32_t v = uint32_t(value);
             for (; v >= 0x80; v >>= 7)
                 *at++ = uint8_t(v | 0x80);
             *at++ = uint8_t(v);
-            cursor = int(at - buffer.data());
+            cursor = position + int(at - start);
             return;
         }
     } else if (!bFailed && length - cursor >= MAX_VARINT_BYTES) {
@@ -209,9 +213,11 @@ inline void Packet::doUInt(int32_t& value)
 // magnitude; the rest follows as an unsigned varint.
 inline void Packet::doInt(int32_t& value)
 {
-    uint8_t* at = buffer.data() + cursor;
+    char8_t* at = buffer.data() + cursor;
     if (bWriting) {
         if (capacity - cursor >= MAX_VARINT_BYTES) {
+            char8_t* const start = at;
+            const int position = cursor;
             uint32_t m = value < 0 ? uint32_t(-int64_t(value)) : uint32_t(value);
             const uint8_t sign = value < 0 ? 0x40 : 0;
             if (m < 0x40) {
@@ -222,7 +228,7 @@ inline void Packet::doInt(int32_t& value)
                     *at++ = uint8_t(m | 0x80);
                 *at++ = uint8_t(m);
             }
-            cursor = int(at - buffer.data());
+            cursor = position + int(at - start);
             return;
         }
     } else if (!bFailed && length - cursor >= MAX_VARINT_BYTES) {
@@ -245,7 +251,7 @@ inline void Packet::doInt(int32_t& value)
 
 inline void Packet::doDWORD(uint32_t& value)
 {
-    uint8_t* at = buffer.data() + cursor;
+    char8_t* at = buffer.data() + cursor;
     if (bWriting) {
         if (capacity - cursor >= 4) {
             at[0] = uint8_t(value);
@@ -282,7 +288,7 @@ inline void Packet::doDoubleAsFloat(double& value)
 
 inline void Packet::doFloat16(float& value)
 {
-    uint8_t* at = buffer.data() + cursor;
+    char8_t* at = buffer.data() + cursor;
     if (bWriting) {
         if (capacity - cursor >= 2) {
             const uint16_t half = floatToHalf(value);
@@ -299,17 +305,28 @@ inline void Packet::doFloat16(float& value)
     codeFloat16(value);
 }
 
-// The bits after the first of a group of eight go into the byte it opened,
-// whatever the state of the packet.
+// The first bit of a group of eight opens a byte at the cursor; the bits
+// after it go into that byte, whatever the state of the packet.
 inline void Packet::doBool(bool& value)
 {
     if (bitMask == 0 || bitMask == 0x80) {
+        if (bWriting ? cursor < capacity : !bFailed && cursor < length) {
+            char8_t& bits = buffer[size_t(cursor)];
+            if (bWriting)
+                bits = uint8_t(value);
+            else
+                value = bits & 1;
+            bitByte = cursor++;
+            bitMask = 1;
+            bitIndex = 0;
+            return;
+        }
         codeBool(value);
         return;
     }
     bitMask = uint8_t(bitMask << 1);
     ++bitIndex;
-    uint8_t& bits = buffer[size_t(bitByte)];
+    char8_t& bits = buffer[size_t(bitByte)];
     if (bWriting)
         bits = uint8_t(bits | uint8_t(value) << bitIndex);
     else
