@@ -1,7 +1,11 @@
+#include "PlainCoder.h"
 #include "engine/object/Packet.h"
+#include "support/SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,51 @@ struct Record {
         if (bWithName)
             packet.doUString(name, 32);
     }
+
+    void write(plain::Writer& out, bool bWithName) const
+    {
+        out.uint(uint32_t(id));
+        out.sint(state);
+        out.half(x);
+        out.half(y);
+        out.half(speed);
+        out.bit(bAlive);
+        out.bit(bFiring);
+        out.bit(bShielded);
+        out.uint(uint32_t(score));
+        out.dword(colour);
+        out.dword(std::bit_cast<uint32_t>(float(time)));
+        if (bWithName)
+            out.text(name);
+    }
+
+    void read(plain::Reader& in, bool bWithName)
+    {
+        id = int32_t(in.uint());
+        state = in.sint();
+        x = in.half();
+        y = in.half();
+        speed = in.half();
+        bAlive = in.bit();
+        bFiring = in.bit();
+        bShielded = in.bit();
+        score = int32_t(in.uint());
+        colour = in.dword();
+        time = double(std::bit_cast<float>(in.dword()));
+        if (bWithName)
+            in.text(name, 32);
+    }
+
+    bool operator==(const Record&) const = default;
+
+    // What a reader gets back: positions and speed narrowed to 16 bits.
+    Record asSent() const
+    {
+        Record sent = *this;
+        for (float* v : {&sent.x, &sent.y, &sent.speed})
+            *v = plain::fromHalf(plain::toHalf(*v));
+        return sent;
+    }
 };
 
 std::vector<Record> makeRecords(int n)
@@ -68,38 +117,107 @@ void writeAll(Packet& packet, std::vector<Record>& records)
         records[i].code(packet, i % 8 == 0);
 }
 
+size_t writeAllPlain(std::vector<uint8_t>& buffer, const std::vector<Record>& records)
+{
+    plain::Writer out(buffer.data(), buffer.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i].write(out, i % 8 == 0);
+    return out.size();
+}
+
+bool readAll(Packet& packet, int length, std::vector<Record>& records)
+{
+    packet.reset();
+    packet.setReceived(length);
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i].code(packet, i % 8 == 0);
+    return !packet.isFailed();
+}
+
+bool readAllPlain(const std::vector<uint8_t>& buffer, size_t length, std::vector<Record>& records)
+{
+    plain::Reader in(buffer.data(), length);
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i].read(in, i % 8 == 0);
+    return !in.failed();
+}
+
+// Both coders write the same records; their bytes must agree before either is
+// timed.
+struct Written {
+    explicit Written(std::vector<Record>& records)
+        : packet(Packet::FLAG_NETWORK), plainBytes(size_t(Packet::DEFAULT_CAPACITY))
+    {
+        writeAll(packet, records);
+        plainLength = writeAllPlain(plainBytes, records);
+    }
+
+    bool agree() const
+    {
+        return size_t(packet.getLength()) == plainLength &&
+               std::equal(plainBytes.begin(), plainBytes.begin() + std::ptrdiff_t(plainLength), packet.data());
+    }
+
+    Packet packet;
+    std::vector<uint8_t> plainBytes;
+    size_t plainLength = 0;
+};
+
+// The packet's and the plain coder's time per record, alternated in each
+// iteration, and the plain coder's time over the packet's.
 void BM_PacketWrite(benchmark::State& state)
 {
     std::vector<Record> records = makeRecords(RECORDS);
-    Packet packet(Packet::FLAG_NETWORK);
+    Written written(records);
+    if (!written.agree())
+        state.SkipWithError("the packet and the plain coder wrote different bytes");
+    SideBySide timing;
     for (auto _ : state) {
-        writeAll(packet, records);
-        benchmark::DoNotOptimize(packet.data());
+        timing.engine([&] {
+            writeAll(written.packet, records);
+            benchmark::DoNotOptimize(written.packet.data());
+        });
+        timing.baseline([&] {
+            benchmark::DoNotOptimize(writeAllPlain(written.plainBytes, records));
+            benchmark::ClobberMemory();
+        });
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * packet.getLength());
-    state.SetItemsProcessed(int64_t(state.iterations()) * RECORDS);
+    timing.report(state, "packet", "plain", RECORDS);
+    state.SetBytesProcessed(int64_t(state.iterations()) * written.packet.getLength());
 }
 BENCHMARK(BM_PacketWrite);
 
 void BM_PacketRead(benchmark::State& state)
 {
-    std::vector<Record> records = makeRecords(RECORDS);
-    Packet packet(Packet::FLAG_NETWORK);
-    writeAll(packet, records);
-    packet.rewindToRead();
-    const int length = packet.getLength();
-    std::vector<Record> read(records.size());
-    for (auto _ : state) {
-        packet.reset();
-        packet.setReceived(length);
-        for (size_t i = 0; i < read.size(); ++i)
-            read[i].code(packet, i % 8 == 0);
-        benchmark::DoNotOptimize(read.data());
+    std::vector<Record> source = makeRecords(RECORDS);
+    Written written(source);
+    if (!written.agree())
+        state.SkipWithError("the packet and the plain coder wrote different bytes");
+    const int length = written.packet.getLength();
+    std::vector<Record> expected;
+    for (size_t i = 0; i < source.size(); ++i) {
+        expected.push_back(source[i].asSent());
+        if (i % 8 != 0)
+            expected.back().name.clear();
     }
-    if (packet.isFailed() || read.back().score != records.back().score)
-        state.SkipWithError("the read did not give back what was written");
+    std::vector<Record> read(source.size());
+    std::vector<Record> plainRead(source.size());
+    bool bReadBack = true;
+    SideBySide timing;
+    for (auto _ : state) {
+        timing.engine([&] {
+            bReadBack &= readAll(written.packet, length, read);
+            benchmark::DoNotOptimize(read.data());
+        });
+        timing.baseline([&] {
+            bReadBack &= readAllPlain(written.plainBytes, written.plainLength, plainRead);
+            benchmark::DoNotOptimize(plainRead.data());
+        });
+    }
+    if (!bReadBack || read != expected || plainRead != expected)
+        state.SkipWithError("a read did not give back what was written");
+    timing.report(state, "packet", "plain", RECORDS);
     state.SetBytesProcessed(int64_t(state.iterations()) * length);
-    state.SetItemsProcessed(int64_t(state.iterations()) * RECORDS);
 }
 BENCHMARK(BM_PacketRead);
 

@@ -110,18 +110,31 @@ std::u16string widen(const char* text)
 
 std::string wideToUtf8(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size() * 3);
+    std::string out(utf8Size(text), '\0');
+    writeUtf8(text, reinterpret_cast<uint8_t*>(out.data()));
+    return out;
+}
+
+size_t utf8Size(std::u16string_view text)
+{
+    size_t n = 0;
+    for (const char16_t u : text)
+        n += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+    return n;
+}
+
+uint8_t* writeUtf8(std::u16string_view text, uint8_t* out)
+{
     for (const char16_t u : text) {
         if (u < 0x80) {
-            out.push_back(char(u));
+            *out++ = uint8_t(u);
         } else if (u < 0x800) {
-            out.push_back(char(0xC0 | (u >> 6)));
-            out.push_back(char(0x80 | (u & 0x3F)));
+            *out++ = uint8_t(0xC0 | (u >> 6));
+            *out++ = uint8_t(0x80 | (u & 0x3F));
         } else {
-            out.push_back(char(0xE0 | (u >> 12)));
-            out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (u & 0x3F)));
+            *out++ = uint8_t(0xE0 | (u >> 12));
+            *out++ = uint8_t(0x80 | ((u >> 6) & 0x3F));
+            *out++ = uint8_t(0x80 | (u & 0x3F));
         }
     }
     return out;

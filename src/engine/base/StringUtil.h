@@ -31,6 +31,11 @@ std::u16string widen(const char* text);
 // Each UTF-16 unit by itself in one to three bytes; a surrogate pair thus
 // becomes two three-byte sequences, which utf8ToWide reads back unchanged.
 std::string wideToUtf8(std::u16string_view text);
+// The number of bytes wideToUtf8 gives for the text.
+size_t utf8Size(std::u16string_view text);
+// Writes wideToUtf8's bytes to out, which holds utf8Size(text) bytes; returns
+// the end of what it wrote.
+uint8_t* writeUtf8(std::u16string_view text, uint8_t* out);
 
 // Per ARGB channel a + (b - a) * t in single precision, truncated; t unclamped.
 void lerpColor(uint32_t& result, uint32_t a, uint32_t b, float t);

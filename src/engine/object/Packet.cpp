@@ -8,51 +8,49 @@
 #include "engine/object/ResourceManager.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
+
+#include <zlib.h>
 
 namespace {
 
 // Texts on the wire and in files are XORed with this byte, so that they do not
 // show as plain text in a capture or a savegame.
 constexpr uint8_t TEXT_SCRAMBLE = 0x6B;
-constexpr int MAX_VARINT_BYTES = 5;
 
-std::array<uint32_t, 256> makeCrcTable()
+// The bytes a variable-length integer of this value takes, seven bits a byte.
+int varintSize(uint32_t v)
 {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+    return v < 1u << 7 ? 1 : v < 1u << 14 ? 2 : v < 1u << 21 ? 3 : v < 1u << 28 ? 4 : 5;
+}
+
+// Writes v seven bits a byte, low bits first, the top bit marking that more
+// follow; returns the end.
+uint8_t* writeVarint(uint8_t* at, uint32_t v)
+{
+    while (v >= 0x80) {
+        *at++ = uint8_t(v | 0x80);
+        v >>= 7;
     }
-    return table;
+    *at++ = uint8_t(v);
+    return at;
+}
+
+uint32_t readLittleEndian32(const uint8_t* at)
+{
+    return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+void writeLittleEndian32(uint8_t* at, uint32_t v)
+{
+    at[0] = uint8_t(v);
+    at[1] = uint8_t(v >> 8);
+    at[2] = uint8_t(v >> 16);
+    at[3] = uint8_t(v >> 24);
 }
 
 }  // namespace
-
-uint16_t floatToHalf(float value)
-{
-    constexpr float SMALLEST = 3.1e-5f;
-    constexpr float LARGEST = 130000.0f;
-    if (value == 0)
-        return 0;
-    const float magnitude = std::clamp(value < 0 ? -value : value, SMALLEST, LARGEST);
-    const uint32_t bits = std::bit_cast<uint32_t>(value < 0 ? -magnitude : magnitude);
-    const uint32_t exponent = (bits >> 23) & 0xFF;
-    return uint16_t((bits >> 31) << 15 | (exponent - 112) << 10 | (bits & 0x7FFFFF) >> 13);
-}
-
-float halfToFloat(uint16_t half)
-{
-    if (half == 0)
-        return 0;
-    const uint32_t bits = uint32_t(half >> 15) << 31 | (uint32_t((half >> 10) & 0x1F) + 112) << 23 |
-                          uint32_t(half & 0x3FF) << 13;
-    return std::bit_cast<float>(bits);
-}
 
 Packet::Packet(int flags, int requested)
     : flags(flags), capacity(requested < 0 ? DEFAULT_CAPACITY : requested), length(capacity),
@@ -109,7 +107,7 @@ std::unique_ptr<Packet> Packet::extract(int n)
     auto part = std::make_unique<Packet>(flags, size);
     // An empty part has no buffer to copy into.
     if (from && size > 0)
-        std::memcpy(part->buffer.data(), from, size_t(size));
+        std::memcpy(part->data(), from, size_t(size));
     copyStateTo(*part);
     part->length = size;
     return part;
@@ -120,8 +118,8 @@ std::unique_ptr<Packet> Packet::concat(const Packet& other, int offset, int n) c
     OXA_ASSERT(offset >= 0 && n >= 0 && offset + n <= other.capacity);
     const int own = getLength();
     auto joined = std::make_unique<Packet>(flags, own + n);
-    std::memcpy(joined->buffer.data(), buffer.data(), size_t(own));
-    std::memcpy(joined->buffer.data() + own, other.buffer.data() + offset, size_t(n));
+    std::memcpy(joined->data(), data(), size_t(own));
+    std::memcpy(joined->data() + own, other.data() + offset, size_t(n));
     copyStateTo(*joined);
     joined->cursor = own + n;
     return joined;
@@ -136,19 +134,15 @@ void Packet::append(Packet& target) const
     const int n = getLength();
     uint8_t* to = target.claim(n);
     if (to && n > 0)
-        std::memcpy(to, buffer.data(), size_t(n));
+        std::memcpy(to, data(), size_t(n));
 }
 
 uint32_t Packet::crc32(int offset, int count) const
 {
-    static const std::array<uint32_t, 256> table = makeCrcTable();
     if (count < 0)
         count = getLength() - offset;
     OXA_ASSERT(offset >= 0 && count >= 0 && offset + count <= capacity);
-    uint32_t crc = 0xFFFFFFFFu;
-    for (int i = offset; i < offset + count; ++i)
-        crc = table[(crc ^ buffer[size_t(i)]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return uint32_t(::crc32(0, data() + offset, uInt(count)));
 }
 
 void Packet::fail()
@@ -164,7 +158,7 @@ uint8_t* Packet::claim(int n)
         fail();
         return nullptr;
     }
-    uint8_t* at = buffer.data() + cursor;
+    uint8_t* at = data() + cursor;
     cursor += n;
     return at;
 }
@@ -182,24 +176,19 @@ void Packet::doBytes(void* bytes, int n)
         std::memcpy(bytes, at, size_t(n));
 }
 
-void Packet::doUInt(int32_t& value)
+// The whole unsigned varint, a byte at a time while reading: one cut off by
+// the end of the packet fails the read there.
+void Packet::codeUInt(int32_t& value)
 {
     if (bWriting) {
         OXA_ASSERT(value >= 0);
-        uint32_t v = uint32_t(value);
-        do {
-            uint8_t byte = v & 0x7F;
-            v >>= 7;
-            if (v)
-                byte |= 0x80;
-            doBytes(&byte, 1);
-        } while (v);
+        writeVarint(claim(varintSize(uint32_t(value))), uint32_t(value));
         return;
     }
     uint64_t v = 0;
     for (int i = 0; i < MAX_VARINT_BYTES; ++i) {
-        uint8_t byte = 0;
-        doBytes(&byte, 1);
+        const uint8_t* at = claim(1);
+        const uint8_t byte = at ? *at : 0;
         v |= uint64_t(byte & 0x7F) << (7 * i);
         if (!(byte & 0x80)) {
             if (v > 0x7FFFFFFF)
@@ -212,55 +201,50 @@ void Packet::doUInt(int32_t& value)
     value = 0;
 }
 
-void Packet::doDWORD(uint32_t& value)
+void Packet::codeDWORD(uint32_t& value)
 {
-    uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-    doBytes(bytes, 4);
-    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    uint8_t* at = claim(4);
+    if (bWriting)
+        writeLittleEndian32(at, value);
+    else
+        value = at ? readLittleEndian32(at) : 0;
 }
 
-void Packet::doFloat(float& value)
-{
-    uint32_t bits = std::bit_cast<uint32_t>(value);
-    doDWORD(bits);
-    value = std::bit_cast<float>(bits);
-}
-
-void Packet::doInt(int32_t& value)
+// The whole signed varint, a byte at a time while reading.
+void Packet::codeInt(int32_t& value)
 {
     if (bWriting) {
-        uint32_t m = value < 0 ? uint32_t(-int64_t(value)) : uint32_t(value);
-        uint8_t first = uint8_t((value < 0 ? 0x40 : 0) | (m & 0x3F));
-        m >>= 6;
-        if (m)
-            first |= 0x80;
-        doBytes(&first, 1);
-        while (m) {
-            uint8_t byte = m & 0x7F;
-            m >>= 7;
-            if (m)
-                byte |= 0x80;
-            doBytes(&byte, 1);
-        }
+        const uint32_t m = value < 0 ? uint32_t(-int64_t(value)) : uint32_t(value);
+        const uint32_t rest = m >> 6;
+        uint8_t* at = claim(1 + (rest ? varintSize(rest) : 0));
+        *at = uint8_t((rest ? 0x80 : 0) | (value < 0 ? 0x40 : 0) | (m & 0x3F));
+        if (rest)
+            writeVarint(at + 1, rest);
         return;
     }
-    uint8_t first = 0;
-    doBytes(&first, 1);
+    const uint8_t* at = claim(1);
+    const uint8_t first = at ? *at : 0;
     uint64_t m = first & 0x3F;
     bool bMore = first & 0x80;
     for (int i = 1; bMore && i < MAX_VARINT_BYTES; ++i) {
-        uint8_t byte = 0;
-        doBytes(&byte, 1);
+        at = claim(1);
+        const uint8_t byte = at ? *at : 0;
         m |= uint64_t(byte & 0x7F) << (6 + 7 * (i - 1));
         bMore = byte & 0x80;
     }
+    value = signedVarint(first, m, bMore);
+}
+
+// A value that needs a sixth byte or more than 32 bits fails the read, as does
+// any read of a failed packet.
+int32_t Packet::signedVarint(uint8_t first, uint64_t magnitude, bool bMore)
+{
     const bool bNegative = first & 0x40;
-    if (bMore || m > (bNegative ? 0x80000000u : 0x7FFFFFFFu) || isFailed()) {
+    if (bMore || magnitude > (bNegative ? 0x80000000u : 0x7FFFFFFFu) || isFailed()) {
         fail();
-        value = 0;
-        return;
+        return 0;
     }
-    value = bNegative ? int32_t(-int64_t(m)) : int32_t(m);
+    return bNegative ? int32_t(-int64_t(magnitude)) : int32_t(magnitude);
 }
 
 // The first bit of every group of eight reserves one byte at the cursor; the
@@ -273,14 +257,14 @@ uint8_t* Packet::nextBit()
             return nullptr;
         if (bWriting)
             *at = 0;
-        bitByte = int(at - buffer.data());
+        bitByte = int(at - data());
         bitMask = 1;
         bitIndex = 0;
     } else {
         bitMask = uint8_t(bitMask << 1);
         ++bitIndex;
     }
-    return buffer.data() + bitByte;
+    return data() + bitByte;
 }
 
 void Packet::doBit(uint8_t& byte, int k)
@@ -304,24 +288,27 @@ void Packet::doBits(uint8_t& byte, int n)
         doBit(byte, k);
 }
 
-void Packet::doBool(bool& value)
+void Packet::codeBool(bool& value)
 {
-    uint8_t byte = value ? 1 : 0;
-    doBit(byte, 0);
-    value = byte & 1;
+    uint8_t* bits = nextBit();
+    if (!bits)
+        value = false;
+    else if (bWriting)
+        *bits = uint8_t(*bits | uint8_t(value) << bitIndex);
+    else
+        value = (*bits >> bitIndex) & 1;
 }
 
-void Packet::doFloat16(float& value)
+void Packet::codeFloat16(float& value)
 {
-    uint8_t bytes[2];
+    uint8_t* at = claim(2);
     if (bWriting) {
         const uint16_t half = floatToHalf(value);
-        bytes[0] = uint8_t(half);
-        bytes[1] = uint8_t(half >> 8);
+        at[0] = uint8_t(half);
+        at[1] = uint8_t(half >> 8);
+    } else {
+        value = at ? halfToFloat(uint16_t(at[0] | at[1] << 8)) : 0.0f;
     }
-    doBytes(bytes, 2);
-    if (!bWriting)
-        value = halfToFloat(uint16_t(bytes[0] | bytes[1] << 8));
 }
 
 void Packet::doVector3(Vec3& value)
@@ -341,16 +328,6 @@ void Packet::doDouble(double& value)
     value = std::bit_cast<double>(uint64_t(high) << 32 | low);
 }
 
-void Packet::doDoubleAsFloat(double& value)
-{
-    float single = float(value);
-    doFloat(single);
-    // The writer keeps exactly the value the reader will get, unless it only
-    // describes the state.
-    if (!bWriting || !bDescribing)
-        value = double(single);
-}
-
 void Packet::doAddress(NetAddress& value)
 {
     uint32_t ip = value.getIP();
@@ -368,13 +345,13 @@ void Packet::doAddress(NetAddress& value)
 void Packet::doUString(std::u16string& text, int maxLength)
 {
     if (bWriting) {
-        std::string bytes = wideToUtf8(text);
-        int32_t n = int32_t(bytes.size());
+        int32_t n = int32_t(utf8Size(text));
         OXA_ASSERT(n < BUFFERSIZE);
         doUInt(n);
-        for (char& c : bytes)
-            c = char(uint8_t(c) ^ TEXT_SCRAMBLE);
-        doBytes(bytes.data(), n);
+        uint8_t* at = claim(n);
+        uint8_t* end = writeUtf8(text, at);
+        for (; at != end; ++at)
+            *at ^= TEXT_SCRAMBLE;
         return;
     }
     int32_t n = 0;
@@ -384,12 +361,14 @@ void Packet::doUString(std::u16string& text, int maxLength)
         text.clear();
         return;
     }
-    std::string bytes(size_t(n), '\0');
-    doBytes(bytes.data(), n);
-    for (char& c : bytes)
-        c = char(uint8_t(c) ^ TEXT_SCRAMBLE);
     // The text ends at its first zero byte, as a terminated buffer would.
-    text = utf8ToWide(std::string_view(bytes.c_str()));
+    char bytes[BUFFERSIZE];
+    size_t end = 0;
+    if (const uint8_t* at = claim(n)) {
+        for (; end < size_t(n) && at[end] != TEXT_SCRAMBLE; ++end)
+            bytes[end] = char(at[end] ^ TEXT_SCRAMBLE);
+    }
+    text = utf8ToWide(std::string_view(bytes, end));
     if (isFailed() || (maxLength >= 0 && text.size() > size_t(maxLength))) {
         fail();
         text.clear();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/object/NetAddress.h"
+#include "engine/object/RuntimeClass.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,7 +12,6 @@
 
 class Node;
 class OxaBase;
-class RuntimeClass;
 struct Vec3;
 
 // The one serialisation buffer: datagrams, command streams, recordings and
@@ -79,7 +81,7 @@ public:
         OxaBase* base = object;
         doPointer2(base);
         if (!bWriting) {
-            object = dynamic_cast<T*>(base);
+            object = objectCast<T>(base);
             if (base && !object)
                 fail();
         }
@@ -100,8 +102,8 @@ public:
     int getCapacity() const { return capacity; }
     int getPosition() const { return cursor; }
     bool isFailed() const { return bFailed; }
-    const uint8_t* data() const { return buffer.data(); }
-    uint8_t* data() { return buffer.data(); }
+    const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(buffer.data()); }
+    uint8_t* data() { return reinterpret_cast<uint8_t*>(buffer.data()); }
     // For a receiver that filled the buffer itself: read n bytes from the start.
     void setReceived(int n);
 
@@ -128,7 +130,17 @@ protected:
     uint8_t* claim(int n);
 
 private:
+    // The whole coders; the inline ones above take the common cases (one-byte
+    // integers, a bit in an open byte, values with room for them) themselves.
+    void codeUInt(int32_t& value);
+    void codeInt(int32_t& value);
+    void codeDWORD(uint32_t& value);
+    void codeFloat16(float& value);
+    void codeBool(bool& value);
     uint8_t* nextBit();
+    int32_t signedVarint(uint8_t first, uint64_t magnitude, bool bMore);
+
+    static constexpr int MAX_VARINT_BYTES = 5;
 
     int bitByte = -1;
     uint8_t bitMask = 0;
@@ -137,9 +149,186 @@ private:
     int length;
     int cursor = 0;
     bool bFailed = false;
-    std::vector<uint8_t> buffer;
+    // Bytes of a type that aliases nothing else: the inline coders' stores
+    // need not make the compiler read the cursor back from memory.
+    std::vector<char8_t> buffer;
 };
 
-// The float that a 16-bit float on the wire stands for, and back.
-uint16_t floatToHalf(float value);
-float halfToFloat(uint16_t half);
+// The float that a 16-bit float on the wire stands for, and back: the
+// exponent is narrowed by clamping the magnitude, not by infinities or
+// subnormals.
+inline uint16_t floatToHalf(float value)
+{
+    constexpr float SMALLEST = 3.1e-5f;
+    constexpr float LARGEST = 130000.0f;
+    if (value == 0)
+        return 0;
+    const float magnitude = std::clamp(value < 0 ? -value : value, SMALLEST, LARGEST);
+    const uint32_t bits = std::bit_cast<uint32_t>(value < 0 ? -magnitude : magnitude);
+    const uint32_t exponent = (bits >> 23) & 0xFF;
+    return uint16_t((bits >> 31) << 15 | (exponent - 112) << 10 | (bits & 0x7FFFFF) >> 13);
+}
+
+inline float halfToFloat(uint16_t half)
+{
+    if (half == 0)
+        return 0;
+    const uint32_t bits = uint32_t(half >> 15) << 31 | (uint32_t((half >> 10) & 0x1F) + 112) << 23 |
+                          uint32_t(half & 0x3FF) << 13;
+    return std::bit_cast<float>(bits);
+}
+
+inline void Packet::doUInt(int32_t& value)
+{
+    char8_t* at = buffer.data() + cursor;
+    if (bWriting) {
+        if (value >= 0 && capacity - cursor >= MAX_VARINT_BYTES) {
+            char8_t* const start = at;
+            const int position = cursor;
+            uint32_t v = uint32_t(value);
+            for (; v >= 0x80; v >>= 7)
+                *at++ = uint8_t(v | 0x80);
+            *at++ = uint8_t(v);
+            cursor = position + int(at - start);
+            return;
+        }
+    } else if (!bFailed && length - cursor >= MAX_VARINT_BYTES) {
+        uint32_t v = 0;
+        for (int i = 0; i < MAX_VARINT_BYTES; ++i) {
+            v |= uint32_t(at[i] & 0x7F) << (7 * i);
+            if (!(at[i] & 0x80)) {
+                // The fifth byte holds bits 28 to 34, of which three fit.
+                if (i == MAX_VARINT_BYTES - 1 && at[i] > 0x07)
+                    break;
+                cursor += i + 1;
+                value = int32_t(v);
+                return;
+            }
+        }
+    }
+    codeUInt(value);
+}
+
+// The first byte holds the sign in bit 6 and the low six bits of the
+// magnitude; the rest follows as an unsigned varint.
+inline void Packet::doInt(int32_t& value)
+{
+    char8_t* at = buffer.data() + cursor;
+    if (bWriting) {
+        if (capacity - cursor >= MAX_VARINT_BYTES) {
+            char8_t* const start = at;
+            const int position = cursor;
+            uint32_t m = value < 0 ? uint32_t(-int64_t(value)) : uint32_t(value);
+            const uint8_t sign = value < 0 ? 0x40 : 0;
+            if (m < 0x40) {
+                *at++ = uint8_t(sign | m);
+            } else {
+                *at++ = uint8_t(0x80 | sign | (m & 0x3F));
+                for (m >>= 6; m >= 0x80; m >>= 7)
+                    *at++ = uint8_t(m | 0x80);
+                *at++ = uint8_t(m);
+            }
+            cursor = position + int(at - start);
+            return;
+        }
+    } else if (!bFailed && length - cursor >= MAX_VARINT_BYTES) {
+        uint64_t m = at[0] & 0x3F;
+        bool bMore = at[0] & 0x80;
+        int n = 1;
+        for (; bMore && n < MAX_VARINT_BYTES; ++n) {
+            m |= uint64_t(at[n] & 0x7F) << (6 + 7 * (n - 1));
+            bMore = at[n] & 0x80;
+        }
+        const bool bNegative = at[0] & 0x40;
+        if (!bMore && m <= (bNegative ? 0x80000000u : 0x7FFFFFFFu)) {
+            cursor += n;
+            value = bNegative ? int32_t(-int64_t(m)) : int32_t(m);
+            return;
+        }
+    }
+    codeInt(value);
+}
+
+inline void Packet::doDWORD(uint32_t& value)
+{
+    char8_t* at = buffer.data() + cursor;
+    if (bWriting) {
+        if (capacity - cursor >= 4) {
+            at[0] = uint8_t(value);
+            at[1] = uint8_t(value >> 8);
+            at[2] = uint8_t(value >> 16);
+            at[3] = uint8_t(value >> 24);
+            cursor += 4;
+            return;
+        }
+    } else if (!bFailed && length - cursor >= 4) {
+        value = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+        cursor += 4;
+        return;
+    }
+    codeDWORD(value);
+}
+
+inline void Packet::doFloat(float& value)
+{
+    uint32_t bits = std::bit_cast<uint32_t>(value);
+    doDWORD(bits);
+    value = std::bit_cast<float>(bits);
+}
+
+inline void Packet::doDoubleAsFloat(double& value)
+{
+    float single = float(value);
+    doFloat(single);
+    // The writer keeps exactly the value the reader will get, unless it only
+    // describes the state.
+    if (!bWriting || !bDescribing)
+        value = double(single);
+}
+
+inline void Packet::doFloat16(float& value)
+{
+    char8_t* at = buffer.data() + cursor;
+    if (bWriting) {
+        if (capacity - cursor >= 2) {
+            const uint16_t half = floatToHalf(value);
+            at[0] = uint8_t(half);
+            at[1] = uint8_t(half >> 8);
+            cursor += 2;
+            return;
+        }
+    } else if (!bFailed && length - cursor >= 2) {
+        value = halfToFloat(uint16_t(at[0] | at[1] << 8));
+        cursor += 2;
+        return;
+    }
+    codeFloat16(value);
+}
+
+// The first bit of a group of eight opens a byte at the cursor; the bits
+// after it go into that byte, whatever the state of the packet.
+inline void Packet::doBool(bool& value)
+{
+    if (bitMask == 0 || bitMask == 0x80) {
+        if (bWriting ? cursor < capacity : !bFailed && cursor < length) {
+            char8_t& bits = buffer[size_t(cursor)];
+            if (bWriting)
+                bits = uint8_t(value);
+            else
+                value = bits & 1;
+            bitByte = cursor++;
+            bitMask = 1;
+            bitIndex = 0;
+            return;
+        }
+        codeBool(value);
+        return;
+    }
+    bitMask = uint8_t(bitMask << 1);
+    ++bitIndex;
+    char8_t& bits = buffer[size_t(bitByte)];
+    if (bWriting)
+        bits = uint8_t(bits | uint8_t(value) << bitIndex);
+    else
+        value = (bits >> bitIndex) & 1;
+}

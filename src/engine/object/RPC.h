@@ -140,7 +140,7 @@ public:
 
     bool isAcceptable() const override
     {
-        const Target* object = dynamic_cast<const Target*>(target);
+        const Target* object = objectCast<const Target>(target);
         if (!object)
             return false;
         if constexpr (std::is_same_v<decltype(Check), std::nullptr_t>)

@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class RuntimeClass;
@@ -53,7 +55,42 @@ public:
     const ClassFactory factory;
     RuntimeClass* next = nullptr;  // registered just before this one
     const RuntimeClass* parent;
+
+private:
+    template <class T, class From>
+    friend T* objectCast(From* object);
+
+    // Whether the objects answering this record are of the C++ class whose
+    // own record is kind, for each kind asked so far (see objectCast).
+    mutable std::vector<std::pair<const RuntimeClass*, bool>> kindsAsked;
 };
+
+// dynamic_cast<T*>(object) without asking C++ for each object. An object
+// answers the record of its own class, or of its nearest ancestor that
+// declares one: when T declares its own record, every object answering a given
+// record is a T or none is, so the answer is asked once per record and kept
+// there. For a T that shares its ancestor's record, the record cannot tell.
+template <class T, class From>
+T* objectCast(From* object)
+{
+    using Class = std::remove_const_t<T>;
+    if constexpr (!std::is_same_v<decltype(&Class::getClass), const RuntimeClass* (Class::*)() const>) {
+        return dynamic_cast<T*>(object);
+    } else {
+        if (!object)
+            return nullptr;
+        const RuntimeClass* record = object->getClass();
+        if (record == &Class::classRecord)
+            return static_cast<T*>(object);
+        for (const auto& [kind, bIs] : record->kindsAsked) {
+            if (kind == &Class::classRecord)
+                return bIs ? static_cast<T*>(object) : nullptr;
+        }
+        T* typed = dynamic_cast<T*>(object);
+        record->kindsAsked.emplace_back(&Class::classRecord, typed != nullptr);
+        return typed;
+    }
+}
 
 // The registry of every class record.
 class RuntimeClassManager {

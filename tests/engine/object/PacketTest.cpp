@@ -276,4 +276,109 @@ TEST(Packet, ExtractConcatAppendAndCrc)
     EXPECT_EQ(beyond->getLength(), 0);
 }
 
+// Each value is written into a packet of exactly its size and read back both
+// at the very end of a packet and with room behind it; cut one byte short it
+// fails the read.
+TEST(Packet, IntegersAtTheirEdgesRoundTripWhereverTheyStand)
+{
+    struct Case {
+        int32_t value;
+        bool bSigned;
+        int size;
+    };
+    const Case cases[] = {
+        {0, false, 1},         {127, false, 1},        {128, false, 2},         {(1 << 14) - 1, false, 2},
+        {1 << 14, false, 3},   {(1 << 21) - 1, false, 3}, {1 << 21, false, 4},  {(1 << 28) - 1, false, 4},
+        {1 << 28, false, 5},   {INT32_MAX, false, 5},  {-63, true, 1},          {-64, true, 2},
+        {-8191, true, 2},      {-8192, true, 3},       {8192, true, 3},         {-(1 << 27), true, 5},
+        {(1 << 27) - 1, true, 4}, {INT32_MIN, true, 5}, {INT32_MAX, true, 5},
+    };
+    const auto code = [](Packet& packet, int32_t& v, bool bSigned) { bSigned ? packet.doInt(v) : packet.doUInt(v); };
+    for (const Case& c : cases) {
+        Packet exact(Packet::FLAG_NETWORK, c.size);
+        int32_t v = c.value;
+        code(exact, v, c.bSigned);
+        ASSERT_EQ(exact.getLength(), c.size) << c.value;
+        Packet roomy(Packet::FLAG_NETWORK, 16);
+        std::copy(exact.data(), exact.data() + c.size, roomy.data());
+        for (const int readable : {c.size, 16}) {
+            roomy.setReceived(readable);
+            int32_t back = 99;
+            code(roomy, back, c.bSigned);
+            EXPECT_EQ(back, c.value) << c.value << " with " << readable << " bytes readable";
+            EXPECT_EQ(roomy.getPosition(), c.size);
+            EXPECT_FALSE(roomy.isFailed());
+        }
+        roomy.setReceived(c.size - 1);
+        int32_t cut = 0;
+        code(roomy, cut, c.bSigned);
+        EXPECT_TRUE(roomy.isFailed()) << c.value << " cut short";
+    }
+}
+
+TEST(Packet, BitsRunOnAcrossTheirBytesBetweenOtherValues)
+{
+    Packet packet(Packet::FLAG_NETWORK, 32);
+    for (int i = 0; i < 20; ++i) {
+        bool bit = i % 3 == 0;
+        packet.doBool(bit);
+        if (i % 7 == 6) {
+            float half = float(i);
+            packet.doFloat16(half);
+        }
+    }
+    // Bits 0-7 open the first byte, 8-15 the byte after the first float,
+    // 16-19 the byte after the second.
+    EXPECT_EQ(bytesOf(packet), (std::vector<uint8_t>{0x49, 0x00, 0x46, 0x92, 0x80, 0x4A, 0x04}));
+    packet.rewindToRead();
+    for (int i = 0; i < 20; ++i) {
+        bool bit = i % 3 != 0;
+        packet.doBool(bit);
+        EXPECT_EQ(bit, i % 3 == 0) << i;
+        if (i % 7 == 6) {
+            float half = 0;
+            packet.doFloat16(half);
+            EXPECT_EQ(half, float(i));
+        }
+    }
+    EXPECT_FALSE(packet.isFailed());
+    for (int i = 20; i < 24; ++i) {
+        bool spare = true;
+        packet.doBool(spare);
+        EXPECT_FALSE(spare);
+    }
+    EXPECT_FALSE(packet.isFailed()) << "bits up to the 24th stay in the last byte";
+    bool beyond = true;
+    packet.doBool(beyond);
+    EXPECT_FALSE(beyond);
+    EXPECT_TRUE(packet.isFailed()) << "the 25th needs a byte the packet does not have";
+}
+
+// Over lengths that cross the word and block boundaries of a fast CRC, from
+// odd offsets, against the reflected polynomial computed a bit at a time.
+TEST(Packet, CrcMatchesTheBitwisePolynomial)
+{
+    const auto bitwise = [](const uint8_t* bytes, int n) {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (int i = 0; i < n; ++i) {
+            crc ^= bytes[i];
+            for (int k = 0; k < 8; ++k)
+                crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+        return crc ^ 0xFFFFFFFFu;
+    };
+    Packet packet(Packet::FLAG_NETWORK, 2048);
+    uint32_t seed = 12345;
+    for (int i = 0; i < 2048; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        packet.data()[i] = uint8_t(seed >> 16);
+    }
+    for (const int offset : {0, 1, 3, 7}) {
+        for (const int count : {0, 1, 3, 4, 5, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 255, 1000, 2040}) {
+            EXPECT_EQ(packet.crc32(offset, count), bitwise(packet.data() + offset, count))
+                << offset << " " << count;
+        }
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <vector>
 
 // Registered by fixed id like the game's classes, to show that a test
 // program's own registrations take part too.
@@ -20,6 +21,29 @@ public:
     OXA_DECLARE_CLASS()
 };
 OXA_REGISTER_CLASS_ID(RegistryProbe, 0x00272F21, RegistryProbe);
+
+// A family for the casts, in a registry of its own: Leaf and Plain declare no
+// record and answer their parent's.
+namespace cast {
+RuntimeClassManager registry;
+class Base : public RuntimeObject {
+public:
+    OXA_DECLARE_CLASS()
+};
+class Middle : public Base {
+public:
+    OXA_DECLARE_CLASS()
+};
+class Leaf : public Middle {};
+class Other : public Base {
+public:
+    OXA_DECLARE_CLASS()
+};
+class Plain : public Base {};
+RuntimeClass Base::classRecord(1, u"Base", &Base::classRecord, nullptr, registry);
+RuntimeClass Middle::classRecord(2, u"Middle", &Base::classRecord, nullptr, registry);
+RuntimeClass Other::classRecord(3, u"Other", &Base::classRecord, nullptr, registry);
+}  // namespace cast
 
 namespace {
 
@@ -206,6 +230,31 @@ TEST(ProgramRegistryTest, CreatesObjectsByWireIndexOrIdThroughTheFactory)
     EXPECT_EQ(object->getClass(), &OxaBase::classRecord);
     std::unique_ptr<RuntimeObject> probe(registry->findById(0x00272F21)->factory());
     EXPECT_EQ(probe->getClass(), &RegistryProbe::classRecord);
+}
+
+// Each object against each class, asked twice, with the objects that share a
+// record in both orders: the kept answers match C++'s every time.
+TEST(ObjectCastTest, AnswersAsDynamicCastWhateverWasAskedBefore)
+{
+    cast::Base base;
+    cast::Middle middle;
+    cast::Leaf leaf;
+    cast::Other other;
+    cast::Plain plain;
+    const std::vector<std::vector<RuntimeObject*>> orders = {{&leaf, &middle, &plain, &base, &other},
+                                                             {&base, &plain, &middle, &leaf, &other}};
+    for (const auto& objects : orders) {
+        for (int round = 0; round < 2; ++round) {
+            for (RuntimeObject* object : objects) {
+                EXPECT_EQ(objectCast<cast::Base>(object), dynamic_cast<cast::Base*>(object));
+                EXPECT_EQ(objectCast<cast::Middle>(object), dynamic_cast<cast::Middle*>(object));
+                EXPECT_EQ(objectCast<const cast::Leaf>(object), dynamic_cast<const cast::Leaf*>(object));
+                EXPECT_EQ(objectCast<cast::Other>(object), dynamic_cast<cast::Other*>(object));
+                EXPECT_EQ(objectCast<cast::Plain>(object), dynamic_cast<cast::Plain*>(object));
+            }
+        }
+    }
+    EXPECT_EQ(objectCast<cast::Middle>(static_cast<RuntimeObject*>(nullptr)), nullptr);
 }
 
 }  // namespace
