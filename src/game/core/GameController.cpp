@@ -10,7 +10,9 @@
 #include "engine/media/FontQuad.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
+#include "engine/media/OxaAudio.h"
 #include "engine/media/OxaInput.h"
+#include "engine/media/SoundStream.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
@@ -397,6 +399,9 @@ void GameController::netPostReplicate()
     updateRects();
     if (blenderContext)
         placeCameras(0);
+    // A joining peer takes up the music the game is playing.
+    if (THEROLE->isClient())
+        local_setMusic(musicTrack);
 }
 
 void GameController::drawContents()
@@ -958,11 +963,27 @@ void GameController::local_setPeerMessage(uint32_t peerUid, int32_t messenger, i
 void GameController::local_setMusic(int32_t track)
 {
     musicTrack = track;
+    OxaAudio* audio = engineAudio();
+    if (!presentsGame() || !GLOBAL->configuration.bInGameMusic || !audio)
+        return;
+    SoundStream* music = PlanetData::musicEnum2SoundStream(track);
+    if (music == audio->currentMusic)
+        return;
+    audio->setMusic(music);
+    // The menu's music faded out on its stream; a track played again after
+    // a fade starts at full volume.
+    if (music)
+        music->setVolume(1);
 }
 
-void GameController::local_fadeOutMusic(float)
+void GameController::local_fadeOutMusic(float seconds)
 {
     musicTrack = 0;
+    OxaAudio* audio = engineAudio();
+    if (!presentsGame() || !audio || !audio->currentMusic)
+        return;
+    audio->currentMusic->setVolume(0, seconds);
+    audio->currentMusic = nullptr;
 }
 
 void GameController::local_setZoom(float newZoom, float rate)

@@ -13,7 +13,10 @@
 #include "game/core/PlayerInput.h"
 #include "game/core/PlayerObject.h"
 #include "engine/media/EngineMedia.h"
+#include "engine/media/OxaAudio.h"
 #include "engine/media/OxaInput.h"
+#include "engine/media/SoundStream.h"
+#include "game/effects/PlanetData.h"
 #include "game/app/GameConfiguration.h"
 #include "game/enemies/CollectibleAtom.h"
 #include "game/core/WaveSchedule.h"
@@ -473,6 +476,35 @@ TEST(GameControllerTest, TheDebugViewDrawsOnlyWithItsBit)
     OXA_CORE->debugLevel &= ~GameController::DEBUG_STATISTICS;
     EXPECT_GE(debugged, layers + 6) << "five outlines and the strip, and the circles";
     EXPECT_EQ(game.drawClient(0), layers);
+}
+
+// The showing client plays the system's music from the game's start and
+// fades it out when told; with in-game music off it leaves the menu's music
+// alone. The host plays nothing of its own.
+TEST(GameControllerTest, TheShowingClientPlaysTheSystemsMusic)
+{
+    for (const bool bInGameMusic : {true, false}) {
+        SCOPED_TRACE(bInGameMusic);
+        HeadlessGame game({.bFirstClientShows = true});
+        OxaAudio* audio = engineAudio();
+        ASSERT_NE(audio, nullptr);
+        audio->setMusic(nullptr);
+        GLOBAL->configuration.bInGameMusic = bInGameMusic;
+        ASSERT_TRUE(game.join());
+        const GameController& host = controllerOf(game.host());
+        runUntil(game, [&] { return host.state == State::STATE_WAVE_RUNNING; });
+        ASSERT_EQ(controllerOf(game.client(0)).musicTrack, PlanetData::getPlanetMusic(0));
+        SoundStream* expected = PlanetData::musicEnum2SoundStream(PlanetData::getPlanetMusic(0));
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(audio->currentMusic, bInGameMusic ? expected : nullptr);
+        {
+            RoleScope scope(game.host());
+            controllerOf(game.host()).rpc_local_fadeOutMusic(1.0f);
+        }
+        game.step(8);
+        EXPECT_EQ(audio->currentMusic, nullptr);
+        EXPECT_EQ(controllerOf(game.client(0)).musicTrack, 0);
+    }
 }
 
 // The first win of a game opens the schedule; later wins wait for their
