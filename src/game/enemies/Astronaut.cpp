@@ -15,6 +15,7 @@
 #include "game/enemies/EngineFraction.h"
 #include "game/enemies/FieldPresentation.h"
 #include "game/weapons/BulletBolt.h"
+#include "game/weapons/SoundAt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,7 +195,7 @@ void Astronaut::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, 
         return;
     shake = 1.0f;
     if (!bKilled)
-        playGroupSoundAt(u"gromletPlucks", {x, y, z}, -0.25f, -0.1f);
+        playGroupAt(u"gromletPlucks", {x, y, z}, -0.25f, -0.1f);
 }
 
 void Astronaut::onDamageStageChanged()
@@ -206,7 +207,7 @@ void Astronaut::onDamageStageChanged()
         effects::spawnEffect<DebrisBurst>(GameController::current()->upperEffects, piece.kind, piece.count,
                                           local2world(piece.x, piece.y, 0), piece.spray, true, 1.0, 0.0);
     if (piece.bGroup)
-        playGroupSoundAt(piece.sound, position, 0, 0);
+        playGroupAt(piece.sound, position, 0, 0);
     else
         playSoundAt(piece.sound, position, 0, 0);
 }

@@ -17,6 +17,7 @@
 #include "game/enemies/GromletBody.h"
 #include "game/weapons/BulletBolt.h"
 #include "game/weapons/Presentation.h"
+#include "game/weapons/SoundAt.h"
 
 #include <numbers>
 
@@ -142,7 +143,7 @@ void Barrier::showOnStrip(const Skin* frame)
 void Barrier::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
 {
     EnemyDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
-    playGroupSoundAt(u"impactIrons", {x, y, z}, hitPitch, hitPitch + 0.1f);
+    playGroupAt(u"impactIrons", {x, y, z}, hitPitch, hitPitch + 0.1f);
 }
 
 void Barrier::local_onDeath(OxaBase* killer)

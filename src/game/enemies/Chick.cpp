@@ -13,6 +13,7 @@
 #include "game/enemies/EngineFraction.h"
 #include "game/enemies/FieldPresentation.h"
 #include "game/weapons/BulletDroppings.h"
+#include "game/weapons/SoundAt.h"
 
 #include <algorithm>
 #include <numbers>
@@ -100,7 +101,7 @@ void Chick::showDeath()
         effects::spawnEffect<FeatherSprite>(list, FeatherSprite::KIND_GOLDEN, position,
                                             effects::TWO_PI * effects::randomUnit(), distance);
     }
-    playGroupSoundAt(u"chickDies", position, 0, 0.2f);
+    playGroupAt(u"chickDies", position, 0, 0.2f);
 }
 
 void Chick::local_attack(float x, float y, FlatZ z, int32_t)

@@ -6,6 +6,7 @@
 #include "game/app/Stats.h"
 #include "game/core/PlayerInfo.h"
 #include "game/enemies/FieldPresentation.h"
+#include "game/weapons/SoundAt.h"
 
 #include <numbers>
 
@@ -71,9 +72,9 @@ void CollectibleFood::playMunch(const Vec3& at) const
     if (type == 1 || type == TYPE_FEAST)
         playSoundAt(u"eatHuge", at, 0, 0.1f);
     else if (type > 5)
-        playGroupSoundAt(u"eatLarges", at, 0, 0.1f);
+        playGroupAt(u"eatLarges", at, 0, 0.1f);
     else
-        playGroupSoundAt(u"eatSmalls", at, 0, 0.1f);
+        playGroupAt(u"eatSmalls", at, 0, 0.1f);
 }
 
 void CollectibleFood::netSerializeContents(Packet& packet)

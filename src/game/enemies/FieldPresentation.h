@@ -11,7 +11,5 @@ bool isFieldPresented();
 // The sound panned by the point's place across the screen, its pitch
 // raised by an offset in [low, high) that the engine's own generator draws.
 void playSoundAt(std::u16string_view name, const Vec3& at, float low, float high);
-// A sound picked from the group, played the same way.
-void playGroupSoundAt(std::u16string_view group, const Vec3& at, float low, float high);
 // Shakes the camera of the play field.
 void shakeField(float strength, double seconds);

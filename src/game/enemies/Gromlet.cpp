@@ -17,6 +17,7 @@
 #include "game/enemies/EngineFraction.h"
 #include "game/enemies/FieldPresentation.h"
 #include "game/weapons/Egg.h"
+#include "game/weapons/SoundAt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,7 +224,7 @@ void Gromlet::local_onDamageTaken(OxaBase*, float x, float y, FlatZ z, bool bKil
     const Vec3 push = (position - Vec3{x, y, z}).normalized() * HIT_PUSH;
     knockback.jump(push, {});
     if (!bKilled)
-        playGroupSoundAt(hitSounds, {x, y, z}, 0, 0.2f);
+        playGroupAt(hitSounds, {x, y, z}, 0, 0.2f);
 }
 
 void Gromlet::local_onDeath(OxaBase* killer)
@@ -242,7 +243,7 @@ void Gromlet::showDeath()
         const float distance = 25 + 25 * effects::randomUnit();
         effects::spawnEffect<FeatherSprite>(list, 3, position, effects::TWO_PI * effects::randomUnit(), distance);
     }
-    playGroupSoundAt(u"gromletDies", position, 0, 0.2f);
+    playGroupAt(u"gromletDies", position, 0, 0.2f);
 }
 
 void Gromlet::local_attack(float x, float y, FlatZ z, int32_t)
