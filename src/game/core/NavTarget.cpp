@@ -114,6 +114,13 @@ Vec3 NavTarget::getWorldPosition() const
     return bHasFrame ? frameMatrix.transformCoord(localPosition) : localPosition;
 }
 
+Matrix NavTarget::attachSpace() const
+{
+    if (GameObject* object = attached())
+        return object->xform;
+    return bHasFrame ? frameMatrix : Matrix::identity();
+}
+
 float NavTarget::getWorldAngle() const
 {
     if (GameObject* object = attached())

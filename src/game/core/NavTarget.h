@@ -43,6 +43,9 @@ public:
     OXA_RPC(NavTarget, local_setFade, RPC::EVERY_PEER, &NavTarget::isValidFade)
 
     Vec3 getWorldPosition() const;
+    // The space the motion's own points are in: the attach object's, its
+    // kept frame once it has died, else the world.
+    Matrix attachSpace() const;
     float getWorldAngle() const;
     GameObject* attached() const;
     // The navigator's moved object, when there is one.

@@ -7,6 +7,7 @@
 #include "game/core/GameObject.h"
 #include "game/core/Navigator.h"
 #include "game/core/SharedPath.h"
+#include "game/effects/DebugLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,18 @@ constexpr float ABSOLUTE_BOUND = 10;
 bool onHost()
 {
     return THEROLE->isServer();
+}
+
+// The debug views draw a path as a strip of these many points, grey at its
+// start and white at its end.
+constexpr int DEBUG_POINTS = 32;
+constexpr uint32_t DEBUG_START = 0xFF808080;
+constexpr uint32_t DEBUG_END = 0xFFFFFFFF;
+
+void drawSharedPath(const SharedPath* path)
+{
+    if (path)
+        drawDebugStrip(path->path.samples(DEBUG_POINTS), DEBUG_START, DEBUG_END);
 }
 
 Vec3 directionOf(float angle)
@@ -187,6 +200,11 @@ void NavTargetPathFollow::netSerializeContents(Packet& packet)
     packet.doFloat16(offset);
 }
 
+void NavTargetPathFollow::render()
+{
+    drawSharedPath(path);
+}
+
 void NavTargetPathFollow::local_setPath(SharedPath* newPath, float newOffset)
 {
     path = newPath;
@@ -247,6 +265,11 @@ void NavTargetPathTraverse::netSerializeContents(Packet& packet)
     packet.doFloat16(from);
     packet.doFloat16(to);
     packet.doBool(bReversed);
+}
+
+void NavTargetPathTraverse::render()
+{
+    drawSharedPath(path);
 }
 
 void NavTargetPathTraverse::local_setPath(SharedPath* newPath, float newFrom, float newTo, int32_t curve, float rate)
@@ -364,6 +387,14 @@ void NavTargetBezier::netSerializeContents(Packet& packet)
     NavTargetTimed::netSerializeContents(packet);
     path.netSerializeContents(packet);
     BezierPath::doStyle(packet, pathStyle);
+}
+
+// Chords with the curve's headings show the curve itself beneath the path.
+void NavTargetBezier::render()
+{
+    if (pathStyle == BezierPath::STYLE_CHORDS_BEZIER_HEADINGS)
+        path.render();
+    drawDebugStrip(path.samples(DEBUG_POINTS), DEBUG_START, DEBUG_END, attachSpace());
 }
 
 void NavTargetBezier::netPostReplicate()
@@ -490,6 +521,11 @@ void NavTargetLine::netSerializeContents(Packet& packet)
     packet.doFloat16(end.y);
     if (!packet.bWriting)
         start.z = end.z = 0;
+}
+
+void NavTargetLine::render()
+{
+    drawDebugLines({debugVertex(start, DEBUG_START), debugVertex(end, DEBUG_END)}, attachSpace());
 }
 
 void NavTargetLine::local_setEnd(float newSpeed, bool bNewRate, float x, float y)

@@ -103,6 +103,7 @@ public:
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
+    void render() override;
     void local_setPath(SharedPath* newPath, float newOffset);
     OXA_RPC(NavTargetPathFollow, local_setPath, RPC::EVERY_PEER)
 
@@ -135,6 +136,7 @@ public:
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
+    void render() override;
     void local_setPath(SharedPath* newPath, float newFrom, float newTo, int32_t curve, float rate);
     void local_setReversed(bool flag) { bReversed = flag; }
     bool isValidPath(SharedPath*, float, float, int32_t curve, float) const { return isValidCurve(curve); }
@@ -206,6 +208,7 @@ public:
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
+    void render() override;
 
     void local_setPathStyle(int32_t style);
     void local_addPoint(float x, float y, float tangentX, float tangentY);
@@ -271,6 +274,7 @@ public:
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
+    void render() override;
     void local_setEnd(float newSpeed, bool bNewRate, float x, float y);
     OXA_RPC(NavTargetLine, local_setEnd, RPC::EVERY_PEER)
 

@@ -1,6 +1,11 @@
 #include "game/core/SharedPath.h"
 
+#include "engine/base/EngineCore.h"
+#include "engine/media/FontQuad.h"
 #include "engine/object/Packet.h"
+#include "game/app/GameGlobal.h"
+#include "game/core/GameController.h"
+#include "game/effects/DebugLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +62,20 @@ void SharedPath::local_closePath()
 {
     path.close();
     bLooping = true;
+}
+
+void SharedPath::render()
+{
+    constexpr int POINTS = 128;
+    constexpr uint32_t GREY = 0xFF808080;
+    constexpr uint32_t CROSS = 0xC0FFFFFF;
+    if (!(OXA_CORE->debugLevel & GameController::DEBUG_STATISTICS) || path.isEmpty())
+        return;
+    drawDebugStrip(path.samples(POINTS), GREY, GREY);
+    if (GLOBAL && GLOBAL->fontTiny) {
+        const Vec3 at = pointAt(0, nullptr);
+        GLOBAL->fontTiny->drawText(at.x, at.y, at.z, CROSS, 0, u"+");
+    }
 }
 
 Vec3 SharedPath::pointAt(float offset, float* heading) const

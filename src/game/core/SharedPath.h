@@ -16,6 +16,8 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
+    // With the debug bit: the path, and a cross at the running parameter.
+    void render() override;
 
     virtual void local_setup(int32_t newStyle, float newSpeed, float newHeadingOffset);
     void local_setLooping(bool flag) { bLooping = flag; }

@@ -3,13 +3,13 @@
 #include "engine/base/ErrorManager.h"
 #include "engine/base/EngineCore.h"
 #include "engine/base/Logger.h"
-#include "engine/media/VertexBatch.h"
-#include "engine/media/VertexBuffer.h"
 #include "engine/object/Packet.h"
+#include "game/effects/DebugLines.h"
 #include "game/effects/InterpolatedValue.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -30,25 +30,11 @@ float headingBetween(const Vec3& from, const Vec3& to)
     return std::atan2(to.y - from.y, to.x - from.x);
 }
 
-RenderVertex lineVertex(const Vec3& at, uint32_t color)
-{
-    return {at.x, at.y, at.z, color, 0, 0};
-}
-
-// Untextured lines in world space, a pair of vertices each.
-void drawLines(std::initializer_list<RenderVertex> vertices)
-{
-    VertexBuffer lines(int(vertices.size()));
-    std::copy(vertices.begin(), vertices.end(), lines.pVertices.begin());
-    VertexBatch::instance().setWorld(Matrix::identity());
-    lines.draw(nullptr, VertexBuffer::LINE_LIST, 0, -1);
-}
-
 // A line from the point along the heading.
 void drawMarker(const Vec3& at, float heading)
 {
     const Vec3 tip = at + Vec3(std::cos(heading), std::sin(heading), 0) * MARKER_LENGTH;
-    drawLines({lineVertex(at, MARKER_FROM), lineVertex(tip, MARKER_TO)});
+    drawDebugLines({debugVertex(at, MARKER_FROM), debugVertex(tip, MARKER_TO)});
 }
 
 // The part of the engine clock's current second.
@@ -77,13 +63,12 @@ BezierSegment::BezierSegment(const Vec3& p0, const Vec3& t0, const Vec3& p1, con
 
 void BezierSegment::render()
 {
-    VertexBuffer curve(CURVE_POINTS);
+    std::vector<Vec3> curve(CURVE_POINTS);
     for (int i = 0; i < CURVE_POINTS; ++i)
-        curve[i] = lineVertex(pointAt(float(i) / float(CURVE_POINTS - 1)), CURVE_RED);
-    VertexBatch::instance().setWorld(Matrix::identity());
-    curve.draw(nullptr, VertexBuffer::LINE_STRIP, 0, -1);
-    drawLines({lineVertex(p0, TANGENT_FROM), lineVertex(p0 + t0, TANGENT_TO), lineVertex(p1, TANGENT_FROM),
-               lineVertex(p1 + t1, TANGENT_TO)});
+        curve[size_t(i)] = pointAt(float(i) / float(CURVE_POINTS - 1));
+    drawDebugStrip(curve, CURVE_RED, CURVE_RED);
+    drawDebugLines({debugVertex(p0, TANGENT_FROM), debugVertex(p0 + t0, TANGENT_TO), debugVertex(p1, TANGENT_FROM),
+               debugVertex(p1 + t1, TANGENT_TO)});
     const float t = cyclingFraction();
     drawMarker(pointAt(t), headingAt(t));
 }
@@ -163,6 +148,16 @@ void BezierPath::render()
     const float travelled = float(std::fmod(OXA_CORE->getTime() * MARKER_SPEED, double(length)));
     const Vec3 at = evaluate(travelled, &heading, false, false);
     drawMarker(at, heading);
+}
+
+std::vector<Vec3> BezierPath::samples(int count) const
+{
+    std::vector<Vec3> points;
+    if (isEmpty() || count < 2)
+        return points;
+    for (int i = 0; i < count; ++i)
+        points.push_back(evaluateStyle(length * float(i) / float(count - 1), nullptr));
+    return points;
 }
 
 void BezierPath::doStyle(Packet& packet, int32_t& value)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // One cubic piece of a path: the curve through p0 and p1 with the control
 // points p0 + t0 and p1 - t1. Its length and headings are sampled once.
@@ -63,6 +64,9 @@ public:
     Vec3 evaluateLinear(float distance, float* heading) const;
     Vec3 evaluateMixed(float distance, float* heading) const;
     Vec3 evaluateStyle(float distance, float* heading) const;
+    // Points at even steps of the length from start to end, evaluated in the
+    // path's style, for the debug views.
+    std::vector<Vec3> samples(int count) const;
 
     float length = 0;
     int32_t style = STYLE_BEZIER;

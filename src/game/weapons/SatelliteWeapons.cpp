@@ -5,6 +5,7 @@
 #include "engine/object/Packet.h"
 #include "game/bosses/BossPresentation.h"
 #include "game/core/GameController.h"
+#include "game/effects/DebugLines.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/EffectUtil.h"
 #include "game/effects/ParticleBurst.h"
@@ -412,16 +413,6 @@ constexpr std::array<MagazineSlot, SatelliteRocket::ROCKETS> MAGAZINE{{
     {{-5, -10, 0}, {0, 0, 0}, 0.75f, 0.25f, 0xFFCCCCCC, 0xFFFFFFFF, 0},
 }};
 
-uint32_t blendColor(uint32_t a, uint32_t b, float t)
-{
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const float from = float((a >> shift) & 0xFF);
-        const float to = float((b >> shift) & 0xFF);
-        result |= uint32_t(from + (to - from) * t) << shift;
-    }
-    return result;
-}
 
 }  // namespace
 
