@@ -1,34 +1,81 @@
 #include "engine/object/OxaBase.h"
 #include "support/ScratchEngine.h"
+#include "support/SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
-// One frame of a tree of 100,000 plain engine objects (100 groups of 1,000,
-// counting each group itself) ticked and rendered through the base
-// operations. Reports the time per object.
+constexpr int groups = 100;
+constexpr int objectsPerGroup = 1000;
+constexpr int objects = groups * objectsPerGroup;
+
+// A tree of 100,000 plain engine objects: 100 groups of 1,000, counting each
+// group itself.
+void buildTree(OxaBase& root)
+{
+    for (int g = 0; g < groups; ++g) {
+        BasicLink* group = root.addChild(new OxaBase);
+        for (int i = 1; i < objectsPerGroup; ++i)
+            group->addChild(new OxaBase);
+    }
+}
+
+// The plainest way to hold the same objects: a flat vector of owners calling
+// a virtual tick and render, each object as large as an engine object and
+// doing the engine object's own work, the time in its state.
+class PlainObject {
+public:
+    virtual ~PlainObject() = default;
+    virtual void tick(double, double dt)
+    {
+        timeInState += dt;
+        if (stateLeft > 0)
+            stateLeft -= dt;
+    }
+    virtual void render() { benchmark::DoNotOptimize(this); }
+
+private:
+    double timeInState = 0;
+    double stateLeft = 0;
+    char rest[sizeof(OxaBase) - 2 * sizeof(double) - sizeof(void*)]{};
+};
+static_assert(sizeof(PlainObject) == sizeof(OxaBase));
+
+// One frame ticked and rendered through the engine's tree, and the same
+// frame over the vector of plain objects, alternately in one loop. Reports
+// both per object, the vector's time over the tree's and the tree's over the
+// vector's (the tree is to take at most 1.5 times the vector's time).
 void BM_TickAndRenderTree(benchmark::State& state)
 {
-    constexpr int groups = 100;
-    constexpr int objectsPerGroup = 1000;
     ScratchEngine scratch;
-    {
-        OxaBase root;
-        for (int g = 0; g < groups; ++g) {
-            BasicLink* group = root.addChild(new OxaBase);
-            for (int i = 1; i < objectsPerGroup; ++i)
-                group->addChild(new OxaBase);
-        }
-        double time = 0;
-        for (auto _ : state) {
+    OxaBase root;
+    buildTree(root);
+    std::vector<std::unique_ptr<PlainObject>> plain;
+    plain.reserve(objects);
+    for (int i = 0; i < objects; ++i)
+        plain.push_back(std::make_unique<PlainObject>());
+
+    SideBySide timing;
+    double time = 0;
+    for (auto _ : state) {
+        timing.engine([&] {
             root.tick(time, 0.016);
             root.render();
-            time += 0.016;
-        }
-        state.counters["per_object"] = benchmark::Counter(
-            groups * objectsPerGroup, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        });
+        timing.baseline([&] {
+            for (auto& object : plain)
+                object->tick(time, 0.016);
+            for (auto& object : plain)
+                object->render();
+        });
+        time += 0.016;
     }
+    timing.report(state, "tree", "vector", objects);
+    state.counters["tree_over_vector"] = state.counters["tree_ns"] / state.counters["vector_ns"];
 }
 BENCHMARK(BM_TickAndRenderTree)->Unit(benchmark::kMillisecond);
 

@@ -12,16 +12,6 @@ void StateBase::gotoState(int newState, double delay)
         enterState(newState);
 }
 
-void StateBase::tick(double, double dt)
-{
-    timeInState += dt;
-    if (stateLeft > 0) {
-        stateLeft -= dt;
-        if (stateLeft <= 0)
-            enterState(stateGoto);
-    }
-}
-
 void StateBase::enterState(int newState)
 {
     timeInState = 0;

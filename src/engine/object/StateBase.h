@@ -16,7 +16,16 @@ public:
 
     // Advances the time in the state and counts a pending change down. The
     // step in which the change happens does not count into the new state.
-    void tick(double time, double dt);
+    // Every object runs this every tick, so it is inline.
+    void tick(double, double dt)
+    {
+        timeInState += dt;
+        if (stateLeft > 0) {
+            stateLeft -= dt;
+            if (stateLeft <= 0)
+                enterState(stateGoto);
+        }
+    }
 
     // Called after state has taken its new value.
     virtual void onStateChange() {}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,73 @@ TEST_F(BasicLinkTest, IterationSurvivesTheCurrentChildLeavingDuringItsVisit)
     EXPECT_EQ(journal, "~B ~C ~E ");
     EXPECT_EQ(childNames(root), "D");
     delete nodes[0];
+}
+
+// What B does to the tree during its visit, in walks that destroy dead
+// children, with the following sibling (in the walk's direction) left in
+// place as a walk requires. Under the address sanitizer a read of a freed
+// child fails the test.
+TEST_F(BasicLinkTest, ChangesDuringAVisitNeverLeadTheWalkToAFreedChild)
+{
+    using CI = ChildIterator;
+    constexpr int forward = CI::DESTROY_DEAD;
+    constexpr int backward = CI::DESTROY_DEAD | CI::REVERSE;
+    std::vector<BasicLink*> removed;
+    const auto walkAhead = [](BasicLink* self, int flags) { return flags & CI::REVERSE ? self->prev : self->next; };
+    const auto walkBehind = [](BasicLink* self, int flags) { return flags & CI::REVERSE ? self->next : self->prev; };
+    const struct {
+        const char* what;
+        int flags;
+        std::function<void(BasicLink* self, int flags)> act;
+        const char* journal;  // visits and deletions, in the order they happened
+        const char* remaining;
+    } cases[] = {
+        {"deletes itself", forward, [](BasicLink* self, int) { delete self; }, "A B ~B C D ", "ACD"},
+        {"deletes itself", backward, [](BasicLink* self, int) { delete self; }, "D C B ~B A ", "ACD"},
+        {"removes itself", forward,
+         [&](BasicLink* self, int) {
+             root.removeChild(self);
+             removed.push_back(self);
+         },
+         "A B C D ", "ACD"},
+        {"dies", forward, [](BasicLink* self, int) { self->bDead = true; }, "A B ~B C D ", "ACD"},
+        {"dies", backward, [](BasicLink* self, int) { self->bDead = true; }, "D C B ~B A ", "ACD"},
+        {"kills the sibling ahead", forward, [&](BasicLink* self, int f) { walkAhead(self, f)->bDead = true; },
+         "A B ~C D ", "ABD"},
+        {"kills the sibling ahead", backward, [&](BasicLink* self, int f) { walkAhead(self, f)->bDead = true; },
+         "D C B ~A ", "BCD"},
+        {"deletes the sibling behind", forward, [&](BasicLink* self, int f) { delete walkBehind(self, f); },
+         "A B ~A C D ", "BCD"},
+        {"deletes the sibling behind", backward, [&](BasicLink* self, int f) { delete walkBehind(self, f); },
+         "D C B ~C A ", "ABD"},
+        {"appends a sibling", forward, [&](BasicLink*, int) { root.addChild(node("E")); }, "A B C D E ", "ABCDE"},
+        {"appends a sibling", backward, [&](BasicLink*, int) { root.addChild(node("E")); }, "D C B A ", "ABCDE"},
+        {"prepends a sibling", backward, [&](BasicLink*, int) { root.prependChild(node("0")); }, "D C B A 0 ",
+         "0ABCD"},
+        {"dies and gains a child", forward,
+         [&](BasicLink* self, int) {
+             self->addChild(node("B1"));
+             self->bDead = true;
+         },
+         "A B ~B ~B1 C D ", "ACD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.flags & CI::REVERSE ? ", backwards" : ""));
+        root.deleteAllChildren();
+        auto nodes = addChildren("ABCD");
+        journal.clear();
+        for (ChildIterator it(&root, c.flags); !it.bDone; it.next()) {
+            journal += nameOf(it.current) + " ";
+            if (it.current == nodes[1])
+                c.act(it.current, c.flags);
+        }
+        EXPECT_EQ(journal, c.journal);
+        EXPECT_EQ(childNames(root), c.remaining);
+        const std::string remaining = c.remaining;
+        EXPECT_EQ(childNamesBackwards(root), std::string(remaining.rbegin(), remaining.rend()));
+    }
+    for (BasicLink* node : removed)
+        delete node;
 }
 
 TEST_F(BasicLinkTest, ADeadChildThatGainsASiblingBehindItIsLeftForTheNextWalk)
