@@ -2,8 +2,13 @@
 
 #include "engine/base/Vec3.h"
 
+#include <map>
+#include <vector>
+
 class GameController;
+class GameObject;
 class HeadlessGame;
+class PlayerInfo;
 class PlayerObject;
 class ScriptedInput;
 
@@ -26,8 +31,26 @@ public:
 
 private:
     // Where the ship should go, in world units.
-    Vec3 chooseGoal(const GameController& controller, const PlayerObject& ship);
-    void steerTowards(const Vec3& from, const Vec3& goal);
+    Vec3 chooseGoal(const GameController& controller, const PlayerInfo& me, const PlayerObject& ship);
+    const GameObject* itemToCatch(const GameController& controller, const PlayerInfo& me,
+                                  const PlayerObject& ship) const;
+    // An enemy circle or shot, where the pilot last saw it and how fast it
+    // moved.
+    struct Threat {
+        Vec3 at;
+        Vec3 velocity;
+        float radius;
+    };
+    struct Track {
+        Vec3 at;
+        int frame;
+        Vec3 velocity;
+    };
+    std::vector<Threat> watchThreats(const GameController& controller);
+    // The way to hold the keys: each axis -1, 0 or 1.
+    Vec3 safestWay(const GameController& controller, const Vec3& at, const Vec3& goal,
+                   const std::vector<Threat>& threats) const;
+    void holdWay(const Vec3& way);
     void releaseAll();
 
     HeadlessGame& game;
@@ -35,4 +58,7 @@ private:
     ScriptedInput& keys;
     // Frames left before the missile key may be pressed again.
     int missileCooldown = 0;
+    // Frames flown, and what was seen moving by object id.
+    int frame = 0;
+    std::map<int, Track> tracks;
 };
