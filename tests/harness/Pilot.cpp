@@ -32,17 +32,22 @@ constexpr int KEY_MISSILE = 28;
 constexpr float FETCH_HEIGHT = 250.0f;
 // The ship's line, this far above the bottom of the play field.
 constexpr float LINE_ABOVE_BOTTOM = 40.0f;
-// Dodging never takes the ship higher than this above its line.
+// Dodging takes the ship no further up than this above its line.
 constexpr float HIGHEST_ESCAPE = 120.0f;
 // Closer than this to the goal, a key stays released.
 constexpr float SLACK = 6.0f;
-// What the ship covers in a frame while it gathers speed.
-constexpr float SHIP_STEP = 6.0f;
+// The ship's top speed on each axis, in units a frame, and what it gains
+// or loses of it in a frame while a key is held.
+constexpr float TOP_SPEED = 8.5f;
+constexpr float SHIP_ACCEL = 1.2f;
 // The pilot sees the host's game about this many frames late, and its keys
 // reach the host later still.
-constexpr float LAG_FRAMES = 4.0f;
+constexpr float LAG_FRAMES = 3.0f;
+constexpr float INPUT_LAG_FRAMES = 3.0f;
 // The moments ahead, in frames, at which a way is checked for room.
-constexpr std::array<float, 6> LOOK_AHEAD = {0, 4, 8, 12, 18, 24};
+constexpr std::array<float, 8> LOOK_AHEAD = {4, 8, 12, 16, 24, 32, 40, 48};
+// The room counted at a moment ahead weighs less the further ahead it is.
+constexpr float WEIGHT_FRAMES = 12.0f;
 // A way with this much room between the ship and everything is safe.
 constexpr float SAFE_GAP = 30.0f;
 // How much room a way may lose to head where the pilot wants to go.
@@ -96,8 +101,9 @@ void Pilot::fly()
         return;
     keys.holdKey(KEY_FIRE);
     ++frame;
-    const std::vector<Threat> threats = watchThreats(*controller);
-    holdWay(safestWay(*controller, ship->position, chooseGoal(*controller, *info, *ship), threats));
+    const std::vector<Threat> threats = watchThreats(*controller, *ship);
+    const Vec3 way = safestWay(*controller, ship->position, chooseGoal(*controller, *info, *ship), threats);
+    holdWay(way);
     if (missileCooldown > 0) {
         --missileCooldown;
         return;
@@ -166,35 +172,66 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
 {
     const std::array<float, 4>& rect = controller.playRect;
     const Vec3 at = ship.position;
-    Vec3 goal{at.x, rect[3] + LINE_ABOVE_BOTTOM, 0};
 
     // Wait on the line under the item this pilot should catch: items fall
     // to the ship, and climbing after them leads into the enemies.
-    if (const GameObject* item = itemToCatch(controller, me, ship)) {
-        goal.x = item->position.x;
-        goal.y = std::min(goal.y, item->position.y);
-        return goal;
-    }
+    if (const GameObject* item = itemToCatch(controller, me, ship))
+        return {item->position.x, std::min(rect[3] + LINE_ABOVE_BOTTOM, item->position.y), 0};
 
     // Slide under the enemy nearest across from where the pilot hunts: with
     // several players, the middle of its own lane of the field, so that
     // pilots that start at one point spread out instead of flying stacked.
+    // The ship fires the way the view looks, which some waves turn: the
+    // line and the lanes turn with it.
+    const View view = viewOf(controller);
     const int lanes = game.clientCount();
-    const float laneWidth = (rect[2] - rect[0]) / float(lanes);
-    const float home = lanes > 1 ? rect[0] + laneWidth * (float(player) + 0.5f) : at.x;
-    goal.x = home;
+    const float laneWidth = (view.rightmost - view.leftmost) / float(lanes);
+    const float home =
+        lanes > 1 ? view.leftmost + laneWidth * (float(player) + 0.5f) : view.across(at);
+    float aim = home;
     float nearestEnemy = std::numeric_limits<float>::max();
     for (const Enemy* enemy : targetsInField(game.client(player))) {
-        const float across = std::fabs(enemy->position.x - home);
+        const float across = std::fabs(view.across(enemy->position) - home);
         if (inside(rect, enemy->position) && across < nearestEnemy) {
             nearestEnemy = across;
-            goal.x = enemy->position.x;
+            aim = view.across(enemy->position);
         }
     }
+    Vec3 goal = view.side * aim + view.heading * view.line;
+    goal.x = std::clamp(goal.x, rect[0], rect[2]);
+    goal.y = std::clamp(goal.y, rect[3], rect[1]);
     return goal;
 }
 
+// The view's directions and the ship's line along them.
+Pilot::View Pilot::viewOf(const GameController& controller)
+{
+    const std::array<float, 4>& rect = controller.playRect;
+    View view;
+    view.heading = {std::cos(controller.viewAngle), std::sin(controller.viewAngle), 0};
+    view.side = {view.heading.y, -view.heading.x, 0};
+    float back = std::numeric_limits<float>::max();
+    view.leftmost = std::numeric_limits<float>::max();
+    view.rightmost = std::numeric_limits<float>::lowest();
+    for (const float x : {rect[0], rect[2]}) {
+        for (const float y : {rect[1], rect[3]}) {
+            const Vec3 corner{x, y, 0};
+            back = std::min(back, view.up(corner));
+            view.leftmost = std::min(view.leftmost, view.across(corner));
+            view.rightmost = std::max(view.rightmost, view.across(corner));
+        }
+    }
+    view.line = back + LINE_ABOVE_BOTTOM;
+    return view;
+}
+
 namespace {
+
+// A speed changed towards the target by what the ship gathers in a frame.
+float approach(float speed, float target)
+{
+    return speed < target ? std::min(speed + SHIP_ACCEL, target) : std::max(speed - SHIP_ACCEL, target);
+}
 
 // The key held on one axis to close the gap: -1, 0 or 1.
 float towards(float gap)
@@ -207,11 +244,11 @@ float towards(float gap)
 // Every enemy circle and shot, on the field or just off it, with the speed
 // it was last seen moving at: the client's copy moves in steps of a network
 // tick, so the speed is taken over the frames between two changes.
-std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
+std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller, const PlayerObject& ship)
 {
     std::map<int, Track> seen;
     std::vector<Threat> threats;
-    const auto watch = [&](const GameObject& object, float radius, const Vec3& centre) {
+    const auto follow = [&](const GameObject& object) {
         Track track{object.position, frame, {0, 0, 0}};
         const auto known = tracks.find(object.objectUID);
         if (known != tracks.end()) {
@@ -223,8 +260,12 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
             }
         }
         seen[object.objectUID] = track;
-        threats.push_back({centre, track.velocity, radius});
+        return track.velocity;
     };
+    const auto watch = [&](const GameObject& object, float radius, const Vec3& centre) {
+        threats.push_back({centre, follow(object), radius});
+    };
+    shipVelocity = follow(ship);
     forEachIn(controller.enemyShots, [&](const GameObject& shot) {
         watch(shot, std::max(bodyRadius(shot), SHOT_RADIUS), shot.position);
     });
@@ -247,35 +288,59 @@ Vec3 Pilot::safestWay(const GameController& controller, const Vec3& at, const Ve
                       const std::vector<Threat>& threats) const
 {
     const std::array<float, 4>& rect = controller.playRect;
-    const float highest = rect[3] + LINE_ABOVE_BOTTOM + HIGHEST_ESCAPE;
+    const View view = viewOf(controller);
+    const bool bHighest = view.up(at) >= view.line + HIGHEST_ESCAPE;
     const Vec3 wanted{towards(goal.x - at.x), towards(goal.y - at.y), 0};
-    const auto room = [&](const Vec3& way) {
-        const Vec3 step = way.length() > 0 ? way.normalized() * SHIP_STEP : Vec3{0, 0, 0};
+    // The least room along the way, and the room at each moment ahead
+    // added up, the nearer moments weighing more.
+    struct Room {
         float least = std::numeric_limits<float>::max();
-        for (const float ahead : LOOK_AHEAD) {
-            Vec3 ship = at + step * ahead;
+        float sum = 0;
+    };
+    // The ship keeps its speed until the keys reach the host, then gathers
+    // speed along the way, each axis on its own; the enemies and shots keep
+    // theirs.
+    const auto room = [&](const Vec3& way) {
+        Vec3 ship = at + shipVelocity * LAG_FRAMES;
+        Vec3 velocity = shipVelocity;
+        Room found;
+        size_t next = 0;
+        for (int ahead = 1; next < LOOK_AHEAD.size(); ++ahead) {
+            if (float(ahead) > INPUT_LAG_FRAMES) {
+                velocity.x = approach(velocity.x, way.x * TOP_SPEED);
+                velocity.y = approach(velocity.y, way.y * TOP_SPEED);
+            }
+            ship = ship + velocity;
             ship.x = std::clamp(ship.x, rect[0], rect[2]);
-            ship.y = std::clamp(ship.y, rect[3], std::max(highest, at.y));
+            ship.y = std::clamp(ship.y, rect[3], rect[1]);
+            if (float(ahead) < LOOK_AHEAD[next])
+                continue;
+            float least = std::numeric_limits<float>::max();
             for (const Threat& threat : threats) {
-                const Vec3 there = threat.at + threat.velocity * (ahead + LAG_FRAMES);
+                const Vec3 there = threat.at + threat.velocity * (float(ahead) + LAG_FRAMES);
                 least = std::min(least, (ship - there).length() - threat.radius - PlayerObject::HIT_RADIUS);
             }
+            found.least = std::min(found.least, least);
+            found.sum += std::min(least, SAFE_GAP) / (1 + float(ahead) / WEIGHT_FRAMES);
+            ++next;
         }
-        return least;
+        return found;
     };
-    if (room(wanted) >= SAFE_GAP)
+    if (room(wanted).least >= SAFE_GAP)
         return wanted;
     Vec3 best = wanted;
     float bestScore = std::numeric_limits<float>::lowest();
     for (const float dx : {-1.0f, 0.0f, 1.0f}) {
         for (const float dy : {-1.0f, 0.0f, 1.0f}) {
             const Vec3 way{dx, dy, 0};
+            if (bHighest && view.up(way) > 0)
+                continue;
             const float leaning = way == wanted ? 1.0f
                                   : way.length() > 0 && wanted.length() > 0
                                       ? (way.normalized().x * wanted.normalized().x +
                                          way.normalized().y * wanted.normalized().y)
                                       : 0.0f;
-            const float score = std::min(room(way), SAFE_GAP) + HEADING_WEIGHT * leaning;
+            const float score = room(way).sum + HEADING_WEIGHT * leaning;
             if (score > bestScore) {
                 bestScore = score;
                 best = way;

@@ -41,12 +41,24 @@ private:
         Vec3 velocity;
         float radius;
     };
+    // The view's directions: the way the ships fire and across it to the
+    // right; the line the ship keeps and the field's extent across.
+    struct View {
+        Vec3 heading;
+        Vec3 side;
+        float line = 0;
+        float leftmost = 0;
+        float rightmost = 0;
+        float up(const Vec3& p) const { return p.x * heading.x + p.y * heading.y; }
+        float across(const Vec3& p) const { return p.x * side.x + p.y * side.y; }
+    };
+    static View viewOf(const GameController& controller);
     struct Track {
         Vec3 at;
         int frame;
         Vec3 velocity;
     };
-    std::vector<Threat> watchThreats(const GameController& controller);
+    std::vector<Threat> watchThreats(const GameController& controller, const PlayerObject& ship);
     // The way to hold the keys: each axis -1, 0 or 1.
     Vec3 safestWay(const GameController& controller, const Vec3& at, const Vec3& goal,
                    const std::vector<Threat>& threats) const;
@@ -61,4 +73,5 @@ private:
     // Frames flown, and what was seen moving by object id.
     int frame = 0;
     std::map<int, Track> tracks;
+    Vec3 shipVelocity;
 };
