@@ -36,14 +36,13 @@ constexpr float LINE_ABOVE_BOTTOM = 40.0f;
 constexpr float HIGHEST_ESCAPE = 120.0f;
 // Closer than this to the goal, a key stays released.
 constexpr float SLACK = 6.0f;
-// The ship's top speed on each axis, in units a frame, and what it gains
-// or loses of it in a frame while a key is held.
-constexpr float TOP_SPEED = 8.5f;
-constexpr float SHIP_ACCEL = 1.2f;
-// The pilot sees the host's game about this many frames late, and its keys
-// reach the host later still.
-constexpr float LAG_FRAMES = 3.0f;
-constexpr float INPUT_LAG_FRAMES = 3.0f;
+// The ship's top speed on each axis and what a held key adds to it in a
+// frame, in units a frame at the view's scale.
+constexpr float TOP_SPEED = 512.0f / 60;
+constexpr float KEY_STEP = 1.7f;
+// The host places the ship where its player steered it about this many
+// frames later, and the pilot sees the enemies and shots late as well.
+constexpr float LAG_FRAMES = 6.0f;
 // The moments ahead, in frames, at which a way is checked for room.
 constexpr std::array<float, 8> LOOK_AHEAD = {4, 8, 12, 16, 24, 32, 40, 48};
 // The room counted at a moment ahead weighs less the further ahead it is.
@@ -97,13 +96,16 @@ void Pilot::fly()
     const PlayerInfo* info = root->findPlayerInfo(uint32_t(client.hostUID));
     const PlayerObject* ship = info ? info->getShip() : nullptr;
     releaseAll();
-    if (!controller || !ship || ship->state != PlayerObject::STATE_ALIVE)
+    if (!controller)
+        return;
+    // Watched in every frame, so that the speeds stay right while the ship
+    // waits to fly in.
+    ++frame;
+    const std::vector<Threat> threats = watchThreats(*controller);
+    if (!ship || ship->state != PlayerObject::STATE_ALIVE)
         return;
     keys.holdKey(KEY_FIRE);
-    ++frame;
-    const std::vector<Threat> threats = watchThreats(*controller, *ship);
-    const Vec3 way = safestWay(*controller, ship->position, chooseGoal(*controller, *info, *ship), threats);
-    holdWay(way);
+    holdWay(safestWay(*controller, *info, chooseGoal(*controller, *info, *ship), threats));
     if (missileCooldown > 0) {
         --missileCooldown;
         return;
@@ -227,10 +229,18 @@ Pilot::View Pilot::viewOf(const GameController& controller)
 
 namespace {
 
-// A speed changed towards the target by what the ship gathers in a frame.
-float approach(float speed, float target)
+// The ship's speed on one axis, in units a frame, after a frame with the
+// key of that way held (-1 or 1) or none (0): a held key gathers speed
+// against a friction of half as much, up to the top speed.
+float keySpeed(float speed, float key, float scale)
 {
-    return speed < target ? std::min(speed + SHIP_ACCEL, target) : std::max(speed - SHIP_ACCEL, target);
+    const float step = KEY_STEP * scale;
+    const float pushed = speed + key * step;
+    if (pushed > 0)
+        return std::min(std::max(pushed - step / 2, 0.0f), TOP_SPEED * scale);
+    if (pushed < 0)
+        return std::max(std::min(pushed + step / 2, 0.0f), -TOP_SPEED * scale);
+    return 0;
 }
 
 // The key held on one axis to close the gap: -1, 0 or 1.
@@ -244,7 +254,7 @@ float towards(float gap)
 // Every enemy circle and shot, on the field or just off it, with the speed
 // it was last seen moving at: the client's copy moves in steps of a network
 // tick, so the speed is taken over the frames between two changes.
-std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller, const PlayerObject& ship)
+std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
 {
     std::map<int, Track> seen;
     std::vector<Threat> threats;
@@ -265,7 +275,6 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller,
     const auto watch = [&](const GameObject& object, float radius, const Vec3& centre) {
         threats.push_back({centre, follow(object), radius});
     };
-    shipVelocity = follow(ship);
     forEachIn(controller.enemyShots, [&](const GameObject& shot) {
         watch(shot, std::max(bodyRadius(shot), SHOT_RADIUS), shot.position);
     });
@@ -284,9 +293,10 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller,
 // something would come too close on it within the look-ahead; else the
 // one that keeps the most room, leaning towards the goal. The ship stays
 // inside the field and never climbs far above its line.
-Vec3 Pilot::safestWay(const GameController& controller, const Vec3& at, const Vec3& goal,
+Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, const Vec3& goal,
                       const std::vector<Threat>& threats) const
 {
+    const Vec3 at = me.steeredPosition;
     const std::array<float, 4>& rect = controller.playRect;
     const View view = viewOf(controller);
     const bool bHighest = view.up(at) >= view.line + HIGHEST_ESCAPE;
@@ -297,19 +307,24 @@ Vec3 Pilot::safestWay(const GameController& controller, const Vec3& at, const Ve
         float least = std::numeric_limits<float>::max();
         float sum = 0;
     };
-    // The ship keeps its speed until the keys reach the host, then gathers
-    // speed along the way, each axis on its own; the enemies and shots keep
-    // theirs.
+    // The ship goes where its player steers it, as the keys move it from
+    // the steered point at the speed they have given it; the host places it
+    // there a little later, by when the enemies and shots, seen late as
+    // well, have flown on as they were flying.
+    const float scale = controller.viewScale();
     const auto room = [&](const Vec3& way) {
-        Vec3 ship = at + shipVelocity * LAG_FRAMES;
-        Vec3 velocity = shipVelocity;
+        Vec3 ship = me.steeredPosition;
+        Vec3 velocity = me.keyVelocity * (scale / 60);
         Room found;
         size_t next = 0;
+        // A key held towards the goal is let go there.
+        const bool bTowardsX = way.x * (goal.x - at.x) > SLACK;
+        const bool bTowardsY = way.y * (goal.y - at.y) > SLACK;
         for (int ahead = 1; next < LOOK_AHEAD.size(); ++ahead) {
-            if (float(ahead) > INPUT_LAG_FRAMES) {
-                velocity.x = approach(velocity.x, way.x * TOP_SPEED);
-                velocity.y = approach(velocity.y, way.y * TOP_SPEED);
-            }
+            const bool bThereX = bTowardsX && way.x * (goal.x - ship.x) <= SLACK;
+            const bool bThereY = bTowardsY && way.y * (goal.y - ship.y) <= SLACK;
+            velocity.x = keySpeed(velocity.x, bThereX ? 0 : way.x, scale);
+            velocity.y = keySpeed(velocity.y, bThereY ? 0 : way.y, scale);
             ship = ship + velocity;
             ship.x = std::clamp(ship.x, rect[0], rect[2]);
             ship.y = std::clamp(ship.y, rect[3], rect[1]);

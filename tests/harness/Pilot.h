@@ -14,14 +14,17 @@ class ScriptedInput;
 
 // A player that flies well enough to clear easy waves: it watches its own
 // computer's copy of the game, as a person watches the screen, and holds
-// the keys of the first player's keyboard. It keeps the fire key down,
-// slides along a line near the bottom under the enemy nearest to where it
-// hunts (a solo pilot from its ship, with several players from the middle
-// of its own lane of the field), steps away from enemies that come close
-// (never far up into the crowd) and out of the column of shots, fetches
-// items when nothing threatens, and fires a missile when the field is
-// crowded. One pilot flies one player of a game in which every player has a
-// computer of their own.
+// the keys of the first player's keyboard. It keeps the fire key down and
+// slides along a line near the back of the view under the enemy nearest to
+// where it hunts (a solo pilot from its ship, with several players from the
+// middle of its own lane across the view). Before each frame it tries the
+// eight ways and standing still against where the enemies and shots will
+// be, flying on as they were seen flying, and takes the way to its goal
+// unless another keeps more room (never far up into the crowd). It waits on
+// its line under the items it may catch that no other ship is nearer to,
+// those meant for its player alone first, and fires a missile when the
+// field is crowded. One pilot flies one player of a game in which every
+// player has a computer of their own.
 class Pilot {
 public:
     Pilot(HeadlessGame& game, int player);
@@ -58,9 +61,9 @@ private:
         int frame;
         Vec3 velocity;
     };
-    std::vector<Threat> watchThreats(const GameController& controller, const PlayerObject& ship);
+    std::vector<Threat> watchThreats(const GameController& controller);
     // The way to hold the keys: each axis -1, 0 or 1.
-    Vec3 safestWay(const GameController& controller, const Vec3& at, const Vec3& goal,
+    Vec3 safestWay(const GameController& controller, const PlayerInfo& me, const Vec3& goal,
                    const std::vector<Threat>& threats) const;
     void holdWay(const Vec3& way);
     void releaseAll();
@@ -73,5 +76,4 @@ private:
     // Frames flown, and what was seen moving by object id.
     int frame = 0;
     std::map<int, Track> tracks;
-    Vec3 shipVelocity;
 };
