@@ -6,6 +6,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/enemies/Collectible.h"
 #include "game/enemies/Enemy.h"
 #include "game/matchmaking/GameClient.h"
 #include "harness/HeadlessGame.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -25,16 +28,31 @@ constexpr int KEY_DOWN = 208;
 constexpr int KEY_FIRE = 57;
 constexpr int KEY_MISSILE = 28;
 
-// Anything closer than this to the ship is a threat to step away from.
-constexpr float DANGER_RADIUS = 90.0f;
 // Items are fetched only this far above the ship's line.
 constexpr float FETCH_HEIGHT = 250.0f;
 // The ship's line, this far above the bottom of the play field.
 constexpr float LINE_ABOVE_BOTTOM = 40.0f;
-// Dodging never takes the ship higher than this above its line.
+// Dodging takes the ship no further up than this above its line.
 constexpr float HIGHEST_ESCAPE = 120.0f;
 // Closer than this to the goal, a key stays released.
 constexpr float SLACK = 6.0f;
+// The ship's top speed on each axis and what a held key adds to it in a
+// frame, in units a frame at the view's scale.
+constexpr float TOP_SPEED = 512.0f / 60;
+constexpr float KEY_STEP = 1.7f;
+// The host places the ship where its player steered it about this many
+// frames later, and the pilot sees the enemies and shots late as well.
+constexpr float LAG_FRAMES = 6.0f;
+// The moments ahead, in frames, at which a way is checked for room.
+constexpr std::array<float, 8> LOOK_AHEAD = {4, 8, 12, 16, 24, 32, 40, 48};
+// The room counted at a moment ahead weighs less the further ahead it is.
+constexpr float WEIGHT_FRAMES = 12.0f;
+// A way with this much room between the ship and everything is safe.
+constexpr float SAFE_GAP = 30.0f;
+// How much room a way may lose to head where the pilot wants to go.
+constexpr float HEADING_WEIGHT = 3.0f;
+// A shot without a circle of its own.
+constexpr float SHOT_RADIUS = 4.0f;
 // A missile when at least this many enemies are in the field, at most once
 // in this many frames.
 constexpr int CROWD = 20;
@@ -78,10 +96,16 @@ void Pilot::fly()
     const PlayerInfo* info = root->findPlayerInfo(uint32_t(client.hostUID));
     const PlayerObject* ship = info ? info->getShip() : nullptr;
     releaseAll();
-    if (!controller || !ship || ship->state != PlayerObject::STATE_ALIVE)
+    if (!controller)
+        return;
+    // Watched in every frame, so that the speeds stay right while the ship
+    // waits to fly in.
+    ++frame;
+    const std::vector<Threat> threats = watchThreats(*controller);
+    if (!ship || ship->state != PlayerObject::STATE_ALIVE)
         return;
     keys.holdKey(KEY_FIRE);
-    steerTowards(ship->position, chooseGoal(*controller, *ship));
+    holdWay(safestWay(*controller, *info, chooseGoal(*controller, *info, *ship), threats));
     if (missileCooldown > 0) {
         --missileCooldown;
         return;
@@ -109,78 +133,247 @@ float bodyRadius(const GameObject& enemy)
 
 }  // namespace
 
-Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerObject& ship)
+// The item on screen, near the ship's line, that this player may catch and
+// no other ship is nearer across to: the atoms meant for this player alone
+// first. Null when there is none.
+const GameObject* Pilot::itemToCatch(const GameController& controller, const PlayerInfo& me,
+                                     const PlayerObject& ship) const
+{
+    const Vec3 at = ship.position;
+    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
+    std::vector<const PlayerObject*> others;
+    for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {
+        const PlayerObject* other = someone->getShip();
+        if (other && other != &ship && other->state == PlayerObject::STATE_ALIVE)
+            others.push_back(other);
+    }
+    const GameObject* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    forEachOnScreen(controller.collectibles, controller.playRect, [&](const GameObject& object) {
+        const auto* item = dynamic_cast<const Collectible*>(&object);
+        if (!item || item->position.y > line + FETCH_HEIGHT)
+            return;
+        const PlayerInfo* only = item->getRestrictedPlayer();
+        if (only && only != &me)
+            return;
+        const float across = std::fabs(item->position.x - at.x);
+        for (const PlayerObject* other : others) {
+            if (!only && std::fabs(item->position.x - other->position.x) < across)
+                return;
+        }
+        const float score = only ? across - 10000 : across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = item;
+        }
+    });
+    return best;
+}
+
+Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, const PlayerObject& ship)
 {
     const std::array<float, 4>& rect = controller.playRect;
     const Vec3 at = ship.position;
-    Vec3 goal{at.x, rect[3] + LINE_ABOVE_BOTTOM, 0};
 
-    // Away from everything close, the closer the harder: straight away from
-    // an enemy's edge, sideways out of a shot's column.
-    Vec3 away{0, 0, 0};
-    const auto push = [&](const Vec3& from, bool bSideways, float size) {
-        Vec3 off = at - from;
-        if (bSideways)
-            off.y = 0;
-        const float distance = off.length();
-        const float danger = DANGER_RADIUS + size;
-        if (distance >= danger)
-            return;
-        const Vec3 direction = distance > 0 ? off * (1 / distance) : Vec3{1, 0, 0};
-        away = away + direction * ((danger - distance) / danger);
-    };
-    // Also what is just off the field: it may be half on it.
-    forEachIn(controller.enemyShots, [&](const GameObject& shot) { push(shot.position, true, 0); });
-    const std::vector<Enemy*> targets = targetsInField(game.client(player));
-    for (const Enemy* enemy : targets)
-        push(enemy->position, false, bodyRadius(*enemy));
-    if (away.length() > 0) {
-        // Never far up into the crowd, where nothing can be shot.
-        Vec3 escape = at + away.normalized() * DANGER_RADIUS;
-        escape.y = std::min(escape.y, goal.y + HIGHEST_ESCAPE);
-        return escape;
-    }
-
-    // Fetch the nearest item that falls near the ship's line.
-    float nearestItem = std::numeric_limits<float>::max();
-    forEachOnScreen(controller.collectibles, rect, [&](const GameObject& item) {
-        const float distance = (item.position - at).length();
-        if (item.position.y < goal.y + FETCH_HEIGHT && distance < nearestItem) {
-            nearestItem = distance;
-            goal = item.position;
-        }
-    });
-    if (nearestItem < std::numeric_limits<float>::max())
-        return goal;
+    // Wait on the line under the item this pilot should catch: items fall
+    // to the ship, and climbing after them leads into the enemies.
+    if (const GameObject* item = itemToCatch(controller, me, ship))
+        return {item->position.x, std::min(rect[3] + LINE_ABOVE_BOTTOM, item->position.y), 0};
 
     // Slide under the enemy nearest across from where the pilot hunts: with
     // several players, the middle of its own lane of the field, so that
     // pilots that start at one point spread out instead of flying stacked.
+    // The ship fires the way the view looks, which some waves turn: the
+    // line and the lanes turn with it.
+    const View view = viewOf(controller);
     const int lanes = game.clientCount();
-    const float laneWidth = (rect[2] - rect[0]) / float(lanes);
-    const float home = lanes > 1 ? rect[0] + laneWidth * (float(player) + 0.5f) : at.x;
-    goal.x = home;
+    const float laneWidth = (view.rightmost - view.leftmost) / float(lanes);
+    const float home =
+        lanes > 1 ? view.leftmost + laneWidth * (float(player) + 0.5f) : view.across(at);
+    float aim = home;
     float nearestEnemy = std::numeric_limits<float>::max();
-    for (const Enemy* enemy : targets) {
-        const float across = std::fabs(enemy->position.x - home);
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        const float across = std::fabs(view.across(enemy->position) - home);
         if (inside(rect, enemy->position) && across < nearestEnemy) {
             nearestEnemy = across;
-            goal.x = enemy->position.x;
+            aim = view.across(enemy->position);
         }
     }
+    Vec3 goal = view.side * aim + view.heading * view.line;
+    goal.x = std::clamp(goal.x, rect[0], rect[2]);
+    goal.y = std::clamp(goal.y, rect[3], rect[1]);
     return goal;
 }
 
-void Pilot::steerTowards(const Vec3& from, const Vec3& goal)
+// The view's directions and the ship's line along them.
+Pilot::View Pilot::viewOf(const GameController& controller)
 {
-    const Vec3 way = goal - from;
-    if (way.x < -SLACK)
+    const std::array<float, 4>& rect = controller.playRect;
+    View view;
+    view.heading = {std::cos(controller.viewAngle), std::sin(controller.viewAngle), 0};
+    view.side = {view.heading.y, -view.heading.x, 0};
+    float back = std::numeric_limits<float>::max();
+    view.leftmost = std::numeric_limits<float>::max();
+    view.rightmost = std::numeric_limits<float>::lowest();
+    for (const float x : {rect[0], rect[2]}) {
+        for (const float y : {rect[1], rect[3]}) {
+            const Vec3 corner{x, y, 0};
+            back = std::min(back, view.up(corner));
+            view.leftmost = std::min(view.leftmost, view.across(corner));
+            view.rightmost = std::max(view.rightmost, view.across(corner));
+        }
+    }
+    view.line = back + LINE_ABOVE_BOTTOM;
+    return view;
+}
+
+namespace {
+
+// The ship's speed on one axis, in units a frame, after a frame with the
+// key of that way held (-1 or 1) or none (0): a held key gathers speed
+// against a friction of half as much, up to the top speed.
+float keySpeed(float speed, float key, float scale)
+{
+    const float step = KEY_STEP * scale;
+    const float pushed = speed + key * step;
+    if (pushed > 0)
+        return std::min(std::max(pushed - step / 2, 0.0f), TOP_SPEED * scale);
+    if (pushed < 0)
+        return std::max(std::min(pushed + step / 2, 0.0f), -TOP_SPEED * scale);
+    return 0;
+}
+
+// The key held on one axis to close the gap: -1, 0 or 1.
+float towards(float gap)
+{
+    return gap < -SLACK ? -1.0f : gap > SLACK ? 1.0f : 0.0f;
+}
+
+}  // namespace
+
+// Every enemy circle and shot, on the field or just off it, with the speed
+// it was last seen moving at: the client's copy moves in steps of a network
+// tick, so the speed is taken over the frames between two changes.
+std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
+{
+    std::map<int, Track> seen;
+    std::vector<Threat> threats;
+    const auto follow = [&](const GameObject& object) {
+        Track track{object.position, frame, {0, 0, 0}};
+        const auto known = tracks.find(object.objectUID);
+        if (known != tracks.end()) {
+            track = known->second;
+            if (!(object.position == track.at)) {
+                track.velocity = (object.position - track.at) * (1.0f / float(frame - track.frame));
+                track.at = object.position;
+                track.frame = frame;
+            }
+        }
+        seen[object.objectUID] = track;
+        return track.velocity;
+    };
+    const auto watch = [&](const GameObject& object, float radius, const Vec3& centre) {
+        threats.push_back({centre, follow(object), radius});
+    };
+    forEachIn(controller.enemyShots, [&](const GameObject& shot) {
+        watch(shot, std::max(bodyRadius(shot), SHOT_RADIUS), shot.position);
+    });
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {
+            const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
+            if (circle->bActive)
+                watch(*enemy, circle->worldRadius, circle->centre);
+        }
+    }
+    tracks = std::move(seen);
+    return threats;
+}
+
+// Of the eight ways and standing still, the one towards the goal unless
+// something would come too close on it within the look-ahead; else the
+// one that keeps the most room, leaning towards the goal. The ship stays
+// inside the field and never climbs far above its line.
+Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, const Vec3& goal,
+                      const std::vector<Threat>& threats) const
+{
+    const Vec3 at = me.steeredPosition;
+    const std::array<float, 4>& rect = controller.playRect;
+    const View view = viewOf(controller);
+    const bool bHighest = view.up(at) >= view.line + HIGHEST_ESCAPE;
+    const Vec3 wanted{towards(goal.x - at.x), towards(goal.y - at.y), 0};
+    // The least room along the way, and the room at each moment ahead
+    // added up, the nearer moments weighing more.
+    struct Room {
+        float least = std::numeric_limits<float>::max();
+        float sum = 0;
+    };
+    // The ship goes where its player steers it, as the keys move it from
+    // the steered point at the speed they have given it; the host places it
+    // there a little later, by when the enemies and shots, seen late as
+    // well, have flown on as they were flying.
+    const float scale = controller.viewScale();
+    const auto room = [&](const Vec3& way) {
+        Vec3 ship = me.steeredPosition;
+        Vec3 velocity = me.keyVelocity * (scale / 60);
+        Room found;
+        size_t next = 0;
+        // A key held towards the goal is let go there.
+        const bool bTowardsX = way.x * (goal.x - at.x) > SLACK;
+        const bool bTowardsY = way.y * (goal.y - at.y) > SLACK;
+        for (int ahead = 1; next < LOOK_AHEAD.size(); ++ahead) {
+            const bool bThereX = bTowardsX && way.x * (goal.x - ship.x) <= SLACK;
+            const bool bThereY = bTowardsY && way.y * (goal.y - ship.y) <= SLACK;
+            velocity.x = keySpeed(velocity.x, bThereX ? 0 : way.x, scale);
+            velocity.y = keySpeed(velocity.y, bThereY ? 0 : way.y, scale);
+            ship = ship + velocity;
+            ship.x = std::clamp(ship.x, rect[0], rect[2]);
+            ship.y = std::clamp(ship.y, rect[3], rect[1]);
+            if (float(ahead) < LOOK_AHEAD[next])
+                continue;
+            float least = std::numeric_limits<float>::max();
+            for (const Threat& threat : threats) {
+                const Vec3 there = threat.at + threat.velocity * (float(ahead) + LAG_FRAMES);
+                least = std::min(least, (ship - there).length() - threat.radius - PlayerObject::HIT_RADIUS);
+            }
+            found.least = std::min(found.least, least);
+            found.sum += std::min(least, SAFE_GAP) / (1 + float(ahead) / WEIGHT_FRAMES);
+            ++next;
+        }
+        return found;
+    };
+    if (room(wanted).least >= SAFE_GAP)
+        return wanted;
+    Vec3 best = wanted;
+    float bestScore = std::numeric_limits<float>::lowest();
+    for (const float dx : {-1.0f, 0.0f, 1.0f}) {
+        for (const float dy : {-1.0f, 0.0f, 1.0f}) {
+            const Vec3 way{dx, dy, 0};
+            if (bHighest && view.up(way) > 0)
+                continue;
+            const float leaning = way == wanted ? 1.0f
+                                  : way.length() > 0 && wanted.length() > 0
+                                      ? (way.normalized().x * wanted.normalized().x +
+                                         way.normalized().y * wanted.normalized().y)
+                                      : 0.0f;
+            const float score = room(way).sum + HEADING_WEIGHT * leaning;
+            if (score > bestScore) {
+                bestScore = score;
+                best = way;
+            }
+        }
+    }
+    return best;
+}
+
+void Pilot::holdWay(const Vec3& way)
+{
+    if (way.x < 0)
         keys.holdKey(KEY_LEFT);
-    else if (way.x > SLACK)
+    else if (way.x > 0)
         keys.holdKey(KEY_RIGHT);
-    if (way.y < -SLACK)
+    if (way.y < 0)
         keys.holdKey(KEY_DOWN);
-    else if (way.y > SLACK)
+    else if (way.y > 0)
         keys.holdKey(KEY_UP);
 }
 

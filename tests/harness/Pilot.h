@@ -2,21 +2,29 @@
 
 #include "engine/base/Vec3.h"
 
+#include <map>
+#include <vector>
+
 class GameController;
+class GameObject;
 class HeadlessGame;
+class PlayerInfo;
 class PlayerObject;
 class ScriptedInput;
 
 // A player that flies well enough to clear easy waves: it watches its own
 // computer's copy of the game, as a person watches the screen, and holds
-// the keys of the first player's keyboard. It keeps the fire key down,
-// slides along a line near the bottom under the enemy nearest to where it
-// hunts (a solo pilot from its ship, with several players from the middle
-// of its own lane of the field), steps away from enemies that come close
-// (never far up into the crowd) and out of the column of shots, fetches
-// items when nothing threatens, and fires a missile when the field is
-// crowded. One pilot flies one player of a game in which every player has a
-// computer of their own.
+// the keys of the first player's keyboard. It keeps the fire key down and
+// slides along a line near the back of the view under the enemy nearest to
+// where it hunts (a solo pilot from its ship, with several players from the
+// middle of its own lane across the view). Before each frame it tries the
+// eight ways and standing still against where the enemies and shots will
+// be, flying on as they were seen flying, and takes the way to its goal
+// unless another keeps more room (never far up into the crowd). It waits on
+// its line under the items it may catch that no other ship is nearer to,
+// those meant for its player alone first, and fires a missile when the
+// field is crowded. One pilot flies one player of a game in which every
+// player has a computer of their own.
 class Pilot {
 public:
     Pilot(HeadlessGame& game, int player);
@@ -26,8 +34,38 @@ public:
 
 private:
     // Where the ship should go, in world units.
-    Vec3 chooseGoal(const GameController& controller, const PlayerObject& ship);
-    void steerTowards(const Vec3& from, const Vec3& goal);
+    Vec3 chooseGoal(const GameController& controller, const PlayerInfo& me, const PlayerObject& ship);
+    const GameObject* itemToCatch(const GameController& controller, const PlayerInfo& me,
+                                  const PlayerObject& ship) const;
+    // An enemy circle or shot, where the pilot last saw it and how fast it
+    // moved.
+    struct Threat {
+        Vec3 at;
+        Vec3 velocity;
+        float radius;
+    };
+    // The view's directions: the way the ships fire and across it to the
+    // right; the line the ship keeps and the field's extent across.
+    struct View {
+        Vec3 heading;
+        Vec3 side;
+        float line = 0;
+        float leftmost = 0;
+        float rightmost = 0;
+        float up(const Vec3& p) const { return p.x * heading.x + p.y * heading.y; }
+        float across(const Vec3& p) const { return p.x * side.x + p.y * side.y; }
+    };
+    static View viewOf(const GameController& controller);
+    struct Track {
+        Vec3 at;
+        int frame;
+        Vec3 velocity;
+    };
+    std::vector<Threat> watchThreats(const GameController& controller);
+    // The way to hold the keys: each axis -1, 0 or 1.
+    Vec3 safestWay(const GameController& controller, const PlayerInfo& me, const Vec3& goal,
+                   const std::vector<Threat>& threats) const;
+    void holdWay(const Vec3& way);
     void releaseAll();
 
     HeadlessGame& game;
@@ -35,4 +73,7 @@ private:
     ScriptedInput& keys;
     // Frames left before the missile key may be pressed again.
     int missileCooldown = 0;
+    // Frames flown, and what was seen moving by object id.
+    int frame = 0;
+    std::map<int, Track> tracks;
 };
