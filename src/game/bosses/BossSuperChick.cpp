@@ -101,6 +101,7 @@ void BossSuperChick::tick(double time, double dt)
     bobPhase = std::fmod(bobPhase + BREATH_RATE * float(dt), 1.0f);
     placeBody(std::cos(TWO_PI * bobPhase));
     animate(time, dt, previousPhase);
+    hitShake = std::max(0.0f, hitShake - SHAKE_DECAY * float(dt));
     Enemy::tick(time, dt);
 }
 
@@ -145,7 +146,6 @@ void BossSuperChick::animate(double time, double dt, float previousPhase)
         head.pSkin = face;
         head.updateVisuals();
     }
-    hitShake = std::max(0.0f, h - SHAKE_DECAY * float(dt));
     apronPhase = std::fmod(apronPhase + APRON_RATE * float(dt), 1.0f);
     apron.pSkin = apronFrames.atPhase(apronPhase);
 }
@@ -173,10 +173,11 @@ void BossSuperChick::netSerializeContents(Packet& packet)
 void BossSuperChick::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
 {
     Enemy::local_onDamageTaken(bullet, x, y, z, bKilled);
+    // The wobble shapes the body's replicated scale, so every peer keeps it.
+    hitShake = 1.0f;
     ClientOnlyGuard guard;
     if (guard.bSkip)
         return;
-    hitShake = 1.0f;
     if (!bossPresentation::presents())
         return;
     const double now = OXA_CORE->getTime();

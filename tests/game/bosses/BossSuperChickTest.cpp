@@ -174,9 +174,9 @@ TEST(BossSuperChickATest, ItsDeathClearsEveryEnemyShotOnEveryPeer)
     }
 }
 
-// The body breathes about its navigator on every peer; the wobble after a
-// hit is only shown where the game is shown.
-TEST(BossSuperChickTest, TheBodyBreathesOnEveryPeerAndWobblesAfterAHitWhereTheGameIsShown)
+// The body breathes about its navigator and wobbles after a hit alike on
+// every peer: the wobble shapes the body's replicated scale.
+TEST(BossSuperChickTest, TheBodyBreathesAndWobblesAfterAHitAlikeOnEveryPeer)
 {
     BossFight fight;
     fight.runToBoss();
@@ -189,12 +189,12 @@ TEST(BossSuperChickTest, TheBodyBreathesOnEveryPeerAndWobblesAfterAHitWhereTheGa
     }
 
     BossSuperChickA& hostBoss = *BossFight::bossOf(fight.game.host());
-    BossSuperChickA& shown = *BossFight::bossOf(fight.game.client(0));
     fight.hit(hostBoss, 10);
-    ASSERT_TRUE(fight.runUntil([&] { return shown.hitShake > 0.9f; }, 1)) << "the wobble right after the hit";
-    fight.game.step(int(0.5 / FRAME) + 1);
-    EXPECT_EQ(shown.hitShake, 0) << "it dies away within half a second";
-    EXPECT_EQ(hostBoss.hitShake, 0) << "the host shows nothing";
+    ASSERT_TRUE(fight.runUntil([&] { return hostBoss.hitShake > 0.9f; }, 1)) << "the wobble right after the hit";
+    for (int frame = 0; frame < int(0.5 / FRAME) + 8; ++frame)
+        ASSERT_EQ(fight.game.stepAndCompare(), "") << "frame " << frame;
+    for (const NetRole* peer : fight.game.peers())
+        EXPECT_EQ(BossFight::bossOf(*peer)->hitShake, 0) << "it dies away within half a second";
 }
 
 }  // namespace
