@@ -103,6 +103,28 @@ T* launch(EnemyScene& scene, const std::function<void(T&)>& fire)
     return shot;
 }
 
+// A shot whose picture is outside its sheet is refused, whether the picture
+// arrives in its fire call or in its replicated state.
+template <class Shot>
+void expectPictureRefused(int32_t storedFrame)
+{
+    Shot shot;
+    for (int32_t frame : {-1, Shot::FRAMES}) {
+        typename Shot::RPC_local_fire call;
+        call.target = &shot;
+        call.arguments = {frame, 0.0f, 0.0f, FlatZ(), 0.0f, 0.0f};
+        EXPECT_FALSE(call.isAcceptable()) << frame;
+    }
+    shot.frameIndex = storedFrame;
+    Packet packet(Packet::FLAG_NETWORK);
+    shot.netSerializeContents(packet);
+    packet.rewindToRead();
+    Shot copy;
+    copy.netSerializeContents(packet);
+    EXPECT_TRUE(packet.isFailed());
+    EXPECT_EQ(copy.frameIndex, 0);
+}
+
 ProbeEgg* layEgg(EnemyScene& scene, float x, float y, float angle, float speed)
 {
     return launch<ProbeEgg>(scene, [&](ProbeEgg& egg) { egg.rpc_local_fire(x, y, FlatZ(), angle, speed, true, false); });
@@ -339,21 +361,7 @@ TEST_F(EnemyShotsTest, ThrownFoodCrossesTheFieldBeforeItGoes)
     EXPECT_TRUE(goneEverywhere(scene, id));
 
     RoleScope scope(scene.game.host());
-    BulletLaunchFood dish;
-    for (int32_t frame : {-1, BulletLaunchFood::FRAMES}) {
-        BulletLaunchFood::RPC_local_fire call;
-        call.target = &dish;
-        call.arguments = {frame, 0.0f, 0.0f, FlatZ(), 0.0f, 0.0f};
-        EXPECT_FALSE(call.isAcceptable()) << frame;
-    }
-    dish.frameIndex = 11;
-    Packet packet(Packet::FLAG_NETWORK);
-    dish.netSerializeContents(packet);
-    packet.rewindToRead();
-    BulletLaunchFood copy;
-    copy.netSerializeContents(packet);
-    EXPECT_TRUE(packet.isFailed());
-    EXPECT_EQ(copy.frameIndex, 0);
+    expectPictureRefused<BulletLaunchFood>(11);
 }
 
 // A chunk of the alien boss flies straight and turns a radian a second on
@@ -370,21 +378,7 @@ TEST_F(EnemyShotsTest, ABossChunkFliesAndTurns)
     EXPECT_NEAR(chunk->rotation.z, 1.0f, 0.02f);
 
     RoleScope scope(scene.game.host());
-    BulletBossVexlingChunk piece;
-    for (int32_t frame : {-1, BulletBossVexlingChunk::FRAMES}) {
-        BulletBossVexlingChunk::RPC_local_fire call;
-        call.target = &piece;
-        call.arguments = {frame, 0.0f, 0.0f, FlatZ(), 0.0f, 0.0f};
-        EXPECT_FALSE(call.isAcceptable()) << frame;
-    }
-    piece.frameIndex = BulletBossVexlingChunk::FRAMES;
-    Packet packet(Packet::FLAG_NETWORK);
-    piece.netSerializeContents(packet);
-    packet.rewindToRead();
-    BulletBossVexlingChunk copy;
-    copy.netSerializeContents(packet);
-    EXPECT_TRUE(packet.isFailed());
-    EXPECT_EQ(copy.frameIndex, 0);
+    expectPictureRefused<BulletBossVexlingChunk>(BulletBossVexlingChunk::FRAMES);
 }
 
 // At High detail the screen that shows the game trails squares behind a
