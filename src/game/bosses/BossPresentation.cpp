@@ -1,7 +1,5 @@
 #include "game/bosses/BossPresentation.h"
 
-#include "engine/app/ContextBlender.h"
-#include "engine/media/BlendingCamera.h"
 #include "engine/media/Sound.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
@@ -58,9 +56,8 @@ void playGroupMember(const std::u16string& group, float pitchLow, float pitchHig
 void shakeScreen(float strength, double seconds)
 {
     GameController* controller = GameController::current();
-    if (!presents() || !controller || !controller->blenderContext)
-        return;
-    controller->blenderContext->blendingCamera()->shake(seconds, strength);
+    if (presents() && controller)
+        controller->shakeCameras(strength, seconds);
 }
 
 }  // namespace bossPresentation

@@ -20,6 +20,7 @@
 #include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/ContextHUD.h"
+#include "game/core/ContextStarfield.h"
 #include "game/core/GameObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
@@ -65,6 +66,9 @@ constexpr int32_t KEY_F1 = 0x3B;
 // Rates of the view changes, shares of the way per second.
 constexpr float CHAPTER_VIEW_RATE = 0.25f;
 constexpr float WAVE_VIEW_RATE = 1.0f / 3;
+// Units per second.
+constexpr float ARRIVAL_STARFIELD_SPEED = 25;
+constexpr float HYPERSPACE_STARFIELD_SPEED = 3000;
 constexpr float MUSIC_FADE_SECONDS = 2.0f;
 // What the campaign's end pays for every life and every missile left.
 constexpr int32_t BONUS_LIVES_POINTS = 25000;
@@ -212,6 +216,9 @@ void GameController::local_construct()
 {
     bWingmanAllowed = currentRole().gameType == NetRole::GAME_LOCAL && playerSettings().bAllowWingman;
     local_setWave(0);
+    starfieldContext = new ContextStarfield;
+    registerNew(starfieldContext);
+    rpc_local_addChild(starfieldContext);
     blenderContext = new ContextBlender;
     registerNew(blenderContext);
     rpc_local_addChild(blenderContext);
@@ -268,7 +275,7 @@ void GameController::tickContents(double time, double dt)
         else if (input->wasKeyReleased(KEY_F1))
             debugZoomFactor = 1.0f;
         if (input->wasKeyPressed(KEY_F1) || input->wasKeyReleased(KEY_F1))
-            placeCameras(0);
+            placePlayFieldCamera(0);
     }
     tickHost();
     {
@@ -383,13 +390,32 @@ void GameController::finishFight()
         rpc_local_gotoState(STATE_WAVE_CLEAR, 0);
 }
 
+// The background zooms half as much as the play field.
 void GameController::placeCameras(double duration)
 {
-    const float w2 = float(screenWidth() / 2);
-    const float depth = -zoom * w2 * debugZoomFactor;
+    placePlayFieldCamera(duration);
+    if (starfieldContext)
+        queueCameraMove(*starfieldContext, -((zoom - 1) / 2 + 1) * float(screenWidth() / 2), duration);
+}
+
+void GameController::placePlayFieldCamera(double duration)
+{
+    queueCameraMove(*blenderContext, -zoom * float(screenWidth() / 2) * debugZoomFactor, duration);
+}
+
+void GameController::queueCameraMove(ContextBlender& context, float depth, double duration)
+{
     auto* move = new CameraMove(0, 0, depth);
     move->duration = duration;
-    blenderContext->blendingCamera()->queueMove(move);
+    context.blendingCamera()->queueMove(move);
+}
+
+void GameController::shakeCameras(float strength, double seconds)
+{
+    for (ContextBlender* context : {static_cast<ContextBlender*>(starfieldContext), blenderContext}) {
+        if (context)
+            context->blendingCamera()->shake(seconds, strength);
+    }
 }
 
 // A peer that joins holds the host's rectangles from its first frame: a
@@ -541,6 +567,7 @@ void GameController::local_onStateChange()
             rpc_local_gotoState(STATE_ENDING, 10.0);
             break;
         case STATE_ENDING:
+            openStory(OverlayStack::ENDING_STACK);
             rpc_local_gotoState(STATE_END, 0.001);
             break;
         case STATE_GAME_OVER_FADE:
@@ -557,22 +584,23 @@ void GameController::local_onStateChange()
 
 void GameController::enterChapterIntro()
 {
-    openStory();
+    const bool bStoryPlanet = planet >= 0 && planet < OverlayStack::LAST_STACK;
+    openStory(bStoryPlanet ? planet + OverlayStack::FIRST_STACK : 0);
     local_destroyWingman();
     playerShots->rpc_local_deleteAllChildren();
     local_setZoom(1.0f, CHAPTER_VIEW_RATE);
     local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
+    starfieldContext->local_setStyle(PlanetData::getStarfieldStyle(planet));
     rpc_local_gotoState(STATE_ARRIVAL, 1.0);
 }
 
 // Every peer opens the story of the star system as the host does; the
 // clients play it over the frozen game.
-void GameController::openStory()
+void GameController::openStory(int32_t stackId)
 {
     auto* story = new OverlayStack;
     registerNew(story);
-    const bool bStoryPlanet = planet >= 0 && planet < OverlayStack::LAST_STACK;
-    story->rpc_local_setStackId(bStoryPlanet ? planet + OverlayStack::FIRST_STACK : 0);
+    story->rpc_local_setStackId(stackId);
     story->rpc_local_netPostReplicate();
     story->rpc_local_netPostInitialState();
     static_cast<MyRootObject*>(THEROLE->root)->rpc_local_setContextOverlay(story);
@@ -583,6 +611,7 @@ void GameController::openStory()
 // engine.
 void GameController::enterArrival()
 {
+    starfieldContext->local_setSpeed(ARRIVAL_STARFIELD_SPEED, false);
     if (planet == 0) {
         const int gameType = currentRole().gameType;
         if (gameType == NetRole::GAME_LAN || gameType == NetRole::GAME_INTERNET)
@@ -652,6 +681,7 @@ void GameController::enterWaveSetup()
     currentWave->rpc_local_preCreateWave();
     local_setViewAngle(currentWave->viewAngle, WAVE_VIEW_RATE);
     local_setZoom(currentWave->zoom, WAVE_VIEW_RATE);
+    starfieldContext->local_setSpeed(currentWave->starfieldSpeed, false);
     if (currentWave->music != 0)
         rpc_local_setMusic(currentWave->music);
     handOutCatchUpPowerUps();
@@ -829,6 +859,7 @@ void GameController::enterHyperspace()
     if (PlanetData::enterHyperspace(prev)) {
         local_setZoom(1.0f, CHAPTER_VIEW_RATE);
         local_setViewAngle(HALF_PI, CHAPTER_VIEW_RATE);
+        starfieldContext->local_setSpeed(HYPERSPACE_STARFIELD_SPEED, true);
         playGameSound(u"hyperspaceEngine");
         rpc_local_gotoState(STATE_FADE_OUT, 7.0);
     } else {
@@ -1002,6 +1033,8 @@ void GameController::local_setViewAngle(float angle, float rate)
     viewAngleTarget = angle;
     viewAngleRate = rate;
     viewAngleShare = 0;
+    if (starfieldContext)
+        starfieldContext->local_setAngle(angle);
 }
 
 // The time in the state and the eased view angle are each peer's own view:
@@ -1012,6 +1045,7 @@ void GameController::netSerializeContents(Packet& packet)
     OxaBase::netSerializeContents(packet);
     packet.doInt(state);
     packet.doInt(stateGoto);
+    packet.doObject(starfieldContext);
     packet.doObject(blenderContext);
     packet.doObject(hud);
     packet.doPointer2(pendingEnemies);

@@ -10,6 +10,7 @@
 #include <string>
 
 class ContextHUD;
+class ContextStarfield;
 class GameObject;
 class Wave;
 class Wingman;
@@ -147,6 +148,8 @@ public:
     void local_fadeOutMusic(float seconds);
     void local_setZoom(float newZoom, float rate);
     void local_setViewAngle(float angle, float rate);
+    // Shakes the background and the play field on this peer.
+    void shakeCameras(float strength, double seconds);
     // A companion ship for a player drawn from the shared generator, when a
     // wingman is allowed and none flies yet.
     void local_createWingman();
@@ -175,6 +178,7 @@ public:
     OXA_RPC(GameController, local_destroyWingman, RPC::EVERY_PEER)
 
     // The play-field layer: every object list is its child.
+    ContextStarfield* starfieldContext = nullptr;
     ContextBlender* blenderContext = nullptr;
     // Over the play field; shows only on presenting peers.
     ContextHUD* hud = nullptr;
@@ -266,10 +270,12 @@ private:
     bool everyPlayerOutOfLives() const;
     void finishFight();
     void placeCameras(double duration);
+    void placePlayFieldCamera(double duration);
+    static void queueCameraMove(ContextBlender& context, float depth, double duration);
     void consoleLine(const char16_t* function, const std::u16string& text) const;
 
     void enterChapterIntro();
-    void openStory();
+    void openStory(int32_t stackId);
     void enterArrival();
     void showControlsTip();
     void enterChapterBanner();

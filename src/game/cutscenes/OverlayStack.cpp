@@ -119,6 +119,8 @@ void OverlayStack::buildScenes()
         oxaLog(u"OverlayStack::netPostReplicate", u"Unknown overlay stack %d: the overlay closes.", stackId);
         return;
     }
+    if (stackId == ENDING_STACK)
+        return;
     const Stack& stack = STACKS[size_t(stackId - FIRST_STACK)];
     for (size_t i = 0; i < stack.count; ++i)
         scenes.addChild(makeScene(stack.scenes[i]));

@@ -10,13 +10,15 @@ class CutsceneScene;
 // the stack id of that system (1 to 12) and every client plays the stack's
 // scenes one after the other over the frozen game, then asks the host to
 // close it. Fire skips the scene playing; the menu key ends the whole
-// stack.
+// stack. The campaign's end opens the ending stack, which holds no scene:
+// the game ends behind it.
 class OverlayStack : public ContextOverlay {
 public:
     OXA_DECLARE_CLASS()
 
     static constexpr int32_t FIRST_STACK = 1;
     static constexpr int32_t LAST_STACK = 12;
+    static constexpr int32_t ENDING_STACK = 13;
 
     OverlayStack();
     ~OverlayStack() override;
@@ -29,7 +31,7 @@ public:
     void drawContents() override;
 
     void local_setStackId(int32_t id);
-    bool isValidStackId(int32_t id) const { return id >= FIRST_STACK && id <= LAST_STACK; }
+    bool isValidStackId(int32_t id) const { return id >= FIRST_STACK && id <= ENDING_STACK; }
     OXA_RPC(OverlayStack, local_setStackId, RPC::EVERY_PEER, &OverlayStack::isValidStackId)
 
     CutsceneScene* headScene() const;

@@ -24,9 +24,10 @@ constexpr int KEY_RIGHT_SHIFT = 54;
 constexpr int KEY_F9 = 67;
 constexpr uint32_t BLACK = 0xFF000000;
 
+// A peer without the game's pictures (a headless one) draws no stars.
 Skin* findSkin(const char16_t* name)
 {
-    return static_cast<Skin*>(OXA_MEDIA->resourceManager->find(true, name));
+    return static_cast<Skin*>(OXA_MEDIA->resourceManager->find(false, name));
 }
 
 // Into [0, size).

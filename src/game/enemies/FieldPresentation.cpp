@@ -1,7 +1,5 @@
 #include "game/enemies/FieldPresentation.h"
 
-#include "engine/app/ContextBlender.h"
-#include "engine/media/BlendingCamera.h"
 #include "game/core/GameController.h"
 #include "game/weapons/Presentation.h"
 
@@ -20,6 +18,6 @@ void playSoundAt(std::u16string_view name, const Vec3& at, float low, float high
 void shakeField(float strength, double seconds)
 {
     GameController* controller = GameController::current();
-    if (isFieldPresented() && controller && controller->blenderContext)
-        controller->blenderContext->blendingCamera()->shake(seconds, strength);
+    if (isFieldPresented() && controller)
+        controller->shakeCameras(strength, seconds);
 }

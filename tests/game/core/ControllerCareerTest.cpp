@@ -3,6 +3,7 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
+#include "game/cutscenes/OverlayStack.h"
 #include "game/matchmaking/GameServer.h"
 #include "harness/HeadlessGame.h"
 
@@ -76,10 +77,16 @@ TEST_F(ControllerCareerTest, TheLastWavePaysOutLivesAndMissilesAndEndsTheGame)
     EXPECT_EQ(profile().careerStats.wavesFlown, 1);
     EXPECT_EQ(application->lastHighScoreRow, 0);
     const double won = game->time;
-    while (game->host().quitReason == 0 && game->time < won + 12)
+    int32_t endingStack = 0;
+    while (game->host().quitReason == 0 && game->time < won + 12) {
         game->step();
+        if (const auto* story = dynamic_cast<const OverlayStack*>(HeadlessGame::rootOf(game->host())->contextOverlay))
+            endingStack = story->stackId;
+    }
+    EXPECT_EQ(endingStack, OverlayStack::ENDING_STACK);
     EXPECT_EQ(game->host().quitReason, NetRole::QUIT_GAME_OVER);
-    EXPECT_NEAR(game->time - won, 10.0, 0.1) << "the victory shows for ten seconds";
+    // The empty ending closes as soon as an overlay may close: after 0.1 s.
+    EXPECT_NEAR(game->time - won, 10.1, 0.1) << "the victory shows for ten seconds";
 }
 
 }  // namespace

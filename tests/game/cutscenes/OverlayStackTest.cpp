@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,12 +141,14 @@ TEST(OverlayStackTest, ANewGameOpensTheFirstStoryAndGoesOnWhenItEnds)
 
 // A stack id that no stack has, from the host's call or its packet: the
 // clients play nothing and close the overlay; nothing ends the program.
-TEST(OverlayStackTest, AnUnknownStackIdClosesTheOverlayOnEveryPeer)
+// An unknown id is refused; the ending has no scene, as the game ends
+// behind it.
+TEST(OverlayStackTest, AStackWithoutScenesClosesTheOverlayOnEveryPeer)
 {
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
     ASSERT_TRUE(game.join());
     ASSERT_TRUE(runUntilStoryEnds(game, 2.0));
-    for (const int32_t id : {0, 13, -1}) {
+    for (const auto [id, expected] : {std::pair{0, 0}, {14, 0}, {-1, 0}, {13, 13}}) {
         SCOPED_TRACE(id);
         {
             RoleScope scope(game.host());
@@ -160,7 +163,7 @@ TEST(OverlayStackTest, AnUnknownStackIdClosesTheOverlayOnEveryPeer)
             game.step();
         for (int client = 0; client < game.clientCount(); ++client) {
             ASSERT_NE(storyOf(game.client(client)), nullptr);
-            EXPECT_EQ(storyOf(game.client(client))->stackId, 0) << "the call was refused";
+            EXPECT_EQ(storyOf(game.client(client))->stackId, expected);
             EXPECT_EQ(storyOf(game.client(client))->scenes.firstChild, nullptr);
         }
         ASSERT_TRUE(runUntilStoryEnds(game, 1.0));
