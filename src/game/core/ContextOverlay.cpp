@@ -23,12 +23,19 @@ bool ContextOverlay::wasMenuKeyPressed()
     return false;
 }
 
+// Escape belongs to the chat line while it is open.
+bool ContextOverlay::isChatOpen()
+{
+    const auto* root = THEROLE ? dynamic_cast<const MyRootObject*>(THEROLE->root) : nullptr;
+    return root && root->chatBar.input;
+}
+
 // Requests go to the host only with a network tick; a request made too
 // early is forgotten.
 void ContextOverlay::tickContents(double time, double dt)
 {
     ContextMenu::tickContents(time, dt);
-    if (wasMenuKeyPressed())
+    if (!isChatOpen() && wasMenuKeyPressed())
         bCloseRequested = true;
     const auto* role = dynamic_cast<const NetRole*>(THEROLE);
     if (!role || !role->bTicked || !(bFinished || bCloseRequested))

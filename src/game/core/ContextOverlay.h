@@ -15,6 +15,8 @@ public:
     static constexpr double MINIMUM_AGE = 0.1;
 
     void tickContents(double time, double dt) override;
+    // The player is typing a chat line on this peer.
+    static bool isChatOpen();
 
     double minimumAge = MINIMUM_AGE;
     bool bCloseRequested = false;

@@ -153,7 +153,7 @@ void OverlayStack::tickContents(double time, double dt)
 {
     ContextOverlay::tickContents(time, dt);
     if (CutsceneScene* head = headScene()) {
-        if (wasSkipReleased())
+        if (!isChatOpen() && wasSkipReleased())
             head->bFinished = true;
         if (head->bFinished) {
             head->leave(true);

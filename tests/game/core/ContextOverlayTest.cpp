@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int KEY_ESCAPE = 1;
@@ -47,6 +49,31 @@ TEST(ContextOverlayTest, EscapeClosesAnOverlayOnlyOnceItIsOldEnough)
     game.step(3);
     EXPECT_FALSE(isPaused(game.host()));
     EXPECT_FALSE(isPaused(game.client(0)));
+    EXPECT_EQ(game.compareAll(), "");
+}
+
+// While a player types a chat line, Escape is the chat's: the pause stays.
+TEST(ContextOverlayTest, EscapeLeavesTheOverlayOpenWhileTheChatLineIs)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    ASSERT_TRUE(game.join());
+    press(game, KEY_ESCAPE);
+    for (int frame = 0; frame < 30 && !isPaused(game.client(0)); ++frame)
+        game.step();
+    ASSERT_TRUE(isPaused(game.host()));
+    game.step(20);
+
+    MyRootObject& client = *HeadlessGame::rootOf(game.client(0));
+    client.chatBar.input = std::make_unique<ContextChatInput>();
+    press(game, KEY_ESCAPE);
+    EXPECT_FALSE(client.contextOverlay->bCloseRequested);
+    game.step(10);
+    EXPECT_TRUE(isPaused(game.host()));
+
+    client.chatBar.input.reset();
+    press(game, KEY_ESCAPE);
+    game.step(10);
+    EXPECT_FALSE(isPaused(game.host()));
     EXPECT_EQ(game.compareAll(), "");
 }
 
