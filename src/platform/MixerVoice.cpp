@@ -135,7 +135,7 @@ int64_t Voice::nextRun(int64_t limit, Run& run) const
 // The inner loop: `frames` frames of one run. Returns how many frames it
 // played; `bEnded` when the source ran out on the way.
 template <class Source, bool bSliding>
-int Voice::mixRun(Source& source, float* out, int frames, const float* groupGain, const Run& run, bool& bEnded)
+int Voice::playRun(Source& source, float* out, int frames, const float* groupGain, const Run& run, bool& bEnded)
 {
     int64_t at = position;
     uint32_t part = fraction;
@@ -179,12 +179,13 @@ int Voice::mixRun(Source& source, float* out, int frames, const float* groupGain
     return frames;
 }
 
+// Plays a run from the channel's source, through the loop made for its layout.
 template <bool bSliding>
 int Voice::mixRun(float* out, int frames, const float* groupGain, const Run& run, bool& bEnded)
 {
     if (kind == Kind::Stream) {
         StreamFrames source{*stream};
-        return mixRun<StreamFrames, bSliding>(source, out, frames, groupGain, run, bEnded);
+        return playRun<StreamFrames, bSliding>(source, out, frames, groupGain, run, bEnded);
     }
     const SampleData& data = *sampleData;
     if (position >= data.length) {
@@ -193,10 +194,10 @@ int Voice::mixRun(float* out, int frames, const float* groupGain, const Run& run
     }
     if (data.channels == 2) {
         SampleFrames<2> source{data.frames.data(), data.length, bSampleLoops};
-        return mixRun<SampleFrames<2>, bSliding>(source, out, frames, groupGain, run, bEnded);
+        return playRun<SampleFrames<2>, bSliding>(source, out, frames, groupGain, run, bEnded);
     }
     SampleFrames<1> source{data.frames.data(), data.length, bSampleLoops};
-    return mixRun<SampleFrames<1>, bSliding>(source, out, frames, groupGain, run, bEnded);
+    return playRun<SampleFrames<1>, bSliding>(source, out, frames, groupGain, run, bEnded);
 }
 
 bool Voice::mix(float* out, int frames, const float* groupGain)

@@ -102,7 +102,7 @@ private:
     bool hasSlides() const;
     int64_t nextRun(int64_t limit, Run& run) const;
     template <class Source, bool bSliding>
-    int mixRun(Source& source, float* out, int frames, const float* groupGain, const Run& run, bool& bEnded);
+    int playRun(Source& source, float* out, int frames, const float* groupGain, const Run& run, bool& bEnded);
     template <bool bSliding>
     int mixRun(float* out, int frames, const float* groupGain, const Run& run, bool& bEnded);
     uint64_t stepFor(float hertz) const;
