@@ -33,7 +33,7 @@ Sound sine(int frames, int channels, int frequency, double hertz, float level, b
     for (int i = 0; i < frames; ++i) {
         for (int c = 0; c < channels; ++c)
             sound.frames[size_t(i * channels + c)] =
-                level * float(std::sin(2 * std::numbers::pi * hertz * i / frequency + 0.7 * c));
+                level * float(std::sin(2 * std::numbers::pi * hertz * i / frequency + 0.3 + 0.7 * c));
     }
     return sound;
 }
