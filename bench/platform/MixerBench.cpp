@@ -36,6 +36,10 @@ extern "C" SDL_AudioDeviceID SDLCALL SDL_OpenAudioDevice(const char* device, int
 {
     using Open = SDL_AudioDeviceID(SDLCALL*)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int);
     static const auto open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "SDL_OpenAudioDevice"));
+    if (!open) {
+        SDL_SetError("SDL_OpenAudioDevice is not in SDL's library");
+        return 0;
+    }
     if (!bKeepingCallback || !desired)
         return open(device, bCapture, desired, obtained, allowedChanges);
     keptCallback = desired->callback;
