@@ -27,9 +27,9 @@ public:
     float next();
 
     // The values of a run of frames: frame k of the run (from 0) takes
-    // at(k), the same value next() would give it.
+    // at(k), the value next() would give it but for the last bit of rounding.
     struct Line {
-        float from;
+        float from = 0.0f;
         float span = 0.0f;
         double frame = 0.0;
         double perFrame = 0.0;
