@@ -7,8 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 // SDL2_mixer mixes inside the callback it hands to SDL when it opens its
