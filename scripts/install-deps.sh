@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the data generator and the tests
-# need, when any is missing. Quiet when everything is there.
+# Installs the Debian packages the build, the data generator, the tests and
+# the benchmarks need, when any is missing. Quiet when everything is there.
 set -euo pipefail
 
 packages=(
@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libvorbis-dev libfreetype-dev libcurl4-openssl-dev
   zlib1g-dev libzopfli-dev libjpeg62-turbo-dev libcairo2-dev
   fonts-dejavu-core fonts-liberation2
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsdl2-mixer-dev
   xvfb xauth libgl1-mesa-dri
 )
 

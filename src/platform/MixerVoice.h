@@ -26,7 +26,27 @@ public:
     bool isActive() const { return done < total; }
     float next();
 
+    // The values of a run of frames: frame k of the run (from 0) takes
+    // at(k), the value next() would give it but for the last bit of rounding.
+    struct Line {
+        float from = 0.0f;
+        float span = 0.0f;
+        double frame = 0.0;
+        double perFrame = 0.0;
+
+        float at(int k) const { return from + span * float((frame + double(k)) * perFrame); }
+    };
+    // The coming frames of an active ramp as a line, so that a run of them
+    // is mixed at once; returns how many frames follow it, at most `limit`
+    // (at least 1). The ramp's last frame comes in a run of its own, at
+    // exactly the target.
+    int64_t run(int64_t limit, Line& line) const;
+    // Moves on by `frames`; returns the value of the last of them.
+    float skip(int64_t frames);
+
 private:
+    float valueAt(int64_t frame) const;
+
     float start = 0.0f;
     float target = 0.0f;
     int64_t total = 0;
@@ -72,8 +92,20 @@ struct Voice {
     bool bStopAfterFade = false;
 
 private:
-    bool framesAt(float first[2], float second[2]);
-    bool advance();
+    // How each attribute moves over a run of frames.
+    struct Run {
+        Slide::Line volume;
+        Slide::Line pan;
+        Slide::Line frequency;
+    };
+
+    bool hasSlides() const;
+    int64_t nextRun(int64_t limit, Run& run) const;
+    template <class Source, bool bSliding>
+    int playRun(Source& source, float* out, int frames, const float* groupGain, const Run& run, bool& bEnded);
+    template <bool bSliding>
+    int mixRun(float* out, int frames, const float* groupGain, const Run& run, bool& bEnded);
+    uint64_t stepFor(float hertz) const;
 };
 
 }  // namespace platform
