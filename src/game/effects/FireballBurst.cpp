@@ -1,5 +1,6 @@
 #include "game/effects/FireballBurst.h"
 
+#include "engine/base/Interval.h"
 #include "engine/base/StringUtil.h"
 #include "game/effects/DebrisBurst.h"
 
@@ -83,9 +84,7 @@ void FireballTrail::tick(double time, double dt)
     position = position + velocity * s;
     const float heading = std::atan2(position.y - previousPosition.y, position.x - previousPosition.x);
     previousPosition = position;
-    emissionTimer += dt;
-    if (emissionTimer >= emissionInterval) {
-        emissionTimer = 0;
+    if (intervalElapsed(emissionTimer, dt, emissionInterval)) {
         emit(p, heading);
     }
 }

@@ -1,5 +1,6 @@
 #include "game/enemies/Bomb.h"
 
+#include "engine/base/Interval.h"
 #include "engine/media/Skin.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
@@ -75,10 +76,8 @@ void Bomb::sparkFuse(double dt)
 {
     if (!weaponsPresented())
         return;
-    sparkTimer += dt;
-    if (sparkTimer < SPARK_INTERVAL)
+    if (!intervalElapsed(sparkTimer, dt, SPARK_INTERVAL))
         return;
-    sparkTimer = 0;
     effects::spawnEffect<GlintBurst>(GameController::current()->middleEffects, 1, local2world(20, 5, 0),
                                      Cone{5, 20, 0, effects::TWO_PI}, 0xFFFFFFFF, 2.0);
 }

@@ -1,5 +1,6 @@
 #include "game/enemies/UfoSaucerWreck.h"
 
+#include "engine/base/Interval.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
@@ -81,10 +82,8 @@ void UfoSaucerWreck::animate(double dt)
     showSheetFrame(*this, sheet, animPhase);
     if (!effects::highDetail())
         return;
-    smokeTimer += dt;
-    if (smokeTimer < smokeInterval)
+    if (!intervalElapsed(smokeTimer, dt, smokeInterval))
         return;
-    smokeTimer = 0;
     OxaBase* underlay = GameController::current()->lowerEffects;
     auto* puff = effects::spawnEffect<SmokeBurst>(underlay, 1, position, Cone{0, 10, 0, effects::TWO_PI}, 1.0f, 2.0f,
                                                   SMOKE_GREY, 1.0, 2.0);

@@ -1,5 +1,6 @@
 #include "game/waves/WaveOnslaught360.h"
 
+#include "engine/base/Interval.h"
 #include "engine/base/TextId.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
@@ -57,10 +58,8 @@ void WaveOnslaught360::tick(double time, double dt)
     if (!THEROLE->isServer())
         return;
     elapsed += dt;
-    turnTimer += dt;
-    if (turnTimer < turnInterval)
+    if (!intervalElapsed(turnTimer, dt, turnInterval))
         return;
-    turnTimer = 0;
     // The angle travels as a 16-bit float: the host turns to the one the
     // clients receive.
     const float angle = float(elapsed) * ONSLAUGHT.turns * TWO_PI_F / ONSLAUGHT.turnPeriod + PI_F / 2;

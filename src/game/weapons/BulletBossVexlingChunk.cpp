@@ -1,5 +1,6 @@
 #include "game/weapons/BulletBossVexlingChunk.h"
 
+#include "engine/base/Interval.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ObjectRegistry.h"
@@ -66,10 +67,8 @@ void BulletBossVexlingChunk::tick(double time, double dt)
 
 void BulletBossVexlingChunk::trail(double dt)
 {
-    trailTimer += dt;
-    if (trailTimer < TRAIL_INTERVAL)
+    if (!intervalElapsed(trailTimer, dt, TRAIL_INTERVAL))
         return;
-    trailTimer = 0;
     const Cone cone{10, 50, angle + effects::PI, effects::TWO_PI};
     effects::spawnEffect<ParticleBurst>(GameController::current()->lowerEffects, 2, position, cone, 0.5f, 1.0f, WHITE,
                                         effects::FrameList(u"vexlingSquare"), 0.5, 1.0);

@@ -1,6 +1,7 @@
 #include "game/weapons/BulletLaunch.h"
 
 #include "engine/base/EngineCore.h"
+#include "engine/base/Interval.h"
 #include "engine/media/Skin.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
@@ -106,10 +107,8 @@ void LaunchedAnimal::tick(double time, double dt)
 
 void LaunchedAnimal::shedFeathers(double dt)
 {
-    trailTimer += dt;
-    if (trailTimer < TRAIL_INTERVAL)
+    if (!intervalElapsed(trailTimer, dt, TRAIL_INTERVAL))
         return;
-    trailTimer = 0;
     if (uint32_t(oxaRandom()) % featherOdds != 0)
         return;
     const uint32_t count = uint32_t(oxaRandom()) % 3 + 1;

@@ -1,6 +1,7 @@
 #include "game/weapons/SatelliteBullets.h"
 
 #include "engine/base/EngineCore.h"
+#include "engine/base/Interval.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "game/bosses/BossPresentation.h"
@@ -89,10 +90,8 @@ void BulletFlamethrower::tick(double time, double dt)
 // One pass burns every circle it overlaps with the same damage.
 void BulletFlamethrower::server_burn(float progress, float radius, double dt)
 {
-    damageTimer += dt;
-    if (damageTimer < damageInterval)
+    if (!intervalElapsed(damageTimer, dt, damageInterval))
         return;
-    damageTimer = 0;
     const auto amount = int32_t(FLAME_NEAR_DAMAGE - FLAME_DAMAGE_FALL * progress);
     assertServer();
     firstOf(hitList(true), [&](CollisionCircle& circle) {

@@ -1,6 +1,7 @@
 #include "game/weapons/SatelliteWeapons.h"
 
 #include "engine/base/EngineCore.h"
+#include "engine/base/Interval.h"
 #include "engine/media/Texture.h"
 #include "engine/object/Packet.h"
 #include "game/bosses/BossPresentation.h"
@@ -226,10 +227,8 @@ void SatelliteMicrogun::spinBarrel(double time, double dt)
     if (spinState == SPIN_STOPPED)
         return;
     frameDurationValue.tick(time, dt);
-    frameTimer += dt;
-    if (frameTimer < frameDuration)
+    if (!intervalElapsed(frameTimer, dt, frameDuration))
         return;
-    frameTimer = 0;
     frameIndex = (frameIndex + 1) % bodyFrames();
     frameDuration = frameDurationValue.value;
     if (spinState == SPIN_DOWN && frameDurationValue.progress >= 1.0f)
@@ -322,16 +321,12 @@ void SatelliteFlamethrower::tick(double time, double dt)
 
 void SatelliteFlamethrower::showFlame(double dt)
 {
-    frameTimer += dt;
-    if (frameTimer >= frameDuration) {
-        frameTimer = 0;
+    if (intervalElapsed(frameTimer, dt, frameDuration)) {
         frameIndex = (frameIndex + 1) % bodyFrames();
         showBodyFrame(frameIndex);
     }
-    smokeTimer += dt;
-    if (smokeTimer < smokeInterval)
+    if (!intervalElapsed(smokeTimer, dt, smokeInterval))
         return;
-    smokeTimer = 0;
     effects::spawnEffect<SmokePuffBurst>(
         GameController::current()->lowerEffects, 1, position + turned({20, 0, 0}, angle),
         Cone{300, 350, angle + waver(fireCounter), std::numbers::pi_v<float> / 32}, 0.75f, 1.25f, 1.0, 1.5);
