@@ -100,7 +100,6 @@ public:
         screen->render();
         VertexBatch::instance().flush(graphics->device());
         recorder->calls.clear();
-        recorder->draws.clear();
     }
 
 private:

@@ -33,16 +33,15 @@ std::unique_ptr<AppWindow> AppWindow::create(const std::string& title, int x, in
 {
     // The program stops on its close signals itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    if (!useVideo(error))
         return nullptr;
-    }
     requestGlAttributes();
     SDL_Window* window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window)
         window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_SHOWN);
     if (!window) {
         error = SDL_GetError();
+        stopUsingVideo();
         return nullptr;
     }
     SDL_StartTextInput();
@@ -57,6 +56,7 @@ AppWindow::AppWindow(SDL_Window* window, bool bWindowManager) : window(window), 
 AppWindow::~AppWindow()
 {
     SDL_DestroyWindow(window);
+    stopUsingVideo();
 }
 
 void AppWindow::pumpEvents(WindowEvents& events)

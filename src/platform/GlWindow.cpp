@@ -4,6 +4,19 @@
 
 namespace platform {
 
+bool useVideo(std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
+    error = SDL_GetError();
+    return false;
+}
+
+void stopUsingVideo()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 void requestGlAttributes()
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -17,22 +30,22 @@ void requestGlAttributes()
 std::unique_ptr<GlWindow> GlWindow::create(const std::string& title, int width, int height, bool bHidden,
                                            std::string& error)
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    if (!useVideo(error))
         return nullptr;
-    }
     requestGlAttributes();
     const Uint32 flags = SDL_WINDOW_OPENGL | (bHidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         error = SDL_GetError();
+        stopUsingVideo();
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         error = SDL_GetError();
         SDL_DestroyWindow(window);
+        stopUsingVideo();
         return nullptr;
     }
     return std::unique_ptr<GlWindow>(new GlWindow(window, context));
@@ -42,6 +55,7 @@ GlWindow::~GlWindow()
 {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
+    stopUsingVideo();
 }
 
 void GlWindow::swap()

@@ -7,6 +7,13 @@ struct SDL_Window;
 
 namespace platform {
 
+// SDL counts the users of its video subsystem: every window holds one use
+// from its making to its end, so that the subsystem stops with the last
+// window of the program and not under a window that another part still
+// has. False, with the reason, when the subsystem cannot start.
+bool useVideo(std::string& error);
+void stopUsingVideo();
+
 // Asks SDL for the OpenGL context the engine draws with (3.3 core, double
 // buffered, no depth buffer); windows and contexts made afterwards get it.
 void requestGlAttributes();

@@ -11,9 +11,18 @@ namespace platform {
 
 namespace {
 
+// The keyboard focus, the cursor and its position belong to the video
+// subsystem. Without it there is no window to be in front, and SDL still
+// holds the hooks of the video driver that last ran (X11's outlive its
+// quit), so nothing of the cursor may be touched.
+bool videoRunning()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
 bool programInForeground()
 {
-    return SDL_GetKeyboardFocus() != nullptr;
+    return videoRunning() && SDL_GetKeyboardFocus() != nullptr;
 }
 
 }  // namespace
@@ -73,11 +82,14 @@ std::unique_ptr<JoystickDevice> SdlInputSource::openJoystick(const JoystickInsta
 
 void SdlInputSource::hideCursor()
 {
-    SDL_ShowCursor(SDL_DISABLE);
+    if (videoRunning())
+        SDL_ShowCursor(SDL_DISABLE);
 }
 
 void SdlInputSource::warpCursor(int x, int y)
 {
+    if (!videoRunning())
+        return;
     if (SDL_Window* window = SDL_GetKeyboardFocus())
         SDL_WarpMouseInWindow(window, x, y);
 }

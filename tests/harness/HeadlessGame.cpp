@@ -328,10 +328,8 @@ int HeadlessGame::drawClient(int index)
         clients[size_t(index)]->render();
     }
     batch.flush(graphics.device());
-    if (auto* recorder = dynamic_cast<RecordingRenderDevice*>(&graphics.device())) {
+    if (auto* recorder = dynamic_cast<RecordingRenderDevice*>(&graphics.device()))
         recorder->calls.clear();
-        recorder->draws.clear();
-    }
     return batch.drawCalls - callsBefore;
 }
 

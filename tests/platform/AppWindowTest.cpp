@@ -189,4 +189,29 @@ TEST_F(AppWindowTest, TypedTextArrivesAsUtf8)
     EXPECT_EQ(events.journal, "text:a\xC3\xA9 ");
 }
 
+// Every window holds the video subsystem while it lives: closing one leaves
+// the others working, and the last one stops it.
+TEST(AppWindowVideo, TheVideoSubsystemLastsAsLongAsAnyWindow)
+{
+    std::string error;
+    auto first = platform::AppWindow::create("first", 0, 0, 100, 100, error);
+    ASSERT_NE(first, nullptr) << error;
+    auto second = platform::AppWindow::create("second", 0, 0, 100, 100, error);
+    ASSERT_NE(second, nullptr) << error;
+
+    first.reset();
+    ASSERT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    JournalEvents events;
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(second->handle());
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    second->pumpEvents(events);
+    EXPECT_EQ(events.journal, "close ");
+
+    second.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/SdlInputSource.h"
+#include "platform/GlWindow.h"
 #include "platform/SdlJoystick.h"
 
 #include <SDL.h>
@@ -6,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -95,6 +98,28 @@ TEST(SdlInputSource, ReadsAControllerOnTheInputDeviceScales)
     opened.reset();
     background.reset();
     SDL_JoystickDetachVirtual(deviceIndex);
+}
+
+// Once the last window has gone, SDL still holds the hooks of the video
+// driver it ran (X11's outlive its quit): the source must leave the cursor
+// and the focus alone rather than call into a driver that is gone.
+TEST(SdlInputSource, WithoutTheVideoSubsystemTheCursorIsLeftAloneAndNothingIsInFront)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::string error;
+    auto window = platform::GlWindow::create("test", 64, 64, true, error);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_NE(window, nullptr) << error;
+    window.reset();
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+
+    platform::SdlInputSource source;
+    source.hideCursor();
+    source.warpCursor(10, 10);
+    std::array<uint8_t, 256> keys{};
+    EXPECT_FALSE(source.readKeyboard(keys));
 }
 
 }  // namespace

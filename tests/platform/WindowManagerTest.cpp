@@ -32,11 +32,8 @@ protected:
     void TearDown() override
     {
         window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         // Later tests in this program run on the dummy driver again.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // Where the X server has the window, past what SDL believes.

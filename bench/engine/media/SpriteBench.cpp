@@ -68,10 +68,8 @@ public:
         graphics->device().readBackBuffer(&pixel, 1, 1);
         benchmark::DoNotOptimize(pixel);
         // The null device's journal would otherwise grow with every frame.
-        if (recorder) {
+        if (recorder)
             recorder->calls.clear();
-            recorder->draws.clear();
-        }
     }
 
 private:

@@ -83,6 +83,10 @@ void RecordingRenderDevice::clear(uint32_t argb)
 
 void RecordingRenderDevice::draw(Primitive primitive, const RenderVertex* vertices, int count)
 {
+    ++drawCount;
+    vertexCount += std::max(count, 0);
+    if (!bKeepDraws)
+        return;
     draws.push_back({primitive, std::vector<RenderVertex>(vertices, vertices + std::max(count, 0)), texture, factor,
                      colorOp, alphaOp, bAlphaBlend, world});
     calls.push_back("draw " + std::to_string(int(primitive)) + " " + std::to_string(count));

@@ -2,12 +2,15 @@
 
 #include "engine/media/RenderDevice.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // A drawing device without a display: it keeps the state it is given and a
 // journal of the calls, so that everything above the device can be tested
-// headless.
+// headless. Draws are only counted unless `bKeepDraws` is set: benchmarks
+// and headless games draw through it by the thousand per frame, and only
+// tests read what was drawn.
 class RecordingRenderDevice : public RenderDevice {
 public:
     struct Draw {
@@ -38,7 +41,12 @@ public:
     int validate(std::u16string& detail) override;
 
     std::vector<std::string> calls;
+    // With bKeepDraws, a "draw" line in the calls and a copy of every draw
+    // here, its vertices and the states it was made under.
+    bool bKeepDraws = false;
     std::vector<Draw> draws;
+    int drawCount = 0;
+    int64_t vertexCount = 0;
     TextureHandle texture = 0;
     uint32_t factor = 0xFFFFFFFF;
     StageOp colorOp = StageOp::Modulate;

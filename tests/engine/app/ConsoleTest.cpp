@@ -286,7 +286,7 @@ TEST_F(ConsoleTest, DrawsTheInputLineAndFortyOneHistoryLinesUpToTheView)
     constexpr int OUTLINES_AND_HIGHLIGHTS = 0x48;
     engine->debugLevel = OUTLINES_AND_HIGHLIGHTS;
     auto& recorder = static_cast<RecordingRenderDevice&>(engine->pOxaGraphics->device());
-    recorder.draws.clear();
+    recorder.bKeepDraws = true;
     console->renderScreen();
     EXPECT_EQ(engine->debugLevel, OUTLINES_AND_HIGHLIGHTS);
     ASSERT_FALSE(recorder.draws.empty());

@@ -4,6 +4,10 @@
 #include "engine/app/Oxa.h"
 #include "engine/app/WMhooks.h"
 #include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
+#include "engine/media/MemoryImageFile.h"
+#include "engine/media/OxaGraphics.h"
+#include "engine/media/opengl/GlRenderDevice.h"
 #include "game/app/GameGlobal.h"
 #include "platform/AppWindow.h"
 #include "support/TestFiles.h"
@@ -11,6 +15,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -114,6 +120,54 @@ TEST_F(IdleStepTest, ARestartRebuildsEngineAndGameAndRereadsTheSettings)
     const std::string log = logText();
     EXPECT_EQ(log.find("Done. Clean exit."), std::string::npos) << "a new engine starts a new log";
     EXPECT_EQ(countOf(log, "Application: "), 1u);
+}
+
+// The restart on the program's OpenGL window on the X server: each engine
+// makes its own context in the window that the program keeps, and the next
+// one draws again.
+class IdleStepOnOpenGlTest : public IdleStepTest {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display";
+        std::ofstream(wideToUtf8(getUserConfigPath()), std::ios::binary)
+            << "[OxaGraphics]\r\nbFullScreen=0\r\nvideoModeWidth=400\r\nvideoModeHeight=240\r\n";
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        IdleStepTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+
+    // The engine's device, drawing now: a cleared back buffer reads back in
+    // the colour.
+    static bool drawsWithOpenGl()
+    {
+        OxaGraphics& graphics = *OXA->pOxaGraphics;
+        if (!dynamic_cast<GlRenderDevice*>(&graphics.device()))
+            return false;
+        graphics.beginFrame();
+        graphics.device().clear(0xFF3060A0);
+        const std::unique_ptr<MemoryImageFile> picture = graphics.captureBackBuffer();
+        return picture->pixels[size_t(picture->height / 2) * size_t(picture->width) + size_t(picture->width / 2)] ==
+               0xFF3060A0;
+    }
+};
+
+TEST_F(IdleStepOnOpenGlTest, ARestartBuildsAnEngineThatDrawsIntoTheSameWindow)
+{
+    ASSERT_TRUE(idleStep(*window));
+    ASSERT_TRUE(drawsWithOpenGl());
+    ASSERT_TRUE(idleStep(*window));
+    bRestartRequested = true;
+    ASSERT_TRUE(idleStep(*window));
+    ASSERT_EQ(OXA, nullptr);
+
+    for (int frame = 1; frame <= 3; ++frame)
+        ASSERT_TRUE(idleStep(*window));
+    ASSERT_NE(OXA, nullptr);
+    EXPECT_EQ(OXA->frameNumber, 3);
+    EXPECT_EQ(OXA->hWindowHandle, window->handle());
+    EXPECT_TRUE(drawsWithOpenGl());
 }
 
 TEST_F(IdleStepTest, AScreenStackThatQuitsClosesTheWindow)

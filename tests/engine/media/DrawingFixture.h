@@ -31,6 +31,7 @@ protected:
         auto display = std::make_unique<NullDisplay>();
         display->modes = {{800, 480, 22, 60}};
         recorder = &display->recorder;
+        recorder->bKeepDraws = true;
         oxa.pOxaGraphics = std::make_unique<OxaGraphics>(settings, std::move(display), true);
         graphics = oxa.pOxaGraphics.get();
         oxa.fileManager->bDiskOverride = true;

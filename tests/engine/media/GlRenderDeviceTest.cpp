@@ -3,7 +3,6 @@
 #include "engine/base/StringUtil.h"
 #include "platform/GlWindow.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,7 +40,7 @@ protected:
     {
         device.reset();
         window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
 
     uint32_t pixelAt(int x, int y)

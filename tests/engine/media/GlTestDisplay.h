@@ -6,8 +6,6 @@
 #include "engine/media/opengl/GlRenderDevice.h"
 #include "platform/GlWindow.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -56,13 +54,8 @@ public:
     {
         gl.reset();
         window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        // X11 leaves its mouse hooks in SDL after it quits; one round of the
-        // dummy driver clears them, so that later engines in the same
-        // program run headless again.
+        // Windows made later in the same program are headless again.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     RenderDevice& device() override { return *gl; }
