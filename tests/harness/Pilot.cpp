@@ -1,6 +1,7 @@
 #include "harness/Pilot.h"
 
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossSuperChickA.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -9,6 +10,7 @@
 #include "game/enemies/Collectible.h"
 #include "game/enemies/Enemy.h"
 #include "game/matchmaking/GameClient.h"
+#include "game/weapons/BulletBeam.h"
 #include "harness/HeadlessGame.h"
 #include "harness/ShootDown.h"
 
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -57,6 +60,9 @@ constexpr float SHOT_RADIUS = 4.0f;
 // in this many frames.
 constexpr int CROWD = 20;
 constexpr int MISSILE_FRAMES = 5 * 60;
+// The giant chick's beam, which its red warning lines show straight down
+// from its body a second before it opens, opens this wide.
+constexpr float WARNED_BEAM_OPENING = std::numbers::pi_v<float> / 8;
 
 bool inside(const std::array<float, 4>& rect, const Vec3& p)
 {
@@ -105,7 +111,9 @@ void Pilot::fly()
     if (!ship || ship->state != PlayerObject::STATE_ALIVE)
         return;
     keys.holdKey(KEY_FIRE);
-    holdWay(safestWay(*controller, *info, chooseGoal(*controller, *info, *ship), threats));
+    beams = watchBeams(*controller);
+    const Vec3 goal = outOfBeams(*controller, chooseGoal(*controller, *info, *ship), ship->position);
+    holdWay(safestWay(*controller, *info, goal, threats));
     if (missileCooldown > 0) {
         --missileCooldown;
         return;
@@ -289,6 +297,60 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
     return threats;
 }
 
+float Pilot::Wedge::room(const Vec3& ship) const
+{
+    const Vec3 v = ship - origin;
+    const float along = v.x * heading.x + v.y * heading.y;
+    if (along < 0)
+        return std::numeric_limits<float>::max();
+    const float off = std::fabs(v.x * heading.y - v.y * heading.x);
+    return off - spread * along - PlayerObject::HIT_RADIUS;
+}
+
+// The beams open on the field, and those the giant chick's warning
+// announces.
+std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) const
+{
+    std::vector<Wedge> found;
+    forEachIn(controller.enemyShots, [&](const GameObject& shot) {
+        if (const auto* beam = dynamic_cast<const BulletTaper*>(&shot))
+            found.push_back({beam->position, GameObject::angleToDirection(beam->angle), std::sin(beam->maxAngle / 2)});
+    });
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        if (dynamic_cast<const BossSuperChickA*>(enemy) && enemy->state == BossSuperChickA::STATE_WARN)
+            found.push_back({enemy->position, {0, -1, 0}, std::sin(WARNED_BEAM_OPENING / 2)});
+    }
+    return found;
+}
+
+Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const
+{
+    const std::array<float, 4>& rect = controller.playRect;
+    const Vec3 side = viewOf(controller).side;
+    Vec3 moved = goal;
+    for (const Wedge& beam : beams) {
+        const float room = beam.room(moved);
+        if (room >= SAFE_GAP)
+            continue;
+        // Across the view the wedge's edge is at least this far off.
+        const float step = SAFE_GAP - room;
+        Vec3 best = moved;
+        float nearest = std::numeric_limits<float>::max();
+        for (const float way : {-1.0f, 1.0f}) {
+            Vec3 edge = moved + side * (way * step);
+            while (beam.room(edge) < SAFE_GAP && inside(rect, edge))
+                edge = edge + side * (way * SAFE_GAP);
+            const float distance = (edge - ship).length();
+            if (inside(rect, edge) && distance < nearest) {
+                nearest = distance;
+                best = edge;
+            }
+        }
+        moved = best;
+    }
+    return moved;
+}
+
 // Of the eight ways and standing still, the one towards the goal unless
 // something would come too close on it within the look-ahead; else the
 // one that keeps the most room, leaning towards the goal. The ship stays
@@ -335,6 +397,8 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
                 const Vec3 there = threat.at + threat.velocity * (float(ahead) + LAG_FRAMES);
                 least = std::min(least, (ship - there).length() - threat.radius - PlayerObject::HIT_RADIUS);
             }
+            for (const Wedge& beam : beams)
+                least = std::min(least, beam.room(ship));
             found.least = std::min(found.least, least);
             found.sum += std::min(least, SAFE_GAP) / (1 + float(ahead) / WEIGHT_FRAMES);
             ++next;

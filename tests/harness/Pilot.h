@@ -22,7 +22,8 @@ class ScriptedInput;
 // be, flying on as they were seen flying, and takes the way to its goal
 // unless another keeps more room (never far up into the crowd). It waits on
 // its line under the items it may catch that no other ship is nearer to,
-// those meant for its player alone first, and fires a missile when the
+// those meant for its player alone first, keeps out of the wedges of beams
+// that are open or that a warning announces, and fires a missile when the
 // field is crowded. One pilot flies one player of a game in which every
 // player has a computer of their own.
 class Pilot {
@@ -62,6 +63,21 @@ private:
         Vec3 velocity;
     };
     std::vector<Threat> watchThreats(const GameController& controller);
+    // A beam's wedge, open or announced: the ship keeps out of it while it
+    // lasts.
+    struct Wedge {
+        Vec3 origin;
+        Vec3 heading;
+        // The sine of half the wedge's opening.
+        float spread;
+        // The room between a ship there and the wedge's edge; negative
+        // inside.
+        float room(const Vec3& ship) const;
+    };
+    std::vector<Wedge> watchBeams(const GameController& controller) const;
+    // The goal moved across the view out of every beam, to the nearer
+    // edge that lies inside the field.
+    Vec3 outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
     // The way to hold the keys: each axis -1, 0 or 1.
     Vec3 safestWay(const GameController& controller, const PlayerInfo& me, const Vec3& goal,
                    const std::vector<Threat>& threats) const;
@@ -76,4 +92,6 @@ private:
     // Frames flown, and what was seen moving by object id.
     int frame = 0;
     std::map<int, Track> tracks;
+    // The beams seen in this frame.
+    std::vector<Wedge> beams;
 };
