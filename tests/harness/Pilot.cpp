@@ -54,6 +54,14 @@ constexpr float WEIGHT_FRAMES = 12.0f;
 constexpr float SAFE_GAP = 30.0f;
 // How much room a way may lose to head where the pilot wants to go.
 constexpr float HEADING_WEIGHT = 3.0f;
+// A big enemy (a circle of this radius or more) whose body comes this low over
+// the ship's line, beyond the room the ship keeps, now or where it heads
+// within the look-ahead in frames, is not hunted from under it: the ship
+// waits beside it instead, as it cannot slip between it and the field's
+// edge.
+constexpr float BIG_BODY = 40.0f;
+constexpr float LOW_BODY = 40.0f;
+constexpr float BODY_LOOK_AHEAD = 24.0f;
 // A shot without a circle of its own.
 constexpr float SHOT_RADIUS = 4.0f;
 // A missile when at least this many enemies are in the field, at most once
@@ -112,7 +120,9 @@ void Pilot::fly()
         return;
     keys.holdKey(KEY_FIRE);
     beams = watchBeams(*controller);
-    const Vec3 goal = outOfBeams(*controller, chooseGoal(*controller, *info, *ship), ship->position);
+    const Vec3 goal = outOfBeams(
+        *controller, clearOfBodies(*controller, chooseGoal(*controller, *info, *ship), ship->position, threats),
+        ship->position);
     holdWay(safestWay(*controller, *info, goal, threats));
     if (missileCooldown > 0) {
         --missileCooldown;
@@ -280,17 +290,17 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         seen[object.objectUID] = track;
         return track.velocity;
     };
-    const auto watch = [&](const GameObject& object, float radius, const Vec3& centre) {
-        threats.push_back({centre, follow(object), radius});
+    const auto watch = [&](const GameObject& object, float radius, const Vec3& centre, bool bBody) {
+        threats.push_back({centre, follow(object), radius, bBody});
     };
     forEachIn(controller.enemyShots, [&](const GameObject& shot) {
-        watch(shot, std::max(bodyRadius(shot), SHOT_RADIUS), shot.position);
+        watch(shot, std::max(bodyRadius(shot), SHOT_RADIUS), shot.position, false);
     });
     for (const Enemy* enemy : targetsInField(game.client(player))) {
         for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {
             const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
             if (circle->bActive)
-                watch(*enemy, circle->worldRadius, circle->centre);
+                watch(*enemy, circle->worldRadius, circle->centre, true);
         }
     }
     tracks = std::move(seen);
@@ -344,6 +354,40 @@ Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const
             if (inside(rect, edge) && distance < nearest) {
                 nearest = distance;
                 best = edge;
+            }
+        }
+        moved = best;
+    }
+    return moved;
+}
+
+Vec3 Pilot::clearOfBodies(const GameController& controller, const Vec3& goal, const Vec3& ship,
+                          const std::vector<Threat>& threats) const
+{
+    const std::array<float, 4>& rect = controller.playRect;
+    const View view = viewOf(controller);
+    Vec3 moved = goal;
+    for (const Threat& body : threats) {
+        if (!body.bBody || body.radius < BIG_BODY)
+            continue;
+        const Vec3 soon = body.at + body.velocity * (BODY_LOOK_AHEAD + LAG_FRAMES);
+        const float reach = body.radius + PlayerObject::HIT_RADIUS + SAFE_GAP;
+        const float overhead = std::min(view.up(body.at), view.up(soon)) - view.line;
+        if (overhead > reach + LOW_BODY)
+            continue;
+        const float lowest = std::min(view.across(body.at), view.across(soon)) - reach;
+        const float highest = std::max(view.across(body.at), view.across(soon)) + reach;
+        const float across = view.across(moved);
+        if (across <= lowest || across >= highest)
+            continue;
+        Vec3 best = moved;
+        float nearest = std::numeric_limits<float>::max();
+        for (const float edge : {lowest, highest}) {
+            const Vec3 beside = moved + view.side * (edge - across);
+            const float distance = std::fabs(view.across(ship) - edge);
+            if (inside(rect, beside) && distance < nearest) {
+                nearest = distance;
+                best = beside;
             }
         }
         moved = best;

@@ -22,9 +22,10 @@ class ScriptedInput;
 // be, flying on as they were seen flying, and takes the way to its goal
 // unless another keeps more room (never far up into the crowd). It waits on
 // its line under the items it may catch that no other ship is nearer to,
-// those meant for its player alone first, keeps out of the wedges of beams
-// that are open or that a warning announces, and fires a missile when the
-// field is crowded. One pilot flies one player of a game in which every
+// those meant for its player alone first, waits beside a big enemy that
+// comes low rather than under it, keeps out of the wedges of beams that are
+// open or that a warning announces, and fires a missile when the field is
+// crowded. One pilot flies one player of a game in which every
 // player has a computer of their own.
 class Pilot {
 public:
@@ -44,6 +45,8 @@ private:
         Vec3 at;
         Vec3 velocity;
         float radius;
+        // An enemy's body rather than a shot.
+        bool bBody = false;
     };
     // The view's directions: the way the ships fire and across it to the
     // right; the line the ship keeps and the field's extent across.
@@ -78,6 +81,10 @@ private:
     // The goal moved across the view out of every beam, to the nearer
     // edge that lies inside the field.
     Vec3 outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
+    // The goal moved across the view from under the big enemies that come
+    // low over the ship's line, to the nearer side that lies inside the field.
+    Vec3 clearOfBodies(const GameController& controller, const Vec3& goal, const Vec3& ship,
+                       const std::vector<Threat>& threats) const;
     // The way to hold the keys: each axis -1, 0 or 1.
     Vec3 safestWay(const GameController& controller, const PlayerInfo& me, const Vec3& goal,
                    const std::vector<Threat>& threats) const;
