@@ -14,13 +14,13 @@
 namespace {
 
 // The busiest wave of the first star system: the most enemies and enemy
-// shots alive at once (33, against 24 at most in any other of its waves).
+// shots alive at once (33, against 25 at most in any other of its waves).
 constexpr int HEAVIEST_WAVE = 0;
-// The frames from joining until the wave's enemies fly in.
-constexpr int ARRIVAL_FRAMES = 600;
-// The frames measured: the wave's busiest stretch, over before a solo pilot
-// clears it.
-constexpr int MEASURED_FRAMES = 540;
+// The longest wait, in frames from joining, for the wave's enemies to fly in.
+constexpr int ARRIVAL_LIMIT = 1200;
+// The frames measured from the moment the enemies fly in: the wave's
+// busiest stretch, over before a solo pilot or four pilots clear it.
+constexpr int MEASURED_FRAMES = 420;
 
 // The processor time of this thread: the machine is shared, and the time
 // other programs take from the core is not the game's.
@@ -70,9 +70,13 @@ void BM_HeaviestWave(benchmark::State& state, GameSetup::Kind kind, int players)
         for (Pilot& pilot : pilots)
             pilot.fly();
     };
-    for (int arrival = 0; arrival < ARRIVAL_FRAMES; ++arrival) {
+    for (int arrival = 0; arrival < ARRIVAL_LIMIT && aliveInFight(game) == 0; ++arrival) {
         fly();
         game.step();
+    }
+    if (aliveInFight(game) == 0) {
+        state.SkipWithError("the wave's enemies did not fly in");
+        return;
     }
 
     std::vector<int32_t> bytesBefore;
@@ -102,6 +106,10 @@ void BM_HeaviestWave(benchmark::State& state, GameSetup::Kind kind, int players)
         state.SetIterationTime(tick + draw);
     }
 
+    if (HeadlessGame::rootOf(game.host())->gameController->waveIndex != HEAVIEST_WAVE) {
+        state.SkipWithError("the wave was over before the frames measured");
+        return;
+    }
     const double frames = double(state.iterations());
     const double gameSeconds = frames * HeadlessGame::FRAME;
     const double networkTicks = double(game.hostTicks - ticksBefore);

@@ -1,6 +1,7 @@
 #include "harness/Pilot.h"
 
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossSuperChickA.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -9,6 +10,7 @@
 #include "game/enemies/Collectible.h"
 #include "game/enemies/Enemy.h"
 #include "game/matchmaking/GameClient.h"
+#include "game/weapons/BulletBeam.h"
 #include "harness/HeadlessGame.h"
 #include "harness/ShootDown.h"
 
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -51,12 +54,23 @@ constexpr float WEIGHT_FRAMES = 12.0f;
 constexpr float SAFE_GAP = 30.0f;
 // How much room a way may lose to head where the pilot wants to go.
 constexpr float HEADING_WEIGHT = 3.0f;
+// A big enemy (a circle of this radius or more) whose body comes this low over
+// the ship's line, beyond the room the ship keeps, now or where it heads
+// within the look-ahead in frames, is not hunted from under it: the ship
+// waits beside it instead, as it cannot slip between it and the field's
+// edge.
+constexpr float BIG_BODY = 40.0f;
+constexpr float LOW_BODY = 40.0f;
+constexpr float BODY_LOOK_AHEAD = 24.0f;
 // A shot without a circle of its own.
 constexpr float SHOT_RADIUS = 4.0f;
 // A missile when at least this many enemies are in the field, at most once
 // in this many frames.
 constexpr int CROWD = 20;
 constexpr int MISSILE_FRAMES = 5 * 60;
+// The giant chick's beam, which its red warning lines show straight down
+// from its body a second before it opens, opens this wide.
+constexpr float WARNED_BEAM_OPENING = std::numbers::pi_v<float> / 8;
 
 bool inside(const std::array<float, 4>& rect, const Vec3& p)
 {
@@ -105,7 +119,11 @@ void Pilot::fly()
     if (!ship || ship->state != PlayerObject::STATE_ALIVE)
         return;
     keys.holdKey(KEY_FIRE);
-    holdWay(safestWay(*controller, *info, chooseGoal(*controller, *info, *ship), threats));
+    beams = watchBeams(*controller);
+    const Vec3 goal = outOfBeams(
+        *controller, clearOfBodies(*controller, chooseGoal(*controller, *info, *ship), ship->position, threats),
+        ship->position);
+    holdWay(safestWay(*controller, *info, goal, threats));
     if (missileCooldown > 0) {
         --missileCooldown;
         return;
@@ -272,21 +290,109 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         seen[object.objectUID] = track;
         return track.velocity;
     };
-    const auto watch = [&](const GameObject& object, float radius, const Vec3& centre) {
-        threats.push_back({centre, follow(object), radius});
+    const auto watch = [&](const GameObject& object, float radius, const Vec3& centre, bool bBody) {
+        threats.push_back({centre, follow(object), radius, bBody});
     };
     forEachIn(controller.enemyShots, [&](const GameObject& shot) {
-        watch(shot, std::max(bodyRadius(shot), SHOT_RADIUS), shot.position);
+        watch(shot, std::max(bodyRadius(shot), SHOT_RADIUS), shot.position, false);
     });
     for (const Enemy* enemy : targetsInField(game.client(player))) {
         for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {
             const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
             if (circle->bActive)
-                watch(*enemy, circle->worldRadius, circle->centre);
+                watch(*enemy, circle->worldRadius, circle->centre, true);
         }
     }
     tracks = std::move(seen);
     return threats;
+}
+
+float Pilot::Wedge::room(const Vec3& ship) const
+{
+    const Vec3 v = ship - origin;
+    const float along = v.x * heading.x + v.y * heading.y;
+    if (along < 0)
+        return std::numeric_limits<float>::max();
+    const float off = std::fabs(v.x * heading.y - v.y * heading.x);
+    return off - spread * along - PlayerObject::HIT_RADIUS;
+}
+
+// The beams open on the field, and those the giant chick's warning
+// announces.
+std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) const
+{
+    std::vector<Wedge> found;
+    forEachIn(controller.enemyShots, [&](const GameObject& shot) {
+        if (const auto* beam = dynamic_cast<const BulletTaper*>(&shot))
+            found.push_back({beam->position, GameObject::angleToDirection(beam->angle), std::sin(beam->maxAngle / 2)});
+    });
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        if (dynamic_cast<const BossSuperChickA*>(enemy) && enemy->state == BossSuperChickA::STATE_WARN)
+            found.push_back({enemy->position, {0, -1, 0}, std::sin(WARNED_BEAM_OPENING / 2)});
+    }
+    return found;
+}
+
+Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const
+{
+    const std::array<float, 4>& rect = controller.playRect;
+    const Vec3 side = viewOf(controller).side;
+    Vec3 moved = goal;
+    for (const Wedge& beam : beams) {
+        const float room = beam.room(moved);
+        if (room >= SAFE_GAP)
+            continue;
+        // Across the view the wedge's edge is at least this far off.
+        const float step = SAFE_GAP - room;
+        Vec3 best = moved;
+        float nearest = std::numeric_limits<float>::max();
+        for (const float way : {-1.0f, 1.0f}) {
+            Vec3 edge = moved + side * (way * step);
+            while (beam.room(edge) < SAFE_GAP && inside(rect, edge))
+                edge = edge + side * (way * SAFE_GAP);
+            const float distance = (edge - ship).length();
+            if (inside(rect, edge) && distance < nearest) {
+                nearest = distance;
+                best = edge;
+            }
+        }
+        moved = best;
+    }
+    return moved;
+}
+
+Vec3 Pilot::clearOfBodies(const GameController& controller, const Vec3& goal, const Vec3& ship,
+                          const std::vector<Threat>& threats) const
+{
+    const std::array<float, 4>& rect = controller.playRect;
+    const View view = viewOf(controller);
+    Vec3 moved = goal;
+    for (const Threat& body : threats) {
+        if (!body.bBody || body.radius < BIG_BODY)
+            continue;
+        const Vec3 soon = body.at + body.velocity * (BODY_LOOK_AHEAD + LAG_FRAMES);
+        const float reach = body.radius + PlayerObject::HIT_RADIUS + SAFE_GAP;
+        const float overhead = std::min(view.up(body.at), view.up(soon)) - view.line;
+        if (overhead > reach + LOW_BODY)
+            continue;
+        const float lowest = std::min(view.across(body.at), view.across(soon)) - reach;
+        const float highest = std::max(view.across(body.at), view.across(soon)) + reach;
+        const float across = view.across(moved);
+        if (across <= lowest || across >= highest)
+            continue;
+        Vec3 best = moved;
+        float nearest = std::numeric_limits<float>::max();
+        for (const float edge : {lowest, highest}) {
+            const Vec3 beside = moved + view.side * (edge - across);
+            const float distance = std::fabs(view.across(ship) - edge);
+            if (inside(rect, beside) && distance < nearest) {
+                nearest = distance;
+                best = beside;
+            }
+        }
+        moved = best;
+    }
+    return moved;
 }
 
 // Of the eight ways and standing still, the one towards the goal unless
@@ -335,6 +441,8 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
                 const Vec3 there = threat.at + threat.velocity * (float(ahead) + LAG_FRAMES);
                 least = std::min(least, (ship - there).length() - threat.radius - PlayerObject::HIT_RADIUS);
             }
+            for (const Wedge& beam : beams)
+                least = std::min(least, beam.room(ship));
             found.least = std::min(found.least, least);
             found.sum += std::min(least, SAFE_GAP) / (1 + float(ahead) / WEIGHT_FRAMES);
             ++next;

@@ -22,8 +22,10 @@ class ScriptedInput;
 // be, flying on as they were seen flying, and takes the way to its goal
 // unless another keeps more room (never far up into the crowd). It waits on
 // its line under the items it may catch that no other ship is nearer to,
-// those meant for its player alone first, and fires a missile when the
-// field is crowded. One pilot flies one player of a game in which every
+// those meant for its player alone first, waits beside a big enemy that
+// comes low rather than under it, keeps out of the wedges of beams that are
+// open or that a warning announces, and fires a missile when the field is
+// crowded. One pilot flies one player of a game in which every
 // player has a computer of their own.
 class Pilot {
 public:
@@ -43,6 +45,8 @@ private:
         Vec3 at;
         Vec3 velocity;
         float radius;
+        // An enemy's body rather than a shot.
+        bool bBody = false;
     };
     // The view's directions: the way the ships fire and across it to the
     // right; the line the ship keeps and the field's extent across.
@@ -62,6 +66,25 @@ private:
         Vec3 velocity;
     };
     std::vector<Threat> watchThreats(const GameController& controller);
+    // A beam's wedge, open or announced: the ship keeps out of it while it
+    // lasts.
+    struct Wedge {
+        Vec3 origin;
+        Vec3 heading;
+        // The sine of half the wedge's opening.
+        float spread;
+        // The room between a ship there and the wedge's edge; negative
+        // inside.
+        float room(const Vec3& ship) const;
+    };
+    std::vector<Wedge> watchBeams(const GameController& controller) const;
+    // The goal moved across the view out of every beam, to the nearer
+    // edge that lies inside the field.
+    Vec3 outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
+    // The goal moved across the view from under the big enemies that come
+    // low over the ship's line, to the nearer side that lies inside the field.
+    Vec3 clearOfBodies(const GameController& controller, const Vec3& goal, const Vec3& ship,
+                       const std::vector<Threat>& threats) const;
     // The way to hold the keys: each axis -1, 0 or 1.
     Vec3 safestWay(const GameController& controller, const PlayerInfo& me, const Vec3& goal,
                    const std::vector<Threat>& threats) const;
@@ -76,4 +99,6 @@ private:
     // Frames flown, and what was seen moving by object id.
     int frame = 0;
     std::map<int, Track> tracks;
+    // The beams seen in this frame.
+    std::vector<Wedge> beams;
 };
