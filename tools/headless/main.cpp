@@ -3,8 +3,8 @@
 // once per second of game time. Exits with 0 when every peer agreed with the
 // host after every network tick, with 3 at the first disagreement.
 // With --pilot every player is flown by the harness's pilot; with
-// --until-wave the game stops when it reaches that wave or ends, and the last
-// line says where it stopped. With --replay the last client records what it
+// --until-wave the game stops when it reaches that wave (once the clear of the
+// wave before is over) or ends, and the last line says where it stopped. With --replay the last client records what it
 // receives, and at the end a playback game replays the recording and must
 // agree with that client's state at every frame compared.
 
@@ -127,10 +127,13 @@ const GameController& hostController(HeadlessGame& game)
     return *HeadlessGame::rootOf(game.host())->gameController;
 }
 
+// The wave counts as reached once the clear of the wave before it is over:
+// after the last wave of a star system, in the system-clear state.
 bool reachedEnd(HeadlessGame& game, int untilWave)
 {
     const GameController& controller = hostController(game);
-    return untilWave >= 0 && (controller.waveIndex >= untilWave || controller.state >= GameController::STATE_GAME_LOST);
+    const bool bReached = controller.waveIndex >= untilWave && controller.state != GameController::STATE_WAVE_CLEAR;
+    return untilWave >= 0 && (bReached || controller.state >= GameController::STATE_GAME_LOST);
 }
 
 void printWhereItStopped(HeadlessGame& game)
