@@ -42,11 +42,17 @@ ContextStarfield::ContextStarfield()
     }
 }
 
+// The style travels too, so that a peer joining a game under way, or one
+// resumed from a savegame, sees the star system's colour.
 void ContextStarfield::netSerializeContents(Packet& packet)
 {
     OxaBase::netSerializeContents(packet);
     packet.doFloat16(speed);
     packet.doFloat16(angle);
+    int32_t style = starfield->style;
+    packet.doInt(style);
+    if (!packet.bWriting)
+        starfield->setStyle(style);
 }
 
 // A peer that joins takes up the speed and direction at once.

@@ -1114,6 +1114,8 @@ bool GameController::resumeFrom(Packet& savegame, SavegameKind kind)
         return false;
     }
     rpc_local_setWave(waveIndex);
+    // The story that would have coloured the background is skipped.
+    starfieldContext->rpc_local_setStyle(PlanetData::getStarfieldStyle(planet));
     bResumed = true;
     rpc_local_setState(STATE_RESUMING);
     rpc_local_gotoState(STATE_CHAPTER_BANNER, 3.0);

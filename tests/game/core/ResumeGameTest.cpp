@@ -3,7 +3,10 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
+#include "game/core/ContextStarfield.h"
 #include "game/core/PlayerObject.h"
+#include "game/effects/PlanetData.h"
+#include "game/effects/Starfield.h"
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "game/weapons/Weapon.h"
@@ -121,6 +124,23 @@ TEST(ResumeGameTest, AGameSavedAfterAWaveContinuesAtTheNextWaveWithoutTheLifeLos
         game.step();
     EXPECT_EQ(host.waveIndex, 4);
     EXPECT_NE(host.currentWave, nullptr);
+}
+
+// A resumed game skips the story that colours the background: it takes the
+// star system's colour all the same.
+TEST(ResumeGameTest, AResumedGameShowsTheStarSystemsStarfield)
+{
+    constexpr int SEVENTH_SYSTEM_WAVE = 60;
+    {
+        HeadlessGame first(menuSoloGame(SEVENTH_SYSTEM_WAVE));
+        playUntilSaved(first, SEVENTH_SYSTEM_WAVE + 1);
+    }
+    HeadlessGame game(menuSoloGame());
+    ASSERT_TRUE(game.join());
+    game.step(10);
+    const int32_t style = PlanetData::getStarfieldStyle(6);
+    ASSERT_NE(style, Starfield::STYLE_NORMAL);
+    EXPECT_EQ(controllerOf(game.client(0)).starfieldContext->starfield->style, style);
 }
 
 TEST(ResumeGameTest, TheWaveSavegameComesFirstAndTheStarSystemOneServesWithoutIt)
