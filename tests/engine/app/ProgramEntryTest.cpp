@@ -2,9 +2,9 @@
 
 #include "engine/app/ContextManager.h"
 #include "engine/app/Oxa.h"
+#include "engine/app/SmallWindowSettings.h"
 #include "engine/app/WMhooks.h"
 #include "engine/base/Logger.h"
-#include "engine/base/StringUtil.h"
 #include "engine/media/MemoryImageFile.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/opengl/GlRenderDevice.h"
@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -131,8 +130,7 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display";
-        std::ofstream(wideToUtf8(getUserConfigPath()), std::ios::binary)
-            << "[OxaGraphics]\r\nbFullScreen=0\r\nvideoModeWidth=400\r\nvideoModeHeight=240\r\n";
+        writeSmallWindowSettings();
         setenv("SDL_VIDEODRIVER", "x11", 1);
         IdleStepTest::SetUp();
         setenv("SDL_VIDEODRIVER", "dummy", 1);

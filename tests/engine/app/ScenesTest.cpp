@@ -1,6 +1,6 @@
 #include "engine/app/Oxa.h"
+#include "engine/app/SmallWindowSettings.h"
 
-#include "engine/base/StringUtil.h"
 #include "engine/media/MemoryImageFile.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -50,8 +49,7 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display";
         // In a window of the test's size, so that nothing covers the screen.
-        std::ofstream(wideToUtf8(getUserConfigPath()), std::ios::binary)
-            << "[OxaGraphics]\r\nbFullScreen=0\r\nvideoModeWidth=400\r\nvideoModeHeight=240\r\n";
+        writeSmallWindowSettings();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
         bJoysticks = true;
         SDL_VirtualJoystickDesc desc{};
