@@ -26,6 +26,17 @@ StageOp showsFactor(StageOp op)
     return op == StageOp::SelectTexture ? StageOp::Modulate : op;
 }
 
+// Texture coordinates inside the texture: an atlas page can show them.
+bool staysInside(const RenderVertex* vertices, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const RenderVertex& v = vertices[i];
+        if (!(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 VertexBuffer::VertexBuffer(int count)
@@ -71,10 +82,15 @@ void VertexBuffer::draw(Texture* texture, int type, int first, int count)
 
     OxaGraphics& graphics = *OXA_MEDIA->pOxaGraphics;
     VertexBatch& batch = VertexBatch::instance();
-    if (texture)
+    if (texture) {
+        // A picture that wraps around its texture needs one of its own.
+        if (texture->isPacked() && !staysInside(&pVertices[size_t(first)], count))
+            texture->leaveAtlas();
         texture->bind();
-    else
+    } else {
         batch.state.texture = 0;
+        batch.clearTexturePlacement();
+    }
     const bool bBlendOff = texture && !texture->bHasAlpha;
     if (bBlendOff)
         batch.state.bAlphaBlend = false;
