@@ -26,7 +26,7 @@ constexpr int SPRITES = 10000;
 constexpr int SPRITE_SIZE = 16;
 
 // Loaded textures may share a page of the atlas.
-constexpr int TEXTURE_FLAGS = 0;
+constexpr int TEXTURE_FLAGS = Texture::FLAG_PACK;
 
 enum class Device { Null, OpenGL };
 

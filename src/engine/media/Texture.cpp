@@ -166,12 +166,8 @@ void Texture::bind()
     VertexBatch& batch = VertexBatch::instance();
     batch.state.texture = dxTexture;
     if (bPacked) {
-        // The skins' coordinates run over the whole texture, as getUVRect
-        // gives them.
-        const float page = float(TextureAtlas::PAGE_SIZE);
-        const float hq2x = float(OXA_MEDIA->hq2x);
-        batch.setTexturePlacement(float(width) * hq2x / page, float(height) * hq2x / page,
-                                  float(atlasSlot->x + 1) / page, float(atlasSlot->y + 1) / page);
+        const PagePlacement& p = pagePlacement;
+        batch.setTexturePlacement(p.uScale, p.vScale, p.uOffset, p.vOffset);
     } else {
         batch.clearTexturePlacement();
     }
@@ -248,8 +244,15 @@ void Texture::makeResident()
 void Texture::makePackedResident()
 {
     TextureAtlas& atlas = TextureAtlas::instance();
-    if (!atlasSlot)
+    if (!atlasSlot) {
         atlasSlot = atlas.place(packedWidth + 2, packedHeight + 2);
+        // The skins' coordinates run over the whole texture, as getUVRect
+        // gives them.
+        const float page = float(TextureAtlas::PAGE_SIZE);
+        const float hq2x = float(OXA_MEDIA->hq2x);
+        pagePlacement = {float(width) * hq2x / page, float(height) * hq2x / page, float(atlasSlot->x + 1) / page,
+                         float(atlasSlot->y + 1) / page};
+    }
     dxTexture = atlas.makeResident(*atlasSlot);
     reloadImage();
 }
@@ -278,7 +281,9 @@ void Texture::uploadPacked(const PixelImage* image)
         std::copy_n(&block[stride], stride, block.begin());
         std::copy_n(&block[size_t(packedHeight) * stride], stride, &block[(size_t(packedHeight) + 1) * stride]);
     }
-    flushDrawing();
+    // No draw collected so far shows this rectangle, so they can go on
+    // collecting: a picture read at its first use mid-frame does not split
+    // the batch.
     TextureAtlas::instance().upload(*atlasSlot, 0, 0, packedWidth + 2, packedHeight + 2, block.data());
 }
 

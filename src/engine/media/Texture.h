@@ -128,4 +128,9 @@ private:
     int packedWidth = 0;
     int packedHeight = 0;
     std::optional<TextureAtlas::Slot> atlasSlot;
+    // Where the texture's coordinates land on the page.
+    struct PagePlacement {
+        float uScale, vScale, uOffset, vOffset;
+    };
+    PagePlacement pagePlacement{1, 1, 0, 0};
 };
