@@ -291,6 +291,8 @@ void Texture::leaveAtlas()
 {
     if (!bPacked)
         return;
+    // The picture wants marking as tiled where it is loaded.
+    oxaLog(u"Texture::leaveAtlas", u"'%s' is drawn wrapped; it leaves the texture atlas.", fileName);
     releaseTexture();
     TextureAtlas::instance().remove(*atlasSlot);
     atlasSlot.reset();

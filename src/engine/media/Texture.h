@@ -52,7 +52,7 @@ public:
 
     void onOXAmodeChange(int oldMode, int newMode) override;
     // Lets the device texture go when it was not bound in this or the
-    // previous frame.
+    // previous frame; a packed texture keeps its place on the page.
     void purgeUnused() override;
 
     struct UVRect {

@@ -148,8 +148,8 @@ TEST_F(TextureAtlasTest, OnlyWholePicturesThatAskForItArePacked)
 
 // A draw whose texture coordinates run past the texture (here a quad that
 // repeats it three times along) cannot be shown from a page: the texture
-// gets a device texture of its own before the draw, and the draw keeps its
-// coordinates.
+// gets a device texture of its own before the draw, the draw keeps its
+// coordinates, and the log names the picture.
 TEST_F(TextureAtlasTest, AWrappedDrawTakesThePictureOutOfTheAtlas)
 {
     Texture texture(Texture::FLAG_PACK, image("wrapped.tga", 32, 16));
@@ -173,6 +173,7 @@ TEST_F(TextureAtlasTest, AWrappedDrawTakesThePictureOutOfTheAtlas)
     EXPECT_FLOAT_EQ(uMin, -48.0f / float(texture.width));
     EXPECT_THAT(recorder->calls, ::testing::Contains("destroyTexture " + std::to_string(page)))
         << "the page held no other texture";
+    EXPECT_NE(readFileBytes(testUserFolder() + "Kestrov.log").find("wrapped.tga' is drawn wrapped"), std::string::npos);
 }
 
 // Unused textures keep their place on the page; losing the device lets the
