@@ -100,6 +100,10 @@ Texture::Texture(int flags, const std::u16string& fileName)
               TextureAtlas::fits(d.imageWidth + 2, d.imageHeight + 2);
     packedWidth = d.imageWidth;
     packedHeight = d.imageHeight;
+    // Half a texel past the image samples only its border.
+    const float w = float(width * OXA_MEDIA->hq2x);
+    const float h = float(height * OXA_MEDIA->hq2x);
+    packedUV = {-0.5f / w, -0.5f / h, (float(packedWidth) + 0.5f) / w, (float(packedHeight) + 0.5f) / h};
     if (flags & FLAG_KEEP_SOURCE)
         pSavedSourceData = std::make_unique<MemoryImageFile>(MemoryFile::FLAG_DELAYED, fileName);
     if (!OXA_MEDIA->bEnableDelayedLoad) {

@@ -26,7 +26,7 @@ class Skin;
 // texels its own texture showed there, blank where the texture was larger
 // than the image and the image's edge where it was not. The skins keep their
 // coordinates on the texture; a draw moves them onto the page. A draw whose
-// texture coordinates leave the texture (a wrapped, tiled or scrolled
+// texture coordinates leave the image (a wrapped, tiled or scrolled
 // picture) takes the texture out of the atlas for good.
 //
 // With bSimulate256x256TextureHW a device texture is at most 256 (with
@@ -64,6 +64,9 @@ public:
     void bind();
     // Whether it is drawn from an atlas page.
     bool isPacked() const { return bPacked; }
+    // The coordinates a packed texture's page shows as the texture would:
+    // its image and half its border.
+    const UVRect& packedImageUV() const { return packedUV; }
     // From now on the texture has a device texture of its own.
     void leaveAtlas();
     // Copies a rectangle of the image (null: all of it) to a point of the
@@ -133,4 +136,5 @@ private:
         float uScale, vScale, uOffset, vOffset;
     };
     PagePlacement pagePlacement{1, 1, 0, 0};
+    UVRect packedUV{0, 0, 1, 1};
 };

@@ -26,12 +26,12 @@ StageOp showsFactor(StageOp op)
     return op == StageOp::SelectTexture ? StageOp::Modulate : op;
 }
 
-// Texture coordinates inside the texture: an atlas page can show them.
-bool staysInside(const RenderVertex* vertices, int count)
+// Texture coordinates inside the image: an atlas page can show them.
+bool staysInside(const RenderVertex* vertices, int count, const Texture::UVRect& image)
 {
     for (int i = 0; i < count; ++i) {
         const RenderVertex& v = vertices[i];
-        if (!(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1))
+        if (!(v.u >= image.u0 && v.u <= image.u1 && v.v >= image.v0 && v.v <= image.v1))
             return false;
     }
     return true;
@@ -83,8 +83,8 @@ void VertexBuffer::draw(Texture* texture, int type, int first, int count)
     OxaGraphics& graphics = *OXA_MEDIA->pOxaGraphics;
     VertexBatch& batch = VertexBatch::instance();
     if (texture) {
-        // A picture that wraps around its texture needs one of its own.
-        if (texture->isPacked() && !staysInside(&pVertices[size_t(first)], count))
+        // A picture that runs past its image needs a texture of its own.
+        if (texture->isPacked() && !staysInside(&pVertices[size_t(first)], count, texture->packedImageUV()))
             texture->leaveAtlas();
         texture->bind();
     } else {

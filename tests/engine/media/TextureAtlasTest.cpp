@@ -146,33 +146,51 @@ TEST_F(TextureAtlasTest, OnlyWholePicturesThatAskForItArePacked)
     EXPECT_FALSE(halved.isPacked());
 }
 
-// A draw whose texture coordinates run past the texture (here a quad that
-// repeats it three times along) cannot be shown from a page: the texture
-// gets a device texture of its own before the draw, the draw keeps its
-// coordinates, and the log names the picture.
-TEST_F(TextureAtlasTest, AWrappedDrawTakesThePictureOutOfTheAtlas)
+// A draw whose texture coordinates run past the image by more than half a
+// texel (into its border) cannot be shown from a page: the texture gets a
+// device texture of its own before the draw, the draw keeps its coordinates,
+// and the log names the picture. Here the image is 32 x 16 texels of a
+// 256 x 256 texture.
+TEST_F(TextureAtlasTest, ADrawPastTheImageTakesThePictureOutOfTheAtlas)
 {
-    Texture texture(Texture::FLAG_PACK, image("wrapped.tga", 32, 16));
-    texture.bind();
-    const TextureHandle page = texture.getHandle();
-    Quad strip;
-    strip.pTexture = &texture;
-    strip.bWorldUV = true;
-    strip.setRegion(0, 0, 16, 32);
-    strip.setSize(96, 16);
+    const struct {
+        const char* what;
+        float u0, u1;
+        bool bLeaves;
+    } cases[] = {
+        {"the whole image", 0, 32.0f / 256, false},
+        {"into half its border", -0.5f / 256, 32.5f / 256, false},
+        {"wrapped round to its right edge", -1.0f / 256, 32.0f / 256, true},
+        {"past its image inside its texture", 0, 0.5f, true},
+        {"repeated three times", 0, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture texture(Texture::FLAG_PACK, image("wrapped.tga", 32, 16));
+        texture.bind();
+        const TextureHandle page = texture.getHandle();
+        Quad quad;
+        quad.pTexture = &texture;
+        quad.setRegion(0, 0, 16, 32);
+        quad.u0 = c.u0;
+        quad.u1 = c.u1;
+        quad.setSize(32, 16);
 
-    recorder->draws.clear();
-    drawSprites({texture.skins[0], &strip});
-    EXPECT_FALSE(texture.isPacked());
-    EXPECT_NE(texture.getHandle(), page);
-    ASSERT_EQ(recorder->draws.size(), 2u);
-    EXPECT_EQ(recorder->draws[1].texture, texture.getHandle());
-    float uMin = 0;
-    for (const RenderVertex& v : recorder->draws[1].vertices)
-        uMin = std::min(uMin, v.u);
-    EXPECT_FLOAT_EQ(uMin, -48.0f / float(texture.width));
-    EXPECT_THAT(recorder->calls, ::testing::Contains("destroyTexture " + std::to_string(page)))
-        << "the page held no other texture";
+        recorder->draws.clear();
+        drawSprites({&quad});
+        EXPECT_EQ(texture.isPacked(), !c.bLeaves);
+        ASSERT_EQ(recorder->draws.size(), 1u);
+        EXPECT_EQ(recorder->draws[0].texture, texture.getHandle());
+        if (!c.bLeaves)
+            continue;
+        EXPECT_NE(texture.getHandle(), page);
+        float uMax = 0;
+        for (const RenderVertex& v : recorder->draws[0].vertices)
+            uMax = std::max(uMax, v.u);
+        EXPECT_FLOAT_EQ(uMax, c.u1);
+        EXPECT_THAT(recorder->calls, ::testing::Contains("destroyTexture " + std::to_string(page)))
+            << "the page held no other texture";
+    }
     EXPECT_NE(readFileBytes(testUserFolder() + "Kestrov.log").find("wrapped.tga' is drawn wrapped"), std::string::npos);
 }
 
