@@ -197,7 +197,8 @@ void Texture::copyImageData(const PixelImage& source, const Rect* sourceRect, co
     // Draws collected before the upload show the old texels.
     flushDrawing();
     if (rect.left == 0 && rect.width() == source.width) {
-        updateDevice(dest.x, dest.y, rect.width(), rect.height(), &source.pixels[size_t(rect.top) * size_t(source.width)]);
+        updateDevice(dest.x, dest.y, rect.width(), rect.height(),
+                     &source.pixels[size_t(rect.top) * size_t(source.width)]);
         return;
     }
     std::vector<uint32_t> block;

@@ -101,14 +101,6 @@ void TextureAtlas::upload(const Slot& slot, int x, int y, int width, int height,
     page.device->updateTexture(page.handle, slot.x + x, slot.y + y, width, height, pixels);
 }
 
-int TextureAtlas::residentPages() const
-{
-    int count = 0;
-    for (const Page& page : pages)
-        count += page.handle != 0 && page.device == currentDevice();
-    return count;
-}
-
 void TextureAtlas::releaseDevice(Page& page)
 {
     if (!page.handle)

@@ -28,7 +28,10 @@ public:
     // The one atlas of the program.
     static TextureAtlas& instance();
 
-    static bool fits(int width, int height) { return width > 0 && height > 0 && width <= PAGE_SIZE && height <= PAGE_SIZE; }
+    static bool fits(int width, int height)
+    {
+        return width > 0 && height > 0 && width <= PAGE_SIZE && height <= PAGE_SIZE;
+    }
 
     // A free rectangle of this size (which must fit a page), on the first page
     // with room, else on a new one.
@@ -44,9 +47,6 @@ public:
 
     // Copies pixels to a point of the rectangle.
     void upload(const Slot& slot, int x, int y, int width, int height, const uint32_t* pixels);
-
-    // Pages with a device texture; tests and benchmarks read it.
-    int residentPages() const;
 
 private:
     struct Shelf {
