@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iterator>
 #include <span>
 #include <vector>
@@ -245,6 +247,42 @@ TEST_F(SpriteGlTest, PackedPicturesDrawTheSamePixelsAsTheirOwnTextures)
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// A sheet as wide as its texture: on a texture of its own the frame at its
+// left edge showed the right frame's last column there under bilinear
+// filtering, the texture wrapping round; on the page only its own edge.
+TEST_F(SpriteGlTest, APackedFrameOnTheSheetsEdgeShowsNothingOfTheFrameAcross)
+{
+    MemoryImageFile sheet(256, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 256; ++x)
+            sheet.pixel(x, y) = x < 128 ? 0xFFFF0000u : 0xFF0000FFu;
+    const std::u16string file = utf8ToWide(testUserFolder() + "sheet.tga");
+    sheet.saveTGA(file);
+    std::ofstream(wideToUtf8(file) + ".ini", std::ios::binary)
+        << "[Skin 0]\r\nleft=0\r\ntop=0\r\nwidth=128\r\nheight=16\r\n"
+           "[Skin 1]\r\nleft=128\r\ntop=0\r\nwidth=128\r\nheight=16\r\n";
+    const auto mostBlue = [&](int flags) {
+        Texture texture(flags, file);
+        Renderable sprite;
+        sprite.pSkin = texture.skins[0];
+        // The left edge falls 0.3 pixel before a pixel's centre.
+        sprite.position = {0, 0.3f, 0};
+        sprite.scale = {1.7f, 1.7f, 1};
+        sprite.updateVisuals();
+        // The frame's left half: its right edge meets the other frame
+        // inside the image, on the page as on its own texture.
+        const std::vector<uint32_t> pixels = drawFrame(sprite);
+        int blue = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            if (int(i % GlTestDisplay::WIDTH) < GlTestDisplay::WIDTH / 2)
+                blue = std::max(blue, int(pixels[i] & 0xFF));
+        }
+        return blue;
+    };
+    EXPECT_GT(mostBlue(0), 16) << "the wrap this guards against";
+    EXPECT_EQ(mostBlue(Texture::FLAG_PACK), 0);
 }
 
 }  // namespace
