@@ -22,6 +22,8 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
+    const std::string& path() const { return folder; }
+
 private:
     std::string folder;
 };

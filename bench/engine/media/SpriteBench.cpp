@@ -7,7 +7,11 @@
 #include "engine/media/Renderable.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VertexBatch.h"
+#include "engine/base/FileManager.h"
+#include "engine/base/StringUtil.h"
+#include "engine/media/RawSprites.h"
 #include "support/ScratchFolder.h"
+#include "support/SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +23,10 @@
 namespace {
 
 constexpr int SPRITES = 10000;
+constexpr int SPRITE_SIZE = 16;
+
+// Loaded textures may share a page of the atlas.
+constexpr int TEXTURE_FLAGS = Texture::FLAG_PACK;
 
 enum class Device { Null, OpenGL };
 
@@ -26,6 +34,27 @@ enum class Device { Null, OpenGL };
 // grouped by kind (as a game's groups of bullets or enemies are), or
 // alternating, the worst case for batching.
 enum class Order { Grouped, Interleaved };
+
+int textureOf(int sprite, int textureCount, Order order)
+{
+    return order == Order::Grouped ? sprite * textureCount / SPRITES : sprite % textureCount;
+}
+
+uint32_t colorOf(int texture)
+{
+    return 0xFF204060u + uint32_t(texture) * 0x300000u;
+}
+
+// Where sprite i stands in a frame.
+float spriteX(int i, int frame)
+{
+    return float(int(i % 100) * 8 - 396) + float(frame % 64) * 0.125f;
+}
+
+float spriteY(int i)
+{
+    return float((i / 100) % 60) * 8 - 236;
+}
 
 // An engine with a graphics device, in a user folder of its own so that the
 // player's log stays untouched.
@@ -56,10 +85,9 @@ public:
     void frame(int number)
     {
         ++engine->frameNumber;
-        const float shift = float(number % 64);
         for (size_t i = 0; i < sprites.size(); ++i) {
             Renderable& sprite = *sprites[i];
-            sprite.position.x = float(int(i % 100) * 8 - 396) + shift * 0.125f;
+            sprite.position.x = spriteX(int(i), number);
             sprite.updateVisuals();
         }
         graphics->beginFrame();
@@ -93,21 +121,25 @@ private:
         return true;
     }
 
+    // Each texture an image file of one colour, loaded as the game loads its
+    // pictures.
     void build(int textureCount, Order order)
     {
+        engine->fileManager->bDiskOverride = true;
         for (int t = 0; t < textureCount; ++t) {
-            auto& texture = textures.emplace_back(std::make_unique<Texture>(16, 16, Texture::FLAG_KEEP_SOURCE));
-            MemoryImageFile& picture = *texture->getSavedSourceData();
+            MemoryImageFile picture(SPRITE_SIZE, SPRITE_SIZE);
             for (uint32_t& pixel : picture.pixels)
-                pixel = 0xFF204060u + uint32_t(t) * 0x300000u;
-            texture->copyImageData(picture, nullptr, nullptr);
+                pixel = colorOf(t);
+            const std::u16string file = utf8ToWide(scratch.path() + "/sprite" + std::to_string(t) + ".tga");
+            picture.saveTGA(file);
+            textures.push_back(std::make_unique<Texture>(TEXTURE_FLAGS, file));
         }
         screen = std::make_unique<Context>();
         for (int i = 0; i < SPRITES; ++i) {
-            const int t = order == Order::Grouped ? i * textureCount / SPRITES : i % textureCount;
+            const int t = textureOf(i, textureCount, order);
             auto* sprite = new Renderable;
             sprite->pSkin = textures[size_t(t)]->skins[0];
-            sprite->position = {0, float((i / 100) % 60) * 8 - 236, 0};
+            sprite->position = {0, spriteY(i), 0};
             screen->addChild(sprite);
             sprites.push_back(sprite);
         }
@@ -150,11 +182,87 @@ BENCHMARK_CAPTURE(BM_DrawSprites, null_4_textures, Device::Null, 4, Order::Group
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_DrawSprites, null_4_textures_interleaved, Device::Null, 4, Order::Interleaved)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_DrawSprites, gl_1_texture, Device::OpenGL, 1, Order::Grouped)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_DrawSprites, gl_4_textures, Device::OpenGL, 4, Order::Grouped)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_DrawSprites, gl_4_textures_interleaved, Device::OpenGL, 4, Order::Interleaved)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The raw program's sprites: the same places and sizes, each texture a column
+// of one strip texture, six vertices a sprite.
+class RawScene {
+public:
+    RawScene(int textureCount, Order order)
+        : order(order), textureCount(textureCount), program(strip(textureCount), SPRITE_SIZE * textureCount,
+                                                             SPRITE_SIZE, GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT)
+    {
+        program.vertices.resize(size_t(SPRITES) * 6);
+    }
+
+    void frame(int number)
+    {
+        constexpr float half = SPRITE_SIZE / 2.0f;
+        RawSprites::Vertex* v = program.vertices.data();
+        for (int i = 0; i < SPRITES; ++i, v += 6) {
+            const float x = spriteX(i, number);
+            const float y = spriteY(i);
+            const float u0 = float(textureOf(i, textureCount, order)) / float(textureCount);
+            const float u1 = u0 + 1.0f / float(textureCount);
+            const RawSprites::Vertex topLeft{x - half, y + half, 0, 0xFFFFFFFF, u0, 0};
+            const RawSprites::Vertex topRight{x + half, y + half, 0, 0xFFFFFFFF, u1, 0};
+            const RawSprites::Vertex bottomLeft{x - half, y - half, 0, 0xFFFFFFFF, u0, 1};
+            const RawSprites::Vertex bottomRight{x + half, y - half, 0, 0xFFFFFFFF, u1, 1};
+            v[0] = topLeft;
+            v[1] = topRight;
+            v[2] = bottomLeft;
+            v[3] = topRight;
+            v[4] = bottomLeft;
+            v[5] = bottomRight;
+        }
+        program.draw();
+        benchmark::DoNotOptimize(program.last);
+    }
+
+private:
+    static std::vector<uint32_t> strip(int textureCount)
+    {
+        std::vector<uint32_t> texels(size_t(SPRITE_SIZE * SPRITE_SIZE * textureCount));
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = colorOf(int(i % size_t(SPRITE_SIZE * textureCount)) / SPRITE_SIZE);
+        return texels;
+    }
+
+    Order order;
+    int textureCount;
+    RawSprites program;
+};
+
+// The engine's frame and the raw program's, alternately in one loop on the
+// processor clock of this thread; engine_over_raw is the engine's time over
+// the raw program's. The raw program draws in one call; the engine's draw
+// calls per frame are counted.
+void BM_SpritesBesideRaw(benchmark::State& state, int textureCount, Order order)
+{
+    SpriteScene scene(Device::OpenGL, textureCount, order);
+    if (!scene.ready()) {
+        state.SkipWithError(scene.error().c_str());
+        return;
+    }
+    RawScene raw(textureCount, order);
+    scene.frame(0);
+    const int callsBefore = VertexBatch::instance().drawCalls;
+    SideBySide timing;
+    int frames = 0;
+    for (auto _ : state) {
+        ++frames;
+        timing.engine([&] { scene.frame(frames); });
+        const RawSprites::Bindings engineBindings;
+        timing.baseline([&] { raw.frame(frames); });
+        engineBindings.restore();
+    }
+    timing.report(state, "engine", "raw", SPRITES);
+    state.counters["engine_over_raw"] = state.counters["engine_ns"] / state.counters["raw_ns"];
+    state.counters["draws/frame"] = double(VertexBatch::instance().drawCalls - callsBefore) / double(frames);
+}
+
+BENCHMARK_CAPTURE(BM_SpritesBesideRaw, gl_1_texture, 1, Order::Grouped)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SpritesBesideRaw, gl_4_textures, 4, Order::Grouped)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SpritesBesideRaw, gl_4_textures_interleaved, 4, Order::Interleaved)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -96,6 +96,14 @@ Texture::Texture(int flags, const std::u16string& fileName)
     } else {
         cutIntoTiles(d);
     }
+    bPacked = (flags & FLAG_PACK) && !tiles->firstChild && scaleFactor == 1 &&
+              TextureAtlas::fits(d.imageWidth + 2, d.imageHeight + 2);
+    packedWidth = d.imageWidth;
+    packedHeight = d.imageHeight;
+    // Half a texel past the image samples only its border.
+    const float w = float(width * OXA_MEDIA->hq2x);
+    const float h = float(height * OXA_MEDIA->hq2x);
+    packedUV = {-0.5f / w, -0.5f / h, (float(packedWidth) + 0.5f) / w, (float(packedHeight) + 0.5f) / h};
     if (flags & FLAG_KEEP_SOURCE)
         pSavedSourceData = std::make_unique<MemoryImageFile>(MemoryFile::FLAG_DELAYED, fileName);
     if (!OXA_MEDIA->bEnableDelayedLoad) {
@@ -126,6 +134,8 @@ Texture::~Texture()
     for (Skin* skin : skins)
         delete skin;
     releaseTexture();
+    if (atlasSlot)
+        TextureAtlas::instance().remove(*atlasSlot);
 }
 
 void Texture::createEmptyTexture(int w, int h, int flags, bool bDefer)
@@ -157,7 +167,14 @@ Texture::UVRect Texture::getUVRect(const Rect& rect) const
 void Texture::bind()
 {
     makeResident();
-    VertexBatch::instance().state.texture = dxTexture;
+    VertexBatch& batch = VertexBatch::instance();
+    batch.state.texture = dxTexture;
+    if (bPacked) {
+        const PagePlacement& p = pagePlacement;
+        batch.setTexturePlacement(p.uScale, p.vScale, p.uOffset, p.vOffset);
+    } else {
+        batch.clearTexturePlacement();
+    }
     if (lastUsedFrame < OXA_MEDIA->frameNumber) {
         ++OXA_MEDIA->frameStatistics.texturesUsed;
         OXA_MEDIA->frameStatistics.texturePixelsUsed += realWidth * realHeight;
@@ -180,8 +197,8 @@ void Texture::copyImageData(const PixelImage& source, const Rect* sourceRect, co
     // Draws collected before the upload show the old texels.
     flushDrawing();
     if (rect.left == 0 && rect.width() == source.width) {
-        graphics().device().updateTexture(dxTexture, dest.x, dest.y, rect.width(), rect.height(),
-                                          &source.pixels[size_t(rect.top) * size_t(source.width)]);
+        updateDevice(dest.x, dest.y, rect.width(), rect.height(),
+                     &source.pixels[size_t(rect.top) * size_t(source.width)]);
         return;
     }
     std::vector<uint32_t> block;
@@ -190,7 +207,15 @@ void Texture::copyImageData(const PixelImage& source, const Rect* sourceRect, co
         const uint32_t* row = &source.pixels[size_t(y) * size_t(source.width)];
         block.insert(block.end(), row + rect.left, row + rect.right);
     }
-    graphics().device().updateTexture(dxTexture, dest.x, dest.y, rect.width(), rect.height(), block.data());
+    updateDevice(dest.x, dest.y, rect.width(), rect.height(), block.data());
+}
+
+void Texture::updateDevice(int x, int y, int w, int h, const uint32_t* pixels)
+{
+    if (bPacked)
+        TextureAtlas::instance().upload(*atlasSlot, x + 1, y + 1, w, h, pixels);
+    else
+        graphics().device().updateTexture(dxTexture, x, y, w, h, pixels);
 }
 
 MemoryImageFile* Texture::getSavedSourceData()
@@ -205,6 +230,10 @@ void Texture::makeResident()
 {
     if (dxTexture)
         return;
+    if (bPacked) {
+        makePackedResident();
+        return;
+    }
     // A tile is rebuilt with the whole image it was cut from.
     Texture* texture = this;
     while (texture->parent && texture->parent->parent &&
@@ -215,6 +244,64 @@ void Texture::makeResident()
     }
     texture->recreate();
     texture->reloadImage();
+}
+
+void Texture::makePackedResident()
+{
+    TextureAtlas& atlas = TextureAtlas::instance();
+    if (!atlasSlot) {
+        atlasSlot = atlas.place(packedWidth + 2, packedHeight + 2);
+        // The skins' coordinates run over the whole texture, as getUVRect
+        // gives them.
+        const float page = float(TextureAtlas::PAGE_SIZE);
+        const float hq2x = float(OXA_MEDIA->hq2x);
+        pagePlacement = {float(width) * hq2x / page, float(height) * hq2x / page, float(atlasSlot->x + 1) / page,
+                         float(atlasSlot->y + 1) / page};
+    }
+    dxTexture = atlas.makeResident(*atlasSlot);
+    reloadImage();
+}
+
+void Texture::uploadPacked(const PixelImage* image)
+{
+    const size_t stride = size_t(packedWidth) + 2;
+    std::vector<uint32_t> block(stride * (size_t(packedHeight) + 2), 0);
+    if (image) {
+        const int w = std::min(image->width, packedWidth);
+        const int h = std::min(image->height, packedHeight);
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* row = &image->pixels[size_t(y) * size_t(image->width)];
+            std::copy(row, row + w, &block[(size_t(y) + 1) * stride + 1]);
+        }
+    }
+    // Beyond a smaller image the texture held blank texels; an image as
+    // large as the texture shows its edge there, never its neighbours.
+    if (packedWidth >= realWidth) {
+        for (size_t y = 1; y <= size_t(packedHeight); ++y) {
+            block[y * stride] = block[y * stride + 1];
+            block[y * stride + stride - 1] = block[y * stride + stride - 2];
+        }
+    }
+    if (packedHeight >= realHeight) {
+        std::copy_n(&block[stride], stride, block.begin());
+        std::copy_n(&block[size_t(packedHeight) * stride], stride, &block[(size_t(packedHeight) + 1) * stride]);
+    }
+    // No draw collected so far shows this rectangle, so they can go on
+    // collecting: a picture read at its first use mid-frame does not split
+    // the batch.
+    TextureAtlas::instance().upload(*atlasSlot, 0, 0, packedWidth + 2, packedHeight + 2, block.data());
+}
+
+void Texture::leaveAtlas()
+{
+    if (!bPacked)
+        return;
+    // The picture wants marking as tiled where it is loaded.
+    oxaLog(u"Texture::leaveAtlas", u"'%s' is drawn wrapped; it leaves the texture atlas.", fileName);
+    releaseTexture();
+    TextureAtlas::instance().remove(*atlasSlot);
+    atlasSlot.reset();
+    bPacked = false;
 }
 
 void Texture::recreate()
@@ -240,8 +327,12 @@ void Texture::reloadImage()
     std::unique_ptr<MemoryImageFile> loaded;
     if (!fileName.empty()) {
         loaded = loadImage();
-        if (!loaded->hasPixels())
+        if (!loaded->hasPixels()) {
+            // The rectangle may hold an earlier texture's texels.
+            if (bPacked)
+                uploadPacked(nullptr);
             return;
+        }
         if (graphics().backBufferBits <= 16 && !(flags & FLAG_NO_DITHER)) {
             if (OXA_MEDIA->ditherDepth == 15)
                 loaded->ditherDiffusion15bpp();
@@ -250,6 +341,10 @@ void Texture::reloadImage()
         }
     }
     PixelImage& image = loaded ? *loaded : *getSavedSourceData();
+    if (bPacked) {
+        uploadPacked(&image);
+        return;
+    }
     const Point origin{0, 0};
     if (image.width <= realWidth && image.height <= realHeight) {
         copyImageData(image, nullptr, &origin);
@@ -322,6 +417,11 @@ void Texture::releaseTexture()
     if (!dxTexture)
         return;
     flushDrawing();
+    if (bPacked) {
+        TextureAtlas::instance().evict(*atlasSlot);
+        dxTexture = 0;
+        return;
+    }
     residentTextureBytes -= int64_t(realWidth) * realHeight * 4;
     if (OXA_MEDIA && OXA_MEDIA->pOxaGraphics)
         graphics().device().destroyTexture(dxTexture);
@@ -336,6 +436,10 @@ void Texture::onOXAmodeChange(int oldMode, int newMode)
 
 void Texture::purgeUnused()
 {
+    // The page stays for the textures that share it: letting one go would
+    // free nothing.
+    if (bPacked)
+        return;
     if (lastUsedFrame < OXA_MEDIA->frameNumber - 1 && dxTexture)
         releaseTexture();
 }

@@ -3,9 +3,11 @@
 #include "engine/media/MemoryImageFile.h"
 #include "engine/media/RenderDevice.h"
 #include "engine/media/SkinDescription.h"
+#include "engine/media/TextureAtlas.h"
 #include "engine/object/OxaBase.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,15 @@ class Skin;
 // dropped when the device is lost or the texture goes unused, and rebuilt
 // from the file when it is next needed; skins and UV rectangles never change
 // with it.
+//
+// With FLAG_PACK an image file that fits an atlas page whole (neither cut
+// into tiles nor halved) is drawn from a rectangle of a shared page instead
+// of a device texture of its own, bordered by one texel on each side: the
+// texels its own texture showed there, blank where the texture was larger
+// than the image and the image's edge where it was not. The skins keep their
+// coordinates on the texture; a draw moves them onto the page. A draw whose
+// texture coordinates leave the image (a wrapped, tiled or scrolled
+// picture) takes the texture out of the atlas for good.
 //
 // With bSimulate256x256TextureHW a device texture is at most 256 (with
 // FLAG_ALLOW_512, 512) texels per side times hq2x, and a larger image is cut
@@ -30,6 +41,8 @@ public:
     static constexpr int FLAG_ALLOW_512 = 4;
     static constexpr int FLAG_KEEP_SOURCE = 8;
     static constexpr int FLAG_NO_DITHER = 0x10;
+    // May share a page of the texture atlas.
+    static constexpr int FLAG_PACK = 0x20;
 
     // A texture of an image file and its skin description.
     Texture(int flags, const std::u16string& fileName);
@@ -39,7 +52,7 @@ public:
 
     void onOXAmodeChange(int oldMode, int newMode) override;
     // Lets the device texture go when it was not bound in this or the
-    // previous frame.
+    // previous frame; a packed texture keeps its place on the page.
     void purgeUnused() override;
 
     struct UVRect {
@@ -49,6 +62,13 @@ public:
 
     // Makes the texture resident and the one the next draw uses.
     void bind();
+    // Whether it is drawn from an atlas page.
+    bool isPacked() const { return bPacked; }
+    // The coordinates a packed texture's page shows as the texture would:
+    // its image and half its border.
+    const UVRect& packedImageUV() const { return packedUV; }
+    // From now on the texture has a device texture of its own.
+    void leaveAtlas();
     // Copies a rectangle of the image (null: all of it) to a point of the
     // texture (null: the rectangle's own top left).
     void copyImageData(const PixelImage& source, const Rect* sourceRect, const Point* destPoint);
@@ -98,6 +118,23 @@ private:
     // pixels when the file is not a usable image.
     std::unique_ptr<MemoryImageFile> loadImage() const;
     Texture* tile(int index) const;
+    void makePackedResident();
+    // The image with its border onto the atlas rectangle.
+    // Null: a blank rectangle.
+    void uploadPacked(const PixelImage* image);
+    // Pixels to a point of the device texture or the atlas rectangle.
+    void updateDevice(int x, int y, int width, int height, const uint32_t* pixels);
 
     TextureHandle dxTexture = 0;
+    bool bPacked = false;
+    // The image's size, which the rectangle holds with its border.
+    int packedWidth = 0;
+    int packedHeight = 0;
+    std::optional<TextureAtlas::Slot> atlasSlot;
+    // Where the texture's coordinates land on the page.
+    struct PagePlacement {
+        float uScale, vScale, uOffset, vOffset;
+    };
+    PagePlacement pagePlacement{1, 1, 0, 0};
+    UVRect packedUV{0, 0, 1, 1};
 };

@@ -32,15 +32,40 @@ void VertexBatch::setWorld(const Matrix& matrix)
     bWorldIsIdentity = matrix == Matrix::identity();
 }
 
+void VertexBatch::setTexturePlacement(float uScaleOnPage, float vScaleOnPage, float uOffsetOnPage,
+                                      float vOffsetOnPage)
+{
+    bPlaced = true;
+    uScale = uScaleOnPage;
+    vScale = vScaleOnPage;
+    uOffset = uOffsetOnPage;
+    vOffset = vOffsetOnPage;
+}
+
+void VertexBatch::clearTexturePlacement()
+{
+    bPlaced = false;
+}
+
 const RenderVertex* VertexBatch::toWorld(const RenderVertex* vertices, int count)
 {
-    if (bWorldIsIdentity)
+    if (bWorldIsIdentity && !bPlaced)
         return vertices;
     scratch.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
         const RenderVertex& v = vertices[i];
-        const Vec3 p = world.transformCoord({v.x, v.y, v.z});
-        scratch[size_t(i)] = {p.x, p.y, p.z, v.color, v.u, v.v};
+        RenderVertex& moved = scratch[size_t(i)];
+        moved = v;
+        if (!bWorldIsIdentity) {
+            const Vec3 p = world.transformCoord({v.x, v.y, v.z});
+            moved.x = p.x;
+            moved.y = p.y;
+            moved.z = p.z;
+        }
+        if (bPlaced) {
+            moved.u = uOffset + uScale * v.u;
+            moved.v = vOffset + vScale * v.v;
+        }
     }
     return scratch.data();
 }

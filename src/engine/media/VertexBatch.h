@@ -25,6 +25,9 @@ struct DrawState {
 // of one texture and colour cost one device draw. Strips and fans become
 // lists on the way.
 //
+// A texture that shares an atlas page gives the rectangle where its texture
+// coordinates land on the page; they are moved there on the way in too.
+//
 // The collected vertices reach the device at the next change of state or
 // primitive kind, or at flush. Whoever talks to the device directly in
 // between (a camera setting its view, a clear, a texture upload, the end of
@@ -39,6 +42,10 @@ public:
     Matrix world = Matrix::identity();
 
     void setWorld(const Matrix& matrix);
+    // Texture coordinates of the next adds land at offset + scale * (u, v);
+    // the identity for a texture of its own or none.
+    void setTexturePlacement(float uScale, float vScale, float uOffset, float vOffset);
+    void clearTexturePlacement();
     void add(RenderDevice& device, Primitive primitive, const RenderVertex* vertices, int count);
     // Sends what was collected for this device; what was collected for
     // another one is dropped.
@@ -48,11 +55,17 @@ public:
     int drawCalls = 0;
 
 private:
-    // The vertices in world space: themselves, or a copy moved by world.
+    // The vertices in world space and on the page: themselves, or a copy
+    // moved by world and the texture placement.
     const RenderVertex* toWorld(const RenderVertex* vertices, int count);
     void start(RenderDevice& device, Primitive listPrimitive);
 
     bool bWorldIsIdentity = true;
+    bool bPlaced = false;
+    float uScale = 1;
+    float vScale = 1;
+    float uOffset = 0;
+    float vOffset = 0;
     RenderDevice* pendingDevice = nullptr;
     Primitive pendingPrimitive = Primitive::TriangleList;
     DrawState pendingState;

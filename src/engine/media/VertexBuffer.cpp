@@ -26,6 +26,17 @@ StageOp showsFactor(StageOp op)
     return op == StageOp::SelectTexture ? StageOp::Modulate : op;
 }
 
+// Texture coordinates inside the image: an atlas page can show them.
+bool staysInside(const RenderVertex* vertices, int count, const Texture::UVRect& image)
+{
+    for (int i = 0; i < count; ++i) {
+        const RenderVertex& v = vertices[i];
+        if (!(v.u >= image.u0 && v.u <= image.u1 && v.v >= image.v0 && v.v <= image.v1))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 VertexBuffer::VertexBuffer(int count)
@@ -71,10 +82,15 @@ void VertexBuffer::draw(Texture* texture, int type, int first, int count)
 
     OxaGraphics& graphics = *OXA_MEDIA->pOxaGraphics;
     VertexBatch& batch = VertexBatch::instance();
-    if (texture)
+    if (texture) {
+        // A picture that runs past its image needs a texture of its own.
+        if (texture->isPacked() && !staysInside(&pVertices[size_t(first)], count, texture->packedImageUV()))
+            texture->leaveAtlas();
         texture->bind();
-    else
+    } else {
         batch.state.texture = 0;
+        batch.clearTexturePlacement();
+    }
     const bool bBlendOff = texture && !texture->bHasAlpha;
     if (bBlendOff)
         batch.state.bAlphaBlend = false;

@@ -109,7 +109,9 @@ void Global::initPreLoader()
     // The loader's bar and the pointer, which the screen stack needs.
     for (const ResourceEntry& entry : resourceTable()) {
         if (entry.bStartup)
-            Loader::addTexture(new Texture(entry.textureFlags, std::u16string(entry.file)), std::u16string(entry.name));
+            Loader::addTexture(new Texture(entry.textureFlags | (entry.bTile ? 0 : Texture::FLAG_PACK),
+                                           std::u16string(entry.file)),
+                               std::u16string(entry.name));
     }
     contextManager = new ContextManager();
     contextManager->drawFrameRateText = [this](const std::u16string& text, const Vec3& at) {

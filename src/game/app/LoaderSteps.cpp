@@ -70,7 +70,7 @@ Loader::Step textureStep(const ResourceEntry& entry)
         const bool bCompanion = !entry.archive.empty();
         if (bCompanion)
             files.useWad(getDataArchivePath() + u"." + text(entry.archive));
-        Texture* texture = new Texture(entry.textureFlags, text(entry.file));
+        Texture* texture = new Texture(entry.textureFlags | (entry.bTile ? 0 : Texture::FLAG_PACK), text(entry.file));
         Loader::addTexture(texture, text(entry.name));
         if (bCompanion)
             files.useWad(getDataArchivePath());

@@ -21,6 +21,9 @@ struct ResourceEntry {
     // For a sound group, the base name of its members.
     std::u16string_view file;
     int textureFlags;
+    // Drawn seamless: the code tiles, wraps or scrolls it, so it keeps a
+    // device texture of its own instead of sharing an atlas page.
+    bool bTile;
     // The companion archive (the data archive's name, a dot and this) that
     // holds the file; empty for the data archive.
     std::u16string_view archive;

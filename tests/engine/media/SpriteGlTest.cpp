@@ -9,12 +9,15 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/Renderable.h"
 #include "engine/media/Texture.h"
+#include "engine/media/VertexBatch.h"
 #include "support/FakeClock.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <iterator>
 #include <span>
 #include <vector>
@@ -180,6 +183,106 @@ TEST_F(SpriteGlTest, TheTgaScreenshotTakesItsAlphaFromWhatWasDrawnInAnyColour)
             EXPECT_NEAR(int((p >> shift) & 0xFF), int((cases[i].saved >> shift) & 0xFF), 3) << "sprite " << i;
     }
     EXPECT_EQ(saved.pixel(10, 10) >> 24, 0u) << "nothing drawn there";
+}
+
+// Pictures sharing an atlas page look as they do on textures of their own,
+// turned, scaled and between pixels under bilinear filtering, within one
+// step a channel: the border of each rectangle shows what its own texture
+// showed beyond the image, never the neighbouring picture. Alternating, they
+// take one draw for each colour they are tinted with.
+TEST_F(SpriteGlTest, PackedPicturesDrawTheSamePixelsAsTheirOwnTextures)
+{
+    const auto picture = [](const char* name, int width, int height, uint32_t base) {
+        MemoryImageFile pixels(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.pixel(x, y) = base ^ uint32_t((x * 13 + y * 7) % 64) << 8;
+        const std::u16string path = utf8ToWide(testUserFolder() + name);
+        pixels.saveTGA(path);
+        return path;
+    };
+    const std::u16string files[] = {picture("a.tga", 20, 12, 0xFF20C040u), picture("b.tga", 12, 20, 0xFFFF00FFu),
+                                    picture("c.tga", 9, 9, 0x80FFFFFFu)};
+    const auto drawScene = [&](int flags, int& draws) {
+        std::vector<std::unique_ptr<Texture>> textures;
+        for (const std::u16string& file : files)
+            textures.push_back(std::make_unique<Texture>(flags | Texture::FLAG_FORCE_ALPHA, file));
+        std::vector<Renderable> sprites(12);
+        screen = std::make_unique<Context>();
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            Renderable& sprite = sprites[i];
+            sprite.pSkin = textures[i % textures.size()]->skins[0];
+            sprite.position = {float(i % 4) * 90 - 150.37f, float(i / 4) * 80 - 80.21f, 0};
+            sprite.rotation = {0, 0, 0.3f * float(i)};
+            sprite.scale = {1 + 0.35f * float(i % 5), 1 + 0.2f * float(i % 3), 1};
+            sprite.color = i < 6 ? 0xC0FFA060u : 0xFFFFFFFFu;
+            sprite.updateVisuals();
+            screen->addChild(&sprite);
+        }
+        graphics->beginFrame();
+        const int before = VertexBatch::instance().drawCalls;
+        screen->render();
+        VertexBatch::instance().flush(graphics->device());
+        draws = VertexBatch::instance().drawCalls - before;
+        for (Renderable& sprite : sprites)
+            screen->removeChild(&sprite);
+        std::vector<uint32_t> pixels(size_t(GlTestDisplay::WIDTH) * GlTestDisplay::HEIGHT);
+        graphics->device().readBackBuffer(pixels.data(), GlTestDisplay::WIDTH, GlTestDisplay::HEIGHT);
+        return pixels;
+    };
+    int ownDraws = 0;
+    int packedDraws = 0;
+    const std::vector<uint32_t> own = drawScene(0, ownDraws);
+    const std::vector<uint32_t> packed = drawScene(Texture::FLAG_PACK, packedDraws);
+    EXPECT_EQ(ownDraws, 12);
+    EXPECT_EQ(packedDraws, 2) << "one for each colour";
+    int differing = 0;
+    for (size_t i = 0; i < own.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int a = int((own[i] >> shift) & 0xFF);
+            const int b = int((packed[i] >> shift) & 0xFF);
+            if (std::abs(a - b) > 1 && ++differing <= 5)
+                ADD_FAILURE() << "pixel " << i % GlTestDisplay::WIDTH << "," << i / GlTestDisplay::WIDTH << ": "
+                              << std::hex << own[i] << " on its own texture, " << packed[i] << " packed";
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// A sheet as wide as its texture: on a texture of its own the frame at its
+// left edge showed the right frame's last column there under bilinear
+// filtering, the texture wrapping round; on the page only its own edge.
+TEST_F(SpriteGlTest, APackedFrameOnTheSheetsEdgeShowsNothingOfTheFrameAcross)
+{
+    MemoryImageFile sheet(256, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 256; ++x)
+            sheet.pixel(x, y) = x < 128 ? 0xFFFF0000u : 0xFF0000FFu;
+    const std::u16string file = utf8ToWide(testUserFolder() + "sheet.tga");
+    sheet.saveTGA(file);
+    std::ofstream(wideToUtf8(file) + ".ini", std::ios::binary)
+        << "[Skin 0]\r\nleft=0\r\ntop=0\r\nwidth=128\r\nheight=16\r\n"
+           "[Skin 1]\r\nleft=128\r\ntop=0\r\nwidth=128\r\nheight=16\r\n";
+    const auto mostBlue = [&](int flags) {
+        Texture texture(flags, file);
+        Renderable sprite;
+        sprite.pSkin = texture.skins[0];
+        // The left edge falls 0.3 pixel before a pixel's centre.
+        sprite.position = {0, 0.3f, 0};
+        sprite.scale = {1.7f, 1.7f, 1};
+        sprite.updateVisuals();
+        // The frame's left half: its right edge meets the other frame
+        // inside the image, on the page as on its own texture.
+        const std::vector<uint32_t> pixels = drawFrame(sprite);
+        int blue = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            if (int(i % GlTestDisplay::WIDTH) < GlTestDisplay::WIDTH / 2)
+                blue = std::max(blue, int(pixels[i] & 0xFF));
+        }
+        return blue;
+    };
+    EXPECT_GT(mostBlue(0), 16) << "the wrap this guards against";
+    EXPECT_EQ(mostBlue(Texture::FLAG_PACK), 0);
 }
 
 }  // namespace

@@ -260,6 +260,24 @@ TEST_F(LoadedGameTest, EveryNameOfTheTableAndOfTheSourcesIsRegistered)
         EXPECT_NE(find(name), nullptr) << wideToUtf8(name);
 }
 
+// Pictures the code tiles, wraps or scrolls keep a texture of their own;
+// the others that fit a page whole share the atlas.
+TEST_F(LoadedGameTest, TexturesShareTheAtlasUnlessTheTableMarksThemTiled)
+{
+    for (const ResourceEntry& entry : resourceTable()) {
+        if (entry.kind != ResourceEntry::Kind::Texture)
+            continue;
+        const Texture* texture = found<Texture>(std::u16string(entry.name));
+        ASSERT_NE(texture, nullptr);
+        if (entry.bTile)
+            EXPECT_FALSE(texture->isPacked()) << wideToUtf8(std::u16string(entry.name));
+    }
+    for (const char16_t* name : {u"laser", u"warningBeam", u"starfield", u"ringA"})
+        EXPECT_FALSE(found<Texture>(name)->isPacked()) << wideToUtf8(name);
+    for (const char16_t* name : {u"flareBig", u"spark", u"mousePointer"})
+        EXPECT_TRUE(found<Texture>(name)->isPacked()) << wideToUtf8(name);
+}
+
 TEST_F(LoadedGameTest, TheStepsSetTheAnchorsIntervalsAndGroupsOfTheTable)
 {
     EXPECT_EQ(gameLoader().total, 364);

@@ -66,7 +66,8 @@ std::string writeTable(const Manifest& manifest)
     for (size_t i = 0; i < manifest.entries.size(); ++i) {
         const ManifestEntry& entry = manifest.entries[i];
         out << "    {ResourceEntry::Kind::" << kindName(entry.kind) << ", " << literal(entry.name) << ", "
-            << literal(entry.file) << ", " << entry.flags << ", " << literal(entry.archive) << ", " << entry.frames
+            << literal(entry.file) << ", " << entry.flags << ", " << (entry.bTileable ? "true" : "false") << ", "
+            << literal(entry.archive) << ", " << entry.frames
             << ", " << (entry.anchors.empty() ? std::string("{}") : anchorsName(i)) << ", "
             << (entry.bStartup ? "true" : "false") << ", " << entry.maxPlaybacks << ", "
             << (entry.bLoop ? "true" : "false") << ", " << number(entry.minInterval) << "},\n";
