@@ -85,13 +85,14 @@ void OxaBase::deleteAllChildren()
 void OxaBase::tick(double time, double dt)
 {
     StateBase::tick(time, dt);
-    for (ChildIterator it(this, ChildIterator::DESTROY_DEAD); !it.bDone; it.next())
+    constexpr int flags = ChildIterator::DESTROY_DEAD | ChildIterator::READS_SECOND_LINE;
+    for (ChildIterator it(this, flags, childSnapshot); !it.bDone; it.next())
         static_cast<OxaBase*>(it.current)->tick(time, dt);
 }
 
 void OxaBase::render()
 {
-    for (ChildIterator it(this, ChildIterator::DESTROY_DEAD); !it.bDone; it.next())
+    for (ChildIterator it(this, ChildIterator::DESTROY_DEAD, childSnapshot); !it.bDone; it.next())
         static_cast<OxaBase*>(it.current)->render();
 }
 
