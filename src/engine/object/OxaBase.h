@@ -168,6 +168,11 @@ public:
     EngineLink engineLink;
 
 private:
+    // Out of line, so that tick and render of an object without children
+    // stay small and set up no walk.
+    [[gnu::noinline]] void tickChildren(double time, double dt);
+    [[gnu::noinline]] void renderChildren();
+
     // Tick and render take the children from here.
     ChildSnapshot childSnapshot;
 
