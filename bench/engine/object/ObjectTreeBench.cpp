@@ -7,6 +7,31 @@
 #include <memory>
 #include <vector>
 
+// The plainest way to hold the same objects: a flat vector of owners calling
+// a virtual tick and render, each object as large as an engine object and
+// doing the engine object's own work, the time in its state. It stays outside
+// the anonymous namespace: a class the compiler sees whole, with nothing
+// derived from it, has its calls made direct and inlined, and its empty
+// render vanishes, so the baseline would no longer read an object's class at
+// all, as every virtual call does.
+class PlainTreeObject {
+public:
+    virtual ~PlainTreeObject() = default;
+    virtual void tick(double, double dt)
+    {
+        timeInState += dt;
+        if (stateLeft > 0)
+            stateLeft -= dt;
+    }
+    virtual void render() { benchmark::DoNotOptimize(this); }
+
+private:
+    double timeInState = 0;
+    double stateLeft = 0;
+    char rest[sizeof(OxaBase) - 2 * sizeof(double) - sizeof(void*)]{};
+};
+static_assert(sizeof(PlainTreeObject) == sizeof(OxaBase));
+
 namespace {
 
 constexpr int groups = 100;
@@ -24,27 +49,6 @@ void buildTree(OxaBase& root)
     }
 }
 
-// The plainest way to hold the same objects: a flat vector of owners calling
-// a virtual tick and render, each object as large as an engine object and
-// doing the engine object's own work, the time in its state.
-class PlainObject {
-public:
-    virtual ~PlainObject() = default;
-    virtual void tick(double, double dt)
-    {
-        timeInState += dt;
-        if (stateLeft > 0)
-            stateLeft -= dt;
-    }
-    virtual void render() { benchmark::DoNotOptimize(this); }
-
-private:
-    double timeInState = 0;
-    double stateLeft = 0;
-    char rest[sizeof(OxaBase) - 2 * sizeof(double) - sizeof(void*)]{};
-};
-static_assert(sizeof(PlainObject) == sizeof(OxaBase));
-
 // One frame ticked and rendered through the engine's tree, and the same
 // frame over the vector of plain objects, alternately in one loop. Reports
 // both per object, the vector's time over the tree's and the tree's over the
@@ -54,10 +58,10 @@ void BM_TickAndRenderTree(benchmark::State& state)
     ScratchEngine scratch;
     OxaBase root;
     buildTree(root);
-    std::vector<std::unique_ptr<PlainObject>> plain;
+    std::vector<std::unique_ptr<PlainTreeObject>> plain;
     plain.reserve(objects);
     for (int i = 0; i < objects; ++i)
-        plain.push_back(std::make_unique<PlainObject>());
+        plain.push_back(std::make_unique<PlainTreeObject>());
 
     SideBySide timing;
     double time = 0;

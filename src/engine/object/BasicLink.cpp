@@ -20,6 +20,7 @@ void BasicLink::destroy()
 
 BasicLink* BasicLink::addChild(BasicLink* node)
 {
+    ++childListChanges;
     if (!lastChild) {
         node->prev = nullptr;
         node->next = nullptr;
@@ -36,6 +37,7 @@ BasicLink* BasicLink::addChild(BasicLink* node)
 
 void BasicLink::prependChild(BasicLink* node)
 {
+    ++childListChanges;
     if (!firstChild) {
         node->prev = nullptr;
         node->next = nullptr;
@@ -55,6 +57,7 @@ void BasicLink::insertChildBefore(BasicLink* node, BasicLink* before)
         prependChild(node);
         return;
     }
+    ++childListChanges;
     node->prev = before->prev;
     node->next = before;
     before->prev->next = node;
@@ -69,6 +72,7 @@ void BasicLink::removeChild(BasicLink* node)
 
 void BasicLink::unlinkChild(BasicLink* node)
 {
+    ++childListChanges;
     if (firstChild == lastChild) {
         firstChild = nullptr;
         lastChild = nullptr;

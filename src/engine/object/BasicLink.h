@@ -2,6 +2,8 @@
 
 #include "engine/object/RuntimeClass.h"
 
+#include <cstdint>
+
 // A node of the intrusive object tree. A node owns its children: destroying a
 // node destroys its subtree. A node sits in at most one child list; nothing
 // here checks that, so it must leave its old parent before it joins a new one.
@@ -37,16 +39,27 @@ public:
     // choice to make. Null when there are no children.
     BasicLink* getRandomChild() const;
 
-    BasicLink* prev = nullptr;
+    // What a walk reads of every node comes first, so that with the class
+    // pointer in front of it one cache line serves the step and the visit.
     BasicLink* next = nullptr;
     BasicLink* firstChild = nullptr;
-    BasicLink* lastChild = nullptr;
-    BasicLink* parent = nullptr;
     // Finished: destroyed by the next iteration of the parent that destroys
     // dead children.
     bool bDead = false;
     // Skipped by ordinary iteration but kept in the tree.
     bool bInactive = false;
+
+    // Steps whenever a child joins or leaves the list: a walk that finds the
+    // same count finds the list as it left it.
+    uint32_t getChildListChanges() const { return childListChanges; }
+
+private:
+    uint32_t childListChanges = 0;
+
+public:
+    BasicLink* prev = nullptr;
+    BasicLink* lastChild = nullptr;
+    BasicLink* parent = nullptr;
 
 private:
     void unlinkChild(BasicLink* node);

@@ -85,13 +85,26 @@ void OxaBase::deleteAllChildren()
 void OxaBase::tick(double time, double dt)
 {
     StateBase::tick(time, dt);
-    for (ChildIterator it(this, ChildIterator::DESTROY_DEAD); !it.bDone; it.next())
-        static_cast<OxaBase*>(it.current)->tick(time, dt);
+    if (firstChild)
+        tickChildren(time, dt);
 }
 
 void OxaBase::render()
 {
-    for (ChildIterator it(this, ChildIterator::DESTROY_DEAD); !it.bDone; it.next())
+    if (firstChild)
+        renderChildren();
+}
+
+void OxaBase::tickChildren(double time, double dt)
+{
+    constexpr int flags = ChildIterator::DESTROY_DEAD | ChildIterator::READS_SECOND_LINE;
+    for (ChildIterator it(this, flags, childSnapshot); !it.bDone; it.next())
+        static_cast<OxaBase*>(it.current)->tick(time, dt);
+}
+
+void OxaBase::renderChildren()
+{
+    for (ChildIterator it(this, ChildIterator::DESTROY_DEAD, childSnapshot); !it.bDone; it.next())
         static_cast<OxaBase*>(it.current)->render();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/object/BasicLink.h"
+#include "engine/object/ChildSnapshot.h"
 #include "engine/object/RPC.h"
 #include "engine/object/StateBase.h"
 
@@ -167,6 +168,14 @@ public:
     EngineLink engineLink;
 
 private:
+    // Out of line, so that tick and render of an object without children
+    // stay small and set up no walk.
+    [[gnu::noinline]] void tickChildren(double time, double dt);
+    [[gnu::noinline]] void renderChildren();
+
+    // Tick and render take the children from here.
+    ChildSnapshot childSnapshot;
+
     // Reading appends each object read; writing lists the children that pass.
     template <class Filter>
     void serializeChildren(Packet& packet, Filter bListed);

@@ -34,10 +34,11 @@ public:
     // of its own first calls its base class's version.
     virtual void addPropertiesTo(PropertyContainer& container);
 
-    int state = 0;
+    // The clock every tick advances comes first, next to the class pointer.
     double timeInState = 0;
     double stateLeft = 0;  // a change is pending while this is above 0
-    int stateGoto = 0;     // the state most recently requested
+    int state = 0;
+    int stateGoto = 0;  // the state most recently requested
 
 private:
     void enterState(int newState);

@@ -261,6 +261,87 @@ TEST_F(BasicLinkTest, ChangesDuringAVisitNeverLeadTheWalkToAFreedChild)
         delete node;
 }
 
+// A walk given a snapshot of the children must visit, skip and destroy
+// exactly as the walk along the links, whatever a visit does to the list,
+// with a snapshot copied by an earlier walk or a fresh one. Under the address
+// sanitizer a read of a freed child, or of a copy a nested walk replaced,
+// fails the test.
+TEST_F(BasicLinkTest, AWalkFromASnapshotMatchesTheWalkAlongTheLinks)
+{
+    using CI = ChildIterator;
+    ChildSnapshot snapshot;
+    ChildSnapshot* nestedSnapshot = nullptr;  // the snapshot, in walks that use it
+    std::vector<BasicLink*> removed;
+    const auto walk = [&](int flags, ChildSnapshot* with, const std::function<void(BasicLink*)>& visit) {
+        for (CI it = with ? CI(&root, flags, *with) : CI(&root, flags); !it.bDone; it.next()) {
+            journal += nameOf(it.current) + " ";
+            visit(it.current);
+        }
+    };
+    const auto ahead = [](BasicLink* self, int flags) { return flags & CI::REVERSE ? self->prev : self->next; };
+    const auto behind = [](BasicLink* self, int flags) { return flags & CI::REVERSE ? self->next : self->prev; };
+    const struct {
+        const char* what;
+        std::function<void(BasicLink* self, int flags)> act;  // what B does during its visit
+    } cases[] = {
+        {"nothing", [](BasicLink*, int) {}},
+        {"deletes itself", [](BasicLink* self, int) { delete self; }},
+        {"removes itself",
+         [&](BasicLink* self, int) {
+             root.removeChild(self);
+             removed.push_back(self);
+         }},
+        {"dies", [](BasicLink* self, int) { self->bDead = true; }},
+        {"kills the sibling ahead", [&](BasicLink* self, int flags) { ahead(self, flags)->bDead = true; }},
+        {"revives the sibling ahead", [&](BasicLink* self, int flags) { ahead(self, flags)->bInactive = false; }},
+        {"deletes the sibling behind", [&](BasicLink* self, int flags) { delete behind(self, flags); }},
+        {"appends a sibling", [&](BasicLink*, int) { root.addChild(node("F")); }},
+        {"prepends a sibling", [&](BasicLink*, int) { root.prependChild(node("0")); }},
+        {"dies and gains a sibling behind it",
+         [&](BasicLink* self, int) {
+             self->bDead = true;
+             root.insertChildBefore(node("b"), self->next);
+         }},
+        {"deletes the sibling behind and walks the list anew",
+         [&](BasicLink* self, int flags) {
+             delete behind(self, flags);
+             for (char name : std::string("GHIJKLMNOP"))
+                 root.addChild(node(std::string(1, name)));
+             walk(0, nestedSnapshot, [](BasicLink*) {});
+         }},
+    };
+    const int walks[] = {CI::DESTROY_DEAD, CI::DESTROY_DEAD | CI::REVERSE, 0, CI::REVERSE,
+                         CI::DESTROY_DEAD | CI::INCLUDE_INACTIVE};
+    for (const auto& c : cases) {
+        for (int flags : walks) {
+            for (bool bCopiedBefore : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ", flags " + std::to_string(flags) +
+                             (bCopiedBefore ? ", copied before" : ""));
+                std::string seen[2];
+                for (int bSnapshot = 0; bSnapshot < 2; ++bSnapshot) {
+                    root.deleteAllChildren();
+                    // Children: A, B, C inactive, D dead, E.
+                    auto nodes = addChildren("ABCDE");
+                    nodes[2]->bInactive = true;
+                    nodes[3]->bDead = true;
+                    if (bSnapshot && bCopiedBefore)
+                        walk(0, &snapshot, [](BasicLink*) {});
+                    nestedSnapshot = bSnapshot ? &snapshot : nullptr;
+                    journal.clear();
+                    walk(flags, nestedSnapshot, [&](BasicLink* self) {
+                        if (self == nodes[1])
+                            c.act(self, flags);
+                    });
+                    seen[bSnapshot] = journal + "| " + childNames(root) + " | " + childNamesBackwards(root);
+                }
+                EXPECT_EQ(seen[1], seen[0]);
+            }
+        }
+    }
+    for (BasicLink* node : removed)
+        delete node;
+}
+
 TEST_F(BasicLinkTest, ADeadChildThatGainsASiblingBehindItIsLeftForTheNextWalk)
 {
     auto nodes = addChildren("A");

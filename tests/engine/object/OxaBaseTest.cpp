@@ -178,6 +178,23 @@ TEST_F(OxaBaseTest, FinishedObjectsAreDestroyedByTheirParentsTickOrRender)
     EXPECT_EQ(root.countChildren(), 1);
 }
 
+TEST_F(OxaBaseTest, TickAndRenderSeeTheChildrenAsTheyAreNow)
+{
+    root.add("A");
+    Probe* b = root.add("B");
+    root.add("C");
+    root.tick(0, 0.1);
+    root.render();
+
+    journal.clear();
+    delete b;
+    root.add("D");
+    root.prependChild(new Probe("0", journal));
+    root.tick(0, 0.1);
+    root.render();
+    EXPECT_EQ(journal, "~B tick:R tick:0 tick:A tick:C tick:D render:R render:0 render:A render:C render:D ");
+}
+
 TEST_F(OxaBaseTest, DestroyingAnObjectDestroysItsChildrenLastFirstAndUnlinksIt)
 {
     Probe* a = root.add("A");
