@@ -12,7 +12,6 @@
 #include "game/core/Navigator.h"
 #include "game/effects/ExpandingRing.h"
 #include "game/effects/SpriteEffects.h"
-#include "game/effects/StripSkin.h"
 #include "game/weapons/BulletBeam.h"
 #include "game/weapons/BulletBolt.h"
 #include "game/weapons/Egg.h"
@@ -53,8 +52,6 @@ constexpr double BEAM_FADE = 0.125;
 constexpr uint32_t WARNING_RED = 0xFFFF0000;
 // The warning reaches down the virtual screen's height.
 constexpr float WARNING_LENGTH = 480.0f;
-constexpr float WARNING_SCROLL = -0.25f;
-constexpr int LEFT_EDGE = 4;
 
 constexpr float SHIVER_RADIUS = 10.0f;
 constexpr float SHIVER_CYCLES = 5.0f;
@@ -206,26 +203,11 @@ void BossSuperChickA::showWarning(float x, float y, float z)
 {
     GameController& game = *GameController::current();
     const auto place = [&](OwnedSprite* sprite, float turn) {
-        if (!sprite)
-            return;
-        sprite->setOwner(this);
-        sprite->lifetime = float(WARNING_SECONDS);
-        sprite->position = {x, y, z};
-        sprite->rotation.z = turn;
-        sprite->setScaleXY(game.zoom);
-        sprite->color = WARNING_RED;
-        sprite->updateVisuals();
+        if (sprite)
+            placeWarning(*sprite, this, {x, y, z}, turn, WARNING_RED, WARNING_SECONDS, game.zoom);
     };
-    for (float side : {1.0f, -1.0f}) {
-        auto* line = effects::spawnEffect<StretchSprite>(game.upperEffects, effects::findSkin(u"warningBeam:0"),
-                                                         WARNING_SCROLL);
-        if (line) {
-            auto* strip = static_cast<StretchStripSkin*>(line->pSkin);
-            strip->setLength(WARNING_LENGTH);
-            strip->setAlignment(LEFT_EDGE);
-        }
-        place(line, -HALF_PI + side * PI / 16);
-    }
+    for (float side : {1.0f, -1.0f})
+        place(spawnWarningLine(game.upperEffects, WARNING_LENGTH), -HALF_PI + side * PI / 16);
     place(effects::spawnEffect<StripSprite>(game.upperEffects, effects::findSkin(u"warningBeam:1"), WARNING_LENGTH,
                                             BEAM_TAPER),
           -HALF_PI);

@@ -22,6 +22,8 @@ constexpr float CHIP_SPIN_RANGE = 11.780973f;
 constexpr int WEDGE_PAIRS = 8;
 // Keypad anchor of the left edge.
 constexpr int LEFT_EDGE = 4;
+// Texture lengths a second.
+constexpr float WARNING_SCROLL = -0.25f;
 
 }  // namespace
 
@@ -96,6 +98,29 @@ void StretchSprite::tick(double time, double dt)
 {
     pSkin->tick(time, dt);
     OwnedSprite::tick(time, dt);
+}
+
+void placeWarning(OwnedSprite& sprite, OxaBase* owner, const Vec3& at, float turn, uint32_t colour,
+                  double seconds, float zoom)
+{
+    sprite.setOwner(owner);
+    sprite.lifetime = float(seconds);
+    sprite.position = at;
+    sprite.rotation.z = turn;
+    sprite.setScaleXY(zoom);
+    sprite.color = colour;
+    sprite.updateVisuals();
+}
+
+StretchSprite* spawnWarningLine(OxaBase* list, float length)
+{
+    auto* line = effects::spawnEffect<StretchSprite>(list, effects::findSkin(u"warningBeam:0"), WARNING_SCROLL);
+    if (line) {
+        auto* strip = static_cast<StretchStripSkin*>(line->pSkin);
+        strip->setLength(length);
+        strip->setAlignment(LEFT_EDGE);
+    }
+    return line;
 }
 
 StripSprite::StripSprite(const Skin* source, float length, float angle)

@@ -54,6 +54,15 @@ public:
     StripSprite(const Skin* source, float length, float angle);
 };
 
+// The announcement of an attack: the sprite points the turn's way from where
+// the attack starts, in the warning's colour, scaled by the field's zoom, for
+// the seconds given or until its owner goes.
+void placeWarning(OwnedSprite& sprite, OxaBase* owner, const Vec3& at, float turn, uint32_t colour,
+                  double seconds, float zoom);
+// The scrolling line of an announced beam, of the given length, in the list;
+// null where effects are not shown.
+StretchSprite* spawnWarningLine(OxaBase* list, float length);
+
 // A chip that spins as it falls, until it leaves the view.
 class ChipSprite : public Renderable {
 public:

@@ -17,7 +17,6 @@
 #include "game/effects/DebrisBurst.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/SpriteEffects.h"
-#include "game/effects/StripSkin.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/EngineFraction.h"
 #include "game/enemies/Gromlet.h"
@@ -60,10 +59,7 @@ constexpr double HUM_FADE_IN = 1.0;
 constexpr int DEBRIS_GLASS = 8;
 constexpr uint32_t WARNING_BLUE = 0xFF0080FF;
 constexpr double WARNING_SECONDS = 1.0;
-constexpr float WARNING_SCROLL = -0.25f;
 constexpr float VIRTUAL_SCREEN_HEIGHT = 480.0f;
-// Skin alignment that puts the strip's left edge at its anchor.
-constexpr int LEFT_EDGE = 4;
 constexpr float BOLT_SPEED = 150.0f;
 constexpr int32_t GROMLET_FRAMES = 48;
 constexpr int32_t LOOK_AT_LOCAL_SHIP = 2;
@@ -301,20 +297,8 @@ void UfoSaucerAlien::showWarning(float x, float y, float z)
     if (!weaponsPresented())
         return;
     GameController& game = *GameController::current();
-    auto* line =
-        effects::spawnEffect<StretchSprite>(game.lowerEffects, effects::findSkin(u"warningBeam:0"), WARNING_SCROLL);
-    if (!line)
-        return;
-    auto* strip = static_cast<StretchStripSkin*>(line->pSkin);
-    strip->setLength(VIRTUAL_SCREEN_HEIGHT);
-    strip->setAlignment(LEFT_EDGE);
-    line->setOwner(this);
-    line->lifetime = float(WARNING_SECONDS);
-    line->position = {x, y, z};
-    line->rotation.z = -HALF_PI;
-    line->setScaleXY(game.zoom);
-    line->color = WARNING_BLUE;
-    line->updateVisuals();
+    if (StretchSprite* line = spawnWarningLine(game.lowerEffects, VIRTUAL_SCREEN_HEIGHT))
+        placeWarning(*line, this, {x, y, z}, -HALF_PI, WARNING_BLUE, WARNING_SECONDS, game.zoom);
 }
 
 UfoSaucerChick::UfoSaucerChick()
