@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config git
   libsdl2-dev libepoxy-dev libvorbis-dev libfreetype-dev libcurl4-openssl-dev
-  zlib1g-dev libzopfli-dev libjpeg62-turbo-dev libcairo2-dev
+  zlib1g-dev libzopfli-dev libjpeg62-turbo-dev libcairo2-dev libnetcdf-dev gmt-gshhg-low
   fonts-dejavu-core fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsdl2-mixer-dev
   xvfb xauth libgl1-mesa-dri
