@@ -41,7 +41,8 @@ void starfield(cairo_t* cr, const Frame& f, const Colour& tint, uint32_t seed, b
 {
     noiseField(cr, f, [&](double u, double v) {
         const double n = fractalNoise(u * 6, v * 6, 6, seed, 5);
-        const double cloud = std::pow(std::clamp((n - 0.35) * 1.6, 0.0, 1.0), 1.4) * 0.32;
+        // Menu text stands on it too: the clouds stay dark.
+        const double cloud = std::pow(std::clamp((n - 0.35) * 1.6, 0.0, 1.0), 1.4) * 0.24;
         return palette::space.mix(tint, cloud);
     });
     Dice dice(seed);

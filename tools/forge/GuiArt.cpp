@@ -15,7 +15,7 @@ void panel(cairo_t* cr, const Frame& f, const Colour& body, const Colour& edge, 
     const double w = f.width - 2 * inset, h = f.height - 2 * inset;
     roundedRectPath(cr, x, y, w, h, radius);
     cairo_pattern_t* fill = cairo_pattern_create_linear(0, y, 0, y + h);
-    const Colour top = body.shade(0.18), bottom = body.shade(-0.25);
+    const Colour top = body.shade(0.02), bottom = body.shade(-0.3);
     cairo_pattern_add_color_stop_rgba(fill, 0, top.r, top.g, top.b, body.a);
     cairo_pattern_add_color_stop_rgba(fill, 1, bottom.r, bottom.g, bottom.b, body.a);
     cairo_set_source(cr, fill);
@@ -71,8 +71,8 @@ Art barArt(Colour from, Colour to, bool vertical = false, bool hasBackground = t
 void themeFrame(cairo_t* cr, const Frame& f, int style)
 {
     // Skins: 0 pressed, 1 normal, 2 highlight.
-    const double lift = f.index == 0 ? -0.15 : f.index == 2 ? 0.2 : 0.0;
-    const Colour body = (style % 2 ? palette::guiPanel : hex(0x22305E)).shade(lift);
+    const double lift = f.index == 0 ? -0.15 : f.index == 2 ? 0.02 : 0.0;
+    const Colour body = (style % 2 ? palette::guiFace : palette::guiFaceAlternate).shade(lift);
     const Colour edge = f.index == 2 ? palette::flame : palette::guiEdge;
     const double radius = style == 3 ? 2 : 8;
     panel(cr, f, body, edge, radius, style == 1 ? 6 : 2);
@@ -227,20 +227,22 @@ void addGuiArt(ArtTable& t)
                     },
                     {}};
     t["gui-game-editbox"] = {[](cairo_t* cr, const Frame& f) {
-                                 panel(cr, f, hex(0x0D1633, 0.9), f.index ? palette::flame : palette::guiEdge, 6);
+                                 panel(cr, f, palette::guiFace.alpha(0.95), f.index ? palette::flame : palette::guiEdge, 6);
                              },
                              {}};
     t["gui-game-button"] = {[](cairo_t* cr, const Frame& f) {
-                                const Colour body = f.index == 2 ? hex(0x3A2A5C) : palette::guiPanel;
-                                panel(cr, f, body.shade(f.index == 1 ? 0.15 : 0), f.index == 1 ? palette::flame
+                                const Colour body = f.index == 2 ? palette::guiFaceAlternate : palette::guiFace;
+                                // The highlight shows in the edge alone: the face stays dark.
+                                panel(cr, f, body, f.index == 1 ? palette::flame
                                       : f.index == 2 ? palette::magenta : palette::guiEdge, 14);
                             },
                             {}};
     t["gui-game-panel"] = {[](cairo_t* cr, const Frame& f) {
-                               panel(cr, f, f.index ? hex(0x2A2440) : palette::guiPanel, palette::guiEdge, 14);
-                               // The title band of the panel (50 px border).
-                               cairo_rectangle(cr, -f.width / 2 + 6, -f.height / 2 + 8, f.width - 12, 34);
-                               setColour(cr, palette::white.alpha(0.08));
+                               panel(cr, f, f.index ? palette::guiFaceAlternate : palette::guiFace, palette::guiEdge, 14);
+                               // A rule under the title band (50 px border); the band itself
+                               // stays as dark as the face, for the title's sake.
+                               cairo_rectangle(cr, -f.width / 2 + 10, -f.height / 2 + 44, f.width - 20, 1);
+                               setColour(cr, palette::guiEdge.alpha(0.35));
                                cairo_fill(cr);
                            },
                            {}};

@@ -50,6 +50,10 @@ inline const Colour alien = hex(0x8BE03A);
 inline const Colour magenta = hex(0xD23CFF);
 inline const Colour red = hex(0xE8333F);
 inline const Colour guiPanel = hex(0x1A2A5C);
+// Faces that menu text stands on: dark enough that the menus' deep purple
+// reads on them as well as it can on anything dark.
+inline const Colour guiFace = hex(0x07091C);
+inline const Colour guiFaceAlternate = hex(0x0C071C);
 inline const Colour guiEdge = hex(0x4FC8FF);
 }  // namespace palette
 
