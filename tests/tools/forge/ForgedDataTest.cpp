@@ -13,12 +13,14 @@
 #include "engine/base/MemoryIniFile.h"
 #include "engine/base/StringUtil.h"
 #include "engine/base/SystemUtil.h"
+#include "platform/Mixer.h"
 #include "platform/OggDecoder.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -129,6 +131,76 @@ TEST_F(ForgedDataTest, EveryManifestSoundAndStreamDecodes)
         EXPECT_GT(decoder.read(frames.data(), 256), 0);
     }
     EXPECT_GT(count, 0);
+}
+
+// A busy wave as the game plays it: the star system's music at the default
+// music volume, the player's gun at its full rate, and enemies hit and dying
+// across the screen, every sound at full volume and spread over the stereo
+// field. The mix must keep clear of full scale, where the output clips.
+TEST_F(ForgedDataTest, ABusyWaveMixesWithoutClipping)
+{
+    constexpr int RATE = 22050;
+    // The default settings: sounds 24 of 24, music 15 of 24.
+    constexpr float SOUND_VOLUME = 1.0f;
+    constexpr float MUSIC_VOLUME = 15.0f / 24.0f;
+    constexpr double SECONDS = 8;
+    // What the mix may reach: 1 dB below full scale.
+    const float LIMIT = float(std::pow(10.0, -1.0 / 20));
+
+    struct Voice {
+        const char* name;
+        double start, every;  // seconds
+        int maxPlaybacks;
+    };
+    constexpr Voice VOICES[] = {
+        {"sfx/(defaultweapon).ogg", 0.0, 1.0 / 6, 3},      {"sfx/gromlet1a(die).ogg", 0.05, 0.5, 2},
+        {"sfx/gromlet2b(die).ogg", 0.3, 0.5, 2},           {"sfx/gromlet1b1(pluck).ogg", 0.12, 0.35, 2},
+        {"sfx/gromlet3b1(pluck).ogg", 0.27, 0.45, 2},      {"sfx/chickDie1.ogg", 0.4, 0.8, 2},
+        {"sfx/(mediumExplosion).ogg", 0.9, 1.7, 2},        {"sfx/(ricochet1).ogg", 0.6, 0.9, 2},
+    };
+    platform::Mixer mixer(RATE);
+    mixer.setGroupVolume(platform::VolumeGroup::Samples, SOUND_VOLUME);
+    mixer.setGroupVolume(platform::VolumeGroup::Streams, MUSIC_VOLUME);
+    std::vector<float> ramp(2 * 256);
+    mixer.render(ramp.data(), 256);
+
+    const std::vector<uint8_t> music = read("sfx/music/QZ5Ingame1.ogg");
+    ASSERT_FALSE(music.empty());
+    const platform::AudioHandle stream = mixer.createStream(music, true);
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(mixer.play(stream, true));
+    std::vector<platform::AudioHandle> samples;
+    for (const Voice& voice : VOICES) {
+        const std::vector<uint8_t> bytes = read(voice.name);
+        ASSERT_FALSE(bytes.empty()) << voice.name;
+        samples.push_back(mixer.loadSample(bytes, voice.maxPlaybacks, false));
+        ASSERT_NE(samples.back(), 0u) << voice.name;
+    }
+
+    constexpr int STEP = RATE / 100;
+    std::vector<float> out(2 * STEP);
+    std::vector<double> next;
+    for (const Voice& voice : VOICES)
+        next.push_back(voice.start);
+    float peak = 0;
+    int shot = 0;
+    for (int frame = 0; frame < int(SECONDS * RATE); frame += STEP) {
+        const double now = double(frame) / RATE;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            if (now < next[i])
+                continue;
+            next[i] += VOICES[i].every;
+            const platform::AudioHandle channel = mixer.newChannel(samples[i]);
+            // Across the screen and a little off pitch, as positioned sounds are.
+            mixer.setAttribute(channel, platform::ChannelAttribute::Pan, float(std::sin(++shot * 2.1)) * 0.8f);
+            mixer.setAttribute(channel, platform::ChannelAttribute::Frequency, 1.0f + 0.1f * float(std::cos(shot)));
+            mixer.play(channel, true);
+        }
+        mixer.render(out.data(), STEP);
+        for (float value : out)
+            peak = std::max(peak, std::fabs(value));
+    }
+    EXPECT_LT(peak, LIMIT) << "the mix peaks at " << 20 * std::log10(peak) << " dBFS";
 }
 
 // What one code page's fonts must show: every character of the texts of the

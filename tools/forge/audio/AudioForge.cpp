@@ -12,11 +12,16 @@ namespace forge::audio {
 
 namespace {
 
+// The game plays many sounds at once at full volume over its music: a busy
+// wave adds up to about twice one loud sound's peak. Everything is made this
+// much quieter than full scale (about -7 dB) so that such a mix stays clear
+// of clipping, and music and effects keep their balance.
+constexpr double MIX_HEADROOM = 0.45;
 // Effects sit a little below the music's loudness and keep headroom, so that
 // the lossy encoder's overshoot never reaches full scale.
-constexpr double EFFECT_RMS = 0.16;
-constexpr double MAX_PEAK = 0.89;
-constexpr float DECODED_PEAK_LIMIT = 0.95f;
+constexpr double EFFECT_RMS = 0.16 * MIX_HEADROOM;
+constexpr double MAX_PEAK = 0.89 * MIX_HEADROOM;
+constexpr float DECODED_PEAK_LIMIT = float(0.95 * MIX_HEADROOM);
 constexpr double SUBSONIC_HZ = 25.0;
 constexpr float EFFECT_QUALITY = 0.4f;
 constexpr float MUSIC_QUALITY = 0.35f;
@@ -26,8 +31,12 @@ constexpr float MUSIC_QUALITY = 0.35f;
 std::vector<Samples> renderEntry(const AudioEntry& entry)
 {
     std::vector<Samples> channels = entry.render();
-    if (entry.kind != AudioKind::Sound)
+    if (entry.kind != AudioKind::Sound) {
+        // Music comes levelled to full scale.
+        for (Samples& channel : channels)
+            scale(channel, MIX_HEADROOM);
         return channels;
+    }
     for (Samples& channel : channels) {
         // Nothing below hearing may waste headroom.
         if (entry.loop)

@@ -125,7 +125,8 @@ TEST(AudioForge, EveryFileDecodesCleanly)
             if (std::string(entry.name) == "silence") {
                 EXPECT_EQ(peak(channel), 0.0f);
             } else {
-                EXPECT_GT(rms(channel), 0.03f);
+                // Audible, at the level that leaves a busy mix its headroom.
+                EXPECT_GT(rms(channel), 0.012f);
             }
             if (entry.loop) {
                 EXPECT_LE(std::fabs(channel.back() - channel.front()), 3.0f * typicalStep(channel) + 0.01f);
