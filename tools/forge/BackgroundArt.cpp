@@ -214,7 +214,8 @@ void addBackgroundArt(ArtTable& t)
     t["worldmap"] = {worldMap, {}};
     t["logo"] = {logo, {}};
     t["tessamo"] = {[](cairo_t* cr, const Frame&) {
-                        glow(cr, 0, -10, 70, palette::gold.alpha(0.4));
+                        // The glow fades out inside the frame, which is 128 high.
+                        glow(cr, 0, -14, 48, palette::gold.alpha(0.4));
                         starPath(cr, 0, -18, 6, 30, 12);
                         shadedFill(cr, palette::gold, 0, -18, 30, 2);
                         lettering(cr, "TESSAMO", 34, 48, palette::hull, palette::steel);
