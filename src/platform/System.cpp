@@ -102,6 +102,13 @@ bool copyFile(const std::string& from, const std::string& to)
     return std::fclose(out) == 0 && ok;
 }
 
+MoveResult moveFileUnlessTaken(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return MoveResult::MOVED;
+    return errno == EEXIST ? MoveResult::NAME_TAKEN : MoveResult::FAILED;
+}
+
 std::string computerName()
 {
     char buffer[256] = {};

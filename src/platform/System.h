@@ -15,6 +15,9 @@ std::string currentDirectory();
 // Returns false when it exists already or cannot be created.
 bool makeDirectory(const std::string& path);
 bool copyFile(const std::string& from, const std::string& to);
+// Gives a file a new name in the same file system, never over another file.
+enum class MoveResult { MOVED, NAME_TAKEN, FAILED };
+MoveResult moveFileUnlessTaken(const std::string& from, const std::string& to);
 // True for a regular file (not a folder) that exists.
 bool isRegularFile(const std::string& path);
 

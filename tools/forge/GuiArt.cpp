@@ -167,11 +167,14 @@ void hudPanel(cairo_t* cr, const Frame& f)
     cairo_stroke(cr);
     if (f.index == 0)
         return;
-    // Four counter icons: lives, missiles, power, food (their numbers are
-    // printed to the right of each).
-    const double start = f.index == 1 ? -w / 2 + 78 : -w / 2 + 104;
+    // Four counter icons: lives, missiles, power, food, each 14 units before
+    // its number, which the HUD prints 92 (left panel) or 116 (right panel)
+    // units in from the panel's left edge, 40 apart. The left panel's first
+    // 66 units lie beyond the screen's edge. The numbers' middle is 14
+    // units above the panel's bottom edge.
+    const double start = f.index == 1 ? -w / 2 + 78 : -w / 2 + 102;
     for (int i = 0; i < 4; ++i) {
-        const double cx = start + 40 * i - 6, cy = 0;
+        const double cx = start + 40 * i, cy = h / 2 - 14;
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
         switch (i) {

@@ -109,7 +109,7 @@ int64_t systemWallClock()
 }
 
 GameConfiguration::GameConfiguration(std::u16string fileKey, WallClock clock)
-    : fileKey(std::move(fileKey)), now(std::move(clock))
+    : fileKey(std::move(fileKey)), now(std::move(clock)), refusedFile(u"GameConfiguration", getHighScoreFileName())
 {
     setDefaults();
     if (isUpgradeAllowed())
@@ -117,7 +117,8 @@ GameConfiguration::GameConfiguration(std::u16string fileKey, WallClock clock)
     load();
 }
 
-GameConfiguration::GameConfiguration(DefaultsOnly) : now(systemWallClock)
+GameConfiguration::GameConfiguration(DefaultsOnly)
+    : now(systemWallClock), refusedFile(u"GameConfiguration", getHighScoreFileName())
 {
     setDefaults();
 }
@@ -164,6 +165,7 @@ void GameConfiguration::load()
     } else if (fileExists(getHighScoreFilePath())) {
         oxaLog(u"GameConfiguration::load", u"%s does not hold this version's settings; keeping the defaults.",
                getHighScoreFileName());
+        refusedFile.noteRefused();
     }
     runStart = std::max(runStart, now());
     if (installationId == 0)
@@ -220,6 +222,8 @@ void GameConfiguration::save()
 
 bool GameConfiguration::writeFile() const
 {
+    if (!refusedFile.moveAside())
+        return false;
     const std::array<uint8_t, BYTESIZE> bytes = toBytes();
     return OXA_CORE->fileManager->writePackedFile(bytes.data(), BYTESIZE, userFolderWithoutSlash(),
                                                   getHighScoreFileName(), fileKey);

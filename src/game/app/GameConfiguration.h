@@ -3,6 +3,7 @@
 #include "engine/base/FixedString.h"
 #include "engine/object/NetAddress.h"
 #include "game/app/HighScoreEntry.h"
+#include "game/app/RefusedUserFile.h"
 
 #include <array>
 #include <cstddef>
@@ -100,13 +101,14 @@ public:
     void setDefaults();
     // Takes the user's file when it verifies and holds a whole record;
     // otherwise the record stays as it is, with a log line when a file was
-    // there. Makes the installation id when there is none yet.
+    // there (that file is moved aside at the next write). Makes the
+    // installation id when there is none yet.
     void load();
     // Counts the time since the run started into the play time, then writes
     // the file.
     void save();
-    // Writes the record as it stands; false (logged by the file manager)
-    // when the file could not be written.
+    // Writes the record as it stands; false (logged) when the file could
+    // not be written, or when a refused file could not be moved aside.
     bool writeFile() const;
 
     void resetHighScores();
@@ -143,6 +145,9 @@ private:
 
     std::u16string fileKey;
     WallClock now;
+    // What the disk holds, not part of the record: a write moves the
+    // refused file aside.
+    mutable RefusedUserFile refusedFile;
 };
 
 // A key of the user files from the fixed settings beside the program.

@@ -8,6 +8,7 @@
 #include "engine/base/FileManager.h"
 #include "engine/base/GameServices.h"
 #include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
 #include "engine/base/OxaTimer.h"
 #include "engine/base/TimeKeeper.h"
 #include "engine/media/FontQuad.h"
@@ -26,6 +27,7 @@
 #include "game/frontend/ContextMessageBox.h"
 #include "game/frontend/GUItheme.h"
 #include "game/frontend/StartupScreens.h"
+#include "platform/ProcessControl.h"
 
 #include <array>
 #include <string_view>
@@ -70,7 +72,9 @@ int groupVolume(int32_t setting)
 
 }  // namespace
 
-Global::Global() : configuration(readHighScoreFileKey()), profileManager(readProfileKeys())
+Global::Global()
+    : configuration(readHighScoreFileKey()), profileManager(readProfileKeys()),
+      openWebAddress([](const std::u16string& address) { platform::openWebPage(wideToUtf8(address)); })
 {
     GLOBAL = this;
 }

@@ -5,6 +5,7 @@
 #include "game/app/ProfileManager.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,9 @@ public:
     // The row the last finished game entered into the high-score table, -1
     // for none.
     int32_t lastHighScoreRow = -1;
+    // Shows a web page or a local document in the user's browser while the
+    // game runs on; tests put a recorder in its place.
+    std::function<void(const std::u16string&)> openWebAddress;
 
 private:
     void printRecordSizes();

@@ -179,6 +179,16 @@ std::u16string getWebServicePath(std::u16string_view service)
     return readSetting(u"pathPrefix", DEFAULT_PREFIX) + std::u16string(service);
 }
 
+std::u16string getWebPageAddress(std::u16string_view page)
+{
+    return getWebServiceHost() + getWebServicePath(page);
+}
+
+std::u16string getWebSiteAddress(std::u16string_view query)
+{
+    return getWebServiceHost() + u"/" + std::u16string(query);
+}
+
 std::unique_ptr<HttpRequest> makeWebServiceRequest(std::u16string_view service)
 {
     auto request = std::make_unique<HttpRequest>(getWebServiceHost(), getWebServicePath(service));

@@ -70,6 +70,11 @@ private:
 // settings, written there with their defaults on first use.
 std::u16string getWebServiceHost();
 std::u16string getWebServicePath(std::u16string_view service);
+// The address of a page of the maker's web site on the same host: a page
+// under the path prefix ("highscoretable.php"), or the start page with a
+// query ("/?src=...").
+std::u16string getWebPageAddress(std::u16string_view page);
+std::u16string getWebSiteAddress(std::u16string_view query);
 // A request to a service under the prefix, with the time-outs of the
 // settings.
 std::unique_ptr<HttpRequest> makeWebServiceRequest(std::u16string_view service);

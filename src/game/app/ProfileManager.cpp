@@ -6,6 +6,7 @@
 #include "engine/base/GameServices.h"
 #include "engine/base/Logger.h"
 #include "engine/base/StringUtil.h"
+#include "engine/base/SystemUtil.h"
 #include "engine/object/Packet.h"
 #include "game/app/GameConfiguration.h"
 #include "game/app/GameGlobal.h"
@@ -62,7 +63,8 @@ ProfileKeys readProfileKeys()
     return keys;
 }
 
-ProfileManager::ProfileManager(ProfileKeys keys) : keys(std::move(keys))
+ProfileManager::ProfileManager(ProfileKeys keys)
+    : keys(std::move(keys)), refusedFile(u"ProfileManager", getProfileFileName())
 {
     if (isUpgradeAllowed())
         attemptUpgrade();
@@ -81,10 +83,14 @@ void ProfileManager::load()
     if (OXA_CORE->fileManager->readPackedFile(bytes.data(), uint32_t(BYTESIZE), userFolderWithoutSlash(),
                                               getProfileFileName(), keys.fileKey))
         fromBytes(bytes);
+    else if (fileExists(getProfileFilePath()))
+        refusedFile.noteRefused();
 }
 
 bool ProfileManager::save() const
 {
+    if (!refusedFile.moveAside())
+        return false;
     const std::vector<uint8_t> bytes = toBytes();
     return OXA_CORE->fileManager->writePackedFile(bytes.data(), uint32_t(BYTESIZE), userFolderWithoutSlash(),
                                                   getProfileFileName(), keys.fileKey);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/app/ProfileData.h"
+#include "game/app/RefusedUserFile.h"
 
 #include <array>
 #include <cstddef>
@@ -39,10 +40,11 @@ public:
     ProfileManager(const ProfileManager&) = delete;
     ProfileManager& operator=(const ProfileManager&) = delete;
 
-    // Takes the user's file only when it verifies and holds a whole record.
+    // Takes the user's file only when it verifies and holds a whole record;
+    // a file that is there but refused is moved aside by the next save.
     void load();
-    // False, logged by the file manager, when the file could not be written;
-    // the previous file is then kept.
+    // False, logged, when the file could not be written or a refused file
+    // could not be moved aside; the previous file is then kept.
     bool save() const;
 
     // Takes the first free slot and makes it current; nothing happens when
@@ -92,6 +94,10 @@ private:
     void readRecord(std::span<const uint8_t> bytes, ProfileData::Layout layout, std::u16string_view function);
     void keepInRange(std::u16string_view function);
     void takeOver(std::span<const uint8_t> old, ProfileData::Layout layout, std::u16string_view function);
+
+    // What the disk holds, not part of the record: a save moves the refused
+    // file aside.
+    mutable RefusedUserFile refusedFile;
 };
 
 // "Kestrov.pro", and where it is kept in the user folder.

@@ -14,6 +14,7 @@
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameUtil.h"
+#include "game/app/HttpRequest.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/effects/TextLabel.h"
 #include "game/frontend/CareerWidgets.h"
@@ -44,7 +45,7 @@ constexpr int HARDEST = 2;
 constexpr int SUPERSTAR_UNLOCKABLE = 0;
 constexpr float PANEL_WIDTH = 320;
 constexpr float PANEL_HEIGHT = 346;
-constexpr const char16_t* WORLD_WIDE_CAREERS = u"https://www.tessamo.example/qz5/careertable.php";
+constexpr const char16_t* WORLD_WIDE_CAREERS = u"careertable.php";
 
 constexpr float STATS_TOP = 150;
 constexpr float STATS_PITCH = 30;
@@ -179,7 +180,7 @@ void ContextCareerMenu::addCareerPanel()
     unlockablesButton = button(yp - 150, new MenuButton({}, text(TextId::UNLOCKABLES), u""));
     uploadButton = button(yp - 200, new MenuButton({}, text(TextId::UPLOADCAREER), text(TextId::UPLOADCAREERHINT)));
     auto* link = new MenuLinkButton({}, text(TextId::WORLDWIDECAREERS), text(TextId::WORLDWIDECAREERSHINT));
-    link->url = WORLD_WIDE_CAREERS;
+    link->url = getWebPageAddress(WORLD_WIDE_CAREERS);
     button(yp - 250, link);
 }
 

@@ -54,7 +54,7 @@ ContextCrashReport::ContextCrashReport() : ContextWizardScreen(TextId::ERRORREPO
 
 ContextCrashReport::~ContextCrashReport()
 {
-    if (bUploaded || bDeclined)
+    if (isNetworkConfigured())
         deleteCrashFiles();
 }
 
@@ -71,12 +71,7 @@ void ContextCrashReport::enter(bool bFirst)
 void ContextCrashReport::tickContents(double time, double dt)
 {
     ContextWizardScreen::tickContents(time, dt);
-    const Outcome outcome = takeOutcome();
-    showUploadOutcome(outcome);
-    if (outcome == SUCCEEDED)
-        bUploaded = true;
-    if (cancelButton->wasActivated() && !request && isNetworkConfigured())
-        bDeclined = true;
+    showUploadOutcome(takeOutcome());
     if (networkWizardButton && networkWizardButton->wasActivated())
         GLOBAL->contextManager->push(new ContextNetworkWizard1);
     if (nextButton->wasActivated()) {

@@ -5,9 +5,10 @@
 class MenuButton;
 
 // Offered at start-up when the last run left crash files: posts every one
-// that exists to the crash-report service. The files go when the upload has
-// succeeded or the player declines; after a failed upload, or while the
-// network is not set up, they stay and are offered again at the next start.
+// that exists to the crash-report service. However the screen closes (after
+// the upload, a failed one, Escape, CANCEL or the end of the program), the
+// files go once the network is set up, so that one crash is offered once;
+// while it is not set up they stay and are offered again at the next start.
 class ContextCrashReport : public ContextWizardScreen {
 public:
     ContextCrashReport();
@@ -22,7 +23,4 @@ public:
 private:
     void startUpload();
     void deleteCrashFiles();
-
-    bool bUploaded = false;
-    bool bDeclined = false;
 };

@@ -131,6 +131,15 @@ uint8_t ContextTextRoll::alphaAt(float y, float top, float bottom)
     return uint8_t(255 * share);
 }
 
+double ContextTextRoll::timeToRunOut()
+{
+    const float top = camera->getViewRect(0).top;
+    float lowest = top;
+    for (BasicLink* node = entries->firstChild; node; node = node->next)
+        lowest = std::min(lowest, static_cast<Renderable*>(node)->position.y);
+    return double(top - lowest) / double(velocity.y);
+}
+
 void ContextTextRoll::addCredits()
 {
     const auto centred = [this](TextId id) { addLine(text(id), u""); };
@@ -159,7 +168,6 @@ void ContextTextRoll::addCredits()
 
 ContextCredits::ContextCredits()
 {
-    timeLimit = LIFETIME;
     bOwned = true;
     bFireCloses = true;
     preObject = GLOBAL->starfieldBackground;
@@ -173,4 +181,7 @@ ContextCredits::ContextCredits()
     roll = new ContextTextRoll;
     roll->addCredits();
     addChild(roll);
+    // The fonts set how long the roll is; the screen must not stay on
+    // empty once it has passed.
+    timeLimit = std::min(LIFETIME, roll->timeToRunOut());
 }

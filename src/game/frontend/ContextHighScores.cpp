@@ -7,6 +7,7 @@
 #include "engine/media/FontQuad.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/GameUtil.h"
+#include "game/app/HttpRequest.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/effects/TextLabel.h"
 #include "game/frontend/ContextNetworkWizard.h"
@@ -37,7 +38,7 @@ constexpr int RIGHT_EDGE = 8;
 constexpr int SIDE_BUTTON_WIDTH = 160;
 constexpr float OPTIONS_INSET = 128;
 constexpr const char16_t* EMPTY_NAME = u"...";
-constexpr const char16_t* WORLD_WIDE_TABLE = u"https://www.tessamo.example/qz5/highscoretable.php";
+constexpr const char16_t* WORLD_WIDE_TABLE = u"highscoretable.php";
 
 }  // namespace
 
@@ -99,7 +100,7 @@ ContextHighScoreOptions::ContextHighScoreOptions()
     const float row = float(itemSpacing);
     auto* worldWide = new MenuLinkButton({0, 2 * row, 0}, text(TextId::WORLDWIDESCORES),
                                          text(TextId::WORLDWIDESCORESHINT));
-    worldWide->url = WORLD_WIDE_TABLE;
+    worldWide->url = getWebPageAddress(WORLD_WIDE_TABLE);
     addItem(worldWide);
     uploadButton = new MenuButton({0, row, 0}, text(TextId::UPLOADSCORES), text(TextId::UPLOADSCORESHINT));
     addItem(uploadButton);

@@ -7,6 +7,7 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/HttpRequest.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextCredits.h"
 #include "game/frontend/ContextHighScores.h"
@@ -25,7 +26,7 @@ constexpr float SIDE_BUTTON_INSET = 80;
 constexpr int KEY_X = 45;
 constexpr int CTRL_ALT = 4;
 // The maker's start page, with the product and version it was reached from.
-constexpr const char16_t* WEBSITE_ADDRESS = u"https://www.tessamo.example/?src=Rodirudi4.22";
+constexpr const char16_t* WEBSITE_QUERY = u"?src=Rodirudi4.22";
 
 std::u16string text(TextId id)
 {
@@ -53,7 +54,7 @@ ContextMain::ContextMain()
         addItem(button);
     auto* link = new MenuLinkButton({float(layoutRight) - SIDE_BUTTON_INSET, float(-layoutTop), 0},
                                     text(TextId::WEBSITE), text(TextId::WEBSITEHINT));
-    link->url = WEBSITE_ADDRESS;
+    link->url = getWebSiteAddress(WEBSITE_QUERY);
     link->setWidth(SIDE_BUTTON_WIDTH);
     addItem(link);
     auto* quit = new MenuBackButton({SIDE_BUTTON_INSET - float(layoutRight), float(-layoutTop), 0}, text(TextId::QUIT),

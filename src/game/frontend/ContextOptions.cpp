@@ -6,6 +6,7 @@
 #include "engine/base/GameServices.h"
 #include "engine/base/Language.h"
 #include "game/app/GameGlobal.h"
+#include "game/app/HttpRequest.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextNetworkWizard.h"
 #include "game/frontend/ContextSettings.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int SIDE_BUTTON_WIDTH = 160;
 constexpr const char16_t* HELP_FILE = u"readme.htm";
-constexpr const char16_t* ONLINE_HELP = u"https://www.tessamo.example/qz5/onlinehelp.php";
+constexpr const char16_t* ONLINE_HELP = u"onlinehelp.php";
 // "Ask the player" on the next start.
 constexpr int ASK_FOR_LANGUAGE = -1;
 
@@ -82,7 +83,7 @@ ContextHelp::ContextHelp()
     documentation->url = getProgramFolder() + HELP_FILE;
     addItem(documentation);
     auto* online = new MenuLinkButton({0, 0, 0}, text(TextId::ONLINEHELP), text(TextId::ONLINEHELPHINT));
-    online->url = ONLINE_HELP;
+    online->url = getWebPageAddress(ONLINE_HELP);
     addItem(online);
     MenuScreenParts::addCornerBackButton(*this, TextId::BACK);
 }

@@ -151,13 +151,16 @@ void ContextStartGame::startChosenGame()
 ContextGameSettings::ContextGameSettings(int gameType, bool bFriendsGame)
     : gameType(gameType), bFriendsGame(bFriendsGame),
       portText(formatString(u"%d", int(GLOBAL->configuration.serverPort))),
-      hardestDifficulty(hardestOpenDifficulty(GLOBAL->profileManager.getCurrentProfile())),
-      difficulty(std::clamp(int(GLOBAL->profileManager.getCurrentProfile().lastDifficulty), 0, hardestDifficulty))
+      hardestDifficulty(hardestOpenDifficulty(GLOBAL->profileManager.getCurrentProfile()))
 {
     bOwned = true;
     preObject = GLOBAL->starfieldBackground;
     addChild(title(*this, TextId::NETOPTIONSTITLE));
     const float row = float(itemSpacing);
+    // The choice is the profile's own, kept however the screen is left; a
+    // level the player may not (or no longer) choose is taken back first.
+    int32_t& difficulty = GLOBAL->profileManager.getCurrentProfile().lastDifficulty;
+    difficulty = std::clamp(difficulty, 0, hardestDifficulty);
     const std::u16string difficultyHint = gameType == 1 ? u"" : text(TextId::NETOPTIONSDIFFICULTYHINT);
     addItem(new MenuOptionItem({0, 3 * row, 0}, &difficulty, 0, hardestDifficulty, int(TextId::ENUMDIFFICULTY0),
                                text(TextId::NETOPTIONSDIFFICULTY), difficultyHint));
@@ -224,7 +227,6 @@ void ContextGameSettings::start()
         return;
     }
     bFinished = true;
-    GLOBAL->profileManager.getCurrentProfile().lastDifficulty = difficulty;
     screens().push(new ContextNetManager(gameType, bFriendsGame, bDoNotMatch));
 }
 

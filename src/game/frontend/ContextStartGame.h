@@ -44,8 +44,6 @@ public:
     MenuButton* nextButton;
     std::u16string portText;
     int hardestDifficulty;
-    // Starts from the current profile's last choice, which a start stores.
-    int difficulty;
 
 private:
     void addNetworkRows();

@@ -4,6 +4,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/Language.h"
+#include "engine/base/Logger.h"
 #include "engine/media/Context.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaInput.h"
@@ -95,8 +96,8 @@ void MenuGraphicButton::render()
 void MenuLinkButton::activate()
 {
     MenuItem::activate();
-    GLOBAL->exitWebAddress = url;
-    GLOBAL->contextManager->bQuit = true;
+    oxaLog(u"MenuLinkButton::activate", u"Opening %s", url);
+    GLOBAL->openWebAddress(url);
 }
 
 WorldMapWidget::WorldMapWidget(const Vec3& at, float mapScale, int pushpinSkinIndex) : pushpin(new Renderable)

@@ -27,8 +27,7 @@ private:
     void expand();
 };
 
-// A button that ends the program and leaves its address to be opened in the
-// browser after the shutdown.
+// A button that opens its address in the user's browser; the game runs on.
 class MenuLinkButton : public MenuButton {
 public:
     using MenuButton::MenuButton;

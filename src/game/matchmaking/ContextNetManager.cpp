@@ -351,15 +351,23 @@ void ContextNetManager::onStateChange()
     case STATE_PLAY:
         addText(TextId::NETMANAGERPLAY);
         break;
-    case STATE_STOPPED:
+    case STATE_STOPPED: {
         addText(TextId::STOP);
         showButton(*tryAgainButton, true);
-        if (gameType == NetHost::GAME_LOCAL && client && client->quitReason == NetRole::QUIT_GAME_OVER)
+        const bool bShowTable =
+            gameType == NetHost::GAME_LOCAL && client && client->quitReason == NetRole::QUIT_GAME_OVER;
+        if (bShowTable)
             GLOBAL->contextManager->push(new ContextHighScores);
         if (gameType == NetHost::GAME_LOCAL || gameType == NetHost::GAME_TWO_PLAYERS)
             bFinished = true;
         reset();
+        // This screen leaves only after the table above it, so the menu
+        // music comes back with the table; the game's end above has just
+        // restarted the sound output.
+        if (bShowTable)
+            resumeMenuMusic();
         break;
+    }
     default:
         break;
     }
@@ -611,8 +619,14 @@ void ContextNetManager::enter(bool bFirst)
 void ContextNetManager::leave(bool bFinishedNow)
 {
     ContextMenu::leave(bFinishedNow);
+    if (bFinishedNow)
+        resumeMenuMusic();
+}
+
+void ContextNetManager::resumeMenuMusic()
+{
     OxaAudio* audio = engineAudio();
-    if (!bFinishedNow || !audio)
+    if (!audio)
         return;
     auto* menuMusic = static_cast<SoundStream*>(OXA->resourceManager->find(false, std::u16string(MENU_MUSIC)));
     if (!menuMusic || (audio->currentMusic == menuMusic && !menuMusic->bSilent))

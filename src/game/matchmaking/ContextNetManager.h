@@ -93,6 +93,8 @@ public:
     MenuButton* startAnywayButton;
 
 private:
+    // The menu music again, unless it plays already.
+    static void resumeMenuMusic();
     void startGameOnThisComputer();
     void createLocalClient();
     GameServer* createServer(int playerLimit);

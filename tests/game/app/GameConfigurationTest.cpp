@@ -18,7 +18,14 @@ namespace {
 
 class GameConfigurationTest : public ::testing::Test {
 protected:
-    GameConfigurationTest() { std::filesystem::remove(filePath()); }
+    GameConfigurationTest()
+    {
+        std::filesystem::remove(filePath());
+        for (int n = 1; n <= 3; ++n)
+            std::filesystem::remove(keptPath(n));
+    }
+
+    static std::string keptPath(int n) { return filePath() + ".refused." + std::to_string(n); }
 
     static std::string filePath() { return wideToUtf8(getHighScoreFilePath()); }
     static std::u16string folder() { return getUserFolder().substr(0, getUserFolder().size() - 1); }
@@ -157,6 +164,31 @@ TEST_F(GameConfigurationTest, ADamagedOrForeignFileLeavesTheDefaultsAndStaysUnti
     fresh.soundVolume = 7;
     fresh.save();
     EXPECT_EQ(load().soundVolume, 7) << "the next save replaces the file";
+}
+
+TEST_F(GameConfigurationTest, TheFirstWriteAfterARefusedFileKeepsItAsideUnderANewName)
+{
+    GameConfiguration scores = load();
+    scores.insertHighScore(999999, 50, 1, false, 0, u"Best");
+    ASSERT_TRUE(scores.writeFile());
+    const std::string good = readFileBytes(filePath());
+    for (const int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        std::string damaged = good;
+        damaged[70 + n] ^= 0x10;
+        writeFile(damaged);
+        GameConfiguration config = load();
+        EXPECT_EQ(config.highScores[0].score, 100000);
+        config.save();
+        EXPECT_TRUE(config.writeFile()) << "a second write has nothing left to keep";
+        EXPECT_EQ(readFileBytes(keptPath(n)), damaged);
+    }
+    EXPECT_NE(readFileBytes(keptPath(1)), readFileBytes(keptPath(2))) << "an earlier kept file stays";
+    EXPECT_FALSE(std::filesystem::exists(keptPath(3)));
+    EXPECT_EQ(load().highScores[0].score, 100000) << "the new file holds the defaults";
+    const std::string log = readFileBytes(testUserFolder() + "Kestrov.log");
+    EXPECT_NE(log.find("GameConfiguration::save(): Kestrov.hst could not be read; kept it as Kestrov.hst.refused.1"),
+              std::string::npos);
 }
 
 TEST_F(GameConfigurationTest, PlayTimeGrowsOnlyBySavedRunTime)

@@ -198,6 +198,34 @@ TEST_F(ProfileTest, AFileThatIsCutDamagedOrForeignLeavesTenFreeSlots)
     EXPECT_EQ(openProfiles()->countProfiles(), 0);
 }
 
+TEST_F(ProfileTest, TheFirstSaveAfterARefusedFileKeepsItAsideUnderANewName)
+{
+    {
+        auto manager = openProfiles();
+        fillTenProfiles(*manager);
+    }
+    const std::string whole = readFileBytes(profilePath());
+    std::vector<std::string> refused;
+    for (const char mask : {0x10, 0x20}) {
+        std::string damaged = whole;
+        damaged[damaged.size() / 2] ^= mask;
+        writeBytes(profilePath(), damaged);
+        auto manager = openProfiles();
+        EXPECT_EQ(manager->countProfiles(), 0);
+        EXPECT_EQ(readFileBytes(profilePath()), damaged) << "untouched until a save";
+        manager->createProfile(u"Fresh");
+        ASSERT_TRUE(manager->save());
+        ASSERT_TRUE(manager->save()) << "a second save has nothing left to keep";
+        refused.push_back(damaged);
+    }
+    EXPECT_EQ(readFileBytes(userPath(u"Kestrov.pro.refused.1")), refused[0]);
+    EXPECT_EQ(readFileBytes(userPath(u"Kestrov.pro.refused.2")), refused[1]) << "an earlier kept file stays";
+    EXPECT_FALSE(std::filesystem::exists(userPath(u"Kestrov.pro.refused.3")));
+    EXPECT_EQ(openProfiles()->getProfileName(0), u"Fresh");
+    EXPECT_NE(logText().find("ProfileManager::save(): Kestrov.pro could not be read; kept it as Kestrov.pro.refused.2"),
+              std::string::npos);
+}
+
 TEST_F(ProfileTest, AFailedSaveKeepsThePreviousFileAndSaysSo)
 {
     auto manager = openProfiles();

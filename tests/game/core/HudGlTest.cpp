@@ -102,6 +102,12 @@ bool isLightGrey(uint32_t argb)
     return red(argb) > 150 && green(argb) > 150 && blue(argb) > 150;
 }
 
+// The lives icon's light blue.
+bool isLivesIcon(uint32_t argb)
+{
+    return red(argb) < 150 && green(argb) > 120 && blue(argb) > 170;
+}
+
 // The panels' dark blue body.
 bool isPanelBlue(uint32_t argb)
 {
@@ -146,6 +152,11 @@ TEST_F(HudGlTest, TheDisplayStandsAtItsPlacesOverARunningSoloGame)
     const Box otherSide[] = {{200, 196, 250, 200}, {200, -238, 250, -234}, {388, -40, 392, 40}};
     for (const Box& box : otherSide)
         EXPECT_FALSE(anyPixel(alone, box, isLit)) << box.left << "," << box.bottom;
+
+    // The lives icon stands wholly on the screen, in the panel left of its
+    // number: none of it touches the screen's edge.
+    EXPECT_TRUE(anyPixel(alone, {-396, -228, -375, -212}, isLivesIcon));
+    EXPECT_FALSE(anyPixel(alone, {-400, -232, -398, -208}, isLivesIcon));
 }
 
 }  // namespace

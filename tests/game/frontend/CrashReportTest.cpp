@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int KEY_ESCAPE = 1;
+
 class CrashReportTest : public WebServiceTest {
 protected:
     void SetUp() override
@@ -52,7 +54,7 @@ TEST_F(CrashReportTest, PostsTheCrashFilesThatExistAndDeletesThemAfterTheUpload)
         EXPECT_FALSE(exists(path));
 }
 
-TEST_F(CrashReportTest, AFailedUploadShowsItsTextAndKeepsTheFiles)
+TEST_F(CrashReportTest, AFailedUploadShowsItsTextAndTheFilesGoWhenTheScreenCloses)
 {
     const struct {
         const char* name;
@@ -82,21 +84,27 @@ TEST_F(CrashReportTest, AFailedUploadShowsItsTextAndKeepsTheFiles)
         press(*report.cancelButton);
         step();
         EXPECT_NE(stack().back(), &report);
-        EXPECT_TRUE(exists(getCrashLogPath()));
+        EXPECT_FALSE(exists(getCrashLogPath())) << "else the same crash is offered at every start";
     }
 }
 
 TEST_F(CrashReportTest, DecliningDeletesTheFilesButOnlyOnceTheNetworkIsSetUp)
 {
-    for (const bool bConfigured : {false, true}) {
-        SCOPED_TRACE(bConfigured);
-        game->configuration.bNetworkConfigured = bConfigured;
-        writeFile(getCrashLogPath(), "log");
-        auto& report = showReport();
-        EXPECT_EQ(report.nextButton->bDisabled, !bConfigured);
-        press(*report.cancelButton);
-        step();
-        EXPECT_EQ(exists(getCrashLogPath()), !bConfigured);
+    for (const bool bEscape : {false, true}) {
+        for (const bool bConfigured : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "escape " << bEscape << ", configured " << bConfigured);
+            game->configuration.bNetworkConfigured = bConfigured;
+            writeFile(getCrashLogPath(), "log");
+            auto& report = showReport();
+            EXPECT_EQ(report.nextButton->bDisabled, !bConfigured);
+            if (bEscape)
+                pressKey(KEY_ESCAPE);
+            else
+                press(*report.cancelButton);
+            step();
+            EXPECT_NE(stack().back(), &report);
+            EXPECT_EQ(exists(getCrashLogPath()), !bConfigured);
+        }
     }
     EXPECT_TRUE(server.received().empty());
 }
@@ -119,7 +127,7 @@ TEST_F(CrashReportTest, FinishingTheNetworkWizardFromHereEnablesNext)
     EXPECT_TRUE(report.networkWizardButton->bDisabled);
 }
 
-TEST_F(CrashReportTest, ClosingDuringTheUploadCancelsItAndKeepsTheFiles)
+TEST_F(CrashReportTest, EndingTheProgramDuringTheUploadCancelsItAndDeletesTheFiles)
 {
     writeFile(getCrashLogPath(), "log");
     server.setAnswer("/qz5/crashreport.php", {200, "", true});
@@ -129,7 +137,7 @@ TEST_F(CrashReportTest, ClosingDuringTheUploadCancelsItAndKeepsTheFiles)
     ASSERT_NE(report.request, nullptr);
     EXPECT_EQ(report.request->getState(), HttpRequest::RUNNING);
     game.reset();
-    EXPECT_TRUE(exists(getCrashLogPath()));
+    EXPECT_FALSE(exists(getCrashLogPath()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,15 @@ TEST_F(CreditsTest, TheRollRisesAndDropsLinesThatLeftTheTop)
     // beyond it take about 14 s.
     step(15 * 60);
     EXPECT_LT(entries(*credits->roll).size(), before);
-    while (screens().getTop() == credits && credits->time < ContextCredits::LIFETIME + 1)
-        step(600);
+    // A line shows every second until the end.
+    int blankSeconds = 0;
+    while (screens().getTop() == credits && credits->time < ContextCredits::LIFETIME + 1) {
+        const std::vector<TextLabel*> left = entries(*credits->roll);
+        blankSeconds += std::none_of(left.begin(), left.end(), [](const TextLabel* label) { return !label->bHidden; });
+        step(60);
+    }
     EXPECT_NE(screens().getTop(), credits) << "the credits end by themselves";
+    EXPECT_LE(blankSeconds, 1) << "they end when the roll has passed";
 }
 
 }  // namespace

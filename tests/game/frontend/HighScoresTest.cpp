@@ -1,3 +1,6 @@
+#include "engine/media/OxaAudio.h"
+#include "engine/media/SoundStream.h"
+#include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
 #include "game/frontend/ContextHighScores.h"
 #include "game/frontend/ContextMain.h"
@@ -5,6 +8,7 @@
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuFixture.h"
 #include "game/frontend/SoloGameFixture.h"
+#include "platform/Mixer.h"
 
 namespace {
 
@@ -95,6 +99,12 @@ TEST_F(SoloGameTest, ALostGameEntersTheTableWhichComesUpWithItsRowMarked)
         step();
     auto* table = dynamic_cast<ContextHighScores*>(screens().getTop());
     ASSERT_NE(table, nullptr) << "the game over brings up the table";
+    step(30);
+    auto* menuMusic = static_cast<SoundStream*>(engine->resourceManager->find(false, u"musicMenu"));
+    ASSERT_NE(menuMusic, nullptr);
+    EXPECT_EQ(engine->audio->currentMusic, menuMusic) << "the table comes with the menu music";
+    EXPECT_FALSE(menuMusic->bSilent);
+    EXPECT_EQ(engine->audio->getMixer().state(menuMusic->pStream), platform::ChannelState::Playing);
 
     ASSERT_EQ(game->lastHighScoreRow, 1) << "below the 100,000 of the first row";
     const HIGHSCOREENTRY& row = game->configuration.highScores[1];

@@ -110,6 +110,18 @@ protected:
         step();
     }
 
+    // A press and a release at a point in virtual-screen units.
+    void clickVirtual(const Vec3& point)
+    {
+        moveToVirtual(point);
+        step();
+        const Vec3 window = engine->input->virtualToWindow(point);
+        script.mouseDown(int(window.x), int(window.y));
+        step();
+        script.mouseUp(int(window.x), int(window.y));
+        step();
+    }
+
     void pressKey(int code)
     {
         script.holdKey(code);

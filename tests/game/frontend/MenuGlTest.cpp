@@ -3,6 +3,7 @@
 #include "engine/media/FontQuad.h"
 #include "game/app/GameGlobal.h"
 #include "game/core/MessageViewer.h"
+#include "game/frontend/ContextCredits.h"
 #include "game/frontend/GlScreenFixture.h"
 #include "game/effects/TextLabel.h"
 #include "game/effects/TextLine.h"
@@ -245,6 +246,26 @@ TEST_F(MenuGlTest, ComposedAccentsSitJustAboveTheirLetters)
             ++accentBottom;
         EXPECT_LE(accentBottom - letterTop, 4) << "and close to it";
     }
+}
+
+// Seconds before they end, the credits still show their last lines near
+// the top of the screen.
+TEST_F(MenuGlTest, TheCreditsShowTheirLastLinesUntilTheyEnd)
+{
+    auto* credits = new ContextCredits;
+    credits->bOwned = true;
+    credits->preObject = nullptr;
+    credits->clearColour = BLACK;
+    show(credits);
+    while (screens().getTop() == credits && credits->time < credits->timeLimit - 4)
+        step(60);
+    ASSERT_EQ(screens().getTop(), credits);
+    const std::vector<uint32_t> pixels = draw(*credits);
+    keep(pixels, "credits-end");
+    int lit = 0;
+    for (float y = 10; y < 240; ++y)
+        lit += litSpan(pixels, y, -399, 399).bLit ? 1 : 0;
+    EXPECT_GT(lit, 8) << "rows of text in the upper half";
 }
 
 }  // namespace

@@ -1,22 +1,66 @@
 #include "engine/app/ProgramEntry.h"
 #include "engine/base/GameServices.h"
+#include "engine/base/StringUtil.h"
+#include "game/frontend/ContextCareer.h"
+#include "game/frontend/ContextHighScores.h"
+#include "game/frontend/ContextMain.h"
 #include "game/frontend/ContextOptions.h"
 #include "game/frontend/MenuButton.h"
 #include "game/frontend/MenuFixture.h"
 #include "game/frontend/MenuWidgets.h"
+#include "support/TestFiles.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
 using OptionsTest = MenuTest;
 
-TEST_F(OptionsTest, TheHelpFileLinkLeadsBesideTheProgramAndEndsIt)
+// Every link of the menus, in the order of each screen's items.
+TEST_F(OptionsTest, TheLinksOpenThePagesOfTheConfiguredHostAndTheGameRunsOn)
 {
-    auto& help = show(new ContextHelp);
-    auto* documentation = dynamic_cast<MenuLinkButton*>(help.firstChild->next);
-    ASSERT_NE(documentation, nullptr);
-    clickAt(documentation->position.x, documentation->position.y);
-    EXPECT_EQ(game->exitWebAddress, getProgramFolder() + u"readme.htm");
-    EXPECT_TRUE(screens().bQuit);
+    engine->userSettings->setString(u"WebServices", u"host", u"http://127.0.0.1:8931");
+    engine->userSettings->setString(u"WebServices", u"pathPrefix", u"/svc/");
+    std::vector<std::u16string> opened;
+    game->openWebAddress = [&opened](const std::u16string& address) { opened.push_back(address); };
+    const struct {
+        const char* screen;
+        std::function<ContextMenu*()> make;
+        std::vector<std::u16string> expected;
+    } cases[] = {
+        {"main menu", [] { return new ContextMainGame; }, {u"http://127.0.0.1:8931/?src=Rodirudi4.22"}},
+        {"help", [] { return new ContextHelp; },
+         {getProgramFolder() + u"readme.htm", u"http://127.0.0.1:8931/svc/onlinehelp.php"}},
+        {"high-score options", [] { return new ContextHighScoreOptions; },
+         {u"http://127.0.0.1:8931/svc/highscoretable.php"}},
+        {"career", [] { return new ContextCareerMenu; }, {u"http://127.0.0.1:8931/svc/careertable.php"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        opened.clear();
+        ContextMenu* screen = c.make();
+        screen->bOwned = true;
+        show(screen);
+        for (const auto& target : screen->navigationTargets) {
+            if (auto* link = dynamic_cast<MenuLinkButton*>(target->target))
+                link->activate();
+        }
+        step();
+        EXPECT_EQ(opened, c.expected);
+        EXPECT_FALSE(screens().bQuit);
+        EXPECT_EQ(screens().getTop(), screen);
+        screen->bFinished = true;
+        step();
+    }
+}
+
+TEST_F(OptionsTest, TheHelpFileLiesBesideTheProgram)
+{
+    const std::string page = readFileBytes(wideToUtf8(getProgramFolder() + u"readme.htm"));
+    EXPECT_NE(page.find("<h1>Kestrov</h1>"), std::string::npos);
+    EXPECT_NE(page.find("<code>Kestrov.cfg</code>"), std::string::npos) << "the README's text, marked up";
 }
 
 TEST_F(OptionsTest, TheLanguageButtonAsksAgainAfterARestartAndIsThereOnlyWithSeveralLanguages)

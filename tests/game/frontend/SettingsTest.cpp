@@ -17,6 +17,8 @@ namespace {
 
 using platform::VolumeGroup;
 
+constexpr int KEY_ESCAPE = 1;
+
 class SettingsTest : public MenuTest {
 protected:
     template <class Screen>
@@ -26,18 +28,6 @@ protected:
     }
 
     void clickOn(const MenuItem& item) { clickAt(item.position.x, item.position.y); }
-
-    // A press and a release at a point in virtual-screen units.
-    void clickVirtual(const Vec3& point)
-    {
-        moveToVirtual(point);
-        step();
-        const Vec3 window = engine->input->virtualToWindow(point);
-        script.mouseDown(int(window.x), int(window.y));
-        step();
-        script.mouseUp(int(window.x), int(window.y));
-        step();
-    }
 
     template <class Item>
     Item* itemAt(ContextMenu& screen, int index)
@@ -133,6 +123,21 @@ TEST_F(SettingsTest, ClosingTheVideoOptionsUnchangedKeepsTheDisplay)
         EXPECT_FALSE(engine->bRestartGraphics);
         EXPECT_EQ(engine->pOxaGraphics->videoModeWidth, c.current.first);
     }
+}
+
+TEST_F(SettingsTest, EscapeClosesTheAdvancedVideoOptionsAsBackDoes)
+{
+    setModes({{640, 480}, {800, 600}}, 800, 600);
+    auto& graphics = show(new ContextGraphicsOptions);
+    clickOn(*graphics.advancedButton);
+    auto* advanced = top<ContextAdvancedVideoOptions>();
+    ASSERT_NE(advanced, nullptr);
+    advanced->modeIndex = 0;
+    pressKey(KEY_ESCAPE);
+    step();
+    EXPECT_EQ(screens().getTop(), &graphics);
+    EXPECT_TRUE(engine->bRestartGraphics) << "closing applies the chosen mode";
+    EXPECT_EQ(engine->pOxaGraphics->videoModeWidth, 640);
 }
 
 TEST_F(SettingsTest, AnotherModeOrFullScreenRestartsWhenTheScreenCloses)

@@ -166,19 +166,50 @@ TEST_F(StartupFlowTest, NextLeadsEachKindOfGameToItsScreenAndNetworkGamesToTheWi
     }
 }
 
-TEST_F(StartupFlowTest, TheSettingsOfferTheHardestDifficultyOnlyWhileItsUnlockableIsOn)
+TEST_F(StartupFlowTest, TheSettingsTakeTheStoredDifficultyIntoWhatTheProfileMayChoose)
 {
     ProfileData& profile = game->profileManager.getCurrentProfile();
-    for (const int32_t on : {0, 1}) {
-        profile.lastDifficulty = 2;
-        profile.switchedOn[0] = on;
+    const struct {
+        int32_t stored;
+        int32_t hardestOn;
+        int32_t expected;
+    } cases[] = {{2, 0, 1}, {2, 1, 2}, {-3, 1, 0}, {7, 0, 1}, {7, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << ", hardest on " << c.hardestOn);
+        profile.lastDifficulty = c.stored;
+        profile.switchedOn[0] = c.hardestOn;
         auto& settings = show(new ContextGameSettings(1, false));
-        EXPECT_EQ(settings.difficulty, on ? 2 : 1);
+        EXPECT_EQ(profile.lastDifficulty, c.expected) << "the profile's own value is mended";
         clickOn(*settings.unlockablesButton);
         EXPECT_NE(top<ContextCareerUnlockables>(), nullptr);
         top<ContextCareerUnlockables>()->bFinished = true;
         settings.bFinished = true;
         step(2);
+    }
+}
+
+TEST_F(StartupFlowTest, ADifficultyChangedInTheSettingsStaysWhenTheyAreLeft)
+{
+    ProfileData& profile = game->profileManager.getCurrentProfile();
+    profile.switchedOn[0] = 1;
+    for (const bool bEscape : {false, true}) {
+        SCOPED_TRACE(bEscape ? "Escape" : "BACK");
+        profile.lastDifficulty = 0;
+        auto& settings = show(new ContextGameSettings(2, false));
+        auto* difficulty = dynamic_cast<MenuOptionItem*>(settings.navigationTargets[0]->target);
+        ASSERT_NE(difficulty, nullptr);
+        clickVirtual(difficulty->getAnchor(1));
+        EXPECT_EQ(profile.lastDifficulty, 1);
+        if (bEscape) {
+            pressKey(KEY_ESCAPE);
+        } else {
+            auto* back = dynamic_cast<MenuBackButton*>(settings.navigationTargets[2]->target);
+            ASSERT_NE(back, nullptr);
+            clickOn(*back);
+        }
+        step();
+        EXPECT_EQ(top<ContextGameSettings>(), nullptr);
+        EXPECT_EQ(profile.lastDifficulty, 1);
     }
 }
 
