@@ -115,8 +115,10 @@ void PlayerInfo::tickOwner(double dt)
     const InputDevices devices{*input, playerSettings(), bSecond ? 1 : 0, !bSecond};
     if (devices.bFirstLocalPlayer && input->inputMode == OxaInput::INPUT_MOUSE && controller->blenderContext)
         sampledTarget = controller->blenderContext->mousePosition;
+    // An open chat line or overlay owns the keyboard: what the player types
+    // there flies nothing.
     const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
-    if (!root->contextOverlay)
+    if (!root->contextOverlay && !root->chatBar.input)
         sampleControls(devices, dt);
     steeredPosition = clampToRect(steeredPosition, controller->playRect);
     updateHostSeenPosition(dt);
