@@ -165,9 +165,11 @@ void PlayerInfo::samplePointer(const InputDevices& devices, const Vec3& stick)
         bPointerControl = false;
     else if (!bPointerControl && anyContactMoved(input))
         bPointerControl = true;
+    if (bPointerWaits && (input.pointerDelta.lengthSquared() > 0 || anyContactMoved(input)))
+        bPointerWaits = false;
     if (input.inputMode == OxaInput::INPUT_MOUSE) {
         touchOffset = 0;
-        if (bPointerControl)
+        if (bPointerControl && !bPointerWaits)
             steeredPosition = sampledTarget * viewScale();
         for (int button = 0; button < BUTTON_COUNT; ++button) {
             const int32_t mouseButton = devices.settings.mouseButtons[size_t(button)];
@@ -181,6 +183,19 @@ void PlayerInfo::samplePointer(const InputDevices& devices, const Vec3& stick)
     }
     if (sampledChar == 0)
         sampledChar = input.character;
+}
+
+void PlayerInfo::startAt(const Vec3& start)
+{
+    if (THEROLE->isServer()) {
+        inputPosition = start;
+        bPointerStill = true;
+    }
+    if (!isOwnedHere())
+        return;
+    steeredPosition = start;
+    keyVelocity = {};
+    bPointerWaits = true;
 }
 
 void PlayerInfo::sendInput()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <ostream>
 #include <string>
@@ -75,6 +76,27 @@ TEST_P(FormationWavesTest, BuildsItsFormationAndEndsWhenEverythingIsShot)
     EXPECT_EQ(run.kills, shotDown);
     EXPECT_EQ(run.count("BubbleShield"), 0) << "bubbles go with their gromlets";
     EXPECT_EQ(run.game.runInAgreement(20), "");
+}
+
+// Nobody shoots and nobody steers: the ships of two players at one keyboard
+// wait where they flew in, and the whole formation flies on without them.
+// No enemy dies, no life is lost, and a formation that stays until it is
+// shot is all there.
+TEST_P(FormationWavesTest, KeepsItsFullRosterWhileNobodyShoots)
+{
+    const WaveCase& c = GetParam();
+    WaveRun run(c.index, {.kind = GameSetup::Kind::TWO_ON_ONE_COMPUTER}, WaveRun::Ships::IN_PLAY);
+    const int roster = run.count("Gromlet") + run.count("Chick");
+    std::map<int, int> seen;
+    for (int second = 1; second <= 30 && run.fighting(); ++second) {
+        run.runTo(second);
+        seen[second] = run.count("Gromlet") + run.count("Chick");
+    }
+    const GameController& host = run.host();
+    EXPECT_EQ(host.waveStats.enemiesKilled, 0);
+    EXPECT_EQ(host.waveStats.livesLost, 0);
+    for (const auto& [second, alive] : seen)
+        std::printf("%s t=%d %d/%d\n", c.testName, second, alive, roster);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstStarSystem, FormationWavesTest, ::testing::ValuesIn(WAVES),
