@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -390,7 +391,13 @@ TEST_F(ShownHUDTest, TheTipLineFadesInAndOutStandingOnTheBottomEdge)
 // where a ship starts and waits, shows the whole of its hit circle.
 TEST_F(ShownHUDTest, ThePanelsLeaveTheShipInSightAtTheFieldsEdges)
 {
-    const std::array<float, 4>& field = HeadlessGame::rootOf(client())->gameController->playRect;
+    const GameController& controller = *HeadlessGame::rootOf(client())->gameController;
+    // The field's rectangle on the screen, once the camera has arrived.
+    const auto scale = [&controller] { return controller.viewRect[1] / 240; };
+    for (int frame = 0; frame < 10 * 60 && std::abs(scale() - 1) > 1e-4f; ++frame)
+        game.step();
+    ASSERT_NEAR(scale(), 1, 1e-4f);
+    const std::array<float, 4>& field = controller.playRect;
     int panels = 0;
     for (const Item& item : layoutOf(client())) {
         if (item.kind != Item::SKIN || item.name != u"hud")
@@ -431,7 +438,7 @@ TEST_F(ShownHUDTest, ABuiltTipDrawsItsColourCodes)
         RoleScope scope(game.host());
         HeadlessGame::rootOf(game.host())
             ->gameController->rpc_local_setMessage(GameController::MESSENGER_TIP, 0,
-                                                   u"Press {ffff00}Space {000001} to open fire.", 3.0f);
+                                                   u"Press \u001E{ffff00}Space\u001E{000001} to open fire.", 3.0f);
     }
     game.step(60);
     std::u16string shown;
