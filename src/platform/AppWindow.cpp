@@ -1,6 +1,7 @@
 #include "platform/AppWindow.h"
 
 #include "platform/GlWindow.h"
+#include "platform/KeyCodes.h"
 #include "platform/ProcessControl.h"
 #include "platform/WindowManager.h"
 
@@ -82,6 +83,10 @@ void AppWindow::dispatch(const SDL_Event& event, WindowEvents& events)
         events.text(event.text.text);
         break;
     case SDL_KEYDOWN:
+        if (!event.key.repeat) {
+            if (const int code = keyCodeFromScancode(int(event.key.keysym.scancode)))
+                events.keyDown(code);
+        }
         // Text input leaves out the editing keys that typing screens read as
         // characters, as the system's character messages give them.
         if (event.key.keysym.sym == SDLK_BACKSPACE)

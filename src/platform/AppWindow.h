@@ -33,6 +33,10 @@ public:
     virtual void closeRequested() = 0;
     // Typed text, UTF-8; backspace and Enter come as "\b" and "\r".
     virtual void text(const char* utf8) = 0;
+    // A key went down (not the system's repeats), by stored key code
+    // (1-255). The keyboard is polled once a frame; this tells of a key that
+    // is pressed and released again before the poll.
+    virtual void keyDown(int keyCode) = 0;
     // Buttons 0 left, 1 right, 2 middle.
     virtual void mouseButtonDown(int x, int y, int button) = 0;
     virtual void mouseButtonUp(int x, int y, int button) = 0;

@@ -18,6 +18,7 @@ public:
     void focusLost() override { journal += "lost "; }
     void closeRequested() override { journal += "close "; }
     void text(const char* utf8) override { journal += std::string("text:") + utf8 + " "; }
+    void keyDown(int keyCode) override { journal += "key:" + std::to_string(keyCode) + " "; }
     void mouseButtonDown(int x, int y, int button) override { note("down", x, y, button); }
     void mouseButtonUp(int x, int y, int button) override { note("up", x, y, button); }
     void mouseMove(int x, int y) override { note("move", x, y); }
@@ -187,6 +188,25 @@ TEST_F(AppWindowTest, TypedTextArrivesAsUtf8)
     SDL_PushEvent(&text);
     window->pumpEvents(events);
     EXPECT_EQ(events.journal, "text:a\xC3\xA9 ");
+}
+
+// A key's press reaches the hooks by its stored code, once: the system's
+// repeats and keys without a code do not.
+TEST_F(AppWindowTest, KeyPressesArriveByKeyCodeWithoutRepeats)
+{
+    const auto pushKey = [](SDL_Scancode scancode, uint8_t repeat) {
+        SDL_Event key = {};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.scancode = scancode;
+        key.key.repeat = repeat;
+        SDL_PushEvent(&key);
+    };
+    pushKey(SDL_SCANCODE_SPACE, 0);
+    pushKey(SDL_SCANCODE_SPACE, 1);
+    pushKey(SDL_SCANCODE_F24, 0);
+    pushKey(SDL_SCANCODE_ESCAPE, 0);
+    window->pumpEvents(events);
+    EXPECT_EQ(events.journal, "key:57 key:1 ");
 }
 
 // Every window holds the video subsystem while it lives: closing one leaves

@@ -125,6 +125,11 @@ void ScriptedInput::touchUp(int touchId, int x, int y)
     queue([=](OxaInput& input) { input.feedTouchUp(touchId, x, y); });
 }
 
+void ScriptedInput::tapKey(int code)
+{
+    queue([=](OxaInput& input) { input.feedKeyDown(code); });
+}
+
 void ScriptedInput::type(char16_t unit)
 {
     queue([=](OxaInput& input) { input.feedCharacter(unit); });

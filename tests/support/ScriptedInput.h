@@ -52,6 +52,9 @@ public:
     // Keys stay held until released; codes 1-255.
     void holdKey(int code);
     void releaseKey(int code);
+    // A key pressed and released again before the next frame: only the
+    // window's key event tells of it.
+    void tapKey(int code);
     // Keyboard and joysticks read nothing while the window is in the
     // background.
     bool bForeground = true;

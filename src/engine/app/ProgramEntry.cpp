@@ -45,6 +45,7 @@ public:
         for (char16_t unit : utf8ToWide(utf8))
             WMhooks::character(unit);
     }
+    void keyDown(int keyCode) override { WMhooks::keyDown(keyCode); }
     void mouseButtonDown(int x, int y, int button) override { WMhooks::mouseButtonDown(x, y, button); }
     void mouseButtonUp(int x, int y, int button) override { WMhooks::mouseButtonUp(x, y, button); }
     void mouseMove(int x, int y) override { WMhooks::mouseMove(x, y); }

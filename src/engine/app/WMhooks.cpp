@@ -37,7 +37,7 @@ void windowClose()
 }
 
 // The input device takes the window's input between frames: the typed
-// character, the mouse buttons and position, the wheel and the pointer
+// character, the keys that went down, the mouse buttons and position, the wheel and the pointer
 // contacts of mouse and touch.
 namespace {
 
@@ -52,6 +52,12 @@ void character(char16_t c)
 {
     if (OxaInput* device = input())
         device->feedCharacter(c);
+}
+
+void keyDown(int code)
+{
+    if (OxaInput* device = input())
+        device->feedKeyDown(code);
 }
 
 void mouseButtonDown(int x, int y, int button)

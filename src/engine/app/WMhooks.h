@@ -14,6 +14,8 @@ void windowFocusLost();
 void windowClose();
 // One UTF-16 unit of typed text.
 void character(char16_t unit);
+// A key went down, by stored key code.
+void keyDown(int code);
 void mouseButtonDown(int x, int y, int button);
 void mouseButtonUp(int x, int y, int button);
 void mouseMove(int x, int y);

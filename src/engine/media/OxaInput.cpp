@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 OXA_REGISTER_CLASS_NO_FACTORY(OxaInput, OxaInput);
 
@@ -195,8 +196,16 @@ void OxaInput::readKeyboard()
     std::array<uint8_t, KEYBOARD_CODE_COUNT> snapshot{};
     // Outside the foreground the keys stay as they were: nothing is pressed
     // or released meanwhile.
-    if (!source->readKeyboard(snapshot))
+    const bool bRead = source->readKeyboard(snapshot);
+    const std::array<bool, KEYBOARD_CODE_COUNT> pressed = std::exchange(keyPressLatch, {});
+    if (!bRead)
         return;
+    // A tap shorter than a frame counts: the key is down for this one
+    // frame and up in the next.
+    for (size_t code = 0; code < snapshot.size(); ++code) {
+        if (pressed[code])
+            snapshot[code] |= DOWN_BIT;
+    }
     std::copy(snapshot.begin(), snapshot.end(), keyState.begin());
     modifierCode = computeModifierCode(keyState);
 }
@@ -354,6 +363,12 @@ void OxaInput::feedCharacter(char16_t c)
         character = c;
     else
         waitingCharacters.push_back(c);
+}
+
+void OxaInput::feedKeyDown(int code)
+{
+    if (code > 0 && code < KEYBOARD_CODE_COUNT)
+        keyPressLatch[size_t(code)] = true;
 }
 
 void OxaInput::takeNextCharacter()

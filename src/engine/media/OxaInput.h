@@ -26,7 +26,8 @@ class PointerContact;
 //   448-455    mouse directions and buttons 0-3, which have names only
 //
 // Keys and joysticks are polled once per ticked frame; the window's event
-// pump feeds the typed character, the mouse and touch between frames, and the
+// pump feeds the typed character, the keys that went down, the mouse and
+// touch between frames, and the
 // pointer contacts follow each press from its press to its release. The
 // pointer is a position on the virtual screen that follows the mouse in mouse
 // mode and the first contact in touch mode.
@@ -145,6 +146,9 @@ public:
     // so those typed faster wait for the following frames instead of
     // overwriting each other.
     void feedCharacter(char16_t c);
+    // A key that went down, by stored key code (1-255; others are ignored):
+    // it is down in the next frame even when it is up again by then.
+    void feedKeyDown(int code);
     // At the end of a frame: the next waiting character, or none.
     void takeNextCharacter();
     void feedMouseButtonDown(int x, int y, int button);
@@ -197,6 +201,8 @@ public:
     bool bTrackKeyboard = true;
     std::array<uint8_t, INPUT_CODE_COUNT> keyState{};
     std::array<uint8_t, INPUT_CODE_COUNT> previousKeyState{};
+    // Keys that went down since the last reading of the keyboard.
+    std::array<bool, KEYBOARD_CODE_COUNT> keyPressLatch{};
     double repeatRate = 0;
     double repeatDelay = 0;
     double repeatTimer = 0;

@@ -980,8 +980,11 @@ void GameController::local_setMessage(int32_t messenger, int32_t textId, std::u1
     MessageLine& line = messageLines[index];
     line.text = textId > 0 ? languageText(textId) : std::move(text);
     line.seconds = seconds;
+    // Every line is the game's own text, also those the host builds from
+    // several texts with their colour codes; players' names and chat reach
+    // the players as system messages instead, drawn plain.
     if (hud)
-        hud->setMessage(index, line.text, seconds, textId > 0 ? TextMarkup::TRUSTED : TextMarkup::PLAIN);
+        hud->setMessage(index, line.text, seconds, TextMarkup::TRUSTED);
 }
 
 void GameController::local_setPeerMessage(uint32_t peerUid, int32_t messenger, int32_t textId, std::u16string text,

@@ -115,8 +115,10 @@ void PlayerInfo::tickOwner(double dt)
     const InputDevices devices{*input, playerSettings(), bSecond ? 1 : 0, !bSecond};
     if (devices.bFirstLocalPlayer && input->inputMode == OxaInput::INPUT_MOUSE && controller->blenderContext)
         sampledTarget = controller->blenderContext->mousePosition;
+    // An open chat line or overlay owns the keyboard: what the player types
+    // there flies nothing.
     const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
-    if (!root->contextOverlay)
+    if (!root->contextOverlay && !root->chatBar.input)
         sampleControls(devices, dt);
     steeredPosition = clampToRect(steeredPosition, controller->playRect);
     updateHostSeenPosition(dt);
@@ -163,9 +165,11 @@ void PlayerInfo::samplePointer(const InputDevices& devices, const Vec3& stick)
         bPointerControl = false;
     else if (!bPointerControl && anyContactMoved(input))
         bPointerControl = true;
+    if (bPointerWaits && (input.pointerDelta.lengthSquared() > 0 || anyContactMoved(input)))
+        bPointerWaits = false;
     if (input.inputMode == OxaInput::INPUT_MOUSE) {
         touchOffset = 0;
-        if (bPointerControl)
+        if (bPointerControl && !bPointerWaits)
             steeredPosition = sampledTarget * viewScale();
         for (int button = 0; button < BUTTON_COUNT; ++button) {
             const int32_t mouseButton = devices.settings.mouseButtons[size_t(button)];
@@ -179,6 +183,19 @@ void PlayerInfo::samplePointer(const InputDevices& devices, const Vec3& stick)
     }
     if (sampledChar == 0)
         sampledChar = input.character;
+}
+
+void PlayerInfo::startAt(const Vec3& start)
+{
+    if (THEROLE->isServer()) {
+        inputPosition = start;
+        bPointerStill = true;
+    }
+    if (!isOwnedHere())
+        return;
+    steeredPosition = start;
+    keyVelocity = {};
+    bPointerWaits = true;
 }
 
 void PlayerInfo::sendInput()

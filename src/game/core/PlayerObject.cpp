@@ -641,19 +641,18 @@ void PlayerObject::tellOwnerOutOfLives()
 }
 
 // The ship comes in from behind the screen's edge behind it and slides
-// into place within a second.
+// within a second to its start at the field's edge behind it, out of the
+// enemies' way until its player steers it.
 void PlayerObject::enterFlyingIn()
 {
     const GameController& game = controller();
     const float back = game.viewAngle + std::numbers::pi_v<float>;
-    const Vec3 heading = angleToDirection(game.viewAngle);
-    const float halfWidth = (game.viewRect[2] - game.viewRect[0]) / 2;
-    const float halfHeight = (game.viewRect[1] - game.viewRect[3]) / 2;
-    const Vec3 outer = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.playRectOuter)) +
-                       heading * (0.25f * Vec3(halfWidth, halfHeight, 0).length());
+    const Vec3 start = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.playRect));
     const Vec3 edge = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.viewRect));
-    rpc_local_jumpTo(outer.x, outer.y);
-    rpc_local_recoil(-((edge - outer).length() + FLY_IN_MARGIN), RECOIL_RETURN_RATE);
+    rpc_local_jumpTo(start.x, start.y);
+    if (PlayerInfo* player = playerOwnerOrNull())
+        player->startAt(start);
+    rpc_local_recoil(-((edge - start).length() + FLY_IN_MARGIN), RECOIL_RETURN_RATE);
     rpc_local_setHeat(1.0f);
     setCirclesActive(true);
     addHalo();

@@ -27,6 +27,7 @@ public:
     void focusLost() override {}
     void closeRequested() override {}
     void text(const char*) override {}
+    void keyDown(int) override {}
     void mouseButtonDown(int, int, int) override {}
     void mouseButtonUp(int, int, int) override {}
     void mouseMove(int, int) override {}

@@ -55,6 +55,40 @@ TEST_F(InputTest, KeysArePressedAndReleasedInOneFrameEach)
     EXPECT_FALSE(in.wasKeyReleased(kKeyA));
 }
 
+// A key pressed and released between two polls is down for the one frame
+// after it, as a held key would be; in the background it is lost with the
+// rest of the keyboard.
+TEST_F(InputTest, AKeyTappedBetweenTwoFramesIsDownForOneFrame)
+{
+    OxaInput& in = start();
+    script.tapKey(kKeyA);
+    script.runFrame();
+    EXPECT_TRUE(in.wasKeyPressed(kKeyA));
+    EXPECT_EQ(in.getRepeatedKey(), kKeyA);
+    script.runFrame();
+    EXPECT_TRUE(in.wasKeyReleased(kKeyA));
+    script.runFrame();
+    EXPECT_FALSE(in.isKeyDown(kKeyA) || in.wasKeyReleased(kKeyA));
+
+    script.holdKey(kKeyA);
+    script.tapKey(kKeyA);
+    script.runFrames(2);
+    EXPECT_TRUE(in.isKeyDown(kKeyA)) << "a tap leaves a held key held";
+    script.releaseKey(kKeyA);
+
+    script.bForeground = false;
+    script.tapKey(kKeyA);
+    script.runFrame();
+    script.bForeground = true;
+    script.runFrame();
+    EXPECT_FALSE(in.isKeyDown(kKeyA) || in.wasKeyPressed(kKeyA));
+
+    for (const int code : {0, -1, 256})
+        in.feedKeyDown(code);
+    script.runFrame();
+    EXPECT_FALSE(in.isKeyDown(0));
+}
+
 TEST_F(InputTest, InTheBackgroundHeldKeysStayDownWithoutEdges)
 {
     OxaInput& in = start();

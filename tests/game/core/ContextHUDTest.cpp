@@ -3,6 +3,7 @@
 #include "engine/media/Skin.h"
 #include "engine/net/NetRole.h"
 #include "game/core/GameController.h"
+#include "game/core/GameResources.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -383,6 +386,34 @@ TEST_F(ShownHUDTest, TheTipLineFadesInAndOutStandingOnTheBottomEdge)
     EXPECT_TRUE(itemsOf(layoutOf(client()), Item::SPRITE, u"Mind the gap").empty());
 }
 
+// The panels stand in the screen's margins around the play field: a ship
+// at the field's top edge is never under one, and one at its bottom edge,
+// where a ship starts and waits, shows the whole of its hit circle.
+TEST_F(ShownHUDTest, ThePanelsLeaveTheShipInSightAtTheFieldsEdges)
+{
+    const GameController& controller = *HeadlessGame::rootOf(client())->gameController;
+    // The field's rectangle on the screen, once the camera has arrived.
+    const auto scale = [&controller] { return controller.viewRect[1] / 240; };
+    for (int frame = 0; frame < 10 * 60 && std::abs(scale() - 1) > 1e-4f; ++frame)
+        game.step();
+    ASSERT_NEAR(scale(), 1, 1e-4f);
+    const std::array<float, 4>& field = controller.playRect;
+    int panels = 0;
+    for (const Item& item : layoutOf(client())) {
+        if (item.kind != Item::SKIN || item.name != u"hud")
+            continue;
+        const Skin& skin = *findSkin(u"hud", item.frame);
+        const float bottom = item.position.y + item.scale.y * (-skin.height / 2 - skin.origin.y);
+        const float top = item.position.y + item.scale.y * (skin.height / 2 - skin.origin.y);
+        if (item.position.y > 0)
+            EXPECT_GE(bottom, field[1]) << "upper panel";
+        else
+            EXPECT_LE(top, field[3] - PlayerObject::HIT_RADIUS) << "lower panel";
+        ++panels;
+    }
+    EXPECT_EQ(panels, 2);
+}
+
 // A message that the host sends reaches the client's line in the
 // client's language, drawn over everything else.
 TEST_F(ShownHUDTest, TheControllersMessagesReachTheLines)
@@ -397,6 +428,32 @@ TEST_F(ShownHUDTest, TheControllersMessagesReachTheLines)
     ASSERT_FALSE(items.empty());
     EXPECT_EQ(items.back().kind, Item::SPRITE);
     EXPECT_EQ(items.back().name, u"Hello");
+}
+
+// A tip that the host builds from the game's texts keeps their colours: the
+// codes colour the words and are not printed.
+TEST_F(ShownHUDTest, ABuiltTipDrawsItsColourCodes)
+{
+    {
+        RoleScope scope(game.host());
+        HeadlessGame::rootOf(game.host())
+            ->gameController->rpc_local_setMessage(GameController::MESSENGER_TIP, 0,
+                                                   u"Press \u001E{ffff00}Space\u001E{000001} to open fire.", 3.0f);
+    }
+    game.step(60);
+    std::u16string shown;
+    const Item* key = nullptr;
+    const std::vector<Item> items = layoutOf(client());
+    for (const Item& item : items) {
+        if (item.kind != Item::SPRITE || item.name.empty())
+            continue;
+        shown += item.name;
+        if (item.name.find(u"Space") != std::u16string::npos)
+            key = &item;
+    }
+    EXPECT_EQ(shown.find(u'{'), std::u16string::npos) << std::string(shown.begin(), shown.end());
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->colour & 0xFFFFFFu, 0xFFFF00u);
 }
 
 }  // namespace

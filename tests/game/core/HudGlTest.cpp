@@ -138,7 +138,7 @@ TEST_F(HudGlTest, TheDisplayStandsAtItsPlacesOverARunningSoloGame)
         Box box;
         bool (*test)(uint32_t);
     } places[] = {
-        {"upper panel", {-250, 196, -200, 200}, isPanelBlue},
+        {"upper panel", {-250, 214, -200, 218}, isPanelBlue},
         {"score", {-330, 218, -308, 230}, isWhite},
         {"lower panel", {-250, -238, -200, -234}, isPanelBlue},
         {"lives", {-374, -232, -360, -220}, isLightGrey},

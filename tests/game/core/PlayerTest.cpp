@@ -8,6 +8,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/frontend/ContextChatInput.h"
 #include "game/core/Navigator.h"
 #include "game/enemies/Chick.h"
 #include "game/matchmaking/GameClient.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -100,6 +102,19 @@ Chick* placeChick(HeadlessGame& game, const Vec3& at)
     return chick;
 }
 
+// Nothing moves a rock, so every client's copy stands where the host put
+// it once the copy has arrived.
+void placeRockCopies(HeadlessGame& game, const Rock& rock)
+{
+    for (int i = 0; i < game.clientCount(); ++i) {
+        for (int frame = 0; frame < 30 && !game.client(i).findObject(rock.objectUID); ++frame)
+            game.step();
+        auto* copy = dynamic_cast<Rock*>(game.client(i).findObject(rock.objectUID));
+        ASSERT_NE(copy, nullptr);
+        copy->setPosition(rock.position.x, rock.position.y, 0);
+    }
+}
+
 class PlayerGameTest : public ::testing::Test {
 protected:
     void start(const GameSetup& setup)
@@ -162,6 +177,7 @@ TEST_F(PlayerGameTest, ACrashCostsALifeAndTheShipFliesBackIn)
     EXPECT_EQ(hostPlayer().lives, PlayerInfo::START_LIVES - 1);
     EXPECT_EQ(HeadlessGame::rootOf(game->host())->gameController->waveStats.livesLost, 1);
 
+    placeRockCopies(*game, *rock);
     ASSERT_EQ(game->runInAgreement(2), "");
     EXPECT_EQ(playerOf(game->client(0), 0).lives, PlayerInfo::START_LIVES - 1);
     EXPECT_EQ(shipOf(game->client(0), 0).state, PlayerObject::STATE_DYING);
@@ -298,6 +314,37 @@ TEST_F(PlayerGameTest, AShipThatIsNotAliveIsNotHurt)
     RoleScope scope(game->host());
     EXPECT_EQ(hostShip().takeDamage(nullptr, 10, DAMAGE_SHOT, 0, 0, 0, nullptr), 10);
     EXPECT_EQ(hostShip().takeDamage(nullptr, 10, DAMAGE_SHOT, 0, 0, 0, nullptr), 0) << "the second hit of a frame";
+}
+
+// A ship flies in to the field's edge behind it and waits there until its
+// player steers: at the start below the middle of the field, after a lost
+// life below where it was lost.
+TEST_F(PlayerGameTest, AShipFliesInToTheFieldsEdgeBehindIt)
+{
+    start({.kind = Kind::TWO_ON_ONE_COMPUTER});
+    const std::array<float, 4>& field = HeadlessGame::rootOf(game->host())->gameController->playRect;
+    game->step(60);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(hostShip(i).target.x, 0, 0.5f) << i;
+        EXPECT_NEAR(hostShip(i).target.y, field[3], 0.5f) << i;
+    }
+    for (const int key : {KEY_UP, KEY_LEFT})
+        game->input(0).holdKey(key);
+    game->step(30);
+    for (const int key : {KEY_UP, KEY_LEFT})
+        game->input(0).releaseKey(key);
+    game->step(20);
+    const Vec3 lost = hostShip(0).target;
+    ASSERT_GT(lost.y, field[3] + 50);
+    {
+        RoleScope scope(game->host());
+        hostShip(0).takeDamage(nullptr, 1, DAMAGE_SHOT, 0, 0, 0, nullptr);
+    }
+    flyIn(*game);
+    game->step(60);
+    EXPECT_NEAR(hostShip(0).target.x, lost.x, 0.5f);
+    EXPECT_NEAR(hostShip(0).target.y, field[3], 0.5f);
+    EXPECT_EQ(game->compareAll(), "");
 }
 
 // Two players at one keyboard: each set of keys moves its own ship only.
@@ -458,22 +505,66 @@ TEST_F(PlayerGameTest, AnEmptyReserveBlocksTheWeaponUntilItIsFull)
 }
 
 // A press shorter than a network tick still reaches the host: one pressed
-// edge with the message that carries it, one released edge with the next.
+// edge with the message that carries it, one released edge with the next;
+// so does a tap that is over before the keyboard is read.
 TEST_F(PlayerGameTest, AShortPressReachesTheHostAsOnePressAndOneRelease)
 {
     start({.kind = Kind::NETWORK, .players = 1});
-    int presses = 0;
-    int releases = 0;
-    game->input(0).holdKey(KEY_SPACE);
-    game->step();
-    game->input(0).releaseKey(KEY_SPACE);
-    for (int frame = 0; frame < 20; ++frame) {
-        game->step();
-        presses += hostPlayer().buttons[BUTTON_FIRE].pressed ? 1 : 0;
-        releases += hostPlayer().buttons[BUTTON_FIRE].released ? 1 : 0;
+    for (const bool bTap : {false, true}) {
+        int presses = 0;
+        int releases = 0;
+        if (bTap) {
+            game->input(0).tapKey(KEY_SPACE);
+        } else {
+            game->input(0).holdKey(KEY_SPACE);
+            game->step();
+            game->input(0).releaseKey(KEY_SPACE);
+        }
+        for (int frame = 0; frame < 20; ++frame) {
+            game->step();
+            presses += hostPlayer().buttons[BUTTON_FIRE].pressed ? 1 : 0;
+            releases += hostPlayer().buttons[BUTTON_FIRE].released ? 1 : 0;
+        }
+        EXPECT_EQ(presses, 1) << bTap;
+        EXPECT_EQ(releases, 1) << bTap;
     }
-    EXPECT_EQ(presses, 1);
-    EXPECT_EQ(releases, 1);
+}
+
+// While the chat line is open every key is the chat's: the gun, the
+// satellites, the missile and the pause stay as they were on the host, also
+// in the frame in which Enter or Escape closes the line. Once it is closed
+// the keys fly the ship again.
+TEST_F(PlayerGameTest, TheOpenChatLineTakesEveryKey)
+{
+    constexpr int KEY_M = 50;
+    constexpr int KEY_ENTER = 28;
+    constexpr int KEY_ESCAPE = 1;
+    start({.kind = Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    MyRootObject& client = *HeadlessGame::rootOf(game->client(0));
+    for (const int closing : {KEY_ENTER, KEY_ESCAPE}) {
+        client.chatBar.input = std::make_unique<ContextChatInput>();
+        const int32_t missiles = hostPlayer().missiles;
+        bool bFlown = false;
+        for (const int key : {KEY_SPACE, KEY_M, closing})
+            game->input(0).holdKey(key);
+        for (int frame = 0; frame < 30; ++frame) {
+            if (frame == 10) {
+                for (const int key : {KEY_SPACE, KEY_M, closing})
+                    game->input(0).releaseKey(key);
+            }
+            game->step();
+            for (const ButtonEdges& button : hostPlayer().buttons)
+                bFlown = bFlown || button.held || button.pressed;
+        }
+        EXPECT_EQ(client.chatBar.input, nullptr) << closing;
+        EXPECT_FALSE(bFlown) << closing;
+        EXPECT_EQ(hostPlayer().missiles, missiles) << closing;
+        EXPECT_EQ(HeadlessGame::rootOf(game->host())->contextOverlay, nullptr) << closing;
+    }
+    game->input(0).holdKey(KEY_SPACE);
+    game->step(10);
+    EXPECT_TRUE(hostPlayer().buttons[BUTTON_FIRE].held);
+    EXPECT_EQ(game->runInAgreement(2), "");
 }
 
 TEST(PlayerInfoTest, ColoursByPlayerNumber)

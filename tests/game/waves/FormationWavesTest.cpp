@@ -15,23 +15,28 @@ struct WaveCase {
     // What the script creates, by class; circus chains draw their length.
     std::map<std::string, int> created;
     int shotDown;
+    // How long the script keeps every enemy in the field: chains and
+    // streams that fly through leave it, and so do enemies whose path ends.
+    int fullRosterSeconds;
 };
 
 const WaveCase WAVES[] = {
-    {"Flag", 0, {{"Chick", 24}, {"EnemyAnchor", 9}, {"NavTargetBezier", 25}, {"NavTargetWait", 8}}, 24},
-    {"Circus", 1, {{"Gromlet", 6}, {"EnemyAnchor", 6}, {"GroupFirstN", 1}, {"GroupDelay", 6}, {"SharedPath", 2}}, -1},
+    {"Flag", 0, {{"Chick", 24}, {"EnemyAnchor", 9}, {"NavTargetBezier", 25}, {"NavTargetWait", 8}}, 24, 30},
+    {"Circus", 1, {{"Gromlet", 6}, {"EnemyAnchor", 6}, {"GroupFirstN", 1}, {"GroupDelay", 6}, {"SharedPath", 2}}, -1, 16},
     {"Sector",
      2,
      {{"Gromlet", 16}, {"Chick", 16}, {"EnemyAnchor", 1}, {"GroupFirstN", 8}, {"SharedPath", 8}},
-     32},
-    {"Onslaught", 4, {{"Chick", 128}, {"GroupDelay", 1}, {"NavTargetVelocity", 128}}, 128},
+     32,
+     30},
+    {"Onslaught", 4, {{"Chick", 128}, {"GroupDelay", 1}, {"NavTargetVelocity", 128}}, 128, 4},
     {"GromletsAndChicks",
      5,
      {{"Chick", 48}, {"Gromlet", 12}, {"EnemyAnchor", 6}, {"GroupFirstN", 6}, {"GroupDelay", 12}, {"SharedPath", 1}},
-     60},
-    {"Spiral", 6, {{"Gromlet", 9}, {"Chick", 56}, {"GroupDelay", 1}, {"SharedPath", 1}, {"NavTargetKill", 65}}, 65},
-    {"Rings", 7, {{"Gromlet", 42}, {"BubbleShield", 0}, {"GroupDelay", 1}, {"SharedPath", 5}}, 42},
-    {"RingsZoomedOutWithBubbles", 113, {{"Gromlet", 57}, {"BubbleShield", 57}, {"SharedPath", 5}}, 57},
+     60,
+     30},
+    {"Spiral", 6, {{"Gromlet", 9}, {"Chick", 56}, {"GroupDelay", 1}, {"SharedPath", 1}, {"NavTargetKill", 65}}, 65, 12},
+    {"Rings", 7, {{"Gromlet", 42}, {"BubbleShield", 0}, {"GroupDelay", 1}, {"SharedPath", 5}}, 42, 30},
+    {"RingsZoomedOutWithBubbles", 113, {{"Gromlet", 57}, {"BubbleShield", 57}, {"SharedPath", 5}}, 57, 30},
 };
 
 // The ids of the peer's enemies, groups and carriers, in creation order.
@@ -75,6 +80,22 @@ TEST_P(FormationWavesTest, BuildsItsFormationAndEndsWhenEverythingIsShot)
     EXPECT_EQ(run.kills, shotDown);
     EXPECT_EQ(run.count("BubbleShield"), 0) << "bubbles go with their gromlets";
     EXPECT_EQ(run.game.runInAgreement(20), "");
+}
+
+// Nobody shoots and nobody steers: the ships of two players at one keyboard
+// wait where they flew in, and the formation flies on with its whole roster
+// for as long as its script keeps every enemy in the field; no enemy dies.
+TEST_P(FormationWavesTest, KeepsItsFullRosterWhileNobodyShoots)
+{
+    const WaveCase& c = GetParam();
+    WaveRun run(c.index, {.kind = GameSetup::Kind::TWO_ON_ONE_COMPUTER}, WaveRun::Ships::IN_PLAY);
+    const int roster = run.count("Gromlet") + run.count("Chick");
+    EXPECT_EQ(roster, c.shotDown >= 0 ? c.shotDown : roster);
+    for (int second = 1; second <= c.fullRosterSeconds; ++second) {
+        run.runTo(second);
+        ASSERT_EQ(run.count("Gromlet") + run.count("Chick"), roster) << second << " s into the fight";
+    }
+    EXPECT_EQ(run.host().waveStats.enemiesKilled, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstStarSystem, FormationWavesTest, ::testing::ValuesIn(WAVES),

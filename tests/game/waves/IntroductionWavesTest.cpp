@@ -154,6 +154,8 @@ TEST(IntroductionWavesTest, TheHatcheryEndsWhenTheShellsAndTheirChicksAreGone)
 {
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = EGGSHELL_WAVE});
     ASSERT_TRUE(game.join());
+    // Only the script's strikes take enemies out: no ship is rammed.
+    game.shipsOnlyWatch();
     ASSERT_TRUE(runUntil(game, [&] { return inFight(game); }, 30));
     runUntil(game, [] { return false; }, 6);
     const GameController& host = controllerOf(game.host());

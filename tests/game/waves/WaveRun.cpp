@@ -6,14 +6,15 @@
 
 #include <gtest/gtest.h>
 
-WaveRun::WaveRun(int waveIndex, GameSetup setup) : game([&] {
+WaveRun::WaveRun(int waveIndex, GameSetup setup, Ships ships) : game([&] {
     setup.startWave = waveIndex;
     return setup;
 }())
 {
     EXPECT_TRUE(game.join());
     // The formation flies its shape undisturbed by ships in its way.
-    game.shipsOnlyWatch();
+    if (ships == Ships::WATCH)
+        game.shipsOnlyWatch();
     for (int frame = 0; frame < 60 * 60 && host().state != GameController::STATE_WAVE_START; ++frame)
         game.step();
     EXPECT_EQ(host().state, GameController::STATE_WAVE_START);

@@ -17,7 +17,9 @@
 // script ran on the host, so that a test sees the formation from its start.
 class WaveRun {
 public:
-    explicit WaveRun(int waveIndex, GameSetup setup = {});
+    // The ships only watch unless they are to fly in the fight.
+    enum class Ships { WATCH, IN_PLAY };
+    explicit WaveRun(int waveIndex, GameSetup setup = {}, Ships ships = Ships::WATCH);
 
     GameController& controllerOf(const NetRole& role);
     GameController& host() { return controllerOf(game.host()); }

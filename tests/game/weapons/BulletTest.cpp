@@ -21,7 +21,8 @@ constexpr float DT = float(HeadlessGame::FRAME);
 // couple of hundred units it meets a circle a little off its lowest point.
 constexpr float LEAN = 0.03f;
 
-// The ship waits at the centre of the field, out of the shots' way.
+// The ship waits at the bottom of the field with its circle off, out of the
+// shots' way.
 class BulletTest : public WeaponsTest {
 protected:
     void SetUp() override
