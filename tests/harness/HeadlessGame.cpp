@@ -436,6 +436,11 @@ void HeadlessGame::endClient(int index)
     clientSeats.erase(clientSeats.begin() + index);
 }
 
+void HeadlessGame::addLatePlayer()
+{
+    addClient(server->gameType, formatString(u"Pilot %d", clientCount() + 1), seats.size());
+}
+
 void HeadlessGame::recordClient(int index, const std::string& file)
 {
     recordedClient = index;

@@ -134,6 +134,11 @@ public:
     static MyRootObject* rootOf(const NetRole& role);
     // One client's game ends normally while the others play on.
     void endClient(int index);
+    // Another player of a network game joins it under way from a computer
+    // of its own; the game's next frames bring it in (see everyoneJoined).
+    void addLatePlayer();
+    // Every client holds the game and every peer lists every player.
+    bool everyoneJoined() const;
     // The client records what it receives into the file from now on, and
     // its state hash is kept at every frame at which it is compared.
     void recordClient(int index, const std::string& file);
@@ -171,7 +176,6 @@ private:
     void createRoles(const GameSetup& setup);
     void addClient(int gameType, const std::u16string& name, size_t seat);
     Seat& addSeat();
-    bool everyoneJoined() const;
     bool playsOpeningStory() const;
     void keepCallsBetweenFrames();
     void keepHostState();

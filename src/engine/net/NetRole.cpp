@@ -41,6 +41,23 @@ std::unique_ptr<Packet> copyOf(const Packet& message)
     return copy;
 }
 
+// Writing the full state narrows the writer's doubles to what a reader gets.
+// When the host writes it for a peer that joins, every peer narrows its own
+// state at that same point of the stream, so that all of them go on from the
+// values the newcomer reads.
+class NarrowStateCall final : public RPC {
+public:
+    OXA_DECLARE_CLASS()
+
+    NarrowStateCall() : RPC(EVERY_PEER) {}
+
+    void execute() override
+    {
+        Packet scratch(Packet::FLAG_NETWORK);
+        static_cast<NetRole*>(THEROLE)->writeFullState(&scratch);
+    }
+};
+
 // Sets the current role for a block and restores the previous one.
 class RoleScope {
 public:
@@ -54,6 +71,8 @@ private:
 };
 
 }  // namespace
+
+OXA_REGISTER_CLASS_ID(NarrowStateCall, RuntimeClass::idOfName(u"NetRole::narrowState"), RPC);
 
 NetRole::NetRole(int gameType, bool bIsServer, const std::u16string& gameName, double version,
                  const std::u16string& playerName, double tickPeriod)
@@ -200,6 +219,9 @@ void NetRole::sendInitialStates()
         sendMessage(state, *node);
     }
     oxaLog(u"Server::onConnect", u"Sending initial client state: %d bytes", state.getLength());
+    NarrowStateCall narrow;
+    narrow.target = root;
+    narrow.dispatch();
     // Between frames the host's calls run at once, so each hook sees the
     // players that joined before it; every peer runs them in this order.
     for (Node* node : newcomers)

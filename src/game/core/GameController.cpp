@@ -994,6 +994,11 @@ void GameController::local_setPeerMessage(uint32_t peerUid, int32_t messenger, i
         local_setMessage(messenger, textId, std::move(text), seconds);
 }
 
+bool GameController::isValidMusic(int32_t track) const
+{
+    return track >= 0 && track < PlanetData::MUSIC_COUNT;
+}
+
 void GameController::local_setMusic(int32_t track)
 {
     musicTrack = track;
@@ -1072,8 +1077,8 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(markedCount);
     packet.doInt(waveStats.totalEnemyHealth);
     packet.doInt(waveStats.damageDealt);
-    if (!packet.bWriting && !(isConsistentPosition() && std::isfinite(zoomFrom) && std::isfinite(zoomStart) &&
-                              std::isfinite(zoomDuration)))
+    if (!packet.bWriting && !(isConsistentPosition() && isValidMusic(musicTrack) && std::isfinite(zoomFrom) &&
+                              std::isfinite(zoomStart) && std::isfinite(zoomDuration)))
         packet.fail();
 }
 

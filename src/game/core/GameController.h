@@ -158,6 +158,8 @@ public:
     // collisions off until then.
     void local_queueEnemy(GameObject* enemy);
     bool isQueueableEnemy(GameObject* enemy) const;
+    // A track of the music table; 0 plays none.
+    bool isValidMusic(int32_t track) const;
 
     bool isValidMessage(int32_t messenger, int32_t textId, const std::u16string& text, float) const;
     bool isValidPeerMessage(uint32_t, int32_t messenger, int32_t textId, const std::u16string& text,
@@ -170,7 +172,7 @@ public:
     OXA_RPC(GameController, local_setWave, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_setMessage, RPC::CLIENTS_ONLY, &GameController::isValidMessage)
     OXA_RPC(GameController, local_setPeerMessage, RPC::CLIENTS_ONLY, &GameController::isValidPeerMessage)
-    OXA_RPC(GameController, local_setMusic, RPC::EVERY_PEER)
+    OXA_RPC(GameController, local_setMusic, RPC::EVERY_PEER, &GameController::isValidMusic)
     OXA_RPC(GameController, local_fadeOutMusic, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_queueEnemy, RPC::EVERY_PEER, &GameController::isQueueableEnemy)
     OXA_RPC(GameController, local_setViewAngle, RPC::EVERY_PEER)

@@ -9,7 +9,8 @@
 #include "engine/media/SoundStream.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/app/GameConfiguration.h"
+#include "game/core/PlayerInput.h"
 
 #include <array>
 
@@ -77,9 +78,10 @@ std::u16string keyName(int32_t code)
     return OXA_CORE->language->getKeyName(code);
 }
 
+// A game without the application, as the pilots fly, names the default key.
 int32_t missileKey()
 {
-    return GLOBAL->configuration.keyBindings[GameConfiguration::MISSILE][0];
+    return playerSettings().keyBindings[GameConfigurationFields::MISSILE][0];
 }
 
 std::u16string tipText(const Tip& tip)

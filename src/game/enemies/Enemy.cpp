@@ -251,10 +251,12 @@ void Enemy::local_onDeath(OxaBase* killer)
         ++waveStats().enemiesKilled;
 }
 
+// A shot whose player has left the game flies on without one: it scores
+// for no one.
 void Enemy::creditKiller(OxaBase* killer)
 {
     const auto* shot = dynamic_cast<GameObject*>(killer);
-    PlayerInfo* player = shot ? shot->getPlayerOwner() : nullptr;
+    PlayerInfo* player = shot ? shot->playerOwnerOrNull() : nullptr;
     if (!player)
         return;
     player->rpc_local_addScore(calcPoints(controller().difficulty));

@@ -179,14 +179,11 @@ void Wingman::server_pickPlace()
 }
 
 // A detour through the idle state: a request for the state already ahead
-// would be ignored.
+// would be ignored. The host's fire call runs at once on the host but after
+// this whole body on a client, so it is sent last, once the counter has
+// counted the shot off on every peer.
 void Wingman::enterShot()
 {
-    {
-        ServerOnlyGuard guard;
-        if (!guard.bSkip && bFireRequest)
-            rpc_local_fire(position.x, position.y, position.z, angle);
-    }
     --burstCounter;
     if (burstCounter > 0) {
         rpc_local_gotoState(STATE_IDLE, 0.0);
@@ -194,6 +191,9 @@ void Wingman::enterShot()
     } else {
         rpc_local_gotoState(STATE_REPOSITION, BURST_PAUSE);
     }
+    ServerOnlyGuard guard;
+    if (!guard.bSkip && bFireRequest)
+        rpc_local_fire(position.x, position.y, position.z, angle);
 }
 
 // Out away from the ship first, then in to the new place from behind.
@@ -220,7 +220,8 @@ void Wingman::local_moveTo(float pivotX, float pivotY, float, float x, float y, 
 void Wingman::local_fire(float x, float y, float z, float heading)
 {
     PlayerInfo* owner = playerOwnerOrNull();
-    for (const Vec3& offset : shotOffsets(burstCounter)) {
+    // The counter has counted this shot off already.
+    for (const Vec3& offset : shotOffsets(burstCounter + 1)) {
         assertRegistrable();
         const Vec3 at = Vec3(x, y, z) + turned(offset, heading);
         Bullet::spawn<BulletWingman>(GameController::current()->playerShots, [&](BulletWingman& shot) {

@@ -206,6 +206,28 @@ TEST(GameControllerTest, FourPeersAgreeThroughTheFirstStarSystem)
         EXPECT_EQ(controllerOf(*peer).waveIndex, 10);
 }
 
+// The pilots play the campaign without the application: the jump out of
+// the second star system shows its tip with the default settings' missile
+// key, and the game goes on into the third.
+TEST(GameControllerTest, AGameWithoutTheApplicationJumpsIntoTheThirdStarSystem)
+{
+    HeadlessGame game({.startWave = 19});
+    ASSERT_TRUE(game.join());
+    const GameController& host = controllerOf(game.host());
+    const int32_t missileKey = playerSettings().keyBindings[GameConfigurationFields::MISSILE][0];
+    const std::u16string tip =
+        formatString(OXA->language->getText(TextId::TIPMISSILES), OXA->language->getKeyName(missileKey));
+    bool bTipShown = false;
+    while (!(host.planet == 2 && host.state == State::STATE_CHAPTER_BANNER) && game.time < FIRST_SYSTEM_LIMIT) {
+        shootDownTargets(game.host());
+        ASSERT_EQ(game.stepAndCompare(), "") << "wave " << host.waveIndex << ", state " << host.state;
+        bTipShown = bTipShown || controllerOf(game.client(0)).messageLines[3].text == tip;
+    }
+    EXPECT_EQ(host.state, State::STATE_CHAPTER_BANNER);
+    EXPECT_EQ(host.waveIndex, 20);
+    EXPECT_TRUE(bTipShown);
+}
+
 // The savegame that the player's profile keeps after wave 3.
 std::vector<uint8_t> savegameAfterWave3(Stats& chapter, Stats& total)
 {
@@ -505,6 +527,36 @@ TEST(GameControllerTest, TheShowingClientPlaysTheSystemsMusic)
         EXPECT_EQ(audio->currentMusic, nullptr);
         EXPECT_EQ(controllerOf(game.client(0)).musicTrack, 0);
     }
+}
+
+// A track outside the music table, sent in a call or in the state a
+// joining peer receives, is refused where it arrives: the showing client
+// starts no music from it and plays on.
+TEST(GameControllerTest, TheShowingClientRefusesMusicOutsideTheTable)
+{
+    HeadlessGame game({.bFirstClientShows = true});
+    GLOBAL->configuration.bInGameMusic = true;
+    OxaAudio* audio = engineAudio();
+    audio->setMusic(nullptr);
+    GameController& host = controllerOf(game.host());
+    const struct {
+        int32_t track;
+        bool bAccepted;
+    } cases[] = {{-1, false},
+                 {PlanetData::MUSIC_NONE, true},
+                 {PlanetData::MUSIC_COUNT - 1, true},
+                 {PlanetData::MUSIC_COUNT, false},
+                 {1000, false}};
+    for (const auto& c : cases) {
+        GameController::RPC_local_setMusic call;
+        call.target = &host;
+        call.arguments = {c.track};
+        EXPECT_EQ(call.isAcceptable(), c.bAccepted) << c.track;
+    }
+
+    host.musicTrack = PlanetData::MUSIC_COUNT;
+    game.step(60);
+    EXPECT_EQ(audio->currentMusic, nullptr);
 }
 
 // The first win of a game opens the schedule; later wins wait for their

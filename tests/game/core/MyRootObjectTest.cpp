@@ -114,6 +114,30 @@ TEST_F(RootTest, APlayerWhoLeavesIsRemovedEverywhereAndItsNumberIsFreeAgain)
     EXPECT_EQ(hostRoot().getAvailablePlayerID(), 1);
 }
 
+// Writing the state for a player who joins in the middle of a wave narrows
+// the host's doubles to what the newcomer reads; the peers already in the
+// game narrow theirs at the same point and agree with the host hash for
+// hash from then on. (The newcomer itself starts from the values as they
+// travel, half floats among them, and may drift from there.)
+TEST_F(RootTest, PeersInTheGameAgreeWithTheHostThroughAMidWaveJoin)
+{
+    const GameController& host = *hostRoot().gameController;
+    for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
+        game.step();
+    game.step(3 * 60);
+    ASSERT_EQ(host.state, GameController::STATE_WAVE_RUNNING);
+    game.addLatePlayer();
+    for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
+        game.step();
+    ASSERT_TRUE(game.everyoneJoined());
+    const int last = game.hostTicks + 200;
+    while (game.hostTicks < last) {
+        // The first difference found names the lowest client that differs.
+        const std::string difference = game.stepAndCompare();
+        ASSERT_TRUE(difference.empty() || difference.find("client 4:") != std::string::npos) << difference;
+    }
+}
+
 TEST_F(RootTest, EscapeOnAClientPausesEveryPeerUntilAClientClosesTheOverlay)
 {
     const double controllerTime = hostRoot().gameController->timeInState;

@@ -127,6 +127,36 @@ TEST_F(SuperWeaponTest, TheMissileBlowsUpAtTheCentreHittingEveryEnemyOnceOnEvery
     }
 }
 
+// The first player leaves while its missile and its last shots fly: the
+// blast still kills, no one scores for it, and the game goes on on every
+// peer that stays.
+TEST_F(SuperWeaponTest, APlayerWhoLeavesWithAMissileInFlightEndsNoGame)
+{
+    const Vec3 at = shipPosition();
+    const int gromletId = gromletAt(at.x - 100, at.y + 200)->objectUID;
+    giveMissiles(1);
+    holdFire(true);
+    game.step(10);
+    pressMissileUntil([&] { return !carriers<SuperMissile>().empty(); });
+    holdFire(false);
+    ASSERT_EQ(carriers<SuperMissile>().size(), 1u);
+    const int missileId = carriers<SuperMissile>()[0]->objectUID;
+    PlayerInfo* stays = HeadlessGame::rootOf(game.host())->listPlayers().back();
+    const int32_t scoreBefore = stays->score;
+
+    game.endClient(0);
+    for (int tick = 0; tick < 10 * 20 && game.host().findObject(missileId); ++tick)
+        ASSERT_EQ(game.runInAgreement(1), "") << tick;
+    ASSERT_EQ(game.host().findObject(missileId), nullptr) << "the missile ends";
+    EXPECT_EQ(HeadlessGame::rootOf(game.host())->countPlayers(), 1);
+    EXPECT_EQ(game.runInAgreement(20), "");
+    for (NetRole* peer : game.peers()) {
+        EXPECT_EQ(peer->findObject(gromletId), nullptr);
+        EXPECT_EQ(controller(*peer).waveStats.enemiesKilled, 1);
+    }
+    EXPECT_EQ(stays->score, scoreBefore);
+}
+
 // With the alternative unlocked a mine stays where it was dropped and
 // blows up a second later; the missile counts as used at the launch.
 TEST_F(SuperWeaponTest, AMineBlowsUpWhereItWasDroppedASecondLater)

@@ -80,8 +80,9 @@ TEST(WingmanShots, AlternateBetweenWideAndNarrowPairs)
     }
 }
 
-// The peers share the wingman at every network tick while its player holds
-// no fire; while it fires every peer sees the same shots.
+// The peers share the wingman and every one of its shots at every network
+// tick, while its player holds fire and after: each shot of a burst takes
+// its own pair pattern on every peer.
 TEST_F(WingmanTest, HostAndClientAgreeOnTheWingmanAndItsShots)
 {
     Wingman* wingman = createWingman();
@@ -91,7 +92,7 @@ TEST_F(WingmanTest, HostAndClientAgreeOnTheWingmanAndItsShots)
     for (int frame = 0; frame < 2 * 60 + 180; ++frame) {
         if (frame == 2 * 60)
             holdFire(false);
-        game.step();
+        ASSERT_EQ(game.stepAndCompare(), "") << frame;
         for (size_t p = 0; p < seen.size(); ++p) {
             const OxaBase* list = HeadlessGame::rootOf(*game.peers()[p])->gameController->playerShots;
             for (BasicLink* link = list->firstChild; link; link = link->next)
