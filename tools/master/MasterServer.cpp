@@ -19,9 +19,16 @@ constexpr int RECEIVE_BUFFER = 1 << 20;
 constexpr int DATAGRAMS_PER_POLL = 4096;
 constexpr double RATE_WINDOW = 1.0;
 
-uint64_t keyOf(const NetAddress& address)
+// One computer may send from as many ports as it likes: its rate is
+// counted by its address alone.
+uint32_t keyOf(const NetAddress& address)
 {
-    return uint64_t(address.getIP()) << 16 | address.getPort();
+    return address.getIP();
+}
+
+int freePlaces(const Datagrams::Heartbeat& heartbeat)
+{
+    return heartbeat.maxPlayers - heartbeat.players;
 }
 
 std::string describe(const NetAddress& address)
@@ -129,6 +136,10 @@ void MasterServer::onHeartbeat(const NetAddress& from, const Datagrams::Heartbea
             sendError(from, u"The master server is full. Please try again later.");
             return;
         }
+        if (countRegistrationsFrom(from) >= options.maxRegistrationsPerAddress) {
+            sendError(from, u"Too many games from your address. Please try again later.");
+            return;
+        }
         registrations.push_back({from, heartbeat, now, false});
         registration = &registrations.back();
         log("registered " + describe(from) + " product " + printable(heartbeat.productId) + " version " +
@@ -154,6 +165,12 @@ void MasterServer::onLeave(const NetAddress& from)
         log("left " + describe(from));
 }
 
+int MasterServer::countRegistrationsFrom(const NetAddress& address) const
+{
+    return int(std::ranges::count_if(registrations,
+                                     [&](const Registration& r) { return r.address.getIP() == address.getIP(); }));
+}
+
 bool MasterServer::isWaiting(const Registration& registration) const
 {
     const Datagrams::Heartbeat& heartbeat = registration.heartbeat;
@@ -166,8 +183,9 @@ bool MasterServer::isJoinableHost(const Registration& registration) const
     return heartbeat.bInGame && heartbeat.players < heartbeat.maxPlayers;
 }
 
-// A running game with room takes a waiting player first; two waiting
-// players are paired with the older registration as the host.
+// A running game with room takes a waiting player first, the one with the
+// most free places before the others; two waiting players are paired with
+// the older registration as the host.
 void MasterServer::tryMatch(size_t index)
 {
     const Registration& self = registrations[index];
@@ -182,7 +200,7 @@ void MasterServer::tryMatch(size_t index)
                                            : isWaiting(candidate);
         if (!bPair)
             continue;
-        if (partner == registrations.size() || (isJoinableHost(candidate) && !isJoinableHost(registrations[partner])))
+        if (partner == registrations.size() || isBetterHost(candidate, registrations[partner]))
             partner = other;
     }
     if (partner == registrations.size())
@@ -192,6 +210,13 @@ void MasterServer::tryMatch(size_t index)
         match(index, partner);
     else
         match(partner, index);
+}
+
+bool MasterServer::isBetterHost(const Registration& candidate, const Registration& chosen) const
+{
+    if (!isJoinableHost(candidate))
+        return false;
+    return !isJoinableHost(chosen) || freePlaces(candidate.heartbeat) > freePlaces(chosen.heartbeat);
 }
 
 // The joiner's registration has served: it plays in the host's game now.

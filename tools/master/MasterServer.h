@@ -17,13 +17,16 @@ class Packet;
 // one (same product, version, language and kind of game, and for friends
 // the same keyword), tells both sides whom to probe, and forgets
 // registrations that fall silent. Its memory is bounded: a cap on
-// registrations and on the addresses whose rate it tracks, and a limit on
-// datagrams per second from one address.
+// registrations, overall and from one address, and on the addresses whose
+// rate it tracks, and a limit on datagrams per second from one address,
+// whatever its ports.
 class MasterServer {
 public:
     struct Options {
         uint16_t port = 27950;
         int maxRegistrations = 1024;
+        // Games behind one address (a household, a shared connection).
+        int maxRegistrationsPerAddress = 4;
         int maxTrackedAddresses = 4096;
         int maxDatagramsPerSecond = 20;
         // Told to every game that registers.
@@ -76,6 +79,8 @@ private:
     Registration* find(const NetAddress& address);
     bool isWaiting(const Registration& registration) const;
     bool isJoinableHost(const Registration& registration) const;
+    bool isBetterHost(const Registration& candidate, const Registration& chosen) const;
+    int countRegistrationsFrom(const NetAddress& address) const;
     void send(Packet& datagram, const NetAddress& to);
     void sendError(const NetAddress& to, const std::u16string& text);
 
@@ -85,5 +90,5 @@ private:
     uint16_t port = 0;
     // In order of registration: the older of two waiting players hosts.
     std::vector<Registration> registrations;
-    std::unordered_map<uint64_t, Rate> rates;
+    std::unordered_map<uint32_t, Rate> rates;
 };

@@ -299,6 +299,31 @@ void GameConfiguration::keepSettingsInRange()
         keepInRange(controllerIndex[player], u"controllerIndex", 0, CONTROLLERS - 1, player);
     for (int action = 0; action < MOUSE_ACTIONS; ++action)
         keepInRange(mouseButtons[action], u"mouseButtons", 0, MOUSE_BUTTON_CHOICES - 1, action);
+    keepInRange(countryIndex, u"countryIndex", 0, COUNTRY_CHOICES - 1, 0);
+    keepCountryDirection();
+    keepHighScoresInOrder();
+}
+
+// The master server refuses every heartbeat with an axis outside -1 to 1,
+// so such a direction would keep the player out of Internet games.
+void GameConfiguration::keepCountryDirection()
+{
+    if (std::ranges::all_of(countryDirection, [](float axis) { return axis >= -1 && axis <= 1; }))
+        return;
+    const auto [x, y, z] = countryDirection;
+    oxaLog(u"GameConfiguration::load", u"The country's direction (%g, %g, %g) is off the globe; using the default.",
+           double(x), double(y), double(z));
+    countryDirection = DEFAULT_COUNTRY_DIRECTION;
+}
+
+// Inserting a score relies on the best row coming first.
+void GameConfiguration::keepHighScoresInOrder()
+{
+    const auto better = [](const HIGHSCOREENTRY& a, const HIGHSCOREENTRY& b) { return a.score > b.score; };
+    if (std::is_sorted(highScores.begin(), highScores.end(), better))
+        return;
+    oxaLog(u"GameConfiguration::load", u"The high scores are not best first; putting them in order.");
+    std::stable_sort(highScores.begin(), highScores.end(), better);
 }
 
 std::array<uint8_t, GameConfiguration::BYTESIZE> GameConfiguration::toBytes() const

@@ -23,6 +23,8 @@ int64_t systemWallClock();
 struct GameConfigurationFields {
     static constexpr int HIGH_SCORE_ROWS = 10;
     static constexpr int PLAYERS = 2;
+    // Rows of the front end's country list, "not specified" first.
+    static constexpr int COUNTRY_CHOICES = 241;
 
     enum KeyAction { MOVE_LEFT, MOVE_RIGHT, MOVE_UP, MOVE_DOWN, PRIMARY_FIRE, SATELLITE_FIRE, MISSILE, KEY_ACTIONS };
     enum PadAction { PAD_PRIMARY_FIRE, PAD_SATELLITE_FIRE, PAD_MISSILE, PAD_MENU, PAD_ACTIONS };
@@ -137,6 +139,8 @@ private:
     void readMasterServer(RecordReader& in);
     // Settings outside their ranges take their defaults, with a log line.
     void keepSettingsInRange();
+    void keepCountryDirection();
+    void keepHighScoresInOrder();
     void takeOverHighScores(std::span<const uint8_t> old);
     void makeInstallationId();
 

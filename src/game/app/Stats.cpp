@@ -1,5 +1,6 @@
 #include "game/app/Stats.h"
 
+#include "engine/base/Logger.h"
 #include "engine/object/Packet.h"
 #include "game/app/RecordIO.h"
 
@@ -78,6 +79,10 @@ void Stats::read(RecordReader& in)
         this->*counter = in.i32();
     in.skip(TIME_ALIGNMENT_PADDING);
     time = in.f64();
+    if (!(time >= 0 && time <= MAX_TIME)) {
+        oxaLog(u"Stats::read", u"A statistics record's time is out of range (%g s); using 0.", time);
+        time = 0;
+    }
     for (int32_t Stats::* counter : MIDDLE_COUNTERS)
         this->*counter = in.i32();
     for (int32_t& counter : furtherCounters)

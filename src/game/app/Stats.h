@@ -22,6 +22,9 @@ public:
     // enemy health total is halved together with the damage dealt, which
     // keeps the ratio the display shows.
     static constexpr int32_t CARRY_LIMIT = 1000000000;
+    // The longest time a stored record may hold: some thirty years of play,
+    // which whole seconds of 32 bits still count after much more play.
+    static constexpr double MAX_TIME = 1e9;
 
     void reset() { *this = Stats(); }
     // Adds the other record into this one.

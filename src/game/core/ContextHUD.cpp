@@ -213,7 +213,7 @@ void ContextHUD::tickContents(double tickTime, double tickDt)
         return;
     crosshairPosition = player->sampledTarget;
     scoreboardColumn = int32_t(std::floor(tickTime / SCOREBOARD_COLUMN_SECONDS)) % 3;
-    const float goal = float(player->score + SCORE_LEAD);
+    const float goal = float(int64_t(player->score) + SCORE_LEAD);
     if (displayedScore.to != goal)
         displayedScore.setTarget(goal, 0);
     displayedScore.tick(tickTime, tickDt);

@@ -1098,6 +1098,13 @@ bool GameController::isConsistentPosition() const
            difficulty >= 0 && difficulty <= MAX_DIFFICULTY;
 }
 
+// The progress figures are fractions of the campaign and of the star
+// systems.
+bool GameController::isKnownProgress() const
+{
+    return gameProgress >= 0 && gameProgress <= 1 && planetProgress >= 0 && planetProgress <= 1;
+}
+
 void GameController::serializeGameState(bool partial, Packet& packet)
 {
     serializePosition(packet);
@@ -1114,7 +1121,8 @@ bool GameController::resumeFrom(Packet& savegame, SavegameKind kind)
         std::tuple(waveIndex, planet, waveInPlanet, difficulty, gameProgress, planetProgress, chapterStats, gameStats);
     serializeGameState(kind == SAVEGAME_PLANET, savegame);
     markedCount = 0;
-    const bool bValid = !savegame.isFailed() && isConsistentPosition() && waveIndex < CAMPAIGN_COMPLETE;
+    const bool bValid =
+        !savegame.isFailed() && isConsistentPosition() && waveIndex < CAMPAIGN_COMPLETE && isKnownProgress();
     if (!bValid) {
         oxaLog(u"GameController::resumeFrom", u"Refused a savegame at wave %d.", waveIndex);
         std::tie(waveIndex, planet, waveInPlanet, difficulty, gameProgress, planetProgress, chapterStats, gameStats) =

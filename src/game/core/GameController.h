@@ -262,6 +262,7 @@ private:
     // The campaign position and difficulty, as replicated and saved.
     void serializePosition(Packet& packet);
     bool isConsistentPosition() const;
+    bool isKnownProgress() const;
     float rectZoom() const;
     void updateRects();
     void tickViewAngle(double dt);

@@ -3,6 +3,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/FormatString.h"
+#include "engine/base/Logger.h"
 #include "engine/base/TimeKeeper.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 OXA_REGISTER_CLASS_ID(PlayerInfo, 0x42D74159, OxaBase);
 OXA_REGISTER_RPC(PlayerInfo, local_construct, RuntimeClass::idOfName(u"PlayerInfo::local_construct"));
@@ -46,6 +48,13 @@ constexpr int32_t PING_TICKS = 20;
 // Chains of more kills than this give the multi-kill bonus.
 constexpr int32_t MULTI_KILL_MINIMUM = 3;
 constexpr double EARLY_BIRD_SECONDS = 5.0;
+
+// Counters stop at the top of their range instead of wrapping to negative.
+int32_t saturatingSum(int32_t a, int32_t b)
+{
+    const int64_t sum = int64_t(a) + int64_t(b);
+    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 NetRole& currentRole()
 {
@@ -223,8 +232,22 @@ void PlayerInfo::serializeGameState(bool partial, SavegamePacket& packet)
         matchLivesRecord(packet.bWriting);
     }
     packet.doInt(missiles);
+    if (!packet.bWriting && !hasSavableCounters()) {
+        oxaLog(u"PlayerInfo::serializeGameState",
+               u"Refused a saved player with score %d, lives %d, food %d, missiles %d, next extra life %d, step %d.",
+               score, lives, food, missiles, nextExtraLifeScore, extraLifeStep);
+        packet.fail();
+    }
     if (PlayerObject* own = getShip())
         own->serializeGameState(partial, packet);
+}
+
+// What play can leave behind: food turns into a missile before it reaches
+// a missile's worth, and the next extra life lies ahead by a positive step.
+bool PlayerInfo::hasSavableCounters() const
+{
+    return score >= 0 && lives >= 0 && food >= 0 && food < FOOD_PER_MISSILE && missiles >= 0 && extraLifeStep > 0 &&
+           nextExtraLifeScore > 0;
 }
 
 void PlayerInfo::local_sendChatMessage(std::u16string text)
@@ -279,12 +302,15 @@ void PlayerInfo::local_addScore(int32_t points)
 {
     if (bOutOfLives)
         return;
-    score += points;
+    score = saturatingSum(score, points);
     GameController::current()->waveStats.score += points;
-    while (extraLifeStep > 0 && score >= nextExtraLifeScore) {
-        rpc_local_setExtraLife(nextExtraLifeScore + extraLifeStep, extraLifeStep);
+    // A score at the top of the range gives no more lives once the next
+    // extra life is out of reach there too.
+    constexpr int32_t topScore = std::numeric_limits<int32_t>::max();
+    while (extraLifeStep > 0 && score >= nextExtraLifeScore && nextExtraLifeScore < topScore) {
+        rpc_local_setExtraLife(saturatingSum(nextExtraLifeScore, extraLifeStep), extraLifeStep);
         rpc_local_giveBonus(BONUS_EXTRA_LIFE, 0);
-        rpc_local_setLives(lives + 1);
+        rpc_local_setLives(saturatingSum(lives, 1));
     }
 }
 
@@ -335,7 +361,7 @@ void PlayerInfo::local_setFood(int32_t count)
     food = count;
     if (food < FOOD_PER_MISSILE)
         return;
-    rpc_local_setMissiles(missiles + 1);
+    rpc_local_setMissiles(saturatingSum(missiles, 1));
     rpc_local_giveBonus(BONUS_EXTRA_MISSILE, 0);
     food = 0;
 }

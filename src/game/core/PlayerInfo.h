@@ -185,6 +185,7 @@ private:
     // Saving stores the lives in the host's profile; loading keeps them
     // within what it stored.
     void matchLivesRecord(bool bSaving);
+    bool hasSavableCounters() const;
     void tickHost();
     void tickKillChain();
     void tickInputEdges();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/app/GameConfiguration.h"
 #include "game/frontend/MenuValueItems.h"
 
 #include <string>
@@ -10,7 +11,7 @@
 // direction on the globe in the settings record.
 class MenuCountryList : public MenuValueItem {
 public:
-    static constexpr int COUNTRY_COUNT = 241;
+    static constexpr int COUNTRY_COUNT = GameConfiguration::COUNTRY_CHOICES;
 
     // The bound int is a position in code order, 0 for "not specified".
     MenuCountryList(const Vec3& position, int* value, std::u16string caption, std::u16string hint);

@@ -42,6 +42,9 @@ constexpr double LOCAL_CLIENT_WAIT = 5.0;
 // After a match reaches a running game, the master server hears from it
 // again this soon.
 constexpr double MATCHED_HEARTBEAT_DELAY = 5.0;
+// A frame reads at most this many datagrams, so that a flood that never
+// ends still lets the frame end.
+constexpr int DATAGRAMS_PER_FRAME = 4096;
 constexpr float PUSHPIN_MAP_SCALE = 0.25f;
 constexpr int PUSHPIN_SKIN = 0;
 constexpr float MAP_Y = 110;
@@ -481,28 +484,43 @@ void ContextNetManager::tickState()
     }
 }
 
-Packet* ContextNetManager::receiveFromMasterServer()
+// Strangers may queue any number of datagrams in front of the master
+// server's: they are read and dropped until the socket is empty.
+Packet* ContextNetManager::receiveFromMasterServer(int& budget)
 {
-    Packet* datagram = connection ? connection->receive() : nullptr;
-    if (!datagram)
-        return nullptr;
-    if (!(datagram->address == getMasterServerAddress())) {
+    for (; connection && budget > 0; --budget) {
+        Packet* datagram = connection->receive();
+        if (!datagram)
+            return nullptr;
+        if (datagram->address == getMasterServerAddress()) {
+            --budget;
+            return datagram;
+        }
         oxaLog(u"ContextNetManager::receiveFromMasterServer", u"Dropped a datagram from %s.",
                datagram->address.toString());
-        return nullptr;
     }
-    return datagram;
+    return nullptr;
 }
 
 void ContextNetManager::tickRegistering()
 {
-    Packet* datagram = receiveFromMasterServer();
+    int budget = DATAGRAMS_PER_FRAME;
+    while (state == STATE_REGISTERING) {
+        Packet* datagram = receiveFromMasterServer(budget);
+        if (!datagram)
+            return;
+        onRegistrationReply(*datagram);
+    }
+}
+
+void ContextNetManager::onRegistrationReply(Packet& datagram)
+{
     int32_t type = -1;
-    if (!datagram || !Datagrams::readType(*datagram, type))
+    if (!Datagrams::readType(datagram, type))
         return;
     if (type == Datagrams::TYPE_ERROR) {
         std::u16string error;
-        if (!Datagrams::readErrorBody(*datagram, error)) {
+        if (!Datagrams::readErrorBody(datagram, error)) {
             oxaLog(u"ContextNetManager::tickRegistering", u"Dropped a malformed error from the master server.");
             return;
         }
@@ -510,12 +528,16 @@ void ContextNetManager::tickRegistering()
         gotoState(STATE_STOPPED, 0);
     } else if (type == Datagrams::TYPE_REGISTERED) {
         float interval = 0;
-        if (!Datagrams::readRegisteredBody(*datagram, interval)) {
+        if (!Datagrams::readRegisteredBody(datagram, interval)) {
             oxaLog(u"ContextNetManager::tickRegistering", u"Dropped a malformed registration reply.");
             return;
         }
         addText(TextId::NETMANAGERREGISTRATIONOK);
-        heartbeatInterval = interval;
+        heartbeatInterval = std::clamp(double(interval), MIN_HEARTBEAT_INTERVAL, DEFAULT_HEARTBEAT_INTERVAL);
+        if (heartbeatInterval != double(interval))
+            oxaLog(u"ContextNetManager::tickRegistering",
+                   u"The master server asked for heartbeats every %g s; using %g s.", double(interval),
+                   heartbeatInterval);
         nextHeartbeatTime = now() + heartbeatInterval;
         if (bDoNotMatch)
             startHosting();
@@ -526,9 +548,14 @@ void ContextNetManager::tickRegistering()
 
 void ContextNetManager::tickWaitingForMatch()
 {
-    Packet* datagram = receiveFromMasterServer();
-    int32_t type = -1;
-    if (datagram && Datagrams::readType(*datagram, type) && type == Datagrams::TYPE_MATCH) {
+    int budget = DATAGRAMS_PER_FRAME;
+    while (state == STATE_WAITING_FOR_MATCH) {
+        Packet* datagram = receiveFromMasterServer(budget);
+        if (!datagram)
+            break;
+        int32_t type = -1;
+        if (!Datagrams::readType(*datagram, type) || type != Datagrams::TYPE_MATCH)
+            continue;
         Datagrams::Match match;
         if (Datagrams::readMatchBody(*datagram, match))
             onMatch(match);

@@ -38,7 +38,9 @@ public:
         STATE_STOPPED = 8,
     };
 
+    // Also the longest interval a master server may ask for.
     static constexpr double DEFAULT_HEARTBEAT_INTERVAL = 600.0;
+    static constexpr double MIN_HEARTBEAT_INTERVAL = 5.0;
     static constexpr int REGISTRATION_ATTEMPTS = 3;
     static constexpr uint16_t LOCAL_NETWORK_PORT = 23016;
     static constexpr int LOCAL_NETWORK_PLAYERS = 4;
@@ -110,9 +112,11 @@ private:
     void tickWaitingForMatch();
     void tickPlaying();
     void tickButtons();
-    // The next datagram of the screen's socket when it is the master
-    // server's and can be read; the others are dropped.
-    Packet* receiveFromMasterServer();
+    // The next datagram of the screen's socket that is the master
+    // server's; the others before it are dropped. Each datagram read
+    // spends one of the frame's budget.
+    Packet* receiveFromMasterServer(int& budget);
+    void onRegistrationReply(Packet& datagram);
     void onMatch(const MasterServerDatagrams::Match& match);
     void showPushpin(const MasterServerDatagrams::Match& match);
     void startWait(double seconds);

@@ -124,7 +124,8 @@ bool readHeartbeatBody(Packet& datagram, Heartbeat& heartbeat)
 {
     codeHeartbeatBody(datagram, heartbeat);
     return !datagram.isFailed() && std::isfinite(heartbeat.version) && isDirection(heartbeat.globe) &&
-           heartbeat.players >= 0 && heartbeat.maxPlayers >= 0;
+           heartbeat.players >= 0 && heartbeat.players <= MAX_PLAYERS && heartbeat.maxPlayers >= 0 &&
+           heartbeat.maxPlayers <= MAX_PLAYERS;
 }
 
 bool readType(Packet& datagram, int32_t& type)

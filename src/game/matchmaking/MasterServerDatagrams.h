@@ -28,6 +28,8 @@ enum Type : int32_t {
 constexpr int PRODUCT_LENGTH = 32;
 constexpr int RESERVED_LENGTH = 32;
 constexpr int KEYWORD_LENGTH = 15;
+// The most players a game has.
+constexpr int32_t MAX_PLAYERS = 4;
 
 using GlobeDirection = std::array<float, 3>;
 
@@ -69,7 +71,8 @@ void writeMatch(Packet& datagram, Match match);
 // leaves the output unusable, when the datagram is not of that kind, is cut
 // short, carries an over-long text or a value out of range.
 //
-// To the master server: the marker and the type.
+// To the master server: the marker and the type. A heartbeat's counts of
+// players lie within 0 and the most players a game has.
 bool readTypeAfterMarker(Packet& datagram, int32_t& type);
 bool readHeartbeatBody(Packet& datagram, Heartbeat& heartbeat);
 // From the master server: the type alone.

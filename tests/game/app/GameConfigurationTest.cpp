@@ -4,11 +4,13 @@
 #include "engine/base/FileManager.h"
 #include "engine/base/GameServices.h"
 #include "engine/base/StringUtil.h"
+#include "harness/HostileFiles.h"
 #include "support/FakeClock.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -234,6 +236,38 @@ TEST_F(GameConfigurationTest, SettingsOutsideTheirRangesTakeTheirDefaults)
     EXPECT_EQ(read.controllerIndex[1], 1);
     EXPECT_EQ(read.mouseButtons[2], 2);
     EXPECT_EQ(read.musicVolume, 0) << "in range, kept";
+}
+
+// Values that would reach past the country list, keep every heartbeat
+// from the master server, or break the insertion of a high score.
+TEST_F(GameConfigurationTest, CountryAndHighScoresOutsideTheirRangesAreMended)
+{
+    for (const HostileFiles::Settings& hostile : HostileFiles::settings()) {
+        SCOPED_TRACE(hostile.name);
+        GameConfiguration written = load();
+        hostile.spoil(written);
+        ASSERT_TRUE(written.writeFile());
+
+        const GameConfiguration read = load();
+        EXPECT_GE(read.countryIndex, 0);
+        EXPECT_LT(read.countryIndex, GameConfiguration::COUNTRY_CHOICES);
+        for (float axis : read.countryDirection) {
+            EXPECT_GE(axis, -1);
+            EXPECT_LE(axis, 1);
+        }
+        const auto better = [](const HIGHSCOREENTRY& a, const HIGHSCOREENTRY& b) { return a.score > b.score; };
+        EXPECT_TRUE(std::ranges::is_sorted(read.highScores, better));
+        EXPECT_TRUE(std::ranges::is_permutation(read.highScores, written.highScores, {},
+                                                &HIGHSCOREENTRY::score, &HIGHSCOREENTRY::score));
+        std::filesystem::remove(filePath());
+    }
+    GameConfiguration last = load();
+    last.countryIndex = GameConfiguration::COUNTRY_CHOICES - 1;
+    last.countryDirection = {0, 1, 0};
+    ASSERT_TRUE(last.writeFile());
+    const GameConfiguration read = load();
+    EXPECT_EQ(read.countryIndex, GameConfiguration::COUNTRY_CHOICES - 1) << "in range, kept";
+    EXPECT_EQ(read.countryDirection, (std::array<float, 3>{0, 1, 0}));
 }
 
 TEST_F(GameConfigurationTest, UnbindingACodeClearsEveryBindingThatHoldsIt)

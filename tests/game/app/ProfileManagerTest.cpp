@@ -2,6 +2,8 @@
 
 #include "game/app/GameGlobal.h"
 #include "game/app/ProfileFixture.h"
+#include "game/app/Stats.h"
+#include "harness/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +261,35 @@ TEST_F(ProfileTest, ValuesOutsideTheirRangesAreTakenBackIntoThem)
     const std::string log = logText();
     EXPECT_NE(log.find("The current profile 12 is not a slot; using slot 0."), std::string::npos);
     EXPECT_NE(log.find("The difficulty 7 of 'Odd' is out of range; using 0."), std::string::npos);
+}
+
+// A time no play reaches would overflow the career screen's and the upload's
+// whole seconds: it reads as no time at all.
+TEST_F(ProfileTest, StatisticsTimesOutsidePlayReadAsZero)
+{
+    for (const HostileFiles::Profile& hostile : HostileFiles::profiles()) {
+        SCOPED_TRACE(hostile.name);
+        {
+            auto manager = openProfiles();
+            manager->createProfile(u"Pilot");
+            hostile.spoil(manager->getCurrentProfile());
+        }
+        auto read = openProfiles();
+        const ProfileData& profile = read->getCurrentProfile();
+        EXPECT_EQ(read->getProfileName(0), u"Pilot");
+        for (const auto& difficulty : profile.waveStats) {
+            for (const Stats& wave : difficulty)
+                EXPECT_EQ(wave.time, 0);
+        }
+        EXPECT_EQ(profile.careerStats.time, 0);
+        EXPECT_NE(logText().find("time is out of range"), std::string::npos);
+        read->deleteProfile(0);
+    }
+    auto manager = openProfiles();
+    manager->createProfile(u"Veteran");
+    manager->getCurrentProfile().careerStats.time = Stats::MAX_TIME;
+    manager.reset();
+    EXPECT_EQ(openProfiles()->getCurrentProfile().careerStats.time, Stats::MAX_TIME) << "in range, kept";
 }
 
 }  // namespace

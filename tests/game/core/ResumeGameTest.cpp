@@ -10,11 +10,14 @@
 #include "game/matchmaking/GameClient.h"
 #include "game/matchmaking/GameServer.h"
 #include "game/weapons/Weapon.h"
+#include "harness/HostileFiles.h"
 #include "harness/SoloGame.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +223,57 @@ TEST(ResumeGameTest, ASavegameThatDoesNotReadBackStartsANewGame)
             EXPECT_EQ(player.lives, PlayerInfo::START_LIVES);
         }
         EXPECT_EQ(game.runInAgreement(30), "");
+    }
+}
+
+// Savegames that hold what play never leaves there: the loader refuses the
+// whole game or mends the value, and a score at the edge of its range stops
+// there on the next kill instead of wrapping.
+TEST(ResumeGameTest, ASavegameWithValuesOutsidePlayIsRefusedOrMended)
+{
+    using HostileFiles::Answer;
+    constexpr int32_t NEXT_KILL = 5000;
+    constexpr int32_t TOP = std::numeric_limits<int32_t>::max();
+    for (const HostileFiles::Savegame& hostile : HostileFiles::savegames()) {
+        SCOPED_TRACE(hostile.name);
+        int32_t savedScore = 0;
+        {
+            HeadlessGame first(menuSoloGame(3));
+            first.application().profileManager.createProfile(u"Pilot");
+            ASSERT_TRUE(first.join());
+            HostileFiles::saveSpoiledGame(first, hostile);
+            savedScore = soloPlayerOf(first.host())->score;
+        }
+        HeadlessGame game(menuSoloGame());
+        ASSERT_TRUE(game.join());
+        const std::string log = logText();
+        const GameController& host = controllerOf(game.host());
+        PlayerInfo& player = *soloPlayerOf(game.host());
+        EXPECT_EQ(host.bResumed, hostile.answer != Answer::REFUSED);
+        switch (hostile.answer) {
+        case Answer::REFUSED:
+            EXPECT_NE(log.find("The saved game does not read back."), std::string::npos);
+            EXPECT_EQ(host.waveIndex, 0);
+            EXPECT_EQ(player.lives, PlayerInfo::START_LIVES);
+            break;
+        case Answer::MENDED:
+            EXPECT_NE(log.find("time is out of range"), std::string::npos);
+            EXPECT_TRUE(std::isfinite(host.gameStats.time));
+            break;
+        case Answer::KEPT: {
+            EXPECT_EQ(player.score, savedScore);
+            const int32_t lives = player.lives;
+            {
+                RoleScope scope(game.host());
+                player.rpc_local_addScore(NEXT_KILL);
+            }
+            EXPECT_GE(player.score, std::min<int64_t>(int64_t(savedScore) + NEXT_KILL, TOP));
+            EXPECT_GT(player.nextExtraLifeScore, 0);
+            EXPECT_LE(player.lives, lives + 1);
+            break;
+        }
+        }
+        EXPECT_EQ(game.runInAgreement(10), "");
     }
 }
 

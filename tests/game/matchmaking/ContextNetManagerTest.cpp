@@ -338,4 +338,58 @@ TEST_F(InternetSetupTest, AHostedFriendsGameSendsInGameHeartbeats)
     EXPECT_NEAR(screen->nextHeartbeatTime, engine->getTime() + 5, 0.3);
 }
 
+// A master server that asks for heartbeats every frame, or never again, is
+// held to the bounds: the screen neither floods it nor falls silent.
+TEST_F(InternetSetupTest, TheHeartbeatIntervalAskedForIsKeptWithinBounds)
+{
+    const struct {
+        float asked;
+        double kept;
+    } cases[] = {
+        {1e-30f, ContextNetManager::MIN_HEARTBEAT_INTERVAL},
+        {3e38f, ContextNetManager::DEFAULT_HEARTBEAT_INTERVAL},
+        {120, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        auto screen = open(3);
+        frame({screen.get()});
+        reply([&](Packet& p) { Datagrams::writeRegistered(p, c.asked); });
+        ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_WAITING_FOR_MATCH; }, 0.5));
+        EXPECT_EQ(screen->heartbeatInterval, c.kept);
+        EXPECT_NEAR(screen->nextHeartbeatTime, engine->getTime() + c.kept, 0.1);
+        master.received.clear();
+        runFor({screen.get()}, 1);
+        EXPECT_TRUE(master.heartbeats().empty());
+        screen.reset();
+        master.collect().clear();
+    }
+}
+
+// Strangers who keep the screen's socket busy do not hide the master
+// server's reply: the first attempt registers. The burst stays within
+// what the system queues, so that the reply itself is not lost.
+TEST_F(InternetSetupTest, AFloodOfStrangersDatagramsDoesNotHideTheRegistration)
+{
+    constexpr int BURST = 200;
+    constexpr int PER_FRAME = 2;
+    auto screen = open(3);
+    frame({screen.get()});
+    const NetAddress game = screenAddress();
+    FakeMasterServer stranger;
+    const Write junk = [](Packet& p) { Datagrams::writeRegistered(p, 60); };
+    for (int i = 0; i < BURST; ++i)
+        stranger.send(junk, game);
+    reply([](Packet& p) { Datagrams::writeRegistered(p, 60); });
+    double waited = 0;
+    while (screen->state == State::STATE_REGISTERING && waited < 2.5) {
+        for (int i = 0; i < PER_FRAME; ++i)
+            stranger.send(junk, game);
+        frame({screen.get()});
+        waited += script.frameSeconds;
+    }
+    EXPECT_EQ(screen->state, State::STATE_WAITING_FOR_MATCH);
+    EXPECT_EQ(master.heartbeats().size(), 1u) << "no attempt timed out";
+}
+
 }  // namespace

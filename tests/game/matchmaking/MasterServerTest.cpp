@@ -29,14 +29,15 @@ namespace Datagrams = MasterServerDatagrams;
 
 constexpr uint32_t LOOPBACK = 0x7F000001;
 
-// A game as the master server sees it: a socket on the loopback.
+// A game as the master server sees it: a socket on the loopback, at its
+// first address unless the test stands for another computer.
 class Player {
 public:
-    Player()
+    explicit Player(uint32_t ip = LOOPBACK)
     {
         uint16_t port = 0;
-        EXPECT_TRUE(socket.open(LOOPBACK, port, 1 << 16).ok);
-        address = NetAddress(LOOPBACK, port);
+        EXPECT_TRUE(socket.open(ip, port, 1 << 16).ok);
+        address = NetAddress(ip, port);
     }
 
     void sendBytes(const std::vector<uint8_t>& bytes, uint16_t to)
@@ -82,6 +83,13 @@ public:
     platform::UdpSocket socket;
     NetAddress address;
 };
+
+// A loopback address that stands for the n-th computer other than the
+// test's own.
+uint32_t otherComputer(int n)
+{
+    return LOOPBACK + 0x100 + uint32_t(n);
+}
 
 Datagrams::Heartbeat registration()
 {
@@ -186,6 +194,7 @@ TEST_F(MasterServerTest, PairsOnlyPlayersOfTheSameKindOfGame)
         }
         serve();
         EXPECT_EQ(server->countRegistrations(), 0);
+        now += 1;
     }
 }
 
@@ -220,8 +229,8 @@ TEST_F(MasterServerTest, FriendsMeetByKeywordAndARunningGameWithRoomTakesNewcome
     EXPECT_FALSE(match.bYouHost);
 }
 
-// Junk and registrations from many ports at once: the tables stay within
-// their caps, the server answers afterwards and forgets the silent.
+// Junk and registrations from many computers at once: the tables stay
+// within their caps, the server answers afterwards and forgets the silent.
 TEST_F(MasterServerTest, SurvivesAFloodFromManyPortsWithBoundedMemory)
 {
     options.maxRegistrations = 32;
@@ -250,7 +259,7 @@ TEST_F(MasterServerTest, SurvivesAFloodFromManyPortsWithBoundedMemory)
     std::vector<std::unique_ptr<Player>> senders;
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 100; ++i) {
-            auto sender = std::make_unique<Player>();
+            auto sender = std::make_unique<Player>(otherComputer(round * 100 + i));
             for (int repeat = 0; repeat < 3; ++repeat) {
                 for (const std::vector<uint8_t>& bytes : floods)
                     sender->sendBytes(bytes, server->getPort());
@@ -269,7 +278,7 @@ TEST_F(MasterServerTest, SurvivesAFloodFromManyPortsWithBoundedMemory)
     EXPECT_GT(server->limitedDatagrams, 0);
 
     now += 1;
-    Player late;
+    Player late(otherComputer(1000));
     late.sendHeartbeat(registration(), server->getPort());
     serve();
     EXPECT_EQ(late.receive(), Datagrams::TYPE_ERROR) << "full";
@@ -280,6 +289,82 @@ TEST_F(MasterServerTest, SurvivesAFloodFromManyPortsWithBoundedMemory)
     late.sendHeartbeat(registration(), server->getPort());
     serve();
     EXPECT_EQ(late.receive(), Datagrams::TYPE_REGISTERED);
+}
+
+// One computer sending from thousands of ports is one sender: it has one
+// rate and a few registrations, and the table keeps room for the others.
+TEST_F(MasterServerTest, OneComputersManyPortsCountAsOneSender)
+{
+    options.maxRegistrations = 8;
+    options.maxDatagramsPerSecond = 1000;
+    start();
+    Datagrams::Heartbeat hosting = registration();
+    hosting.bDoNotMatch = true;
+    std::vector<std::unique_ptr<Player>> ports;
+    for (int i = 0; i < 3 * options.maxRegistrations; ++i) {
+        ports.push_back(std::make_unique<Player>());
+        ports.back()->sendHeartbeat(hosting, server->getPort());
+    }
+    serve();
+    EXPECT_EQ(server->countRegistrations(), options.maxRegistrationsPerAddress);
+    EXPECT_EQ(server->countTrackedAddresses(), 1);
+    EXPECT_EQ(ports.back()->receive(), Datagrams::TYPE_ERROR);
+
+    Player other(otherComputer(0));
+    other.sendHeartbeat(hosting, server->getPort());
+    serve();
+    EXPECT_EQ(other.receive(), Datagrams::TYPE_REGISTERED);
+
+    // Within one second, the computer's ports share its rate.
+    options.maxDatagramsPerSecond = 5;
+    start();
+    for (const auto& port : ports)
+        port->sendHeartbeat(hosting, server->getPort());
+    serve();
+    EXPECT_EQ(server->limitedDatagrams, int64_t(ports.size()) - options.maxDatagramsPerSecond);
+}
+
+// A waiting player goes to the running game with the most free places; a
+// game that claims more places than a game has is not heard at all.
+TEST_F(MasterServerTest, AWaitingPlayerJoinsTheRunningGameWithTheMostFreePlaces)
+{
+    struct Host {
+        int32_t players;
+        int32_t maxPlayers;
+    };
+    const struct {
+        const char* name;
+        std::vector<Host> hosts;
+        size_t chosen;
+    } cases[] = {
+        {"a million places", {{0, 1000000}, {2, 4}}, 1},
+        {"more free places", {{3, 4}, {1, 4}}, 1},
+        {"the older of equals", {{2, 4}, {2, 4}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        std::vector<std::unique_ptr<Player>> hosts;
+        for (const Host& host : c.hosts) {
+            hosts.push_back(std::make_unique<Player>(otherComputer(int(hosts.size()))));
+            Datagrams::Heartbeat running = registration();
+            running.bReplyRequested = false;
+            running.bInGame = true;
+            running.players = host.players;
+            running.maxPlayers = host.maxPlayers;
+            hosts.back()->sendHeartbeat(running, server->getPort());
+            serve();
+        }
+        Player waiting;
+        waiting.sendHeartbeat(registration(), server->getPort());
+        serve();
+        Datagrams::Match match;
+        EXPECT_EQ(waiting.receive(), Datagrams::TYPE_REGISTERED);
+        ASSERT_EQ(waiting.receive(&match), Datagrams::TYPE_MATCH);
+        EXPECT_EQ(match.peer, hosts[c.chosen]->address);
+        for (size_t i = 0; i < hosts.size(); ++i)
+            EXPECT_EQ(hosts[i]->receive().has_value(), i == c.chosen) << i;
+    }
 }
 
 // The program itself, run as a person runs it.

@@ -1,0 +1,99 @@
+#include "harness/HostileFiles.h"
+
+#include "engine/object/SavegamePacket.h"
+#include "game/app/GameConfiguration.h"
+#include "game/app/GameGlobal.h"
+#include "game/app/ProfileData.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/matchmaking/GameServer.h"
+#include "harness/HeadlessGame.h"
+
+#include <limits>
+#include <utility>
+
+namespace HostileFiles {
+
+namespace {
+
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+constexpr float NOT_A_NUMBER_F = std::numeric_limits<float>::quiet_NaN();
+constexpr float INFINITE_F = std::numeric_limits<float>::infinity();
+
+constexpr Savegame SAVEGAMES[] = {
+    {"lives below zero", [](GameController&, PlayerInfo& p) { p.lives = -3; }, Answer::REFUSED},
+    {"food below zero", [](GameController&, PlayerInfo& p) { p.food = -100; }, Answer::REFUSED},
+    {"missiles below zero", [](GameController&, PlayerInfo& p) { p.missiles = -7; }, Answer::REFUSED},
+    {"extra-life step of zero", [](GameController&, PlayerInfo& p) { p.extraLifeStep = 0; }, Answer::REFUSED},
+    {"game progress not a number", [](GameController& c, PlayerInfo&) { c.gameProgress = NOT_A_NUMBER_F; },
+     Answer::REFUSED},
+    {"star-system progress infinite", [](GameController& c, PlayerInfo&) { c.planetProgress = INFINITE_F; },
+     Answer::REFUSED},
+    {"statistics time not a number", [](GameController& c, PlayerInfo&) { c.gameStats.time = NOT_A_NUMBER; },
+     Answer::MENDED},
+    {"score near the top",
+     [](GameController&, PlayerInfo& p) {
+         p.score = 2147483347;
+         p.nextExtraLifeScore = std::numeric_limits<int32_t>::max();
+     },
+     Answer::KEPT},
+    {"next extra life near the top",
+     [](GameController&, PlayerInfo& p) {
+         p.score = 2146999000;
+         p.nextExtraLifeScore = 2147000000;
+         p.extraLifeStep = 1000000000;
+     },
+     Answer::KEPT},
+};
+
+constexpr Profile PROFILES[] = {
+    {"career time beyond any int", [](ProfileData& p) { p.careerStats.time = 1e300; }, Answer::MENDED},
+    {"career time not a number", [](ProfileData& p) { p.careerStats.time = NOT_A_NUMBER; }, Answer::MENDED},
+    {"career time below zero", [](ProfileData& p) { p.careerStats.time = -5; }, Answer::MENDED},
+    {"wave time infinite",
+     [](ProfileData& p) { p.waveStats[1][7].time = std::numeric_limits<double>::infinity(); }, Answer::MENDED},
+};
+
+constexpr Settings SETTINGS[] = {
+    {"country past the list", [](GameConfiguration& s) { s.countryIndex = 100000; }, Answer::MENDED},
+    {"country below the list", [](GameConfiguration& s) { s.countryIndex = -1; }, Answer::MENDED},
+    {"country direction not a number",
+     [](GameConfiguration& s) { s.countryDirection = {NOT_A_NUMBER_F, 0, -1}; }, Answer::MENDED},
+    {"country direction off the globe", [](GameConfiguration& s) { s.countryDirection = {0, 2, 0}; },
+     Answer::MENDED},
+    {"high scores not best first",
+     [](GameConfiguration& s) { std::swap(s.highScores[2], s.highScores[7]); }, Answer::MENDED},
+};
+
+}  // namespace
+
+std::span<const Savegame> savegames()
+{
+    return SAVEGAMES;
+}
+
+std::span<const Profile> profiles()
+{
+    return PROFILES;
+}
+
+std::span<const Settings> settings()
+{
+    return SETTINGS;
+}
+
+void saveSpoiledGame(HeadlessGame& game, const Savegame& hostile)
+{
+    RoleScope scope(game.host());
+    GameController& controller = *HeadlessGame::rootOf(game.host())->gameController;
+    PlayerInfo& player = *HeadlessGame::rootOf(game.host())->listPlayers().front();
+    hostile.spoil(controller, player);
+    SavegamePacket packet;
+    controller.serializeGameState(false, packet);
+    player.serializeGameState(false, packet);
+    ProfileManager& profiles = game.application().profileManager;
+    profiles.getCurrentProfile().saveSavegamePacket(ProfileData::SAVEGAME_WAVE, packet, profiles.keys.savegameSalt);
+}
+
+}  // namespace HostileFiles

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <span>
+
+class GameConfiguration;
+class GameController;
+class HeadlessGame;
+class PlayerInfo;
+class ProfileData;
+
+// User files that hold values play never leaves there, each written with
+// the game's own writers behind the right digest, so that only the checks
+// of the readers stand between them and the game. The tests load them
+// through the game's loaders; fuzzing takes them as seeds.
+namespace HostileFiles {
+
+// What the reader is to do with the file.
+enum class Answer {
+    // The whole file is refused, with a log line.
+    REFUSED,
+    // The value is brought into range, with a log line.
+    MENDED,
+    // A value within range that play can carry to the edge of its type.
+    KEPT,
+};
+
+// A wave savegame of the host's game and its one player.
+struct Savegame {
+    const char* name;
+    void (*spoil)(GameController& controller, PlayerInfo& player);
+    Answer answer;
+};
+std::span<const Savegame> savegames();
+
+// The current profile of Kestrov.pro.
+struct Profile {
+    const char* name;
+    void (*spoil)(ProfileData& profile);
+    Answer answer;
+};
+std::span<const Profile> profiles();
+
+// The settings record of Kestrov.hst.
+struct Settings {
+    const char* name;
+    void (*spoil)(GameConfiguration& settings);
+    Answer answer;
+};
+std::span<const Settings> settings();
+
+// Spoils the host's game of a joined solo game and saves it as the current
+// profile's wave savegame, as the controller saves after a wave. The game
+// is not fit to play on afterwards.
+void saveSpoiledGame(HeadlessGame& game, const Savegame& hostile);
+
+}  // namespace HostileFiles
