@@ -449,6 +449,30 @@ void HeadlessGame::recordClient(int index, const std::string& file)
     client(index).startRecording(utf8ToWide(file));
 }
 
+std::unique_ptr<GameClient> HeadlessGame::startPlayback(const std::string& file)
+{
+    RoleScope scope(*server);
+    auto player = std::make_unique<GameClient>(NetHost::GAME_PLAYBACK, nullptr, std::u16string(GAME_NAME),
+                                               gameVersion(), u"Replay");
+    player->bHeadless = true;
+    giveConnection(*player);
+    player->startPlayback(utf8ToWide(file));
+    return player;
+}
+
+int HeadlessGame::playBack(const std::string& file, int frames)
+{
+    Seat& seat = addSeat();
+    const std::unique_ptr<GameClient> player = startPlayback(file);
+    int frame = 0;
+    for (; frame < frames && !(player->quitReason != 0 && player->inbox.empty()); ++frame) {
+        beginFrame();
+        InputScope input(seat.device);
+        player->tick(time, FRAME);
+    }
+    return frame;
+}
+
 std::string HeadlessGame::replay(const std::string& file, int& compared)
 {
     compared = 0;
@@ -456,15 +480,7 @@ std::string HeadlessGame::replay(const std::string& file, int& compared)
         return "nothing was recorded";
     client(recordedClient).netRecorder.reset();
     Seat& seat = addSeat();
-    std::unique_ptr<GameClient> player;
-    {
-        RoleScope scope(*server);
-        player = std::make_unique<GameClient>(NetHost::GAME_PLAYBACK, nullptr, std::u16string(GAME_NAME),
-                                              gameVersion(), u"Replay");
-        player->bHeadless = true;
-        giveConnection(*player);
-        player->startPlayback(utf8ToWide(file));
-    }
+    const std::unique_ptr<GameClient> player = startPlayback(file);
     // However the replay falls behind, it catches up within this many frames.
     const int32_t lastFrame = recordedHashes.rbegin()->first;
     const int limit = 2 * int(lastFrame - recordedHashes.begin()->first) + 600;

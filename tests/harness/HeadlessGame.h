@@ -147,6 +147,9 @@ public:
     // whose hash was kept the two hashes must agree. The first frame at
     // which they differ, else empty; compared counts the frames compared.
     std::string replay(const std::string& file, int& compared);
+    // Plays a recording on a playback client of its own until it has played
+    // every message or for at most that many frames; the frames played.
+    int playBack(const std::string& file, int frames);
     // The host's script strikes every enemy in the fight once through its
     // first collision circle, hard enough to kill it, as a shot would; the
     // number struck.
@@ -179,6 +182,7 @@ private:
     bool playsOpeningStory() const;
     void keepCallsBetweenFrames();
     void keepHostState();
+    std::unique_ptr<GameClient> startPlayback(const std::string& file);
     const StateDigest& hostStateAt(int32_t frame);
     std::string compareClient(size_t index);
     std::string compareAtTicks();

@@ -2,9 +2,13 @@
 
 #include "engine/base/Vec3.h"
 #include "engine/object/OxaBase.h"
+#include "game/core/GameObject.h"
 
 #include <cstdint>
 
+// The remote calls below take these as arguments, so their headers are
+// included; they include this one too, and the declarations stand in while
+// whichever was read first is not complete yet.
 class GameObject;
 
 // The visible field in world units, y growing upwards.

@@ -3,12 +3,17 @@
 #include "engine/base/Vec3.h"
 #include "engine/media/Renderable.h"
 #include "engine/object/OxaBaseRef.h"
+#include "game/core/CollisionCircle.h"
+#include "game/core/Navigator.h"
+#include "game/core/PlayerInfo.h"
 
 #include <cstdint>
 
+// The remote calls below take these as arguments, so their headers are
+// included; they include this one too, and the declarations stand in while
+// whichever was read first is not complete yet.
 class CollisionCircle;
 class Navigator;
-class PlayerInfo;
 struct FieldRect;
 struct GameField;
 

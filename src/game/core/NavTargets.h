@@ -1,13 +1,13 @@
 #pragma once
 
 #include "game/core/NavTarget.h"
+#include "game/core/SharedPath.h"
 #include "game/effects/BezierPath.h"
 #include "game/effects/InterpolatedValue.h"
 
 #include <cstdint>
 
 class PropertyContainer;
-class SharedPath;
 
 // A float that travels as its four raw bytes rather than as a 16-bit float.
 struct RawFloat {

@@ -3,10 +3,15 @@
 #include "engine/base/Vec3.h"
 #include "engine/object/OxaBase.h"
 #include "engine/object/OxaBaseRef.h"
+#include "game/core/GameObject.h"
+#include "game/core/NavTarget.h"
 #include "game/effects/InterpolatedValue.h"
 
 #include <cstdint>
 
+// The remote calls below take these as arguments, so their headers are
+// included; they include this one too, and the declarations stand in while
+// whichever was read first is not complete yet.
 class GameObject;
 class NavTarget;
 

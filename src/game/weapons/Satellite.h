@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/Dock.h"
 #include "game/core/GameObject.h"
 #include "game/effects/InterpolatedValue.h"
 #include "game/enemies/FlatZ.h"
@@ -8,7 +9,6 @@
 #include <memory>
 
 class DiscSprite;
-class Dock;
 
 // A side weapon that a ship carries on one of its docks. Broken containers
 // and dying bosses let it go as a pick-up that drifts, bounces off the
