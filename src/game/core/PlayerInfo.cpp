@@ -3,6 +3,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/FormatString.h"
+#include "engine/base/Logger.h"
 #include "engine/base/TimeKeeper.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
@@ -229,6 +230,15 @@ void PlayerInfo::serializeGameState(bool partial, SavegamePacket& packet)
 
 void PlayerInfo::local_sendChatMessage(std::u16string text)
 {
+    const double now = currentRole().networkTime;
+    chatAllowance = std::min(CHAT_BURST, chatAllowance + (now - chatTime) / CHAT_INTERVAL);
+    chatTime = now;
+    if (chatAllowance < 1) {
+        oxaLog(u"PlayerInfo::local_sendChatMessage", u"Dropped a chat line of %s: too many lines at once.",
+               playerName);
+        return;
+    }
+    chatAllowance -= 1;
     currentRole().consoleLine(u"PlayerInfo::local_sendChatMessage", formatString(u"Chat message: %s", text));
     auto* root = static_cast<MyRootObject*>(THEROLE->root);
     root->rpc_local_addSystemMessage(formatString(u"%s: %s", playerName, text), true);
