@@ -5,6 +5,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
