@@ -78,11 +78,16 @@ void NetHost::serviceNetwork()
     }
     const double now = OXA_NET->getTime();
     for (Node* node : listNodes(nodes)) {
-        if (now > node->lastHeardTime + nodeTimeout) {
-            onDisconnect(node);
-            discardMessagesFrom(node);
-            delete node;
-        }
+        const bool bSilent = now > node->lastHeardTime + nodeTimeout;
+        if (!bSilent && !node->isAckOverdue())
+            continue;
+        if (!bSilent)
+            oxaLog(u"NetHost::serviceNetwork",
+                   u"WARNING: dropping %s as timed out: %d datagrams wait for its acknowledgement.",
+                   node->address.toString(), int(node->outQunacked.size()));
+        onDisconnect(node);
+        discardMessagesFrom(node);
+        delete node;
     }
 }
 
@@ -116,8 +121,12 @@ void NetHost::serviceInPacketSpecial(Packet& datagram)
     case REFUSE: {
         std::u16string reason;
         datagram.doUString(reason, -1);
-        if (!datagram.isFailed())
+        if (datagram.isFailed())
+            break;
+        if (isExpectedRefuseSender(datagram.address))
             onFailure(reason);
+        else
+            oxaLog(u"NetHost::serviceInPacketSpecial", u"Ignored a refusal from %s.", datagram.address.toString());
         break;
     }
     case DISCONNECT:
@@ -243,6 +252,11 @@ bool NetHost::isExpectedAcceptSender(const NetAddress& from) const
     return from == acceptAddress;
 }
 
+bool NetHost::isExpectedRefuseSender(const NetAddress& from) const
+{
+    return bIsServer ? findNodeByAddress(from) != nullptr : isExpectedAcceptSender(from);
+}
+
 void NetHost::sendConnectRequest(const NetAddress& to)
 {
     if (!(to == requestAddress)) {
@@ -353,7 +367,6 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
     if (!node)
         return;
     datagram.sourceNode = node;
-    node->address.setPort(datagram.address.getPort());
     datagram.doHeader();
     // A copy of a datagram already delivered: its acknowledgement and
     // requests are as old as it is.
@@ -471,7 +484,7 @@ Node* NetHost::findNode(int32_t uid, const NetAddress& address) const
 {
     for (BasicLink* link = nodes.firstChild; link; link = link->next) {
         auto* node = static_cast<Node*>(link);
-        if (node->nodeUID == uid && node->address.getIP() == address.getIP())
+        if (node->nodeUID == uid && node->address == address)
             return node;
     }
     return nullptr;

@@ -77,8 +77,8 @@ public:
     void disconnectNode(Node* node, bool bNotify);
     void disconnectAll();
 
-    // The node with the id whose address has the datagram's IPv4 address;
-    // the port may have changed.
+    // The node with the id at the datagram's address and port: another
+    // program of the same computer is not the peer.
     Node* findNode(int32_t uid, const NetAddress& address) const;
     Node* findNodeByAddress(const NetAddress& address) const;
     Node* findNodeByUID(int32_t uid) const;
@@ -115,6 +115,9 @@ private:
     void handleAccept(Packet& datagram);
     void handleDisconnect(Packet& datagram);
     bool isExpectedAcceptSender(const NetAddress& from) const;
+    // A client hears a refusal from the host it asked, a host from a peer
+    // that it accepted and that refuses it in turn.
+    bool isExpectedRefuseSender(const NetAddress& from) const;
     bool isCompatibleGame(const std::u16string& name) const;
     std::unique_ptr<Packet> startControl(ControlType type) const;
     void sendControl(Packet& datagram, const NetAddress& to);

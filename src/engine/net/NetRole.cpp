@@ -70,6 +70,23 @@ private:
     ObjectRegistry* saved;
 };
 
+// Puts back the state that the object wrote into the packet. The children
+// that a copy listed leave first, so that the kept list takes its own back
+// in their order; the others (a peer's own effects) stay.
+void restoreState(OxaBase& object, Packet& state)
+{
+    for (BasicLink* link = object.firstChild; link;) {
+        BasicLink* next = link->next;
+        if (static_cast<OxaBase*>(link)->isValidUID())
+            object.removeChild(link);
+        link = next;
+    }
+    state.rewindToRead();
+    object.netSerializeContents(state);
+    if (state.isFailed())
+        oxaLog(u"NetRole::processCommand", u"Object ID %d could not take back its state.", object.objectUID);
+}
+
 }  // namespace
 
 OXA_REGISTER_CLASS_ID(NarrowStateCall, RuntimeClass::idOfName(u"NetRole::narrowState"), RPC);
@@ -386,6 +403,10 @@ void NetRole::spawnReceived(Packet& message, bool bNamed)
     }
 }
 
+// A copy is read into the live object, so a copy that a class refuses
+// (it fails the read when a reference that it cannot work without is null)
+// or that breaks off half-way would leave what it read so far: the state the
+// object had is kept first and put back.
 void NetRole::copyReceived(Packet& message)
 {
     int32_t id = 0;
@@ -393,9 +414,17 @@ void NetRole::copyReceived(Packet& message)
     OxaBase* object = message.isFailed() ? nullptr : findObject(id);
     if (!object)
         return dropMessage(message, formatString(u"Could not find object ID %d", id));
+    // The roles run on the main thread alone, one at a time.
+    static Packet before(Packet::FLAG_NETWORK);
+    before.reset();
+    before.bWriting = true;
+    before.bDescribing = true;
+    object->netSerializeContents(before);
     object->netSerializeContents(message);
-    if (message.isFailed())
+    if (message.isFailed()) {
+        restoreState(*object, before);
         return dropMessage(message, formatString(u"the state of object ID %d is malformed", id));
+    }
     object->netPostReplicate();
 }
 
@@ -435,7 +464,7 @@ std::unique_ptr<RPC> NetRole::readCall(Packet& message, bool bOwnCall)
 
 bool NetRole::isCallFromItsOwner(const RPC&, const Packet&) const
 {
-    return true;
+    return false;
 }
 
 void NetRole::dropCall(const RPC& call, const char16_t* reason) const

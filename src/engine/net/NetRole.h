@@ -180,8 +180,8 @@ protected:
     // got the state.
     virtual void peerJoined(Node*) {}
     // The host's test that a client's call aims at that client's own player
-    // (the sender is the message's source node). The game's host role
-    // answers it once players exist; until then every target passes.
+    // (the sender is the message's source node). The engine knows no owners,
+    // so it lets no call through: the game's host role answers it.
     virtual bool isCallFromItsOwner(const RPC& call, const Packet& message) const;
     // The host announces the object; the root becomes the role's child.
     void objectRegistered(OxaBase* object) override;

@@ -12,6 +12,7 @@ namespace {
 
 // The most chunks that the largest message is cut into.
 constexpr int MAX_MESSAGE_CHUNKS = Node::MAX_MESSAGE_BYTES / NetHost::MAX_CHUNK + 1;
+static_assert(Node::MAX_ARRIVED_BYTES == Node::ARRIVAL_WINDOW * NetHost::MAX_CHUNK);
 
 }  // namespace
 
@@ -87,7 +88,9 @@ int32_t Node::getMissingSequence()
 bool Node::newIncoming(std::unique_ptr<Packet> chunk)
 {
     OXA_ASSERT(chunk->sequence > sequenceIn);
-    if (int64_t(chunk->sequence) - sequenceIn > ARRIVAL_WINDOW) {
+    const int64_t ahead = int64_t(chunk->sequence) - sequenceIn;
+    // The next chunk never waits, so it is always taken.
+    if (ahead > ARRIVAL_WINDOW || (ahead > 1 && arrivedBytes + chunk->getLength() > MAX_ARRIVED_BYTES)) {
         ++refusedChunks;
         return false;
     }
@@ -99,9 +102,13 @@ bool Node::newIncoming(std::unique_ptr<Packet> chunk)
 void Node::insertArrived(std::unique_ptr<Packet> chunk)
 {
     const int32_t sequence = chunk->sequence;
+    const int bytes = chunk->getLength();
     // A duplicate stays with the caller and goes.
     const auto [at, bInserted] = inQarrived.try_emplace(sequence, std::move(chunk));
-    if (bInserted && std::next(at) != inQarrived.end())
+    if (!bInserted)
+        return;
+    arrivedBytes += bytes;
+    if (std::next(at) != inQarrived.end())
         countOutOfOrder();
 }
 
@@ -116,6 +123,7 @@ void Node::promoteContiguous()
     while (!inQarrived.empty() && inQarrived.begin()->first == sequenceIn + 1) {
         std::unique_ptr<Packet> chunk = std::move(inQarrived.begin()->second);
         inQarrived.erase(inQarrived.begin());
+        arrivedBytes -= chunk->getLength();
         ++sequenceIn;
         lastHeardTime = OXA_NET->getTime();
         refusedChunks = 0;

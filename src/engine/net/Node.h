@@ -21,9 +21,11 @@ class NetHost;
 // smoothed round trip says the first copy could have arrived.
 //
 // What a peer can make the node hold is bounded: chunks wait only within a
-// window of sequences past the last in-order one, and a message may not
-// outgrow the largest command stream. Each chunk costs the same whatever
-// waits already.
+// window of sequences past the last in-order one and within the bytes of a
+// window of the largest chunks, a message may not outgrow the largest
+// command stream, and a peer that falls a window behind in acknowledging
+// what it was sent is dropped. Each chunk costs the same whatever waits
+// already.
 class Node : public OxaBase {
 public:
     // Control datagrams start with this; no host or node ever carries it as
@@ -33,6 +35,9 @@ public:
     // How far past sequenceIn a chunk may arrive and wait for the gap before
     // it: some eight messages of the largest size.
     static constexpr int32_t ARRIVAL_WINDOW = 4096;
+    // The bytes that chunks waiting for a gap may hold: a window of chunks
+    // of the largest size a host sends (NetHost::MAX_CHUNK).
+    static constexpr int MAX_ARRIVED_BYTES = ARRIVAL_WINDOW * 512;
     // No command stream outgrows a packet, so no message does.
     static constexpr int MAX_MESSAGE_BYTES = Packet::DEFAULT_CAPACITY;
     // Chunks beyond the window, with no progress in between, after which
@@ -53,11 +58,15 @@ public:
     // The next gap to ask the peer for, in turn, or 0 when there is none.
     int32_t getMissingSequence();
     // A chunk whose sequence is above sequenceIn; every message that it
-    // completes goes to the host. False when it lay beyond the window and
-    // was dropped.
+    // completes goes to the host. False when it lay beyond the window, or
+    // would wait beyond the window's bytes, and was dropped.
     bool newIncoming(std::unique_ptr<Packet> chunk);
     // The peer keeps sending beyond the window: the host drops it.
     bool isFlooding() const { return refusedChunks >= MAX_REFUSED_CHUNKS; }
+    // More datagrams wait for the peer's acknowledgement than it could take
+    // in its window: the peer has stopped acknowledging, and the host drops
+    // it as timed out.
+    bool isAckOverdue() const { return outQunacked.size() > size_t(ARRIVAL_WINDOW); }
 
     int32_t nodeUID;
     NetAddress address;
@@ -66,8 +75,9 @@ public:
     double ping = INITIAL_PING;
     double lastHeardTime;
     std::u16string playerName;
-    // Chunks waiting for an earlier sequence, by sequence.
+    // Chunks waiting for an earlier sequence, by sequence, and their bytes.
     std::map<int32_t, std::unique_ptr<Packet>> inQarrived;
+    int arrivedBytes = 0;
     // In-order chunks of the message not yet complete, and their bytes.
     std::vector<std::unique_ptr<Packet>> inQcontiguous;
     int contiguousBytes = 0;

@@ -1,6 +1,7 @@
 #include "engine/object/Packet.h"
 
 #include "engine/base/ErrorManager.h"
+#include "engine/base/Logger.h"
 #include "engine/base/StringUtil.h"
 #include "engine/base/Vec3.h"
 #include "engine/object/EngineObjects.h"
@@ -342,11 +343,20 @@ void Packet::doAddress(NetAddress& value)
     }
 }
 
+// A text that no reader would take is written empty and fails the packet;
+// a text read is refused when it would be too long to be written again
+// (bytes that are not UTF-8 become three bytes each).
 void Packet::doUString(std::u16string& text, int maxLength)
 {
     if (bWriting) {
         int32_t n = int32_t(utf8Size(text));
-        OXA_ASSERT(n < BUFFERSIZE);
+        if (n >= BUFFERSIZE) {
+            oxaLog(u"Packet::doUString", u"Refused to write a text of %d bytes.", n);
+            fail();
+            n = 0;
+            doUInt(n);
+            return;
+        }
         doUInt(n);
         uint8_t* at = claim(n);
         uint8_t* end = writeUtf8(text, at);
@@ -369,7 +379,7 @@ void Packet::doUString(std::u16string& text, int maxLength)
             bytes[end] = char(at[end] ^ TEXT_SCRAMBLE);
     }
     text = utf8ToWide(std::string_view(bytes, end));
-    if (isFailed() || (maxLength >= 0 && text.size() > size_t(maxLength))) {
+    if (isFailed() || (maxLength >= 0 && text.size() > size_t(maxLength)) || utf8Size(text) >= size_t(BUFFERSIZE)) {
         fail();
         text.clear();
     }

@@ -21,7 +21,7 @@ struct Vec3;
 //
 // A packet never grows: writing past its capacity is a programming error.
 // Reading past its length, an over-long variable-length integer or a refused
-// text marks the packet as failed instead; from then on every read yields
+// text (or writing an over-long one) marks the packet as failed instead; from then on every read yields
 // zeros, and the receiver drops what the packet carried. Object ids, class
 // numbers and resource names that name nothing fail the read in the same way.
 class Packet {
@@ -67,6 +67,7 @@ public:
     void doDoubleAsFloat(double& value);
     void doAddress(NetAddress& value);
     // A negative maxLength sets no limit of its own; a longer text fails.
+    // Texts of BUFFERSIZE UTF-8 bytes or more fail the packet both ways.
     void doUString(std::u16string& text, int maxLength);
     void doHeader();
 

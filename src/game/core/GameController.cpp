@@ -170,6 +170,16 @@ bool atLeastNinetyPercent(int32_t part, int32_t whole)
     return whole >= 10 && 10 * int64_t(part) >= 9 * int64_t(whole);
 }
 
+// What the construction made: the game reaches these parts unchecked.
+bool hasConstructedParts(const GameController& c)
+{
+    const OxaBase* const parts[] = {c.starfieldContext, c.blenderContext, c.hud,         c.pendingEnemies,
+                                    c.enemyShots,       c.collectibles,   c.lowerEffects, c.sharedPaths,
+                                    c.enemies,          c.playerShots,    c.middleEffects, c.wingmen,
+                                    c.freeSatellites,   c.ships,          c.upperEffects};
+    return std::all_of(std::begin(parts), std::end(parts), [](const OxaBase* part) { return part != nullptr; });
+}
+
 }  // namespace
 
 ProfileData* GameController::hostProfile()
@@ -1078,7 +1088,7 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(waveStats.totalEnemyHealth);
     packet.doInt(waveStats.damageDealt);
     if (!packet.bWriting && !(isConsistentPosition() && isValidMusic(musicTrack) && std::isfinite(zoomFrom) &&
-                              std::isfinite(zoomStart) && std::isfinite(zoomDuration)))
+                              std::isfinite(zoomStart) && std::isfinite(zoomDuration) && hasConstructedParts(*this)))
         packet.fail();
 }
 

@@ -50,6 +50,15 @@ std::u16string languageText(TextId id)
     return OXA->language->getText(id);
 }
 
+// Control characters (C0, DEL and C1, bells among them) and the marks that
+// turn the direction of the text round, which would make a line read as
+// another.
+bool isHiddenControl(char16_t unit)
+{
+    return unit < u' ' || (unit >= u'\u007F' && unit <= u'\u009F') || unit == u'\u061C' || unit == u'\u200E' ||
+           unit == u'\u200F' || (unit >= u'\u202A' && unit <= u'\u202E') || (unit >= u'\u2066' && unit <= u'\u2069');
+}
+
 }  // namespace
 
 std::u16string cleanForDisplay(const std::u16string& text)
@@ -62,7 +71,7 @@ std::u16string cleanForDisplay(const std::u16string& text)
         if (unit == COLOUR_MARKER && i + 1 < text.size() && text[i + 1] == u'{') {
             const size_t end = text.find(u'}', i);
             i = end == std::u16string::npos ? text.size() : end;
-        } else if (unit >= u' ' && unit != u'\u007F' && unit != LINE_BREAK) {
+        } else if (!isHiddenControl(unit) && unit != LINE_BREAK) {
             clean += unit;
         }
     }
@@ -237,6 +246,9 @@ void MyRootObject::netSerializeContents(Packet& packet)
     packet.doPointer2(playerInfoList);
     packet.doObject(contextOverlay);
     packet.doUInt(THEROLE->nextObjectUID);
+    // Every game has its controller and its list of players.
+    if (!packet.bWriting && !(gameController && playerInfoList))
+        packet.fail();
 }
 
 void MyRootObject::addPropertiesTo(PropertyContainer& container)

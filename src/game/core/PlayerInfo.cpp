@@ -252,6 +252,15 @@ bool PlayerInfo::hasSavableCounters() const
 
 void PlayerInfo::local_sendChatMessage(std::u16string text)
 {
+    const double now = currentRole().networkTime;
+    chatAllowance = std::min(CHAT_BURST, chatAllowance + (now - chatTime) / CHAT_INTERVAL);
+    chatTime = now;
+    if (chatAllowance < 1) {
+        oxaLog(u"PlayerInfo::local_sendChatMessage", u"Dropped a chat line of %s: too many lines at once.",
+               playerName);
+        return;
+    }
+    chatAllowance -= 1;
     currentRole().consoleLine(u"PlayerInfo::local_sendChatMessage", formatString(u"Chat message: %s", text));
     auto* root = static_cast<MyRootObject*>(THEROLE->root);
     root->rpc_local_addSystemMessage(formatString(u"%s: %s", playerName, text), true);

@@ -32,6 +32,10 @@ public:
     // Longest name and chat line on the wire, in UTF-16 units.
     static constexpr size_t MAX_NAME = 256;
     static constexpr size_t MAX_CHAT = 40;
+    // Host: a player's chat lines go to every peer up to this many at once
+    // and one more per interval after; the host drops the others.
+    static constexpr double CHAT_BURST = 5;
+    static constexpr double CHAT_INTERVAL = 1.0;
     // A kill chain closes this long after its last kill.
     static constexpr double KILL_CHAIN_SECONDS = 1.0;
     // The host's input target goes to every peer on every this many
@@ -179,6 +183,10 @@ public:
     // The damage of this player's shots since the head-up display last
     // took it.
     int32_t damageDealt = 0;
+    // Host: the chat lines the player may still send now, as of chatTime
+    // (the role's network time).
+    double chatAllowance = CHAT_BURST;
+    double chatTime = 0;
 
 private:
     void createShip();

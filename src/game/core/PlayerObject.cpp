@@ -497,6 +497,9 @@ void PlayerObject::netSerializeContents(Packet& packet)
     packet.doInt(overheated);
     if (!packet.bWriting)
         target.z = 0;
+    // A ship always has its player.
+    if (!packet.bWriting && !playerOwnerOrNull())
+        packet.fail();
 }
 
 // The star system's savegame stays while later waves move the record on,

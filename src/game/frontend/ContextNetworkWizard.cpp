@@ -19,6 +19,7 @@
 #include "game/app/GameUtil.h"
 #include "game/app/HttpRequest.h"
 #include "game/core/MessageViewer.h"
+#include "game/core/MyRootObject.h"
 #include "game/effects/ProgressBar.h"
 #include "game/frontend/ContextOptions.h"
 #include "game/frontend/MenuButton.h"
@@ -228,7 +229,7 @@ void ContextNetworkWizard1::readPayload(const std::vector<uint8_t>& payload)
             settings().masterServer = *address;
     if (values.hasKey(u"", u"message")) {
         for (const std::u16string& line : splitLines(values.getString(u"", u"message")))
-            messages->addMessage(line);
+            messages->addMessage(cleanForDisplay(line));
     }
 }
 

@@ -199,11 +199,41 @@ TEST_F(HandshakeTest, ADisconnectNoticeEndsOnlyItsOwnNode)
     EXPECT_EQ(server.getNodeCount(), 1) << "no node has that id";
 
     client.hostUID = ownUID;
+    client.sendDisconnect(*client.firstNode());
+    NetAddress otherPort = client.connection->address;
+    otherPort.setPort(uint16_t(otherPort.getPort() + 1));
+    datagramsInFlight().back()->from = otherPort;
+    server.serviceNetwork();
+    EXPECT_EQ(server.getNodeCount(), 1) << "from another port";
+
     client.disconnectAll();
     EXPECT_EQ(client.disconnects, 1);
     server.serviceNetwork();
     EXPECT_EQ(server.getNodeCount(), 0);
     EXPECT_EQ(server.disconnects, 1);
+}
+
+// Anyone may send a refusal: a client takes it only from the host it asked,
+// a host only from a peer it accepted.
+TEST_F(HandshakeTest, RefusalsCountOnlyFromThePeerAsked)
+{
+    RecordingHost client(false, u"Pilot");
+    RecordingHost stranger(true, u"Stranger");
+    client.sendConnectRequest(server.connection->address);
+    stranger.sendRefuse(client.connection->address, u"Go away.");
+    stranger.sendRefuse(server.connection->address, u"Go away.");
+    client.serviceNetwork();
+    server.serviceNetwork();
+    EXPECT_TRUE(client.failures.empty());
+    EXPECT_TRUE(server.failures.empty());
+
+    server.sendRefuse(client.connection->address, u"Server is full.");
+    client.serviceNetwork();
+    EXPECT_EQ(client.failures, std::vector<std::u16string>{u"Server is full."});
+    ASSERT_EQ(server.getNodeCount(), 1);
+    client.sendRefuse(server.connection->address, u"Incompatible game.");
+    server.serviceNetwork();
+    EXPECT_EQ(server.failures, std::vector<std::u16string>{u"Incompatible game."});
 }
 
 TEST_F(HandshakeTest, OverlongNamesAndUnknownControlTypesAreIgnored)

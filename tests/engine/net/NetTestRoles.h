@@ -19,6 +19,22 @@ private:
     ObjectRegistry* saved;
 };
 
+// A host that lets its clients aim their calls at any object, as a game's
+// host lets each aim at what it owns; unless told not to, when it is the
+// engine's own host that owns nothing.
+class TrustingHost : public NetRole {
+public:
+    using NetRole::NetRole;
+
+    bool bTrusting = true;
+
+protected:
+    bool isCallFromItsOwner(const RPC& call, const Packet& message) const override
+    {
+        return bTrusting || NetRole::isCallFromItsOwner(call, message);
+    }
+};
+
 // A host role and a client role in one process, each with its root, and a
 // way to carry the host's command stream to the client and back.
 class TwoPeers : public ::testing::Test {
@@ -47,6 +63,7 @@ protected:
 
     FakeClock clock;
     Oxa engine{clock};
-    NetRole host{NetHost::GAME_LOCAL, true, u"Kestrov", 4.22, u"Host", NetRole::LOCAL_TICK_PERIOD};
+    TrustingHost trustingHost{NetHost::GAME_LOCAL, true, u"Kestrov", 4.22, u"Host", NetRole::LOCAL_TICK_PERIOD};
+    NetRole& host = trustingHost;
     NetRole client{NetHost::GAME_LOCAL, false, u"Kestrov", 4.22, u"Player", NetRole::LOCAL_TICK_PERIOD};
 };

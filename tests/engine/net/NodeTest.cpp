@@ -257,6 +257,58 @@ TEST_F(NodeTest, APeerThatKeepsSendingBeyondTheWindowIsDropped)
     EXPECT_EQ(a.disconnects, 1) << "told so";
 }
 
+// Chunks within the window may be as large as a datagram: what waits is
+// bounded in bytes as well, except the chunk that fills the gap.
+TEST_F(NodeTest, ChunksWaitForAGapOnlyWithinTheWindowsBytes)
+{
+    static constexpr int LARGE = 60000;
+    const auto largeChunk = [](int32_t sequence) {
+        auto chunk = std::make_unique<Packet>(Packet::FLAG_NETWORK, LARGE);
+        chunk->setReceived(LARGE);
+        chunk->sequence = sequence;
+        chunk->bMoreParts = true;
+        return chunk;
+    };
+    const int32_t start = toA->sequenceIn;
+    const int fitting = Node::MAX_ARRIVED_BYTES / LARGE;
+    for (int32_t i = 2; i <= fitting + 1; ++i)
+        ASSERT_TRUE(toA->newIncoming(largeChunk(start + i))) << i;
+    EXPECT_FALSE(toA->newIncoming(largeChunk(start + fitting + 2))) << "beyond the window's bytes";
+    EXPECT_EQ(toA->inQarrived.size(), size_t(fitting));
+    EXPECT_LE(toA->arrivedBytes, Node::MAX_ARRIVED_BYTES);
+
+    EXPECT_TRUE(toA->newIncoming(largeChunk(start + 1))) << "the gap's chunk";
+    EXPECT_TRUE(toA->inQarrived.empty());
+    EXPECT_EQ(toA->arrivedBytes, 0);
+}
+
+// A peer that never acknowledges would make its node keep every datagram
+// sent to it: once more wait than its window could take, it is dropped.
+TEST_F(NodeTest, APeerThatStopsAcknowledgingIsDropped)
+{
+    for (int i = 0; i < Node::ARRIVAL_WINDOW; ++i)
+        sendText(a, *toB, "unheard");
+    a.serviceNetwork();
+    ASSERT_EQ(a.getNodeCount(), 1);
+    sendText(a, *toB, "one more");
+    a.serviceNetwork();
+    EXPECT_EQ(a.getNodeCount(), 0);
+    EXPECT_EQ(a.disconnects, 1);
+}
+
+// A datagram with the node's id from another port of the peer's computer
+// is not the peer's.
+TEST_F(NodeTest, DatagramsFromAnotherPortAreNotThePeers)
+{
+    sendText(a, *toB, "forged");
+    const NetAddress peer = a.connection->address;
+    datagramsInFlight()[0]->from.setPort(uint16_t(peer.getPort() + 1));
+    b.serviceNetwork();
+    EXPECT_TRUE(b.messages.empty());
+    EXPECT_EQ(toA->address, peer);
+    EXPECT_EQ(toA->sequenceIn, 0);
+}
+
 // A message may not outgrow the largest command stream, in bytes or in
 // chunks; the messages after it still arrive.
 TEST_F(NodeTest, AnOverlongMessageIsDroppedWhole)

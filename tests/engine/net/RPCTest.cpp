@@ -187,6 +187,17 @@ TEST_F(RPCTest, TheHostDropsWhatAClientMayNotAsk)
     EXPECT_EQ(journal, "");
 }
 
+TEST_F(RPCTest, TheEnginesOwnHostTakesNoCallFromAClient)
+{
+    trustingHost.bTrusting = false;
+    {
+        CurrentRole current(client);
+        onClient->rpc_local_request(2.5f, onClient);
+    }
+    EXPECT_TRUE(deliver(client, host));
+    EXPECT_EQ(journal, "");
+}
+
 TEST_F(RPCTest, MalformedMessagesAreDropped)
 {
     const std::vector<std::vector<uint8_t>> messages = {

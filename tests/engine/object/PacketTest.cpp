@@ -206,13 +206,26 @@ TEST(Packet, TextsAreScrambledAndLimited)
     overlong.doUString(back, -1);
     EXPECT_TRUE(overlong.isFailed()) << "1,024 bytes or more";
 
+    // A text that is not UTF-8 takes three bytes a byte once read: one that
+    // could not be written again is refused.
+    Packet mangled(Packet::FLAG_NETWORK, 4096);
+    int32_t n = 400;
+    mangled.doUInt(n);
+    std::vector<uint8_t> stray(size_t(n), 0xFF);
+    mangled.doBytes(stray.data(), n);
+    mangled.rewindToRead();
+    mangled.doUString(back, -1);
+    EXPECT_TRUE(mangled.isFailed()) << "1,200 bytes once read";
+    EXPECT_TRUE(back.empty());
+
     std::u16string tooLong(1024, u'x');
-    EXPECT_EXIT(
-        {
-            Packet writer(Packet::FLAG_NETWORK, 4096);
-            writer.doUString(tooLong, -1);
-        },
-        ::testing::ExitedWithCode(255), "Statement: n < BUFFERSIZE");
+    Packet writer(Packet::FLAG_NETWORK, 4096);
+    writer.doUString(tooLong, -1);
+    EXPECT_TRUE(writer.isFailed()) << "a text of 1,024 bytes is not written";
+    writer.rewindToRead();
+    writer.doUString(back, -1);
+    EXPECT_FALSE(writer.isFailed());
+    EXPECT_TRUE(back.empty()) << "in its place an empty one";
 }
 
 TEST(Packet, ReadsStopAtTheLengthAndWritesAtTheCapacity)

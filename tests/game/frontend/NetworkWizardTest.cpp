@@ -54,6 +54,14 @@ TEST_F(NetworkWizardTest, TheConnectionTestReadsTheMasterServerFromAnEnvelopedRe
     EXPECT_EQ(partOf(server.received()[0].body, "gameName"), "Kestrov");
 }
 
+TEST_F(NetworkWizardTest, TheServicesMessageIsShownAsPlainText)
+{
+    auto& wizard = runTest(envelope("message=\xE2\x80\xAEWelcome\x07, \x1E{FF0000}pilot|\xC2\x85."));
+    const auto lines = linesOf(wizard);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], u"Welcome, pilot.");
+}
+
 TEST_F(NetworkWizardTest, RepliesThatDoNotHoldLeaveTheAddressClearedAndAreLoggedOrShown)
 {
     std::string wrongDigest = envelope("masterServer=10.0.0.5:4000");

@@ -1,0 +1,124 @@
+#include "engine/net/NetRole.h"
+#include "engine/object/Packet.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/matchmaking/GameClient.h"
+#include "game/matchmaking/GameServer.h"
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Kind = GameSetup::Kind;
+
+// A copy of the object's state as a host sends it, with a change made for
+// the writing alone and without the child list (children that a peer holds
+// already cannot be listed again).
+std::unique_ptr<Packet> copyCommand(NetRole& role, OxaBase& object, const std::function<void(bool)>& change,
+                                    bool bCutShort)
+{
+    RoleScope scope(role);
+    std::vector<BasicLink*> children;
+    for (BasicLink* link = object.firstChild; link; link = link->next)
+        children.push_back(link);
+    for (BasicLink* child : children)
+        object.removeChild(child);
+    change(true);
+    auto packet = std::make_unique<Packet>(Packet::FLAG_NETWORK);
+    uint8_t code = NetRole::COPYOBJ;
+    int32_t id = object.objectUID;
+    packet->doBits(code, NetRole::COMMAND_BITS);
+    packet->doUInt(id);
+    object.netSerializeContents(*packet);
+    change(false);
+    for (BasicLink* child : children)
+        object.addChild(child);
+    const int length = bCutShort ? packet->getLength() - 1 : packet->getLength();
+    packet->setReceived(length);
+    return packet;
+}
+
+// A host can send a well-formed copy that names no controller, no list or
+// no owner where the game cannot do without one, or a copy that breaks off
+// after such a null: the client refuses it, keeps the state it had and
+// plays on with the host.
+TEST(HostilePeersTest, ACopyLackingAnObjectTheClassNeedsIsRefused)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    MyRootObject& root = *HeadlessGame::rootOf(client);
+    GameController& controller = *root.gameController;
+    OxaBase* const players = root.playerInfoList;
+    OxaBase* const satellites = controller.freeSatellites;
+    PlayerInfo& player = *root.listPlayers().front();
+    PlayerObject& ship = *player.getShip();
+
+    const struct {
+        const char* name;
+        OxaBase* object;
+        std::function<void(bool)> change;
+        bool bCutShort;
+    } cases[] = {
+        {"no controller", &root, [&](bool on) { root.gameController = on ? nullptr : &controller; }, false},
+        {"no players' list", &root, [&](bool on) { root.playerInfoList = on ? nullptr : players; }, false},
+        {"no controller, cut short", &root, [&](bool on) { root.gameController = on ? nullptr : &controller; },
+         true},
+        {"no satellites' list", &controller,
+         [&](bool on) { controller.freeSatellites = on ? nullptr : satellites; }, false},
+        {"a ship without its player", &ship, [&](bool on) { ship.playerOwner.set(on ? nullptr : &player); }, false},
+    };
+    for (const auto& c : cases) {
+        const int children = c.object->countChildren();
+        const std::unique_ptr<Packet> copy = copyCommand(client, *c.object, c.change, c.bCutShort);
+        {
+            RoleScope scope(client);
+            EXPECT_FALSE(client.processCommands(*copy)) << c.name;
+        }
+        EXPECT_EQ(root.gameController, &controller) << c.name;
+        EXPECT_EQ(root.playerInfoList, players) << c.name;
+        EXPECT_EQ(controller.freeSatellites, satellites) << c.name;
+        EXPECT_EQ(ship.playerOwnerOrNull(), &player) << c.name;
+        EXPECT_EQ(c.object->countChildren(), children) << c.name;
+        ASSERT_EQ(game.runInAgreement(20), "") << c.name;
+    }
+}
+
+// A client that sends thousands of chat lines in one tick gets a few of
+// them to the others, and more only as time passes.
+TEST(HostilePeersTest, AFloodOfChatLinesIsCutDown)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(1);
+    const auto relayedOver = [&](int frames) {
+        const size_t call = size_t(MyRootObject::RPC_local_addSystemMessage::classRecord.index);
+        int relayed = 0;
+        for (int i = 0; i < frames; ++i) {
+            game.step();
+            if (game.host().bTicked)
+                relayed += game.host().rpcCountsLast[call];
+        }
+        return relayed;
+    };
+    const auto send = [&](int lines) {
+        RoleScope scope(client);
+        PlayerInfo* own = HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID));
+        for (int i = 0; i < lines; ++i)
+            own->rpc_local_sendChatMessage(u"spam");
+    };
+    send(3000);
+    EXPECT_EQ(relayedOver(10), int(PlayerInfo::CHAT_BURST));
+    game.step(int(2 * PlayerInfo::CHAT_INTERVAL / HeadlessGame::FRAME));
+    send(3000);
+    EXPECT_EQ(relayedOver(10), 2) << "one a second";
+    EXPECT_EQ(game.runInAgreement(10), "");
+}
+
+}  // namespace
