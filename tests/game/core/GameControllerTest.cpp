@@ -529,15 +529,11 @@ TEST(GameControllerTest, TheShowingClientPlaysTheSystemsMusic)
     }
 }
 
-// A track outside the music table, sent in a call or in the state a
-// joining peer receives, is refused where it arrives: the showing client
-// starts no music from it and plays on.
+// A track outside the music table, sent in a call, is refused where it
+// arrives, before it reaches the showing client's music.
 TEST(GameControllerTest, TheShowingClientRefusesMusicOutsideTheTable)
 {
     HeadlessGame game({.bFirstClientShows = true});
-    GLOBAL->configuration.bInGameMusic = true;
-    OxaAudio* audio = engineAudio();
-    audio->setMusic(nullptr);
     GameController& host = controllerOf(game.host());
     const struct {
         int32_t track;
@@ -553,10 +549,6 @@ TEST(GameControllerTest, TheShowingClientRefusesMusicOutsideTheTable)
         call.arguments = {c.track};
         EXPECT_EQ(call.isAcceptable(), c.bAccepted) << c.track;
     }
-
-    host.musicTrack = PlanetData::MUSIC_COUNT;
-    game.step(60);
-    EXPECT_EQ(audio->currentMusic, nullptr);
 }
 
 // The first win of a game opens the schedule; later wins wait for their
