@@ -183,7 +183,7 @@ TEST_F(RootTest, SystemMessagesReachClientsCleanOfMarkupAndWithinTheLimit)
         {u"Player '\u001E{FF0000}Red|Baron\u0007' joined.", u"Player 'RedBaron' joined."},
         {u"Unclosed \u001E{FF00", u"Unclosed "},
         {u"\u202EdaB\u202C \u2067x\u2069\u200F\u061C \u0085C1\u009F\u0080 bell\u0007 \u00A0ok",
-         u"daB x  C1 bell \u00A0ok"},
+         u"daB x C1 bell \u00A0ok"},
         {std::u16string(MyRootObject::MAX_MESSAGE, u'x'), std::u16string(MyRootObject::MAX_MESSAGE, u'x')},
         {std::u16string(MyRootObject::MAX_MESSAGE + 1, u'y'), u"the previous line"},
     };
