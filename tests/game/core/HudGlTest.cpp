@@ -154,9 +154,10 @@ TEST_F(HudGlTest, TheDisplayStandsAtItsPlacesOverARunningSoloGame)
         EXPECT_FALSE(anyPixel(alone, box, isLit)) << box.left << "," << box.bottom;
 
     // The lives icon stands wholly on the screen, in the panel left of its
-    // number: none of it touches the screen's edge.
-    EXPECT_TRUE(anyPixel(alone, {-396, -228, -375, -212}, isLivesIcon));
-    EXPECT_FALSE(anyPixel(alone, {-400, -232, -398, -208}, isLivesIcon));
+    // number: none of it touches the screen's edge (the rows below the
+    // panel's light rims).
+    EXPECT_TRUE(anyPixel(alone, {-396, -234, -375, -218}, isLivesIcon));
+    EXPECT_FALSE(anyPixel(alone, {-400, -234, -398, -218}, isLivesIcon));
 }
 
 }  // namespace

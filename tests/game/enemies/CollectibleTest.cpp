@@ -21,7 +21,8 @@ constexpr int32_t START_LEVEL = 5;
 // and the wave's record.
 struct CatchCase {
     const char* name;
-    std::function<Collectible*(EnemyScene&)> spawn;
+    // Spawns the item where the catching ship stands.
+    std::function<Collectible*(EnemyScene&, const Vec3&)> spawn;
     int32_t itemPoints;
     int32_t score;
     int32_t levelChange;
@@ -75,8 +76,8 @@ int32_t careerKeys()
 // switch to gun t (t + 1) * 1000, firepower at level L (L + 10) * 100.
 const CatchCase CATCH_CASES[] = {
     {"coin",
-     [](EnemyScene& s) -> Collectible* {
-         return s.spawnItem<CollectibleCoin>([](CollectibleCoin& c) { c.rpc_local_spawn(1, 0.0f, 0.0f, FlatZ()); });
+     [](EnemyScene& s, const Vec3& at) -> Collectible* {
+         return s.spawnItem<CollectibleCoin>([at](CollectibleCoin& c) { c.rpc_local_spawn(1, at.x, at.y, FlatZ()); });
      },
      1000, 1000, 0, 0, 0,
      [](Stats& r) {
@@ -84,9 +85,9 @@ const CatchCase CATCH_CASES[] = {
          ++r.coinsCollected;
      }},
     {"floating coin",
-     [](EnemyScene& s) -> Collectible* {
-         return s.spawnItem<CollectibleFloatingCoin>([](CollectibleFloatingCoin& c) {
-             c.rpc_local_spawn(3, 0.0f, 0.0f, FlatZ(), 10.0f, 0.0f, FlatZ());
+     [](EnemyScene& s, const Vec3& at) -> Collectible* {
+         return s.spawnItem<CollectibleFloatingCoin>([at](CollectibleFloatingCoin& c) {
+             c.rpc_local_spawn(3, at.x, at.y, FlatZ(), at.x + 10.0f, at.y, FlatZ());
          });
      },
      10000, 10000, 0, 0, 0,
@@ -95,8 +96,8 @@ const CatchCase CATCH_CASES[] = {
          ++r.coinsCollected;
      }},
     {"food counted in units",
-     [](EnemyScene& s) -> Collectible* {
-         return s.spawnItem<CollectibleFood>([](CollectibleFood& f) { f.rpc_local_spawn(9, 0.0f, 0.0f, FlatZ()); });
+     [](EnemyScene& s, const Vec3& at) -> Collectible* {
+         return s.spawnItem<CollectibleFood>([at](CollectibleFood& f) { f.rpc_local_spawn(9, at.x, at.y, FlatZ()); });
      },
      12800, 12800, 0, 5, 0,
      [](Stats& r) {
@@ -104,8 +105,8 @@ const CatchCase CATCH_CASES[] = {
          r.foodCollected += 5;
      }},
     {"key",
-     [](EnemyScene& s) -> Collectible* {
-         return s.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(0.0f, 0.0f, FlatZ()); });
+     [](EnemyScene& s, const Vec3& at) -> Collectible* {
+         return s.spawnItem<CollectibleKey>([at](CollectibleKey& k) { k.rpc_local_spawn(at.x, at.y, FlatZ()); });
      },
      CollectibleKey::POINTS, CollectibleKey::POINTS, 0, 0, 1,
      [](Stats& r) {
@@ -113,8 +114,8 @@ const CatchCase CATCH_CASES[] = {
          ++r.keysCollected;
      }},
     {"gift of another weapon keeps the level",
-     [](EnemyScene& s) -> Collectible* {
-         return s.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(3, 0.0f, 0.0f, FlatZ()); });
+     [](EnemyScene& s, const Vec3& at) -> Collectible* {
+         return s.spawnItem<CollectibleGift>([at](CollectibleGift& g) { g.rpc_local_spawn(3, at.x, at.y, FlatZ()); });
      },
      0, 4000, 0, 0, 0,
      [](Stats& r) {
@@ -122,8 +123,8 @@ const CatchCase CATCH_CASES[] = {
          ++r.powerupsCollected;
      }},
     {"gift of the held weapon gains a level",
-     [](EnemyScene& s) -> Collectible* {
-         return s.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(3, 0.0f, 0.0f, FlatZ()); });
+     [](EnemyScene& s, const Vec3& at) -> Collectible* {
+         return s.spawnItem<CollectibleGift>([at](CollectibleGift& g) { g.rpc_local_spawn(3, at.x, at.y, FlatZ()); });
      },
      0, 4000, 1, 0, 0,
      [](Stats& r) {
@@ -131,9 +132,9 @@ const CatchCase CATCH_CASES[] = {
          ++r.powerupsCollected;
      }},
     {"atom",
-     [](EnemyScene& s) -> Collectible* {
+     [](EnemyScene& s, const Vec3& at) -> Collectible* {
          return s.spawnItem<CollectibleAtom>(
-             [](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), static_cast<PlayerInfo*>(nullptr)); });
+             [at](CollectibleAtom& a) { a.rpc_local_spawn(at.x, at.y, FlatZ(), static_cast<PlayerInfo*>(nullptr)); });
      },
      0, 1700, 1, 0, 0,
      [](Stats& r) {
@@ -141,9 +142,9 @@ const CatchCase CATCH_CASES[] = {
          ++r.powerupsCollected;
      }},
     {"atom for the catching player only",
-     [](EnemyScene& s) -> Collectible* {
+     [](EnemyScene& s, const Vec3& at) -> Collectible* {
          PlayerInfo* only = s.player(0);
-         return s.spawnItem<CollectibleAtom>([only](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), only); });
+         return s.spawnItem<CollectibleAtom>([only, at](CollectibleAtom& a) { a.rpc_local_spawn(at.x, at.y, FlatZ(), only); });
      },
      0, 1800, 1, 0, 0, [](Stats&) {}},
 };
@@ -172,7 +173,7 @@ TEST(CollectibleTest, EachKindCaughtByAShipChangesScoreFoodWeaponPowerAndKeys)
         const std::vector<int32_t> expectedFood = shifted(counters(scene, catcher, &PlayerInfo::food), c.food);
         const std::vector<int32_t> expectedLevels = shifted(levels(scene, *ship), c.levelChange);
         const int32_t expectedKeys = careerKeys() + c.keys;
-        Collectible* item = c.spawn(scene);
+        Collectible* item = c.spawn(scene, ship->position);
         EXPECT_EQ(item->points, c.itemPoints);
         const int itemId = item->objectUID;
         ASSERT_EQ(scene.game.runInAgreement(3), "");

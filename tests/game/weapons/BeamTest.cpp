@@ -97,6 +97,7 @@ TEST_F(BeamTest, EachLevelBuildsItsOutletsWithTheirDamageAndPitch)
 // (0.2 s on the 13th frame).
 TEST_F(BeamTest, AHeldBeamDealsItsDamageOncePerIntervalAndThePeersCountThePulses)
 {
+    ASSERT_TRUE(settle());
     const struct {
         int32_t type;
         int32_t damage;

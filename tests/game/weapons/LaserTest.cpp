@@ -118,6 +118,7 @@ TEST_F(LaserTest, AnEnemyTouchedOnlyByTheBeamsWidthIsHit)
 // record of its shots.
 TEST_F(LaserTest, AHeldTriggerFiresEveryIntervalAndThePeersAgree)
 {
+    ASSERT_TRUE(settle());
     arm(LASER, 0);
     const Vec3 at = shipPosition();
     TestEnemy* enemy = enemyAt(at.x, at.y + 150, 10);

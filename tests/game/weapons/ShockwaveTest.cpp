@@ -33,7 +33,8 @@ protected:
 // 550; one at the centre takes nearly the full start damage at once.
 TEST_F(ShockwaveTest, TheRingGrowsOverItsTimeAndHitsEachTargetOnceWithFallingDamage)
 {
-    const Vec3 centre = shipPosition() + Vec3(0, 150, 0);
+    // Beside the ship's way in, so that the ship never rams the targets.
+    const Vec3 centre = shipPosition() + Vec3(-150, 150, 0);
     TestEnemy* near = enemyAt(centre.x, centre.y, 10);
     TestEnemy* far = enemyAt(centre.x + 500, centre.y, 10);
     blastAt(centre, hostPlayer());
@@ -68,6 +69,7 @@ TEST_F(ShockwaveTest, OnlyTheCirclesThereAtTheBlastCanBeHit)
 
 TEST_F(ShockwaveTest, AWaveWithoutAPlayerHitsNothing)
 {
+    ASSERT_TRUE(settle());
     const Vec3 centre = shipPosition() + Vec3(0, 150, 0);
     TestEnemy* target = enemyAt(centre.x, centre.y, 10);
     blastAt(centre, nullptr);

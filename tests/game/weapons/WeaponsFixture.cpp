@@ -76,6 +76,19 @@ bool WeaponsTest::flyIn()
     return false;
 }
 
+bool WeaponsTest::settle()
+{
+    Vec3 last = shipPosition();
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        game.step();
+        const Vec3 now = shipPosition();
+        if (now.x == last.x && now.y == last.y)
+            return true;
+        last = now;
+    }
+    return false;
+}
+
 GameField WeaponsTest::hostField()
 {
     return fieldOf(hostController());

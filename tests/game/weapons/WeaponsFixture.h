@@ -83,8 +83,11 @@ protected:
     void arm(int32_t type, int32_t level);
     // The host player's fire key, held or released from the next frame on.
     void holdFire(bool bHeld);
-    // Steps until the host's ship is alive; false when it never is.
+    // Steps until the host's ship is alive and in place; false when it never is.
     bool flyIn();
+    // Steps until the ship has slid on to its start, where tests that place
+    // targets from its position need it; false when it never stops.
+    bool settle();
     // A shot of the host's game by the launch sequence, in the list.
     template <class T, class Launch>
     T* launch(OxaBase* list, Launch&& fire)
