@@ -6,8 +6,8 @@
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
 #include "engine/net/OxaNetwork.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,8 +8,8 @@
 #include "engine/base/Md5.h"
 #include "engine/base/PackedFile.h"
 #include "engine/base/StringUtil.h"
-#include "game/app/GameConfiguration.h"
-#include "game/app/ProfileManager.h"
+#include "game/records/GameConfiguration.h"
+#include "game/records/ProfileManager.h"
 
 #include <vector>
 

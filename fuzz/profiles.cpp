@@ -8,8 +8,8 @@
 #include "engine/base/EngineCore.h"
 #include "engine/base/FileManager.h"
 #include "engine/base/GameServices.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/UserFileUpgrade.h"
+#include "game/records/ProfileManager.h"
+#include "game/records/UserFileUpgrade.h"
 #include "support/FakeClock.h"
 
 #include <algorithm>

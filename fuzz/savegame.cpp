@@ -8,9 +8,9 @@
 #include "engine/base/FileManager.h"
 #include "engine/object/SavegamePacket.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/SavegameFile.h"
-#include "game/app/UserFileUpgrade.h"
+#include "game/records/ProfileManager.h"
+#include "game/records/SavegameFile.h"
+#include "game/records/UserFileUpgrade.h"
 #include "harness/HeadlessGame.h"
 
 #include <cstdlib>

@@ -7,8 +7,8 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/FileManager.h"
 #include "engine/base/GameServices.h"
-#include "game/app/GameConfiguration.h"
-#include "game/app/UserFileUpgrade.h"
+#include "game/records/GameConfiguration.h"
+#include "game/records/UserFileUpgrade.h"
 #include "support/FakeClock.h"
 
 #include <algorithm>

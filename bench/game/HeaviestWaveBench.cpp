@@ -1,8 +1,8 @@
 #include "engine/net/NetConnection.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "harness/Pilot.h"
 #include "support/ScratchGame.h"
 

@@ -21,8 +21,8 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/cutscenes/OverlayStack.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "harness/StateHash.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 #include "harness/HostileFiles.h"
 
 #include "engine/object/SavegamePacket.h"
-#include "game/app/GameConfiguration.h"
+#include "game/records/GameConfiguration.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/ProfileData.h"
+#include "game/records/ProfileData.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
 #include <limits>

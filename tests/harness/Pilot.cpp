@@ -9,7 +9,7 @@
 #include "game/core/PlayerObject.h"
 #include "game/enemies/Collectible.h"
 #include "game/enemies/Enemy.h"
-#include "game/matchmaking/GameClient.h"
+#include "game/core/GameClient.h"
 #include "game/weapons/BulletBeam.h"
 #include "harness/HeadlessGame.h"
 #include "harness/ShootDown.h"

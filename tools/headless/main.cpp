@@ -11,7 +11,7 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 #include "harness/Pilot.h"
 #include "harness/StateHash.h"

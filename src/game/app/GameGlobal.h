@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/app/OxaGame.h"
-#include "game/app/GameConfiguration.h"
-#include "game/app/ProfileManager.h"
+#include "game/records/GameConfiguration.h"
+#include "game/records/ProfileManager.h"
 
 #include <cstdint>
 #include <functional>

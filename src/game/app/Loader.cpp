@@ -14,7 +14,7 @@
 #include "engine/object/MemoryFile.h"
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/app/LoaderSteps.h"
 #include "game/effects/ProgressBar.h"
 #include "game/effects/SoundGroup.h"

@@ -15,7 +15,7 @@
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/app/ResourceTable.h"
 #include "game/frontend/ContextLanguageSelect.h"
 

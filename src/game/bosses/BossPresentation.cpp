@@ -8,7 +8,7 @@
 #include "game/core/GameController.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/SoundGroup.h"
-#include "game/matchmaking/GameClient.h"
+#include "game/core/GameClient.h"
 
 namespace bossPresentation {
 

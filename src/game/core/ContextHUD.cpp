@@ -10,7 +10,7 @@
 #include "engine/media/Quad.h"
 #include "engine/media/Renderable.h"
 #include "engine/net/NetRole.h"
-#include "game/app/GameConfiguration.h"
+#include "game/records/GameConfiguration.h"
 #include "game/app/GameGlobal.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"

@@ -3,7 +3,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/media/OxaInput.h"
 #include "engine/net/NetRole.h"
-#include "game/app/GameConfiguration.h"
+#include "game/records/GameConfiguration.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInput.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/frontend/ContextMenu.h"
+#include "game/menu/ContextMenu.h"
 
 // An in-game screen over the frozen game (the pause menu, the story pages).
 // The root object opens and closes it on every peer; the overlay asks the

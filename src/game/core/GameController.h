@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/app/ContextBlender.h"
-#include "game/app/ProfileData.h"
-#include "game/app/Stats.h"
+#include "game/records/ProfileData.h"
+#include "game/records/Stats.h"
 #include "game/core/CollisionCircle.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "engine/media/SoundStream.h"
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
-#include "game/matchmaking/GameClient.h"
+#include "game/core/GameClient.h"
 
 #include <string>
 

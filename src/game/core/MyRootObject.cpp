@@ -16,7 +16,7 @@
 #include "game/core/GameController.h"
 #include "game/core/OverlayPause.h"
 #include "game/core/PlayerInfo.h"
-#include "game/matchmaking/GameClient.h"
+#include "game/core/GameClient.h"
 
 #include <algorithm>
 #include <array>

@@ -13,10 +13,10 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/cutscenes/CutsceneResources.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuLayoutDirection.h"
-#include "game/frontend/MenuPanel.h"
-#include "game/frontend/MenuValueItems.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuLayoutDirection.h"
+#include "game/menu/MenuPanel.h"
+#include "game/menu/MenuValueItems.h"
 
 OXA_REGISTER_CLASS_ID(OverlayPause, 0x058a88f5, ContextOverlay);
 

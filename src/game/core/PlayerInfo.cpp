@@ -14,7 +14,7 @@
 #include "game/core/GameResources.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerObject.h"
-#include "game/matchmaking/GameClient.h"
+#include "game/core/GameClient.h"
 
 #include <algorithm>
 #include <array>

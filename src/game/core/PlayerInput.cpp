@@ -11,7 +11,7 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
-#include "game/matchmaking/GameClient.h"
+#include "game/core/GameClient.h"
 
 #include <algorithm>
 #include <cmath>

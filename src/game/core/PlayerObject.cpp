@@ -11,7 +11,7 @@
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/Dock.h"
 #include "game/core/GameController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/app/StandIn.h"
+#include "game/records/StandIn.h"
 #include "game/cutscenes/CutsceneScene.h"
 
 #include <string>

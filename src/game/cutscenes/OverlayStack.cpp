@@ -8,7 +8,7 @@
 #include "engine/media/SoundStream.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
-#include "game/app/GameConfiguration.h"
+#include "game/records/GameConfiguration.h"
 #include "game/core/PlayerInput.h"
 #include "game/cutscenes/CutsceneResources.h"
 #include "game/cutscenes/CutsceneStandIn.h"

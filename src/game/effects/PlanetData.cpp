@@ -9,7 +9,7 @@
 #include "engine/media/SoundStream.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameConfiguration.h"
+#include "game/records/GameConfiguration.h"
 #include "game/core/PlayerInput.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
-#include "game/app/Stats.h"
+#include "game/records/Stats.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/enemies/FieldPresentation.h"

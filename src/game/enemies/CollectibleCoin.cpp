@@ -1,7 +1,7 @@
 #include "game/enemies/CollectibleCoin.h"
 
 #include "engine/object/Packet.h"
-#include "game/app/Stats.h"
+#include "game/records/Stats.h"
 #include "game/enemies/FieldPresentation.h"
 
 OXA_REGISTER_CLASS_ID(CollectibleCoin, 0xE75DF90B, Collectible);

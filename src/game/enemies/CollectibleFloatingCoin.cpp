@@ -4,7 +4,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
-#include "game/app/Stats.h"
+#include "game/records/Stats.h"
 #include "game/core/GameController.h"
 #include "game/enemies/CollectibleCoin.h"
 #include "game/enemies/Visibility.h"

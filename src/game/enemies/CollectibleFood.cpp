@@ -3,7 +3,7 @@
 #include "engine/base/EngineCore.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
-#include "game/app/Stats.h"
+#include "game/records/Stats.h"
 #include "game/core/PlayerInfo.h"
 #include "game/enemies/FieldPresentation.h"
 #include "game/weapons/SoundAt.h"

@@ -2,8 +2,8 @@
 
 #include "engine/media/Texture.h"
 #include "engine/object/Packet.h"
-#include "game/app/ProfileData.h"
-#include "game/app/Stats.h"
+#include "game/records/ProfileData.h"
+#include "game/records/Stats.h"
 #include "game/core/GameController.h"
 #include "game/core/PlayerInfo.h"
 #include "game/weapons/Presentation.h"

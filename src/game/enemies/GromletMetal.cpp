@@ -2,7 +2,7 @@
 
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"

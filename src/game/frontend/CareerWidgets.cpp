@@ -13,12 +13,12 @@
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
 #include "game/effects/TextLabel.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuFrame.h"
-#include "game/frontend/MenuLabel.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuFrame.h"
+#include "game/menu/MenuLabel.h"
 #include "game/frontend/MenuScreenParts.h"
-#include "game/frontend/MenuText.h"
-#include "game/frontend/MenuValueItems.h"
+#include "game/menu/MenuText.h"
+#include "game/menu/MenuValueItems.h"
 
 #include <algorithm>
 #include <cmath>

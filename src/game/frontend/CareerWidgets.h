@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/media/Renderable.h"
-#include "game/frontend/MenuWidget.h"
+#include "game/menu/MenuWidget.h"
 
 #include <cstdint>
 #include <string>

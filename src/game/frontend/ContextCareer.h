@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/effects/InterpolatedValue.h"
-#include "game/frontend/ContextMenu.h"
+#include "game/menu/ContextMenu.h"
 
 #include <array>
 #include <string>

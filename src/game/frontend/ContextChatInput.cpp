@@ -8,8 +8,8 @@
 #include "game/app/GameGlobal.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
-#include "game/frontend/MenuEditBox.h"
-#include "game/frontend/MenuPanel.h"
+#include "game/menu/MenuEditBox.h"
+#include "game/menu/MenuPanel.h"
 #include "game/frontend/MenuScreenParts.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "game/app/GameGlobal.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/KeyBinding.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuLabel.h"
-#include "game/frontend/MenuLayoutDirection.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuLabel.h"
+#include "game/menu/MenuLayoutDirection.h"
 #include "game/frontend/MenuScreenParts.h"
-#include "game/frontend/MenuText.h"
+#include "game/menu/MenuText.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/frontend/ContextMenu.h"
-#include "game/frontend/MenuValueItems.h"
+#include "game/menu/ContextMenu.h"
+#include "game/menu/MenuValueItems.h"
 
 class MenuButton;
 

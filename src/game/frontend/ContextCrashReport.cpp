@@ -8,11 +8,11 @@
 #include "engine/base/Language.h"
 #include "engine/base/MemoryBuffer.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/GameUtil.h"
-#include "game/app/HttpRequest.h"
+#include "game/records/GameUtil.h"
+#include "game/records/HttpRequest.h"
 #include "game/core/MessageViewer.h"
 #include "game/frontend/ContextNetworkWizard.h"
-#include "game/frontend/MenuButton.h"
+#include "game/menu/MenuButton.h"
 
 #include <array>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include "engine/media/Context.h"
 #include "engine/base/Vec3.h"
-#include "game/frontend/ContextMenu.h"
+#include "game/menu/ContextMenu.h"
 
 #include <string>
 

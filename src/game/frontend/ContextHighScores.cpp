@@ -6,16 +6,16 @@
 #include "engine/base/StringUtil.h"
 #include "engine/media/FontQuad.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/GameUtil.h"
-#include "game/app/HttpRequest.h"
+#include "game/records/GameUtil.h"
+#include "game/records/HttpRequest.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/effects/TextLabel.h"
 #include "game/frontend/ContextNetworkWizard.h"
 #include "game/frontend/ContextUploads.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuLayoutDirection.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuLayoutDirection.h"
 #include "game/frontend/MenuScreenParts.h"
-#include "game/frontend/MenuWidgets.h"
+#include "game/menu/MenuWidgets.h"
 
 #include <cmath>
 

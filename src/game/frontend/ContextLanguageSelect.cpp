@@ -7,7 +7,7 @@
 #include "engine/base/SystemUtil.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
-#include "game/frontend/MenuWidgets.h"
+#include "game/menu/MenuWidgets.h"
 
 #include <algorithm>
 #include <array>

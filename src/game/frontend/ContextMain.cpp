@@ -7,14 +7,14 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/HttpRequest.h"
+#include "game/records/HttpRequest.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextCredits.h"
 #include "game/frontend/ContextHighScores.h"
 #include "game/frontend/ContextOptions.h"
 #include "game/frontend/ContextStartGame.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuWidgets.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuWidgets.h"
 #include "game/frontend/StartupScreens.h"
 
 namespace {

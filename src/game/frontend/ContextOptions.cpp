@@ -6,13 +6,13 @@
 #include "engine/base/GameServices.h"
 #include "engine/base/Language.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/HttpRequest.h"
+#include "game/records/HttpRequest.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextNetworkWizard.h"
 #include "game/frontend/ContextSettings.h"
-#include "game/frontend/MenuButton.h"
+#include "game/menu/MenuButton.h"
 #include "game/frontend/MenuScreenParts.h"
-#include "game/frontend/MenuWidgets.h"
+#include "game/menu/MenuWidgets.h"
 
 using MenuScreenParts::addTitle;
 using MenuScreenParts::text;

@@ -9,10 +9,10 @@
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
 #include "game/effects/TextLabel.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuLabel.h"
-#include "game/frontend/MenuLayoutDirection.h"
-#include "game/frontend/MenuPanel.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuLabel.h"
+#include "game/menu/MenuLayoutDirection.h"
+#include "game/menu/MenuPanel.h"
 #include "game/frontend/MenuScreenParts.h"
 
 #include <cmath>

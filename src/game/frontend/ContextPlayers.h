@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/frontend/ContextMenu.h"
-#include "game/frontend/MenuWidget.h"
+#include "game/menu/ContextMenu.h"
+#include "game/menu/MenuWidget.h"
 
 #include <string>
 

@@ -7,10 +7,10 @@
 #include "game/app/GameGlobal.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextControls.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuLayoutDirection.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuLayoutDirection.h"
 #include "game/frontend/MenuScreenParts.h"
-#include "game/frontend/MenuValueItems.h"
+#include "game/menu/MenuValueItems.h"
 
 #include <algorithm>
 #include <cmath>

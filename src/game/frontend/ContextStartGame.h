@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/frontend/ContextMenu.h"
+#include "game/menu/ContextMenu.h"
 
 class MenuButton;
 

@@ -5,11 +5,11 @@
 #include "engine/base/FormatString.h"
 #include "engine/base/MemoryBuffer.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/HttpRequest.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/UploadRecords.h"
+#include "game/records/HttpRequest.h"
+#include "game/records/ProfileManager.h"
+#include "game/records/UploadRecords.h"
 #include "game/core/MessageViewer.h"
-#include "game/frontend/MenuButton.h"
+#include "game/menu/MenuButton.h"
 
 ContextUpload::ContextUpload(TextId title, const char16_t* service, const char16_t* recordName, size_t recordSize)
     : ContextWizardScreen(title), service(service)

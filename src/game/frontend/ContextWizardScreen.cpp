@@ -4,11 +4,11 @@
 #include "engine/base/Language.h"
 #include "engine/base/StringUtil.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/HttpRequest.h"
+#include "game/records/HttpRequest.h"
 #include "game/core/MessageViewer.h"
 #include "game/effects/ContextStarfieldBackground.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuLabel.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuLabel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/TextId.h"
-#include "game/frontend/ContextMenu.h"
+#include "game/menu/ContextMenu.h"
 
 #include <memory>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "game/app/GameGlobal.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/MenuScreenParts.h"
-#include "game/frontend/MenuValueItems.h"
+#include "game/menu/MenuValueItems.h"
 
 using MenuScreenParts::text;
 

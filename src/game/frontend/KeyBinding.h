@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/frontend/ContextMenu.h"
-#include "game/frontend/ContextMessageBox.h"
-#include "game/frontend/MenuItem.h"
+#include "game/menu/ContextMenu.h"
+#include "game/menu/ContextMessageBox.h"
+#include "game/menu/MenuItem.h"
 
 #include <array>
 #include <cstdint>

@@ -4,13 +4,13 @@
 #include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
 #include "game/app/GameGlobal.h"
-#include "game/frontend/ContextMenu.h"
-#include "game/frontend/MenuButton.h"
+#include "game/menu/ContextMenu.h"
+#include "game/menu/MenuButton.h"
 #include "engine/media/FontQuad.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/effects/TextLabel.h"
-#include "game/frontend/MenuLabel.h"
-#include "game/frontend/TextBox.h"
+#include "game/menu/MenuLabel.h"
+#include "game/menu/TextBox.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "engine/net/NetRole.h"
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
-#include "game/app/GameUtil.h"
-#include "game/app/HttpRequest.h"
+#include "game/records/GameUtil.h"
+#include "game/records/HttpRequest.h"
 #include "game/core/GameController.h"
 #include "game/effects/TextLabel.h"
 #include "game/effects/TextLine.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuPanel.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuPanel.h"
 
 OXA_REGISTER_CLASS_ID(OverlayFeedback, OverlayFeedback::CLASS_ID, ContextOverlay);
 

@@ -13,8 +13,8 @@
 #include "game/app/GameGlobal.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextPlayers.h"
-#include "game/frontend/MenuLabel.h"
-#include "game/frontend/MenuText.h"
+#include "game/menu/MenuLabel.h"
+#include "game/menu/MenuText.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/media/Context.h"
-#include "game/frontend/FadingSprite.h"
-#include "game/frontend/MenuWidget.h"
+#include "game/menu/FadingSprite.h"
+#include "game/menu/MenuWidget.h"
 
 class MenuLabel;
 

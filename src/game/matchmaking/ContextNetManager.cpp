@@ -21,10 +21,10 @@
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/effects/ProgressBar.h"
 #include "game/frontend/ContextHighScores.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuWidgets.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuWidgets.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "game/matchmaking/MasterServerDatagrams.h"
 
 #include <algorithm>

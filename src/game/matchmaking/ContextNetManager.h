@@ -2,8 +2,8 @@
 
 #include "engine/base/TextId.h"
 #include "engine/object/NetAddress.h"
-#include "game/frontend/ContextMenu.h"
-#include "game/matchmaking/NetManagerLink.h"
+#include "game/menu/ContextMenu.h"
+#include "game/core/NetManagerLink.h"
 
 #include <cstdint>
 #include <string>

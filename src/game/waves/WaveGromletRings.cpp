@@ -2,7 +2,7 @@
 
 #include "engine/base/TextId.h"
 #include "engine/object/ObjectRegistry.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/core/GroupDelay.h"
 #include "game/effects/InterpolatedValue.h"
 #include "game/enemies/BubbleShield.h"

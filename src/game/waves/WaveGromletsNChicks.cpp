@@ -1,7 +1,7 @@
 #include "game/waves/WaveGromletsNChicks.h"
 
 #include "engine/base/TextId.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/core/GroupDelay.h"
 #include "game/core/GroupFirstN.h"
 #include "game/enemies/Chick.h"

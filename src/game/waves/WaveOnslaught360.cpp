@@ -4,7 +4,7 @@
 #include "engine/base/TextId.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/core/GroupDelay.h"
 #include "game/enemies/Chick.h"
 #include "game/waves/FormationScript.h"

@@ -1,7 +1,7 @@
 #include "game/waves/WaveSector.h"
 
 #include "engine/base/TextId.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/core/GroupFirstN.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/EnemyAnchor.h"

@@ -3,7 +3,7 @@
 #include "engine/media/Sound.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/core/PlayerObject.h"
 #include "game/effects/ArcBeams.h"
 #include "game/effects/CrazyBeam.h"

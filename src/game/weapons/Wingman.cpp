@@ -5,7 +5,7 @@
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"

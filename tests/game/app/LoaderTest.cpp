@@ -11,7 +11,7 @@
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameFixture.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/app/LoaderSteps.h"
 #include "game/app/ResourceTable.h"
 #include "game/effects/ProgressBar.h"

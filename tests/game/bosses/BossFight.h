@@ -4,8 +4,8 @@
 #include "game/bosses/BossSuperChickA.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "game/waves/WaveBossSuperChickA.h"
 #include "harness/HeadlessGame.h"
 

@@ -5,8 +5,8 @@
 #include "game/core/MyRootObject.h"
 #include "game/effects/PlanetData.h"
 #include "game/effects/Starfield.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 #include "harness/ShootDown.h"
 

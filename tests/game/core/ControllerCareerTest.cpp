@@ -4,7 +4,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/cutscenes/OverlayStack.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "game/app/GameGlobal.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>

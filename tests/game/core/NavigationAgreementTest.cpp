@@ -5,8 +5,8 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>

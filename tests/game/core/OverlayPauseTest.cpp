@@ -3,11 +3,11 @@
 #include "engine/net/NetHost.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "game/frontend/ContextChatInput.h"
 #include "game/core/Navigator.h"
 #include "game/enemies/Chick.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "game/weapons/Weapon.h"
 #include "harness/HeadlessGame.h"
 

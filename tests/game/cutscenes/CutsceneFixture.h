@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/cutscenes/CutsceneScene.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/menu/MenuFixture.h"
 
 // The loaded game with a story scene shown as a screen of its own, stepped
 // at 60 frames a second.

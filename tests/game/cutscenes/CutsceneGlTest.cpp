@@ -7,7 +7,7 @@
 #include "game/cutscenes/CutsceneWorldMap.h"
 #include "game/frontend/GlScreenFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
-#include "game/matchmaking/GameClient.h"
+#include "game/core/GameClient.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "game/core/MyRootObject.h"
 #include "game/cutscenes/CutsceneStandIn.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "game/enemies/CollectibleFood.h"
 #include "game/enemies/CollectibleGift.h"
 #include "game/enemies/CollectibleKey.h"
-#include "game/app/ProfileData.h"
+#include "game/records/ProfileData.h"
 #include "game/weapons/Weapon.h"
 
 #include <gtest/gtest.h>

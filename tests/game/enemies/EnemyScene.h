@@ -8,8 +8,8 @@
 #include "game/core/PlayerObject.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 #include "game/app/GameGlobal.h"
 #include "game/frontend/CareerWidgets.h"
 #include "game/frontend/ContextCareer.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuFixture.h"
-#include "game/frontend/MenuLabel.h"
-#include "game/frontend/MenuValueItems.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuFixture.h"
+#include "game/menu/MenuLabel.h"
+#include "game/menu/MenuValueItems.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/net/NetHost.h"
 #include "game/app/GameGlobal.h"
 #include "game/frontend/ContextChatInput.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/menu/MenuFixture.h"
 
 #include <string>
 

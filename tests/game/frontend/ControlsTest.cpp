@@ -6,10 +6,10 @@
 #include "game/effects/TextLabel.h"
 #include "game/frontend/ContextControls.h"
 #include "game/frontend/KeyBinding.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
-#include "game/matchmaking/GameClient.h"
+#include "game/core/GameClient.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 #include "engine/base/GameServices.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/frontend/ContextCrashReport.h"
 #include "game/frontend/ContextNetworkWizard.h"
 #include "game/frontend/WebServiceFixture.h"

@@ -3,8 +3,8 @@
 #include "game/effects/TextLabel.h"
 #include "game/frontend/ContextCredits.h"
 #include "game/frontend/ContextMain.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuFixture.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
 #include "engine/base/GameServices.h"
 #include "engine/media/OxaInput.h"
 #include "engine/object/RuntimeClass.h"
-#include "game/app/GameUtil.h"
+#include "game/records/GameUtil.h"
 #include "game/effects/TextLabel.h"
-#include "game/frontend/MenuPanel.h"
+#include "game/menu/MenuPanel.h"
 #include "game/frontend/OverlayFeedback.h"
 #include "game/frontend/WebServiceFixture.h"
 

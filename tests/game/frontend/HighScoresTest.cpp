@@ -4,9 +4,9 @@
 #include "game/app/GameGlobal.h"
 #include "game/frontend/ContextHighScores.h"
 #include "game/frontend/ContextMain.h"
-#include "game/frontend/ContextMessageBox.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/menu/ContextMessageBox.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuFixture.h"
 #include "game/frontend/SoloGameFixture.h"
 #include "platform/Mixer.h"
 

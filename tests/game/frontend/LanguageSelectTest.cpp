@@ -1,6 +1,6 @@
 #include "game/frontend/ContextLanguageSelect.h"
-#include "game/frontend/MenuFixture.h"
-#include "game/frontend/MenuWidgets.h"
+#include "game/menu/MenuFixture.h"
+#include "game/menu/MenuWidgets.h"
 
 #include <vector>
 

@@ -7,11 +7,11 @@
 #include "game/frontend/GlScreenFixture.h"
 #include "game/effects/TextLabel.h"
 #include "game/effects/TextLine.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuEditBox.h"
-#include "game/frontend/MenuFixture.h"
-#include "game/frontend/MenuValueItems.h"
-#include "game/frontend/TextBox.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuEditBox.h"
+#include "game/menu/MenuFixture.h"
+#include "game/menu/MenuValueItems.h"
+#include "game/menu/TextBox.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 #include "game/core/MessageViewer.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/menu/MenuFixture.h"
 
 #include <memory>
 #include <string>

@@ -3,9 +3,9 @@
 #include "engine/base/OxaTimer.h"
 #include "game/effects/ProgressBar.h"
 #include "game/frontend/ContextNetworkWizard.h"
-#include "game/frontend/MenuWidgets.h"
+#include "game/menu/MenuWidgets.h"
 #include "engine/media/Skin.h"
-#include "game/frontend/MenuValueItems.h"
+#include "game/menu/MenuValueItems.h"
 #include "game/frontend/WebServiceFixture.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "game/frontend/ContextHighScores.h"
 #include "game/frontend/ContextMain.h"
 #include "game/frontend/ContextOptions.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuFixture.h"
-#include "game/frontend/MenuWidgets.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuFixture.h"
+#include "game/menu/MenuWidgets.h"
 #include "support/TestFiles.h"
 
 #include <functional>

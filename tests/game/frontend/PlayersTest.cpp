@@ -1,11 +1,11 @@
 #include "engine/media/OxaInput.h"
 #include "game/app/GameGlobal.h"
 #include "game/frontend/ContextMain.h"
-#include "game/frontend/ContextMessageBox.h"
+#include "game/menu/ContextMessageBox.h"
 #include "game/frontend/ContextPlayers.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuFixture.h"
-#include "game/frontend/MenuLabel.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuFixture.h"
+#include "game/menu/MenuLabel.h"
 #include "game/frontend/StartupScreens.h"
 
 #include <string>

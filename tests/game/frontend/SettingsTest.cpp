@@ -4,9 +4,9 @@
 #include "game/app/GameGlobal.h"
 #include "game/frontend/ContextOptions.h"
 #include "game/frontend/ContextSettings.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuFixture.h"
-#include "game/frontend/MenuValueItems.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuFixture.h"
+#include "game/menu/MenuValueItems.h"
 #include "platform/Mixer.h"
 
 #include <type_traits>

@@ -4,10 +4,10 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/menu/MenuFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "harness/SoloGame.h"
 
 // A solo game of the loaded game as the menus start it, its ship alive and

@@ -1,12 +1,12 @@
 #include "engine/app/ContextManager.h"
-#include "game/app/ProfileManager.h"
-#include "game/app/UploadRecords.h"
+#include "game/records/ProfileManager.h"
+#include "game/records/UploadRecords.h"
 #include "game/frontend/ContextCareer.h"
 #include "game/frontend/ContextHighScores.h"
 #include "game/frontend/ContextNetworkWizard.h"
 #include "game/frontend/ContextUploads.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuWidgets.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuWidgets.h"
 #include "game/frontend/WebServiceFixture.h"
 
 namespace {

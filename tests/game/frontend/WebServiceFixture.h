@@ -2,12 +2,12 @@
 
 #include "engine/base/Language.h"
 #include "engine/base/MemoryIniFile.h"
-#include "game/app/HttpRequest.h"
-#include "game/app/HttpWait.h"
+#include "game/records/HttpRequest.h"
+#include "game/records/HttpWait.h"
 #include "game/core/MessageViewer.h"
 #include "game/frontend/ContextWizardScreen.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuFixture.h"
 #include "support/HttpTestServer.h"
 
 #include <algorithm>

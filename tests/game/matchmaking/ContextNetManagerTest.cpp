@@ -9,10 +9,10 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/frontend/ContextHighScores.h"
-#include "game/frontend/MenuButton.h"
-#include "game/frontend/MenuWidgets.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuWidgets.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 
 #include <filesystem>
 #include <functional>

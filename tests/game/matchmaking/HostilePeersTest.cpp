@@ -4,8 +4,8 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/net/OxaNetwork.h"
 #include "engine/object/Packet.h"
 #include "game/core/MessageViewer.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/menu/MenuFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
 #include "game/matchmaking/MasterServerDatagrams.h"
 

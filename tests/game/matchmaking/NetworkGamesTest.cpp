@@ -7,9 +7,9 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/weapons/Weapon.h"
-#include "game/frontend/MenuButton.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/menu/MenuButton.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 #include "harness/StateHash.h"
 

@@ -4,8 +4,8 @@
 #include "game/core/NavTargets.h"
 #include "game/enemies/Enemy.h"
 #include "engine/net/NetRole.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
 #include <functional>

@@ -3,10 +3,10 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerObject.h"
 #include "game/frontend/GlScreenFixture.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/menu/MenuFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "game/weapons/Satellite.h"
 #include "harness/SoloGame.h"
 

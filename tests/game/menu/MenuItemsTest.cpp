@@ -1,0 +1,231 @@
+#include "engine/base/Language.h"
+#include "engine/media/Quad.h"
+#include "game/app/GameGlobal.h"
+#include "game/menu/ContextMessageBox.h"
+#include "game/menu/GUItheme.h"
+#include "game/menu/MenuButton.h"
+#include "game/menu/MenuCountryList.h"
+#include "game/menu/MenuEditBox.h"
+#include "game/menu/MenuFixture.h"
+#include "game/menu/MenuValueItems.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+class MenuItemsTest : public MenuTest {
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        menu = new ContextMenu;
+        menu->bOwned = true;
+    }
+
+    template <class Item>
+    Item& add(Item* item)
+    {
+        menu->addItem(item);
+        return *item;
+    }
+
+    void typeCharacters(const std::u16string& text)
+    {
+        for (const char16_t c : text) {
+            script.type(c);
+            step();
+        }
+    }
+
+    ContextMenu* menu = nullptr;
+};
+
+TEST_F(MenuItemsTest, ADisabledButtonNeverActivatesAndAConfirmationAsksFirst)
+{
+    auto& disabled = add(new MenuButton({0, 100, 0}, u"Off", u""));
+    disabled.bDisabled = true;
+    auto& asking = add(new MenuButton({0, 0, 0}, u"Reset", u""));
+    asking.confirmText = u"Are you sure?";
+    show(menu);
+
+    clickAt(0, 100);
+    EXPECT_FALSE(disabled.wasActivated());
+    EXPECT_EQ(disabled.captionColor, disabled.disabledColor);
+
+    clickAt(0, 0);
+    EXPECT_FALSE(asking.wasActivated());
+    auto* box = dynamic_cast<ContextMessageBox*>(screens().getTop());
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->firstButton, nullptr);
+    EXPECT_EQ(box->result, &asking.confirmResult);
+    const Vec3 yes = box->firstButton->position;
+    clickAt(yes.x, yes.y);
+    step();
+    EXPECT_EQ(screens().getTop(), menu);
+    EXPECT_TRUE(asking.wasActivated());
+    EXPECT_EQ(asking.confirmResult, -1);
+}
+
+TEST_F(MenuItemsTest, TheMessageBoxAnswersYesOrNoAndEscapeLeavesNoAnswer)
+{
+    show(menu);
+    const struct {
+        int button;
+        int expected;
+    } cases[] = {{0, 0}, {1, 1}, {-1, -1}};
+    for (const auto& c : cases) {
+        int answer = 7;
+        auto* box = new ContextMessageBox;
+        box->message = u"Leave?";
+        box->firstButtonText = u"Yes";
+        box->secondButtonText = u"No";
+        box->result = &answer;
+        box->build();
+        EXPECT_EQ(answer, -1);
+        show(box);
+        if (c.button < 0) {
+            pressKey(ContextManager::KEY_ESCAPE);
+        } else {
+            const Vec3 at = (c.button == 0 ? box->firstButton : box->secondButton)->position;
+            clickAt(at.x, at.y);
+        }
+        step();
+        EXPECT_EQ(answer, c.expected) << c.button;
+        EXPECT_EQ(screens().getTop(), menu);
+    }
+}
+
+TEST_F(MenuItemsTest, AMessageBoxIsAtLeastAsWideAsTallAndALoneButtonIsCentred)
+{
+    auto* box = new ContextMessageBox;
+    box->message = u"A|b|c|d|e|f|g|h";
+    box->build();
+    ASSERT_NE(box->firstButton, nullptr);
+    EXPECT_EQ(box->secondButton, nullptr);
+    EXPECT_EQ(box->firstButton->position.x, 0);
+    EXPECT_TRUE(box->bFireCloses);
+    const auto* panel = static_cast<Renderable*>(box->firstChild);
+    EXPECT_GE(panel->pSkin->width, panel->pSkin->height);
+    delete box;
+}
+
+TEST_F(MenuItemsTest, ACheckBoxTogglesOncePerPressAndAValueItemStopsAtItsBounds)
+{
+    bool bOn = false;
+    int value = 1;
+    auto& box = add(new MenuCheckBox({0, 100, 0}, &bOn, u"Check", u""));
+    auto& item = add(new MenuValueItem({0, 0, 0}, &value, 0, 5, 3, u"Value", u""));
+    show(menu);
+
+    moveTo(0, 100);
+    step();
+    const Vec3 window = engine->input->virtualToWindow(Vec3(400, 340, 0));
+    script.mouseDown(int(window.x), int(window.y));
+    step(5);
+    EXPECT_TRUE(bOn) << "toggled on the press";
+    EXPECT_TRUE(box.wasActivated());
+    script.mouseUp(int(window.x), int(window.y));
+    step();
+    EXPECT_TRUE(bOn) << "the release changes nothing";
+
+    const float arrow = item.frameWidth() / 2 - 24;
+    clickAt(arrow, 0);
+    EXPECT_EQ(value, 4);
+    clickAt(arrow, 0);
+    EXPECT_EQ(value, 5) << "stops exactly at the maximum";
+    EXPECT_TRUE(item.wasActivated());
+    clickAt(-arrow, 0);
+    clickAt(-arrow, 0);
+    EXPECT_EQ(value, 0);
+    clickAt(-arrow, 0);
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(item.wasActivated()) << "a press at the minimum still activates";
+}
+
+TEST_F(MenuItemsTest, TheEditBoxTakesAllowedCharactersUpToItsLimitWhileHovered)
+{
+    std::u16string name = u"ab";
+    auto& box = add(new MenuEditBox({0, 0, 0}, &name, 4, u"Name", u""));
+    show(menu);
+
+    typeCharacters(u"z");
+    EXPECT_EQ(name, u"ab") << "not hovered";
+    moveTo(0, 0);
+    step();
+    typeCharacters(u"`~c d\u001Ee");
+    EXPECT_EQ(name, u"abc ") << "the grave accent, the tilde and control characters are refused; the limit holds";
+    typeCharacters(std::u16string(6, MenuEditBox::BACKSPACE));
+    EXPECT_EQ(name, u"");
+    typeCharacters(u"Q");
+    EXPECT_EQ(box.editText, u"Q");
+}
+
+TEST_F(MenuItemsTest, TheFixedFieldBoxWritesEveryChangeIntoItsField)
+{
+    FixedString32 field(u"key");
+    add(new MenuFixedStringEditBox({0, 0, 0}, &field, 15, u"Keyword", u""));
+    show(menu);
+    moveTo(0, 0);
+    step();
+    typeCharacters(u"s");
+    EXPECT_EQ(field.retrieve(), u"keys");
+}
+
+TEST_F(MenuItemsTest, TheCountryListJumpsByLetterInCodeOrderAndStoresTheCountry)
+{
+    int position = 0;
+    add(new MenuCountryList({0, 0, 0}, &position, u"Country", u""));
+    show(menu);
+    moveTo(0, 0);
+    step();
+    EXPECT_EQ(MenuCountryList::codeOf(MenuCountryList::rowAt(0)), u"--");
+    EXPECT_EQ(MenuCountryList::codeOf(MenuCountryList::rowAt(1)), u"AD");
+    for (const char16_t* code : {u"ZA", u"ZM", u"ZW", u"ZA"}) {
+        typeCharacters(u"z");
+        EXPECT_EQ(MenuCountryList::codeOf(MenuCountryList::rowAt(position)), code);
+    }
+    const GameConfiguration& settings = game->configuration;
+    EXPECT_EQ(settings.countryCode[0], 'Z');
+    EXPECT_EQ(settings.countryCode[1], 'A');
+    EXPECT_NEAR(settings.countryDirection[1], std::sin(-24.26f * 3.14159265f / 180), 1e-5f);
+
+    const int before = position;
+    typeCharacters(u"Q");
+    EXPECT_EQ(position, before) << "capitals match nothing";
+}
+
+TEST_F(MenuItemsTest, AThemeChangeSwapsEveryThemedTexture)
+{
+    StyledWidget widget;
+    const auto textures = [&widget] {
+        std::vector<const Texture*> list;
+        for (Skin* frame : widget.frames)
+            list.push_back(static_cast<Quad*>(frame)->pTexture);
+        return list;
+    };
+    GUIthemeStandard standard;
+    standard.setStyle(widget, 8);
+    const std::vector<const Texture*> standardLook = textures();
+    GUIthemeMinimal minimal;
+    minimal.setStyle(widget, 8);
+    const std::vector<const Texture*> minimalLook = textures();
+    for (size_t slot = 0; slot < 3; ++slot) {
+        EXPECT_NE(standardLook[slot], nullptr);
+        EXPECT_NE(standardLook[slot], minimalLook[slot]) << slot;
+    }
+    standard.setStyle(widget, 10);
+    EXPECT_EQ(widget.borders, (std::array<int, 4>{10, 5, 5, 10}));
+    EXPECT_EQ(standard.frameWidth, 1);
+    standard.setStyle(widget, 3);
+    EXPECT_EQ(standard.frameWidth, 2);
+}
+
+TEST_F(MenuItemsTest, AStyleAboveElevenIsFatal)
+{
+    StyledWidget widget;
+    GUIthemeMinimal theme;
+    EXPECT_EXIT(theme.setStyle(widget, 12), ::testing::ExitedWithCode(255), "Unhandled style");
+}
+
+}  // namespace

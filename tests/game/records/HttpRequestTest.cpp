@@ -1,0 +1,130 @@
+#include "game/records/HttpRequest.h"
+#include "game/records/HttpWait.h"
+#include "support/HttpTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string replyText(const HttpRequest& request)
+{
+    return std::string(request.getReply().begin(), request.getReply().end());
+}
+
+std::string bodyText(const HttpRequest& request)
+{
+    return std::string(request.getBody().begin(), request.getBody().end());
+}
+
+class HttpRequestTest : public ::testing::Test {
+protected:
+    HttpTestServer server;
+};
+
+TEST_F(HttpRequestTest, PostsTheMultipartBodyByteForByte)
+{
+    HttpRequest request(server.host(), u"/qz5/crashreport.php");
+    request.addStandardFields();
+    request.addPart(u"id", u"", "0000002a", 8);
+    const char binary[] = {'\0', '\r', '\n', '\xff'};
+    request.addPart(u"crashLog", u"/tmp/crash.Kestrov.log", binary, sizeof binary);
+    request.start();
+
+    ASSERT_EQ(waitForEnd(request), HttpRequest::DONE) << std::string(request.getResultText().begin(),
+                                                                    request.getResultText().end());
+    const std::string delimiter = "\r\n-----------------------------7d33992b80330\r\n";
+    const std::string expected = delimiter + "Content-Disposition: form-data; name=\"platform\"\r\n\r\nWIN" +
+                                 delimiter + "Content-Disposition: form-data; name=\"gameName\"\r\n\r\nKestrov" +
+                                 delimiter + "Content-Disposition: form-data; name=\"gameVersion\"\r\n\r\n4.22" +
+                                 delimiter + "Content-Disposition: form-data; name=\"gamePatch\"\r\n\r\nn" +
+                                 delimiter + "Content-Disposition: form-data; name=\"id\"\r\n\r\n0000002a" + delimiter +
+                                 "Content-Disposition: form-data; name=\"crashLog\"; filename=\"/tmp/crash.Kestrov.log\""
+                                 "\r\nContent-Type: application/octet-stream\r\n\r\n" +
+                                 std::string(binary, sizeof binary) +
+                                 "\r\n-----------------------------7d33992b80330--\r\n";
+    EXPECT_EQ(bodyText(request), expected);
+    const auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_EQ(received[0].body, expected);
+    EXPECT_EQ(received[0].headers.at("Content-Type"),
+              "multipart/form-data; boundary=---------------------------7d33992b80330");
+    EXPECT_EQ(received[0].headers.at("Pragma"), "no-cache");
+    EXPECT_EQ(replyText(request), "Report received.\r\nThank you!");
+}
+
+TEST_F(HttpRequestTest, WithoutPartsIsAGetWithoutBody)
+{
+    HttpRequest request(server.host(), u"/qz5/nettest.php");
+    request.start();
+    ASSERT_EQ(waitForEnd(request), HttpRequest::DONE);
+    EXPECT_TRUE(request.getBody().empty());
+    ASSERT_EQ(server.received().size(), 1u);
+    EXPECT_EQ(server.received()[0].method, "GET");
+    EXPECT_EQ(replyText(request), "OK");
+}
+
+TEST_F(HttpRequestTest, JoinsALargeReplyInOrder)
+{
+    std::string large;
+    for (int i = 0; i < 20000; ++i)
+        large += std::to_string(i) + ",";
+    server.setAnswer("/qz5/nettest.php", {200, large});
+    HttpRequest request(server.host(), u"/qz5/nettest.php");
+    request.start();
+    ASSERT_EQ(waitForEnd(request), HttpRequest::DONE);
+    EXPECT_EQ(replyText(request), large);
+}
+
+struct FailureCase {
+    const char* name;
+    HttpTestServer::Answer answer;
+    bool bRefused;
+    std::u16string expectedStart;
+};
+
+TEST_F(HttpRequestTest, EveryFailureEndsFailedWithItsTextAndNoReply)
+{
+    const FailureCase cases[] = {
+        {"not found", {404, "missing"}, false, u"Failed with HTTP status code 404"},
+        {"server error", {500, "broken"}, false, u"Failed with HTTP status code 500"},
+        {"refused", {}, true, u"Could not connect (error "},
+        {"never answers", {200, "", true}, false, u"Could not send request (error "},
+        {"reply breaks off", {200, "partial", false, true}, false, u"Could not read reply (error "},
+    };
+    for (const FailureCase& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        server.setAnswer("/qz5/nettest.php", failure.answer);
+        HttpRequest request(failure.bRefused ? HttpTestServer::refusingHost() : server.host(), u"/qz5/nettest.php");
+        request.totalTimeoutMs = 500;
+        request.start();
+        ASSERT_EQ(waitForEnd(request), HttpRequest::FAILED);
+        EXPECT_EQ(request.getResultText().substr(0, failure.expectedStart.size()), failure.expectedStart);
+        EXPECT_TRUE(request.getReply().empty());
+    }
+}
+
+TEST_F(HttpRequestTest, DestroyingARunningRequestCancelsAndJoinsIt)
+{
+    // The server holds the request until it goes, and the request would wait
+    // for an hour: only the cancellation lets the destructor return.
+    server.setAnswer("/qz5/nettest.php", {200, "", true});
+    HttpRequest request(server.host(), u"/qz5/nettest.php");
+    request.totalTimeoutMs = 3600 * 1000;
+    request.start();
+    EXPECT_EQ(request.getState(), HttpRequest::RUNNING);
+}
+
+TEST_F(HttpRequestTest, AnUnstartedRequestIsIdleAndSendsNothing)
+{
+    {
+        HttpRequest request(server.host(), u"/qz5/nettest.php");
+        request.addStandardFields();
+        EXPECT_EQ(request.getState(), HttpRequest::IDLE);
+    }
+    EXPECT_TRUE(server.received().empty());
+}
+
+}  // namespace

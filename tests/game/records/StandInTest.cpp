@@ -1,0 +1,36 @@
+#include "game/records/StandIn.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The classes that callers already use and whose own code comes later. An
+// issue that builds one of them removes its stand-in and its name here.
+TEST(StandInTest, ListsTheStandInsStillPresent)
+{
+    EXPECT_EQ(StandIn::listNames(), (std::vector<std::u16string>{
+                   u"CutsceneBurgerHQ",
+                   u"CutsceneBurgerHQIntro",
+                   u"CutsceneEggCity",
+                   u"CutsceneEnterBlackHole",
+                   u"CutsceneExitBlackHole",
+                   u"CutsceneIntro1",
+                   u"CutsceneIntro2",
+                   u"CutsceneIntro3",
+                   u"CutsceneIntro4",
+                   u"CutsceneIntro5",
+                   u"CutsceneIntro6",
+                   u"CutsceneMilkyWay",
+                   u"CutsceneMilkyWayIntro",
+                   u"CutsceneReturnToGromletGalaxy",
+                   u"CutsceneSolarSystem",
+                   u"CutsceneSpaceBurger",
+                   u"CutsceneSplitUp",
+                   u"CutsceneSupernova",
+                   u"CutsceneSupernovaEnd",
+                   u"CutsceneVexlingEnd",
+                   u"CutsceneWingman",
+                   u"CutsceneZadIzavLeaves"}));
+}
+
+}  // namespace
