@@ -76,6 +76,7 @@ Global::Global()
     : configuration(readHighScoreFileKey()), profileManager(readProfileKeys()),
       openWebAddress([](const std::u16string& address) { platform::openWebPage(wideToUtf8(address)); })
 {
+    profileManager.onProfileChanged = [this] { lastHighScoreRow = -1; };
     GLOBAL = this;
 }
 

@@ -9,7 +9,6 @@
 #include "engine/base/SystemUtil.h"
 #include "engine/object/Packet.h"
 #include "game/records/GameConfiguration.h"
-#include "game/app/GameGlobal.h"
 #include "game/records/RecordIO.h"
 #include "game/records/UserFileUpgrade.h"
 
@@ -157,8 +156,8 @@ void ProfileManager::onCurrentProfileChanged()
     const std::u16string name = current.name.retrieve().substr(0, NAME_CHARACTERS);
     current.name.assign(name);
     oxaLog(u"ProfileManager::onCurrentProfileChanged", u"Changing profile to '%s'...", name);
-    if (GLOBAL)
-        GLOBAL->lastHighScoreRow = -1;
+    if (onProfileChanged)
+        onProfileChanged();
 }
 
 bool ProfileManager::isUpgradeAllowed() const

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,7 +65,7 @@ public:
     int countProfiles() const;
     std::u16string getProfileName(int slot) const;
     // Cuts the new current profile's name to its first 32 characters and
-    // forgets the high-score row the previous player entered last.
+    // tells the owner through onProfileChanged.
     void onCurrentProfileChanged();
 
     ProfileData& getCurrentProfile() { return profiles[size_t(currentIndex)]; }
@@ -86,6 +87,9 @@ public:
     const ProfileKeys keys;
     int32_t currentIndex = 0;
     std::array<ProfileData, PROFILES> profiles;
+    // Set by the application, which then forgets the high-score row the
+    // previous player entered last.
+    std::function<void()> onProfileChanged;
 
 private:
     // Reads the index and the profiles of a record of the given layout, then
