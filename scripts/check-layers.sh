@@ -9,7 +9,9 @@ root=${1:-$(dirname "$0")/../src}
 cd "$root"
 
 # The layers, bottom first. A file belongs to the longest folder that starts
-# its path; so does an include.
+# its path; so does an include. The game's folders above its records still
+# share the one layer `game` while their includes run both ways; each one
+# that stands on the others alone gets its line above the records.
 layers=(
   platform
   engine/base
@@ -18,6 +20,7 @@ layers=(
   engine/net
   engine/app
   game/text
+  game/records
   game
   main.cpp
 )

@@ -15,7 +15,7 @@ expect() {
 
 "$check" || { echo "the project's own sources fail the check"; failures=$((failures + 1)); }
 
-mkdir -p "$tree"/engine/base "$tree"/engine/media/opengl "$tree"/engine/app "$tree"/game/app "$tree"/platform
+mkdir -p "$tree"/engine/base "$tree"/engine/media/opengl "$tree"/engine/app "$tree"/game/app "$tree"/game/records "$tree"/platform
 cat >"$tree"/engine/base/Low.h <<'SOURCE'
 #include "engine/base/Other.h"
 #include "platform/Clock.h"
@@ -27,12 +27,14 @@ cat >"$tree"/engine/media/opengl/Backend.cpp <<'SOURCE'
 SOURCE
 printf '#include <SDL.h>\n#include <sys/socket.h>\n' >"$tree"/platform/Window.cpp
 cp "$tree"/engine/base/Low.h "$tree"/engine/app/High.h
+printf '#include "game/records/Stats.h"\n#include "game/text/TextChecks.h"\n' >"$tree"/game/app/Screen.cpp
 "$check" "$tree" >/dev/null || { echo "a clean tree fails the check"; failures=$((failures + 1)); }
 
 printf '#include <vector>\n#include "engine/app/Oxa.h"\n' >"$tree"/engine/base/Upward.cpp
 printf '#include "game/app/GameGlobal.h"\n' >"$tree"/engine/app/Game.cpp
 printf '#include <SDL.h>\n' >"$tree"/engine/media/Window.cpp
 printf '#include <unistd.h>\n' >"$tree"/game/app/Sleep.cpp
+printf '#include "game/records/Stats.h"\n#include "game/app/GameGlobal.h"\n' >"$tree"/game/records/Profiles.cpp
 output=$("$check" "$tree" 2>&1)
 status=$?
 [[ $status -ne 0 ]] || { echo "planted includes pass the check"; failures=$((failures + 1)); }
@@ -40,7 +42,8 @@ expect "$output" 'src/engine/base/Upward.cpp:2: includes "engine/app/Oxa.h" from
 expect "$output" 'src/engine/app/Game.cpp:1: includes "game/app/GameGlobal.h" from the higher layer game'
 expect "$output" 'src/engine/media/Window.cpp:1: includes <SDL.h>, which only src/platform may include'
 expect "$output" 'src/game/app/Sleep.cpp:1: includes <unistd.h>, which only src/platform may include'
-expect "$output" '4 include(s) break the layers'
+expect "$output" 'src/game/records/Profiles.cpp:2: includes "game/app/GameGlobal.h" from the higher layer game'
+expect "$output" '5 include(s) break the layers'
 
 [[ $failures -eq 0 ]] && echo "layering check: all cases hold"
 exit $((failures > 0))
