@@ -8,6 +8,7 @@
 #include "engine/media/PointerEventDispatcher.h"
 #include "game/app/GameFixture.h"
 #include "game/frontend/ContextMenu.h"
+#include "harness/SoloGame.h"
 #include "support/ScriptedInput.h"
 
 #include <memory>
@@ -122,6 +123,21 @@ protected:
         step();
     }
 
+    // A frame; while the client plays a story's scene, fire is tapped
+    // through the story scene by scene, as a player in a hurry does, and is
+    // up again when the story ends.
+    void stepPastStory(const NetRole* client)
+    {
+        if (bStoryFireHeld) {
+            script.releaseKey(HeadlessGame::KEY_FIRE);
+            bStoryFireHeld = false;
+        } else if (client && playsStoryScene(*client)) {
+            script.holdKey(HeadlessGame::KEY_FIRE);
+            bStoryFireHeld = true;
+        }
+        step();
+    }
+
     void pressKey(int code)
     {
         script.holdKey(code);
@@ -149,4 +165,5 @@ protected:
     ScriptedInput script{clock, 1.0 / 60};
     std::unique_ptr<OxaInput> ownInput;
     size_t warpsSeen = 0;
+    bool bStoryFireHeld = false;
 };
