@@ -47,7 +47,12 @@ shot 3 start-game
 press 305 -200
 shot 3 solo-career
 press 305 -200
-shot 12 solo-game
+shot 6 solo-intro
+# Released fire skips one scene of the opening story at a time.
+for scene in 1 2 3 4 5 6; do
+  xdotool keydown space sleep 0.3 keyup space sleep 1
+done
+shot 8 solo-game
 xdotool mousemove 640 900 keydown space
 shot 1.5 solo-game-firing
 xdotool mousemove 300 900

@@ -23,6 +23,7 @@
 #include "game/cutscenes/OverlayStack.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
+#include "harness/SoloGame.h"
 #include "harness/StateHash.h"
 
 #include <algorithm>
@@ -251,6 +252,7 @@ bool HeadlessGame::everyoneJoined() const
 
 bool HeadlessGame::join(double seconds)
 {
+    bool bFireHeld = false;
     for (double waited = 0; waited < seconds + OPENING_STORY_LIMIT; waited += FRAME) {
         step();
         if (!everyoneJoined()) {
@@ -258,6 +260,13 @@ bool HeadlessGame::join(double seconds)
                 return false;
         } else if (!playsOpeningStory()) {
             return true;
+        } else if (bFireHeld || playsStoryScene(client(0))) {
+            // Released with the last scene, so the game starts without a shot.
+            bFireHeld = !bFireHeld;
+            if (bFireHeld)
+                input(0).holdKey(KEY_FIRE);
+            else
+                input(0).releaseKey(KEY_FIRE);
         }
     }
     return false;

@@ -80,8 +80,10 @@ class HeadlessGame {
 public:
     static constexpr double FRAME = 1.0 / 60;
     static constexpr int MAX_PLAYERS = 4;
-    // The star map between two systems is the longest opening story.
+    // Time for the opening story once its scenes are skipped.
     static constexpr double OPENING_STORY_LIMIT = 60;
+    // The first player's fire key, which skips a story's scene when released.
+    static constexpr int KEY_FIRE = 57;
 
     explicit HeadlessGame(const GameSetup& setup);
     // The game ends normally: the clients leave, then the host.
@@ -90,7 +92,8 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     // Runs frames until every client holds the game and every peer lists
-    // every player, then until the opening story of a new game has ended;
+    // every player, then until the opening story of a new game has ended,
+    // the first player tapping fire through its scenes one by one;
     // false when joining takes longer than the time limit or the story
     // longer than the longest one.
     bool join(double seconds = 10);

@@ -3,6 +3,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/cutscenes/OverlayStack.h"
 
 GameSetup menuSoloGame(int startWave)
 {
@@ -27,4 +28,11 @@ bool soloShipAlive(const NetRole& role)
 {
     const PlayerObject* ship = soloShipOf(role);
     return ship && ship->state == PlayerObject::STATE_ALIVE;
+}
+
+bool playsStoryScene(const NetRole& role)
+{
+    const MyRootObject* root = HeadlessGame::rootOf(role);
+    const auto* story = root ? dynamic_cast<const OverlayStack*>(root->contextOverlay) : nullptr;
+    return story && story->headScene();
 }

@@ -15,3 +15,5 @@ PlayerInfo* soloPlayerOf(const NetRole& role);
 PlayerObject* soloShipOf(const NetRole& role);
 // The ship is in the fight on that peer.
 bool soloShipAlive(const NetRole& role);
+// The peer plays a scene of a story now: fire released skips it.
+bool playsStoryScene(const NetRole& role);

@@ -99,6 +99,18 @@ void burger(cairo_t* cr, const Frame& f)
         setColour(cr, hex(0xFFF4DE));
         cairo_fill(cr);
     }
+    // The stand's lights chase along the rim of the bun, one in three lit
+    // on each frame.
+    constexpr int LIGHTS = 12;
+    for (int i = 0; i < LIGHTS; ++i) {
+        const double x = -w + 4 + (2 * w - 8) * i / (LIGHTS - 1);
+        const bool bLit = i % f.count == f.index;
+        circlePath(cr, x, 7, 2.2);
+        setColour(cr, bLit ? palette::flame : palette::goldDark.alpha(0.7));
+        cairo_fill(cr);
+        if (bLit)
+            glow(cr, x, 7, 6, palette::flame.alpha(0.7), 0.3);
+    }
 }
 
 void eggCity(cairo_t* cr, const Frame& f)

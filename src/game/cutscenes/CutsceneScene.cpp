@@ -119,6 +119,12 @@ void CutsceneScene::addCameraMove(const Vec3& target, int curve, double duration
     sceneCamera.queueMove(move);
 }
 
+void CutsceneScene::jumpCamera(float x, float y)
+{
+    BlendingCamera& sceneCamera = *blendingCamera();
+    sceneCamera.setPosition(x, y, sceneCamera.position.z);
+}
+
 CutsceneGalaxyScene::CutsceneGalaxyScene()
 {
     stage->addChild(new CutsceneGalaxyBackground);

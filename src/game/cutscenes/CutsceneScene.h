@@ -28,6 +28,9 @@ public:
     void saySecond(bool bLeft, std::u16string_view text, double duration);
     void makeSpeechBubble(CutsceneShip* actor, bool bLeft, std::u16string_view text, double duration);
     void addCameraMove(const Vec3& target, int curve, double duration);
+    // Puts the camera over a point at once, at its depth, dropping queued
+    // moves.
+    void jumpCamera(float x, float y);
 
     // The screen fader of the program's screens; null in a game without a
     // window.

@@ -8,13 +8,7 @@ namespace {
 
 #define KESTROV_SCENE_STAND_IN(scene) StandIn(u"" #scene, u"the story scene is not written yet: it ends at once.")
 
-std::array<StandIn, 22> records = {
-    KESTROV_SCENE_STAND_IN(CutsceneIntro1),
-    KESTROV_SCENE_STAND_IN(CutsceneIntro2),
-    KESTROV_SCENE_STAND_IN(CutsceneIntro3),
-    KESTROV_SCENE_STAND_IN(CutsceneIntro4),
-    KESTROV_SCENE_STAND_IN(CutsceneIntro5),
-    KESTROV_SCENE_STAND_IN(CutsceneIntro6),
+std::array<StandIn, 16> records = {
     KESTROV_SCENE_STAND_IN(CutsceneWingman),
     KESTROV_SCENE_STAND_IN(CutsceneSplitUp),
     KESTROV_SCENE_STAND_IN(CutsceneZadIzavLeaves),

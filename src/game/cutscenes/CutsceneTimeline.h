@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 
@@ -20,6 +22,12 @@ void runTimeline(Scene& scene, std::span<const TimedAction<Scene>> table, double
         if (t >= entry.mark && t - dt < entry.mark)
             entry.action(scene);
     }
+}
+
+template <class Scene, std::size_t N>
+void runTimeline(Scene& scene, const std::array<TimedAction<Scene>, N>& table, double t, double dt)
+{
+    runTimeline(scene, std::span<const TimedAction<Scene>>(table), t, dt);
 }
 
 // A motion between two marks: its progress from 0 to 1 while the clock lies

@@ -10,6 +10,12 @@
 #include "engine/object/Packet.h"
 #include "game/records/GameConfiguration.h"
 #include "game/core/PlayerInput.h"
+#include "game/cutscenes/CutsceneIntro1.h"
+#include "game/cutscenes/CutsceneIntro2.h"
+#include "game/cutscenes/CutsceneIntro3.h"
+#include "game/cutscenes/CutsceneIntro4.h"
+#include "game/cutscenes/CutsceneIntro5.h"
+#include "game/cutscenes/CutsceneIntro6.h"
 #include "game/cutscenes/CutsceneResources.h"
 #include "game/cutscenes/CutsceneStandIn.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
@@ -67,10 +73,40 @@ constexpr std::array<Stack, OverlayStack::LAST_STACK> STACKS = {{
 
 constexpr double MUSIC_FADE_SECONDS = 1.0;
 
+template <class Scene>
+CutsceneScene* makeStory()
+{
+    return new Scene;
+}
+
+struct StoryScene {
+    std::u16string_view name;
+    CutsceneScene* (*make)();
+};
+
+// The story scenes written so far; the others are stand-ins.
+constexpr std::array<StoryScene, 6> STORIES = {{
+    {u"CutsceneIntro1", makeStory<CutsceneIntro1>},
+    {u"CutsceneIntro2", makeStory<CutsceneIntro2>},
+    {u"CutsceneIntro3", makeStory<CutsceneIntro3>},
+    {u"CutsceneIntro4", makeStory<CutsceneIntro4>},
+    {u"CutsceneIntro5", makeStory<CutsceneIntro5>},
+    {u"CutsceneIntro6", makeStory<CutsceneIntro6>},
+}};
+
+CutsceneScene* makeStoryScene(std::u16string_view name)
+{
+    for (const StoryScene& story : STORIES) {
+        if (story.name == name)
+            return story.make();
+    }
+    return new CutsceneStandIn(name);
+}
+
 CutsceneScene* makeScene(const StackScene& entry)
 {
     if (entry.story)
-        return new CutsceneStandIn(entry.story);
+        return makeStoryScene(entry.story);
     auto* music = entry.bMusic ? static_cast<SoundStream*>(cutscene::findResource(u"musicTheme")) : nullptr;
     return new CutsceneWorldMap(entry.stop, entry.bTumbling, music);
 }

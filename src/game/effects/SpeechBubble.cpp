@@ -94,17 +94,19 @@ void SpeechBubble::drawText()
     if (!textBlock)
         return;
     const Vec3 centre = position + Vec3(scale.x * frameWidth / 2, scale.y * frameHeight / 2, 0);
+    // A mirrored bubble grows the other way; its text still reads forwards.
+    const float textScale = std::fabs(scale.x);
     float y = centre.y + std::trunc((textBlock->height / 2 + BASELINE_RAISE) * scale.y);
     for (auto* line = textBlock->firstLine(); line; line = static_cast<TextLine*>(line->next)) {
-        float x = centre.x + std::trunc(scale.x * (-line->width / 2));
+        float x = centre.x + std::trunc(textScale * (-line->width / 2));
         for (auto* s = line->firstSegment(); s; s = static_cast<TextLineSegment*>(s->next)) {
             Renderable run;
             run.color = s->colour == DEFAULT_TEXT_COLOUR ? textColour : s->colour;
             run.position = {x, y, position.z};
-            run.scale = {scale.x, scale.y, 1};
+            run.scale = {textScale, scale.y, 1};
             run.updateVisuals();
             font->renderText(&run, PRINT_FLAGS, s->text);
-            x += s->width * scale.x;
+            x += s->width * textScale;
         }
         y -= textBlock->lineHeight * scale.y;
     }

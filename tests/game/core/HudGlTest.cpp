@@ -46,7 +46,7 @@ protected:
         solo = new ContextNetManager(NetHost::GAME_LOCAL, false, false);
         screens().push(solo);
         for (int frame = 0; frame < 60 * 60 && !shipAlive(); ++frame)
-            step();
+            stepPastStory(solo->client);
         ASSERT_TRUE(shipAlive());
     }
 

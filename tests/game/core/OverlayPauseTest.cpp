@@ -37,7 +37,7 @@ protected:
         MenuTest::SetUp();
         game = &show(new ContextNetManager(NetHost::GAME_LOCAL, false, false));
         for (int frame = 0; frame < 60 * 60 && !isPlaying(); ++frame)
-            step();
+            stepPastStory(game->client);
         ASSERT_TRUE(isPlaying());
     }
 

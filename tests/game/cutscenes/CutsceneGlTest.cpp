@@ -4,6 +4,12 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/OverlayPause.h"
 #include "game/cutscenes/CutsceneFixture.h"
+#include "game/cutscenes/CutsceneIntro1.h"
+#include "game/cutscenes/CutsceneIntro2.h"
+#include "game/cutscenes/CutsceneIntro3.h"
+#include "game/cutscenes/CutsceneIntro4.h"
+#include "game/cutscenes/CutsceneIntro5.h"
+#include "game/cutscenes/CutsceneIntro6.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
 #include "game/frontend/GlScreenFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
@@ -11,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +91,42 @@ TEST_F(CutsceneGlTest, TheMapShowsTheGalaxyTheStopsAndTheRoute)
     }
 }
 
+// Each scene of the prologue at its telling moments: whatever the camera
+// shows, the picture is lit, and it is more than one flat colour.
+TEST_F(CutsceneGlTest, ThePrologueScenesAreDrawnAtTheirMoments)
+{
+    struct Scene {
+        std::function<CutsceneScene*()> make;
+        std::vector<std::pair<double, const char*>> moments;
+    };
+    const Scene scenes[] = {
+        {[] { return new CutsceneIntro1; }, {{5.0, "intro1-galaxy"}, {10.5, "intro1-solar-system"}}},
+        {[] { return new CutsceneIntro2; }, {{25.0, "intro2-earth"}, {46.0, "intro2-ordering"}, {92.0, "intro2-stranger"}}},
+        {[] { return new CutsceneIntro3; }, {{8.0, "intro3-flight"}, {15.0, "intro3-far"}}},
+        {[] { return new CutsceneIntro4; }, {{10.0, "intro4-station"}, {27.0, "intro4-portal"}}},
+        {[] { return new CutsceneIntro5; }, {{3.5, "intro5-tumbling"}, {16.0, "intro5-echo"}, {24.0, "intro5-charge"}}},
+        {[] { return new CutsceneIntro6; }, {{2.0, "intro6-egg"}, {9.6, "intro6-blast"}, {29.0, "intro6-swarms"}}},
+    };
+    for (const Scene& entry : scenes) {
+        auto& scene = play(entry.make());
+        for (const auto& [at, picture] : entry.moments) {
+            SCOPED_TRACE(picture);
+            runTo(scene, at);
+            const std::vector<uint32_t> pixels = drawScreens(picture);
+            int lit = 0;
+            for (const uint32_t p : pixels)
+                lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
+            EXPECT_GT(lit, int(pixels.size()) / 4) << "a drawn scene, not a black screen";
+            int differing = 0;
+            for (const uint32_t p : pixels)
+                differing += (p & 0xFFFFFF) != (pixels[0] & 0xFFFFFF) ? 1 : 0;
+            EXPECT_GT(differing, int(pixels.size()) / 10) << "more than one colour";
+        }
+        scene.bFinished = true;
+        step(2);
+    }
+}
+
 // The paused game stays visible behind the menu's panel.
 TEST_F(CutsceneGlTest, ThePauseMenuLiesOverThePausedGame)
 {
@@ -96,7 +139,7 @@ TEST_F(CutsceneGlTest, ThePauseMenuLiesOverThePausedGame)
         const MyRootObject* root = game.client ? game.client->getGameRoot() : nullptr;
         if (root && root->gameController->state > GameController::STATE_CHAPTER_INTRO && !root->contextOverlay)
             break;
-        step();
+        stepPastStory(game.client);
     }
     pressKey(KEY_PAUSE);
     for (int frame = 0; frame < 30 && !paused(); ++frame)

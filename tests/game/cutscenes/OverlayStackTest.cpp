@@ -2,11 +2,18 @@
 
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/cutscenes/CutsceneIntro1.h"
+#include "game/cutscenes/CutsceneIntro2.h"
+#include "game/cutscenes/CutsceneIntro3.h"
+#include "game/cutscenes/CutsceneIntro4.h"
+#include "game/cutscenes/CutsceneIntro5.h"
+#include "game/cutscenes/CutsceneIntro6.h"
 #include "game/cutscenes/CutsceneStandIn.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
+#include "harness/SoloGame.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +36,25 @@ OverlayStack* storyOf(const NetRole& role)
     return root ? dynamic_cast<OverlayStack*>(root->contextOverlay) : nullptr;
 }
 
+template <class Scene>
+bool isA(const CutsceneScene& scene)
+{
+    return dynamic_cast<const Scene*>(&scene) != nullptr;
+}
+
 std::string describe(const CutsceneScene& scene)
 {
     if (const auto* story = dynamic_cast<const CutsceneStandIn*>(&scene))
         return std::string(story->name.begin(), story->name.end());
+    const std::pair<bool, const char*> intros[] = {
+        {isA<CutsceneIntro1>(scene), "CutsceneIntro1"}, {isA<CutsceneIntro2>(scene), "CutsceneIntro2"},
+        {isA<CutsceneIntro3>(scene), "CutsceneIntro3"}, {isA<CutsceneIntro4>(scene), "CutsceneIntro4"},
+        {isA<CutsceneIntro5>(scene), "CutsceneIntro5"}, {isA<CutsceneIntro6>(scene), "CutsceneIntro6"},
+    };
+    for (const auto& [bIs, name] : intros) {
+        if (bIs)
+            return name;
+    }
     const auto& map = dynamic_cast<const CutsceneWorldMap&>(scene);
     return "map " + std::to_string(map.stop) + (map.bTumbling ? " tumbling" : "");
 }
@@ -131,12 +153,40 @@ TEST(OverlayStackTest, ANewGameOpensTheFirstStoryAndGoesOnWhenItEnds)
     game.step(3);
     EXPECT_EQ(host.timeInState, frozenAt);
 
-    ASSERT_TRUE(runUntilStoryEnds(game, 1.0));
     ASSERT_TRUE(game.join());
     for (NetRole* peer : game.peers())
         EXPECT_EQ(HeadlessGame::rootOf(*peer)->contextOverlay, nullptr);
     EXPECT_EQ(game.runInAgreement(60), "");
     EXPECT_GT(host.state, GameController::STATE_CHAPTER_INTRO);
+}
+
+// A new solo game, as the menus start it, plays the six scenes of the
+// prologue in order, each until fire is released, and then the first wave.
+TEST(OverlayStackTest, ANewSoloGamePlaysThePrologueSceneBySceneThenTheFirstWave)
+{
+    HeadlessGame game(menuSoloGame());
+    for (int frame = 0; frame < 600 && !storyOf(game.client(0)); ++frame)
+        game.step();
+    ASSERT_NE(storyOf(game.client(0)), nullptr);
+    std::vector<std::string> played;
+    for (int frame = 0; frame < 600 && storyOf(game.client(0)) && storyOf(game.client(0))->headScene(); ++frame) {
+        game.step(30);
+        ASSERT_NE(storyOf(game.client(0))->headScene(), nullptr) << "no scene ends by itself in half a second";
+        played.push_back(describe(*storyOf(game.client(0))->headScene()));
+        game.input(0).holdKey(HeadlessGame::KEY_FIRE);
+        game.step();
+        game.input(0).releaseKey(HeadlessGame::KEY_FIRE);
+        game.step();
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"CutsceneIntro1", "CutsceneIntro2", "CutsceneIntro3", "CutsceneIntro4",
+                                                "CutsceneIntro5", "CutsceneIntro6"}));
+    ASSERT_TRUE(runUntilStoryEnds(game, 1.0));
+    const GameController& host = *HeadlessGame::rootOf(game.host())->gameController;
+    for (int frame = 0; frame < 60 * 20 && !host.currentWave; ++frame)
+        game.step();
+    ASSERT_NE(host.currentWave, nullptr);
+    EXPECT_EQ(host.waveIndex, 0);
+    EXPECT_EQ(game.compareAll(), "");
 }
 
 // A stack id that no stack has, from the host's call or its packet: the

@@ -3,7 +3,13 @@
 #include "game/effects/FloatingText.h"
 #include "game/effects/SpeechBubble.h"
 
+#include "engine/media/EngineMedia.h"
+#include "engine/media/OxaGraphics.h"
+#include "engine/media/Quad.h"
+#include "engine/media/RecordingRenderDevice.h"
 #include "engine/media/Skin.h"
+#include "engine/media/VertexBatch.h"
+#include "engine/object/ResourceManager.h"
 #include "engine/media/Texture.h"
 #include "game/effects/LoadedGameFixture.h"
 
@@ -99,6 +105,55 @@ TEST_F(PopupTest, ASpeechBubbleShowsForATimeThatGrowsWithItsText)
     SpeechBubble silent(nullptr, true);
     silent.tick(0, 1.0 / 60);
     EXPECT_TRUE(silent.bDead);
+}
+
+// Whether a drawn glyph's texture runs the way its quad does on the screen:
+// +1 for every triangle that reads forwards, -1 for every mirrored one.
+std::pair<int, int> glyphOrientations(const std::vector<RecordingRenderDevice::Draw>& draws, TextureHandle frame)
+{
+    std::pair<int, int> counts;
+    for (const RecordingRenderDevice::Draw& draw : draws) {
+        if (draw.texture == frame || draw.primitive != Primitive::TriangleList)
+            continue;
+        for (size_t i = 0; i + 2 < draw.vertices.size(); i += 3) {
+            const RenderVertex& a = draw.vertices[i];
+            for (size_t j = i + 1; j < i + 3; ++j) {
+                const RenderVertex& b = draw.vertices[j];
+                const Vec3 ax = draw.world.transformCoord({a.x, a.y, a.z});
+                const Vec3 bx = draw.world.transformCoord({b.x, b.y, b.z});
+                const float product = (bx.x - ax.x) * (b.u - a.u);
+                if (product > 1e-6f)
+                    ++counts.first;
+                else if (product < -1e-6f)
+                    ++counts.second;
+            }
+        }
+    }
+    return counts;
+}
+
+// A bubble said to the left of its speaker is mirrored to grow leftwards;
+// its words still read from left to right.
+TEST_F(PopupTest, AMirroredSpeechBubbleKeepsItsTextReadingForwards)
+{
+    auto& device = dynamic_cast<RecordingRenderDevice&>(OXA_MEDIA->pOxaGraphics->device());
+    device.bKeepDraws = true;
+    for (const float mirror : {1.0f, -1.0f}) {
+        SpeechBubble bubble(nullptr, false);
+        bubble.scale = {mirror, 1, 1};
+        bubble.updateVisuals();
+        bubble.setText(0, u"Hello there", 2.0);
+        VertexBatch::instance().flush(device);
+        device.draws.clear();
+        bubble.render();
+        VertexBatch::instance().flush(device);
+        const auto frameTexture = static_cast<Quad*>(
+            static_cast<Texture*>(OXA_MEDIA->resourceManager->find(true, u"gui-game-speechBubble"))->skins[0]);
+        const auto [forwards, mirrored] = glyphOrientations(device.draws, frameTexture->pTexture->getHandle());
+        EXPECT_GT(forwards, 0) << mirror;
+        EXPECT_EQ(mirrored, 0) << mirror;
+    }
+    device.bKeepDraws = false;
 }
 
 }  // namespace

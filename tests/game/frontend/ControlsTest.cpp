@@ -125,7 +125,7 @@ TEST_F(ControlsTest, FireBoundToAJoystickButtonFiresInAGame)
     screens().push(solo);
     GameController* controller = nullptr;
     for (int frame = 0; frame < 60 * 60 && !(controller && controller->currentWave); ++frame) {
-        step();
+        stepPastStory(solo->client);
         const MyRootObject* root = solo->client->getGameRoot();
         controller = root ? root->gameController : nullptr;
     }

@@ -21,7 +21,7 @@ protected:
         solo = new ContextNetManager(NetHost::GAME_LOCAL, false, false);
         screens().push(solo);
         for (int frame = 0; frame < 60 * 60 && !soloShipAlive(*solo->client); ++frame)
-            step();
+            stepPastStory(solo->client);
         ASSERT_TRUE(soloShipAlive(*solo->client));
     }
 

@@ -7,7 +7,12 @@
 #include "engine/media/OxaInput.h"
 #include "engine/media/PointerEventDispatcher.h"
 #include "game/app/GameFixture.h"
+<<<<<<< HEAD:tests/game/menu/MenuFixture.h
 #include "game/menu/ContextMenu.h"
+=======
+#include "game/menu/ContextMenu.h"
+#include "harness/SoloGame.h"
+>>>>>>> s13-intro:tests/game/frontend/MenuFixture.h
 #include "support/ScriptedInput.h"
 
 #include <memory>
@@ -122,6 +127,21 @@ protected:
         step();
     }
 
+    // A frame; while the client plays a story's scene, fire is tapped
+    // through the story scene by scene, as a player in a hurry does, and is
+    // up again when the story ends.
+    void stepPastStory(const NetRole* client)
+    {
+        if (bStoryFireHeld) {
+            script.releaseKey(HeadlessGame::KEY_FIRE);
+            bStoryFireHeld = false;
+        } else if (client && playsStoryScene(*client)) {
+            script.holdKey(HeadlessGame::KEY_FIRE);
+            bStoryFireHeld = true;
+        }
+        step();
+    }
+
     void pressKey(int code)
     {
         script.holdKey(code);
@@ -149,4 +169,5 @@ protected:
     ScriptedInput script{clock, 1.0 / 60};
     std::unique_ptr<OxaInput> ownInput;
     size_t warpsSeen = 0;
+    bool bStoryFireHeld = false;
 };

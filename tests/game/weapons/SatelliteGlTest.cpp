@@ -24,7 +24,7 @@ TEST_F(SatelliteGlTest, DockedAndFreeSatellitesAreDrawnBesideTheShip)
     auto* solo = new ContextNetManager(NetHost::GAME_LOCAL, false, false);
     screens().push(solo);
     for (int frame = 0; frame < 60 * 60 && !soloShipAlive(*solo->server); ++frame)
-        step();
+        stepPastStory(solo->client);
     PlayerObject* ship = soloShipOf(*solo->server);
     ASSERT_NE(ship, nullptr);
     GameController& host = *solo->server->getGameRoot()->gameController;

@@ -1,0 +1,140 @@
+#include "game/cutscenes/CutsceneStaging.h"
+
+#include "engine/app/Oxa.h"
+#include "engine/base/Language.h"
+#include "engine/media/OxaAudio.h"
+#include "engine/media/Renderable.h"
+#include "engine/media/Sound.h"
+#include "engine/media/SoundChannel.h"
+#include "engine/media/SoundStream.h"
+#include "engine/object/ResourceManager.h"
+#include "game/core/GameResources.h"
+#include "game/cutscenes/CutsceneResources.h"
+#include "game/effects/PositionalSound.h"
+#include "game/effects/ProgressBar.h"
+#include "game/effects/SoundGroup.h"
+#include "game/effects/SpeechBubble.h"
+#include "game/weapons/Presentation.h"
+
+#include <numbers>
+
+namespace cutscene {
+
+std::u16string text(TextId id)
+{
+    return OXA->language->getText(id);
+}
+
+Renderable* addSprite(OxaBase& parent, const std::u16string& skin, const Vec3& at)
+{
+    auto* sprite = new Renderable;
+    sprite->pSkin = findSkin(skin);
+    sprite->position = at;
+    sprite->updateVisuals();
+    parent.addChild(sprite);
+    return sprite;
+}
+
+ProgressBar* makeBar(const std::u16string& texture, int fillFrame, const Vec3& at)
+{
+    Texture* frames = findTexture(texture);
+    if (frameCount(frames) <= fillFrame)
+        return nullptr;
+    auto* bar = new ProgressBar(frames, -1, fillFrame);
+    bar->rotation = {0, 0, std::numbers::pi_v<float>};
+    bar->position = at;
+    bar->updateVisuals();
+    return bar;
+}
+
+void insertAfter(OxaBase& parent, BasicLink* node, BasicLink* after)
+{
+    if (after && after->next)
+        parent.insertChildBefore(node, after->next);
+    else
+        parent.addChild(node);
+}
+
+void removeProp(OxaBase& stage, Renderable* prop)
+{
+    stage.removeChild(prop);
+    delete prop;
+}
+
+SpeechBubble* addFreeBubble(OxaBase& stage, OxaBase* owner, const Vec3& at, bool bMirrored, std::u16string_view words,
+                            double duration)
+{
+    auto* bubble = new SpeechBubble(owner, false);
+    bubble->position = at;
+    if (bMirrored)
+        bubble->scale = {-1, 1, 1};
+    bubble->updateVisuals();
+    bubble->setText(0, words, duration);
+    stage.addChild(bubble);
+    return bubble;
+}
+
+Sound* findSound(const std::u16string& name)
+{
+    return dynamic_cast<Sound*>(findResource(name));
+}
+
+void startHum(PositionalSound& hum, const std::u16string& sound, const Vec3& at, float frequencyRatio, float volume,
+              double fadeIn)
+{
+    if (Sound* loaded = findSound(sound))
+        hum.play(loaded, at.x, at.y, at.z, frequencyRatio, volume, fadeIn);
+}
+
+void playAt(std::u16string_view sound, const Vec3& at, float low, float high)
+{
+    playShotSound(sound, at, low, high);
+}
+
+namespace {
+
+// The channel is let go once started: the sound plays on to its end.
+void playChannel(Sound* sound, float pan, float frequencyRatio, float volume, float panTo = 0, double panSeconds = 0)
+{
+    if (!sound || !presentsGame())
+        return;
+    SoundChannel channel(sound);
+    channel.setFrequency(frequencyRatio);
+    channel.setPan(pan);
+    channel.setVolume(volume);
+    channel.play();
+    if (panSeconds > 0)
+        channel.setPan(panTo, panSeconds);
+}
+
+}  // namespace
+
+void playPanning(std::u16string_view sound, const Vec3& at, float panTo, double seconds)
+{
+    playChannel(findSound(std::u16string(sound)), PositionalSound::panAt(at.x), 1, 1, panTo, seconds);
+}
+
+void play(std::u16string_view sound, float volume)
+{
+    playChannel(findSound(std::u16string(sound)), 0, 1, volume);
+}
+
+void playGroupMember(std::u16string_view group, const Vec3& at, float frequencyRatio, float volume)
+{
+    auto* sounds = dynamic_cast<SoundGroup*>(OXA->resourceManager->find(false, std::u16string(group)));
+    if (!sounds || !presentsGame())
+        return;
+    playChannel(sounds->pick(), PositionalSound::panAt(at.x), frequencyRatio, volume);
+}
+
+void slideMusic(float volume, double seconds, bool bForget)
+{
+    OxaAudio* audio = OXA_MEDIA->audio.get();
+    if (!audio || !audio->currentMusic)
+        return;
+    audio->currentMusic->setVolume(volume, seconds);
+    if (bForget)
+        audio->currentMusic = nullptr;
+}
+
+}  // namespace cutscene

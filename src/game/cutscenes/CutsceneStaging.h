@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/base/TextId.h"
+#include "engine/base/Vec3.h"
+
+#include <string>
+
+class BasicLink;
+class OxaBase;
+class PositionalSound;
+class ProgressBar;
+class Renderable;
+class Sound;
+class SpeechBubble;
+
+// What the story scenes do again and again on their stages: still pictures,
+// free speech bubbles, sounds at a place and the music that plays on from
+// scene to scene. Without the game's data the pictures are left out and the
+// sounds stay silent, so that a scene still plays its timeline.
+namespace cutscene {
+
+std::u16string text(TextId id);
+
+// A still picture ("texture:frame") at a point, appended to the parent.
+Renderable* addSprite(OxaBase& parent, const std::u16string& skin, const Vec3& at);
+// A bar that crops a frame of a texture from its left, turned half round;
+// null without the texture.
+ProgressBar* makeBar(const std::u16string& texture, int fillFrame, const Vec3& at);
+
+// Links the node into the parent's children just after one of them.
+void insertAfter(OxaBase& parent, BasicLink* node, BasicLink* after);
+// Unlinks a prop from the stage and deletes it.
+void removeProp(OxaBase& stage, Renderable* prop);
+
+// A bubble said by no actor, in the normal style, appended to the stage.
+SpeechBubble* addFreeBubble(OxaBase& stage, OxaBase* owner, const Vec3& at, bool bMirrored, std::u16string_view words,
+                            double duration);
+
+// Null without the game's data.
+Sound* findSound(const std::u16string& name);
+// A looping sound at a place that fades in; silent without the sound.
+void startHum(PositionalSound& hum, const std::u16string& sound, const Vec3& at, float frequencyRatio, float volume,
+              double fadeIn);
+
+// A sound once, panned by x across the screen, at the frequency ratio 1 plus
+// an offset between low and high.
+void playAt(std::u16string_view sound, const Vec3& at, float low, float high);
+// A sound once at a place whose pan then slides to another over a time.
+void playPanning(std::u16string_view sound, const Vec3& at, float panTo, double seconds);
+// A sound once at a volume, where the game is shown.
+void play(std::u16string_view sound, float volume);
+// A member of a sound group at a place, frequency ratio and volume, played
+// through to its end; silent when the group refuses for now.
+void playGroupMember(std::u16string_view group, const Vec3& at, float frequencyRatio, float volume);
+
+// The music that plays slides to a volume; when forgotten, the next scene's
+// music starts afresh.
+void slideMusic(float volume, double seconds, bool bForget = false);
+
+}  // namespace cutscene
