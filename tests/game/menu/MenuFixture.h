@@ -7,12 +7,8 @@
 #include "engine/media/OxaInput.h"
 #include "engine/media/PointerEventDispatcher.h"
 #include "game/app/GameFixture.h"
-<<<<<<< HEAD:tests/game/menu/MenuFixture.h
-#include "game/menu/ContextMenu.h"
-=======
 #include "game/menu/ContextMenu.h"
 #include "harness/SoloGame.h"
->>>>>>> s13-intro:tests/game/frontend/MenuFixture.h
 #include "support/ScriptedInput.h"
 
 #include <memory>
