@@ -77,7 +77,8 @@ void printUsage()
                  "  --play-on    report the first disagreement and play on instead of stopping\n"
                  "  --replay     record the last client and replay it at the end (2 players or more)\n"
                  "  --shots DIR  save what the first player sees as %d x %d PNG pictures in DIR, drawn\n"
-                 "               through OpenGL (needs an X display, e.g. xvfb-run), named by wave and game time\n"
+                 "               through OpenGL (needs an X display, e.g. xvfb-run), named by wave and game time;\n"
+                 "               plays on after a disagreement\n"
                  "  --shot-every S  seconds of game time between pictures, from 1/%d up (default 1)\n",
                  LAST_START_WAVE, FRAMES_PER_SECOND, PICTURE_WIDTH, PICTURE_HEIGHT, FRAMES_PER_SECOND);
 }
@@ -144,6 +145,8 @@ std::optional<Options> parseOptions(int argc, char** argv)
     options.setup.kind = players == 1 ? GameSetup::Kind::SOLO : GameSetup::Kind::NETWORK;
     options.setup.players = players;
     if (!options.shots.empty()) {
+        // The pictures are taken to the end, whatever the peers do.
+        options.bPlayOn = true;
         options.setup.bFirstClientShows = true;
         options.setup.windowWidth = PICTURE_WIDTH;
         options.setup.windowHeight = PICTURE_HEIGHT;
