@@ -6,6 +6,7 @@
 #include "engine/base/OxaTimer.h"
 #include "engine/base/StringUtil.h"
 #include "engine/media/ContextInput.h"
+#include "engine/media/GlTestDisplay.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/RecordingRenderDevice.h"
 #include "engine/media/VertexBatch.h"
@@ -107,6 +108,8 @@ HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp)
     RuntimeClassManager::getInstance()->buildClassArray();
     engine.network->bEmulateLocalhost = !setup.bUdp;
     oxaRandomSeed = setup.seed;
+    if (setup.bFirstClientShows && setup.windowWidth > 0 && setup.windowHeight > 0)
+        openWindow(setup.windowWidth, setup.windowHeight);
     if (setup.bFirstClientShows)
         loadResources();
     else if (setup.bApplication)
@@ -127,6 +130,17 @@ HeadlessGame::~HeadlessGame()
     server.reset();
     THEROLE = nullptr;
     global.reset();
+}
+
+// The game's pictures go onto the device that draws them, so the window
+// comes before the loader.
+void HeadlessGame::openWindow(int width, int height)
+{
+    std::unique_ptr<OxaGraphics> graphics = GlTestDisplay::openGraphics(windowSettings, displayError, width, height);
+    if (!graphics)
+        return;
+    engine.pOxaGraphics = std::move(graphics);
+    bWindow = true;
 }
 
 // The loader's steps run one after another without its frame budget; the
@@ -340,6 +354,14 @@ int HeadlessGame::drawClient(int index)
     if (auto* recorder = dynamic_cast<RecordingRenderDevice*>(&graphics.device()))
         recorder->calls.clear();
     return batch.drawCalls - callsBefore;
+}
+
+std::unique_ptr<MemoryImageFile> HeadlessGame::picture(int index)
+{
+    if (!bWindow)
+        return nullptr;
+    drawClient(index);
+    return engine.pOxaGraphics->captureBackBuffer();
 }
 
 // Calls that the host makes between two frames (a test's, a join's) reach

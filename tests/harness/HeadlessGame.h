@@ -3,6 +3,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/MemoryBuffer.h"
 #include "engine/base/MemoryIniFile.h"
+#include "engine/media/MemoryImageFile.h"
 #include "engine/media/OxaInput.h"
 #include "support/FakeClock.h"
 #include "harness/StateHash.h"
@@ -65,6 +66,13 @@ struct GameSetup {
     // resources are loaded (with the application object) and its effects
     // are made. Its drawing goes to the null display's recording device.
     bool bFirstClientShows = false;
+    // With bFirstClientShows: the first client draws through the OpenGL
+    // device into a hidden window of this size (it needs an X display)
+    // rather than onto the recording device; 0 keeps the recording device.
+    // Its shape should be the virtual screen's (5:3), or the view is drawn
+    // letterboxed into only part of the picture.
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 // A whole game without a window or a person: the engine with the null
@@ -107,6 +115,12 @@ public:
     // Draws what the client shows onto the recording device and clears the
     // recording; the number of device draw calls it made.
     int drawClient(int index);
+    // What the client shows now, drawn into the OpenGL window; null unless
+    // the game draws through it.
+    std::unique_ptr<MemoryImageFile> picture(int index);
+    // Why the OpenGL window could not be opened; empty when it was or when
+    // none was asked for.
+    std::string displayError;
     // One frame; then the first difference between a client that has just
     // played a frame in which the host made a network tick and the host's
     // state after that frame, else empty.
@@ -192,7 +206,13 @@ private:
     // The game's resources, as its loader loads them.
     void loadResources();
 
+    void openWindow(int width, int height);
+
     HeadlessDevices devices;
+    // The OpenGL window's display settings, which outlive the engine's
+    // graphics.
+    MemoryIniFile windowSettings{MemoryBuffer()};
+    bool bWindow = false;
     FakeClock clock;
     Oxa engine{clock};
     // Only when the game has the application object.

@@ -6,7 +6,10 @@
 // --until-wave the game stops when it reaches that wave (once the clear of the
 // wave before is over) or ends, and the last line says where it stopped. With --replay the last client records what it
 // receives, and at the end a playback game replays the recording and must
-// agree with that client's state at every frame compared.
+// agree with that client's state at every frame compared. With --shots the
+// first client's player's view is drawn through the OpenGL device into a
+// hidden window (an X display is needed, Xvfb will do) and saved as PNG
+// pictures every --shot-every seconds of game time.
 
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -16,7 +19,11 @@
 #include "harness/Pilot.h"
 #include "harness/StateHash.h"
 
+#include <cairo.h>
+
+#include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +39,9 @@ constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_DISAGREEMENT = 3;
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int LAST_START_WAVE = 119;
+// The virtual screen's shape (5:3), so that the view fills the picture.
+constexpr int PICTURE_WIDTH = 1280;
+constexpr int PICTURE_HEIGHT = 768;
 
 struct Options {
     GameSetup setup;
@@ -44,6 +54,10 @@ struct Options {
     // Stop at this wave index; none when negative.
     int untilWave = -1;
     bool bReplay = false;
+    // Where the pictures go; none when empty.
+    std::string shots;
+    // Frames between two pictures.
+    int shotFrames = FRAMES_PER_SECOND;
 };
 
 void printUsage()
@@ -51,6 +65,7 @@ void printUsage()
     std::fprintf(stderr,
                  "usage: kestrov-headless [--players N] [--udp] [--seed S] [--wave W] [--seconds T] [--census]\n"
                  "                        [--pilot] [--until-wave W] [--play-on] [--replay]\n"
+                 "                        [--shots DIR [--shot-every S]]\n"
                  "  --players N  1 to 4: 1 plays solo, more play a host and a client per player\n"
                  "  --udp        real UDP on the loopback instead of the emulated local host\n"
                  "  --seed S     the seed of the engine's generator (default 1)\n"
@@ -60,8 +75,12 @@ void printUsage()
                  "  --pilot      every player is flown by the scripted pilot\n"
                  "  --until-wave W  stop when the game reaches wave W or ends (--seconds still limits it)\n"
                  "  --play-on    report the first disagreement and play on instead of stopping\n"
-                 "  --replay     record the last client and replay it at the end (2 players or more)\n",
-                 LAST_START_WAVE, FRAMES_PER_SECOND);
+                 "  --replay     record the last client and replay it at the end (2 players or more)\n"
+                 "  --shots DIR  save what the first player sees as %d x %d PNG pictures in DIR, drawn\n"
+                 "               through OpenGL (needs an X display, e.g. xvfb-run), named by wave and game time;\n"
+                 "               plays on after a disagreement\n"
+                 "  --shot-every S  seconds of game time between pictures, from 1/%d up (default 1)\n",
+                 LAST_START_WAVE, FRAMES_PER_SECOND, PICTURE_WIDTH, PICTURE_HEIGHT, FRAMES_PER_SECOND);
 }
 
 std::optional<long> parseNumber(const char* text, long min, long max)
@@ -71,6 +90,16 @@ std::optional<long> parseNumber(const char* text, long min, long max)
     if (end == text || *end != '\0' || value < min || value > max)
         return std::nullopt;
     return value;
+}
+
+// Whole frames, at least one.
+std::optional<int> parseSeconds(const char* text)
+{
+    char* end = nullptr;
+    const double seconds = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(seconds * FRAMES_PER_SECOND >= 1) || seconds > 24 * 60 * 60)
+        return std::nullopt;
+    return int(std::lround(seconds * FRAMES_PER_SECOND));
 }
 
 std::optional<Options> parseOptions(int argc, char** argv)
@@ -83,6 +112,7 @@ std::optional<Options> parseOptions(int argc, char** argv)
             return i + 1 < argc ? parseNumber(argv[++i], min, max) : std::nullopt;
         };
         std::optional<long> value = 0;
+        std::optional<int> frames;
         if (option == "--players" && (value = number(1, HeadlessGame::MAX_PLAYERS)))
             players = int(*value);
         else if (option == "--seed" && (value = number(0, UINT32_MAX)))
@@ -103,6 +133,10 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.bReplay = true;
         else if (option == "--until-wave" && (value = number(0, LAST_START_WAVE)))
             options.untilWave = int(*value);
+        else if (option == "--shots" && i + 1 < argc && *argv[i + 1])
+            options.shots = argv[++i];
+        else if (option == "--shot-every" && i + 1 < argc && (frames = parseSeconds(argv[++i])))
+            options.shotFrames = *frames;
         else
             return std::nullopt;
     }
@@ -110,6 +144,13 @@ std::optional<Options> parseOptions(int argc, char** argv)
         return std::nullopt;
     options.setup.kind = players == 1 ? GameSetup::Kind::SOLO : GameSetup::Kind::NETWORK;
     options.setup.players = players;
+    if (!options.shots.empty()) {
+        // The pictures are taken to the end, whatever the peers do.
+        options.bPlayOn = true;
+        options.setup.bFirstClientShows = true;
+        options.setup.windowWidth = PICTURE_WIDTH;
+        options.setup.windowHeight = PICTURE_HEIGHT;
+    }
     return options;
 }
 
@@ -145,6 +186,56 @@ void printWhereItStopped(HeadlessGame& game)
     std::printf("\n");
 }
 
+// Named by the wave the host plays and the game time since the play began,
+// so that a folder's pictures sort in the order they were taken.
+std::filesystem::path picturePath(const std::string& folder, int wave, int frames)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "wave%03d-t%04d.%02d.png", wave, frames / FRAMES_PER_SECOND,
+                  frames % FRAMES_PER_SECOND * 100 / FRAMES_PER_SECOND);
+    return std::filesystem::path(folder) / name;
+}
+
+bool savePicture(const MemoryImageFile& image, const std::filesystem::path& path)
+{
+    // The back buffer's alpha tells nothing: the picture is opaque.
+    std::vector<uint32_t> pixels(image.pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = image.pixels[i] | 0xFF000000u;
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32,
+                                            image.width, image.height, image.width * int(sizeof(uint32_t)));
+    const bool bSaved = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return bSaved;
+}
+
+// The view always shows stars and the head-up display: a picture of one
+// colour means that nothing was drawn.
+bool isBlank(const MemoryImageFile& image)
+{
+    const auto differs = [&](uint32_t pixel) { return (pixel & 0xFFFFFFu) != (image.pixels.front() & 0xFFFFFFu); };
+    return image.pixels.empty() || std::none_of(image.pixels.begin(), image.pixels.end(), differs);
+}
+
+// A picture of what the first player sees now; false when none could be
+// drawn or saved.
+bool takePicture(HeadlessGame& game, const Options& options, int frames)
+{
+    const std::unique_ptr<MemoryImageFile> image = game.picture(0);
+    const std::filesystem::path path = picturePath(options.shots, int(hostController(game).waveIndex), frames);
+    if (!image || isBlank(*image)) {
+        std::fprintf(stderr, "Nothing was drawn for %s.\n", path.c_str());
+        return false;
+    }
+    if (!savePicture(*image, path)) {
+        std::fprintf(stderr, "Cannot save %s.\n", path.c_str());
+        return false;
+    }
+    std::printf("picture %s\n", path.c_str());
+    return true;
+}
+
 // The recording's file, the program's own while it runs.
 std::filesystem::path recordingPath()
 {
@@ -169,6 +260,16 @@ int replayRecording(HeadlessGame& game, const std::filesystem::path& path)
 int play(const Options& options)
 {
     HeadlessGame game(options.setup);
+    if (!options.shots.empty() && !game.displayError.empty()) {
+        std::fprintf(stderr, "No window for the pictures: %s\n", game.displayError.c_str());
+        return EXIT_FAILURE;
+    }
+    std::error_code folderError;
+    if (!options.shots.empty() && !std::filesystem::is_directory(options.shots) &&
+        !std::filesystem::create_directories(options.shots, folderError)) {
+        std::fprintf(stderr, "Cannot make the folder %s.\n", options.shots.c_str());
+        return EXIT_FAILURE;
+    }
     if (!game.join()) {
         std::fprintf(stderr, "The clients did not join the game.\n");
         return EXIT_FAILURE;
@@ -181,16 +282,23 @@ int play(const Options& options)
         game.recordClient(game.clientCount() - 1, recording.string());
     game.compareAll();
     int result = EXIT_SUCCESS;
+    int played = 0;
     for (int second = 1; second <= options.seconds && !reachedEnd(game, options.untilWave); ++second) {
         for (int frame = 0; frame < FRAMES_PER_SECOND && !reachedEnd(game, options.untilWave); ++frame) {
             for (Pilot& pilot : pilots)
                 pilot.fly();
+            ++played;
+            const bool bPicture = !options.shots.empty() && played % options.shotFrames == 0;
             // Once peers disagree, comparing again tells nothing new.
             if (result == EXIT_DISAGREEMENT) {
                 game.step();
+                if (bPicture && !takePicture(game, options, played))
+                    return EXIT_FAILURE;
                 continue;
             }
             const std::string difference = game.stepAndCompare();
+            if (bPicture && !takePicture(game, options, played))
+                return EXIT_FAILURE;
             if (difference.empty())
                 continue;
             std::printf("disagreement at network tick %d: %s\n", game.hostTicks, difference.c_str());

@@ -18,6 +18,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerInput.h"
 #include "game/core/PlayerObject.h"
+#include "game/effects/BonusNotification.h"
 #include "game/effects/ProgressBar.h"
 #include "game/effects/TextLabel.h"
 #include "game/weapons/Weapon.h"
@@ -179,6 +180,36 @@ ContextHUD::ContextHUD()
     buttons = {{(100 - w2) * side, h2 - d, 0}, {(30 - w2) * side, h2 - d, 0}, {(30 - w2) * side, d - h2, 0}};
 }
 
+ContextHUD::~ContextHUD() = default;
+
+void ContextHUD::addBonusPopup(uint32_t colour, std::u16string title, std::u16string valueText)
+{
+    const NetRole* role = presentingRole();
+    if (role && !role->bHeadless && findSkin(u"hud", 3))
+        bonusPopups.push_back(std::make_unique<BonusNotification>(colour, hudSide, false, std::move(title),
+                                                                  std::move(valueText)));
+}
+
+// The first five stand under the upper panel, each below the one before;
+// once the oldest has shown for a second the list scrolls up by one place
+// and lets it go, so pop-ups leave one a second.
+void ContextHUD::tickPopups(double tickTime, double tickDt)
+{
+    const float top = screenHeight() / 2 - 50 + std::floor(popupScroll);
+    for (size_t i = 0; i < bonusPopups.size() && i < POPUPS_SHOWN; ++i) {
+        BonusNotification& popup = *bonusPopups[i];
+        popup.basePosition = {screenWidth() / 2 * float(hudSide), top - POPUP_SPACING * float(i), 0};
+        popup.tick(tickTime, tickDt);
+    }
+    if (bonusPopups.empty() || bonusPopups.front()->timeInState <= POPUP_SECONDS)
+        return;
+    popupScroll += POPUP_SPACING * float(tickDt);
+    if (popupScroll > POPUP_SPACING) {
+        popupScroll = 0;
+        bonusPopups.pop_front();
+    }
+}
+
 int32_t ContextHUD::sideFor(bool bHeadless, bool bRightToLeft, int gameType, int32_t touchFiringMode)
 {
     int32_t side = bHeadless ? 1 : -1;
@@ -208,6 +239,7 @@ void ContextHUD::tickContents(double tickTime, double tickDt)
     if (!presentingRole())
         return;
     Context::tickContents(tickTime, tickDt);
+    tickPopups(tickTime, tickDt);
     PlayerInfo* player = localPlayer();
     if (!player)
         return;
@@ -452,6 +484,11 @@ void ContextHUD::drawContents()
     if (!presentingRole())
         return;
     Context::drawContents();
+    // A pop-up shows from its second frame, once it has found its place.
+    for (const auto& popup : bonusPopups) {
+        if (popup->timeInState != 0)
+            popup->render();
+    }
     for (const Item& item : layout())
         draw(item);
 }

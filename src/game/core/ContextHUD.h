@@ -8,16 +8,19 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+class BonusNotification;
 class GameController;
 class PlayerInfo;
 
 // The head-up display over the play field: the message lines, the score,
 // the heat gauge, the counters of lives, missiles, power and food, the
 // wave's progress, the destruction gauge, the scoreboard of network games,
-// the touch buttons and the crosshair. It shows only on peers that present
+// the touch buttons, the crosshair and the local player's bonus pop-ups. It
+// shows only on peers that present
 // the game, and only what concerns the player of that peer. Coordinates are
 // the virtual screen's: origin in the middle, y upwards.
 class ContextHUD : public Context {
@@ -64,7 +67,14 @@ public:
     static constexpr int ALIGN_RIGHT_MIDDLE = 24;
     static constexpr int ALIGN_LEFT_MIDDLE = 18;
 
+    // The pop-ups stand 30 units apart; the first five show at once.
+    static constexpr float POPUP_SPACING = 30.0f;
+    static constexpr size_t POPUPS_SHOWN = 5;
+    // The oldest pop-up stays this long before the list scrolls it away.
+    static constexpr double POPUP_SECONDS = 1.0;
+
     ContextHUD();
+    ~ContextHUD() override;
 
     void tickContents(double time, double dt) override;
     void drawContents() override;
@@ -72,6 +82,10 @@ public:
     // Shows a text on a message line for that long; an empty text clears
     // the line.
     void setMessage(size_t line, std::u16string_view text, double seconds, TextMarkup markup);
+
+    // A bonus of the local player, at the end of the pop-up list; where
+    // the game is shown with the panel's picture.
+    void addBonusPopup(uint32_t colour, std::u16string title, std::u16string valueText);
 
     // What the display shows now, in drawing order; empty without a local
     // player.
@@ -106,8 +120,14 @@ public:
     AnimatedText mainLine;
     AnimatedText lowerLine;
     AnimatedText tipLine;
+    // The bonus pop-ups, oldest first; not children, so that only the
+    // first five tick.
+    std::deque<std::unique_ptr<BonusNotification>> bonusPopups;
+    // The list's upward scroll while the oldest pop-up leaves, 0 to 30.
+    float popupScroll = 0;
 
 private:
+    void tickPopups(double time, double dt);
     // The local player of a presenting peer, or null.
     PlayerInfo* localPlayer() const;
     void addPanels(std::vector<Item>& items, const PlayerInfo& player, const GameController& controller) const;

@@ -341,6 +341,8 @@ void GameController::updateRects()
     field.play = {playRect[0], playRect[1], playRect[2], playRect[3]};
 }
 
+// The view starts turning slowly, speeds up and settles gently, the short
+// way round.
 void GameController::tickViewAngle(double dt)
 {
     if (viewAngleShare >= 1.0f)
@@ -348,7 +350,7 @@ void GameController::tickViewAngle(double dt)
     viewAngleShare = std::min(1.0f, viewAngleShare + viewAngleRate * float(dt));
     const float pi = std::numbers::pi_v<float>;
     float way = std::remainder(viewAngleTarget - viewAngleStart, 2 * pi);
-    viewAngle = viewAngleStart + way * viewAngleShare;
+    viewAngle = viewAngleStart + way * interpolationFactor(CURVE_SINE_IN_OUT, viewAngleShare);
 }
 
 // Queued enemies join the fight with their collisions on.

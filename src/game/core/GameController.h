@@ -33,8 +33,11 @@ public:
     static constexpr int UNLOCKABLE_COUNT = 20;
     static constexpr int MEDAL_COUNT = 9;
     static constexpr int32_t MAX_DIFFICULTY = 2;
+    static constexpr int UNLOCKABLE_POINTS_INDICATOR = 2;
     static constexpr int UNLOCKABLE_PROGRESS_INDICATOR = 3;
     static constexpr int UNLOCKABLE_DESTRUCTION_METER = 16;
+    // The green, orange and blue engines, in this order.
+    static constexpr int UNLOCKABLE_GREEN_ENGINE = 17;
     static constexpr int MAX_MESSAGE = 256;
     static constexpr float HALF_PI = 1.5707964f;
     // The engine's debug level bit that shows the statistics view.

@@ -318,8 +318,16 @@ PlayerInfo* MyRootObject::findRandomPlayerInfo_local() const
     return players[size_t(oxaRandom()) % players.size()];
 }
 
+// The first player flies with the engine colour that the host's career
+// has switched on; the others take the lowest free number.
 int32_t MyRootObject::getAvailablePlayerID() const
 {
+    if (listPlayers().empty() && gameController) {
+        for (int32_t id = 1; id < PlayerInfo::MAX_PLAYER_IDS; ++id) {
+            if (gameController->unlockables[size_t(GameController::UNLOCKABLE_GREEN_ENGINE + id - 1)])
+                return id;
+        }
+    }
     std::array<bool, PlayerInfo::MAX_PLAYER_IDS> taken{};
     for (const PlayerInfo* player : listPlayers())
         taken[size_t(player->playerID)] = true;

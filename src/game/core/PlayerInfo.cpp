@@ -3,18 +3,26 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/FormatString.h"
+#include "engine/base/Language.h"
 #include "engine/base/Logger.h"
+#include "engine/base/TextId.h"
 #include "engine/base/TimeKeeper.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
+#include "game/app/GameGlobal.h"
+#include "game/records/GameUtil.h"
+#include "game/core/ContextHUD.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerObject.h"
 #include "game/core/GameClient.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/FloatingText.h"
+#include "game/weapons/Presentation.h"
 
 #include <algorithm>
 #include <array>
@@ -64,6 +72,39 @@ NetRole& currentRole()
 double gameTime()
 {
     return OXA->timeKeeper->getTime();
+}
+
+// The panel's colour of each bonus, by type.
+constexpr std::array<uint32_t, PlayerInfo::BONUS_COUNT> BONUS_COLOURS{
+    0x800080FF, 0x80FF0000, 0x80FF0000, 0x80FFFFFF, 0x80FF8000, 0x80FF8000, 0x80FF00FF,
+    0x80808080, 0x80FFFF00, 0x8000FF00, 0x8000FFFF, 0xCC0000FF, 0xFFFFD000, 0xCCFF8000};
+constexpr int32_t WEAPON_NAMES = 10;
+constexpr int32_t SATELLITE_NAMES = 4;
+// The points rise in green from the ship for three quarters of a second.
+constexpr uint32_t POINTS_COLOUR = 0xFF00FF00;
+constexpr float POINTS_RISE = 64.0f;
+constexpr double POINTS_SECONDS = 0.75;
+// The fonts' key icon, before a count of medals or keys.
+constexpr char16_t KEY_ICON = u'\u000C';
+
+// What the panel shows at its other end beside the points.
+std::u16string bonusValueText(int32_t type, int32_t value)
+{
+    switch (type) {
+        case PlayerInfo::BONUS_WEAPON_SWITCH:
+            return value >= 0 && value < WEAPON_NAMES
+                       ? std::u16string(OXA->language->getText(TextId(int32_t(TextId::WEAPONNAME0) + value)))
+                       : std::u16string();
+        case PlayerInfo::BONUS_CAREER_MEDALS:
+        case PlayerInfo::BONUS_KEY_COLLECTED:
+            return u"(" + std::u16string(1, KEY_ICON) + formatString(u"%d)", value);
+        case PlayerInfo::BONUS_SATELLITE:
+            return value >= 0 && value < SATELLITE_NAMES
+                       ? std::u16string(OXA->language->getText(TextId(int32_t(TextId::SATELLITENAME0) + value)))
+                       : std::u16string();
+        default:
+            return {};
+    }
 }
 
 const char16_t* bonusSound(int32_t type)
@@ -264,6 +305,8 @@ void PlayerInfo::local_sendChatMessage(std::u16string text)
     currentRole().consoleLine(u"PlayerInfo::local_sendChatMessage", formatString(u"Chat message: %s", text));
     auto* root = static_cast<MyRootObject*>(THEROLE->root);
     root->rpc_local_addSystemMessage(formatString(u"%s: %s", playerName, text), true);
+    if (PlayerObject* own = getShip())
+        own->rpc_local_showSpeech(0, text, 0.0f);
 }
 
 void PlayerInfo::local_setReplicatedTarget(float x, float y)
@@ -313,6 +356,7 @@ void PlayerInfo::local_addScore(int32_t points)
         return;
     score = saturatingSum(score, points);
     GameController::current()->waveStats.score += points;
+    showPoints(points);
     // A score at the top of the range gives no more lives once the next
     // extra life is out of reach there too.
     constexpr int32_t topScore = std::numeric_limits<int32_t>::max();
@@ -353,16 +397,45 @@ void PlayerInfo::local_giveBonus(int32_t type, int32_t value)
         OXA_FATAL(u"Unknown bonus");
     const int32_t points = bonusPoints(type, value, GameController::current()->planet);
     const bool bAlways = type == BONUS_EXTRA_LIFE || type == BONUS_MAX_POWER;
-    if (bAlways || points > 0)
+    const bool bAdded = bAlways || points > 0;
+    if (bAdded)
         rpc_local_addScore(points);
-    showBonus(type);
+    showBonus(type, value, bAdded ? points : -1);
 }
 
-// Only the player's own screen hears its bonuses.
-void PlayerInfo::showBonus(int32_t type)
+// Only the player's own screen shows and hears its bonuses.
+void PlayerInfo::showBonus(int32_t type, int32_t value, int32_t points)
 {
-    if (isOwnedHere())
-        playGameSound(bonusSound(type));
+    if (!isOwnedHere())
+        return;
+    playGameSound(bonusSound(type));
+    GameController* controller = GameController::current();
+    if (!controller || !controller->hud || !OXA->language)
+        return;
+    std::u16string valueText = bonusValueText(type, value);
+    if (valueText.empty() && points >= 0)
+        valueText = formatThousands(points);
+    const auto title = TextId(int32_t(TextId::BONUSNAME0) + type);
+    controller->hud->addBonusPopup(BONUS_COLOURS[size_t(type)], std::u16string(OXA->language->getText(title)),
+                                   std::move(valueText));
+}
+
+void PlayerInfo::showPoints(int32_t points)
+{
+    GameController* controller = GameController::current();
+    const PlayerObject* own = getShip();
+    if (points <= 0 || !isOwnedHere() || !weaponsPresented() || !controller || !own || !GLOBAL || !GLOBAL->fontSmall ||
+        !controller->unlockables[GameController::UNLOCKABLE_POINTS_INDICATOR])
+        return;
+    const float scale = viewScale();
+    const Vec3& at = own->drawnPosition;
+    auto* text = effects::spawnEffect<FloatingText>(controller->upperEffects, GLOBAL->fontSmall, at.x, at.y, at.z,
+                                                    formatString(u"+%d", points), POINTS_COLOUR, 0.0f,
+                                                    POINTS_RISE * scale, 0.0f, POINTS_SECONDS);
+    if (text) {
+        text->scale = {scale, scale, 1};
+        text->updateVisuals();
+    }
 }
 
 void PlayerInfo::local_setFood(int32_t count)

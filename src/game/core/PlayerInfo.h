@@ -204,5 +204,9 @@ private:
     static bool currentRoleTicked();
     void sendInput();
     void updateHostSeenPosition(double dt);
-    void showBonus(int32_t type);
+    // The owner's screen: the bonus's pop-up and its sound.
+    void showBonus(int32_t type, int32_t value, int32_t points);
+    // The owner's screen: the points rising from the ship, when the career
+    // has the points indicator switched on.
+    void showPoints(int32_t points);
 };

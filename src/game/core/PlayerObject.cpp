@@ -16,8 +16,17 @@
 #include "game/core/Dock.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
+#include "game/core/ContextStarfield.h"
 #include "game/core/PlayerInfo.h"
+#include "game/effects/DebrisBurst.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/FireballBurst.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/ParticleBurst.h"
+#include "game/effects/ShardBurst.h"
+#include "game/effects/SpaceshipVisual.h"
 #include "game/effects/SpeechBubble.h"
+#include "game/effects/Starfield.h"
 #include "game/weapons/Addon.h"
 #include "game/weapons/AddonHalo.h"
 #include "game/weapons/Presentation.h"
@@ -72,6 +81,26 @@ constexpr float RECOIL_RETURN_RATE = 1.0f;
 constexpr size_t MAX_SPEECH_BYTES = 256;
 // The bubble's corner, from the ship's centre.
 const Vec3 SPEECH_OFFSET(10, 10, 0);
+constexpr float PI = std::numbers::pi_v<float>;
+// The flame grows with the starfield's speed: a thousand units a second
+// add seven times the resting flame.
+constexpr float THRUST_PER_STARFIELD_SPEED = 7.0f / 1000.0f;
+// The explosion of a ship that is hit: its pieces fly backwards, the
+// shards and the blast all around.
+constexpr float SHAKE_STRENGTH = 0.05f;
+constexpr double SHAKE_SECONDS = 1.5;
+constexpr int FIREBALLS = 10;
+constexpr int DEBRIS_PIECES = 10;
+// Nuts, screws and panels mixed.
+constexpr int DEBRIS_METAL = 7;
+constexpr int SHARDS = 20;
+constexpr int BLASTS = 12;
+constexpr uint32_t BLAST_COLOUR = 0xFFFFFFFF;
+// The warning over a ship whose weapon ran hot.
+constexpr uint32_t OVERHEAT_COLOUR = 0xFFFF8000;
+const Vec3 OVERHEAT_OFFSET(0, 20, 0);
+constexpr float OVERHEAT_RISE = 64.0f;
+constexpr double OVERHEAT_SECONDS = 1.5;
 
 NetRole& currentRole()
 {
@@ -108,18 +137,49 @@ BoundsRect boundsOf(const std::array<float, 4>& rect)
     return {rect[0], rect[1], rect[2], rect[3]};
 }
 
+// The quadrant of the view angle: 0 up the field (pi / 2), 1 to the left,
+// 2 down, 3 to the right.
+int viewQuadrant(float angle)
+{
+    const float a = normaliseAngle(angle);
+    if (a >= PI / 4 && a < 3 * PI / 4)
+        return 0;
+    if (a >= 3 * PI / 4 && a < 5 * PI / 4)
+        return 1;
+    if (a >= 5 * PI / 4 && a < 7 * PI / 4)
+        return 2;
+    return 3;
+}
+
 // The lateral motion for the tilt, by the quadrant of the view angle.
 float lateralMotion(float angle, const Vec3& delta)
 {
-    const float pi = std::numbers::pi_v<float>;
-    const float a = normaliseAngle(angle);
-    if (a >= pi / 4 && a < 3 * pi / 4)
-        return delta.x;
-    if (a >= 3 * pi / 4 && a < 5 * pi / 4)
-        return delta.y;
-    if (a >= 5 * pi / 4 && a < 7 * pi / 4)
-        return -delta.x;
-    return -delta.y;
+    switch (viewQuadrant(angle)) {
+        case 0:
+            return delta.x;
+        case 1:
+            return delta.y;
+        case 2:
+            return -delta.x;
+        default:
+            return -delta.y;
+    }
+}
+
+// The flame's share of the ship's own speed: sideways always adds, forward
+// adds and backward takes away.
+float motionThrust(float angle, float speedX, float speedY)
+{
+    switch (viewQuadrant(angle)) {
+        case 0:
+            return 0.5f * std::fabs(speedX) + 0.5f * speedY;
+        case 1:
+            return 0.5f * std::fabs(speedY) - 0.5f * speedX;
+        case 2:
+            return 0.5f * std::fabs(speedX) - 0.5f * speedY;
+        default:
+            return 0.5f * std::fabs(speedY) + 0.5f * speedX;
+    }
 }
 
 }  // namespace
@@ -233,16 +293,32 @@ void PlayerObject::netPostReplicate()
         registerCollisionCircles(controller().playerHitList);
         bCirclesRegistered = true;
     }
+    dressVisual();
     snapSmoothing();
     place();
     placeDocks();
 }
 
-// The bank frames run from full left (0) to full right (8).
-Skin* PlayerObject::pictureSkin() const
+SpaceshipVisual* PlayerObject::shownVisual()
 {
+    if (!visual && weaponsPresented() && findWeaponTexture(u"spaceshipClassic") &&
+        findWeaponTexture(u"spaceshipZadizav") && findWeaponTexture(u"exhaustSpaceship")) {
+        visual = std::make_unique<SpaceshipVisual>();
+        dressVisual();
+    }
+    return visual.get();
+}
+
+void PlayerObject::dressVisual()
+{
+    const PlayerInfo* player = playerOwnerOrNull();
+    if (!visual || !player)
+        return;
     const bool bAlternative = controller().unlockables[UNLOCKABLE_ALTERNATIVE_SHIP];
-    return findSkin(bAlternative ? u"spaceshipZadizav" : u"spaceshipClassic", int(std::lround(tilt * 4)) + 4);
+    visual->setShipType(bAlternative ? SpaceshipVisual::SHIP_SECOND : SpaceshipVisual::SHIP_CLASSIC);
+    visual->setBank(tilt);
+    if (PlayerInfo::isValidPlayerID(player->playerID) && player->playerID < ExhaustSpaceship::COLOURS)
+        visual->setExhaustColour(player->playerID, PlayerInfo::playerID2color(player->playerID));
 }
 
 void PlayerObject::snapSmoothing()
@@ -260,6 +336,8 @@ void PlayerObject::tick(double time, double dt)
     else
         tickDisplay(dt);
     place();
+    if (!THEROLE->isServer())
+        tickVisual(time, dt);
     if (speech)
         tickSpeech(time, dt);
     recoil.tick(time, dt);
@@ -414,9 +492,31 @@ void PlayerObject::place()
     setAngle(heading);
     rotation.z = heading;
     setPosition(target.x, target.y, 0);
-    const Vec3 shown = shownPosition + direction * recoil.value;
-    picture.pSkin = pictureSkin();
-    picture.setPlacement(nullptr, &shown, &rotation, nullptr, nullptr);
+    drawnPosition = shownPosition + direction * recoil.value;
+    if (visual)
+        visual->setPlacement(nullptr, &drawnPosition, &rotation, nullptr, nullptr);
+}
+
+// The resting flame, longer while the stars race by and as the ship moves.
+float PlayerObject::thrust() const
+{
+    const ContextStarfield* background = controller().starfieldContext;
+    const float starfieldSpeed =
+        background && background->starfield ? background->starfield->speed.value : (background ? background->speed : 0);
+    const PlayerInfo* player = getPlayerOwner();
+    return starfieldSpeed * THRUST_PER_STARFIELD_SPEED + 1 +
+           motionThrust(controller().viewAngle, player->hostSeenSpeedX, player->hostSeenSpeedY);
+}
+
+void PlayerObject::tickVisual(double time, double dt)
+{
+    SpaceshipVisual* shown = shownVisual();
+    if (!shown)
+        return;
+    shown->setBank(tilt);
+    shown->setThrust(thrust());
+    shown->setPlacement(nullptr, &drawnPosition, &rotation, nullptr, nullptr);
+    shown->tick(time, dt);
 }
 
 // A new ship's docks stand by it before their first tick, on every peer.
@@ -429,7 +529,7 @@ void PlayerObject::placeDocks()
 void PlayerObject::tickSpeech(double time, double dt)
 {
     const float viewScale = PlayerInfo::viewScale();
-    speech->position = picture.position + SPEECH_OFFSET;
+    speech->position = drawnPosition + SPEECH_OFFSET;
     speech->scale = {viewScale, viewScale, 1};
     speech->updateVisuals();
     speech->tick(time, dt);
@@ -453,7 +553,8 @@ void PlayerObject::render()
     renderAddons(true);
     if (weapon)
         weapon->render();
-    picture.render();
+    if (visual)
+        visual->render();
     GameObject::render();
     renderAddons(false);
     if (speech)
@@ -558,7 +659,23 @@ void PlayerObject::local_setOverheated(bool flag)
 {
     overheated = flag ? 1 : 0;
     if (flag)
-        playGameSound(u"overheat");
+        showOverheat();
+}
+
+void PlayerObject::showOverheat()
+{
+    playGameSound(u"overheat");
+    if (!weaponsPresented() || !GLOBAL || !GLOBAL->fontMedium)
+        return;
+    const float viewScale = PlayerInfo::viewScale();
+    const Vec3 at = drawnPosition + OVERHEAT_OFFSET;
+    auto* warning = effects::spawnEffect<FloatingText>(controller().upperEffects, GLOBAL->fontMedium, at.x, at.y, at.z,
+                                                       OXA->language->getText(TextId::OVERHEAT), OVERHEAT_COLOUR,
+                                                       0.0f, OVERHEAT_RISE, 0.0f, OVERHEAT_SECONDS);
+    if (warning) {
+        warning->scale = {viewScale, viewScale, 1};
+        warning->updateVisuals();
+    }
 }
 
 void PlayerObject::local_recoil(float strength, float rate)
@@ -587,12 +704,7 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level)
 // ship flying in when the hit reaches it.
 int32_t PlayerObject::takeDamage(OxaBase*, int32_t amount, int32_t, float, float, float, CollisionCircle*)
 {
-    if (!THEROLE->isServer()) {
-        if (state == STATE_ALIVE && !isShielded())
-            playGameSound(u"explosionPlayer");
-        return 0;
-    }
-    if (state != STATE_ALIVE || isShielded())
+    if (!THEROLE->isServer() || state != STATE_ALIVE || isShielded())
         return 0;
     ServerOnlyGuard guard;
     rpc_local_gotoState(STATE_DYING, 0.0);
@@ -619,9 +731,12 @@ void PlayerObject::local_onStateChange()
             addons->rpc_local_deleteAllChildren();
             break;
         case STATE_FLYING_IN:
+            if (visual)
+                visual->exhaust.reset();
             enterFlyingIn();
             break;
         case STATE_DYING:
+            showExplosion();
             enterDying();
             break;
         case STATE_OUT_OF_LIVES:
@@ -670,6 +785,28 @@ void PlayerObject::addHalo()
     halo->rpc_local_netPostReplicate();
     halo->rpc_local_netPostInitialState();
     addons->rpc_local_addChild(halo);
+}
+
+// Every peer learns of the hit when the ship starts dying; only the peers
+// that show the game make the pieces, from the engine's own generator.
+void PlayerObject::showExplosion()
+{
+    if (!weaponsPresented())
+        return;
+    playShotSound(u"explosionPlayer", drawnPosition, -0.1f, 0.1f);
+    controller().shakeCameras(SHAKE_STRENGTH, SHAKE_SECONDS);
+    OxaBase* list = controller().upperEffects;
+    const Vec3 at = drawnPosition;
+    if (effects::highDetail()) {
+        effects::spawnEffect<FireballBurst>(list, effects::FrameList(u"debrisPanel"), FIREBALLS, at,
+                                            Spray{3 * PI / 2, PI, 200, 400, 0.125f, 0.5f}, 0, 1.0, 0.0);
+        effects::spawnEffect<DebrisBurst>(list, DEBRIS_METAL, DEBRIS_PIECES, at, Spray{3 * PI / 2, PI, 100, 300, 0.5f, 1.0f},
+                                          true, 1.0, 0.0);
+    }
+    effects::spawnEffect<ShardBurst>(list, effects::findSkin(u"sparkB:0"), SHARDS, at,
+                                     Spray{0, effects::TWO_PI, 200, 800, 0.5f, 1.0f}, 0.5);
+    effects::spawnEffect<ExplosionBurst>(list, BLASTS, at, Cone{10, 100, 0, effects::TWO_PI}, 3.0f, 4.0f,
+                                         BLAST_COLOUR, 0.3, 0.6);
 }
 
 // The weapon loses power, the player a life; the ship comes back while

@@ -12,6 +12,7 @@ class CollisionCircle;
 class Dock;
 class GameController;
 class SavegamePacket;
+class SpaceshipVisual;
 class SpeechBubble;
 class SuperWeapon;
 class Weapon;
@@ -97,12 +98,14 @@ public:
     // Registered containers, owned: the add-ons and the six docks.
     OxaBase* addons = nullptr;
     OxaBase* docks = nullptr;
-    // The ship's picture, where this peer shows the ship: the owner where
-    // the host applies its input now, the others smoothed over a network
-    // tick; pushed back by the recoil. Each peer's own view, never
-    // replicated.
-    Renderable picture;
+    // The ship's picture with its flames, made where the game is shown:
+    // the owner shows it where the host applies its input now, the others
+    // smoothed over a network tick; pushed back by the recoil. Each peer's
+    // own view, never replicated.
+    std::unique_ptr<SpaceshipVisual> visual;
     Vec3 shownPosition;
+    // Where the picture stands: the shown position pushed by the recoil.
+    Vec3 drawnPosition;
     // Where the owner steers, drawn in network games over the Internet.
     Renderable predictor;
     // Bank of the picture, -1 to 1.
@@ -138,7 +141,18 @@ private:
     // peer shows it.
     void place();
     void placeDocks();
-    Skin* pictureSkin() const;
+    // The picture where the game is shown, made at its first use; null
+    // elsewhere.
+    SpaceshipVisual* shownVisual();
+    // The ship's type and its player's flame colour and tint.
+    void dressVisual();
+    // The picture's bank, thrust and flames follow the ship's motion.
+    void tickVisual(double time, double dt);
+    float thrust() const;
+    // Where the game is shown: the fireball, debris, shards and blast of a
+    // ship that is hit, its sound and the screen's shake.
+    void showExplosion();
+    void showOverheat();
     void enterFlyingIn();
     // The protection of a ship that enters the field.
     void addHalo();

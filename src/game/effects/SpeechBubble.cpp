@@ -8,6 +8,7 @@
 #include "engine/object/ResourceManager.h"
 #include "game/app/GameGlobal.h"
 #include "game/effects/EffectUtil.h"
+#include "game/effects/FrameSkin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +33,9 @@ SpeechBubble::SpeechBubble(OxaBase* owner, bool bAlternate)
     : owner(owner), font(GLOBAL->fontSmall), textColour(bAlternate ? ALTERNATE_TEXT_COLOUR : TEXT_COLOUR)
 {
     const auto& frames = static_cast<Texture*>(OXA_MEDIA->resourceManager->find(true, u"gui-game-speechBubble"))->skins;
-    const size_t frame = (bAlternate ? 2 : 0) + (owner ? 1 : 0);
-    frameSource = static_cast<Quad*>(frames.at(frame));
+    const size_t index = (bAlternate ? 2 : 0) + (owner ? 1 : 0);
+    frame = std::make_unique<FrameSkin>(frames.at(index));
+    frame->setBorders(BORDER_LEFT, BORDER_TOP, BORDER_BOTTOM, BORDER_RIGHT);
     setText(0, u"", 0);
 }
 
@@ -55,6 +57,7 @@ void SpeechBubble::setText(float wrapWidth, std::u16string_view text, double dur
     textBlock = new TextBlock(font, wrapWidth - PADDING, -1, text, markup);
     frameWidth = std::max(std::trunc(textBlock->width + PADDING), MIN_SIDE);
     frameHeight = std::max(std::trunc(textBlock->height + PADDING), MIN_SIDE);
+    frame->setSize(frameWidth, frameHeight);
 }
 
 void SpeechBubble::tick(double time, double dt)
@@ -75,16 +78,15 @@ void SpeechBubble::render()
     drawText();
 }
 
-// The frame picture stretched over the frame's rectangle.
+// The frame's rectangle stands on the bubble's position, its lower left
+// corner there; the frame skin is centred on its sprite.
 void SpeechBubble::drawFrame(uint32_t colour, const Vec3& offset)
 {
     Renderable sprite;
-    sprite.pSkin = frameSource;
+    sprite.pSkin = frame.get();
     sprite.color = colour;
-    sprite.scale = {scale.x * frameWidth / frameSource->width, scale.y * frameHeight / frameSource->height, 1};
-    sprite.position = position + offset +
-                      Vec3(scale.x * frameWidth / 2 - frameSource->origin.x * sprite.scale.x,
-                           scale.y * frameHeight / 2 - frameSource->origin.y * sprite.scale.y, 0);
+    sprite.scale = {scale.x, scale.y, 1};
+    sprite.position = position + offset + Vec3(scale.x * frameWidth / 2, scale.y * frameHeight / 2, 0);
     sprite.updateVisuals();
     sprite.render();
 }

@@ -4,13 +4,15 @@
 #include "game/effects/TextLine.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 class FontQuad;
-class Quad;
+class FrameSkin;
 
 // The comic bubble in which ships and cutscene characters say short texts:
-// a frame sized to the wrapped text, shown for a time and then gone.
+// a frame sized to the wrapped text, shown for a time and then gone. The
+// frame is cut in nine, so its corners and tail keep their size.
 class SpeechBubble : public Renderable {
 public:
     // With an owner the frame has a tail; the alternate style is orange.
@@ -34,10 +36,15 @@ public:
     // The frame's size; its lower left corner is at the bubble's position.
     float frameWidth = 0;
     float frameHeight = 0;
+    // Left, top, bottom and right borders of the frame picture, in its
+    // texels, that stay unstretched.
+    static constexpr int32_t BORDER_LEFT = 25;
+    static constexpr int32_t BORDER_TOP = 15;
+    static constexpr int32_t BORDER_BOTTOM = 25;
+    static constexpr int32_t BORDER_RIGHT = 15;
+    std::unique_ptr<FrameSkin> frame;
 
 private:
     void drawFrame(uint32_t colour, const Vec3& offset);
     void drawText();
-
-    Quad* frameSource;
 };

@@ -1,0 +1,217 @@
+#include "engine/media/BlendingCamera.h"
+#include "engine/media/GlTestDisplay.h"
+#include "engine/media/Skin.h"
+#include "engine/media/Texture.h"
+#include "game/app/GameGlobal.h"
+#include "game/core/ContextHUD.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/effects/BonusNotification.h"
+#include "game/effects/DebrisBurst.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/FireballBurst.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/ParticleBurst.h"
+#include "game/effects/ShardBurst.h"
+#include "game/effects/SpaceshipVisual.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace {
+
+using Kind = GameSetup::Kind;
+constexpr int FRAMES_PER_SECOND = 60;
+
+GameController& controllerOf(const NetRole& role)
+{
+    return *HeadlessGame::rootOf(role)->gameController;
+}
+
+PlayerInfo& firstPlayerOf(const NetRole& role)
+{
+    return *HeadlessGame::rootOf(role)->listPlayers().front();
+}
+
+PlayerObject& shipOf(const NetRole& role)
+{
+    return *firstPlayerOf(role).getShip();
+}
+
+bool runUntilAlive(HeadlessGame& game)
+{
+    for (int frame = 0; frame < 10 * FRAMES_PER_SECOND; ++frame) {
+        if (shipOf(game.host()).state == PlayerObject::STATE_ALIVE &&
+            shipOf(game.client(0)).state == PlayerObject::STATE_ALIVE)
+            return true;
+        game.step();
+    }
+    return false;
+}
+
+template <class Effect>
+int countEffects(const OxaBase& list)
+{
+    int count = 0;
+    for (BasicLink* link = list.firstChild; link; link = link->next)
+        count += dynamic_cast<const Effect*>(static_cast<OxaBase*>(link)) ? 1 : 0;
+    return count;
+}
+
+// The showing client's ship wears its player's flame: in a network game
+// the second player's orange, with the hull tinted towards it; the headless
+// client and the host make no picture.
+TEST(ShipDisplayTest, TheShipFliesWithTheFlameOfItsPlayer)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    GLOBAL->configuration.detail = 1;
+    ASSERT_TRUE(game.join());
+    ASSERT_TRUE(runUntilAlive(game));
+    game.step(FRAMES_PER_SECOND);
+
+    EXPECT_EQ(shipOf(game.host()).visual, nullptr) << "the host draws nothing";
+    EXPECT_EQ(shipOf(game.client(1)).visual, nullptr) << "a headless client draws nothing";
+    const MyRootObject& shown = *HeadlessGame::rootOf(game.client(0));
+    for (const PlayerInfo* player : shown.listPlayers()) {
+        const SpaceshipVisual* visual = player->getShip()->visual.get();
+        ASSERT_NE(visual, nullptr);
+        const Texture* flames = effects::findTexture(u"exhaustSpaceship");
+        EXPECT_EQ(visual->exhaust.pSkin, flames->skins.at(size_t(player->playerID))) << player->playerID;
+        EXPECT_NE(visual->color, 0xFFFFFFFFu) << "tinted in a network game";
+        EXPECT_GE(visual->exhaust.widthScale, 1.0f) << "the resting flame at least";
+        EXPECT_EQ(visual->position.x, player->getShip()->drawnPosition.x);
+    }
+}
+
+// The career's engine colours give the first player their number; the
+// next player takes the lowest free one.
+TEST(ShipDisplayTest, TheFirstPlayerFliesTheEngineColourSwitchedOn)
+{
+    const struct {
+        int unlockable;
+        int32_t first;
+        int32_t second;
+    } cases[] = {{-1, 0, 1}, {0, 1, 0}, {1, 2, 0}, {2, 3, 0}};
+    for (const auto& c : cases) {
+        HeadlessGame game({.kind = Kind::NETWORK, .players = 1});
+        {
+            RoleScope scope(game.host());
+            GameController& controller = controllerOf(game.host());
+            if (c.unlockable >= 0)
+                controller.unlockables[size_t(GameController::UNLOCKABLE_GREEN_ENGINE + c.unlockable)] = true;
+        }
+        game.addLatePlayer();
+        ASSERT_TRUE(game.join());
+        const std::vector<PlayerInfo*> players = HeadlessGame::rootOf(game.host())->listPlayers();
+        ASSERT_EQ(players.size(), 2u);
+        EXPECT_EQ(players[0]->playerID, c.first) << c.unlockable;
+        EXPECT_EQ(players[1]->playerID, c.second) << c.unlockable;
+    }
+}
+
+// A hit ship bursts into fireballs, debris, shards and a blast and shakes
+// the view where the game is shown; an overheated gun says so above it.
+TEST(ShipDisplayTest, AHitShipExplodesAndShakesTheView)
+{
+    HeadlessGame game({.kind = Kind::SOLO, .bFirstClientShows = true});
+    GLOBAL->configuration.detail = 1;
+    ASSERT_TRUE(game.join());
+    ASSERT_TRUE(runUntilAlive(game));
+    // The halo of a ship that flew in protects it for three seconds.
+    game.step(4 * FRAMES_PER_SECOND);
+    const GameController& client = controllerOf(game.client(0));
+    {
+        RoleScope scope(game.host());
+        for (PlayerInfo* player : HeadlessGame::rootOf(game.host())->listPlayers())
+            player->getShip()->rpc_local_setOverheated(true);
+        PlayerObject& ship = shipOf(game.host());
+        ship.takeDamage(nullptr, 1, 0, ship.position.x, ship.position.y, 0, nullptr);
+    }
+    for (int frame = 0; frame < 10 && shipOf(game.client(0)).state != PlayerObject::STATE_DYING; ++frame)
+        game.step();
+    ASSERT_EQ(shipOf(game.client(0)).state, PlayerObject::STATE_DYING);
+    EXPECT_GE(countEffects<FireballBurst>(*client.upperEffects), 1);
+    EXPECT_GE(countEffects<DebrisBurst>(*client.upperEffects), 1);
+    EXPECT_GE(countEffects<ShardBurst>(*client.upperEffects), 1);
+    EXPECT_GE(countEffects<ExplosionBurst>(*client.upperEffects), 1);
+    EXPECT_EQ(countEffects<FloatingText>(*client.upperEffects), 1) << "OVERHEAT!";
+    EXPECT_GT(client.blenderContext->blendingCamera()->shakeDuration, 0.0);
+    EXPECT_EQ(countEffects<ExplosionBurst>(*controllerOf(game.host()).upperEffects), 0);
+}
+
+// The pale, bluish pixels of the early bird's panel over the dark field,
+// in the top left of an 800 x 480 picture, under the score's panel, where
+// the first pop-up rests.
+int panelPixels(const MemoryImageFile& picture)
+{
+    int count = 0;
+    for (int y = 40; y < 70; ++y) {
+        for (int x = 10; x < 180; ++x) {
+            const uint32_t p = picture.pixels[size_t(y) * size_t(picture.width) + size_t(x)];
+            const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+            count += r + g + b > 180 && b > r ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// A bonus shows its panel on the player's screen from its second frame,
+// stays a second and scrolls away within the next.
+TEST(ShipDisplayTest, ABonusPanelShowsForItsSecond)
+{
+    HeadlessGame game({.kind = Kind::SOLO, .bFirstClientShows = true, .windowWidth = GlTestDisplay::WIDTH,
+                       .windowHeight = GlTestDisplay::HEIGHT});
+    if (!game.displayError.empty())
+        GTEST_SKIP() << game.displayError;
+    ASSERT_TRUE(game.join());
+    ASSERT_TRUE(runUntilAlive(game));
+    const int before = panelPixels(*game.picture(0));
+    {
+        RoleScope scope(game.host());
+        firstPlayerOf(game.host()).rpc_local_giveBonus(PlayerInfo::BONUS_EARLY_BIRD, 0);
+    }
+    game.step(2);
+    const ContextHUD& hud = *controllerOf(game.client(0)).hud;
+    ASSERT_EQ(hud.bonusPopups.size(), 1u);
+    EXPECT_EQ(hud.bonusPopups.front()->side, hud.hudSide);
+    EXPECT_FALSE(hud.bonusPopups.front()->valueText.empty()) << "the points";
+    game.step(FRAMES_PER_SECOND / 2);
+    const int shown = panelPixels(*game.picture(0));
+    EXPECT_GT(shown, before + 100) << before;
+    game.step(FRAMES_PER_SECOND / 2);
+    EXPECT_EQ(hud.bonusPopups.size(), 1u) << "still there after a second";
+    game.step(FRAMES_PER_SECOND + 10);
+    EXPECT_TRUE(hud.bonusPopups.empty());
+    EXPECT_LT(panelPixels(*game.picture(0)), shown / 2);
+}
+
+// The view turns slowly at first, fastest half way and settles gently.
+TEST(ShipDisplayTest, TheViewTurnsAlongAnEasedCurve)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 1});
+    ASSERT_TRUE(game.join());
+    GameController& host = controllerOf(game.host());
+    const float quarterTurn = std::numbers::pi_v<float> / 2;
+    const float from = host.viewAngle;
+    {
+        RoleScope scope(game.host());
+        host.rpc_local_setViewAngle(from + quarterTurn, 1.0f);
+    }
+    const auto share = [&] { return (host.viewAngle - from) / quarterTurn; };
+    game.step(FRAMES_PER_SECOND / 4);
+    EXPECT_NEAR(share(), 0.146f, 0.03f) << "a quarter of the time, a seventh of the way";
+    game.step(FRAMES_PER_SECOND / 4);
+    EXPECT_NEAR(share(), 0.5f, 0.03f);
+    game.step(FRAMES_PER_SECOND / 2);
+    EXPECT_NEAR(share(), 1.0f, 2e-3f);
+}
+
+}  // namespace
