@@ -114,12 +114,11 @@ TEST_F(RootTest, APlayerWhoLeavesIsRemovedEverywhereAndItsNumberIsFreeAgain)
     EXPECT_EQ(hostRoot().getAvailablePlayerID(), 1);
 }
 
-// Writing the state for a player who joins in the middle of a wave narrows
-// the host's doubles to what the newcomer reads; the peers already in the
-// game narrow theirs at the same point and agree with the host hash for
-// hash from then on. (The newcomer itself starts from the values as they
-// travel, half floats among them, and may drift from there.)
-TEST_F(RootTest, PeersInTheGameAgreeWithTheHostThroughAMidWaveJoin)
+// The state written for a player who joins in the middle of a wave carries
+// its values whole: the newcomer starts from the host's values, and the
+// peers already in the game keep theirs; all agree with the host hash for
+// hash from then on.
+TEST_F(RootTest, EveryPeerAgreesWithTheHostThroughAMidWaveJoin)
 {
     const GameController& host = *hostRoot().gameController;
     for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
@@ -131,11 +130,8 @@ TEST_F(RootTest, PeersInTheGameAgreeWithTheHostThroughAMidWaveJoin)
         game.step();
     ASSERT_TRUE(game.everyoneJoined());
     const int last = game.hostTicks + 200;
-    while (game.hostTicks < last) {
-        // The first difference found names the lowest client that differs.
-        const std::string difference = game.stepAndCompare();
-        ASSERT_TRUE(difference.empty() || difference.find("client 4:") != std::string::npos) << difference;
-    }
+    while (game.hostTicks < last)
+        ASSERT_EQ(game.stepAndCompare(), "");
 }
 
 TEST_F(RootTest, EscapeOnAClientPausesEveryPeerUntilAClientClosesTheOverlay)
