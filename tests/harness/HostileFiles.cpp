@@ -1,21 +1,56 @@
 #include "harness/HostileFiles.h"
 
+#include "engine/app/ContextBlender.h"
 #include "engine/object/SavegamePacket.h"
 #include "game/records/GameConfiguration.h"
 #include "game/app/GameGlobal.h"
 #include "game/records/ProfileData.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/Dock.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/GameServer.h"
+#include "game/core/PlayerObject.h"
+#include "game/weapons/Satellite.h"
 #include "harness/HeadlessGame.h"
 
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace HostileFiles {
 
 namespace {
+
+// Docks a fresh satellite on the ship's first dock, as a catch does.
+void dockASatellite(GameController& controller, PlayerInfo& player)
+{
+    Satellite* satellite = Satellite::createByType(0);
+    GameController::registerNew(satellite);
+    satellite->rpc_local_spawn(0.0f, 0.0f, FlatZ(0));
+    satellite->rpc_local_netPostReplicate();
+    satellite->rpc_local_netPostInitialState();
+    controller.freeSatellites->rpc_local_addChild(satellite);
+    auto* dock = static_cast<Dock*>(static_cast<OxaBase*>(player.getShip()->docks->firstChild));
+    dock->rpc_local_dockSatellite(satellite);
+}
+
+// Writes its stranger in place of every satellite.
+class StrangerPacket : public SavegamePacket {
+public:
+    explicit StrangerPacket(OxaBase* stranger) : stranger(stranger) {}
+
+    bool doPointer2(OxaBase*& object) override
+    {
+        if (!stranger || !objectCast<Satellite>(object))
+            return SavegamePacket::doPointer2(object);
+        OxaBase* written = stranger.get();
+        return SavegamePacket::doPointer2(written);
+    }
+
+private:
+    std::unique_ptr<OxaBase> stranger;
+};
 
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 constexpr float NOT_A_NUMBER_F = std::numeric_limits<float>::quiet_NaN();
@@ -45,6 +80,8 @@ constexpr Savegame SAVEGAMES[] = {
          p.extraLifeStep = 1000000000;
      },
      Answer::KEPT},
+    {"a screen where a satellite belongs", dockASatellite, Answer::REFUSED,
+     []() -> OxaBase* { return new ContextBlender; }},
 };
 
 constexpr Profile PROFILES[] = {
@@ -89,7 +126,7 @@ void saveSpoiledGame(HeadlessGame& game, const Savegame& hostile)
     GameController& controller = *HeadlessGame::rootOf(game.host())->gameController;
     PlayerInfo& player = *HeadlessGame::rootOf(game.host())->listPlayers().front();
     hostile.spoil(controller, player);
-    SavegamePacket packet;
+    StrangerPacket packet(hostile.stranger ? hostile.stranger() : nullptr);
     controller.serializeGameState(false, packet);
     player.serializeGameState(false, packet);
     ProfileManager& profiles = game.application().profileManager;

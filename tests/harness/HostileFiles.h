@@ -5,6 +5,7 @@
 class GameConfiguration;
 class GameController;
 class HeadlessGame;
+class OxaBase;
 class PlayerInfo;
 class ProfileData;
 
@@ -29,6 +30,9 @@ struct Savegame {
     const char* name;
     void (*spoil)(GameController& controller, PlayerInfo& player);
     Answer answer;
+    // When given, an object of its making is written wherever the game
+    // writes a satellite.
+    OxaBase* (*stranger)() = nullptr;
 };
 std::span<const Savegame> savegames();
 

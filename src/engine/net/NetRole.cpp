@@ -27,7 +27,7 @@ constexpr double MICROSECONDS = 1e6;
 const char16_t* commandName(int code)
 {
     static const char16_t* const NAMES[] = {u"SPAWNOBJ", u"SPAWNNAMED", u"COPYOBJ", u"RPC",
-                                            u"FRAME",    u"FRAME_START", u"6",     u"7"};
+                                            u"FRAME",    u"FRAME_START", u"FULL_STATE_START", u"7"};
     return NAMES[code & 7];
 }
 
@@ -41,10 +41,11 @@ std::unique_ptr<Packet> copyOf(const Packet& message)
     return copy;
 }
 
-// Writing the full state narrows the writer's doubles to what a reader gets.
-// When the host writes it for a peer that joins, every peer narrows its own
-// state at that same point of the stream, so that all of them go on from the
-// values the newcomer reads.
+// A full state written with its values as play sends them narrows the
+// writer's doubles to what a reader gets. Hosts that sent such a state to a
+// peer that joined had every peer narrow its own state at that same point of
+// the stream; recordings of those games still hold the call. A state that
+// travels whole (FULL_STATE_START) needs none.
 class NarrowStateCall final : public RPC {
 public:
     OXA_DECLARE_CLASS()
@@ -174,7 +175,8 @@ void NetRole::runDeferredCalls()
 
 void NetRole::writeFrameStart(Packet& packet)
 {
-    writeCommand(packet, FRAME_START);
+    writeCommand(packet, FULL_STATE_START);
+    packet.bWholeValues = true;
     packet.doUInt(frameNumber);
     packet.doBytes(&gameTime, sizeof gameTime);
     std::vector<uint8_t> stored(NetRandom::STORED_SIZE);
@@ -182,7 +184,7 @@ void NetRole::writeFrameStart(Packet& packet)
     packet.doBytes(stored.data(), NetRandom::STORED_SIZE);
 }
 
-void NetRole::readFrameStart(Packet& message)
+void NetRole::readFrameStart(Packet& message, bool bWholeValues)
 {
     int32_t number = 0;
     double time = 0;
@@ -195,6 +197,7 @@ void NetRole::readFrameStart(Packet& message)
     frameNumber = number;
     gameTime = time;
     netRandom.restore(stored.data());
+    message.bWholeValues = bWholeValues;
 }
 
 // The step travels in whole microseconds, and the host ticks by what it
@@ -236,9 +239,6 @@ void NetRole::sendInitialStates()
         sendMessage(state, *node);
     }
     oxaLog(u"Server::onConnect", u"Sending initial client state: %d bytes", state.getLength());
-    NarrowStateCall narrow;
-    narrow.target = root;
-    narrow.dispatch();
     // Between frames the host's calls run at once, so each hook sees the
     // players that joined before it; every peer runs them in this order.
     for (Node* node : newcomers)
@@ -366,7 +366,10 @@ void NetRole::processCommand(Packet& message, int code)
         processRPC(message);
         break;
     case FRAME_START:
-        readFrameStart(message);
+        readFrameStart(message, false);
+        break;
+    case FULL_STATE_START:
+        readFrameStart(message, true);
         break;
     default:
         dropMessage(message, formatString(u"%s out of place", commandName(code)));
@@ -374,10 +377,16 @@ void NetRole::processCommand(Packet& message, int code)
     }
 }
 
-void NetRole::dropMessage(Packet& message, const std::u16string& reason) const
+void NetRole::dropMessage(Packet& message, const std::u16string& reason)
 {
     oxaLog(u"NetRole::processCommand", u"Dropped the rest of a message: %s.", reason);
     message.fail();
+    // A client cannot play from part of the host's full state: objects put
+    // back as they were created would hold null where the game needs them.
+    if (!bIsServer && message.bWholeValues && quitReason == QUIT_NONE) {
+        oxaLog(u"NetRole::processCommand", u"The host's full state could not be taken: leaving the game.");
+        quitReason = QUIT_DISCONNECTED;
+    }
 }
 
 void NetRole::spawnReceived(Packet& message, bool bNamed)
@@ -419,6 +428,9 @@ void NetRole::copyReceived(Packet& message)
     before.reset();
     before.bWriting = true;
     before.bDescribing = true;
+    // Kept whole: values put back at the precision they travel in would
+    // differ from the host's, which never saw the refused copy.
+    before.bWholeValues = true;
     object->netSerializeContents(before);
     object->netSerializeContents(message);
     if (message.isFailed()) {

@@ -46,8 +46,11 @@ public:
         // Tick the tree by the step: a frame of the host.
         FRAME = 4,
         // The state that follows is the host's after the frame numbered, with
-        // the host's game clock and generator.
+        // the host's game clock and generator, its values as play sends them
+        // (recordings made before FULL_STATE_START hold this).
         FRAME_START = 5,
+        // The same, with the state's values whole to the message's end.
+        FULL_STATE_START = 6,
     };
     static constexpr int COMMAND_BITS = 3;
     enum QuitReason {
@@ -110,7 +113,8 @@ public:
     // comes before the first frame mark runs at once.
     void receiveCommands(Packet& message);
     // The host's frame number, clock and generator, so that the state that
-    // follows plays on from the host's next frame.
+    // follows plays on from the host's next frame; the rest of the packet
+    // carries its values whole.
     void writeFrameStart(Packet& packet);
     virtual void processCommand(Packet& message, int code);
     void processPacket(Packet& message) override { processCommands(message); }
@@ -197,7 +201,9 @@ private:
     // it is malformed).
     std::unique_ptr<RPC> readCall(Packet& message, bool bOwnCall);
     void dropCall(const RPC& call, const char16_t* reason) const;
-    void dropMessage(Packet& message, const std::u16string& reason) const;
+    // A client that drops part of a full state (its first state, or a
+    // playback's start) leaves the game.
+    void dropMessage(Packet& message, const std::u16string& reason);
     void networkTick();
     void scheduleNextTick();
     void beginFrame(double dt);
@@ -210,7 +216,7 @@ private:
     void playFrame();
     // Runs the kept messages' commands up to the next frame mark.
     void runUntilFrame();
-    void readFrameStart(Packet& message);
+    void readFrameStart(Packet& message, bool bWholeValues);
     // The recording's header and the role's full state as it stands.
     void writeRecordingStart();
     bool recordsMessages() const { return netRecorder && !bRecordingWaits; }

@@ -8,7 +8,7 @@
 class NetStatsRecord : public OxaBase {
 public:
     // The commands a role writes, counted per second.
-    enum Command { SPAWNOBJ, SPAWNNAMED, COPYOBJ, RPC, FRAME, FRAME_START, COMMAND_COUNT };
+    enum Command { SPAWNOBJ, SPAWNNAMED, COPYOBJ, RPC, FRAME, FRAME_START, FULL_STATE_START, COMMAND_COUNT };
 
     explicit NetStatsRecord(double startTime = 0);
 

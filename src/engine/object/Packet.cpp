@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <zlib.h>
 
@@ -309,6 +311,27 @@ void Packet::codeFloat16(float& value)
         at[1] = uint8_t(half >> 8);
     } else {
         value = at ? halfToFloat(uint16_t(at[0] | at[1] << 8)) : 0.0f;
+    }
+}
+
+// A whole value read is one that its narrowed form could carry: a 16-bit
+// float is always finite, and a double as a float keeps within a float's
+// range.
+void Packet::codeWholeFloat(float& value)
+{
+    doFloat(value);
+    if (!bWriting && !std::isfinite(value)) {
+        value = 0;
+        fail();
+    }
+}
+
+void Packet::codeWholeDouble(double& value)
+{
+    doDouble(value);
+    if (!bWriting && std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+        value = 0;
+        fail();
     }
 }
 

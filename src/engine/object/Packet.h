@@ -124,6 +124,10 @@ public:
     // Written only to describe the state, never read: doubles that a writer
     // narrows to what its reader gets are left as they are.
     bool bDescribing = false;
+    // The values that play sends narrowed (16-bit floats, doubles as floats)
+    // go whole: a full state that a newcomer or a playback starts from gives
+    // it the writer's values exactly, and the writer keeps its own.
+    bool bWholeValues = false;
 
 protected:
     // Moves the cursor over n bytes and returns where they start, or null
@@ -137,6 +141,8 @@ private:
     void codeInt(int32_t& value);
     void codeDWORD(uint32_t& value);
     void codeFloat16(float& value);
+    void codeWholeFloat(float& value);
+    void codeWholeDouble(double& value);
     void codeBool(bool& value);
     uint8_t* nextBit();
     int32_t signedVarint(uint8_t first, uint64_t magnitude, bool bMore);
@@ -279,6 +285,8 @@ inline void Packet::doFloat(float& value)
 
 inline void Packet::doDoubleAsFloat(double& value)
 {
+    if (bWholeValues)
+        return codeWholeDouble(value);
     float single = float(value);
     doFloat(single);
     // The writer keeps exactly the value the reader will get, unless it only
@@ -289,6 +297,8 @@ inline void Packet::doDoubleAsFloat(double& value)
 
 inline void Packet::doFloat16(float& value)
 {
+    if (bWholeValues)
+        return codeWholeFloat(value);
     char8_t* at = buffer.data() + cursor;
     if (bWriting) {
         if (capacity - cursor >= 2) {

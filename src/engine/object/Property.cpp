@@ -164,7 +164,7 @@ PropertyDouble::PropertyDouble(std::u16string name, int flags, double* member)
 
 void PropertyDouble::serializeValue(Packet& packet)
 {
-    if (!(flags & HALF_FLOAT)) {
+    if (!(flags & HALF_FLOAT) || packet.bWholeValues) {
         packet.doDoubleAsFloat(*member);
         return;
     }

@@ -25,7 +25,14 @@ void unregisterTree(OxaBase* object)
 
 SavegamePacket::SavegamePacket(int capacity) : Packet(FLAG_SAVEGAME, capacity) {}
 
-SavegamePacket::~SavegamePacket() = default;
+// A read can also fail after the outermost pointer has been read in full,
+// for instance when a typed pointer names an object of another class: what
+// it created goes with the packet.
+SavegamePacket::~SavegamePacket()
+{
+    if (!bWriting && isFailed())
+        discardObjectsRead();
+}
 
 bool SavegamePacket::doPointer2(OxaBase*& object)
 {

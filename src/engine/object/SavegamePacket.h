@@ -14,10 +14,11 @@ class OxaBaseRef;
 // graphs, shared references and cycles included, thus travel in one packet.
 //
 // Reading creates the objects through their classes' factories. A read that
-// fails deletes every object that it created and no outside tree took, so
-// the caller drops every pointer it got from a failed packet. Objects that
-// were registered with a role when written are registered with the current
-// role once the pointer that carried them has been read in full.
+// fails deletes every object that it created and no outside tree took (at
+// the latest when the packet goes), so the caller drops every pointer it got
+// from a failed packet. Objects that were registered with a role when
+// written are registered with the current role once the pointer that
+// carried them has been read in full.
 class SavegamePacket : public Packet {
 public:
     explicit SavegamePacket(int capacity = -1);

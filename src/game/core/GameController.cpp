@@ -528,6 +528,11 @@ void GameController::onStateChange()
     rpc_local_onStateChange();
 }
 
+bool GameController::hasItsParts() const
+{
+    return hasConstructedParts(*this);
+}
+
 void GameController::local_onStateChange()
 {
     switch (state) {

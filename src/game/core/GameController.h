@@ -171,7 +171,10 @@ public:
         return isValidMessage(messenger, textId, text, seconds);
     }
     OXA_RPC(GameController, local_construct, RPC::EVERY_PEER)
-    OXA_RPC(GameController, local_onStateChange, RPC::EVERY_PEER)
+    // A state's entry actions reach the parts that the construction makes:
+    // a controller without them (one a peer never got filled) refuses them.
+    bool hasItsParts() const;
+    OXA_RPC(GameController, local_onStateChange, RPC::EVERY_PEER, &GameController::hasItsParts)
     OXA_RPC(GameController, local_setWave, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_setMessage, RPC::CLIENTS_ONLY, &GameController::isValidMessage)
     OXA_RPC(GameController, local_setPeerMessage, RPC::CLIENTS_ONLY, &GameController::isValidPeerMessage)

@@ -114,11 +114,10 @@ TEST_F(RootTest, APlayerWhoLeavesIsRemovedEverywhereAndItsNumberIsFreeAgain)
     EXPECT_EQ(hostRoot().getAvailablePlayerID(), 1);
 }
 
-// Writing the state for a player who joins in the middle of a wave narrows
-// the host's doubles to what the newcomer reads; the peers already in the
-// game narrow theirs at the same point and agree with the host hash for
-// hash from then on. (The newcomer itself starts from the values as they
-// travel, half floats among them, and may drift from there.)
+// The state written for a player who joins in the middle of a wave carries
+// its values whole; the peers already in the game agree with the host hash
+// for hash from then on. (The newcomer may still drift: an enemy's contents
+// part from the host's some seconds after the join.)
 TEST_F(RootTest, PeersInTheGameAgreeWithTheHostThroughAMidWaveJoin)
 {
     const GameController& host = *hostRoot().gameController;

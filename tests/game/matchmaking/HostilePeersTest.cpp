@@ -19,9 +19,9 @@ using Kind = GameSetup::Kind;
 
 // A copy of the object's state as a host sends it, with a change made for
 // the writing alone and without the child list (children that a peer holds
-// already cannot be listed again).
+// already cannot be listed again); in a full state, after its start.
 std::unique_ptr<Packet> copyCommand(NetRole& role, OxaBase& object, const std::function<void(bool)>& change,
-                                    bool bCutShort)
+                                    bool bCutShort, bool bFullState = false)
 {
     RoleScope scope(role);
     std::vector<BasicLink*> children;
@@ -31,6 +31,8 @@ std::unique_ptr<Packet> copyCommand(NetRole& role, OxaBase& object, const std::f
         object.removeChild(child);
     change(true);
     auto packet = std::make_unique<Packet>(Packet::FLAG_NETWORK);
+    if (bFullState)
+        role.writeFrameStart(*packet);
     uint8_t code = NetRole::COPYOBJ;
     int32_t id = object.objectUID;
     packet->doBits(code, NetRole::COMMAND_BITS);
@@ -85,8 +87,25 @@ TEST(HostilePeersTest, ACopyLackingAnObjectTheClassNeedsIsRefused)
         EXPECT_EQ(controller.freeSatellites, satellites) << c.name;
         EXPECT_EQ(ship.playerOwnerOrNull(), &player) << c.name;
         EXPECT_EQ(c.object->countChildren(), children) << c.name;
+        EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE) << c.name;
         ASSERT_EQ(game.runInAgreement(20), "") << c.name;
     }
+}
+
+// The same refusal in the full state that a joining client starts from
+// would leave it a game with objects lacking their parts: it leaves.
+TEST(HostilePeersTest, AClientLeavesWhenItsFullStateHoldsARefusedCopy)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    MyRootObject& root = *HeadlessGame::rootOf(client);
+    GameController& controller = *root.gameController;
+    const std::unique_ptr<Packet> state = copyCommand(
+        client, root, [&](bool on) { root.gameController = on ? nullptr : &controller; }, false, true);
+    RoleScope scope(client);
+    EXPECT_FALSE(client.processCommands(*state));
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_DISCONNECTED);
 }
 
 // A client that sends thousands of chat lines in one tick gets a few of
