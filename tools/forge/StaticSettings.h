@@ -9,8 +9,7 @@ struct StaticSettings {
     // The one language of a single-language edition; negative lets the
     // player choose.
     int singleLanguage = 0;
-    // One character per language, "1" where the language is offered: only
-    // English until the other languages' texts are complete.
+    // One character per language, "1" where the language is offered.
     std::u16string languageMask = u"10000000000";
     bool bHoliday = false;
     int ditherDepth = 32;
@@ -26,6 +25,11 @@ struct StaticSettings {
     // high-score rows the profile enters.
     std::u16string keyWordText = u"Kestrov career ledger";
 };
+
+// The settings the game ships with: every language whose texts are all
+// written is offered, and the player chooses among them when there are
+// several.
+StaticSettings shippedStaticSettings();
 
 // Writes the settings file (replacing any earlier one); false when it could
 // not be written.

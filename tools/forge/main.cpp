@@ -130,7 +130,7 @@ int forgeFontArchives(const Options& options)
 
 int forgeStaticSettings(const Options& options)
 {
-    if (!writeStaticSettings(options.staticSettings)) {
+    if (!writeStaticSettings(options.staticSettings, shippedStaticSettings())) {
         std::fprintf(stderr, "forge: could not write %s\n", options.staticSettings.c_str());
         return 1;
     }

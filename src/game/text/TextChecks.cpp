@@ -97,6 +97,44 @@ std::u16string identifierOf(TextId id)
     return TEXT_IDENTIFIERS[int(id)];
 }
 
+constexpr int CREDITS_TRANSLATOR_LINES = 20;
+constexpr int NETWORK_PLACEHOLDERS = 18;
+constexpr std::u16string_view UNLISTED_CREDIT = u"--";
+
+bool isReservedRow(TextId id)
+{
+    return id == TextId::NULL_ || (id >= TextId::PLACEHOLDER0 && id <= TextId::PLACEHOLDER3) ||
+           (id >= TextId::NETPLACEHOLDER0 && id < TextId::NETPLACEHOLDER0 + NETWORK_PLACEHOLDERS);
+}
+
+// The credits roll lists a translator line unless it is empty or "--".
+bool isListedCredit(std::u16string_view text)
+{
+    return !text.empty() && text != UNLISTED_CREDIT;
+}
+
+std::vector<std::u16string> checkHeader(const TextsOf& texts)
+{
+    struct Row {
+        TextId id;
+        std::vector<std::u16string_view> allowed;
+    };
+    const Row rows[] = {
+        {TextId::LANGUAGEREADINGORDER, {u"LTR", u"RTL"}},
+        {TextId::LANGUAGECOMPOSITECHARS, {u"Yes", u"No"}},
+    };
+    std::vector<std::u16string> problems;
+    for (const Row& row : rows)
+        if (std::find(row.allowed.begin(), row.allowed.end(), texts(row.id)) == row.allowed.end())
+            problems.push_back(formatString(u"%s: '%s' is not a value the engine reads", identifierOf(row.id),
+                                            std::u16string(texts(row.id))));
+    if (texts(TextId::LANGUAGEISOCODE).size() != 2)
+        problems.push_back(u"LANGUAGEISOCODE: not a two-letter code");
+    if (texts(TextId::THOUSANDSEPARATOR).empty())
+        problems.push_back(u"THOUSANDSEPARATOR: empty");
+    return problems;
+}
+
 } // namespace
 
 bool isStoryLine(TextId id)
@@ -193,6 +231,41 @@ std::vector<std::u16string> checkText(TextId id, std::u16string_view text, const
     for (auto& list : {checkPlaceholders(id, text), checkColourMarkers(id, text), checkIcons(id, text),
                        checkCodePage(text, page)})
         problems.insert(problems.end(), list.begin(), list.end());
+    return problems;
+}
+
+bool isComplete(const std::function<bool(TextId)>& hasText)
+{
+    for (int id = 0; id < TEXT_ID_COUNT; ++id)
+        if (!hasText(TextId(id)))
+            return false;
+    return true;
+}
+
+std::vector<std::u16string> checkLanguage(const TextsOf& texts, const TextsOf& english)
+{
+    std::vector<std::u16string> problems = checkHeader(texts);
+    const CodePage* page = findCodePage(texts(TextId::LANGUAGECODEPAGE));
+    if (page == nullptr) {
+        problems.push_back(formatString(u"LANGUAGECODEPAGE: no fonts for code page '%s'",
+                                        std::u16string(texts(TextId::LANGUAGECODEPAGE))));
+        return problems;
+    }
+    for (int number = 0; number < TEXT_ID_COUNT; ++number) {
+        const TextId id = TextId(number);
+        const std::u16string_view text = texts(id);
+        for (const std::u16string& problem : checkText(id, text, *page))
+            problems.push_back(identifierOf(id) + u": " + problem);
+        if (isReservedRow(id) && !text.empty())
+            problems.push_back(identifierOf(id) + u": a reserved row holds a text");
+        else if (text.empty() && !english(id).empty())
+            problems.push_back(identifierOf(id) + u": empty where English has a text");
+    }
+    for (int line = 0; line < CREDITS_TRANSLATOR_LINES; ++line) {
+        const TextId id = TextId::CREDITS5B1 + line;
+        if (isListedCredit(texts(id)) != isListedCredit(english(id)))
+            problems.push_back(identifierOf(id) + u": the credits would list other translator lines than English");
+    }
     return problems;
 }
 

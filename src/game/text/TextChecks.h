@@ -38,4 +38,17 @@ std::vector<std::u16string> checkEnglishLayout(const std::function<std::u16strin
 
 bool isStoryLine(TextId id);
 
+using TextsOf = std::function<std::u16string_view(TextId)>;
+
+// Whether a language holds a text of its own for every identifier: only such
+// a language is offered to players.
+bool isComplete(const std::function<bool(TextId)>& hasText);
+
+// The rules a complete language keeps as a whole: every text keeps checkText
+// in the language's own code page, a text stands wherever English has one,
+// the reserved rows stay empty, the credits list the same translator lines as
+// English, and the header rows hold values the engine can use. Each problem
+// names the identifier of its row.
+std::vector<std::u16string> checkLanguage(const TextsOf& texts, const TextsOf& english);
+
 } // namespace textchecks

@@ -251,8 +251,8 @@ TEST(OxaSettingsTest, TheFixedSettingsOfTheEditionAreRead)
 {
     FakeClock clock;
     Oxa engine(clock);
-    EXPECT_EQ(engine.singleLanguage, 0);
-    EXPECT_EQ(engine.languageMask, u"10000000000") << "English alone until the translations exist";
+    EXPECT_EQ(engine.singleLanguage, -1) << "the player chooses among the translated languages";
+    EXPECT_EQ(engine.languageMask.substr(0, 3), u"111") << "English, French and German are offered";
     EXPECT_FALSE(engine.bHoliday);
     EXPECT_EQ(engine.ditherDepth, 32);
     EXPECT_EQ(engine.hq2x, 1);

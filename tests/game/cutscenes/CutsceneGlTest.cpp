@@ -1,3 +1,5 @@
+#include "engine/base/Language.h"
+#include "engine/media/Camera.h"
 #include "engine/media/GlTestDisplay.h"
 #include "engine/net/NetHost.h"
 #include "game/core/GameController.h"
@@ -10,7 +12,10 @@
 #include "game/cutscenes/CutsceneIntro4.h"
 #include "game/cutscenes/CutsceneIntro5.h"
 #include "game/cutscenes/CutsceneIntro6.h"
+#include "game/cutscenes/CutsceneShip.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
+#include "game/effects/SpeechBubble.h"
+#include "game/effects/TextLine.h"
 #include "game/frontend/GlScreenFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
 #include "game/core/GameClient.h"
@@ -125,6 +130,49 @@ TEST_F(CutsceneGlTest, ThePrologueScenesAreDrawnAtTheirMoments)
         scene.bFinished = true;
         step(2);
     }
+}
+
+// A bubble of every offered language holds its whole text inside its frame
+// and the view, with the highlighted words in yellow: the translations are
+// longer than English, and their accents, no-break spaces and ligatures are
+// glyphs of the same fonts.
+TEST_F(CutsceneGlTest, EachLanguagesBubbleHoldsItsTextInsideItsFrame)
+{
+    struct Line {
+        int language;
+        TextId id;
+        const char* picture;
+    };
+    const Line lines[] = {
+        {0, TextId::BUBBLECRABA, "bubble-en"},
+        {1, TextId::BUBBLECRABA, "bubble-fr"},
+        {2, TextId::BUBBLECRABA, "bubble-de"},
+        {1, TextId::CUTSCENESUPERNOVA11, "bubble-fr-story"},
+        {2, TextId::CUTSCENESUPERNOVA11, "bubble-de-story"},
+        {2, TextId::CUTSCENESUPERNOVA4, "bubble-de-story2"},
+    };
+    Language& language = *OXA->language;
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.picture);
+        language.setLanguage(line.language);
+        ASSERT_EQ(language.getCurrentLanguage(), line.language);
+        auto& scene = play(new CutsceneScene);
+        auto* ship = new CutsceneHeroShip;
+        scene.stage->addChild(ship);
+        scene.firstActor = ship;
+        ship->position.x = scene.camera->getViewRect(0).left + 150;
+        scene.sayFirst(false, language.getText(line.id), 10.0);
+        step(30);
+        const auto& bubble = static_cast<const SpeechBubble&>(*ship->bubble.target);
+        const std::vector<uint32_t> pixels = drawScreens(line.picture);
+        EXPECT_LE(bubble.textBlock->width, bubble.frameWidth) << "no word runs out of the frame";
+        EXPECT_LE(ship->position.x + bubble.position.x + bubble.frameWidth,
+                  scene.camera->getViewRect(0).right - CutsceneScene::BUBBLE_MARGIN + 1);
+        EXPECT_GT(countYellow(pixels), 20) << "the highlighted words";
+        scene.bFinished = true;
+        step();
+    }
+    language.setLanguage(0);
 }
 
 // The paused game stays visible behind the menu's panel.

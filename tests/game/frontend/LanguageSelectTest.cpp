@@ -31,13 +31,22 @@ TEST_F(LanguageSelectTest, AClickOnAFlagChoosesItsLanguageAndEscapeDoesNothing)
 {
     engine->defaultLanguage = -1;
     auto& screen = show(new ContextLanguageSelect);
-    auto* flag = static_cast<LanguageFlag*>(screen.firstChild);
-    ASSERT_NE(flag, nullptr);
-    EXPECT_EQ(flag->position, Vec3(0, 0, 0)) << "one language: one flag in the middle";
+    // One flag for each offered language, in language order: English, French
+    // and German at least.
+    std::vector<LanguageFlag*> flags;
+    for (BasicLink* child = screen.firstChild; child; child = child->next)
+        if (auto* flag = dynamic_cast<LanguageFlag*>(child))
+            flags.push_back(flag);
+    ASSERT_GE(flags.size(), 3u);
+    for (size_t index = 0; index < flags.size(); ++index)
+        EXPECT_EQ(flags[index]->position, ContextLanguageSelect::flagPosition(int(index), int(flags.size())));
+    EXPECT_EQ(flags[0]->language, 0);
+    EXPECT_EQ(flags[1]->language, 1);
+    EXPECT_EQ(flags[2]->language, 2);
     pressKey(ContextManager::KEY_ESCAPE);
     EXPECT_EQ(screens().getTop(), &screen);
-    clickAt(0, 0);
-    EXPECT_EQ(engine->defaultLanguage, 0);
+    clickAt(flags[2]->position.x, flags[2]->position.y);
+    EXPECT_EQ(engine->defaultLanguage, 2);
     EXPECT_NE(screens().getTop(), &screen);
 }
 

@@ -1,6 +1,7 @@
 #include "game/text/TextChecks.h"
 
 #include "engine/base/CodePages.h"
+#include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
 #include "engine/base/StringUtil.h"
 
@@ -89,6 +90,233 @@ TEST(TextTables, EnglishLeavesReservedRowsEmptyAndListsItsTranslators)
     // The credits roll lists a translator line unless it is "--".
     for (int line = 0; line < 20; ++line)
         EXPECT_EQ(language.getText(0, TextId::CREDITS5B1 + line) == std::u16string_view(u"--"), line >= 8) << line;
+}
+
+textchecks::TextsOf rowOf(const Language& language, int index)
+{
+    return [&language, index](TextId id) { return std::u16string_view(language.getText(index, id)); };
+}
+
+bool isComplete(const Language& language, int index)
+{
+    return textchecks::isComplete([&](TextId id) { return language.hasText(index, id); });
+}
+
+constexpr int FRENCH = 1;
+constexpr int GERMAN = 2;
+
+// Every language whose rows are all written is offered, so it must keep the
+// rules as a whole, not only row by row.
+TEST(TextTables, EveryCompleteLanguageKeepsTheRulesOfALanguage)
+{
+    Language language(englishOnly);
+    for (int index : {Language::ENGLISH, FRENCH, GERMAN})
+        EXPECT_TRUE(isComplete(language, index)) << index;
+    for (int index = 0; index < Language::LANGUAGE_COUNT; ++index) {
+        if (!isComplete(language, index))
+            continue;
+        std::vector<std::u16string> problems = textchecks::checkLanguage(rowOf(language, index), rowOf(language, 0));
+        EXPECT_TRUE(problems.empty()) << "language " << index << ":\n" << describe(problems);
+    }
+}
+
+TEST(TextTables, APlantedBadRowIsCaught)
+{
+    Language language(englishOnly);
+    struct Case {
+        int language;
+        TextId id;
+        std::u16string_view text;
+        std::string_view problem;
+    };
+    const Case cases[] = {
+        {FRENCH, TextId::TIPFIRE, u"Appuyez sur \u001E{ffff00}%s\u001E{000001} pour tirer.", "TIPFIRE: placeholders"},
+        {GERMAN, TextId::UNLOCKED, u"freigeschaltet: %d/%s", "UNLOCKED: placeholders"},
+        {FRENCH, TextId::PAUSED, u"Pause %s", "PAUSED: placeholders"},
+        {GERMAN, TextId::HELLO, u"Hallo %s\u0416!", "HELLO: U+0416 is not in code page 1252"},
+        {FRENCH, TextId::CONFIRM, u"Etes-vous s\u0171r\u00A0?", "CONFIRM: U+0171 is not in code page 1252"},
+        {GERMAN, TextId::BUBBLEHARD, u"Puh! \u001E{ffff00}Das war hart!", "BUBBLEHARD: a highlight is left open"},
+        {FRENCH, TextId::BACK, u"Retour  \u0002", "BACK: icon character 2"},
+        {GERMAN, TextId::PAUSED, u"", "PAUSED: empty where English has a text"},
+        {FRENCH, TextId::NETPLACEHOLDER4, u"x", "NETPLACEHOLDER4: a reserved row holds a text"},
+        {GERMAN, TextId::CREDITS5B12, u"Jemand (Klingonisch)", "CREDITS5B12: the credits"},
+        {FRENCH, TextId::LANGUAGECODEPAGE, u"65001", "LANGUAGECODEPAGE: no fonts"},
+        {GERMAN, TextId::LANGUAGEREADINGORDER, u"ltr", "LANGUAGEREADINGORDER: 'ltr'"},
+    };
+    for (const Case& c : cases) {
+        auto planted = [&](TextId id) {
+            return id == c.id ? c.text : std::u16string_view(language.getText(c.language, id));
+        };
+        const std::string problems = describe(textchecks::checkLanguage(planted, rowOf(language, 0)));
+        EXPECT_NE(problems.find(c.problem), std::string::npos) << c.problem << " in:\n" << problems;
+    }
+}
+
+// The texts that code formats, compares or draws with an icon, as the
+// translations must hold them.
+TEST(TextTables, FrenchAndGermanKeepTheTextsThatCodeFormatsOrCompares)
+{
+    Language language(englishOnly);
+    struct Case {
+        int language;
+        TextId id;
+        std::u16string_view text;
+    };
+    const Case cases[] = {
+        {FRENCH, TextId::LANGUAGENAME, u"Fran\u00E7ais"},
+        {FRENCH, TextId::LANGUAGEISOCODE, u"fr"},
+        {FRENCH, TextId::LANGUAGECODEPAGE, u"1252"},
+        {FRENCH, TextId::THOUSANDSEPARATOR, u" "},
+        {FRENCH, TextId::DECIMALSEPARATOR, u","},
+        {FRENCH, TextId::BACK, u"\u0009  Retour"},
+        {FRENCH, TextId::NEXT, u"Suivant  \u000A"},
+        {FRENCH, TextId::CANCEL, u"\u0002  Annuler"},
+        {FRENCH, TextId::HELP, u"\u000D  Aide"},
+        {FRENCH, TextId::QUIT, u"\u0002  Quitter"},
+        {FRENCH, TextId::HELLO, u"Bonjour, %s\u00A0!"},
+        {FRENCH, TextId::FPSTESTRESULT, u"Moyenne images / seconde: %.1lf"},
+        {FRENCH, TextId::FPSTESTFAIL2, u"Il vous faut au moins %.0lf images / seconde."},
+        {FRENCH, TextId::FAILEDWITHCODE, u"Echec, code: %d"},
+        {FRENCH, TextId::ERRORREPORTUPLOADING, u"Envoi des informations de l'erreur (%s octets)."},
+        {FRENCH, TextId::ERRORMINVERSIONCLIENT, u"Il vous faut au moins la version %s du jeu (vous avez la %.2lf)."},
+        {FRENCH, TextId::ERRORMINVERSIONSERVER,
+         u"Le serveur doit \u00EAtre au moins de la version %s du jeu (c'est la %.2lf)."},
+        {FRENCH, TextId::CONNECTEDTO, u"Connect\u00E9 au %s"},
+        {FRENCH, TextId::DISCONNECTEDFROM, u"D\u00E9connect\u00E9 du %s"},
+        {FRENCH, TextId::PLAYERJOINED, u"Le joueur '%s' a rejoint la partie."},
+        {FRENCH, TextId::PLAYERLEFT, u"Le joueur '%s' a quitt\u00E9 la partie."},
+        {FRENCH, TextId::NETMANAGERRECEIVEDERROR, u"Erreur: %s"},
+        {FRENCH, TextId::NETMANAGERMATCHEDWITH, u"Connect\u00E9 au: %s"},
+        {FRENCH, TextId::NETMANAGERATTEMPTNORESPONSE, u"Tentative %d: pas de r\u00E9ponse."},
+        {FRENCH, TextId::UNLOCK, u"\u000E D\u00E9bloquer"},
+        {FRENCH, TextId::UNLOCKED, u"D\u00E9bloqu\u00E9: %d/%d"},
+        {FRENCH, TextId::CHAPTERX, u"Chapitre %d"},
+        {FRENCH, TextId::WAVEX, u"Vague %d"},
+        {FRENCH, TextId::BUBBLECRABA, u"\u001E{ffff00}La vache\u001E{000001}\u00A0! C'est quoi, ce truc\u00A0?"},
+        {FRENCH, TextId::BUBBLECHEF, u"Chef, j'ai la \u001E{ffff00}dalle\u001E{000001}\u00A0!"},
+        {FRENCH, TextId::BUBBLEHARD, u"Vindjiou\u00A0! \u001E{ffff00}Ca\u001E{000001},c'\u00E9tait dur\u00A0!"},
+        {FRENCH, TextId::BUBBLEGALAXY1,
+         u"Recherche de coordonn\u00E9es pour \u001E{ffff00}Voie Lact\u00E9e\u001E{000001}..."},
+        {FRENCH, TextId::TIPCHAT, u"Appuyez sur \u001E{ffff00}%s\u001E{000001} pour chater avec d'autres joueurs"},
+        {FRENCH, TextId::TIPFLYAROUND,
+         u"Utilisez la souris ou votre clavier (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, "
+         u"\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}) pour piloter le vaisseau\u00A0!"},
+        {FRENCH, TextId::TIPFIRE,
+         u"Appuyez sur \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001} pour tirer."},
+        {FRENCH, TextId::TIPMISSILES,
+         u"Astuce: collectez la nourriture pour gagner des missiles.|Lancez vos missiles avec "
+         u"\u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001}."},
+        {FRENCH, TextId::TIPPAUSE,
+         u"Astuce: appuyez sur \u001E{ffff00}%s\u001E{000001} pour mettre le jeu en pause|et ainsi vous retrouver "
+         u"dans le menu principal."},
+        {FRENCH, TextId::TIPSATELLITEFIRE,
+         u"Tirez avec vos armes satellites en appuyant sur \u001E{ffff00}%s\u001E{000001} ou "
+         u"\u001E{ffff00}%s\u001E{000001}."},
+        {FRENCH, TextId::TIPSATELLITEFIREREMINDER,
+         u"Astuce: appuyez sur \u001E{ffff00}%s\u001E{000001} ou \u001E{ffff00}%s\u001E{000001} pour tirer avec vos "
+         u"armes satellites."},
+        {FRENCH, TextId::STEAM_REFRESH, u"\u000B Refresh"},
+        {FRENCH, TextId::STEAM_ERRORJOINLOBBY, u"Failed to join lobby: %s."},
+        {FRENCH, TextId::ENUMDETAIL1, u"Elev\u00E9s"},
+        {FRENCH, TextId::OFF, u"Non"},
+        {FRENCH, TextId::DEVICE_TOUCHSCREEN, u"\u00C9cran tactile"},
+        {FRENCH, TextId::DIK_M, u",\u00A0?"},
+        {FRENCH, TextId::COUNTRYNONE, u"non sp\u00E9cifi\u00E9"},
+        {FRENCH, TextId::COUNTRYIR, u"Iran, R\u00E9publique islamique d'"},
+        {FRENCH, TextId::COUNTRYST, u"S\u00E3o Tom\u00E9 et Pr\u00EDncipe"},
+        {GERMAN, TextId::LANGUAGENAME, u"Deutsch"},
+        {GERMAN, TextId::LANGUAGEISOCODE, u"de"},
+        {GERMAN, TextId::THOUSANDSEPARATOR, u"."},
+        {GERMAN, TextId::BACK, u"\u0009  Zur\u00FCck"},
+        {GERMAN, TextId::NEXT, u"Weiter  \u000A"},
+        {GERMAN, TextId::CANCEL, u"\u0002  Abbrechen"},
+        {GERMAN, TextId::HELP, u"\u000D  Hilfe"},
+        {GERMAN, TextId::QUIT, u"\u0002  Beenden"},
+        {GERMAN, TextId::HELLO, u"Hallo %s!"},
+        {GERMAN, TextId::FPSTESTRESULT, u"Durchschnittliche Bildrate pro Sekunde: %.1lf fps"},
+        {GERMAN, TextId::FPSTESTFAIL2, u"Daf\u00FCr sind mindestens %.0lf fps notwendig."},
+        {GERMAN, TextId::FAILEDWITHCODE, u"Fehler %d ist aufgetreten."},
+        {GERMAN, TextId::ERRORREPORTUPLOADING, u"Fehler beim Hochladen (%s Bytes)."},
+        {GERMAN, TextId::ERRORMINVERSIONCLIENT,
+         u"Sie ben\u00F6tigen mindestens die Version %s dieses Spiels (Sie haben zurzeit %.2lf)."},
+        {GERMAN, TextId::ERRORMINVERSIONSERVER,
+         u"Der Server ben\u00F6tigt mindestens die Version %s dieses Spiels (zurzeit l\u00E4uft dort %.2lf)."},
+        {GERMAN, TextId::CONNECTEDTO, u"Verbunden mit %s"},
+        {GERMAN, TextId::DISCONNECTEDFROM, u"Getrennt von %s"},
+        {GERMAN, TextId::PLAYERJOINED, u"Spieler '%s' ist mit eingestiegen."},
+        {GERMAN, TextId::PLAYERLEFT, u"Spieler '%s' hat das Spiel verlassen."},
+        {GERMAN, TextId::NETMANAGERRECEIVEDERROR, u"Fehler: %s"},
+        {GERMAN, TextId::NETMANAGERMATCHEDWITH, u"Verbunden mit %s"},
+        {GERMAN, TextId::NETMANAGERATTEMPTNORESPONSE, u"%d. Versuch: Keine Antwort."},
+        {GERMAN, TextId::UNLOCK, u"\u000E freischalten"},
+        {GERMAN, TextId::UNLOCKED, u"freigeschaltet: %d/%d"},
+        {GERMAN, TextId::CHAPTERX, u"Kapitel %d"},
+        {GERMAN, TextId::WAVEX, u"Welle %d"},
+        {GERMAN, TextId::BUBBLECRABA,
+         u"\u001E{ffff00}Ach du dickes Ei!\u001E{000001}, was ist das f\u00FCr ein Ding?"},
+        {GERMAN, TextId::BUBBLECHEF, u"Es wird Zeit! Ich bin \u001E{ffff00}ausgehungert\u001E{000001}!"},
+        {GERMAN, TextId::BUBBLEHARD, u"Puh! \u001E{ffff00}Das\u001E{000001} war hart!"},
+        {GERMAN, TextId::BUBBLEGALAXY1, u"Suche nach Wegweisern zur \u001E{ffff00}Milchstra\u00DFe\u001E{000001}..."},
+        {GERMAN, TextId::TIPCHAT,
+         u"Dr\u00FCcken Sie \u001E{ffff00}%s\u001E{000001}, um mit anderen Spielern zu chatten"},
+        {GERMAN, TextId::TIPFLYAROUND,
+         u"Benutzen Sie Maus oder Tastatur (\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}, "
+         u"\u001E{ffff00}%s\u001E{000001}, \u001E{ffff00}%s\u001E{000001}), um umherzufliegen!"},
+        {GERMAN, TextId::TIPFIRE,
+         u"Dr\u00FCcken Sie \u001E{ffff00}%s\u001E{000001} oder \u001E{ffff00}%s\u001E{000001} um das Feuer zu "
+         u"er\u00F6ffnen."},
+        {GERMAN, TextId::TIPMISSILES,
+         u"Tipp: Sammeln Sie Lebensmittel um Rakten zu erhalten.|Schie\u00DFen Sie die Raktene mit "
+         u"\u001E{ffff00}%s\u001E{000001} oder \u001E{ffff00}%s\u001E{000001} ab."},
+        {GERMAN, TextId::TIPPAUSE,
+         u"Tipp: Dr\u00FCcken Sie \u001E{ffff00}%s\u001E{000001} f\u00FCr Pause und um das "
+         u"Spielemen\u00FC anzuzeigen."},
+        {GERMAN, TextId::TIPSATELLITEFIRE,
+         u"Schie\u00DFen Sie die Zusatzwaffen mit \u001E{ffff00}%s\u001E{000001} oder "
+         u"\u001E{ffff00}%s\u001E{000001} ab."},
+        {GERMAN, TextId::TIPSATELLITEFIREREMINDER,
+         u"Tipp: Dr\u00FCcken Sie \u001E{ffff00}%s\u001E{000001} oder \u001E{ffff00}%s\u001E{000001} um Ihre "
+         u"Zusatzwaffen abzufeuern."},
+        {GERMAN, TextId::STEAM_CREATENEWGAME, u"\u0010 Create new game"},
+        {GERMAN, TextId::STEAM_ERRORCREATELOBBY, u"Failed to create lobby: %s."},
+        {GERMAN, TextId::CONTROLSEMERGENCYCOMBO, u"Strg+Alt+X"},
+        {GERMAN, TextId::SATELLITENAME3, u"Interkontinentalrakete"},
+        {GERMAN, TextId::DIK_NONE, u"NICHTS"},
+        {GERMAN, TextId::COUNTRYNONE, u"keine Angabe"},
+        {GERMAN, TextId::COUNTRYKR, u"Korea, S\u00FCd-"},
+        {GERMAN, TextId::COUNTRYUS, u"Vereinigte Staaten von Amerika / USA"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(language.getText(c.language, c.id), c.text)
+            << c.language << " " << wideToUtf8(TEXT_IDENTIFIERS[int(c.id)]);
+}
+
+TEST(TextTables, FrenchAndGermanNameTheirKeysAndGroupTheirThousands)
+{
+    Language language(LanguageSettings{.languageMask = u"111"});
+    struct Case {
+        int language;
+        int inputCode;
+        std::u16string_view name;
+    };
+    const Case cases[] = {
+        {FRENCH, 0x10, u"A"},   {FRENCH, 0x32, u",\u00A0?"}, {FRENCH, 84, u"INCONNUE-84"},
+        {FRENCH, 320, u"(2) MANETTEBTN0"}, {GERMAN, 0x15, u"Z"}, {GERMAN, 0x2C, u"Y"},
+        {GERMAN, 0x0C, u"ESZETT"}, {GERMAN, 84, u"UNBEKANNT-84"}, {GERMAN, 320, u"(2) JOY-KNOPF0"},
+    };
+    for (const Case& c : cases) {
+        language.setLanguage(c.language);
+        EXPECT_EQ(language.getKeyName(c.inputCode), c.name) << c.language << " " << c.inputCode;
+    }
+    language.setLanguage(FRENCH);
+    EXPECT_EQ(language.formatThousands(123456), u"123 456");
+    EXPECT_EQ(formatString(language.getText(TextId::ERRORREPORTUPLOADING), language.formatThousands(123456)),
+              u"Envoi des informations de l'erreur (123 456 octets).");
+    EXPECT_EQ(formatString(language.getText(TextId::FPSTESTRESULT), 59.94), u"Moyenne images / seconde: 59.9");
+    language.setLanguage(GERMAN);
+    EXPECT_EQ(language.formatThousands(1234567), u"1.234.567");
+    EXPECT_EQ(formatString(language.getText(TextId::ERRORMINVERSIONCLIENT), std::u16string(u"4.22"), 4.2),
+              u"Sie ben\u00F6tigen mindestens die Version 4.22 dieses Spiels (Sie haben zurzeit 4.20).");
 }
 
 TEST(TextChecks, FindPlaceholdersButNotPercentSigns)

@@ -295,8 +295,18 @@ TEST_F(ForgedDataTest, StaticSettingsHoldEveryKeyTheProgramReads)
     MemoryBuffer block;
     block.append(bytes.data(), uint32_t(bytes.size()));
     MemoryIniFile settings(block);
-    EXPECT_EQ(settings.getInt(u"Language", u"singleLanguage"), 0);
-    EXPECT_EQ(settings.getString(u"Language", u"languageMask"), u"10000000000");
+    EXPECT_EQ(settings.getInt(u"Language", u"singleLanguage"), -1);
+    // A language is offered exactly when all its texts are written.
+    const std::u16string mask = settings.getString(u"Language", u"languageMask");
+    ASSERT_EQ(mask.size(), size_t(Language::LANGUAGE_COUNT));
+    EXPECT_EQ(mask.substr(0, 3), u"111");
+    const Language language;
+    for (int row = 0; row < Language::LANGUAGE_COUNT; ++row) {
+        bool complete = true;
+        for (int id = 0; id < TEXT_ID_COUNT; ++id)
+            complete = complete && language.hasText(row, TextId(id));
+        EXPECT_EQ(mask[size_t(row)] == u'1', complete) << row;
+    }
     EXPECT_FALSE(settings.getBool(u"Edition", u"bHoliday"));
     EXPECT_EQ(settings.getString(u"Edition", u"bHoliday"), u"No");
     EXPECT_EQ(settings.getInt(u"Graphics", u"ditherDepth"), 32);
