@@ -77,6 +77,22 @@ SkinDescription layoutSheet(const ManifestEntry& entry)
     return description;
 }
 
+// The device texture of a picture is a whole number of 256 texels wide, so
+// a picture that repeats along itself (a beam, a ring strip) fills that
+// width with copies of itself: texture coordinates that wrap then repeat
+// the picture, not the blank beside it.
+PixelImage repeatAcross(const PixelImage& image)
+{
+    if (image.width <= 0 || SHEET_WIDTH % image.width != 0)
+        return image;
+    PixelImage wide(SHEET_WIDTH, image.height);
+    wide.bHasAlpha = image.bHasAlpha;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < SHEET_WIDTH; ++x)
+            wide.pixel(x, y) = image.pixel(x % image.width, y);
+    return wide;
+}
+
 std::optional<ForgedTexture> forgeTexture(const ManifestEntry& entry)
 {
     const ArtTable& table = artTable();
@@ -109,6 +125,10 @@ std::optional<ForgedTexture> forgeTexture(const ManifestEntry& entry)
     cairo_destroy(cr);
     texture.image = toImage(surface, bOpaque);
     cairo_surface_destroy(surface);
+    if (entry.bTileable) {
+        texture.image = repeatAcross(texture.image);
+        texture.description.imageWidth = texture.image.width;
+    }
     return texture;
 }
 

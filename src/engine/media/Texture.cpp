@@ -299,7 +299,9 @@ void Texture::leaveAtlas()
     // The picture wants marking as tiled where it is loaded.
     oxaLog(u"Texture::leaveAtlas", u"'%s' is drawn wrapped; it leaves the texture atlas.", fileName);
     releaseTexture();
-    TextureAtlas::instance().remove(*atlasSlot);
+    // A picture whose first draw is the wrapped one never had its place.
+    if (atlasSlot)
+        TextureAtlas::instance().remove(*atlasSlot);
     atlasSlot.reset();
     bPacked = false;
 }

@@ -660,6 +660,18 @@ void GameController::showControlsTip()
     }
 }
 
+void GameController::showSatelliteFireTip(int32_t formatTextId, double seconds)
+{
+    if (presentedInputMode() != OxaInput::INPUT_MOUSE)
+        return;
+    const GameConfigurationFields& settings = playerSettings();
+    const int32_t button = std::clamp(settings.mouseButtons[GameConfigurationFields::MOUSE_SATELLITE_FIRE], 0, 2);
+    showTip(0,
+            formatString(languageText(formatTextId), languageText(int32_t(TextId::ENUMCONTROLSMOUSEBUTTON0) + button),
+                         keyName(settings.keyBindings[GameConfigurationFields::SATELLITE_FIRE][0])),
+            seconds);
+}
+
 void GameController::showTip(int32_t textId, const std::u16string& text, double seconds)
 {
     if (isLocalGame() && playerSettings().bInGameHelp)

@@ -135,6 +135,9 @@ public:
     void showSpeech(int32_t textId, const std::u16string& text, double seconds);
     // A tip on the tip line of a solo game whose player wants tips.
     void showTip(int32_t textId, const std::u16string& text, double seconds);
+    // With mouse input, a tip of the text (by id) filled with the mouse
+    // button and then the primary key that fire the satellites.
+    void showSatelliteFireTip(int32_t formatTextId, double seconds);
     // The weapon power a wave expects of every player; weaker players get
     // what they lack as power-ups when the wave is set up.
     static int32_t expectedPower(int32_t planet, bool bBossWave);

@@ -1,5 +1,6 @@
 #include "game/enemies/Fence.h"
 
+#include "engine/media/Texture.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
@@ -8,6 +9,13 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/ElectricityArcSkin.h"
+#include "game/effects/PositionalSound.h"
+#include "game/effects/SpriteEffects.h"
+#include "game/effects/StripSkin.h"
+#include "game/enemies/FieldPresentation.h"
+#include "game/weapons/Presentation.h"
 
 #include <cmath>
 
@@ -17,9 +25,43 @@ OXA_REGISTER_RPC(Fence, local_onDeath, 0x7C7FBB67);
 OXA_REGISTER_RPC(Fence, local_onStateChange, 0x2CC77F08);
 OXA_REGISTER_RPC(Fence, local_zap, 0xE1CF4C3C);
 
+namespace {
+
+constexpr int ARC_KNOTS_HIGH = 16;
+constexpr int ARC_KNOTS_LOW = 8;
+constexpr float ARC_TAPER = 0.25f;
+constexpr float WARNING_SCROLL = -0.25f;
+constexpr uint32_t WARNING_COLOUR = 0xFF80FF00;
+// The beam's texture runs along it two widths a second.
+constexpr double BEAM_SCROLL = 2.0;
+constexpr int LEFT_EDGE = 4;
+constexpr double LOOP_FADE_IN = 0.25;
+
+}  // namespace
+
 Fence::Fence()
 {
     bCountsForStats = false;
+    const Skin* beam = findWeaponSkin(u"electroBeam1:0");
+    if (!beam)
+        return;
+    auto* arc = new ElectricityArcSkin(ElectricityArcSkin::WAVE, effects::highDetail() ? ARC_KNOTS_HIGH : ARC_KNOTS_LOW);
+    arc->setSourceSkin(beam);
+    arc->taper = ARC_TAPER;
+    pSkin = arc;
+    bOwnsSkin = true;
+    Skin* post = findWeaponSkin(u"fenceEndpoint:0");
+    postSpriteA.pSkin = post;
+    postSpriteB.pSkin = post;
+    warningSprite = std::make_unique<StretchSprite>(findWeaponSkin(u"warningBeam:0"), WARNING_SCROLL);
+    warningSprite->color = WARNING_COLOUR;
+}
+
+Fence::~Fence() = default;
+
+ElectricityArcSkin* Fence::arcSkin() const
+{
+    return dynamic_cast<ElectricityArcSkin*>(pSkin);
 }
 
 bool Fence::isValidConstruct(Enemy*, Enemy*, float newPostRadius, float newOnTime, float newOffTime, float startDelay,
@@ -55,11 +97,30 @@ void Fence::local_construct(Enemy* newPostA, Enemy* newPostB, float newPostRadiu
 void Fence::local_onStateChange()
 {
     if (state == STEP_OFF) {
+        beamSound.reset();
         warningTimer = offTime - WARNING_LEAD;
         rpc_local_gotoState(STEP_ON, offTime);
     } else if (state == STEP_ON) {
+        if (weaponsPresented()) {
+            beamSound = std::make_unique<PositionalSound>();
+            if (Sound* loop = findWeaponSound(u"plasmaMiss"))
+                beamSound->play(loop, position.x, position.y, position.z, 1.0f, 1.0f, LOOP_FADE_IN);
+        }
         rpc_local_gotoState(STEP_OFF, onTime);
     }
+}
+
+void Fence::local_onDeath(OxaBase* killer)
+{
+    Enemy::local_onDeath(killer);
+    if (!isFieldPresented() || state != STEP_ON)
+        return;
+    const Vec3 start = position;
+    const Vec3 end = start + angleToDirection(rotation.z) * beamLength;
+    const auto [left, top, right, bottom] = GameController::current()->getPlayRect();
+    const auto inside = [&](const Vec3& p) { return left <= p.x && p.x < right && bottom < p.y && p.y <= top; };
+    if (inside(start) && inside(end))
+        playSoundAt(u"electricSpark1", (start + end) * 0.5f, -0.1f, 0.1f);
 }
 
 void Fence::local_zap(CollisionCircle* circle, float x, float y, FlatZ z)
@@ -70,14 +131,14 @@ void Fence::local_zap(CollisionCircle* circle, float x, float y, FlatZ z)
 
 void Fence::tick(double time, double dt)
 {
-    followPosts(dt);
+    followPosts(time, dt);
     server_dieWithoutPost();
     Enemy::tick(time, dt);
 }
 
 // The beam starts a post's radius from post A and ends as far short of
 // post B.
-void Fence::followPosts(double dt)
+void Fence::followPosts(double time, double dt)
 {
     const Enemy* a = getPostA();
     const Enemy* b = getPostB();
@@ -88,11 +149,64 @@ void Fence::followPosts(double dt)
     beamLength = std::sqrt(d.x * d.x + d.y * d.y) - 2 * postRadius;
     position = a->position + angleToDirection(beamAngle) * postRadius;
     rotation.z = beamAngle;
+    showBeam(time, dt);
     updateVisuals();
     if (state == STEP_OFF && THEROLE->isClient())
         warningTimer -= dt;
+    placeSprites(dt, beamAngle);
+    if (beamSound)
+        beamSound->updatePan((a->position.x + b->position.x) / 2);
     if (state == STEP_ON)
         server_zapCrossingShips(beamAngle);
+}
+
+void Fence::showBeam(double time, double dt)
+{
+    ElectricityArcSkin* arc = arcSkin();
+    if (!arc || state != STEP_ON)
+        return;
+    arc->uOffset = -float(std::fmod(BEAM_SCROLL * time, 1.0));
+    arc->setArc(beamLength / scale.x, 1.0f, 0.0f);
+    arc->tick(time, dt);
+    arc->setAlignment(LEFT_EDGE);
+}
+
+void Fence::placeSprites(double dt, float beamAngle)
+{
+    if (!warningSprite)
+        return;
+    if (showsWarning()) {
+        // The strip is laid anew each frame as the posts move, so its
+        // scroll is kept in the texture's origin.
+        auto* strip = static_cast<StretchStripSkin*>(warningSprite->pSkin);
+        const float textureWidth = float(strip->pTexture->width);
+        strip->uvOrigin.x = std::fmod(strip->uvOrigin.x - WARNING_SCROLL * float(dt) * textureWidth, textureWidth);
+        strip->setLength(beamLength);
+        strip->setAlignment(LEFT_EDGE);
+        warningSprite->position = position;
+        warningSprite->rotation = {0, 0, beamAngle};
+        warningSprite->updateVisuals();
+    }
+    postSpriteA.position = position;
+    postSpriteA.rotation = {0, 0, beamAngle};
+    postSpriteA.scale = scale;
+    postSpriteB.position = position + angleToDirection(beamAngle) * beamLength;
+    postSpriteB.rotation = {0, 0, beamAngle + effects::PI};
+    postSpriteB.scale = scale;
+    postSpriteA.updateVisuals();
+    postSpriteB.updateVisuals();
+}
+
+void Fence::render()
+{
+    if (state == STEP_ON)
+        Enemy::render();
+    else if (warningSprite && showsWarning())
+        warningSprite->render();
+    if (!warningSprite)
+        return;
+    postSpriteA.render();
+    postSpriteB.render();
 }
 
 void Fence::server_zapCrossingShips(float beamAngle)

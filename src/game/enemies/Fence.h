@@ -1,7 +1,14 @@
 #pragma once
 
+#include "engine/media/Renderable.h"
 #include "engine/object/OxaBaseRef.h"
 #include "game/enemies/Enemy.h"
+
+#include <memory>
+
+class ElectricityArcSkin;
+class PositionalSound;
+class StretchSprite;
 
 // An electric beam stretched between two enemies, its posts: it switches
 // on and off on a fixed rhythm and, while on, zaps every ship that crosses
@@ -15,10 +22,16 @@ public:
     static constexpr int32_t ZAP_DAMAGE = 1000;
 
     Fence();
+    ~Fence() override;
 
     void tick(double time, double dt) override;
+    // The beam while on, the warning strip before it comes on, and the
+    // posts' ends always.
+    void render() override;
     void netSerializeContents(Packet& packet) override;
     void local_onStateChange() override;
+    // A beam that goes out while on sparks where both its ends are seen.
+    void local_onDeath(OxaBase* killer) override;
 
     virtual void local_construct(Enemy* newPostA, Enemy* newPostB, float newPostRadius, float newOnTime,
                                  float newOffTime, float startDelay, float newScale);
@@ -44,9 +57,18 @@ public:
     float postRadius = 0;
     float onTime = 0;
     float offTime = 0;
+    // Made only where the game is shown: the beam's arc (the fence's own
+    // skin), the strip, the posts' ends and the loop while the beam is on.
+    Renderable postSpriteA;
+    Renderable postSpriteB;
+    std::unique_ptr<StretchSprite> warningSprite;
+    std::unique_ptr<PositionalSound> beamSound;
 
 private:
-    void followPosts(double dt);
+    ElectricityArcSkin* arcSkin() const;
+    void followPosts(double time, double dt);
+    void showBeam(double time, double dt);
+    void placeSprites(double dt, float beamAngle);
     void server_zapCrossingShips(float beamAngle);
     void server_dieWithoutPost();
 };

@@ -9,8 +9,14 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/Navigator.h"
+#include "game/effects/DebrisBurst.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/FireballBurst.h"
+#include "game/effects/ShardBurst.h"
+#include "game/enemies/FieldPresentation.h"
 #include "game/enemies/GromletBody.h"
 #include "game/weapons/Satellite.h"
+#include "game/weapons/SoundAt.h"
 
 #include <cmath>
 #include <numbers>
@@ -46,12 +52,49 @@ void Safebox::local_construct()
     addBodyCircle(*this, 0, 0, RADIUS);
 }
 
+void Safebox::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+{
+    SpinningDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
+    if (!bKilled)
+        playGroupAt(u"ricochets", {x, y, float(z)}, -0.25f, 0.25f);
+}
+
+void Safebox::onDamageStageChanged()
+{
+    if (!isFieldPresented())
+        return;
+    OxaBase* list = GameController::current()->upperEffects;
+    if (effects::highDetail())
+        effects::spawnEffect<ShardBurst>(list, effects::findSkin(u"sparkB:0"), 10, position,
+                                         Spray{0, 2 * PI, 200, 400, 0.5f, 1.0f}, 3.0);
+    effects::spawnEffect<DebrisBurst>(list, 7, 6, position, Spray{PI / 2, 3 * PI / 2, 100, 300, 0.75f, 1.0f}, true,
+                                      1.0, 0.0);
+    playSoundAt(u"impactMetal1", position, -0.25f, -0.25f);
+    shakeField(0.025f, 0.5);
+}
+
 void Safebox::local_onDeath(OxaBase* killer)
 {
     SpinningDamageStage::local_onDeath(killer);
-    ServerOnlyGuard guard;
-    if (!guard.bSkip)
-        server_releaseSatellites();
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip)
+            server_releaseSatellites();
+    }
+    if (isFieldPresented())
+        showExplosion();
+}
+
+void Safebox::showExplosion()
+{
+    GameController& game = *GameController::current();
+    if (effects::highDetail())
+        effects::spawnEffect<ShardBurst>(game.upperEffects, effects::findSkin(u"sparkB:0"), 20, position,
+                                         Spray{0, 2 * PI, 400, 800, 0.5f, 1.0f}, 2.0);
+    effects::spawnEffect<FireballBurst>(game.lowerEffects, effects::FrameList(u"debrisPanel"), 5, position,
+                                        Spray{PI / 2, 3 * PI / 2, 200, 400, 0.5f, 1.0f}, 0, 1.0, 0.125);
+    playSoundAt(u"explosionMetalLarge", position, -0.1f, 0.1f);
+    shakeField(0.1f, 2.0);
 }
 
 // One pick-up for every player, each drifting its own way.

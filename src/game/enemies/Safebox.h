@@ -13,6 +13,12 @@ public:
 
     void netSerializeContents(Packet& packet) override;
     void local_construct() override;
+    // Where the game is shown: a ricochet off each hit that leaves it whole.
+    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    // Where the game is shown: sparks, debris, a clank and a small shake.
+    void onDamageStageChanged() override;
+    // The satellites; where the game is shown, shards, fireballs, a blast
+    // and a big shake.
     void local_onDeath(OxaBase* killer) override;
     OXA_RPC(Safebox, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Safebox, local_onDamageTaken, RPC::EVERY_PEER)
@@ -20,4 +26,5 @@ public:
 
 private:
     void server_releaseSatellites();
+    void showExplosion();
 };

@@ -2,13 +2,19 @@
 
 #include "engine/base/TextId.h"
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/bosses/BossPresentation.h"
 #include "game/bosses/BossSuperChickA.h"
 #include "game/bosses/Spawn.h"
+#include "game/core/Dock.h"
 #include "game/core/GameController.h"
+#include "game/core/GameResources.h"
+#include "game/core/MyRootObject.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
 #include "game/enemies/Astronaut.h"
 
 OXA_REGISTER_CLASS(WaveBossSuperChickA, Wave);
@@ -26,6 +32,16 @@ constexpr double CRY_SHAKE_SECONDS = 2.0;
 // The zoom reaches its end in a quarter of a second.
 constexpr float ZOOM_RATE = 4.0f;
 constexpr float CRY_PITCH = -0.4f;
+constexpr double SATELLITE_TIP_SECONDS = 5.0;
+
+bool carriesSatellite(const PlayerObject& ship)
+{
+    for (const BasicLink* link = ship.docks->firstChild; link; link = link->next) {
+        if (static_cast<const Dock*>(static_cast<const OxaBase*>(link))->getSatellite())
+            return true;
+    }
+    return false;
+}
 
 // The next state and its delay after each state's entry.
 constexpr struct {
@@ -85,12 +101,18 @@ void WaveBossSuperChickA::local_onStateChange()
     case STATE_FADE:
         game.rpc_local_fadeOutMusic(MUSIC_FADE);
         break;
+    case STATE_REMARK:
+        game.showSpeech(int32_t(TextId::BUBBLEEASY), u"", 0.0);
+        playGameStream(u"soundMinorWinFail");
+        break;
     case STATE_CRY:
         bossPresentation::shakeScreen(CRY_SHAKE, CRY_SHAKE_SECONDS);
         game.local_setZoom(BOSS_ZOOM, ZOOM_RATE);
         bossPresentation::playSound(u"chickBossCry", CRY_PITCH, CRY_PITCH);
+        remindOfSatellites();
         break;
     case STATE_BOSS:
+        game.showSpeech(int32_t(TextId::BUBBLEGULP), u"", 0.0);
         spawnBoss();
         break;
     case STATE_MUSIC:
@@ -124,6 +146,17 @@ void WaveBossSuperChickA::spawnAstronaut()
                                  TANGENT);
     });
     navigator->rpc_local_addTarget(roam);
+}
+
+// A solo player whose ship carries a satellite is reminded how to fire it.
+void WaveBossSuperChickA::remindOfSatellites()
+{
+    const auto* root = static_cast<MyRootObject*>(THEROLE->root);
+    const PlayerInfo* player = root->countPlayers() == 1 ? root->findRuvaPlayerInfo() : nullptr;
+    const PlayerObject* ship = player ? player->getShip() : nullptr;
+    if (ship && carriesSatellite(*ship))
+        GameController::current()->showSatelliteFireTip(int32_t(TextId::TIPSATELLITEFIREREMINDER),
+                                                        SATELLITE_TIP_SECONDS);
 }
 
 void WaveBossSuperChickA::spawnBoss()

@@ -35,4 +35,5 @@ public:
 private:
     void spawnAstronaut();
     void spawnBoss();
+    void remindOfSatellites();
 };

@@ -55,6 +55,7 @@ WaveClassicFlag::WaveClassicFlag()
 
 void WaveClassicFlag::local_createWave()
 {
+    GameController::current()->showSpeech(int32_t(TextId::BUBBLEFEATHERSFLY), u"", 0.0);
     const PlayRect field = playRect();
     auto* flag = spawn<EnemyAnchor>(inEnemyList());
     move(flag)

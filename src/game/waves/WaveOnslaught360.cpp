@@ -68,6 +68,7 @@ void WaveOnslaught360::tick(double time, double dt)
 
 void WaveOnslaught360::local_createWave()
 {
+    GameController::current()->showSpeech(int32_t(TextId::BUBBLEONSLAUGHT360), u"", 0.0);
     auto* stream = spawn<GroupDelay>(inEnemyList(), 0.0, ONSLAUGHT.releaseInterval, ONSLAUGHT.releaseInterval);
     const float m = ONSLAUGHT.margin * zoom;
     const PlayRect field = playRect();

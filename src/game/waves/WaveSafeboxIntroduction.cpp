@@ -3,6 +3,7 @@
 #include "engine/base/TextId.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "game/bosses/Spawn.h"
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/Safebox.h"
 #include "game/waves/WaveSpawn.h"
@@ -22,12 +23,13 @@ namespace {
 
 constexpr float HALF_PI = std::numbers::pi_v<float> / 2;
 constexpr int32_t EASE_OUT = 3;
-constexpr float TIP_SECONDS = 5.0f;
+constexpr double TIP_SECONDS = 5.0;
+constexpr double FIRE_TIP_SECONDS = 8.0;
 constexpr int32_t LAST_SKIN_FRAME = 44;
 
 void showTip(TextId text)
 {
-    GameController::current()->rpc_local_setMessage(GameController::MESSENGER_TIP, int32_t(text), u"", TIP_SECONDS);
+    GameController::current()->showTip(int32_t(text), u"", TIP_SECONDS);
 }
 
 }  // namespace
@@ -57,6 +59,8 @@ void WaveSafeboxIntroduction::local_onStateChange()
             rpc_local_gotoState(STEP_PRACTICE, PAUSE_SECONDS);
             break;
         case STEP_PRACTICE:
+            GameController::current()->showSpeech(int32_t(TextId::BUBBLETARGETPRACTICE), u"", 0.0);
+            GameController::current()->showSatelliteFireTip(int32_t(TextId::TIPSATELLITEFIRE), FIRE_TIP_SECONDS);
             createGromlets();
             rpc_local_gotoState(STEP_FIGHT, 0);
             break;
@@ -124,8 +128,7 @@ bool WaveSafeboxIntroduction::isFinished()
 void WaveSafeboxIntroduction::netSerializeContents(Packet& packet)
 {
     Wave::netSerializeContents(packet);
-    packet.doInt(state);
-    packet.doInt(stateGoto);
+    serializeScriptState(packet, *this);
     if (!packet.bWriting && (state < 0 || state > STEP_FIGHT || stateGoto < 0 || stateGoto > STEP_FIGHT))
         packet.fail();
 }

@@ -78,6 +78,13 @@ WaveSpiral::WaveSpiral()
     bCleanSweepEligible = true;
 }
 
+// The spiral winds round the middle of the field, which stays safe.
+void WaveSpiral::local_preCreateWave()
+{
+    Wave::local_preCreateWave();
+    rpc_local_showLabel(0.0f, 0.0f, 0.0f, 100.0f, true);
+}
+
 void WaveSpiral::local_createWave()
 {
     SharedPath* path = spiralPath();

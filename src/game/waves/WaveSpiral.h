@@ -10,5 +10,7 @@ public:
 
     WaveSpiral();
 
+    // The banner, the title and the SAFE ZONE label in the middle.
+    void local_preCreateWave() override;
     void local_createWave() override;
 };

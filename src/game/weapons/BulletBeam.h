@@ -2,7 +2,12 @@
 
 #include "engine/object/OxaBaseRef.h"
 #include "game/effects/InterpolatedValue.h"
+#include "game/effects/PositionalSound.h"
 #include "game/weapons/Bullet.h"
+
+class BeamMeshSkin;
+class ElectricityArcSkin;
+class Skin;
 
 // An enemy beam that lives for a set time attached to the object that fired
 // it: it fades in, hurts the ships it touches on every host tick while at
@@ -22,10 +27,28 @@ public:
     // The share of the life spent fading in, and again fading out.
     double fadeFraction = 0;
     OxaBaseRef attachRef{this};
+    // The loop while the beam lives; it fades out with the beam, or over a
+    // quarter second when the beam goes at once.
+    PositionalSound loopSound;
+    const char16_t* soundName = nullptr;
+    // The picture stretched along the beam ("texture:frame").
+    const char16_t* frameName = nullptr;
 
 protected:
-    // The launch's common part.
-    void start(OxaBase* attach, float x, float y, float z, float heading, double newRate, double newFadeFraction);
+    // The launch's common part; where the game is shown the loop starts,
+    // fading in over the opening.
+    void start(OxaBase* attach, float x, float y, float z, float heading, double newRate, double newFadeFraction,
+               float pitch);
+    // Where the game is shown: the picture follows the life. oldProgress
+    // is the life before this tick.
+    virtual void present(double time, double dt, float oldProgress) = 0;
+    // The picture of the beam's frame where the game is shown; null
+    // elsewhere. Fatal where it is shown and the class names no frame.
+    const Skin* presentedFrame(const char* function) const;
+    // The beam draws a skin of its own, made anew by each full copy.
+    void ownSkin(Skin* skin);
+    // The loop fades out over the closing, from the tick it starts.
+    void fadeLoopAtClosing(float oldProgress);
     // Host, in the full-strength window: the first ship the beam touches.
     virtual bool touches(CollisionCircle& ship) const = 0;
     bool isFullStrength() const;
@@ -41,6 +64,14 @@ public:
                     double newFadeFraction);
     OXA_RPC(BulletElectricityArc, local_fire, RPC::EVERY_PEER)
 
+    // The skin, with the Detail option's number of knots.
+    void netPostReplicate() override;
+
+    // How strong the arc is now: rising over the fade-in, 1 at full
+    // strength, falling over the fade-out.
+    float strength() const;
+    ElectricityArcSkin* arcSkin() const;
+
     float taper = 0;
     float scrollSpeed = 0;
     // Also the reach of the hit test.
@@ -50,6 +81,7 @@ public:
 
 protected:
     bool touches(CollisionCircle& ship) const override;
+    void present(double time, double dt, float oldProgress) override;
 };
 
 // An arc that sweeps from one angle to another over its life.
@@ -86,6 +118,8 @@ public:
     OXA_DECLARE_CLASS()
 
     void netSerializeContents(Packet& packet) override;
+    // The band across the field's diagonal, with the Detail option's mesh.
+    void netPostReplicate() override;
 
     void local_fire(OxaBase* attach, float x, float y, float z, float heading, float newMaxAngle, double newRate,
                     double newFadeFraction);
@@ -94,15 +128,19 @@ public:
     // The cone's opening now: fast first while it opens, the mirror image
     // while it closes.
     float openingAngle() const;
+    BeamMeshSkin* meshSkin() const;
 
     float startWidth = 0;
     float scrollSpeed = 0;
     float pitch = 1.0f;
     float arcScale = 1.0f;
     float maxAngle = 0;
+    // The diagonal of the play field: the beam reaches every corner.
+    float beamLength = 0;
 
 protected:
     bool touches(CollisionCircle& ship) const override;
+    void present(double time, double dt, float oldProgress) override;
 };
 
 class BulletTaperBlue : public BulletTaper {

@@ -6,8 +6,13 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/FlashSprite.h"
+#include "game/effects/ShardBurst.h"
+#include "game/weapons/Presentation.h"
 
 #include <algorithm>
+#include <cmath>
 
 OXA_REGISTER_CLASS_ID(BulletFast, 0x60E4B0B6, Bullet);
 OXA_REGISTER_CLASS_ID(BulletGatling, 0x14543C6E, BulletFast);
@@ -22,18 +27,50 @@ OXA_REGISTER_CLASS_ID(BulletMicrogun, 0x6900BC8C, BulletFast);
 OXA_REGISTER_CLASS_ID(BulletThickLaser, 0x0A39846D, BulletFast);
 OXA_REGISTER_RPC(BulletFast, local_fire, 0x6DAD8E9E);
 OXA_REGISTER_RPC(BulletFast, local_setHitDistance, 0xF4E3CD2E);
+OXA_REGISTER_RPC(BulletGatling, local_onCollideAt, 0xB3F3F81F);
+OXA_REGISTER_RPC(BulletWingman, local_onCollideAt, 0x52FF5331);
+OXA_REGISTER_RPC(BulletMachineGun, local_onCollideAt, 0xB4CFD1F8);
+OXA_REGISTER_RPC(BulletMicrogun, local_onCollideAt, 0xC4DD31BD);
+OXA_REGISTER_RPC(BulletThickLaser, local_onCollideAt, 0xB56D519E);
 
 namespace {
 
 constexpr FastShotKind GATLING{DAMAGE_SHOT, 70, u"bulletGatling:0", 0.5f, false};
 constexpr FastShotKind GATLING2{DAMAGE_SHOT, 90, u"bulletGatling:0", 0.85f, false};
 constexpr FastShotKind GATLING3{DAMAGE_SHOT, 120, u"bulletGatling:0", 1.0f, false};
-constexpr FastShotKind WINGMAN{DAMAGE_SHOT, 50, u"bulletMachineGun:5"};
-constexpr FastShotKind MACHINE_GUN1{DAMAGE_RAPID, 70, u"bulletMachineGun:0"};
-constexpr FastShotKind MACHINE_GUN2{DAMAGE_RAPID, 100, u"bulletMachineGun:1"};
-constexpr FastShotKind MACHINE_GUN3{DAMAGE_RAPID, 150, u"bulletMachineGun:2"};
+constexpr FastShotKind WINGMAN{DAMAGE_SHOT, 50, u"bulletMachineGun:5", 1.0f, true, 0, 1.0f, u"bulletMachineGun:2"};
+constexpr FastShotKind MACHINE_GUN1{DAMAGE_RAPID, 70, u"bulletMachineGun:0", 1.0f, true, 0, 1.0f, u"bulletMachineGun:3"};
+constexpr FastShotKind MACHINE_GUN2{DAMAGE_RAPID, 100, u"bulletMachineGun:1", 1.0f, true, 0, 1.0f, u"bulletMachineGun:4"};
+constexpr FastShotKind MACHINE_GUN3{DAMAGE_RAPID, 150, u"bulletMachineGun:2", 1.0f, true, 0, 1.0f, u"bulletMachineGun:5"};
 constexpr FastShotKind MICROGUN{DAMAGE_RAPID, 300, u"satelliteMicrogunBullet:0"};
 constexpr FastShotKind THICK_LASER{DAMAGE_ENEMY_SHOT, 1, u"thickLaserRed:0", 1.0f, true, 32, 3.0f};
+
+constexpr int UNLOCKABLE_ALTERNATIVE_SHIP = 12;
+constexpr uint32_t WHITE = 0xFFFFFFFF;
+constexpr uint32_t PALE_YELLOW = 0xFFFFFF80;
+constexpr uint32_t ORANGE = 0xFFFF4000;
+
+bool alternativeShip()
+{
+    const GameController* game = GameController::current();
+    return game && game->unlockables[UNLOCKABLE_ALTERNATIVE_SHIP];
+}
+
+// The small hit flashes are shown only at High detail.
+bool showsSmallHits()
+{
+    return weaponsPresented() && effects::highDetail();
+}
+
+OxaBase* hitEffects()
+{
+    return GameController::current()->upperEffects;
+}
+
+void flashAt(const char16_t* skin, const Vec3& at, uint32_t colour, float scale, double rate)
+{
+    effects::spawnEffect<FlashSprite>(hitEffects(), effects::findSkin(skin), at, colour, scale, rate);
+}
 
 }  // namespace
 
@@ -50,7 +87,17 @@ void BulletFast::setKind(const FastShotKind& kind)
     bCropTail = kind.bCropTail;
     hitWidth = kind.hitWidth;
     streakScale = kind.streakScale;
+    alternativeFrame = kind.alternativeFrame;
     setStreak(kind.frame);
+}
+
+void BulletFast::netPostReplicate()
+{
+    Bullet::netPostReplicate();
+    if (alternativeFrame && alternativeShip()) {
+        setStreak(alternativeFrame);
+        updateVisuals();
+    }
 }
 
 // The shot draws its own copy of the frame, anchored at the head, so that it
@@ -157,6 +204,13 @@ BulletGatling::BulletGatling()
     setKind(GATLING);
 }
 
+void BulletGatling::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+{
+    Bullet::local_onCollideAt(circle, x, y, z);
+    if (showsSmallHits())
+        effects::spawnEffect<FlareSprite>(hitEffects(), Vec3(x, y, z), WHITE, 1.0f, 6.0);
+}
+
 BulletGatling2::BulletGatling2()
 {
     setKind(GATLING2);
@@ -172,9 +226,24 @@ BulletWingman::BulletWingman()
     setKind(WINGMAN);
 }
 
+// The wingman's flash is the machine gun's the other way round.
+void BulletWingman::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+{
+    Bullet::local_onCollideAt(circle, x, y, z);
+    if (showsSmallHits())
+        flashAt(u"flareMy:0", {x, y, z}, alternativeShip() ? PALE_YELLOW : ORANGE, 1.0f, 8.0);
+}
+
 BulletMachineGun::BulletMachineGun()
 {
     damageKind = DAMAGE_RAPID;
+}
+
+void BulletMachineGun::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+{
+    Bullet::local_onCollideAt(circle, x, y, z);
+    if (showsSmallHits())
+        flashAt(u"flareMy:0", {x, y, z}, alternativeShip() ? ORANGE : PALE_YELLOW, flareScale, 8.0);
 }
 
 BulletMachineGun1::BulletMachineGun1()
@@ -200,7 +269,28 @@ BulletMicrogun::BulletMicrogun()
     setKind(MICROGUN);
 }
 
+// The sparks fly off the target's surface, away from its centre.
+void BulletMicrogun::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+{
+    Bullet::local_onCollideAt(circle, x, y, z);
+    if (!showsSmallHits())
+        return;
+    const Vec3 at{x, y, z};
+    effects::spawnEffect<FlareSprite>(hitEffects(), at, PALE_YELLOW, 1.0f, 8.0);
+    const float away = circle ? std::atan2(y - circle->centre.y, x - circle->centre.x) : angle + effects::PI;
+    effects::spawnEffect<ShardBurst>(hitEffects(), effects::findSkin(u"sparkB:0"), 4, at,
+                                     Spray{away, effects::PI / 4, 10, 200, 0.5f, 1.0f}, 8.0);
+}
+
 BulletThickLaser::BulletThickLaser()
 {
     setKind(THICK_LASER);
+}
+
+// The laser's flash shows at every detail.
+void BulletThickLaser::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+{
+    Bullet::local_onCollideAt(circle, x, y, z);
+    if (weaponsPresented())
+        flashAt(u"flareMy:1", {x, y, z}, WHITE, 3.0f * streakScale, 0.75);
 }

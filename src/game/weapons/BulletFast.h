@@ -11,6 +11,9 @@ struct FastShotKind {
     bool bCropTail = true;
     float hitWidth = 0;
     float streakScale = 1.0f;
+    // The frame in place of the usual one while the alternative ship is
+    // unlocked; none keeps the usual one.
+    const char16_t* alternativeFrame = nullptr;
 };
 
 // A fast straight shot drawn as a streak behind its head: the gatling,
@@ -26,6 +29,8 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // Every peer swaps in the alternative ship's frame where it is unlocked.
+    void netPostReplicate() override;
 
     virtual void local_fire(PlayerInfo* owner, float x, float y, float z, float heading, float newSpeed);
     void local_setHitDistance(float distance) { hitDistance = distance; }
@@ -51,6 +56,8 @@ public:
 protected:
     void setKind(const FastShotKind& kind);
 
+    const char16_t* alternativeFrame = nullptr;
+
 private:
     void setStreak(const char16_t* frameName);
     void cropStreak();
@@ -61,6 +68,9 @@ class BulletGatling : public BulletFast {
 public:
     OXA_DECLARE_CLASS()
     BulletGatling();
+
+    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    OXA_RPC(BulletGatling, local_onCollideAt, RPC::EVERY_PEER)
 };
 
 class BulletGatling2 : public BulletGatling {
@@ -81,12 +91,18 @@ class BulletWingman : public BulletFast {
 public:
     OXA_DECLARE_CLASS()
     BulletWingman();
+
+    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    OXA_RPC(BulletWingman, local_onCollideAt, RPC::EVERY_PEER)
 };
 
 class BulletMachineGun : public BulletFast {
 public:
     OXA_DECLARE_CLASS()
     BulletMachineGun();
+
+    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    OXA_RPC(BulletMachineGun, local_onCollideAt, RPC::EVERY_PEER)
 
     float flareScale = 1.0f;
 };
@@ -113,6 +129,9 @@ class BulletMicrogun : public BulletFast {
 public:
     OXA_DECLARE_CLASS()
     BulletMicrogun();
+
+    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    OXA_RPC(BulletMicrogun, local_onCollideAt, RPC::EVERY_PEER)
 };
 
 // A boss's wide red beam shot at the ships.
@@ -120,4 +139,7 @@ class BulletThickLaser : public BulletFast {
 public:
     OXA_DECLARE_CLASS()
     BulletThickLaser();
+
+    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    OXA_RPC(BulletThickLaser, local_onCollideAt, RPC::EVERY_PEER)
 };

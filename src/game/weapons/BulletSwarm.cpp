@@ -1,8 +1,14 @@
 #include "game/weapons/BulletSwarm.h"
 
+#include "engine/app/Oxa.h"
 #include "engine/media/Skin.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/object/ResourceManager.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/FlashSprite.h"
+#include "game/effects/TrailSkin.h"
+#include "game/weapons/Presentation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,17 +19,49 @@ OXA_REGISTER_CLASS_ID(BulletSwarm2, 0x4CAB0864, BulletSwarm);
 OXA_REGISTER_RPC(BulletSwarm, local_fire, 0xBD2E2F5A);
 OXA_REGISTER_RPC(BulletSwarm, local_addPathPoint, 0xF46FFB91);
 OXA_REGISTER_RPC(BulletSwarm, local_setHitDistance, 0x166769EA);
+OXA_REGISTER_RPC(BulletSwarm, local_onCollideAt, 0x452D62A3);
+
+namespace {
+
+constexpr int TRAIL_POINTS_HIGH = 8;
+constexpr int TRAIL_POINTS_LOW = 4;
+// The head glows this far behind the missile's head.
+constexpr float FLARE_LAG = 10;
+
+}  // namespace
 
 BulletSwarm::BulletSwarm()
 {
     damageKind = DAMAGE_HEAVY;
     bDestroyOnHit = false;
     bSkipVisibility = true;
+    flare.bSkipVisibility = true;
+}
+
+void BulletSwarm::setLook(const char16_t* trailFrameName, const char16_t* flareName)
+{
+    trailFrame = dynamic_cast<const Skin*>(OXA->resourceManager->find(false, trailFrameName));
+    if (!trailFrame || !weaponsPresented())
+        return;
+    const bool bHigh = effects::highDetail();
+    auto* trail = new TrailSkin(bHigh ? TRAIL_POINTS_HIGH : TRAIL_POINTS_LOW);
+    trail->setSourceSkin(trailFrame);
+    trail->path = &path;
+    trail->widthScale = trailWidth;
+    trail->tailFade = bHigh ? 1.0f : 0.0f;
+    pSkin = trail;
+    bOwnsSkin = true;
+    flare.pSkin = findWeaponSkin(flareName);
+}
+
+TrailSkin* BulletSwarm::trailSkin() const
+{
+    return bOwnsSkin ? dynamic_cast<TrailSkin*>(pSkin) : nullptr;
 }
 
 float BulletSwarm::trailLength() const
 {
-    return pSkin ? pSkin->width : 0;
+    return trailFrame ? trailFrame->width : 0;
 }
 
 void BulletSwarm::local_fire(PlayerInfo* owner, float x, float y, float z, float heading, float newSpeed)
@@ -45,6 +83,39 @@ void BulletSwarm::local_setHitDistance(float distance)
 {
     hitDistance = distance;
     bHasHit = true;
+    flare.bHidden = true;
+}
+
+void BulletSwarm::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+{
+    Bullet::local_onCollideAt(circle, x, y, z);
+    if (weaponsPresented() && flare.pSkin)
+        effects::spawnEffect<FlashSprite>(GameController::current()->upperEffects, flare.pSkin, Vec3(x, y, z),
+                                          0xFFFFFFFF, 1.0f, 4.0);
+}
+
+void BulletSwarm::render()
+{
+    GameObject::render();
+    if (effects::highDetail() && flare.pSkin)
+        flare.render();
+}
+
+// The ribbon covers the last stretch of the flight, from the path's start
+// while the missile is young and up to the hit point after a hit; the head
+// glows, flickering, just behind the missile's head.
+void BulletSwarm::showFlight(float head, float tail, float headClamped)
+{
+    TrailSkin* trail = trailSkin();
+    if (!trail)
+        return;
+    trail->buildAlongPath(head - trailLength(), head, 0, headClamped);
+    if (bHasHit)
+        return;
+    const float glow = std::min(std::max(head - FLARE_LAG, tail), headClamped);
+    flare.position = path.evaluate(glow, nullptr, true, true);
+    flare.setScaleXY(0.75f + 0.25f * effects::randomUnit());
+    flare.updateVisuals();
 }
 
 // A missile whose path has no segment yet (its points are still on their
@@ -59,6 +130,7 @@ void BulletSwarm::tick(double time, double dt)
     const float tail = std::min(std::max(0.0f, head - trailLength()), headClamped);
     const Vec3 headPoint = path.evaluate(headClamped, nullptr, true, true);
     const Vec3 tailPoint = path.evaluate(tail, nullptr, true, true);
+    showFlight(head, tail, headClamped);
     position = tailPoint;
     updateVisuals();
     {
@@ -121,11 +193,11 @@ void BulletSwarm::netSerializeContents(Packet& packet)
 BulletSwarm1::BulletSwarm1()
 {
     damage = 100;
-    setSkinNamed(u"bulletSwarm:0");
+    setLook(u"bulletSwarm:0", u"flareMy:2");
 }
 
 BulletSwarm2::BulletSwarm2()
 {
     damage = 150;
-    setSkinNamed(u"bulletSwarm:1");
+    setLook(u"bulletSwarm:1", u"flareMy:1");
 }

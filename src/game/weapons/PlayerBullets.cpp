@@ -2,6 +2,10 @@
 
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/ParticleBurst.h"
+#include "game/effects/SparkFlare.h"
+#include "game/weapons/Presentation.h"
 
 OXA_REGISTER_CLASS_ID(BulletFork, 0x60E4EC1A, Bullet);
 OXA_REGISTER_CLASS_ID(BulletFork2, 0x7D826F8C, BulletFork);
@@ -13,6 +17,8 @@ OXA_REGISTER_CLASS_ID(BulletNeutron3, 0x4B7C70C6, BulletNeutron);
 OXA_REGISTER_RPC(BulletFork, local_fire, 0xE3AA5702);
 OXA_REGISTER_RPC(BulletIon, local_fire, 0x05468DF6);
 OXA_REGISTER_RPC(BulletNeutron, local_fire, 0xD7FFDDDB);
+OXA_REGISTER_RPC(BulletIon, local_onCollideAt, 0xF4D7D83F);
+OXA_REGISTER_RPC(BulletNeutron, local_onCollideAt, 0x5B24B564);
 
 namespace {
 
@@ -25,7 +31,36 @@ constexpr StraightShotKind NEUTRON{DAMAGE_HEAVY, 175, u"bulletNeutron:0", 3, 512
 constexpr StraightShotKind NEUTRON2{DAMAGE_HEAVY, 300, u"bulletNeutron:1", 5, 544};
 constexpr StraightShotKind NEUTRON3{DAMAGE_HEAVY, 500, u"bulletNeutron:2", 8, 576};
 
+// The hits' sparks and vents, thrown 50 to 100 units all round.
+constexpr float HIT_THROW_NEAR = 50;
+constexpr float HIT_THROW_FAR = 100;
+constexpr uint32_t NEUTRON_GREEN = 0xFF80FF00;
+
+bool showsHit()
+{
+    return weaponsPresented() && effects::highDetail();
+}
+
 }  // namespace
+
+void BulletIon::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+{
+    Bullet::local_onCollideAt(circle, x, y, z);
+    if (showsHit())
+        effects::spawnEffect<SparkFlare>(GameController::current()->upperEffects, 3, Vec3(x, y, z),
+                                         Cone{HIT_THROW_NEAR, HIT_THROW_FAR, 0, effects::TWO_PI}, 0u, 0.4f, 2.0);
+}
+
+void BulletNeutron::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+{
+    Bullet::local_onCollideAt(circle, x, y, z);
+    if (showsHit()) {
+        const float angle = effects::TWO_PI * effects::randomUnit();
+        effects::spawnEffect<VentBurst>(GameController::current()->upperEffects, 1, Vec3(x, y, z),
+                                        Cone{HIT_THROW_NEAR, HIT_THROW_FAR, angle, effects::TWO_PI}, NEUTRON_GREEN,
+                                        1.0);
+    }
+}
 
 void BulletStraight::setKind(const StraightShotKind& kind)
 {

@@ -58,7 +58,10 @@ public:
     void tick(double time, double dt) override;
     // The speed travels exactly: it grows every tick.
     void netSerializeContents(Packet& packet) override;
+    // Where the game is shown at High detail, a flare with three sparks.
+    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
     OXA_RPC(BulletIon, local_fire, RPC::EVERY_PEER)
+    OXA_RPC(BulletIon, local_onCollideAt, RPC::EVERY_PEER)
 
     float acceleration = 384.0f;
 };
@@ -73,7 +76,10 @@ class BulletNeutron : public BulletStraight {
 public:
     OXA_DECLARE_CLASS()
     BulletNeutron();
+    // Where the game is shown at High detail, a green vent.
+    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
     OXA_RPC(BulletNeutron, local_fire, RPC::EVERY_PEER)
+    OXA_RPC(BulletNeutron, local_onCollideAt, RPC::EVERY_PEER)
 };
 
 class BulletNeutron2 : public BulletNeutron {

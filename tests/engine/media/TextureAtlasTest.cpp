@@ -194,6 +194,25 @@ TEST_F(TextureAtlasTest, ADrawPastTheImageTakesThePictureOutOfTheAtlas)
     EXPECT_NE(readFileBytes(testUserFolder() + "Kestrov.log").find("wrapped.tga' is drawn wrapped"), std::string::npos);
 }
 
+// A picture whose very first draw wraps never had a place on a page: it
+// goes straight to a texture of its own.
+TEST_F(TextureAtlasTest, APictureFirstDrawnWrappedGetsItsOwnTexture)
+{
+    Texture texture(Texture::FLAG_PACK, image("first-wrapped.tga", 32, 16));
+    ASSERT_TRUE(texture.isPacked());
+    Quad quad;
+    quad.pTexture = &texture;
+    quad.setRegion(0, 0, 16, 32);
+    quad.u0 = 0;
+    quad.u1 = 3;
+    quad.setSize(32, 16);
+    recorder->draws.clear();
+    drawSprites({&quad});
+    EXPECT_FALSE(texture.isPacked());
+    ASSERT_EQ(recorder->draws.size(), 1u);
+    EXPECT_EQ(recorder->draws[0].texture, texture.getHandle());
+}
+
 // Unused textures keep their place on the page; losing the device lets the
 // page go, and the next bind puts the image back in the same rectangle of a
 // new page. The page goes when its last texture does.

@@ -1,0 +1,141 @@
+#include "EnemyScene.h"
+
+#include "engine/media/Sound.h"
+#include "engine/media/SoundChannel.h"
+#include "engine/object/ResourceManager.h"
+#include "game/effects/ElectricityArcSkin.h"
+#include "game/effects/PositionalSound.h"
+#include "game/effects/SpriteEffects.h"
+#include "game/enemies/Fence.h"
+#include "game/frontend/GlScreenFixture.h"
+#include "game/frontend/SoloGameFixture.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double NEVER = -1000;
+
+// A fence between two posts 300 apart in the solo game, as its client
+// shows it.
+class FenceShowTest : public SoloGameTest {
+protected:
+    ProbeEnemy* spawnPost(float x, float y)
+    {
+        RoleScope scope(*solo->server);
+        auto* post = createRegistered<ProbeEnemy>();
+        post->rpc_local_construct();
+        post->rpc_local_setHealth(100, -1);
+        post->rpc_local_netPostReplicate();
+        post->rpc_local_netPostInitialState();
+        hostController().enemies->rpc_local_addChild(post);
+        post->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+        return post;
+    }
+    Fence* build(float startDelay, float onTime, float offTime)
+    {
+        postA = spawnPost(-150, 200);
+        postB = spawnPost(150, 200);
+        step(2);
+        RoleScope scope(*solo->server);
+        auto* fence = createRegistered<Fence>();
+        fence->rpc_local_construct(static_cast<Enemy*>(postA), static_cast<Enemy*>(postB), 20.0f, onTime, offTime,
+                                   startDelay, 1.0f);
+        fence->rpc_local_netPostReplicate();
+        fence->rpc_local_netPostInitialState();
+        hostController().enemies->rpc_local_addChild(fence);
+        return fence;
+    }
+    Fence* clientCopy(const Fence& fence) { return dynamic_cast<Fence*>(solo->client->findObject(fence.objectUID)); }
+    Sound& sound(const char16_t* name) { return *dynamic_cast<Sound*>(engine->resourceManager->find(true, name)); }
+    void stepUntil(const std::function<bool()>& done)
+    {
+        for (int frame = 0; frame < 600 && !done(); ++frame)
+            step();
+        ASSERT_TRUE(done());
+    }
+
+    ProbeEnemy* postA = nullptr;
+    ProbeEnemy* postB = nullptr;
+};
+
+// The strip shows along the beam's line before it comes on; the beam is
+// an arc between the posts' ends with its loop while on, and the loop goes
+// with it; the host shows and sounds nothing.
+TEST_F(FenceShowTest, TheWarningTheArcThePostsAndTheLoopFollowTheCycle)
+{
+    Fence* hostFence = build(2.0f, 1.0f, 1.5f);
+    step(2);
+    Fence* fence = clientCopy(*hostFence);
+    ASSERT_NE(fence, nullptr);
+    EXPECT_EQ(hostFence->warningSprite, nullptr);
+    ASSERT_NE(fence->warningSprite, nullptr);
+    EXPECT_FALSE(fence->showsWarning());
+
+    stepUntil([&] { return fence->showsWarning(); });
+    step();
+    EXPECT_FLOAT_EQ(fence->warningSprite->pSkin->width, 260);
+    EXPECT_EQ(fence->warningSprite->color, 0xFF80FF00u);
+    EXPECT_NEAR(fence->warningSprite->position.x, -130, 0.5f);
+    EXPECT_NEAR(fence->postSpriteA.position.x, -130, 0.5f);
+    EXPECT_NEAR(fence->postSpriteB.position.x, 130, 0.5f);
+    EXPECT_NEAR(fence->postSpriteB.rotation.z, effects::PI, 1e-4f) << "post B's end faces back along the beam";
+    EXPECT_EQ(fence->beamSound, nullptr);
+
+    stepUntil([&] { return fence->isOn(); });
+    step();
+    const auto* arc = dynamic_cast<const ElectricityArcSkin*>(fence->pSkin);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_FLOAT_EQ(arc->width, 260);
+    EXPECT_FLOAT_EQ(arc->taper, 0.25f);
+    ASSERT_NE(fence->beamSound, nullptr);
+    ASSERT_TRUE(fence->beamSound->isPlaying());
+    EXPECT_EQ(fence->beamSound->channel->pSound, &sound(u"plasmaMiss"));
+    EXPECT_EQ(hostFence->beamSound, nullptr);
+
+    stepUntil([&] { return !fence->isOn(); });
+    EXPECT_EQ(fence->beamSound, nullptr) << "the loop goes when the beam goes off";
+}
+
+// A fence that falls while on sparks at its middle when both ends are in
+// the field; one that falls while off stays silent.
+TEST_F(FenceShowTest, AFenceThatFallsWhileOnSparks)
+{
+    Sound& spark = sound(u"electricSpark1");
+    for (const bool bOn : {false, true}) {
+        SCOPED_TRACE(bOn);
+        Fence* hostFence = build(bOn ? 0.25f : 5.0f, 5.0f, 5.0f);
+        step(30);
+        ASSERT_EQ(hostFence->isOn(), bOn);
+        spark.lastPlayTime = NEVER;
+        {
+            RoleScope scope(*solo->server);
+            postB->bDead = true;
+        }
+        step(4);
+        EXPECT_EQ(spark.lastPlayTime != NEVER, bOn);
+    }
+}
+
+// On the OpenGL device: the arc's pixels are those that go when the
+// client's copy of the fence is hidden for a frame (its posts' ends stay).
+class FenceGlTest : public GlScreenTest<FenceShowTest> {};
+
+TEST_F(FenceGlTest, TheArcIsDrawnBetweenThePostsWhileOn)
+{
+    Fence* hostFence = build(0.5f, 5.0f, 5.0f);
+    stepUntil([&] { return clientCopy(*hostFence) && clientCopy(*hostFence)->isOn(); });
+    step(10);
+    Fence& fence = *clientCopy(*hostFence);
+    const std::vector<uint32_t> with = draw(screens());
+    keep(with, "fence");
+    fence.bHidden = true;
+    const std::vector<uint32_t> without = draw(screens());
+    fence.bHidden = false;
+    int changed = 0;
+    for (size_t i = 0; i < with.size(); ++i)
+        changed += with[i] != without[i] ? 1 : 0;
+    EXPECT_GT(changed, 1000);
+}
+
+}  // namespace
