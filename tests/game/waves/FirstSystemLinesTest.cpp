@@ -7,7 +7,7 @@
 #include "engine/media/SoundStream.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameConfiguration.h"
+#include "game/records/GameConfiguration.h"
 #include "game/core/Dock.h"
 #include "game/core/PlayerInput.h"
 #include "game/effects/SpeechBubble.h"

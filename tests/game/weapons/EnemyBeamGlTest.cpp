@@ -5,8 +5,8 @@
 #include "game/frontend/GlScreenFixture.h"
 #include "game/frontend/MenuFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
-#include "game/matchmaking/GameClient.h"
-#include "game/matchmaking/GameServer.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
 #include "game/weapons/BulletBeam.h"
 #include "harness/SoloGame.h"
 
