@@ -3,7 +3,7 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/frontend/GlScreenFixture.h"
-#include "game/frontend/MenuFixture.h"
+#include "game/menu/MenuFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
