@@ -108,7 +108,12 @@ void NetRole::objectRegistered(OxaBase* object)
         writeSpawnCommand(object);
     if (object->objectUID == 1) {
         OXA_ASSERT(root == nullptr);
-        root = object;
+        // A hostile or outdated stream can spawn another class under the
+        // root's number: it is kept in the tree but never taken for the root.
+        if (dynamic_cast<RootObject*>(object) != nullptr)
+            root = object;
+        else
+            oxaLog(u"NetRole::objectRegistered", u"The object numbered as the root is no root object; it is ignored.");
         addChild(object);
     }
 }

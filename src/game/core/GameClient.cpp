@@ -90,7 +90,7 @@ bool GameClient::isRecordingTraffic() const
 
 MyRootObject* GameClient::getGameRoot() const
 {
-    return static_cast<MyRootObject*>(root);
+    return dynamic_cast<MyRootObject*>(root);
 }
 
 void GameClient::startTrafficRecording()

@@ -261,10 +261,14 @@ std::vector<std::u16string> checkLanguage(const TextsOf& texts, const TextsOf& e
         else if (text.empty() && !english(id).empty())
             problems.push_back(identifierOf(id) + u": empty where English has a text");
     }
-    for (int line = 0; line < CREDITS_TRANSLATOR_LINES; ++line) {
+    // A language credits at least its own translator on the first line, and
+    // may leave out the others' lines, but never lists a line English leaves out.
+    if (!isListedCredit(texts(TextId::CREDITS5B1)))
+        problems.push_back(u"CREDITS5B1: the credits would name no translator");
+    for (int line = 1; line < CREDITS_TRANSLATOR_LINES; ++line) {
         const TextId id = TextId::CREDITS5B1 + line;
-        if (isListedCredit(texts(id)) != isListedCredit(english(id)))
-            problems.push_back(identifierOf(id) + u": the credits would list other translator lines than English");
+        if (isListedCredit(texts(id)) && !isListedCredit(english(id)))
+            problems.push_back(identifierOf(id) + u": the credits would list a translator line English leaves out");
     }
     return problems;
 }

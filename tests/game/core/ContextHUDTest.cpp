@@ -220,7 +220,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(game.join());
-        game.step(10);
+        // The game settles for two seconds after the opening story.
+        game.step(120);
     }
     GameClient& client() { return game.client(0); }
     ContextHUD& hud() { return hudOf(client()); }

@@ -117,8 +117,8 @@ TEST_F(StartupFlowTest, ASoloGameStartsFromTheMainMenuAtEachDifficultyAndReaches
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(game->gameType, 0);
         GameController* controller = nullptr;
-        for (int frame = 0; frame < 60 * 60; ++frame) {
-            step();
+        for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
+            stepPastStory(game->client);
             const MyRootObject* root = game->client->getGameRoot();
             controller = root ? root->gameController : nullptr;
             if (controller && controller->currentWave)

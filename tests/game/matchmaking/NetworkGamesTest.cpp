@@ -32,6 +32,28 @@ protected:
     static constexpr int32_t FIRST_QUIET_WAVE = 17;
     // Waves without enemies, and guns strong enough that no power-ups fall
     // in for them.
+    // A new game opens with its story, which stands the game still: both
+    // players tap fire through it scene by scene, ending with fire released.
+    void tapThroughTheOpeningStory(Screens screens, const ContextNetManager& host)
+    {
+        const NetRole& player = *screens.begin()[0]->client;
+        bool bFireHeld = false;
+        for (int frame = 0; frame < 60 * 60 * 10; ++frame) {
+            const bool bStory = HeadlessGame::rootOf(*host.server)->gameController->state == GameController::STATE_START
+                                || playsStoryScene(*host.server) || playsStoryScene(player);
+            if (!bStory && !bFireHeld)
+                return;
+            if (bFireHeld) {
+                script.releaseKey(HeadlessGame::KEY_FIRE);
+                bFireHeld = false;
+            } else if (playsStoryScene(player)) {
+                script.holdKey(HeadlessGame::KEY_FIRE);
+                bFireHeld = true;
+            }
+            this->frame(screens);
+        }
+    }
+
     static void flyQuietWaves(ContextNetManager& host)
     {
         RoleScope current(*host.server);
@@ -106,6 +128,7 @@ TEST_F(NetworkGamesTest, TwoProgramsOnTheLocalNetworkFindEachOtherAndPlayFourWav
     EXPECT_EQ(second->server, nullptr);
     EXPECT_EQ(first->server->getNodeCount(), 2);
 
+    tapThroughTheOpeningStory({first.get(), second.get()}, *first);
     flyQuietWaves(*first);
     const GameController& host = controllerOf(*first->server);
     const int32_t lastWave = FIRST_QUIET_WAVE + 4;

@@ -26,8 +26,8 @@ protected:
             return;
         solo = new ContextNetManager(NetHost::GAME_LOCAL, false, false);
         screens().push(solo);
-        for (int frame = 0; frame < 60 * 60 && !soloShipAlive(*solo->server); ++frame)
-            step();
+        for (int frame = 0; frame < 60 * 60 * 10 && !soloShipAlive(*solo->server); ++frame)
+            stepPastStory(solo->client);
         ASSERT_TRUE(soloShipAlive(*solo->server));
     }
 
