@@ -54,7 +54,7 @@ TEST(EnemyGroupTest, CountsKillsInFrontToBackOrder)
         }
         EXPECT_EQ(group->killCount, c.killCount);
         EXPECT_EQ(group->bInOrder, c.bInOrder);
-        ASSERT_EQ(scene.game.runInAgreement(2), "");
+        ASSERT_EQ(scene.game.runInAgreement(4), "");
         for (const NetRole* peer : scene.game.peers())
             EXPECT_EQ(peer->findObject(groupId), nullptr) << "an empty group goes";
     }

@@ -149,9 +149,8 @@ void EnemyScene::runToFight()
             if (auto* atom = dynamic_cast<CollectibleAtom*>(static_cast<OxaBase*>(link)))
                 atom->bDead = true;
     });
-    // Two seconds let the game settle after the opening story and carry the
-    // atoms' end to every client.
-    game.step(120);
+    // A network tick carries their end to every client.
+    game.step(4);
 }
 
 PlayerInfo* EnemyScene::player(int index)
