@@ -35,6 +35,7 @@
 #include "game/weapons/Weapon.h"
 #include "game/cutscenes/OverlayStack.h"
 #include "game/effects/PlanetData.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/Wingman.h"
 
 #include <algorithm>
@@ -55,6 +56,28 @@ OXA_REGISTER_RPC(GameController, local_setViewAngle, RuntimeClass::idOfName(u"Ga
 OXA_REGISTER_RPC(GameController, local_createWingman, RuntimeClass::idOfName(u"GameController::local_createWingman"));
 OXA_REGISTER_RPC(GameController, local_destroyWingman,
                  RuntimeClass::idOfName(u"GameController::local_destroyWingman"));
+
+namespace {
+
+// The effects hear and shake the field of the peer running now.
+bool listenToCurrentField(FieldListener& into)
+{
+    const GameController* game = GameController::find();
+    if (!game)
+        return false;
+    into.zoom = game->zoom;
+    if (game->camera)
+        into.cameraZ = game->camera->position.z;
+    return true;
+}
+
+void shakeCurrentField(float strength, double seconds)
+{
+    if (GameController* game = GameController::current())
+        game->shakeCameras(strength, seconds);
+}
+
+}  // namespace
 
 namespace {
 
@@ -191,6 +214,7 @@ ProfileData* GameController::hostProfile()
 GameController::GameController()
 {
     bGameClock = true;
+    setFieldHooks({&listenToCurrentField, &shakeCurrentField});
 }
 
 GameController::~GameController()

@@ -11,6 +11,7 @@
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
 #include "game/app/GameGlobal.h"
+#include "game/effects/SoundAt.h"
 #include "game/records/GameUtil.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/Dock.h"
@@ -793,7 +794,7 @@ void PlayerObject::showExplosion()
 {
     if (!weaponsPresented())
         return;
-    playShotSound(u"explosionPlayer", drawnPosition, -0.1f, 0.1f);
+    playSoundAt(u"explosionPlayer", drawnPosition, -0.1f, 0.1f);
     controller().shakeCameras(SHAKE_STRENGTH, SHAKE_SECONDS);
     OxaBase* list = controller().upperEffects;
     const Vec3 at = drawnPosition;

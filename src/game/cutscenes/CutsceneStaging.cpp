@@ -12,9 +12,9 @@
 #include "game/cutscenes/CutsceneResources.h"
 #include "game/effects/PositionalSound.h"
 #include "game/effects/ProgressBar.h"
+#include "game/effects/SoundAt.h"
 #include "game/effects/SoundGroup.h"
 #include "game/effects/SpeechBubble.h"
-#include "game/weapons/Presentation.h"
 
 #include <numbers>
 
@@ -88,7 +88,7 @@ void startHum(PositionalSound& hum, const std::u16string& sound, const Vec3& at,
 
 void playAt(std::u16string_view sound, const Vec3& at, float low, float high)
 {
-    playShotSound(sound, at, low, high);
+    playSoundAt(sound, at, low, high);
 }
 
 namespace {

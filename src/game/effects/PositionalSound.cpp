@@ -1,14 +1,12 @@
 #include "game/effects/PositionalSound.h"
 
-#include "engine/media/Camera.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/SoundChannel.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/ObjectRegistry.h"
-#include "game/core/GameController.h"
-#include "game/core/MyRootObject.h"
 #include "game/effects/EffectSupport.h"
+#include "game/effects/SoundAt.h"
 
 #include <algorithm>
 
@@ -48,15 +46,9 @@ float PositionalSound::panAt(float x)
 float PositionalSound::panOfFieldPoint(float x)
 {
     const float w = virtualWidth();
-    float zoom = 1;
-    float cameraZ = -w / 2;
-    const auto* root = THEROLE ? dynamic_cast<const MyRootObject*>(THEROLE->root) : nullptr;
-    if (const GameController* game = root ? root->gameController : nullptr) {
-        zoom = game->zoom;
-        if (game->camera && game->camera->position.z != 0)
-            cameraZ = game->camera->position.z;
-    }
-    return panAt(x * zoom * (-w / 2) / cameraZ);
+    const FieldListener listener = fieldListener();
+    const float cameraZ = listener.cameraZ != 0 ? listener.cameraZ : -w / 2;
+    return panAt(x * listener.zoom * (-w / 2) / cameraZ);
 }
 
 void PositionalSound::release(double fade)
@@ -75,7 +67,7 @@ void PositionalSound::play(Sound* sound, float x, float, float, float frequencyR
     release(FADE_OUT);
     channel = new SoundChannel(sound);
     channel->setFrequency(frequencyRatio);
-    channel->setPan(panAt(x));
+    channel->setPan(panOfFieldPoint(x));
     if (fadeIn > 0) {
         channel->setVolume(0);
         channel->setVolume(volume, fadeIn);

@@ -6,7 +6,8 @@ class Sound;
 class SoundChannel;
 
 // The one playing channel of a game object (an engine, a beam, a sizzle),
-// panned by the object's horizontal position. Only a peer that shows the
+// panned by where the object's horizontal position shows through the play
+// field's zoom and camera. Only a peer that shows the
 // game plays it.
 class PositionalSound : public OxaBase {
 public:

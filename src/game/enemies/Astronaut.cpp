@@ -13,9 +13,8 @@
 #include "game/effects/FireballBurst.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/enemies/EngineFraction.h"
-#include "game/enemies/FieldPresentation.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/BulletBolt.h"
-#include "game/weapons/SoundAt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,11 +13,10 @@
 #include "game/effects/EffectSupport.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/ShardBurst.h"
-#include "game/enemies/FieldPresentation.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
 #include "game/weapons/BulletBolt.h"
 #include "game/weapons/Presentation.h"
-#include "game/weapons/SoundAt.h"
 
 #include <numbers>
 

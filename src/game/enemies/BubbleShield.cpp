@@ -11,7 +11,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/Navigator.h"
 #include "game/core/PlayerObject.h"
-#include "game/enemies/FieldPresentation.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
 
 #include <cmath>

@@ -11,9 +11,8 @@
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/enemies/EngineFraction.h"
-#include "game/enemies/FieldPresentation.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/BulletDroppings.h"
-#include "game/weapons/SoundAt.h"
 
 #include <algorithm>
 #include <numbers>

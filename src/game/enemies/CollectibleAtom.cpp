@@ -5,7 +5,7 @@
 #include "game/records/Stats.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
-#include "game/enemies/FieldPresentation.h"
+#include "game/effects/SoundAt.h"
 
 OXA_REGISTER_CLASS_ID(CollectibleAtom, 0xF87CD314, Collectible);
 OXA_REGISTER_RPC(CollectibleAtom, local_spawn, 0xDA4CE27C);

@@ -2,7 +2,7 @@
 
 #include "engine/object/Packet.h"
 #include "game/records/Stats.h"
-#include "game/enemies/FieldPresentation.h"
+#include "game/effects/SoundAt.h"
 
 OXA_REGISTER_CLASS_ID(CollectibleCoin, 0xE75DF90B, Collectible);
 OXA_REGISTER_RPC(CollectibleCoin, local_spawn, 0x87F9A3B3);

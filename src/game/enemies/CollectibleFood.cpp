@@ -5,8 +5,7 @@
 #include "engine/object/Packet.h"
 #include "game/records/Stats.h"
 #include "game/core/PlayerInfo.h"
-#include "game/enemies/FieldPresentation.h"
-#include "game/weapons/SoundAt.h"
+#include "game/effects/SoundAt.h"
 
 #include <numbers>
 

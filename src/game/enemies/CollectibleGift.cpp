@@ -6,7 +6,7 @@
 #include "game/records/Stats.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
-#include "game/enemies/FieldPresentation.h"
+#include "game/effects/SoundAt.h"
 
 OXA_REGISTER_CLASS_ID(CollectibleGift, 0xE76010AC, Collectible);
 OXA_REGISTER_RPC(CollectibleGift, local_spawn, 0x26127894);

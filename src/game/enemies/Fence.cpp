@@ -14,7 +14,7 @@
 #include "game/effects/PositionalSound.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/effects/StripSkin.h"
-#include "game/enemies/FieldPresentation.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/Presentation.h"
 
 #include <cmath>

@@ -13,10 +13,9 @@
 #include "game/effects/EffectSupport.h"
 #include "game/effects/FireballBurst.h"
 #include "game/effects/ShardBurst.h"
-#include "game/enemies/FieldPresentation.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
 #include "game/weapons/Satellite.h"
-#include "game/weapons/SoundAt.h"
 
 #include <cmath>
 #include <numbers>

@@ -13,7 +13,7 @@
 #include "game/enemies/GromletBody.h"
 #include "game/enemies/Visibility.h"
 #include "game/weapons/Presentation.h"
-#include "game/weapons/SoundAt.h"
+#include "game/effects/SoundAt.h"
 
 #include <cmath>
 #include <numbers>

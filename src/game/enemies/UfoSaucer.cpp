@@ -27,7 +27,7 @@
 #include "game/weapons/BulletBolt.h"
 #include "game/weapons/Egg.h"
 #include "game/weapons/Presentation.h"
-#include "game/weapons/SoundAt.h"
+#include "game/effects/SoundAt.h"
 
 #include <cmath>
 #include <numbers>
@@ -238,7 +238,7 @@ void UfoSaucer::onDamageStageChanged()
         return;
     effects::spawnEffect<DebrisBurst>(GameController::current()->upperEffects, DEBRIS_GLASS, 6, local2world(0, 30, 0),
                                       Spray{HALF_PI, PI, 100, 300, 1.0f, 1.0f}, true, 1.0, 0.0);
-    playShotSound(u"glassShatterLight", position, -0.25f, -0.25f);
+    playSoundAt(u"glassShatterLight", position, -0.25f, -0.25f);
     hum(u"engineUfoDamaged", true);
 }
 
@@ -247,7 +247,7 @@ void UfoSaucer::local_onDeath(OxaBase* killer)
     EnemyDamageStage::local_onDeath(killer);
     server_leaveWreck();
     playGroupAt(u"impactMetal2s", position, 0.0f, 0.2f);
-    playShotSound(u"engineSputter", position, -0.25f, 0.25f);
+    playSoundAt(u"engineSputter", position, -0.25f, 0.25f);
 }
 
 void UfoSaucer::server_leaveWreck()
@@ -328,7 +328,7 @@ void UfoSaucerChick::local_attack(float x, float y, FlatZ z, int32_t kind)
         Bullet::spawn<BulletBolt1Cyan>(game.enemyShots, [&](BulletBolt1Cyan& bolt) {
             bolt.rpc_local_fire(x, y, float(z), down + float(i) * PI / 8 - PI / 16, BOLT_SPEED * game.zoom);
         });
-    playShotSound(u"zap4", Vec3{x, y, z}, 0, 0);
+    playSoundAt(u"zap4", Vec3{x, y, z}, 0, 0);
 }
 
 void UfoSaucerChick::local_onDeath(OxaBase* killer)
@@ -378,7 +378,7 @@ void UfoSaucerGromlet::render()
 void UfoSaucerGromlet::local_attack(float x, float y, FlatZ z, int32_t)
 {
     server_layEgg(x, y, z);
-    playShotSound(u"eggDrop", Vec3{x, y, z}, -0.25f, 0.25f);
+    playSoundAt(u"eggDrop", Vec3{x, y, z}, -0.25f, 0.25f);
 }
 
 // At a player drawn at random, from a little to one side or the other.

@@ -16,7 +16,7 @@
 #include "game/enemies/SheetAnimation.h"
 #include "game/enemies/Visibility.h"
 #include "game/weapons/Presentation.h"
-#include "game/weapons/SoundAt.h"
+#include "game/effects/SoundAt.h"
 
 #include <cmath>
 
@@ -112,7 +112,7 @@ void UfoSaucerWreck::local_onDeath(OxaBase* killer)
                                          Spray{0, effects::TWO_PI, 50 * s, 300 * s, 0.5f, 1.0f}, 4.0);
     effects::spawnEffect<SmokeBurst>(effects, 8, position, Cone{10 * s, 75 * s, 0, effects::TWO_PI}, 0.75f * s,
                                      1.5f * s, BLAST_GREEN, 1.5, 2.0);
-    playShotSound(u"explosionMedium", position, 0, 0);
+    playSoundAt(u"explosionMedium", position, 0, 0);
 }
 
 void UfoSaucerWreck::netSerializeContents(Packet& packet)

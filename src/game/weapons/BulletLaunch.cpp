@@ -14,7 +14,7 @@
 #include "game/enemies/EngineFraction.h"
 #include "game/weapons/EnemyShot.h"
 #include "game/weapons/Presentation.h"
-#include "game/weapons/SoundAt.h"
+#include "game/effects/SoundAt.h"
 
 #include <cmath>
 #include <numbers>

@@ -11,6 +11,7 @@
 #include "game/core/GameController.h"
 #include "game/effects/EggBreakSprite.h"
 #include "game/effects/EffectSupport.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/EngineFraction.h"
 #include "game/enemies/Visibility.h"
 #include "game/weapons/Presentation.h"
@@ -76,7 +77,7 @@ void Egg::local_break()
     if (!weaponsPresented())
         return;
     effects::spawnEffect<EggBreakSprite>(GameController::current()->lowerEffects, position.x, position.y, position.z);
-    playShotSound(u"eggBreakSound", position, -0.25f, 0.0f);
+    playSoundAt(u"eggBreakSound", position, -0.25f, 0.0f);
 }
 
 void Egg::hitFirstShip(Bullet& shot, float extraRadius)

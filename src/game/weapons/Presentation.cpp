@@ -3,24 +3,21 @@
 #include "engine/media/Skin.h"
 #include "engine/base/Vec3.h"
 #include "engine/media/Sound.h"
-#include "engine/media/SoundChannel.h"
 #include "engine/media/Texture.h"
-#include "engine/net/NetRole.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/FlashSprite.h"
-#include "game/effects/PositionalSound.h"
+#include "game/effects/SoundAt.h"
 
 #include <algorithm>
 #include <string>
 
 bool weaponsPresented()
 {
-    const auto* role = dynamic_cast<const NetRole*>(THEROLE);
-    return role && role->isClient() && !role->bHeadless;
+    return isFieldPresented();
 }
 
 Skin* findWeaponSkin(std::u16string_view name)
@@ -48,19 +45,6 @@ void playWeaponSound(std::u16string_view name, float frequencyRatio)
         return;
     if (Sound* sound = findWeaponSound(name))
         sound->playAtFrequency(frequencyRatio);
-}
-
-void playShotSound(std::u16string_view name, const Vec3& at, float low, float high)
-{
-    if (!weaponsPresented())
-        return;
-    Sound* sound = findWeaponSound(name);
-    if (!sound)
-        return;
-    SoundChannel channel(sound);
-    channel.setFrequency(1.0f + low + (high - low) * effects::randomUnit());
-    channel.setPan(PositionalSound::panAt(at.x));
-    channel.play();
 }
 
 void showMachineGunFlash(const Vec3& at, bool bAlternativeShip)

@@ -20,10 +20,6 @@ Texture* findWeaponTexture(std::u16string_view name);
 Sound* findWeaponSound(std::u16string_view name);
 // Plays the sound once at the frequency ratio where the game is presented.
 void playWeaponSound(std::u16string_view name, float frequencyRatio);
-// Plays a shot's sound once where the game is presented, panned by x across
-// the screen, at the frequency ratio 1 + an offset drawn by the engine's own
-// generator between low and high.
-void playShotSound(std::u16string_view name, const Vec3& at, float low, float high);
 // The machine-gun flash just ahead of a gun that fires: orange and large
 // for the alternative ship's gun, pale yellow otherwise. Only where the game
 // is presented, into the controller's topmost effects list.

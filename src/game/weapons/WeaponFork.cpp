@@ -1,6 +1,7 @@
 #include "game/weapons/WeaponFork.h"
 
 #include "engine/object/Packet.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/FannedVolleys.h"
 #include "game/weapons/PlayerBullets.h"
 #include "game/weapons/Presentation.h"
@@ -72,5 +73,5 @@ void WeaponFork::local_fire(float x, float y, float z, float heading)
     recoil(-16, 4);
     ++volleyCount;
     const float pitch = shotPitchOffset(powerLevel);
-    playShotSound(u"forkWeaponSound", {x, y, z}, pitch, pitch);
+    playSoundAt(u"forkWeaponSound", {x, y, z}, pitch, pitch);
 }

@@ -2,6 +2,7 @@
 
 #include "game/effects/EffectSupport.h"
 #include "game/effects/FlashSprite.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/BulletFast.h"
 #include "game/weapons/Presentation.h"
 
@@ -47,7 +48,7 @@ void WeaponGatling::local_fire(float x, float y, float z, float heading)
                                                              Vec3(10, float(-2 * barrel), 0), x, y, z, heading,
                                                              SHOT_SPEED);
     const float pitch = 0.5f * std::clamp(float(powerLevel) / 5.0f, 0.0f, 1.0f);
-    playShotSound(u"gatlingSound", {x, y, z}, pitch, pitch);
+    playSoundAt(u"gatlingSound", {x, y, z}, pitch, pitch);
     if (weaponsPresented())
         effects::spawnEffect<FlareSprite>(GameController::current()->upperEffects, Vec3(x, y, z), MUZZLE_FLARE_COLOR,
                                           2.0f, 12.0);

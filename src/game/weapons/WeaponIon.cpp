@@ -1,5 +1,6 @@
 #include "game/weapons/WeaponIon.h"
 
+#include "game/effects/SoundAt.h"
 #include "game/weapons/FannedVolleys.h"
 #include "game/weapons/PlayerBullets.h"
 #include "game/weapons/Presentation.h"
@@ -39,5 +40,5 @@ void WeaponIon::local_fire(float x, float y, float z, float heading)
     fireVolley<BulletIon, BulletIon2>(VOLLEYS, bandOf(powerLevel), x, y, z, heading);
     recoil(-16, 4);
     const float pitch = shotPitchOffset(powerLevel);
-    playShotSound(u"defaultWeaponSound", {x, y, z}, pitch, pitch);
+    playSoundAt(u"defaultWeaponSound", {x, y, z}, pitch, pitch);
 }

@@ -1,6 +1,7 @@
 #include "game/weapons/WeaponLaser.h"
 
 #include "game/core/PlayerObject.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/OutletLaser.h"
 #include "game/weapons/Presentation.h"
 
@@ -101,5 +102,5 @@ void WeaponLaser::local_fire(float x, float y, float z, float)
             ++GameController::current()->waveStats.shotsFired;
     }
     const float pitch = shotPitchOffset(powerLevel);
-    playShotSound(u"laserWeaponSound", {x, y, z}, pitch, pitch);
+    playSoundAt(u"laserWeaponSound", {x, y, z}, pitch, pitch);
 }

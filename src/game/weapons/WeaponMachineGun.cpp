@@ -1,5 +1,6 @@
 #include "game/weapons/WeaponMachineGun.h"
 
+#include "game/effects/SoundAt.h"
 #include "game/weapons/BulletFast.h"
 #include "game/weapons/Presentation.h"
 
@@ -57,6 +58,6 @@ void WeaponMachineGun::local_fire(float x, float y, float z, float heading)
     // The alternative ship's gun sounds a quarter higher.
     const bool bAlternative = GameController::current()->unlockables[UNLOCKABLE_ALTERNATIVE_SHIP];
     const float pitch = shotPitchOffset(powerLevel) + (bAlternative ? 0.25f : 0.0f);
-    playShotSound(bAlternative ? u"bulletZadIzavSound" : u"machinegunSound", {x, y, z}, pitch, pitch);
+    playSoundAt(bAlternative ? u"bulletZadIzavSound" : u"machinegunSound", {x, y, z}, pitch, pitch);
     showMachineGunFlash(muzzle(x, y, z, heading, 10, 0), bAlternative);
 }

@@ -1,5 +1,6 @@
 #include "game/weapons/WeaponNeutron.h"
 
+#include "game/effects/SoundAt.h"
 #include "game/weapons/PlayerBullets.h"
 #include "game/weapons/Presentation.h"
 
@@ -40,5 +41,5 @@ void WeaponNeutron::local_fire(float x, float y, float z, float heading)
     fireVolley<BulletNeutron, BulletNeutron2, BulletNeutron3>(VOLLEYS, bandOf(powerLevel), x, y, z, heading);
     recoil(-16, 4);
     const float pitch = shotPitchOffset(powerLevel);
-    playShotSound(u"greenWeaponSound", {x, y, z}, pitch, pitch);
+    playSoundAt(u"greenWeaponSound", {x, y, z}, pitch, pitch);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/BulletSwarm.h"
 #include "game/weapons/Presentation.h"
 
@@ -70,5 +71,5 @@ void WeaponSwarm::local_fire(float x, float y, float z, float heading)
     }
     recoil(-16, 4);
     const float pitch = shotPitchOffset(level);
-    playShotSound(u"swarmWeaponSound", {x, y, z}, pitch - SOUND_SPREAD, pitch + SOUND_SPREAD);
+    playSoundAt(u"swarmWeaponSound", {x, y, z}, pitch - SOUND_SPREAD, pitch + SOUND_SPREAD);
 }

@@ -5,6 +5,7 @@
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "game/effects/SoundAt.h"
 #include "game/records/GameUtil.h"
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
@@ -236,9 +237,9 @@ void Wingman::showShot(const Vec3& at, float heading)
 {
     const bool bClassic = flysClassicShip();
     if (bClassic)
-        playShotSound(u"machinegunSound", at, -0.25f, -0.25f);
+        playSoundAt(u"machinegunSound", at, -0.25f, -0.25f);
     else
-        playShotSound(u"bulletZadIzavSound", at, 0.0f, 0.0f);
+        playSoundAt(u"bulletZadIzavSound", at, 0.0f, 0.0f);
     showMachineGunFlash(at + turned({10, 0, 0}, heading), !bClassic);
 }
 
