@@ -14,7 +14,7 @@
 #include "engine/net/OxaNetwork.h"
 #include "engine/object/SavegamePacket.h"
 #include "game/records/GameConfiguration.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/ProfileManager.h"
 #include "game/records/SavegameFile.h"
 #include "game/records/UserFileUpgrade.h"

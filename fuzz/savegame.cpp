@@ -7,7 +7,7 @@
 
 #include "engine/base/FileManager.h"
 #include "engine/object/SavegamePacket.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/ProfileManager.h"
 #include "game/records/SavegameFile.h"
 #include "game/records/UserFileUpgrade.h"

@@ -3,7 +3,7 @@
 #include "engine/app/ContextBlender.h"
 #include "engine/object/SavegamePacket.h"
 #include "game/records/GameConfiguration.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/ProfileData.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"

@@ -13,7 +13,7 @@
 #include "engine/media/Texture.h"
 #include "engine/object/MemoryFile.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/GameUtil.h"
 #include "game/app/LoaderSteps.h"
 #include "game/effects/ProgressBar.h"

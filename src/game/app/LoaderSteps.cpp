@@ -14,7 +14,7 @@
 #include "engine/media/SoundStream.h"
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/GameUtil.h"
 #include "game/app/ResourceTable.h"
 #include "game/frontend/ContextLanguageSelect.h"

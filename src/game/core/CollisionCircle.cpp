@@ -5,7 +5,7 @@
 #include "engine/media/FontQuad.h"
 #include "engine/media/Renderable.h"
 #include "engine/media/Skin.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/GameResources.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameObject.h"

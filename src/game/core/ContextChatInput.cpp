@@ -1,16 +1,17 @@
-#include "game/frontend/ContextChatInput.h"
+#include "game/core/ContextChatInput.h"
 
 #include "engine/app/Oxa.h"
+#include "engine/base/Language.h"
+#include "engine/base/TextId.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
 #include "engine/net/NetHost.h"
 #include "engine/object/ObjectRegistry.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/menu/MenuEditBox.h"
 #include "game/menu/MenuPanel.h"
-#include "game/frontend/MenuScreenParts.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ ContextChatInput::ContextChatInput()
     addChild(new MenuPanel({0, bottom, 0}, float(graphics.virtualWidth) - PANEL_SIDE_MARGIN, PANEL_HEIGHT, false,
                            u""));
     auto* box = new MenuEditBox({EDIT_BOX_X, bottom + EDIT_BOX_RISE, 0}, &message, MAX_CHARACTERS,
-                                MenuScreenParts::text(TextId::SENDCHATMESSAGE), u"");
+                                OXA->language->getText(TextId::SENDCHATMESSAGE), u"");
     box->bForceHover = true;
     box->setWidth(graphics.virtualWidth / 2);
     addChild(box);

@@ -11,7 +11,7 @@
 #include "engine/media/Renderable.h"
 #include "engine/net/NetRole.h"
 #include "game/records/GameConfiguration.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/MyRootObject.h"

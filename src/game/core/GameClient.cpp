@@ -11,7 +11,7 @@
 #include "engine/net/EngineNet.h"
 #include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/GameController.h"
 #include "game/core/MessageViewer.h"
 #include "game/core/MyRootObject.h"

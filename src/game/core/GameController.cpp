@@ -17,7 +17,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/ContextHUD.h"
 #include "game/core/ContextStarfield.h"
@@ -33,7 +33,6 @@
 #include "engine/object/NetRandom.h"
 #include "game/enemies/CollectibleAtom.h"
 #include "game/weapons/Weapon.h"
-#include "game/cutscenes/OverlayStack.h"
 #include "game/effects/PlanetData.h"
 #include "game/effects/SoundAt.h"
 #include "game/weapons/Wingman.h"
@@ -226,6 +225,8 @@ GameController::~GameController()
     if (pendingEnemies)
         pendingEnemies->destroy();
 }
+
+GameController::StoryOpener GameController::storyOpener = nullptr;
 
 GameController* GameController::current()
 {
@@ -608,7 +609,7 @@ void GameController::local_onStateChange()
             rpc_local_gotoState(STATE_ENDING, 10.0);
             break;
         case STATE_ENDING:
-            openStory(OverlayStack::ENDING_STACK);
+            openStory(ENDING_STORY);
             rpc_local_gotoState(STATE_END, 0.001);
             break;
         case STATE_GAME_OVER_FADE:
@@ -625,8 +626,8 @@ void GameController::local_onStateChange()
 
 void GameController::enterChapterIntro()
 {
-    const bool bStoryPlanet = planet >= 0 && planet < OverlayStack::LAST_STACK;
-    openStory(bStoryPlanet ? planet + OverlayStack::FIRST_STACK : 0);
+    const bool bStoryPlanet = planet >= 0 && planet < LAST_STORY;
+    openStory(bStoryPlanet ? planet + FIRST_STORY : 0);
     local_destroyWingman();
     playerShots->rpc_local_deleteAllChildren();
     local_setZoom(1.0f, CHAPTER_VIEW_RATE);
@@ -639,11 +640,8 @@ void GameController::enterChapterIntro()
 // clients play it over the frozen game.
 void GameController::openStory(int32_t stackId)
 {
-    auto* story = new OverlayStack;
-    registerNew(story);
-    story->rpc_local_setStackId(stackId);
-    story->rpc_local_netPostReplicate();
-    story->rpc_local_netPostInitialState();
+    OXA_ASSERT(storyOpener != nullptr);
+    ContextOverlay* story = storyOpener(stackId);
     static_cast<MyRootObject*>(THEROLE->root)->rpc_local_setContextOverlay(story);
 }
 

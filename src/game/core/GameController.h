@@ -10,6 +10,7 @@
 #include <string>
 
 class ContextHUD;
+class ContextOverlay;
 class ContextStarfield;
 class GameObject;
 class Wave;
@@ -85,6 +86,16 @@ public:
     static const GameController* find();
     // Registers a new object of the game with the current role.
     static void registerNew(OxaBase* object);
+
+    // The story's stacks of scenes: one per star system, then the ending's,
+    // which holds no scene.
+    static constexpr int32_t FIRST_STORY = 1;
+    static constexpr int32_t LAST_STORY = 12;
+    static constexpr int32_t ENDING_STORY = 13;
+    // Makes the story overlay of a stack, registered and ready to show over
+    // the game. The story scenes set it, as the world names none of them.
+    using StoryOpener = ContextOverlay* (*)(int32_t stackId);
+    static StoryOpener storyOpener;
     // The profile of the person at the host, or null when the program has
     // no application (a game that a test runs on its own).
     static ProfileData* hostProfile();

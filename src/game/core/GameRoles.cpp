@@ -5,7 +5,7 @@
 #include "engine/media/OxaInput.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/Packet.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/NetManagerLink.h"
 
 namespace {

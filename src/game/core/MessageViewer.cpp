@@ -5,7 +5,7 @@
 #include "engine/media/EngineMedia.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaGraphics.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/TextLine.h"
 
 #include <algorithm>

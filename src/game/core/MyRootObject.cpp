@@ -12,7 +12,7 @@
 #include "engine/object/Property.h"
 #include "engine/object/ResourceManager.h"
 #include "engine/object/SavegamePacket.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/GameController.h"
 #include "game/core/OverlayPause.h"
 #include "game/core/PlayerInfo.h"

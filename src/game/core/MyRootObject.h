@@ -3,7 +3,7 @@
 #include "engine/object/RootObject.h"
 #include "game/core/ContextOverlay.h"
 #include "game/core/GameController.h"
-#include "game/frontend/ContextChatInput.h"
+#include "game/core/ContextChatInput.h"
 
 #include <cstdint>
 #include <string>

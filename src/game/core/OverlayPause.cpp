@@ -8,11 +8,10 @@
 #include "engine/net/NetRole.h"
 #include "engine/media/Skin.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
-#include "game/cutscenes/CutsceneResources.h"
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuLayoutDirection.h"
 #include "game/menu/MenuPanel.h"
@@ -43,7 +42,7 @@ NetRole& currentRole()
 
 OverlayPause::OverlayPause()
 {
-    if (cutscene::hasGameData())
+    if (GLOBAL && GLOBAL->hasGameData())
         buildMenu();
 }
 

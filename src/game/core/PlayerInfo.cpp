@@ -12,7 +12,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/GameUtil.h"
 #include "game/core/ContextHUD.h"
 #include "game/core/GameController.h"

@@ -7,7 +7,7 @@
 #include "engine/media/PointerContact.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
@@ -67,21 +67,7 @@ bool anyContactMoved(const OxaInput& input)
     return false;
 }
 
-// The settings of a game without the application.
-const GameConfiguration& defaultSettings()
-{
-    static const GameConfiguration defaults = GameConfiguration::defaultsOnly();
-    return defaults;
-}
-
 }  // namespace
-
-const GameConfigurationFields& playerSettings()
-{
-    if (GLOBAL)
-        return GLOBAL->configuration;
-    return defaultSettings();
-}
 
 float keyAcceleration(int32_t setting)
 {

@@ -46,10 +46,6 @@ public:
     Vec3 position;
 };
 
-// The settings the players read: the game's own, or the defaults in a game
-// without the application (headless games).
-const GameConfigurationFields& playerSettings();
-
 // Keys push the velocity by the acceleration, friction of half of it pulls
 // it back to rest, and each axis stays within the limit.
 Vec3 stepKeyVelocity(Vec3 velocity, const Vec3& push, float acceleration, float limit, float dt);

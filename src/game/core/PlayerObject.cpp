@@ -10,7 +10,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/SoundAt.h"
 #include "game/records/GameUtil.h"
 #include "game/core/CollisionCircle.h"

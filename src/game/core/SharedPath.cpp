@@ -3,7 +3,7 @@
 #include "engine/base/EngineCore.h"
 #include "engine/media/FontQuad.h"
 #include "engine/object/Packet.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/GameController.h"
 #include "game/effects/DebugLines.h"
 

@@ -1,8 +1,8 @@
 #include "game/core/WaveSchedule.h"
 
+#include "engine/base/ErrorManager.h"
 #include "engine/object/RuntimeClass.h"
 #include "game/core/Wave.h"
-#include "game/waves/WaveStandIn.h"
 
 namespace WaveSchedule {
 
@@ -153,6 +153,8 @@ const RuntimeClass* waveClassOf(const Slot& slot)
 
 }  // namespace
 
+StandInMaker standInMaker = nullptr;
+
 const Slot* slotOf(int32_t waveIndex)
 {
     return waveIndex >= 0 && waveIndex < SLOTS ? &SLOTS_TABLE[waveIndex] : nullptr;
@@ -162,9 +164,8 @@ Wave* newWave(const Slot& slot)
 {
     if (const RuntimeClass* record = waveClassOf(slot))
         return static_cast<Wave*>(record->factory());
-    auto* standIn = new WaveStandIn;
-    standIn->standsFor = slot.waveClass;
-    return standIn;
+    OXA_ASSERT(standInMaker != nullptr);
+    return standInMaker(slot.waveClass);
 }
 
 std::vector<int32_t> listStandInSlots()

@@ -24,6 +24,11 @@ const Slot* slotOf(int32_t waveIndex);
 // slot when its class is not in the program yet.
 Wave* newWave(const Slot& slot);
 
+// Makes the stand-in for a wave class not in the program yet. The waves set
+// it, as the schedule names no wave.
+using StandInMaker = Wave* (*)(const std::u16string& waveClass);
+extern StandInMaker standInMaker;
+
 // The slots whose class is not in the program yet, in index order.
 std::vector<int32_t> listStandInSlots();
 

@@ -4,17 +4,15 @@
 #include "engine/media/Texture.h"
 #include "engine/media/Skin.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 
 #include <algorithm>
 
 namespace cutscene {
 
-// The themes are made once loading has finished: a program that keeps
-// profiles alone has none of the pictures and sounds.
 bool hasGameData()
 {
-    return GLOBAL && GLOBAL->themeStandard;
+    return GLOBAL && GLOBAL->hasGameData();
 }
 
 OxaBase* findResource(const std::u16string& name)

@@ -7,7 +7,7 @@
 #include "engine/media/OxaAudio.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/SoundStream.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/GameResources.h"
 #include "game/cutscenes/CutsceneGalaxyBackground.h"
 #include "game/cutscenes/CutsceneShip.h"

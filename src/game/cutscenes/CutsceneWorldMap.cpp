@@ -5,7 +5,7 @@
 #include "engine/base/TextId.h"
 #include "engine/media/BlendingCamera.h"
 #include "engine/media/OxaGraphics.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/cutscenes/CutsceneLadder.h"
 #include "game/cutscenes/CutsceneResources.h"
 #include "game/cutscenes/CutsceneShip.h"

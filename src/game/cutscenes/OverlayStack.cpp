@@ -9,7 +9,8 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/records/GameConfiguration.h"
-#include "game/core/PlayerInput.h"
+include "game/core/PlayerInput.h"
+#include "game/records/Global.h"
 #include "game/cutscenes/CutsceneIntro1.h"
 #include "game/cutscenes/CutsceneIntro2.h"
 #include "game/cutscenes/CutsceneIntro3.h"
@@ -115,6 +116,18 @@ bool wasReleased(const OxaInput& input, int32_t code)
 {
     return code > 0 && code < OxaInput::INPUT_CODE_COUNT && input.wasKeyReleased(code);
 }
+
+ContextOverlay* openStack(int32_t stackId)
+{
+    auto* story = new OverlayStack;
+    GameController::registerNew(story);
+    story->rpc_local_setStackId(stackId);
+    story->rpc_local_netPostReplicate();
+    story->rpc_local_netPostInitialState();
+    return story;
+}
+
+[[maybe_unused]] const bool storyOpenerSet = (GameController::storyOpener = &openStack, true);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/ContextOverlay.h"
+#include "game/core/GameController.h"
 
 #include <cstdint>
 
@@ -16,9 +17,9 @@ class OverlayStack : public ContextOverlay {
 public:
     OXA_DECLARE_CLASS()
 
-    static constexpr int32_t FIRST_STACK = 1;
-    static constexpr int32_t LAST_STACK = 12;
-    static constexpr int32_t ENDING_STACK = 13;
+    static constexpr int32_t FIRST_STACK = GameController::FIRST_STORY;
+    static constexpr int32_t LAST_STACK = GameController::LAST_STORY;
+    static constexpr int32_t ENDING_STACK = GameController::ENDING_STORY;
 
     OverlayStack();
     ~OverlayStack() override;

@@ -4,7 +4,7 @@
 #include "engine/media/FontQuad.h"
 #include "engine/media/Skin.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 
 #include <algorithm>
 #include <cmath>

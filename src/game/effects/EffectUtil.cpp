@@ -2,7 +2,7 @@
 
 #include "engine/base/EngineCore.h"
 #include "engine/media/Renderable.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ResourceManager.h"
 #include "game/records/GameConfiguration.h"
-#include "game/core/PlayerInput.h"
+#include "game/records/Global.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include "engine/media/Quad.h"
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/EffectUtil.h"
 #include "game/effects/FrameSkin.h"
 

@@ -6,7 +6,7 @@
 #include "engine/media/Skin.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/EffectUtil.h"
 #include "game/effects/RingSkin.h"

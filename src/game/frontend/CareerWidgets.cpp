@@ -11,7 +11,7 @@
 #include "engine/media/Sound.h"
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/TextLabel.h"
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuFrame.h"

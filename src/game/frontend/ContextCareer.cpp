@@ -12,7 +12,7 @@
 #include "engine/media/Skin.h"
 #include "engine/net/NetHost.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/GameUtil.h"
 #include "game/records/HttpRequest.h"
 #include "game/effects/ContextStarfieldBackground.h"

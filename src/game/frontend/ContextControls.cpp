@@ -5,7 +5,7 @@
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/KeyBinding.h"
 #include "game/menu/MenuButton.h"

@@ -7,7 +7,7 @@
 #include "engine/base/GameServices.h"
 #include "engine/base/Language.h"
 #include "engine/base/MemoryBuffer.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/GameUtil.h"
 #include "game/records/HttpRequest.h"
 #include "game/core/MessageViewer.h"

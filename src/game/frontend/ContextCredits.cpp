@@ -7,7 +7,7 @@
 #include "engine/media/Camera.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaGraphics.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/effects/TextLabel.h"
 #include "game/frontend/MenuScreenParts.h"

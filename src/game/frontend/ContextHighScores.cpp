@@ -5,7 +5,7 @@
 #include "engine/base/FormatString.h"
 #include "engine/base/StringUtil.h"
 #include "engine/media/FontQuad.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/GameUtil.h"
 #include "game/records/HttpRequest.h"
 #include "game/effects/ContextStarfieldBackground.h"
@@ -15,6 +15,7 @@
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuLayoutDirection.h"
 #include "game/frontend/MenuScreenParts.h"
+#include "game/matchmaking/ContextNetManager.h"
 #include "game/menu/MenuWidgets.h"
 
 #include <cmath>
@@ -22,6 +23,13 @@
 using MenuScreenParts::text;
 
 namespace {
+
+Context* makeHighScores()
+{
+    return new ContextHighScores;
+}
+
+[[maybe_unused]] const bool highScoresMakerSet = (ContextNetManager::makeHighScores = &makeHighScores, true);
 
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr uint32_t HIGHLIGHT_BRIGHT = 0xFF80FF00;

@@ -6,7 +6,7 @@
 #include "engine/base/Language.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/HttpRequest.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextCredits.h"

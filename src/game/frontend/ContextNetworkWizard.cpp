@@ -15,7 +15,7 @@
 #include "engine/media/Texture.h"
 #include "engine/net/NetConnection.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/GameUtil.h"
 #include "game/records/HttpRequest.h"
 #include "game/core/MessageViewer.h"

@@ -5,7 +5,7 @@
 #include "engine/app/ProgramEntry.h"
 #include "engine/base/GameServices.h"
 #include "engine/base/Language.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/HttpRequest.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextNetworkWizard.h"

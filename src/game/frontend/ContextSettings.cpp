@@ -4,7 +4,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/FormatString.h"
 #include "engine/media/OxaGraphics.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextControls.h"
 #include "game/menu/MenuButton.h"

@@ -8,7 +8,7 @@
 #include "engine/base/Logger.h"
 #include "engine/base/StringUtil.h"
 #include "engine/media/OxaGraphics.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextCareer.h"
 #include "game/menu/ContextMessageBox.h"

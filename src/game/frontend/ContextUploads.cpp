@@ -4,7 +4,7 @@
 #include "engine/base/FileManager.h"
 #include "engine/base/FormatString.h"
 #include "engine/base/MemoryBuffer.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/HttpRequest.h"
 #include "game/records/ProfileManager.h"
 #include "game/records/UploadRecords.h"

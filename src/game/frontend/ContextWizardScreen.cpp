@@ -3,7 +3,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/Language.h"
 #include "engine/base/StringUtil.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/HttpRequest.h"
 #include "game/core/MessageViewer.h"
 #include "game/effects/ContextStarfieldBackground.h"

@@ -3,7 +3,7 @@
 #include "engine/app/ContextManager.h"
 #include "engine/app/Oxa.h"
 #include "engine/media/OxaInput.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/MenuScreenParts.h"
 #include "game/menu/MenuValueItems.h"

@@ -3,7 +3,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/menu/ContextMenu.h"
 #include "game/menu/MenuButton.h"
 #include "engine/media/FontQuad.h"

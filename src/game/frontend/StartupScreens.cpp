@@ -10,7 +10,7 @@
 #include "engine/media/OxaInput.h"
 #include "engine/media/Skin.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextPlayers.h"
 #include "game/menu/MenuLabel.h"

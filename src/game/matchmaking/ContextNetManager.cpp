@@ -15,12 +15,11 @@
 #include "engine/net/NetHost.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/MessageViewer.h"
 #include "game/core/MyRootObject.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/effects/ProgressBar.h"
-#include "game/frontend/ContextHighScores.h"
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuWidgets.h"
 #include "game/core/GameClient.h"
@@ -94,6 +93,8 @@ MenuButton* sideButton(const Vec3& at, TextId caption)
 }  // namespace
 
 NetAddress ContextNetManager::localNetworkAddress{NetHost::BROADCAST_IP, LOCAL_NETWORK_PORT};
+
+ContextNetManager::HighScoresMaker ContextNetManager::makeHighScores = nullptr;
 
 ContextNetManager::ContextNetManager(int gameType, bool bFriendsGame, bool bDoNotMatch)
     : messageViewer(new MessageViewer(MESSAGE_LINES)), gameType(gameType), bFriendsGame(bFriendsGame),
@@ -359,8 +360,10 @@ void ContextNetManager::onStateChange()
         showButton(*tryAgainButton, true);
         const bool bShowTable =
             gameType == NetHost::GAME_LOCAL && client && client->quitReason == NetRole::QUIT_GAME_OVER;
-        if (bShowTable)
-            GLOBAL->contextManager->push(new ContextHighScores);
+        if (bShowTable) {
+            OXA_ASSERT(makeHighScores != nullptr);
+            GLOBAL->contextManager->push(makeHighScores());
+        }
         if (gameType == NetHost::GAME_LOCAL || gameType == NetHost::GAME_TWO_PLAYERS)
             bFinished = true;
         reset();

@@ -27,6 +27,11 @@ struct Match;
 // them itself.
 class ContextNetManager : public ContextMenu, public NetManagerLink {
 public:
+    // Makes the high-score table shown after a game on this computer. The
+    // menu screens set it, as this screen stands below them.
+    using HighScoresMaker = Context* (*)();
+    static HighScoresMaker makeHighScores;
+
     enum State {
         STATE_REGISTERING = 1,
         STATE_WAITING_FOR_MATCH = 2,

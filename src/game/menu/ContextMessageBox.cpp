@@ -6,7 +6,7 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/Sound.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuLabel.h"
 #include "game/menu/MenuPanel.h"

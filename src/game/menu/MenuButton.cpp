@@ -5,7 +5,7 @@
 #include "engine/base/Language.h"
 #include "engine/media/OxaInput.h"
 #include "engine/media/PointerContact.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/menu/ContextMessageBox.h"
 #include "game/menu/MenuLayoutDirection.h"
 

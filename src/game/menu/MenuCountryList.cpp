@@ -4,7 +4,7 @@
 #include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
 #include "engine/media/OxaInput.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 
 #include <array>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "game/effects/FrameSkin.h"
 #include "engine/media/Sound.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/menu/MenuColours.h"
 #include "game/menu/MenuFrame.h"
 #include "game/menu/MenuLayoutDirection.h"

@@ -2,7 +2,7 @@
 
 #include "engine/media/FontQuad.h"
 #include "engine/media/Quad.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/menu/MenuFrame.h"
 
 namespace {

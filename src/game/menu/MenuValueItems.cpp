@@ -5,7 +5,7 @@
 #include "engine/base/Language.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaInput.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/menu/MenuLayoutDirection.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "game/effects/FrameSkin.h"
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/records/GameUtil.h"
 #include "game/menu/ContextMenu.h"
 #include "game/menu/MenuColours.h"

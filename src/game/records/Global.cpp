@@ -1,32 +1,16 @@
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 
 #include "engine/app/ContextManager.h"
 #include "engine/app/Oxa.h"
 #include "engine/app/ScreenFader.h"
 #include "engine/base/ConsolePrint.h"
-#include "engine/base/ErrorManager.h"
-#include "engine/base/FileManager.h"
-#include "engine/base/GameServices.h"
 #include "engine/base/Logger.h"
 #include "engine/base/StringUtil.h"
 #include "engine/base/OxaTimer.h"
-#include "engine/base/TimeKeeper.h"
-#include "engine/media/FontQuad.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
-#include "engine/media/Texture.h"
-#include "engine/object/RuntimeClass.h"
-#include "game/records/GameUtil.h"
-#include "game/app/Loader.h"
-#include "game/app/ResourceTable.h"
-#include "game/frontend/ContextCrashReport.h"
-#include "game/effects/ContextStarfieldBackground.h"
 #include "game/records/Stats.h"
-#include "game/frontend/ContextMain.h"
-#include "game/menu/ContextMessageBox.h"
-#include "game/menu/GUItheme.h"
-#include "game/frontend/StartupScreens.h"
 #include "platform/ProcessControl.h"
 
 #include <array>
@@ -43,9 +27,6 @@ constexpr float VOLUME_SETTING_STEPS = 24;
 constexpr float FULL_GROUP_VOLUME = 10000;
 constexpr double DEAD_ZONE_SETTING_STEPS = 24;
 constexpr double LARGEST_DEAD_ZONE = 0.5;
-// A frame-rate text right-aligned at the manager's point.
-constexpr int ALIGN_RIGHT = 8;
-constexpr uint32_t FRAME_RATE_COLOUR = 0xFFFFFFFF;
 
 // The stored sizes of the saved records, which every copy of them keeps.
 constexpr size_t SOCKET_ADDRESS_BYTESIZE = 16;
@@ -70,7 +51,21 @@ int groupVolume(int32_t setting)
     return int(float(setting) / VOLUME_SETTING_STEPS * FULL_GROUP_VOLUME);
 }
 
+// The settings of a game without the application.
+const GameConfiguration& defaultSettings()
+{
+    static const GameConfiguration defaults = GameConfiguration::defaultsOnly();
+    return defaults;
+}
+
 }  // namespace
+
+const GameConfigurationFields& playerSettings()
+{
+    if (GLOBAL)
+        return GLOBAL->configuration;
+    return defaultSettings();
+}
 
 Global::Global()
     : configuration(readHighScoreFileKey()), profileManager(readProfileKeys()),
@@ -82,83 +77,15 @@ Global::Global()
 
 Global::~Global()
 {
-    themeStandard.reset();
-    themeMinimal.reset();
-    delete starfieldBackground;
-    delete menuForeground;
-    // The screens still on the stack were pushed by the game.
-    if (contextManager) {
-        while (Context* top = contextManager->getTop()) {
-            contextManager->removeChild(top);
-            delete top;
-        }
-    }
-    delete contextManager;
-    contextManager = nullptr;
-    delete resourceOwner;
     // The profiles save themselves as they go.
     configuration.save();
     GLOBAL = nullptr;
-}
-
-void Global::initPreLoader()
-{
-    // Numbered once, before any packet names a class by its index.
-    RuntimeClassManager* m = RuntimeClassManager::getInstance();
-    m->buildClassArray();
-    OXA_ASSERT(!m->bBadClasses);
-    if (!OXA->bReleaseMode)
-        printRecordSizes();
-    resourceOwner = new OxaBase();
-    OXA->fileManager->useWad(getDataArchivePath());
-    // The loader's bar and the pointer, which the screen stack needs.
-    for (const ResourceEntry& entry : resourceTable()) {
-        if (entry.bStartup)
-            Loader::addTexture(new Texture(entry.textureFlags | (entry.bTile ? 0 : Texture::FLAG_PACK),
-                                           std::u16string(entry.file)),
-                               std::u16string(entry.name));
-    }
-    contextManager = new ContextManager();
-    contextManager->drawFrameRateText = [this](const std::u16string& text, const Vec3& at) {
-        if (fontSmall)
-            fontSmall->drawText(at.x, at.y, at.z, FRAME_RATE_COLOUR, ALIGN_RIGHT, text);
-    };
-    contextManager->makeConfirmation = [](const std::u16string& message, const std::u16string& yes,
-                                          const std::u16string& no, int* result) {
-        auto* box = new ContextMessageBox;
-        box->message = message;
-        box->firstButtonText = yes;
-        box->secondButtonText = no;
-        box->result = result;
-        box->build();
-        return box;
-    };
-    handSettingsToScreens();
-    contextManager->push(new Loader());
 }
 
 void Global::printRecordSizes()
 {
     for (const RecordSize& record : RECORD_SIZES)
         consolePrint(u"sizeof(%s)=%d", std::u16string(record.name), int(record.bytes));
-}
-
-void Global::initPostLoader()
-{
-    themeStandard = std::make_unique<GUIthemeStandard>();
-    themeMinimal = std::make_unique<GUIthemeMinimal>();
-    starfieldBackground = new ContextStarfieldBackground;
-    menuForeground = new Context;
-    pushFirstContexts();
-    contextManager->push(new ContextIntroText);
-    contextManager->push(new ContextLogoSplash);
-
-    FileManager& files = *OXA->fileManager;
-    if (files.fileExistsDisk(getCrashLogPath()) || files.fileExistsDisk(getCrashMiniDumpPath()))
-        contextManager->push(new ContextCrashReport);
-
-    oxaLog(u"Global::initPostLoader", u"Global initialization complete at t=%.3lf sec.",
-           OXA->timeKeeper->getPhysicalTime());
 }
 
 void Global::saveUserData()
@@ -203,12 +130,4 @@ void Global::handSettingsToScreens()
                                  settings.padBindings[GameConfiguration::PAD_PRIMARY_FIRE][1]};
     contextManager->bShowFrameRate = settings.bShowFrameRate;
     contextManager->screenFader->detailOption = settings.detail;
-}
-
-void GameGlobal::pushFirstContexts()
-{
-    ContextMainGame* menu = new ContextMainGame;
-    menu->preObject = starfieldBackground;
-    menu->postObject = menuForeground;
-    contextManager->push(menu);
 }

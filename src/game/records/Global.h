@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 
 class Context;
@@ -16,33 +15,31 @@ class GUItheme;
 class OxaBase;
 class Texture;
 
-// The game's application object on top of the engine: created right after
-// the engine object and destroyed right before it. It owns the settings
+// What the whole game reads of its application object: created right after
+// the engine object and destroyed right before it. It holds the settings
 // record, the profiles, the screen stack, the menu layers, every loaded
-// resource and the game's fonts, and runs the start-up in two halves around
-// the loader.
+// resource and the game's fonts; the program's top (`GameGlobal`) builds
+// the screens and runs the start-up in two halves around the loader.
 class Global : public OxaGame {
 public:
     // Reads the settings record and the profiles.
     Global();
-    // Deletes the screens, the layers and the resources, then saves the
-    // settings record with this run's play time and the profiles.
+    // Saves the settings record with this run's play time, once the top has
+    // deleted the screens, the layers and the resources.
     ~Global() override;
 
-    // The class registry, the data archive, the loader's own textures, the
-    // screen stack and the loader on it.
-    void initPreLoader() override;
     // Run by the loader's last step: the menu layers and the start-up
     // screens on the stack.
-    void initPostLoader();
-    // The screens that lie under the start-up screens.
-    virtual void pushFirstContexts() = 0;
+    virtual void initPostLoader() = 0;
     // Writes every user file: the profiles, the settings record (without
     // counting play time) and the engine's settings.
     void saveUserData();
     // Hands the settings record to the engine's devices: the frame rate, the
     // sound, the display (-1 keeps a size), the detail and the dead zone.
     void applyGameSettings(int width, int height);
+    // The themes are made once loading has finished: a program that keeps
+    // profiles alone has none of the pictures and sounds.
+    bool hasGameData() const { return themeStandard != nullptr; }
 
     GameConfiguration configuration;
     ProfileManager profileManager;
@@ -52,9 +49,10 @@ public:
     FontQuad* fontSmallOutline = nullptr;
     FontQuad* fontMedium = nullptr;
     FontQuad* fontLarge = nullptr;
-    // The two looks of the styled widgets, made once loading has finished.
-    std::unique_ptr<GUItheme> themeStandard;
-    std::unique_ptr<GUItheme> themeMinimal;
+    // The two looks of the styled widgets, made once loading has finished;
+    // the top owns them.
+    GUItheme* themeStandard = nullptr;
+    GUItheme* themeMinimal = nullptr;
     // The menus' background and foreground layers.
     ContextStarfieldBackground* starfieldBackground = nullptr;
     Context* menuForeground = nullptr;
@@ -67,18 +65,15 @@ public:
     // game runs on; tests put a recorder in its place.
     std::function<void(const std::u16string&)> openWebAddress;
 
-private:
+protected:
+    // Lists the stored sizes of the saved records on the console.
     void printRecordSizes();
     void handSettingsToScreens();
 };
 
-class GameGlobal : public Global {
-public:
-    GameGlobal() = default;
-
-    // The main menu.
-    void pushFirstContexts() override;
-};
-
 // The game, or null while there is none.
 extern Global* GLOBAL;
+
+// The settings the players read: the game's own, or the defaults in a game
+// without the application (headless games).
+const GameConfigurationFields& playerSettings();

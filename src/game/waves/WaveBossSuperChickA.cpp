@@ -4,7 +4,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
-#include "game/bosses/BossPresentation.h"
+#include "game/weapons/BossPresentation.h"
 #include "game/bosses/BossSuperChickA.h"
 #include "game/bosses/Spawn.h"
 #include "game/core/Dock.h"

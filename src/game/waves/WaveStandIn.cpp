@@ -2,6 +2,7 @@
 
 #include "engine/base/Logger.h"
 #include "engine/object/Packet.h"
+#include "game/core/WaveSchedule.h"
 
 OXA_REGISTER_CLASS(WaveStandIn, Wave);
 
@@ -9,6 +10,15 @@ namespace {
 
 // Longer than any wave class name.
 constexpr int MAX_CLASS_NAME = 64;
+
+Wave* makeStandIn(const std::u16string& waveClass)
+{
+    auto* standIn = new WaveStandIn;
+    standIn->standsFor = waveClass;
+    return standIn;
+}
+
+[[maybe_unused]] const bool standInMakerSet = (WaveSchedule::standInMaker = &makeStandIn, true);
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include "game/bosses/BossPresentation.h"
+#include "game/weapons/BossPresentation.h"
 
 #include "engine/media/Sound.h"
 #include "engine/media/Texture.h"

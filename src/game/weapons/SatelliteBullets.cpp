@@ -4,7 +4,7 @@
 #include "engine/base/Interval.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
-#include "game/bosses/BossPresentation.h"
+#include "game/weapons/BossPresentation.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/Exhaust.h"
 #include "game/effects/ExpandingRing.h"

@@ -4,7 +4,7 @@
 #include "engine/base/Interval.h"
 #include "engine/media/Texture.h"
 #include "engine/object/Packet.h"
-#include "game/bosses/BossPresentation.h"
+#include "game/weapons/BossPresentation.h"
 #include "game/core/GameController.h"
 #include "game/effects/DebugLines.h"
 #include "game/effects/EffectSupport.h"

@@ -4,7 +4,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
-#include "game/bosses/BossPresentation.h"
+#include "game/weapons/BossPresentation.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/PlayerInput.h"

@@ -1,6 +1,6 @@
 #include "engine/net/NetHost.h"
-#include "game/app/GameGlobal.h"
-#include "game/frontend/ContextChatInput.h"
+#include "game/records/Global.h"
+#include "game/core/ContextChatInput.h"
 #include "game/menu/MenuFixture.h"
 
 #include <string>

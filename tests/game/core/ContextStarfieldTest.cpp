@@ -1,6 +1,6 @@
 #include "game/core/ContextStarfield.h"
 
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/effects/PlanetData.h"

@@ -8,7 +8,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
-#include "game/frontend/ContextChatInput.h"
+#include "game/core/ContextChatInput.h"
 #include "game/core/Navigator.h"
 #include "game/enemies/Chick.h"
 #include "game/core/GameClient.h"

@@ -1,5 +1,5 @@
 #include "engine/object/SavegamePacket.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"

@@ -2,7 +2,7 @@
 #include "engine/media/GlTestDisplay.h"
 #include "engine/media/Skin.h"
 #include "engine/media/Texture.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/ContextHUD.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"

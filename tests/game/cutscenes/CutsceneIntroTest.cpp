@@ -3,7 +3,7 @@
 #include "engine/base/Language.h"
 #include "engine/media/BlendingCamera.h"
 #include "engine/media/SoundStream.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/cutscenes/CutsceneFixture.h"
 #include "game/cutscenes/CutsceneIntro1.h"
 #include "game/cutscenes/CutsceneIntro2.h"

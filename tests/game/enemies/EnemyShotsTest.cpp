@@ -5,7 +5,7 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/effects/EggBreakSprite.h"

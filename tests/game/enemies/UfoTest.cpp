@@ -1,7 +1,7 @@
 #include "EnemyScene.h"
 
 #include "engine/object/Packet.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/DebrisBurst.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/ShardBurst.h"

@@ -1,5 +1,5 @@
 #include "engine/media/OxaInput.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/frontend/CareerWidgets.h"
 #include "game/frontend/ContextCareer.h"
 #include "game/menu/MenuButton.h"

@@ -1,6 +1,6 @@
 #include "engine/media/OxaInput.h"
 #include "engine/net/NetHost.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/effects/TextLabel.h"

@@ -1,5 +1,5 @@
 #include "engine/media/Camera.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/TextLabel.h"
 #include "game/frontend/ContextCredits.h"
 #include "game/frontend/ContextMain.h"

@@ -1,7 +1,7 @@
 #include "engine/media/OxaAudio.h"
 #include "engine/media/SoundStream.h"
 #include "engine/object/ResourceManager.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/frontend/ContextHighScores.h"
 #include "game/frontend/ContextMain.h"
 #include "game/menu/ContextMessageBox.h"

@@ -1,7 +1,7 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/base/Language.h"
 #include "engine/media/FontQuad.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/MessageViewer.h"
 #include "game/frontend/ContextCredits.h"
 #include "game/frontend/GlScreenFixture.h"

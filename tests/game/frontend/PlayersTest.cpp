@@ -1,5 +1,5 @@
 #include "engine/media/OxaInput.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/frontend/ContextMain.h"
 #include "game/menu/ContextMessageBox.h"
 #include "game/frontend/ContextPlayers.h"

@@ -1,7 +1,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/OxaGraphics.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/frontend/ContextOptions.h"
 #include "game/frontend/ContextSettings.h"
 #include "game/menu/MenuButton.h"

@@ -5,7 +5,7 @@
 #include "engine/net/NetHost.h"
 #include "engine/net/NetPlayback.h"
 #include "engine/net/NetRecorder.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/frontend/ContextHighScores.h"

@@ -1,7 +1,7 @@
 #include "NetManagerFixture.h"
 
 #include "MasterServer.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"

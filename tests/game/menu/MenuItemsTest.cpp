@@ -1,6 +1,6 @@
 #include "engine/base/Language.h"
 #include "engine/media/Quad.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/menu/ContextMessageBox.h"
 #include "game/menu/GUItheme.h"
 #include "game/menu/MenuButton.h"

@@ -1,5 +1,5 @@
 #include "engine/media/FontQuad.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/effects/TextLabel.h"
 #include "game/effects/TextLine.h"
 #include "game/menu/MenuFixture.h"

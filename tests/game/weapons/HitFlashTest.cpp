@@ -1,5 +1,5 @@
 #include "engine/media/Quad.h"
-#include "game/app/GameGlobal.h"
+#include "game/records/Global.h"
 #include "game/bosses/Spawn.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/FlashSprite.h"
