@@ -9,9 +9,7 @@ root=${1:-$(dirname "$0")/../src}
 cd "$root"
 
 # The layers, bottom first. A file belongs to the longest folder that starts
-# its path; so does an include. The game's folders above its records still
-# share the one layer `game` while their includes run both ways; each one
-# that stands on the others alone gets its line above the records.
+# its path; so does an include.
 layers=(
   platform
   engine/base
@@ -21,8 +19,26 @@ layers=(
   engine/app
   game/text
   game/records
-  game
+  game/effects
+  game/menu
+  game/core
+  game/enemies
+  game/weapons
+  game/bosses
+  game/waves
+  game/cutscenes
+  game/matchmaking
+  game/frontend
+  game/app
   main.cpp
+)
+
+# The upward includes that the game's nature asks for, as "lower higher"
+# pairs of layers, each with its reason. Nothing else may include upward.
+declare -A upward_allows=(
+  ['game/enemies game/weapons']='an enemy fires its shots and a shot hits the enemies'
+  ['game/core game/weapons']='a player owns a gun and its add-ons, a dock holds satellites, and the controller gives weapons'
+  ['game/core game/enemies']='the groups pace enemies, multiply the basic kinds, and the controller drops atoms'
 )
 
 # Headers that only src/platform may include, as patterns of the include's
@@ -61,7 +77,7 @@ while IFS= read -r file; do
     if [[ $text =~ \#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
       target=${BASH_REMATCH[1]}
       layer_of "$target"
-      if ((layer > own)); then
+      if ((layer > own)) && [[ -z ${upward_allows["${layers[$own]} ${layers[$layer]}"]:-} ]]; then
         report "src/$relative:$line: includes \"$target\" from the higher layer ${layers[$layer]}"
       fi
     elif [[ $text =~ \#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
