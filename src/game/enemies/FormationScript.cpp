@@ -1,4 +1,4 @@
-#include "game/waves/FormationScript.h"
+#include "game/enemies/FormationScript.h"
 
 namespace formation {
 
