@@ -21,6 +21,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/core/WaveSchedule.h"
 #include "game/cutscenes/OverlayStack.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
@@ -117,6 +118,7 @@ HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp)
     createRoles(setup);
     if (setup.bFirstClientShows)
         clients.front()->bHeadless = false;
+    WaveSchedule::tryOutAt(setup.startWave, setup.startWaveClass);
     if (setup.startWave != 0) {
         RoleScope current(*server);
         server->getGameRoot()->gameController->rpc_local_setWave(setup.startWave);
@@ -126,6 +128,7 @@ HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp)
 
 HeadlessGame::~HeadlessGame()
 {
+    WaveSchedule::tryOutAt(-1, u"");
     clients.clear();
     server.reset();
     THEROLE = nullptr;

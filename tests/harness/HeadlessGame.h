@@ -55,6 +55,9 @@ struct GameSetup {
     uint32_t seed = 1;
     // The campaign's wave index to start at.
     int startWave = 0;
+    // A wave class played at the start wave in place of the schedule's, as
+    // for the waves the campaign never plays; none when empty.
+    std::u16string startWaveClass = u"";
     // Network games: found through the master server rather than on the
     // local network.
     bool bInternet = false;

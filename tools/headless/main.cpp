@@ -11,6 +11,7 @@
 // hidden window (an X display is needed, Xvfb will do) and saved as PNG
 // pictures every --shot-every seconds of game time.
 
+#include "engine/base/StringUtil.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
@@ -63,13 +64,15 @@ struct Options {
 void printUsage()
 {
     std::fprintf(stderr,
-                 "usage: kestrov-headless [--players N] [--udp] [--seed S] [--wave W] [--seconds T] [--census]\n"
-                 "                        [--pilot] [--until-wave W] [--play-on] [--replay]\n"
+                 "usage: kestrov-headless [--players N] [--udp] [--seed S] [--wave W] [--wave-class NAME]\n"
+                 "                        [--seconds T] [--census] [--pilot] [--until-wave W] [--play-on] [--replay]\n"
                  "                        [--shots DIR [--shot-every S]]\n"
                  "  --players N  1 to 4: 1 plays solo, more play a host and a client per player\n"
                  "  --udp        real UDP on the loopback instead of the emulated local host\n"
                  "  --seed S     the seed of the engine's generator (default 1)\n"
                  "  --wave W     the wave index to start at, 0 to %d\n"
+                 "  --wave-class NAME  the wave class played at the start wave instead of the schedule's,\n"
+                 "               such as one the campaign never plays (a stand-in when there is no such class)\n"
                  "  --seconds T  game time to play, at %d frames a second (default 10)\n"
                  "  --census     at the end, the host's replicated objects per class\n"
                  "  --pilot      every player is flown by the scripted pilot\n"
@@ -119,6 +122,8 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.setup.seed = uint32_t(*value);
         else if (option == "--wave" && (value = number(0, LAST_START_WAVE)))
             options.setup.startWave = int(*value);
+        else if (option == "--wave-class" && i + 1 < argc && *argv[i + 1])
+            options.setup.startWaveClass = widen(argv[++i]);
         else if (option == "--seconds" && (value = number(1, 24 * 60 * 60)))
             options.seconds = int(*value);
         else if (option == "--udp")

@@ -6,7 +6,7 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/weapons/BossPresentation.h"
-#include "game/bosses/Spawn.h"
+#include "game/enemies/FormationScript.h"
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
@@ -80,7 +80,7 @@ void BossSuperChickA::queueEntryFlight()
 {
     const auto rect = GameController::current()->getPlayRect();
     const float halfHeight = (rect[1] - rect[3]) / 2;
-    auto* entry = spawnReplicated<NavTargetBezier>(
+    auto* entry = formation::create<NavTargetBezier>(
         [](NavTargetBezier& flight) { flight.rpc_local_setSpeed(FLIGHT_SPEED, false); });
     entry->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
     entry->rpc_local_addPoint(0.0f, 3 * halfHeight, 0.0f, -TANGENT);
@@ -90,7 +90,7 @@ void BossSuperChickA::queueEntryFlight()
 
 void BossSuperChickA::queueRoamingFlight()
 {
-    auto* roam = spawnReplicated<NavTargetRandomPath>([](NavTargetRandomPath& flight) {
+    auto* roam = formation::create<NavTargetRandomPath>([](NavTargetRandomPath& flight) {
         flight.rpc_local_setArea(FLIGHT_SPEED, false, ROAM_LEFT, ROAM_TOP, ROAM_RIGHT, ROAM_BOTTOM, TANGENT);
     });
     roam->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
@@ -215,7 +215,7 @@ void BossSuperChickA::showWarning(float x, float y, float z)
 
 void BossSuperChickA::fireBeam(float x, float y, float z)
 {
-    auto* beam = spawnReplicated<BulletTaperRings>([&](BulletTaperRings& shot) {
+    auto* beam = formation::create<BulletTaperRings>([&](BulletTaperRings& shot) {
         shot.rpc_local_fire(static_cast<OxaBase*>(this), x, y, z, -HALF_PI, BEAM_TAPER, BEAM_RATE, BEAM_FADE);
     });
     GameController::current()->enemyShots->rpc_local_addChild(beam);
@@ -224,7 +224,7 @@ void BossSuperChickA::fireBeam(float x, float y, float z)
 // The boss trembles on a shrinking figure while a ring closes in on it.
 void BossSuperChickA::shiverAndCharge()
 {
-    auto* shiver = spawnReplicated<NavTargetLissajous>([](NavTargetLissajous& figure) {
+    auto* shiver = formation::create<NavTargetLissajous>([](NavTargetLissajous& figure) {
         figure.rpc_local_setFigure(SHIVER_RADIUS, SHIVER_CYCLES, SHIVER_SHRINK, 0.0f);
     });
     navigator->rpc_local_addTarget(shiver);
@@ -243,7 +243,7 @@ void BossSuperChickA::fireBoltRing(float x, float y, float z)
 {
     for (int i = 0; i < BOLTS_PER_RING; ++i) {
         const float a = THEROLE->netRandom.getF(TWO_PI);
-        auto* bolt = spawnReplicated<BulletBolt1LargeMagenta>([&](BulletBolt1LargeMagenta& shot) {
+        auto* bolt = formation::create<BulletBolt1LargeMagenta>([&](BulletBolt1LargeMagenta& shot) {
             shot.rpc_local_fire(x + BOLT_RING_RADIUS * std::cos(a), y + BOLT_RING_RADIUS * std::sin(a), z, a,
                                 BOLT_SPEED);
         });
@@ -259,7 +259,7 @@ void BossSuperChickA::dropEgg(float x, float y, float z)
     const float dx = THEROLE->netRandom.getF(100) - 50;
     const float dy = THEROLE->netRandom.getF(100) - 100;
     const float speed = 50 + THEROLE->netRandom.getF(200);
-    auto* egg = spawnReplicated<Egg>([&](Egg& shot) {
+    auto* egg = formation::create<Egg>([&](Egg& shot) {
         shot.rpc_local_fire(x + dx * bodyScale, y + dy * bodyScale, FlatZ(z), -HALF_PI, speed, true, true);
     });
     GameController::current()->enemyShots->rpc_local_addChild(egg);
@@ -269,6 +269,6 @@ void BossSuperChickA::dropEgg(float x, float y, float z)
 void BossSuperChickA::netSerializeContents(Packet& packet)
 {
     BossSuperChick::netSerializeContents(packet);
-    serializeScriptState(packet, *this);
+    formation::serializeScriptState(packet, *this);
     packet.doInt(volleyCount);
 }

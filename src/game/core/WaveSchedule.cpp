@@ -145,6 +145,13 @@ constexpr Slot SLOTS_TABLE[SLOTS] = {
     {u"WaveBossEggCannon", 0},
 };
 
+struct TryOut {
+    int32_t waveIndex = -1;
+    std::u16string waveClass;
+    Slot slot{};
+};
+TryOut tryOut;
+
 const RuntimeClass* waveClassOf(const Slot& slot)
 {
     const RuntimeClass* record = RuntimeClassManager::getInstance()->findById(RuntimeClass::idOfName(slot.waveClass));
@@ -157,6 +164,8 @@ StandInMaker standInMaker = nullptr;
 
 const Slot* slotOf(int32_t waveIndex)
 {
+    if (waveIndex == tryOut.waveIndex)
+        return &tryOut.slot;
     return waveIndex >= 0 && waveIndex < SLOTS ? &SLOTS_TABLE[waveIndex] : nullptr;
 }
 
@@ -176,6 +185,13 @@ std::vector<int32_t> listStandInSlots()
             slots.push_back(index);
     }
     return slots;
+}
+
+void tryOutAt(int32_t waveIndex, const std::u16string& waveClass)
+{
+    tryOut.waveClass = waveClass;
+    tryOut.waveIndex = waveClass.empty() ? -1 : waveIndex;
+    tryOut.slot = {tryOut.waveClass.c_str(), 0};
 }
 
 }  // namespace WaveSchedule

@@ -32,4 +32,9 @@ extern StandInMaker standInMaker;
 // The slots whose class is not in the program yet, in index order.
 std::vector<int32_t> listStandInSlots();
 
+// Plays the class, variant 0, at the index in place of the schedule's wave:
+// how the headless tool and the tests start a wave the campaign never plays.
+// An empty name restores the schedule. Every peer of the process sees it.
+void tryOutAt(int32_t waveIndex, const std::u16string& waveClass);
+
 }  // namespace WaveSchedule

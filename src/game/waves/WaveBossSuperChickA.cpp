@@ -6,7 +6,7 @@
 #include "engine/object/Packet.h"
 #include "game/weapons/BossPresentation.h"
 #include "game/bosses/BossSuperChickA.h"
-#include "game/bosses/Spawn.h"
+#include "game/enemies/FormationScript.h"
 #include "game/core/Dock.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
@@ -131,17 +131,16 @@ void WaveBossSuperChickA::spawnAstronaut()
     GameController& game = *GameController::current();
     const auto rect = game.getPlayRect();
     const float halfHeight = (rect[1] - rect[3]) / 2;
-    auto* astronaut = spawnReplicated<Astronaut>([](Astronaut& enemy) { enemy.rpc_local_construct(); });
-    game.enemies->rpc_local_addChild(astronaut);
+    auto* astronaut = formation::spawn<Astronaut>(formation::inEnemyList());
     Navigator* navigator = astronaut->navigator;
     navigator->rpc_local_setAngleMode(int32_t(Navigator::ANGLE_BANK_QUARTER));
     navigator->rpc_local_setLoopFrom(2);
-    auto* entry = spawnReplicated<NavTargetBezier>(
+    auto* entry = formation::create<NavTargetBezier>(
         [](NavTargetBezier& flight) { flight.rpc_local_setSpeed(FLIGHT_SPEED, false); });
     entry->rpc_local_addPoint(0.0f, 1.5f * halfHeight, 0.0f, -TANGENT);
     entry->rpc_local_addPoint(0.0f, 0.5f * halfHeight, 0.0f, -TANGENT);
     navigator->rpc_local_addTarget(entry);
-    auto* roam = spawnReplicated<NavTargetRandomPath>([](NavTargetRandomPath& flight) {
+    auto* roam = formation::create<NavTargetRandomPath>([](NavTargetRandomPath& flight) {
         flight.rpc_local_setArea(FLIGHT_SPEED, false, RawFloat{-0.8f}, RawFloat{0.8f}, RawFloat{0.8f}, RawFloat{-0.5f},
                                  TANGENT);
     });
@@ -161,12 +160,11 @@ void WaveBossSuperChickA::remindOfSatellites()
 
 void WaveBossSuperChickA::spawnBoss()
 {
-    auto* boss = spawnReplicated<BossSuperChickA>([](BossSuperChickA& chick) { chick.rpc_local_construct(); });
-    GameController::current()->enemies->rpc_local_addChild(boss);
+    formation::spawn<BossSuperChickA>(formation::inEnemyList());
 }
 
 void WaveBossSuperChickA::netSerializeContents(Packet& packet)
 {
     Wave::netSerializeContents(packet);
-    serializeScriptState(packet, *this);
+    formation::serializeScriptState(packet, *this);
 }

@@ -8,7 +8,7 @@
 #include "game/enemies/Chick.h"
 #include "game/enemies/EnemyAnchor.h"
 #include "game/enemies/Gromlet.h"
-#include "game/waves/FormationScript.h"
+#include "game/enemies/FormationScript.h"
 
 #include <array>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "engine/base/TextId.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/EnemyAnchor.h"
-#include "game/waves/FormationScript.h"
+#include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveClassicFlag, Wave);
 

@@ -5,7 +5,7 @@
 #include "game/enemies/Chick.h"
 #include "game/enemies/Eggshell.h"
 #include "game/enemies/Gromlet.h"
-#include "game/waves/WaveSpawn.h"
+#include "game/enemies/FormationScript.h"
 
 #include <cmath>
 #include <numbers>
@@ -16,7 +16,7 @@ OXA_REGISTER_RPC(WaveEggshellIntroduction, local_preCreateWave,
 OXA_REGISTER_RPC(WaveEggshellIntroduction, local_createWave,
                  RuntimeClass::idOfName(u"WaveEggshellIntroduction::local_createWave"));
 
-using namespace wavespawn;
+using namespace formation;
 
 namespace {
 
@@ -55,8 +55,7 @@ void WaveEggshellIntroduction::local_preCreateWave()
 
 void WaveEggshellIntroduction::local_createWave()
 {
-    const auto [w2, h2] = halfField();
-    const float h = 2 * h2;
+    const float h = playRect().height();
     SharedPath* inner = createLoop(LOOP_SPEED, 0.5f * 0.9f * h, 0.7f);
     SharedPath* outer = createLoop(-LOOP_SPEED, 0.5f * 1.1f * h, 0.8f);
     fillLoop(inner, 1, innerSkin);
@@ -65,60 +64,48 @@ void WaveEggshellIntroduction::local_createWave()
 
 SharedPath* WaveEggshellIntroduction::createLoop(float speed, float outer, float innerShare)
 {
-    auto* loop = new SharedPath;
-    GameController::registerNew(loop);
-    loop->rpc_local_setup(0, speed, 0.0f);
-    finishReplicated(*loop);
-    GameController::current()->sharedPaths->rpc_local_addChild(loop);
+    std::vector<PathPoint> points;
     for (int k = 0; k < LOOP_POINTS; ++k) {
         const float a = 2 * PI * float(k) / float(LOOP_POINTS);
         const float r = outer * (k % 2 == 0 ? 1.0f : innerShare);
-        loop->rpc_local_addPoint(STRETCH_X * r * std::cos(a), r * std::sin(a),
-                                 STRETCH_X * (r / 3) * std::cos(a + PI / 2), (r / 3) * std::sin(a + PI / 2));
+        points.push_back({STRETCH_X * r * std::cos(a), r * std::sin(a), STRETCH_X * (r / 3) * std::cos(a + PI / 2),
+                          (r / 3) * std::sin(a + PI / 2)});
     }
-    loop->rpc_local_closePath();
-    return loop;
+    return sharedPath({.style = 0, .speed = speed, .end = PathEnd::CLOSED}, points);
 }
 
 void WaveEggshellIntroduction::fillLoop(SharedPath* loop, int shellParity, int32_t (*skinFrame)(int))
 {
-    GameController& game = *GameController::current();
     for (int i = 0; i < PER_LOOP; ++i) {
         const float t = float(i) / float(PER_LOOP);
         Enemy* object = nullptr;
         if (i % 2 == shellParity) {
             object = createHatchingEggshell();
         } else {
-            auto* gromlet = createEnemy<Gromlet>();
+            auto* gromlet = construct<Gromlet>();
             gromlet->navigator->rpc_local_setAngleMode(Navigator::ANGLE_BANK_HALF);
             gromlet->rpc_local_setSkinStyle(Gromlet::STYLE_STRIPES, skinFrame(i));
             gromlet->rpc_local_setLookMode(Gromlet::LOOK_AT_PLAYER);
             object = gromlet;
         }
-        game.enemies->rpc_local_addChild(object);
+        place(*object, inEnemyList());
         // From outside the visible field onto the loop.
         const float theta = 2 * PI * (t + 1.0f / 8);
-        const auto [left, top, right, bottom] = game.getPlayRect();
-        object->navigator->rpc_local_jumpTo(0.75f * (right - left) * std::cos(theta),
-                                            0.75f * (top - bottom) * std::sin(theta), PI / 2,
-                                            static_cast<GameObject*>(nullptr));
-        auto* follow = new NavTargetPathFollow;
-        GameController::registerNew(follow);
-        follow->rpc_local_setPath(loop, t);
-        finishReplicated(*follow);
-        follow->rpc_local_setFade(BLEND_CURVE, BLEND_RATE);
-        follow->rpc_local_setLifetime(BLEND_SECONDS);
-        object->navigator->rpc_local_addTarget(follow);
+        const PlayRect field = playRect();
+        move(object)
+            .jumpTo(0.75f * field.width() * std::cos(theta), 0.75f * field.height() * std::sin(theta), PI / 2)
+            .follow(loop, t, {.fade = {BLEND_CURVE, BLEND_RATE}, .lifetime = BLEND_SECONDS});
     }
 }
 
 Enemy* WaveEggshellIntroduction::createHatchingEggshell()
 {
-    auto* shell = createEnemy<EggshellCoin>(SHELL_SCALE, int32_t(0));
-    auto* chick = createEnemy<Chick>();
+    auto* shell = construct<EggshellCoin>(SHELL_SCALE, int32_t(0));
+    auto* chick = construct<Chick>();
     shell->rpc_local_setHeldEnemy(chick);
-    chick->navigator->rpc_local_setAngleMode(Navigator::ANGLE_BANK_HALF);
-    chick->navigator->rpc_local_setLoopFrom(2);
-    chick->navigator->rpc_local_addTarget(createRandomPath(100, -0.8f, 0.8f, 0.8f, -0.5f, 200));
+    move(chick)
+        .angleMode(Navigator::ANGLE_BANK_HALF)
+        .repeat(2)
+        .wander({.speed = 100, .left = -0.8f, .top = 0.8f, .right = 0.8f, .bottom = -0.5f, .tangentLength = 200});
     return shell;
 }

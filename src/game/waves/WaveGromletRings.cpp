@@ -7,7 +7,7 @@
 #include "game/effects/InterpolatedValue.h"
 #include "game/enemies/BubbleShield.h"
 #include "game/enemies/Gromlet.h"
-#include "game/waves/FormationScript.h"
+#include "game/enemies/FormationScript.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "game/records/GameUtil.h"
 #include "game/core/GroupDelay.h"
 #include "game/enemies/Chick.h"
-#include "game/waves/FormationScript.h"
+#include "game/enemies/FormationScript.h"
 
 #include <cmath>
 

@@ -3,10 +3,9 @@
 #include "engine/base/TextId.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
-#include "game/bosses/Spawn.h"
+#include "game/enemies/FormationScript.h"
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/Safebox.h"
-#include "game/waves/WaveSpawn.h"
 
 #include <cmath>
 #include <numbers>
@@ -17,7 +16,7 @@ OXA_REGISTER_RPC(WaveSafeboxIntroduction, local_onStateChange,
 OXA_REGISTER_RPC(WaveSafeboxIntroduction, local_createWave,
                  RuntimeClass::idOfName(u"WaveSafeboxIntroduction::local_createWave"));
 
-using namespace wavespawn;
+using namespace formation;
 
 namespace {
 
@@ -72,10 +71,11 @@ void WaveSafeboxIntroduction::local_onStateChange()
 // From beyond the left edge to the middle, over eight seconds.
 void WaveSafeboxIntroduction::createContainer()
 {
-    auto* box = spawnEnemy<Safebox>();
-    const auto [w2, h2] = halfField();
-    box->navigator->rpc_local_jumpTo(-1.1f * 1.1f * w2, 0.9f * h2, 0.0f, static_cast<GameObject*>(nullptr));
-    box->navigator->rpc_local_addTarget(createPoint(0, 0, 0, EASE_OUT, 0.125f));
+    auto* box = spawn<Safebox>(inEnemyList());
+    const PlayRect field = playRect();
+    move(box)
+        .jumpTo(-1.1f * 1.1f * field.halfWidth(), 0.9f * field.halfHeight(), 0.0f)
+        .point(0, 0, 0, {.fade = {EASE_OUT, 0.125f}});
 }
 
 // Evenly across the top, each dropping in and then roaming until shot.
@@ -83,19 +83,17 @@ void WaveSafeboxIntroduction::createGromlets()
 {
     for (int i = 0; i < GROMLETS; ++i) {
         const float t = float(i) / float(GROMLETS - 1);
-        const auto [w2, h2] = halfField();
-        const float x = (-0.6f + 1.2f * t) * w2;
-        auto* gromlet = spawnEnemy<Gromlet>();
+        const PlayRect field = playRect();
+        const float x = (-0.6f + 1.2f * t) * field.halfWidth();
+        auto* gromlet = spawn<Gromlet>(inEnemyList());
         gromlet->rpc_local_setSkinStyle(Gromlet::STYLE_STRIPES, int32_t(float(LAST_SKIN_FRAME) * t));
         gromlet->rpc_local_setLookMode(Gromlet::LOOK_AT_PLAYER);
-        Navigator* navigator = gromlet->navigator;
-        navigator->rpc_local_setAngleMode(Navigator::ANGLE_BANK_HALF);
-        navigator->rpc_local_setLoopFrom(3);
-        navigator->rpc_local_jumpTo(x, 1.15f * h2, HALF_PI, static_cast<GameObject*>(nullptr));
-        NavTargetPoint* drop = createPoint(x, 0.6f * h2, HALF_PI, EASE_OUT, 1.0f);
-        drop->rpc_local_setLifetime(2.0);
-        navigator->rpc_local_addTarget(drop);
-        navigator->rpc_local_addTarget(createRandomPath(150, -0.8f, 0.8f, 0.8f, 0, 150));
+        move(gromlet)
+            .angleMode(Navigator::ANGLE_BANK_HALF)
+            .repeat(3)
+            .jumpTo(x, 1.15f * field.halfHeight(), HALF_PI)
+            .point(x, 0.6f * field.halfHeight(), HALF_PI, {.fade = {EASE_OUT, 1.0f}, .lifetime = 2.0})
+            .wander({.speed = 150, .left = -0.8f, .top = 0.8f, .right = 0.8f, .bottom = 0, .tangentLength = 150});
     }
 }
 
@@ -128,7 +126,7 @@ bool WaveSafeboxIntroduction::isFinished()
 void WaveSafeboxIntroduction::netSerializeContents(Packet& packet)
 {
     Wave::netSerializeContents(packet);
-    serializeScriptState(packet, *this);
+    formation::serializeScriptState(packet, *this);
     if (!packet.bWriting && (state < 0 || state > STEP_FIGHT || stateGoto < 0 || stateGoto > STEP_FIGHT))
         packet.fail();
 }

@@ -4,7 +4,7 @@
 #include "game/core/GroupDelay.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Gromlet.h"
-#include "game/waves/FormationScript.h"
+#include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveSpiral, Wave);
 

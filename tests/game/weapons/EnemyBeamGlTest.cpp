@@ -1,5 +1,5 @@
 #include "game/bosses/BossSuperChickA.h"
-#include "game/bosses/Spawn.h"
+#include "game/enemies/FormationScript.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/frontend/GlScreenFixture.h"
@@ -60,7 +60,7 @@ protected:
     T* spawnEnemy(const std::function<void(T&)>& construct)
     {
         RoleScope scope(*solo->server);
-        T* enemy = spawnReplicated<T>(construct);
+        T* enemy = formation::create<T>(construct);
         host().enemies->rpc_local_addChild(enemy);
         return enemy;
     }

@@ -1,6 +1,6 @@
 #include "engine/media/Quad.h"
 #include "game/records/Global.h"
-#include "game/bosses/Spawn.h"
+#include "game/enemies/FormationScript.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/FlashSprite.h"
 #include "game/effects/ParticleBurst.h"
@@ -28,7 +28,7 @@ protected:
         GLOBAL->configuration.detail = 1;
         RoleScope scope(*solo->server);
         // Strong enough to take every hit of the tests.
-        target = spawnReplicated<Gromlet>([](Gromlet& gromlet) {
+        target = formation::create<Gromlet>([](Gromlet& gromlet) {
             gromlet.rpc_local_construct();
             gromlet.rpc_local_setHealth(1 << 24, -1);
         });

@@ -1,4 +1,4 @@
-#include "game/waves/FormationScript.h"
+#include "game/enemies/FormationScript.h"
 
 namespace formation {
 
@@ -77,9 +77,9 @@ Mover& Mover::append(const StepOptions& options, Setup&& setup)
     return *this;
 }
 
-Mover& Mover::wait(double seconds)
+Mover& Mover::wait(double seconds, const StepOptions& options)
 {
-    return append<NavTargetWait>({}, [&](NavTargetWait& t) { t.rpc_local_setDuration(seconds); });
+    return append<NavTargetWait>(options, [&](NavTargetWait& t) { t.rpc_local_setDuration(seconds); });
 }
 
 Mover& Mover::point(float x, float y, float angle, const StepOptions& options)
@@ -127,6 +127,13 @@ Mover& Mover::wander(const WanderSpec& spec)
     });
 }
 
+Mover& Mover::lissajous(float radius, float cycleRate, float fadeRate, float startPhase, const StepOptions& options)
+{
+    return append<NavTargetLissajous>(options, [&](NavTargetLissajous& t) {
+        t.rpc_local_setFigure(radius, cycleRate, fadeRate, startPhase);
+    });
+}
+
 Mover& Mover::velocity(float vx, float vy, bool bRemoveWhenOutside)
 {
     return append<NavTargetVelocity>(
@@ -136,6 +143,21 @@ Mover& Mover::velocity(float vx, float vy, bool bRemoveWhenOutside)
 Mover& Mover::kill()
 {
     return append<NavTargetKill>({}, [](NavTargetKill&) {});
+}
+
+void serializeScriptState(Packet& packet, OxaBase& script)
+{
+    int32_t current = script.state;
+    int32_t pending = script.stateGoto;
+    float inState = float(script.timeInState);
+    packet.doInt(current);
+    packet.doInt(pending);
+    packet.doFloat16(inState);
+    if (packet.bWriting)
+        return;
+    script.state = current;
+    script.stateGoto = pending;
+    script.timeInState = inState;
 }
 
 }  // namespace formation

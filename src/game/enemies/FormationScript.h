@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/object/Packet.h"
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
@@ -25,6 +26,8 @@ struct PlayRect {
 
     float width() const { return right - left; }
     float height() const { return top - bottom; }
+    float halfWidth() const { return width() / 2; }
+    float halfHeight() const { return height() / 2; }
 };
 PlayRect playRect();
 
@@ -49,14 +52,32 @@ T* registered()
 void postReplicate(OxaBase& object);
 void place(Enemy& enemy, Place where);
 
+// Any replicated object (a shot, a step, an enemy a boss makes), set up
+// through its own calls between registration and the post-replication pair;
+// the caller puts it where it belongs.
+template <class T, class Setup>
+T* create(Setup&& setup)
+{
+    T* object = registered<T>();
+    setup(*object);
+    postReplicate(*object);
+    return object;
+}
+
 // An enemy, a group or a carrier, constructed through its class's own call
-// with the arguments given.
+// with the arguments given; it joins no list yet (a held enemy, or one the
+// script places once it is set up).
+template <class T, class... Args>
+T* construct(Args... constructArgs)
+{
+    return create<T>([&](T& enemy) { enemy.rpc_local_construct(constructArgs...); });
+}
+
+// The same, put in its place at once.
 template <class T, class... Args>
 T* spawn(Place where, Args... constructArgs)
 {
-    T* enemy = registered<T>();
-    enemy->rpc_local_construct(constructArgs...);
-    postReplicate(*enemy);
+    T* enemy = construct<T>(constructArgs...);
     place(*enemy, where);
     return enemy;
 }
@@ -127,13 +148,16 @@ public:
     Mover& repeat(int32_t count);
     Mover& jumpTo(float x, float y, float angle, GameObject* attach = nullptr);
 
-    Mover& wait(double seconds);
+    Mover& wait(double seconds, const StepOptions& options = {});
     Mover& point(float x, float y, float angle, const StepOptions& options = {});
     Mover& bezier(const BezierSpec& spec, const std::vector<PathPoint>& points, const StepOptions& options = {});
     Mover& follow(SharedPath* path, float offset, const StepOptions& options = {});
     Mover& followIndexed(SharedPath* path, float baseOffset, float offsetStep, const StepOptions& options = {});
     Mover& traverse(SharedPath* path, float from, float to, int32_t curve, float rate);
     Mover& wander(const WanderSpec& spec);
+    // A 3:2 figure of the radius round where the object stands, cycles per
+    // second; a fade rate of 0 keeps its full size for ever.
+    Mover& lissajous(float radius, float cycleRate, float fadeRate, float startPhase, const StepOptions& options = {});
     Mover& velocity(float vx, float vy, bool bRemoveWhenOutside);
     Mover& kill();
 
@@ -148,5 +172,9 @@ inline Mover move(GameObject* object)
 {
     return Mover(*object);
 }
+
+// A script's state machine as a joining peer receives it: the state, the
+// pending state and the time in the state, the last as a 16-bit float.
+void serializeScriptState(Packet& packet, OxaBase& script);
 
 }  // namespace formation

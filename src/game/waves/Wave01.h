@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/core/Wave.h"
+
+// Thirty-two gromlets, eight columns of four, dive into place from above and
+// ride as one block on a figure of eight about the middle of the field. The
+// campaign never plays it; the class registry makes it by name.
+class Wave01 : public Wave {
+public:
+    OXA_DECLARE_CLASS()
+
+    void local_preCreateWave() override;
+    void local_createWave() override;
+    OXA_RPC(Wave01, local_preCreateWave, RPC::EVERY_PEER)
+    OXA_RPC(Wave01, local_createWave, RPC::EVERY_PEER)
+};
