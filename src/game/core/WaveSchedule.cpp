@@ -151,11 +151,23 @@ const RuntimeClass* waveClassOf(const Slot& slot)
     return record && record->factory && record->isKindOf(Wave::classRecord) ? record : nullptr;
 }
 
+// The index whose slot is played by another class, and that class.
+int32_t insteadIndex = -1;
+Slot instead{};
+
 }  // namespace
 
 const Slot* slotOf(int32_t waveIndex)
 {
+    if (waveIndex == insteadIndex)
+        return &instead;
     return waveIndex >= 0 && waveIndex < SLOTS ? &SLOTS_TABLE[waveIndex] : nullptr;
+}
+
+void playInstead(int32_t waveIndex, const char16_t* waveClass)
+{
+    insteadIndex = waveClass && waveIndex >= 0 && waveIndex < SLOTS ? waveIndex : -1;
+    instead = {waveClass, 0};
 }
 
 Wave* newWave(const Slot& slot)

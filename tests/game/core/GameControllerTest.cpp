@@ -642,7 +642,7 @@ TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
 // this list, which ends empty.
 TEST(GameControllerTest, ListsTheSlotsThatStandInsStillPlay)
 {
-    const std::set<int32_t> played = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 113};
+    const std::set<int32_t> played = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 22, 27, 41, 113};
     std::vector<int32_t> rest;
     for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i) {
         if (!played.contains(i))
