@@ -1,11 +1,18 @@
 #include "game/enemies/FormationScript.h"
 
+#include "engine/object/Packet.h"
+
 namespace formation {
 
 PlayRect playRect()
 {
     const auto rect = GameController::current()->getPlayRect();
     return {rect[0], rect[1], rect[2], rect[3]};
+}
+
+void turnView(float angle, float rate)
+{
+    GameController::current()->rpc_local_setViewAngle(halfToFloat(floatToHalf(angle)), rate);
 }
 
 void postReplicate(OxaBase& object)
@@ -93,10 +100,23 @@ Mover& Mover::bezier(const BezierSpec& spec, const std::vector<PathPoint>& point
         t.rpc_local_setSpeed(spec.rate, true);
         if (spec.easing != CURVE_LINEAR)
             t.rpc_local_setEasing(spec.easing);
+        if (spec.pathStyle != BezierPath::STYLE_BEZIER)
+            t.rpc_local_setPathStyle(spec.pathStyle);
         for (const PathPoint& p : points)
             t.rpc_local_addPoint(p.x, p.y, p.tangentX, p.tangentY);
         if (spec.bClosed)
             t.rpc_local_closePath();
+    });
+}
+
+Mover& Mover::wobble(const WobbleSpec& spec, const std::vector<PathPoint>& points)
+{
+    return append<NavTargetBezierWobble>({}, [&](NavTargetBezierWobble& t) {
+        t.rpc_local_setWobble(spec.rate, true, spec.amplitude, spec.frequency, spec.phase, spec.swing);
+        if (spec.pathStyle != BezierPath::STYLE_BEZIER)
+            t.rpc_local_setPathStyle(spec.pathStyle);
+        for (const PathPoint& p : points)
+            t.rpc_local_addPoint(p.x, p.y, p.tangentX, p.tangentY);
     });
 }
 

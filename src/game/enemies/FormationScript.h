@@ -31,6 +31,10 @@ struct PlayRect {
 };
 PlayRect playRect();
 
+// Host: turns every peer's view to the angle at the rate. The angle travels
+// as a 16-bit float, so the host turns to the one the clients receive.
+void turnView(float angle, float rate);
+
 // Where a new enemy or group goes: the controller's enemy list, or a group
 // as a member.
 struct Place {
@@ -122,6 +126,20 @@ struct BezierSpec {
     float rate = 0;
     int32_t easing = CURVE_LINEAR;
     bool bClosed = false;
+    int32_t pathStyle = BezierPath::STYLE_BEZIER;
+};
+
+// A path of a step of its own, pushed to and fro across its line while the
+// heading swings with the push: a swimmer's weave.
+struct WobbleSpec {
+    float rate = 0;
+    int32_t pathStyle = BezierPath::STYLE_BEZIER;
+    float amplitude = 0;
+    // Radians of phase per second.
+    double frequency = 0;
+    float phase = 0;
+    // How far the heading follows the push, 0 to 1.
+    float swing = 0;
 };
 
 // A wander to random points of a box: fractions of the play field, or
@@ -151,6 +169,7 @@ public:
     Mover& wait(double seconds, const StepOptions& options = {});
     Mover& point(float x, float y, float angle, const StepOptions& options = {});
     Mover& bezier(const BezierSpec& spec, const std::vector<PathPoint>& points, const StepOptions& options = {});
+    Mover& wobble(const WobbleSpec& spec, const std::vector<PathPoint>& points);
     Mover& follow(SharedPath* path, float offset, const StepOptions& options = {});
     Mover& followIndexed(SharedPath* path, float baseOffset, float offsetStep, const StepOptions& options = {});
     Mover& traverse(SharedPath* path, float from, float to, int32_t curve, float rate);

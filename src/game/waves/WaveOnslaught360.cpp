@@ -3,7 +3,6 @@
 #include "engine/base/Interval.h"
 #include "engine/base/TextId.h"
 #include "engine/object/ObjectRegistry.h"
-#include "engine/object/Packet.h"
 #include "game/records/GameUtil.h"
 #include "game/core/GroupDelay.h"
 #include "game/enemies/Chick.h"
@@ -60,10 +59,7 @@ void WaveOnslaught360::tick(double time, double dt)
     elapsed += dt;
     if (!intervalElapsed(turnTimer, dt, turnInterval))
         return;
-    // The angle travels as a 16-bit float: the host turns to the one the
-    // clients receive.
-    const float angle = float(elapsed) * ONSLAUGHT.turns * TWO_PI_F / ONSLAUGHT.turnPeriod + PI_F / 2;
-    GameController::current()->rpc_local_setViewAngle(halfToFloat(floatToHalf(angle)), ONSLAUGHT.turnRate);
+    turnView(float(elapsed) * ONSLAUGHT.turns * TWO_PI_F / ONSLAUGHT.turnPeriod + PI_F / 2, ONSLAUGHT.turnRate);
 }
 
 void WaveOnslaught360::local_createWave()

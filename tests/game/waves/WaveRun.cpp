@@ -1,6 +1,8 @@
 #include "WaveRun.h"
 
 #include "game/core/MyRootObject.h"
+#include "game/core/Wave.h"
+#include "game/core/WaveSchedule.h"
 #include "harness/ShootDown.h"
 #include "harness/StateHash.h"
 
@@ -11,14 +13,31 @@ WaveRun::WaveRun(int waveIndex, GameSetup setup, Ships ships) : game([&] {
     return setup;
 }())
 {
+    join(ships);
+    runUntil(GameController::STATE_WAVE_START);
+    scriptTime = game.time;
+}
+
+WaveRun::WaveRun(const char16_t* waveClass, GameSetup setup, Ships ships) : WaveRun(setup.startWave, [&] {
+    setup.startWaveClass = waveClass;
+    return setup;
+}(), ships)
+{
+}
+
+void WaveRun::join(Ships ships)
+{
     EXPECT_TRUE(game.join());
     // The formation flies its shape undisturbed by ships in its way.
     if (ships == Ships::WATCH)
         game.shipsOnlyWatch();
-    for (int frame = 0; frame < 60 * 60 && host().state != GameController::STATE_WAVE_START; ++frame)
+}
+
+void WaveRun::runUntil(GameController::State state)
+{
+    for (int frame = 0; frame < 60 * 60 && host().state != state; ++frame)
         game.step();
-    EXPECT_EQ(host().state, GameController::STATE_WAVE_START);
-    scriptTime = game.time;
+    EXPECT_EQ(host().state, state);
 }
 
 GameController& WaveRun::controllerOf(const NetRole& role)

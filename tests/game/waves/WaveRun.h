@@ -20,6 +20,9 @@ public:
     // The ships only watch unless they are to fly in the fight.
     enum class Ships { WATCH, IN_PLAY };
     explicit WaveRun(int waveIndex, GameSetup setup = {}, Ships ships = Ships::WATCH);
+    // A registered wave class that no slot of the campaign plays, started
+    // in place of the start wave's slot.
+    explicit WaveRun(const char16_t* waveClass, GameSetup setup = {}, Ships ships = Ships::WATCH);
 
     GameController& controllerOf(const NetRole& role);
     GameController& host() { return controllerOf(game.host()); }
@@ -42,6 +45,10 @@ public:
     double scriptTime = 0;
     int kills = 0;
     std::string disagreement;
+
+private:
+    void join(Ships ships);
+    void runUntil(GameController::State state);
 };
 
 // The host's objects of the class, in creation order.

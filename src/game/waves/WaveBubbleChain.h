@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/core/Wave.h"
+
+// A chain of saucers, gromlets and chicks wanders the field, each member
+// shielded by a bubble that lasts until the member after it is shot: the
+// chain falls from its end.
+class WaveBubbleChain : public Wave {
+public:
+    OXA_DECLARE_CLASS()
+
+    void local_createWave() override;
+};
