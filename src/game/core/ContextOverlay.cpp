@@ -5,7 +5,7 @@
 #include "engine/net/NetRole.h"
 #include "game/records/GameConfiguration.h"
 #include "game/core/MyRootObject.h"
-include "game/core/PlayerInput.h"
+#include "game/core/PlayerInput.h"
 #include "game/records/Global.h"
 
 OXA_REGISTER_CLASS(ContextOverlay, ContextMenu);

@@ -9,7 +9,7 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/records/GameConfiguration.h"
-include "game/core/PlayerInput.h"
+#include "game/core/PlayerInput.h"
 #include "game/records/Global.h"
 #include "game/cutscenes/CutsceneIntro1.h"
 #include "game/cutscenes/CutsceneIntro2.h"

@@ -11,7 +11,7 @@
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameObject.h"
 #include "game/core/PlayerInfo.h"
-include "game/core/PlayerInput.h"
+#include "game/core/PlayerInput.h"
 #include "game/records/Global.h"
 #include "game/core/PlayerObject.h"
 #include "engine/media/EngineMedia.h"

@@ -1,4 +1,5 @@
 #include "game/effects/PositionalSound.h"
+#include "game/effects/SoundAt.h"
 #include "game/effects/SoundGroup.h"
 
 #include "engine/base/EngineCore.h"
@@ -112,6 +113,24 @@ TEST_F(SoundGroupTest, PanFollowsThePositionAndStaysAtTheEdgesBeyondThem)
         EXPECT_FLOAT_EQ(PositionalSound::panAt(c.x), c.pan) << c.x;
     // Without a game the field is seen at zoom 1 from the normal distance.
     EXPECT_FLOAT_EQ(PositionalSound::panOfFieldPoint(200), 0.5f);
+}
+
+TEST_F(SoundGroupTest, TheFieldSetFromAboveZoomsThePanUntilNoGameRuns)
+{
+    setFieldHooks({[](FieldListener& into) {
+                       into.zoom = 2;
+                       into.cameraZ = -400;
+                       return true;
+                   },
+                   nullptr});
+    EXPECT_FLOAT_EQ(PositionalSound::panOfFieldPoint(100), 0.5f);
+    setFieldHooks({[](FieldListener& into) {
+                       into.zoom = 2;
+                       return false;
+                   },
+                   nullptr});
+    EXPECT_FLOAT_EQ(PositionalSound::panOfFieldPoint(200), 0.5f) << "a peer without a game hears the default field";
+    setFieldHooks({});
 }
 
 TEST_F(SoundGroupTest, PlayingAgainCrossFadesToAFreshChannelAndStopLetsItGo)

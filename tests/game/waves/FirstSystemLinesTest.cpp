@@ -9,7 +9,7 @@
 #include "engine/object/ResourceManager.h"
 #include "game/records/GameConfiguration.h"
 #include "game/core/Dock.h"
-include "game/core/PlayerInput.h"
+#include "game/core/PlayerInput.h"
 #include "game/records/Global.h"
 #include "game/effects/SpeechBubble.h"
 #include "game/effects/ZoneBanner.h"
