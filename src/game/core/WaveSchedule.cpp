@@ -159,7 +159,7 @@ Slot instead{};
 
 const Slot* slotOf(int32_t waveIndex)
 {
-    if (waveIndex == insteadIndex)
+    if (waveIndex >= 0 && waveIndex == insteadIndex)
         return &instead;
     return waveIndex >= 0 && waveIndex < SLOTS ? &SLOTS_TABLE[waveIndex] : nullptr;
 }
