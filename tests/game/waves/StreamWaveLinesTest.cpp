@@ -1,16 +1,12 @@
 #include "engine/base/Language.h"
 #include "engine/base/TextId.h"
-#include "engine/media/EngineMedia.h"
-#include "engine/media/OxaInput.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/effects/SpeechBubble.h"
 #include "game/effects/ZoneBanner.h"
 #include "game/frontend/SoloGameFixture.h"
 
-#include <algorithm>
 #include <functional>
-#include <string>
 
 namespace {
 
