@@ -164,9 +164,11 @@ StandInMaker standInMaker = nullptr;
 
 const Slot* slotOf(int32_t waveIndex)
 {
-    if (waveIndex == tryOut.waveIndex)
+    if (waveIndex < 0 || waveIndex >= SLOTS)
+        return nullptr;
+    if (!tryOut.waveClass.empty() && waveIndex == tryOut.waveIndex)
         return &tryOut.slot;
-    return waveIndex >= 0 && waveIndex < SLOTS ? &SLOTS_TABLE[waveIndex] : nullptr;
+    return &SLOTS_TABLE[waveIndex];
 }
 
 Wave* newWave(const Slot& slot)
