@@ -13,7 +13,9 @@
 #include "game/effects/FireballBurst.h"
 #include "game/effects/FlashSprite.h"
 #include "game/effects/SpriteEffects.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
+#include "game/effects/SoundAt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,9 +141,9 @@ void BossSuperChick::animate(double time, double dt, float previousPhase)
     for (Renderable& piece : limbPieces)
         piece.updateVisuals();
     if (look.bSqueaks && crossed(previousPhase, bobPhase, 0.1f))
-        bossPresentation::playSound(u"rubberSqueak1", 0, 0);
+        playSoundAt(u"rubberSqueak1", position, 0, 0);
     if (look.bSqueaks && crossed(previousPhase, bobPhase, 0.6f))
-        bossPresentation::playSound(u"rubberSqueak2", 0, 0);
+        playSoundAt(u"rubberSqueak2", position, 0, 0);
     if (Skin* face = headFrames.atProgress(std::clamp(1.25f * h, 0.0f, 1.0f)); face != head.pSkin) {
         head.pSkin = face;
         head.updateVisuals();
@@ -186,7 +188,7 @@ void BossSuperChick::local_onDamageTaken(OxaBase* bullet, float x, float y, Flat
         lastFeatherTime = now;
     }
     if (!bKilled)
-        bossPresentation::playGroupMember(u"gromletPlucks", look.pluckPitchLow, look.pluckPitchHigh);
+        playGroupAt(u"gromletPlucks", {x, y, float(z)}, look.pluckPitchLow, look.pluckPitchHigh);
 }
 
 // A few feathers fly from the hit point back over the body.
@@ -194,7 +196,7 @@ void BossSuperChick::throwFeathers(float x, float y, float z)
 {
     const float towardsHit = std::atan2(y - position.y, x - position.x);
     const int count = oxaRandom() % (effects::highDetail() ? 3 : 2);
-    OxaBase* list = GameController::current()->middleEffects;
+    OxaBase* list = GameController::current()->upperEffects;
     for (int i = 0; i < count; ++i) {
         const float r1 = effects::randomUnit();
         const float r2 = effects::randomUnit();
@@ -217,13 +219,13 @@ void BossSuperChick::showDeath()
     const float k = bodyScale;
     const Vec3 at = position;
     if (effects::highDetail()) {
-        const Spray spray{HALF_PI, TWO_PI, 200 * k, 600 * k, 0.8f * k, 0.4f * k};
-        effects::spawnEffect<FireballBurst>(game.middleEffects, effects::FrameList(), 10, at, spray,
+        const Spray spray{HALF_PI, TWO_PI, 200 * k, 600 * k, 0.4f * k, 0.8f * k};
+        effects::spawnEffect<FireballBurst>(game.upperEffects, effects::FrameList(), 10, at, spray,
                                             look.deathFireballScheme, 2.0, 0.25);
         for (int i = 0; i < 20; ++i) {
             const float r1 = effects::randomUnit();
             const float r2 = effects::randomUnit();
-            effects::spawnEffect<FeatherSprite>(game.middleEffects, look.deathFeatherStyle, at, TWO_PI * r2,
+            effects::spawnEffect<FeatherSprite>(game.upperEffects, look.deathFeatherStyle, at, TWO_PI * r2,
                                                 (100 + 100 * r1) * k);
         }
     }
@@ -232,7 +234,7 @@ void BossSuperChick::showDeath()
         double rate;
     } rings[] = {{500, 0.5}, {750, 0.75}, {1000, 1.0}};
     for (size_t i = 0; i < std::size(rings); ++i) {
-        auto* ring = effects::spawnEffect<ExpandingRing>(game.upperEffects, effects::findSkin(u"ringC:0"), at,
+        auto* ring = effects::spawnEffect<ExpandingRing>(game.lowerEffects, effects::findSkin(u"ringC:0"), at,
                                                          look.deathRingColors[i], rings[i].size * k, 0.5,
                                                          rings[i].rate);
         if (ring) {
@@ -241,9 +243,9 @@ void BossSuperChick::showDeath()
         }
     }
     Skin* flare = effects::findSkin(u"flareBig:0");
-    effects::spawnEffect<FlashSprite>(game.middleEffects, flare, at, 0xFF800000u, 16 * k, 4.0);
-    effects::spawnEffect<FlashSprite>(game.middleEffects, flare, at, 0xFFFF4000u, 12 * k, 4.0);
-    bossPresentation::playSound(u"explosionFeathers", 0, 0);
-    bossPresentation::playSound(u"chickBossDie", look.deathCryPitch, look.deathCryPitch);
+    effects::spawnEffect<FlashSprite>(game.upperEffects, flare, at, 0xFF800000u, 16 * k, 4.0);
+    effects::spawnEffect<FlashSprite>(game.upperEffects, flare, at, 0xFFFF4000u, 12 * k, 4.0);
+    playSoundAt(u"explosionFeathers", at, 0, 0);
+    playSoundAt(u"chickBossDie", at, look.deathCryPitch, look.deathCryPitch);
     bossPresentation::shakeScreen(0.05f, 2.0);
 }

@@ -12,6 +12,7 @@
 #include "game/core/Navigator.h"
 #include "game/effects/ExpandingRing.h"
 #include "game/effects/SpriteEffects.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/BulletBeam.h"
 #include "game/weapons/BulletBolt.h"
 #include "game/weapons/Egg.h"
@@ -21,6 +22,8 @@
 OXA_REGISTER_CLASS(BossSuperChickA, BossSuperChick);
 OXA_REGISTER_RPC(BossSuperChickA, local_construct, RuntimeClass::idOfName(u"BossSuperChickA::local_construct"));
 OXA_REGISTER_RPC(BossSuperChickA, local_attack, RuntimeClass::idOfName(u"BossSuperChickA::local_attack"));
+OXA_REGISTER_RPC(BossSuperChickA, local_onStateChange,
+                 RuntimeClass::idOfName(u"BossSuperChickA::local_onStateChange"));
 
 using effects::HALF_PI;
 using effects::PI;
@@ -207,8 +210,8 @@ void BossSuperChickA::showWarning(float x, float y, float z)
             placeWarning(*sprite, this, {x, y, z}, turn, WARNING_RED, WARNING_SECONDS, game.zoom);
     };
     for (float side : {1.0f, -1.0f})
-        place(spawnWarningLine(game.upperEffects, WARNING_LENGTH), -HALF_PI + side * PI / 16);
-    place(effects::spawnEffect<StripSprite>(game.upperEffects, effects::findSkin(u"warningBeam:1"), WARNING_LENGTH,
+        place(spawnWarningLine(game.lowerEffects, WARNING_LENGTH), -HALF_PI + side * PI / 16);
+    place(effects::spawnEffect<StripSprite>(game.lowerEffects, effects::findSkin(u"warningBeam:1"), WARNING_LENGTH,
                                             BEAM_TAPER),
           -HALF_PI);
 }
@@ -231,12 +234,12 @@ void BossSuperChickA::shiverAndCharge()
     if (!bossPresentation::presents())
         return;
     GameController& game = *GameController::current();
-    if (auto* ring = effects::spawnEffect<ExpandingRing>(game.upperEffects, effects::findSkin(u"ringC:0"), position,
+    if (auto* ring = effects::spawnEffect<ExpandingRing>(game.lowerEffects, effects::findSkin(u"ringC:0"), position,
                                                          WARNING_RED, 500 * bodyScale, 0.5, 1.0)) {
         ring->bReversed = true;
         ring->bEased = true;
     }
-    bossPresentation::playSound(u"chargeWarning", 0, 0);
+    playSoundAt(u"chargeWarning", position, 0, 0);
 }
 
 void BossSuperChickA::fireBoltRing(float x, float y, float z)
@@ -249,7 +252,7 @@ void BossSuperChickA::fireBoltRing(float x, float y, float z)
         });
         GameController::current()->enemyShots->rpc_local_addChild(bolt);
     }
-    bossPresentation::playSound(u"zap4", -0.5f, -0.5f);
+    playSoundAt(u"zap4", {x, y, z}, -0.5f, -0.5f);
 }
 
 // From a box 200 units wide and deep below the body's centre, falling at 50
@@ -263,7 +266,7 @@ void BossSuperChickA::dropEgg(float x, float y, float z)
         shot.rpc_local_fire(x + dx * bodyScale, y + dy * bodyScale, FlatZ(z), -HALF_PI, speed, true, true);
     });
     GameController::current()->enemyShots->rpc_local_addChild(egg);
-    bossPresentation::playSound(u"eggDrop", -0.25f, 0.25f);
+    playSoundAt(u"eggDrop", {x, y, z}, -0.25f, 0.25f);
 }
 
 void BossSuperChickA::netSerializeContents(Packet& packet)

@@ -47,6 +47,7 @@ public:
     void local_attack(float x, float y, FlatZ z, int32_t kind) override;
     OXA_RPC(BossSuperChickA, local_construct, RPC::EVERY_PEER)
     OXA_RPC(BossSuperChickA, local_attack, RPC::EVERY_PEER)
+    OXA_RPC(BossSuperChickA, local_onStateChange, RPC::EVERY_PEER)
 
     // Host: where a finished flight leads, by the height it ended at.
     static int32_t nextAfterRoaming(float y, int draw);

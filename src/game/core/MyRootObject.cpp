@@ -16,6 +16,8 @@
 #include "game/core/GameController.h"
 #include "game/core/OverlayPause.h"
 #include "game/core/PlayerInfo.h"
+#include "game/core/PlayerInput.h"
+#include "game/records/GameConfiguration.h"
 #include "game/core/GameClient.h"
 
 #include <algorithm>
@@ -212,13 +214,21 @@ void MyRootObject::tick(double time, double dt)
 void MyRootObject::openPauseOnRequest()
 {
     for (const PlayerInfo* player : listPlayers()) {
-        if (player->inputKey == KEY_ESCAPE || player->inputKey == KEY_PAUSE) {
+        if (isPauseKey(player->inputKey)) {
             auto* overlay = new OverlayPause;
             registerNew(overlay);
             rpc_local_setContextOverlay(overlay);
             return;
         }
     }
+}
+
+bool MyRootObject::isPauseKey(int32_t key)
+{
+    if (key == KEY_ESCAPE || key == KEY_PAUSE)
+        return true;
+    const auto& menuButtons = playerSettings().padBindings[GameConfigurationFields::PAD_MENU];
+    return key != 0 && std::find(menuButtons.begin(), menuButtons.end(), key) != menuButtons.end();
 }
 
 void MyRootObject::render()

@@ -101,6 +101,8 @@ private:
     bool resumeSavedGame();
     bool loadSavegame(SavegamePacket& packet, GameController::SavegameKind kind);
     void openPauseOnRequest();
+    // Escape, Pause, or either player's controller button for the menu.
+    static bool isPauseKey(int32_t key);
     // Only a display peer of a game over the network chats.
     void tickChatBar(double time, double dt);
 };

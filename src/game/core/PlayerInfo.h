@@ -200,7 +200,9 @@ private:
     // The owner's input, sampled each frame and sent each network tick.
     void tickOwner(double dt);
     void sampleControls(const InputDevices& devices, double dt);
-    void samplePointer(const InputDevices& devices, const Vec3& stick);
+    void samplePointer(const InputDevices& devices, const Vec3& stick, double dt);
+    void sampleTouch(const InputDevices& devices);
+    void steerTowardsPointer(bool bTouch, double dt);
     static bool currentRoleTicked();
     void sendInput();
     void updateHostSeenPosition(double dt);

@@ -3,11 +3,14 @@
 #include "engine/app/ContextBlender.h"
 #include "engine/app/Oxa.h"
 #include "engine/base/TimeKeeper.h"
+#include "engine/media/Camera.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
 #include "engine/media/PointerContact.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
 #include "game/records/Global.h"
+#include "game/core/ContextHUD.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
@@ -30,6 +33,22 @@ constexpr float POINTER_TAKEOVER_SPEED = 1.0f;
 constexpr double HISTORY_SECONDS = 1.0;
 // A steered position that moved less than this is still.
 constexpr float STILL_DISTANCE_SQUARED = 1.0f;
+// A finger this close to a HUD touch button presses it.
+constexpr float TOUCH_BUTTON_REACH = 55.0f;
+// The ship stays this far above the steering finger.
+constexpr int32_t FINGER_CLEARANCE = 50;
+// Screen units a second at which the ship follows the finger.
+constexpr float FINGER_FOLLOW_SPEED = 1024.0f;
+// How far the ship moves for the finger's movement, by the touch
+// sensitivity setting.
+constexpr std::array<float, 5> DRAG_FACTORS{0.75f, 1, 2, 3, 4};
+
+// What a finger does for the rest of its touch; it takes its part when it
+// lands.
+enum TouchRole : int { TOUCH_FREE = 0, TOUCH_PAUSE = 1, TOUCH_MISSILE = 2, TOUCH_STEER = 3, TOUCH_FIRE = 4 };
+// The touch firing modes: fire while steering, a fire button on one side
+// or the other, or a second finger fires.
+enum TouchFiring : int32_t { FIRE_WHILE_STEERING = 0, SECOND_FINGER_FIRES = 3 };
 
 double ownerClock()
 {
@@ -137,14 +156,14 @@ void PlayerInfo::sampleControls(const InputDevices& devices, double dt)
                                           isBound(input, settings.padBindings[size_t(button)][b]);
     }
     if (devices.bFirstLocalPlayer)
-        samplePointer(devices, stick);
+        samplePointer(devices, stick, dt);
     if (settings.bSatelliteAutoFire)
         sampledButtons[BUTTON_SATELLITE] |= sampledButtons[BUTTON_FIRE];
 }
 
-// The mouse steers until the keys or the stick move the ship, and again
-// once the pointer moves.
-void PlayerInfo::samplePointer(const InputDevices& devices, const Vec3& stick)
+// The mouse or a finger steers until the keys or the stick move the ship,
+// and again once the pointer moves.
+void PlayerInfo::samplePointer(const InputDevices& devices, const Vec3& stick, double dt)
 {
     const OxaInput& input = devices.input;
     if (bPointerControl && (keyVelocity.length() > POINTER_TAKEOVER_SPEED || stick.length() > POINTER_TAKEOVER_SPEED))
@@ -153,10 +172,15 @@ void PlayerInfo::samplePointer(const InputDevices& devices, const Vec3& stick)
         bPointerControl = true;
     if (bPointerWaits && (input.pointerDelta.lengthSquared() > 0 || anyContactMoved(input)))
         bPointerWaits = false;
+    const bool bTouch = input.inputMode == OxaInput::INPUT_TOUCH;
+    if (bTouch)
+        sampleTouch(devices);
+    touchOffset = bTouch ? FINGER_CLEARANCE : 0;
+    if (bPointerControl && !bPointerWaits && (!bTouch || devices.settings.touchControlMethod == 0))
+        steerTowardsPointer(bTouch, dt);
+    if (bTouch)
+        sampledButtons[BUTTON_SATELLITE] |= sampledButtons[BUTTON_FIRE];
     if (input.inputMode == OxaInput::INPUT_MOUSE) {
-        touchOffset = 0;
-        if (bPointerControl && !bPointerWaits)
-            steeredPosition = sampledTarget * viewScale();
         for (int button = 0; button < BUTTON_COUNT; ++button) {
             const int32_t mouseButton = devices.settings.mouseButtons[size_t(button)];
             sampledButtons[size_t(button)] |= mouseButton >= 0 && mouseButton < OxaInput::MOUSE_BUTTONS &&
@@ -169,6 +193,103 @@ void PlayerInfo::samplePointer(const InputDevices& devices, const Vec3& stick)
     }
     if (sampledChar == 0)
         sampledChar = input.character;
+}
+
+namespace {
+
+// A point of the virtual screen (from its lower left corner) as the
+// screen's camera shows it, as the screen places its mouse pointer.
+Vec3 viewPointOf(const Context& screen, const Vec3& virtualPoint)
+{
+    const Camera::ViewRect view = screen.camera->getViewRect(screen.camera->target.z);
+    const float s = -screen.camera->position.z / (float(OXA_MEDIA->pOxaGraphics->virtualWidth) / 2);
+    return {view.left + virtualPoint.x * s, view.bottom + virtualPoint.y * s, 0};
+}
+
+// The part of a finger landing at the point of the HUD, with that many
+// fingers steering already.
+int touchRoleAt(const Vec3& p, int32_t firing, int steering)
+{
+    const ContextHUD::TouchButtons& hud = ContextHUD::touchButtons();
+    const auto near = [&p](const Vec3& centre) { return (p - centre).length() <= TOUCH_BUTTON_REACH; };
+    if (near(hud.missile))
+        return TOUCH_MISSILE;
+    if (near(hud.pause))
+        return TOUCH_PAUSE;
+    if ((firing == 1 || firing == 2) && near(hud.fire))
+        return TOUCH_FIRE;
+    if (steering == 0)
+        return TOUCH_STEER;
+    if (steering == 1 && firing == SECOND_FINGER_FIRES)
+        return TOUCH_FIRE;
+    return TOUCH_FREE;
+}
+
+}  // namespace
+
+// Fingers on the HUD's buttons pause or launch a missile, the buttons
+// found where the HUD draws them whatever the field's camera shows; one
+// finger steers and, by the firing mode, fires too or leaves firing to a
+// button or to a second finger.
+void PlayerInfo::sampleTouch(const InputDevices& devices)
+{
+    const GameController& controller = *GameController::current();
+    const Context* field = controller.blenderContext;
+    const Context* hud = controller.hud;
+    if (!field || !hud)
+        return;
+    const int32_t firing = devices.settings.touchFiringMode;
+    const auto fieldPoint = [field](const PointerContact& contact) { return viewPointOf(*field, contact.virtualPosition); };
+    int steering = 0;
+    for (const BasicLink* link = devices.input.contacts.firstChild; link; link = link->next)
+        steering += static_cast<const PointerContact*>(link)->role == TOUCH_STEER ? 1 : 0;
+    for (BasicLink* link = devices.input.contacts.firstChild; link; link = link->next) {
+        auto& contact = *static_cast<PointerContact*>(link);
+        if (contact.role != TOUCH_FREE)
+            continue;
+        contact.role = touchRoleAt(viewPointOf(*hud, contact.virtualPosition), firing, steering);
+        steering += contact.role == TOUCH_STEER ? 1 : 0;
+    }
+    const float drag = DRAG_FACTORS[size_t(std::clamp(devices.settings.touchDragSensitivity, 0, 4))] * viewScale();
+    for (const BasicLink* link = devices.input.contacts.firstChild; link; link = link->next) {
+        const auto& contact = *static_cast<const PointerContact*>(link);
+        switch (contact.role) {
+            case TOUCH_PAUSE:
+                if (contact.pressed)
+                    sampledKey = MyRootObject::KEY_ESCAPE;
+                break;
+            case TOUCH_MISSILE:
+                sampledButtons[BUTTON_MISSILE] |= contact.pressed;
+                break;
+            case TOUCH_FIRE:
+                sampledButtons[BUTTON_FIRE] = true;
+                break;
+            case TOUCH_STEER:
+                sampledTarget = fieldPoint(contact);
+                if (devices.settings.touchControlMethod == 1)
+                    steeredPosition = steeredPosition + (sampledTarget - viewPointOf(*field, contact.virtualPosition -
+                                                                                     contact.delta)) * drag;
+                if (firing == FIRE_WHILE_STEERING)
+                    sampledButtons[BUTTON_FIRE] = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// The mouse puts the ship where it points; a finger draws the ship after it
+// at a limited speed, the ship staying above the finger.
+void PlayerInfo::steerTowardsPointer(bool bTouch, double dt)
+{
+    const float scale = viewScale();
+    const Vec3 goal = Vec3{sampledTarget.x, sampledTarget.y + float(touchOffset), sampledTarget.z} * scale;
+    const float reach = float(dt) * FINGER_FOLLOW_SPEED * scale;
+    const Vec3 way = goal - steeredPosition;
+    if (bTouch && way.length() > reach)
+        steeredPosition = steeredPosition + way * (reach / way.length());
+    else
+        steeredPosition = goal;
 }
 
 void PlayerInfo::startAt(const Vec3& start)

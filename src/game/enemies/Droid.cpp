@@ -3,11 +3,23 @@
 #include "engine/media/Skin.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
+#include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/ResourceManager.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
 #include "game/core/Navigator.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/effects/DebrisBurst.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/ParticleBurst.h"
 #include "game/enemies/EngineFraction.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
+#include "game/enemies/Visibility.h"
+#include "game/weapons/BulletBolt.h"
+#include "game/effects/SoundAt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +37,8 @@ OXA_REGISTER_CLASS_ID(DroidBPassive, 0x9AC61769, DroidB);
 namespace {
 
 constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2;
+constexpr float PI = std::numbers::pi_v<float>;
+constexpr float HALF_PI = PI / 2;
 constexpr float RADIUS = 25.0f;
 // Engine cycles a second.
 constexpr float ENGINE_RATE = 2.0f;
@@ -118,14 +131,50 @@ void Droid::updateDamageStageSkin()
     updateVisuals();
 }
 
+void Droid::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+{
+    EnemyDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
+    if (!bKilled)
+        playGroupAt(u"ricochets", {x, y, float(z)}, -0.25f, 0.25f);
+}
+
+void Droid::onDamageStageChanged()
+{
+    if (!isFieldPresented())
+        return;
+    showDebris();
+    playGroupAt(u"impactMetal2s", position, -0.1f, 0.1f);
+}
+
+void Droid::showDebris()
+{
+    effects::spawnEffect<DebrisBurst>(GameController::current()->upperEffects, 7, 6, position,
+                                      Spray{HALF_PI, PI, 100, 300, 1.0f, 1.0f}, true, 1.0, 0.0);
+}
+
+void Droid::local_onDeath(OxaBase* killer)
+{
+    EnemyDamageStage::local_onDeath(killer);
+    if (isFieldPresented())
+        showDeath();
+}
+
+void Droid::showDeath()
+{
+    if (effects::highDetail())
+        showDebris();
+    const float heading = navigator ? navigator->outputAngle : 0.0f;
+    effects::spawnEffect<VentBurst>(GameController::current()->upperEffects, 20, position,
+                                    Cone{10, 60, heading - HALF_PI, 2 * PI}, 0xFF40FF00, 1.0);
+    playGroupAt(u"explosionMetals", position, -0.25f, 0.0f);
+}
+
 DroidA::DroidA()
 {
     setHeads(u"droidHead:0", u"droidHead:1");
     baseHealth = 2000;
 }
 
-// Its bolts come with the energy weapons; until then the attack timer runs
-// and the attack call carries nothing further.
 DroidB::DroidB()
 {
     firstAttackDelay = 3.0;
@@ -135,4 +184,33 @@ DroidB::DroidB()
     attacksPerBurst = 1;
     baseHealth = 3000;
     setHeads(u"droidHead:2", u"droidHead:3");
+}
+
+void DroidB::local_attack(float x, float y, FlatZ z, int32_t)
+{
+    const Vec3 from{x, y, float(z)};
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip)
+            server_fireBolt(from);
+    }
+    if (isFieldPresented() && isVisibleNow(*this))
+        playSoundAt(u"zap3", from, 0, 0);
+}
+
+// Aimed at the ship of a player picked on the host; the clients receive the
+// bolt as the host made it.
+void DroidB::server_fireBolt(const Vec3& from)
+{
+    const PlayerInfo* player = static_cast<MyRootObject*>(THEROLE->root)->findRandomPlayerInfo_local();
+    const PlayerObject* ship = player ? player->getShip() : nullptr;
+    if (!ship)
+        return;
+    const Vec3 d = (ship->position - from).normalized();
+    auto* bolt = new BulletBolt3;
+    GameController::registerNew(bolt);
+    bolt->rpc_local_fire(from.x, from.y, from.z, std::atan2(d.y, d.x), BOLT_SPEED);
+    bolt->rpc_local_netPostReplicate();
+    bolt->rpc_local_netPostInitialState();
+    GameController::current()->enemyShots->rpc_local_addChild(bolt);
 }

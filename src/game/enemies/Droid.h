@@ -23,6 +23,9 @@ public:
     void render() override;
     void local_construct() override;
     void updateDamageStageSkin() override;
+    void onDamageStageChanged() override;
+    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDeath(OxaBase* killer) override;
     OXA_RPC(Droid, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Droid, local_onDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(Droid, local_onDeath, RPC::EVERY_PEER)
@@ -43,6 +46,8 @@ protected:
 
 private:
     void animateEngine(double dt);
+    void showDebris();
+    void showDeath();
 };
 
 // Never attacks.
@@ -59,7 +64,13 @@ public:
     OXA_DECLARE_CLASS()
 
     DroidB();
+    void local_attack(float x, float y, FlatZ z, int32_t attackKind) override;
     OXA_RPC(DroidB, local_attack, RPC::EVERY_PEER)
+
+    static constexpr float BOLT_SPEED = 256.0f;
+
+private:
+    void server_fireBolt(const Vec3& from);
 };
 
 // A DroidB that never fires.

@@ -9,8 +9,12 @@
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
+#include "game/effects/DebrisBurst.h"
+#include "game/effects/EffectSupport.h"
 #include "game/enemies/CollectibleFloatingCoin.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
+#include "game/effects/SoundAt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +30,8 @@ OXA_REGISTER_CLASS_ID(EggshellCoin, 0xC7186FF0, Eggshell);
 
 namespace {
 
-constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
+constexpr float PI = std::numbers::pi_v<float>;
+constexpr float TWO_PI = 2 * PI;
 constexpr float RADIUS = 40.0f;
 constexpr float COIN_SPEED = 50.0f;
 
@@ -105,6 +110,20 @@ void Eggshell::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, b
 {
     SpinningDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
     server_kick(bullet, x, y);
+    if (!bKilled)
+        playGroupAt(u"yolkCracks", {x, y, float(z)}, 0, 0.1f);
+}
+
+float Eggshell::crackPitchOffset(int32_t stage, int32_t stages)
+{
+    const float t = stages - 1 == 1 ? 0.0f : float(stage - 1) / float(stages - 2);
+    return 0.15f - 0.4f * std::clamp(t, 0.0f, 1.0f);
+}
+
+void Eggshell::onDamageStageChanged()
+{
+    const float pitch = crackPitchOffset(damageStage, numDamageStages);
+    playSoundAt(u"eggShellCrack", position, pitch, pitch);
 }
 
 // The host turns the shell and tells the clients where it stands.
@@ -121,11 +140,22 @@ void Eggshell::server_kick(OxaBase* bullet, float x, float y)
 void Eggshell::local_onDeath(OxaBase* killer)
 {
     SpinningDamageStage::local_onDeath(killer);
-    ServerOnlyGuard guard;
-    if (guard.bSkip)
-        return;
-    server_hatch();
-    server_releaseCoin();
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip) {
+            server_hatch();
+            server_releaseCoin();
+        }
+    }
+    if (isFieldPresented() && effects::highDetail())
+        showBreak();
+}
+
+void Eggshell::showBreak()
+{
+    effects::spawnEffect<DebrisBurst>(GameController::current()->upperEffects, 5, 5, position,
+                                      Spray{PI / 2, PI, 50, 150, 0.5f, 1.0f}, true, 2.0, 0.0);
+    playSoundAt(u"eggShellBreak", position, -0.2f, 0.2f);
 }
 
 // The held enemy stays where the shell broke and joins the fight.

@@ -25,6 +25,7 @@ public:
     void netPostReplicate() override;
     void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
+    void onDamageStageChanged() override;
 
     virtual void local_construct(float newScale, int32_t newCoinType);
     void local_setHeldEnemy(Enemy* enemy);
@@ -42,6 +43,9 @@ public:
     // at the position: the z part of the unit lever arm crossed with the
     // shot's heading.
     static float torqueOf(const Vec3& position, float x, float y, float shotAngle);
+    // The crack of a stage sounds higher the earlier it comes: the pitch
+    // offset of the stage among that many stages.
+    static float crackPitchOffset(int32_t stage, int32_t stages);
 
     Enemy* getHeldEnemy() const;
 
@@ -52,6 +56,7 @@ private:
     void server_kick(OxaBase* bullet, float x, float y);
     void server_hatch();
     void server_releaseCoin();
+    void showBreak();
 };
 
 // A shell that always carries one random coin.

@@ -1,6 +1,7 @@
 #include "game/enemies/Enemy.h"
 
 #include "engine/base/EngineCore.h"
+#include "engine/base/FormatString.h"
 #include "engine/media/Skin.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
@@ -12,6 +13,10 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/Navigator.h"
 #include "game/core/PlayerInfo.h"
+#include "game/records/Global.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/FloatingText.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/EngineFraction.h"
 #include "game/enemies/KeyGlow.h"
@@ -35,6 +40,12 @@ namespace {
 
 constexpr float RESISTED = 0.85f;
 constexpr float WEAK_SPOT = 1.25f;
+// The profile's unlockable that shows the damage of hits.
+constexpr int DAMAGE_NUMBERS = 1;
+constexpr uint32_t DAMAGE_COLOUR = 0xFFFF0000;
+// Screen units a second.
+constexpr float DAMAGE_RISE = 64.0f;
+constexpr double DAMAGE_SECONDS = 0.75;
 // Each further player adds this share to the enemies' toughness.
 constexpr double PER_PLAYER_TOUGHNESS = 0.3;
 // The first attack of an enemy waits a little longer than the others.
@@ -226,7 +237,26 @@ int32_t Enemy::takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, float x
         rpc_local_onZeroDamageTaken(bullet, x, y, FlatZ(z));
     if (bKilled)
         rpc_local_onDeath(bullet);
+    if (damage > 0)
+        showDamage(damage, x, y, z);
     return damage;
+}
+
+// A red "-N" that rises from the hit at screen size.
+void Enemy::showDamage(int32_t damage, float x, float y, float z)
+{
+    GameController& game = controller();
+    if (!game.unlockables[DAMAGE_NUMBERS] || !isFieldPresented() || !GLOBAL ||
+        !GLOBAL->fontSmallOutline)
+        return;
+    const float u = game.viewScale();
+    auto* text = effects::spawnEffect<FloatingText>(game.upperEffects, GLOBAL->fontSmallOutline, x, y, z,
+                                                    formatString(u"-%d", damage), DAMAGE_COLOUR, 0.0f,
+                                                    DAMAGE_RISE * u, 0.0f, DAMAGE_SECONDS);
+    if (text) {
+        text->scale = {u, u, 1};
+        text->updateVisuals();
+    }
 }
 
 // Every peer marks the enemy dead at the same point, so that no peer ticks

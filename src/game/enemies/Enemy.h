@@ -153,6 +153,8 @@ private:
     // precision; the first one of an enemy is stretched by 1.25.
     double drawAttackInterval(float factor) const;
     int32_t scaleDamage(int32_t amount, int32_t kind, const CollisionCircle* circle) const;
+    // Where the game is presented and the damage numbers are unlocked.
+    static void showDamage(int32_t damage, float x, float y, float z);
     // One item of the kind at the enemy's place, into the carried container;
     // atoms and gifts only while the wave's power-up limit allows.
     void createCarriedItem(int32_t kind);

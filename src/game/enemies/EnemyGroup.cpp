@@ -1,7 +1,10 @@
 #include "game/enemies/EnemyGroup.h"
 
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectRegistry.h"
+#include "game/core/MyRootObject.h"
 #include "game/core/Navigator.h"
+#include "game/core/PlayerInfo.h"
 
 OXA_REGISTER_CLASS_ID(EnemyGroup, 0x405BF20B, Enemy);
 OXA_REGISTER_RPC(EnemyGroup, local_addMember, 0x504BFBDC);
@@ -59,5 +62,15 @@ void EnemyGroup::tick(double time, double dt)
     ServerOnlyGuard guard;
     if (guard.bSkip || !bRemoveWhenEmpty || !isEmpty())
         return;
+    server_givePeckingOrder();
     bDead = true;
+}
+
+// Every player earns it when more than three members fell front to back.
+void EnemyGroup::server_givePeckingOrder()
+{
+    if (!bGiveBonus || !bInOrder || killCount <= PECKING_ORDER_KILLS)
+        return;
+    for (PlayerInfo* player : static_cast<MyRootObject*>(THEROLE->root)->listPlayers())
+        player->rpc_local_giveBonus(PlayerInfo::BONUS_PECKING_ORDER, killCount);
 }

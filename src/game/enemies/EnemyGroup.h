@@ -40,4 +40,7 @@ public:
 
     // The collision switch of every enemy in the container.
     static void switchCollisions(OxaBase& members, bool flag);
+
+private:
+    void server_givePeckingOrder();
 };

@@ -7,8 +7,11 @@
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/FlashSprite.h"
 #include "game/enemies/CollectibleFloatingCoin.h"
 #include "game/enemies/Eggshell.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
 #include "game/enemies/Visibility.h"
 
@@ -109,19 +112,33 @@ void Feather::local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z
     // Every peer forgets the coin at the same hit; the host lets it go.
     const int32_t released = coinType;
     coinType = 0;
-    ServerOnlyGuard guard;
-    const auto* shot = dynamic_cast<const GameObject*>(bullet);
-    if (guard.bSkip)
-        return;
-    server_releaseCoin(released);
-    if (!shot)
-        return;
+    {
+        ServerOnlyGuard guard;
+        if (!guard.bSkip) {
+            server_releaseCoin(released);
+            if (const auto* shot = dynamic_cast<const GameObject*>(bullet))
+                server_knock(*shot, x, y, z);
+        }
+    }
+    playSoundAt(u"featherImpact", position, -0.25f, 0.25f);
+}
+
+void Feather::server_knock(const GameObject& shot, float x, float y, FlatZ z)
+{
     const Vec3 d = (Vec3{x, y, z} - position).normalized();
-    const Vec3 v = angleToDirection(shot->angle);
+    const Vec3 v = angleToDirection(shot.angle);
     spin = std::clamp(spin + (d.x * v.y - d.y * v.x), -MAX_SPIN, MAX_SPIN);
     velocity = knockedVelocity(velocity, d, v);
     rpc_local_setMotion(position.x, position.y, FlatZ(position.z), velocity.x, velocity.y, FlatZ(velocity.z),
                         rotation.z, spin);
+}
+
+void Feather::local_onDeath(OxaBase* killer)
+{
+    Enemy::local_onDeath(killer);
+    if (isFieldPresented())
+        effects::spawnEffect<FlareSprite>(GameController::current()->upperEffects, position, 0xFFCCCCCCu,
+                                          4 * scale.x, 3.0);
 }
 
 // The first knock shakes the coin loose with the feather's drift.

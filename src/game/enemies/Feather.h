@@ -23,6 +23,7 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z) override;
+    void local_onDeath(OxaBase* killer) override;
 
     virtual void local_construct(float x, float y, FlatZ z, float speed, float newAngle, float newScale,
                                  int32_t newCoinType);
@@ -45,4 +46,5 @@ public:
 private:
     void server_leaveWhenGone();
     void server_releaseCoin(int32_t type);
+    void server_knock(const GameObject& shot, float x, float y, FlatZ z);
 };

@@ -10,6 +10,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
 #include "game/enemies/EngineFraction.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
 
 #include <array>
@@ -112,10 +113,11 @@ void FoodBubble::render()
     Enemy::render();
 }
 
-void FoodBubble::local_onZeroDamageTaken(OxaBase*, float, float, FlatZ)
+void FoodBubble::local_onZeroDamageTaken(OxaBase*, float x, float y, FlatZ z)
 {
     jiggle.setValue(1.0f);
     jiggle.setTarget(0.0f, 0.0f);
+    playSoundAt(u"bubbleGlop", {x, y, float(z)}, 0, 1.0f);
 }
 
 void FoodBubble::netSerializeContents(Packet& packet)

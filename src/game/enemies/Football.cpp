@@ -9,7 +9,11 @@
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/ParticleBurst.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
+#include "game/weapons/Presentation.h"
 
 #include <cmath>
 
@@ -127,6 +131,18 @@ void Football::local_kickToTeammate(Enemy*)
         const Vec3 d = target->position - position;
         spin = -KICK_SPIN * std::cos(std::atan2(d.y, d.x));
     }
+    playSoundAt(u"footballKick", position, 0, 0.25f);
+}
+
+// A puff of smoke where the ball was.
+void Football::local_vanish()
+{
+    if (!isFieldPresented())
+        return;
+    effects::spawnEffect<SmokeBurst>(GameController::current()->upperEffects, 5, position,
+                                     Cone{0.75f * boundsRadius, 1.5f * boundsRadius, 0, effects::TWO_PI}, 0.25f, 0.5f,
+                                     0xFFFFFFFFu, 2.0, 4.0);
+    playWeaponSound(u"pop", 1.0f);
 }
 
 void Football::tick(double time, double dt)

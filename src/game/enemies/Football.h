@@ -20,6 +20,7 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void local_onStateChange() override;
+    void local_vanish() override;
 
     virtual void local_construct(float newHoldTime, float newRestTime, float newFlightTime, float offsetX,
                                  float offsetY, FlatZ offsetZ);

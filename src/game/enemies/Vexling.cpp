@@ -6,6 +6,9 @@
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
+#include "game/effects/EffectSupport.h"
+#include "game/effects/ParticleBurst.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
 #include "game/weapons/BulletVexling.h"
 
@@ -82,6 +85,19 @@ void Vexling::local_attack(float x, float y, FlatZ z, int32_t)
     shot->rpc_local_netPostReplicate();
     shot->rpc_local_netPostInitialState();
     GameController::current()->enemyShots->rpc_local_addChild(shot);
+    playSoundAt(u"zapVexling", position, 0, 0);
+}
+
+// The alien bursts into squares.
+void Vexling::local_onDeath(OxaBase* killer)
+{
+    Enemy::local_onDeath(killer);
+    if (!isFieldPresented())
+        return;
+    effects::spawnEffect<ParticleBurst>(GameController::current()->upperEffects, effects::highDetail() ? 16 : 4,
+                                        position, Cone{20, 80, 0, effects::TWO_PI}, 0.5f, 1.0f, 0xFFFFFFFFu,
+                                        effects::FrameList(u"vexlingSquare"), 1.0, 2.0);
+    playSoundAt(u"explosionVexling", position, 0, 0);
 }
 
 void Vexling::netSerializeContents(Packet& packet)

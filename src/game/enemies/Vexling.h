@@ -22,6 +22,7 @@ public:
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
     void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_onDeath(OxaBase* killer) override;
 
     virtual void local_construct(int32_t newAlienType);
     bool isValidAlienType(int32_t type) const { return type >= 0 && type <= MAX_ALIEN_TYPE; }

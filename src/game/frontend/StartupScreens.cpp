@@ -12,11 +12,14 @@
 #include "engine/object/ResourceManager.h"
 #include "game/records/Global.h"
 #include "game/effects/ContextStarfieldBackground.h"
+#include "game/frontend/ContextCredits.h"
 #include "game/frontend/ContextPlayers.h"
 #include "game/menu/MenuLabel.h"
 #include "game/menu/MenuText.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -34,6 +37,18 @@ constexpr int FALLBACK_FONT = 0x200;
 constexpr double PRESENTS_TIME = 2;
 constexpr double LOGO_TIME = 6;
 constexpr float LEGAL_LINE_RISE = 10;
+constexpr double CORONA_WOBBLE = 1.0;
+// The coronas stand rolled half a turn.
+constexpr float CORONA_ROLL = 3.1415927f;
+
+// The story's lines after its title; an empty line between paragraphs.
+constexpr std::optional<TextId> STORY[] = {
+    std::nullopt,    TextId::INTRO21, TextId::INTRO22, std::nullopt,    TextId::INTRO33, TextId::INTRO34,
+    TextId::INTRO35, TextId::INTRO36, std::nullopt,    TextId::INTRO41, TextId::INTRO42, TextId::INTRO43,
+    TextId::INTRO44, std::nullopt,    TextId::INTRO51, TextId::INTRO52, TextId::INTRO53, TextId::INTRO54,
+    TextId::INTRO55, TextId::INTRO56, std::nullopt,    TextId::INTRO61, TextId::INTRO62, TextId::INTRO63,
+    TextId::INTRO64, TextId::INTRO65, std::nullopt,    TextId::INTRO71,
+};
 
 constexpr float GREETING_Y = 35;
 constexpr float HINT_Y = 5;
@@ -91,6 +106,8 @@ void ContextIntroText::tickContents(double t, double dt)
         addPresentsLine();
     if (crossed(t, dt, LOGO_TIME))
         addLogoAndLegalLine();
+    if (crossed(t, dt, STORY_TIME))
+        addStory();
     if (crossed(t, dt, CLOSING_TIME))
         GLOBAL->contextManager->screenFader->fadeTarget = 1;
     if (t > END_TIME)
@@ -124,15 +141,27 @@ void ContextIntroText::addLogoAndLegalLine()
     addChild(legal);
 }
 
+void ContextIntroText::addStory()
+{
+    auto* roll = new ContextTextRoll;
+    roll->addTitle(std::u16string(OXA->language->getText(TextId::INTRO11)));
+    for (const std::optional<TextId>& line : STORY)
+        roll->addLine(line ? std::u16string(OXA->language->getText(*line)) : u"", u"");
+    addChild(roll);
+}
+
 TitleLogo::TitleLogo()
+    : corona1(skinNamed(u"godcorona1:0"), 0.0f, CORONA_WOBBLE), corona2(skinNamed(u"godcorona2:0"), 0.0f, CORONA_WOBBLE)
 {
     logoBack.pSkin = skinNamed(u"logo:0");
     logoFront.pSkin = skinNamed(u"logo:1");
-    corona1.pSkin = skinNamed(u"godcorona1:0");
     corona1.color = 0xFFFF0000;
-    corona2.pSkin = skinNamed(u"godcorona2:0");
     corona2.color = 0xFFFF8000;
-    for (Renderable* layer : {&logoBack, &logoFront, &corona1, &corona2})
+    for (DiscSprite* corona : {&corona1, &corona2}) {
+        corona->rotation.z = CORONA_ROLL;
+        corona->updateVisuals();
+    }
+    for (Renderable* layer : layersInDrawingOrder())
         layer->bSkipVisibility = true;
     updateVisuals();
 }
@@ -145,6 +174,8 @@ void TitleLogo::tick(double time, double dt)
         layer.color = (layer.color & 0x00FFFFFF) | (uint32_t(alpha * 255) << 24);
     };
     withAlpha(logoBack, a);
+    corona1.tick(time, dt);
+    corona2.tick(time, dt);
     coronaClock += dt;
     const double x = std::clamp((coronaClock - (delay + 3)) / 1.0, 0.0, 1.0);
     const float k = float(1 - (1 - x) * (1 - x));
@@ -159,7 +190,7 @@ void TitleLogo::tick(double time, double dt)
 void TitleLogo::updateVisuals()
 {
     FadingSprite::updateVisuals();
-    for (Renderable* layer : {&logoBack, &logoFront, &corona1, &corona2})
+    for (Renderable* layer : layersInDrawingOrder())
         layer->setPostMatrix(&xform);
 }
 
@@ -167,8 +198,14 @@ void TitleLogo::render()
 {
     if (!isShowing() || bHidden)
         return;
-    for (Renderable* layer : {&corona1, &corona2, &logoBack, &logoFront})
+    for (Renderable* layer : layersInDrawingOrder())
         layer->render();
+}
+
+// The coronas glow behind the logo.
+std::array<Renderable*, 4> TitleLogo::layersInDrawingOrder()
+{
+    return {&corona1, &corona2, &logoBack, &logoFront};
 }
 
 PlayerGreeting::PlayerGreeting()

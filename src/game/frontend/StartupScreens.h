@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/media/Context.h"
+#include "game/effects/SpriteEffects.h"
 #include "game/menu/FadingSprite.h"
 #include "game/menu/MenuWidget.h"
+
+#include <array>
 
 class MenuLabel;
 
@@ -18,6 +21,7 @@ public:
 // legal line, then the story, closing to black at the end.
 class ContextIntroText : public Context {
 public:
+    static constexpr double STORY_TIME = 15;
     static constexpr double CLOSING_TIME = 88;
     static constexpr double END_TIME = 90;
 
@@ -29,10 +33,11 @@ public:
 private:
     void addPresentsLine();
     void addLogoAndLegalLine();
+    void addStory();
 };
 
 // The game logo: the back layer with the sprite's own fade, then the front
-// layer and two coronas that swell in three seconds later.
+// layer and two wobbling coronas that swell in three seconds later.
 class TitleLogo : public FadingSprite {
 public:
     TitleLogo();
@@ -43,9 +48,12 @@ public:
 
     Renderable logoBack;
     Renderable logoFront;
-    Renderable corona1;
-    Renderable corona2;
+    DiscSprite corona1;
+    DiscSprite corona2;
     double coronaClock = 0;
+
+private:
+    std::array<Renderable*, 4> layersInDrawingOrder();
 };
 
 // "Hello, name!" with a hint beneath it.

@@ -7,7 +7,6 @@
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
 #include "game/effects/EffectSupport.h"
-#include "game/effects/SoundGroup.h"
 #include "game/core/GameClient.h"
 
 namespace bossPresentation {
@@ -43,14 +42,6 @@ void playSound(const std::u16string& name, float pitchLow, float pitchHigh)
 {
     if (presents())
         playAtOffset(findLoaded<Sound>(name), pitchLow, pitchHigh);
-}
-
-void playGroupMember(const std::u16string& group, float pitchLow, float pitchHigh)
-{
-    if (!presents())
-        return;
-    if (auto* sounds = findLoaded<SoundGroup>(group))
-        playAtOffset(sounds->pick(), pitchLow, pitchHigh);
 }
 
 void shakeScreen(float strength, double seconds)

@@ -17,8 +17,6 @@ Texture* findTexture(const std::u16string& name);
 // The sound at a pitch offset drawn between low and high (0 keeps the
 // sound's own pitch, -0.4 plays it at 0.6 of it).
 void playSound(const std::u16string& name, float pitchLow, float pitchHigh);
-// Plays a member of the sound group, unless the group refuses for now.
-void playGroupMember(const std::u16string& group, float pitchLow, float pitchHigh);
 // The play field's camera rolls back and forth with the strength, dying
 // away over the seconds.
 void shakeScreen(float strength, double seconds);

@@ -4,7 +4,11 @@
 #include "engine/base/Logger.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/app/Oxa.h"
+#include "engine/net/NetRole.h"
+#include "game/core/GameController.h"
 #include "game/core/PlayerObject.h"
+#include "game/records/ProfileData.h"
 #include "game/weapons/WeaponContinuous.h"
 #include "game/weapons/WeaponFork.h"
 #include "game/weapons/WeaponGatling.h"
@@ -85,10 +89,33 @@ void Weapon::tick(double time, double dt)
 {
     {
         ServerOnlyGuard guard;
-        if (!guard.bSkip)
+        if (!guard.bSkip) {
             pullTrigger(time, dt);
+            server_sampleUsage(dt);
+        }
     }
     GameObject::tick(time, dt);
+}
+
+void Weapon::server_sampleUsage(double dt)
+{
+    if (static_cast<NetRole*>(THEROLE)->gameType != NetRole::GAME_LOCAL)
+        return;
+    statTimer += dt;
+    if (statTimer < statPeriod)
+        return;
+    statTimer = 0;
+    const GameController* game = GameController::current();
+    ProfileData* profile = GameController::hostProfile();
+    if (!game || !profile || game->difficulty < 0 || game->difficulty >= ProfileData::DIFFICULTIES ||
+        game->waveIndex < 0 || game->waveIndex >= ProfileData::WAVE_RECORDS || typeId < 0 ||
+        typeId >= Stats::FURTHER_COUNTERS)
+        return;
+    Stats& record = profile->waveStats[size_t(game->difficulty)][size_t(game->waveIndex)];
+    ++record.furtherCounters[size_t(typeId)];
+    ++record.furtherCounters[Stats::FURTHER_COUNTERS - 1];
+    record.furtherTotals[0] += OXA->framesPerSecond;
+    record.furtherTotals[1] += powerLevel;
 }
 
 // A new press fires at once when the re-trigger delay has passed since the

@@ -135,4 +135,7 @@ protected:
 
 private:
     void pullTrigger(double time, double dt);
+    // A local game notes once a second which weapon flies at what power
+    // and frame rate, into the profile's record of the wave.
+    void server_sampleUsage(double dt);
 };

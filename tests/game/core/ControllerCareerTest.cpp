@@ -56,7 +56,13 @@ TEST_F(ControllerCareerTest, AStarSystemEarnsItsMedalsAndTheWaveIsRecorded)
     const std::array<int32_t, ProfileData::MEDALS> expected = {0, 0, 0, 0, 0, 1, 1, 1, 0};
     EXPECT_EQ(profile().medals, expected);
     EXPECT_EQ(profile().waveStats[0][20].wavesFlown, 1);
-    EXPECT_EQ(profile().waveStats[0][20], controller().gameStats) << "the game flew that one wave";
+    // The weapon's usage samples go into the profile's record of the wave
+    // alone.
+    Stats flown = profile().waveStats[0][20];
+    EXPECT_GT(flown.furtherCounters.back(), 0);
+    flown.furtherCounters = controller().gameStats.furtherCounters;
+    flown.furtherTotals = controller().gameStats.furtherTotals;
+    EXPECT_EQ(flown, controller().gameStats) << "the game flew that one wave";
     EXPECT_EQ(profile().careerStats.wavesFlown, 0) << "the career counts only finished games";
 }
 

@@ -3,6 +3,7 @@
 #include "engine/net/NetHost.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/app/GameGlobal.h"
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
@@ -96,6 +97,30 @@ TEST_F(OverlayPauseGameTest, EscapePausesTheGameAndResumesIt)
     EXPECT_EQ(screens().getTop(), game);
     step(5);
     EXPECT_GT(root()->gameController->time, frozen) << "the game goes on";
+}
+
+// Either player's controller button for the menu pauses and resumes as
+// Escape does; a binding of 0 is no button.
+TEST_F(OverlayPauseGameTest, EitherPlayersControllerMenuButtonPausesTheGame)
+{
+    // Keyboard codes stand for the buttons: the input codes are one range.
+    constexpr int FIRST = 48;
+    constexpr int SECOND = 49;
+    auto& menuButtons = GLOBAL->configuration.padBindings[GameConfigurationFields::PAD_MENU];
+    menuButtons = {FIRST, 0};
+    pressKey(SECOND);
+    step(5);
+    EXPECT_EQ(pause(), nullptr) << "an unbound button";
+    for (const int button : {FIRST, SECOND}) {
+        SCOPED_TRACE(button);
+        menuButtons = {button == FIRST ? FIRST : 0, button == SECOND ? SECOND : 0};
+        openPause(button);
+        EXPECT_NE(hostRoot()->contextOverlay, nullptr);
+        step(20);
+        pressKey(button);
+        waitForClose();
+        EXPECT_EQ(hostRoot()->contextOverlay, nullptr);
+    }
 }
 
 // The menu's buttons answer the mouse; resuming puts the pointer back where

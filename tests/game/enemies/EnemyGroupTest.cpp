@@ -1,5 +1,6 @@
 #include "EnemyScene.h"
 
+#include "game/core/PlayerInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -22,29 +23,37 @@ void kill(EnemyScene& scene, Enemy* enemy)
 }
 
 // The front member is the first child at the moment of the kill; one kill
-// out of order spoils the order for good.
-TEST(EnemyGroupTest, CountsKillsInFrontToBackOrder)
+// out of order spoils the order for good. More than three kills front to
+// back pay every player "Pecking order": 500 points a kill.
+TEST(EnemyGroupTest, CountsKillsInFrontToBackOrderAndPaysThePeckingOrder)
 {
     const struct {
         const char* name;
         std::vector<int> killOrder;
+        bool bGiveBonus;
         int32_t killCount;
         bool bInOrder;
+        int32_t points;
     } cases[] = {
-        {"front to back", {0, 1, 2, 3}, 4, true},
-        {"one out of order", {1, 0, 2, 3}, 3, false},
-        {"last first", {3, 0, 1, 2}, 3, false},
+        {"front to back", {0, 1, 2, 3}, true, 4, true, 2000},
+        {"five front to back", {0, 1, 2, 3, 4}, true, 5, true, 2500},
+        {"three front to back", {0, 1, 2}, true, 3, true, 0},
+        {"one out of order", {1, 0, 2, 3}, true, 3, false, 0},
+        {"last first", {3, 0, 1, 2}, true, 3, false, 0},
+        {"no bonus", {0, 1, 2, 3}, false, 4, true, 0},
     };
     EnemyScene scene;
     scene.runToFight();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EnemyGroup* group = spawnGroup(scene);
+        group->bGiveBonus = c.bGiveBonus;
         const int groupId = group->objectUID;
         std::vector<ProbeEnemy*> members;
-        for (int i = 0; i < 4; ++i)
+        for (size_t i = 0; i < c.killOrder.size(); ++i)
             members.push_back(scene.spawnProbe(100, float(40 * i), 0, nullptr, group));
         scene.game.step(1);
+        const std::vector<int32_t> before = {scene.player(0)->score, scene.player(1)->score};
         for (int index : c.killOrder) {
             // The group's tick removes the dead member, and then itself
             // once the last is gone.
@@ -55,8 +64,13 @@ TEST(EnemyGroupTest, CountsKillsInFrontToBackOrder)
         EXPECT_EQ(group->killCount, c.killCount);
         EXPECT_EQ(group->bInOrder, c.bInOrder);
         ASSERT_EQ(scene.game.runInAgreement(4), "");
-        for (const NetRole* peer : scene.game.peers())
+        for (const NetRole* peer : scene.game.peers()) {
             EXPECT_EQ(peer->findObject(groupId), nullptr) << "an empty group goes";
+            const std::vector<PlayerInfo*> players = HeadlessGame::rootOf(*peer)->listPlayers();
+            ASSERT_EQ(players.size(), 2u);
+            for (size_t p = 0; p < players.size(); ++p)
+                EXPECT_EQ(players[p]->score - before[p], c.points) << p;
+        }
     }
 }
 

@@ -11,12 +11,14 @@
 #include "game/enemies/FoodBubble.h"
 #include "game/enemies/ReplicatedPointerList.h"
 #include "game/enemies/Vexling.h"
+#include "game/weapons/BulletBolt.h"
 #include "game/weapons/BulletVexling.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -405,6 +407,65 @@ TEST(DroidTest, TheBodyBobsAcrossItsHeadingOnceASecond)
 
 // The head changes once, at the hit that leaves half the health or less;
 // the host never turns the engine.
+// The host aims each bolt at the ship from the droid's place; the clients
+// receive it. Attacks come at the first tick after they are due.
+TEST(DroidTest, DroidBFiresAimedBoltsFromThreeSecondsOnEveryOneAndAHalf)
+{
+    const struct {
+        const char* name;
+        std::function<Droid*(EnemyScene&)> spawn;
+        std::vector<double> expected;
+    } cases[] = {
+        {"B", [](EnemyScene& s) { return spawnAt<DroidB>(s, -200, 300, [](DroidB& d) { EnemyScene::construct(d); }); },
+         {3.0, 4.5, 6.0}},
+        {"B passive",
+         [](EnemyScene& s) {
+             return spawnAt<DroidBPassive>(s, -200, 300, [](DroidBPassive& d) { EnemyScene::construct(d); });
+         },
+         {}},
+    };
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 1});
+    scene.runToFight();
+    scene.game.shipsOnlyWatch();
+    const PlayerObject* ship = scene.player(0)->getShip();
+    ASSERT_NE(ship, nullptr);
+    // Bolts of the cases before, still in flight.
+    std::set<int> seen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Droid* droid = c.spawn(scene);
+        const double start = scene.game.time;
+        std::vector<double> times;
+        std::set<int> fired;
+        std::set<int> received;
+        while (scene.game.time < start + 6.8) {
+            scene.game.step();
+            for (BasicLink* link = scene.hostController().enemyShots->firstChild; link; link = link->next) {
+                auto* bolt = dynamic_cast<BulletBolt3*>(static_cast<OxaBase*>(link));
+                if (!bolt || seen.contains(bolt->objectUID) || !fired.insert(bolt->objectUID).second)
+                    continue;
+                times.push_back(scene.game.time - start);
+                const Vec3 toShip = ship->position - bolt->position;
+                EXPECT_NEAR(bolt->angle, std::atan2(toShip.y, toShip.x), 0.01f);
+                EXPECT_FLOAT_EQ(bolt->speed, DroidB::BOLT_SPEED);
+            }
+            for (BasicLink* link = scene.controllerOf(scene.game.client(0)).enemyShots->firstChild; link;
+                 link = link->next)
+                if (auto* copy = dynamic_cast<BulletBolt3*>(static_cast<OxaBase*>(link));
+                    copy && !seen.contains(copy->objectUID))
+                    received.insert(copy->objectUID);
+        }
+        ASSERT_EQ(times.size(), c.expected.size());
+        for (size_t i = 0; i < times.size(); ++i) {
+            EXPECT_GT(times[i], c.expected[i]) << i;
+            EXPECT_LE(times[i], c.expected[i] + double(i + 2) * HeadlessGame::FRAME + 1e-5) << i;
+        }
+        EXPECT_EQ(received, fired);
+        seen.insert(fired.begin(), fired.end());
+        scene.onHost([&] { droid->bDead = true; });
+    }
+}
+
 TEST(DroidTest, TheHeadShowsTheSecondStageFromHalfHealth)
 {
     const struct {

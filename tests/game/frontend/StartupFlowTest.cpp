@@ -3,7 +3,10 @@
 #include "game/records/ProfileManager.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/effects/DiscSkin.h"
 #include "game/frontend/ContextCareer.h"
+#include "game/effects/TextLabel.h"
+#include "game/frontend/ContextCredits.h"
 #include "game/frontend/ContextMain.h"
 #include "game/menu/ContextMessageBox.h"
 #include "game/frontend/ContextNetworkWizard.h"
@@ -74,11 +77,43 @@ TEST_F(StartupFlowTest, ThePrologueShowsItsEventsOnceEachAndEndsAtNinetySeconds)
     for (BasicLink* node = intro->firstChild; node; node = node->next)
         ++children;
     EXPECT_EQ(children, 2) << "the maker line has gone; the logo and the legal line show";
+    while (intro->time < 16)
+        step();
+    int rolls = 0;
+    std::u16string first;
+    std::u16string last;
+    for (BasicLink* node = intro->firstChild; node; node = node->next) {
+        auto* roll = dynamic_cast<ContextTextRoll*>(static_cast<OxaBase*>(node));
+        if (!roll)
+            continue;
+        ++rolls;
+        first = static_cast<TextLabel*>(roll->entries->firstChild)->text;
+        last = static_cast<TextLabel*>(roll->entries->lastChild)->text;
+    }
+    EXPECT_EQ(rolls, 1) << "the story rolls from 15 s";
+    EXPECT_EQ(first, OXA->language->getText(TextId::INTRO11));
+    EXPECT_EQ(last, OXA->language->getText(TextId::INTRO71));
     while (top<ContextIntroText>() && intro->time < 89)
         step(30);
     EXPECT_EQ(screens().screenFader->fadeTarget, 1.0f);
     step(90);
     EXPECT_NE(top<ContextMainGame>(), nullptr);
+}
+
+// The glows behind the logo are discs turned half round whose rims wobble
+// as the logo ticks.
+TEST_F(StartupFlowTest, TheLogosCoronasAreWobblingDiscs)
+{
+    TitleLogo logo;
+    for (const DiscSprite* corona : {&logo.corona1, &logo.corona2})
+        EXPECT_FLOAT_EQ(corona->rotation.z, 3.1415927f);
+    const auto rimOf = [](const DiscSprite& corona) {
+        return static_cast<DiscSkin*>(corona.pSkin)->vertexBuffer[1].x;
+    };
+    logo.tick(0, 0.25);
+    const float before = rimOf(logo.corona1);
+    logo.tick(0.25, 0.5);
+    EXPECT_NE(rimOf(logo.corona1), before);
 }
 
 TEST_F(StartupFlowTest, EscapeOnTheMainMenuAsksAndNoKeepsIt)

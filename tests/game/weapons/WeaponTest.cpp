@@ -1,6 +1,12 @@
 #include "WeaponsFixture.h"
 
 #include "engine/object/ExecutionGuard.h"
+#include "game/app/GameGlobal.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "harness/HeadlessGame.h"
 #include "game/weapons/WeaponContinuous.h"
 #include "game/weapons/WeaponFork.h"
 #include "game/weapons/WeaponGatling.h"
@@ -181,6 +187,44 @@ TEST(WeaponTypesTest, EachTypeHasItsClassIntervalAndHeat)
     }
     for (const int32_t type : {-1, 10, 0x7FFFFFFF})
         EXPECT_EQ(Weapon::createByType(type), nullptr) << type;
+}
+
+// Once a second of game time a local game adds the ship's weapon, its
+// power and the frame rate (0 without a display) to the profile's record
+// of the wave; a network game never does.
+TEST(WeaponUsageTest, ALocalGameSamplesTheWeaponOnceASecond)
+{
+    const struct {
+        const char* name;
+        GameSetup::Kind kind;
+        bool bSampled;
+    } cases[] = {
+        {"solo", GameSetup::Kind::SOLO, true},
+        {"network", GameSetup::Kind::NETWORK, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessGame game({.kind = c.kind, .bApplication = true});
+        ASSERT_TRUE(game.join());
+        const GameController& host = *HeadlessGame::rootOf(game.host())->gameController;
+        const Weapon* weapon = HeadlessGame::rootOf(game.host())->listPlayers().front()->getShip()->getWeapon();
+        ASSERT_NE(weapon, nullptr);
+        const Stats& record =
+            game.application().profileManager.getCurrentProfile().waveStats[size_t(host.difficulty)][size_t(
+                host.waveIndex)];
+        const Stats before = record;
+        game.step(int(3.5 / HeadlessGame::FRAME));
+        const int32_t samples = record.furtherCounters.back() - before.furtherCounters.back();
+        if (c.bSampled) {
+            EXPECT_GE(samples, 3);
+            EXPECT_LE(samples, 4);
+        } else {
+            EXPECT_EQ(samples, 0);
+        }
+        EXPECT_EQ(record.furtherCounters[size_t(weapon->typeId)] - before.furtherCounters[size_t(weapon->typeId)],
+                  samples);
+        EXPECT_DOUBLE_EQ(record.furtherTotals[1] - before.furtherTotals[1], samples * weapon->getPowerLevel());
+    }
 }
 
 TEST_F(WeaponsTest, InstallingPassesThroughLevelZeroToTheLevelAsked)
