@@ -171,11 +171,32 @@ std::vector<std::u16string> expectedPlaceholders(TextId id)
     return row == formatRows().end() ? std::vector<std::u16string>{} : row->second;
 }
 
+namespace {
+
+// "%.1lf" -> "%lf": what the caller must pass, whatever the flags, width and
+// precision; a translation may show a number with other digits than English.
+std::u16string argumentType(std::u16string_view placeholder)
+{
+    std::u16string type(1, u'%');
+    for (char16_t c : placeholder.substr(1))
+        if (isLetter(c) || c == u'%')
+            type += c;
+    return type;
+}
+
+bool takeTheSameArguments(const std::vector<std::u16string>& found, const std::vector<std::u16string>& expected)
+{
+    return std::equal(found.begin(), found.end(), expected.begin(), expected.end(),
+                      [](const std::u16string& a, const std::u16string& b) { return argumentType(a) == argumentType(b); });
+}
+
+} // namespace
+
 std::vector<std::u16string> checkPlaceholders(TextId id, std::u16string_view text)
 {
     std::vector<std::u16string> found = findPlaceholders(text);
     std::vector<std::u16string> expected = expectedPlaceholders(id);
-    if (found == expected)
+    if (takeTheSameArguments(found, expected))
         return {};
     return {formatString(u"placeholders %s where callers pass %s", join(found), join(expected))};
 }

@@ -20,6 +20,8 @@ std::vector<std::u16string> findPlaceholders(std::u16string_view text);
 // The placeholders that callers pass to a text; none for texts that no code formats.
 std::vector<std::u16string> expectedPlaceholders(TextId id);
 
+// The placeholders take the arguments callers pass, in order and of the same
+// types; flags, width and precision may differ from English.
 std::vector<std::u16string> checkPlaceholders(TextId id, std::u16string_view text);
 // Highlights open with 0x1E{ffff00} and close with 0x1E{000001}, in pairs,
 // within the text; a story line never breaks its line inside one.

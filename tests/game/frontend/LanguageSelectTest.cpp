@@ -2,6 +2,7 @@
 #include "game/menu/MenuFixture.h"
 #include "game/menu/MenuWidgets.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -43,6 +44,13 @@ TEST_F(LanguageSelectTest, AClickOnAFlagChoosesItsLanguageAndEscapeDoesNothing)
     EXPECT_EQ(flags[0]->language, 0);
     EXPECT_EQ(flags[1]->language, 1);
     EXPECT_EQ(flags[2]->language, 2);
+    // Russian and Polish are offered once all their rows exist.
+    std::vector<int> offered;
+    for (const LanguageFlag* flag : flags)
+        offered.push_back(flag->language);
+    EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
+    for (int language : {5, 10})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), language), offered.end()) << language;
     pressKey(ContextManager::KEY_ESCAPE);
     EXPECT_EQ(screens().getTop(), &screen);
     clickAt(flags[2]->position.x, flags[2]->position.y);

@@ -104,13 +104,18 @@ bool isComplete(const Language& language, int index)
 
 constexpr int FRENCH = 1;
 constexpr int GERMAN = 2;
+constexpr int ITALIAN = 3;
+constexpr int SPANISH = 4;
+constexpr int RUSSIAN = 5;
+constexpr int PORTUGUESE = 9;
+constexpr int POLISH = 10;
 
 // Every language whose rows are all written is offered, so it must keep the
 // rules as a whole, not only row by row.
 TEST(TextTables, EveryCompleteLanguageKeepsTheRulesOfALanguage)
 {
     Language language(englishOnly);
-    for (int index : {Language::ENGLISH, FRENCH, GERMAN})
+    for (int index : {Language::ENGLISH, FRENCH, GERMAN, ITALIAN, SPANISH, RUSSIAN, PORTUGUESE, POLISH})
         EXPECT_TRUE(isComplete(language, index)) << index;
     for (int index = 0; index < Language::LANGUAGE_COUNT; ++index) {
         if (!isComplete(language, index))
@@ -142,6 +147,12 @@ TEST(TextTables, APlantedBadRowIsCaught)
         {GERMAN, TextId::CREDITS5B12, u"Jemand (Klingonisch)", "CREDITS5B12: the credits"},
         {FRENCH, TextId::LANGUAGECODEPAGE, u"65001", "LANGUAGECODEPAGE: no fonts"},
         {GERMAN, TextId::LANGUAGEREADINGORDER, u"ltr", "LANGUAGEREADINGORDER: 'ltr'"},
+        {RUSSIAN, TextId::WAVEX, u"\u041D\u0430\u043B\u0451\u0442", "WAVEX: placeholders"},
+        {RUSSIAN, TextId::SCORE, u"Sc\u00F6re", "SCORE: U+00F6 is not in code page 1251"},
+        {RUSSIAN, TextId::HELLO, u"\u041F\u0440\u0438\u0432\u0435\u0442, %s \u0142", "HELLO: U+0142 is not in code page 1251"},
+        {POLISH, TextId::FPSTESTFAIL2, u"Potrzeb przynajmniej %d klatek/s.", "FPSTESTFAIL2: placeholders"},
+        {POLISH, TextId::LIVES, u"\u0416ycie", "LIVES: U+0416 is not in code page 1250"},
+        {POLISH, TextId::CREDITS5B9, u"Kto\u015B (polski)", "CREDITS5B9: the credits"},
     };
     for (const Case& c : cases) {
         auto planted = [&](TextId id) {
@@ -319,6 +330,120 @@ TEST(TextTables, FrenchAndGermanNameTheirKeysAndGroupTheirThousands)
               u"Sie ben\u00F6tigen mindestens die Version 4.22 dieses Spiels (Sie haben zurzeit 4.20).");
 }
 
+// The texts that code formats, compares or draws with an icon, and the rows
+// whose wording these two languages fix (quirks included).
+TEST(TextTables, RussianAndPolishKeepTheTextsThatCodeFormatsOrCompares)
+{
+    Language language(englishOnly);
+    struct Case {
+        int language;
+        TextId id;
+        std::u16string_view text;
+    };
+    const Case cases[] = {
+        {RUSSIAN, TextId::LANGUAGENAME, u"\u0420\u0443\u0441\u0441\u043A\u0438\u0439 \u044F\u0437\u044B\u043A"},
+        {RUSSIAN, TextId::LANGUAGEISOCODE, u"ru"},
+        {RUSSIAN, TextId::LANGUAGECODEPAGE, u"1251"},
+        {RUSSIAN, TextId::LANGUAGECOMPOSITECHARS, u"No"},
+        {RUSSIAN, TextId::THOUSANDSEPARATOR, u" "},
+        {RUSSIAN, TextId::DECIMALSEPARATOR, u","},
+        {RUSSIAN, TextId::DIK_JOYUP, u"\u0414\u0436\u043E\u0439\u0441\u0442\u0438\u043A \u0005"},
+        {RUSSIAN, TextId::DIK_RCONTROL, u"Right Control"},
+        {RUSSIAN, TextId::DIK_MOUSEBUTTON0, u"MOUSEBUTTON0"},
+        {RUSSIAN, TextId::OK, u"\u041E\u041A"},
+        {RUSSIAN, TextId::NO, u"\u0428\u0443\u0442\u043A\u0430!"},
+        {RUSSIAN, TextId::BACK, u"\u0009 \u041E\u0431\u0440\u0430\u0442\u043D\u043E"},
+        {RUSSIAN, TextId::NEXT, u"\u0414\u0430\u043B\u044C\u0448\u0435 \u000A"},
+        {RUSSIAN, TextId::CANCEL, u"\u0002 \u041E\u0442\u043C\u0435\u043D\u0430"},
+        {RUSSIAN, TextId::HELP, u"\u000D \u0421\u043F\u0440\u0430\u0432\u043A\u0430"},
+        {RUSSIAN, TextId::QUIT, u"\u0002 \u0412\u044B\u0445\u043E\u0434"},
+        {RUSSIAN, TextId::UNLOCK, u"\u041A\u0443\u043F\u0438\u0442\u044C \u000E "},
+        {RUSSIAN, TextId::CONTROLSEMERGENCYCOMBO, u"Ctrl+Alt+X"},
+        {RUSSIAN, TextId::ENUMCONTROLSMOUSEBUTTON0, u"Left-Click"},
+        {RUSSIAN, TextId::MUTEAUDIO, u"Mute audio"},
+        {RUSSIAN, TextId::SCORE, u"\u0421\u0447\u0451\u0442"},
+        {RUSSIAN, TextId::RESUME, u"\u0412 \u0431\u043E\u0439!"},
+        {RUSSIAN, TextId::QUITGAME, u"\u0411\u0435\u043D\u0437\u0438\u043D \u043A\u043E\u043D\u0447\u0438\u043B\u0441\u044F"},
+        {RUSSIAN, TextId::WEAPONNAME0, u"\u041A\u0440\u0430\u0441\u043D\u044B\u0435 \u043F\u0443\u043B\u044C\u043A\u0438"},
+        {RUSSIAN, TextId::CHAPTERX, u"\u0427\u0430\u0441\u0442\u044C %d"},
+        {RUSSIAN, TextId::WAVEX, u"\u041D\u0430\u043B\u0451\u0442 %d"},
+        {RUSSIAN, TextId::WAVEEXCELLENT, u"\u0417\u044B\u043A\u043E!"},
+        {RUSSIAN, TextId::STEAM_REFRESH, u"\u000B Refresh"},
+        {RUSSIAN, TextId::COUNTRYCI, u"\u041A\u043E\u0442-\u0434\u2019\u0418\u0432\u0443\u0430\u0440"},
+        {POLISH, TextId::LANGUAGENAME, u"Polski"},
+        {POLISH, TextId::LANGUAGEISOCODE, u"pl"},
+        {POLISH, TextId::LANGUAGECODEPAGE, u"1250"},
+        {POLISH, TextId::LANGUAGECOMPOSITECHARS, u"No"},
+        {POLISH, TextId::THOUSANDSEPARATOR, u" "},
+        {POLISH, TextId::DECIMALSEPARATOR, u","},
+        {POLISH, TextId::DIK_RCONTROL, u"Right Contro"},
+        {POLISH, TextId::DIK_SYSRQ, u"Pont Scen"},
+        {POLISH, TextId::DIK_SPACE, u"Spacja"},
+        {POLISH, TextId::BACK, u"\u0009 Wstecz"},
+        {POLISH, TextId::NEXT, u"Dalej \u000A"},
+        {POLISH, TextId::CANCEL, u"\u0002 Anuluj"},
+        {POLISH, TextId::HELP, u"\u000D Pomoc"},
+        {POLISH, TextId::QUIT, u"\u0002 Wyj\u015Bcie"},
+        {POLISH, TextId::UNLOCK, u"\u000E Odblokuj"},
+        {POLISH, TextId::CONNECTED, u"Po\u0142\u0105czono"},
+        {POLISH, TextId::STOP, u"Stop"},
+        {POLISH, TextId::OFF, u"Wy\u0142"},
+        {POLISH, TextId::ENTERYOURNAME, u"Podaj imi\u0119"},
+        {POLISH, TextId::NETCONFIGCONNECTION, u"Po\u0142\u0105czenie z Internetem:"},
+        {POLISH, TextId::FPSTESTRESULT, u"\u015Arednia liczba klatek/s: %.1lf"},
+        {POLISH, TextId::FPSTESTFAIL2, u"Potrzeb przynajmniej %.1lf klatek/s."},
+        {POLISH, TextId::FAILEDWITHCODE, u"Niepowodzenie; kod  %d"},
+        {POLISH, TextId::UNLOCKED, u"Odblokowane:  %d/%d"},
+        {POLISH, TextId::PLAYERJOINED, u"Do\u0142\u0105czy\u0142 gracz '%s'."},
+        {POLISH, TextId::PLAYERLEFT, u"Gracz '%s' opu\u015Bci\u0142 gr\u0119."},
+        {POLISH, TextId::CONTROLS1, u"Sterowanie - Gracz 1"},
+        {POLISH, TextId::ENUMDIFFICULTY0, u"\u017B\u00F3\u0142todzi\u00F3b"},
+        {POLISH, TextId::HIGHSCOREWON, u"ZWYCI\u0118STWO"},
+        {POLISH, TextId::SATELLITENAME3, u"ICBM"},
+        {POLISH, TextId::WAVEX, u"Fala %d"},
+        {POLISH, TextId::WAVEEXCELLENT, u"Niezwykle przewspaniale!"},
+        {POLISH, TextId::COUNTRYUS, u"Stany Zjednoczone Ameryki P\u0142n."},
+        {POLISH, TextId::TIPHEAT, u"Wskaz\u00F3wka: Patrz na wska\u017Anik w g\u00F3rnym lewym rogu|i nie pozwalaj broni si\u0119 przegrza\u0107."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(language.getText(c.language, c.id), c.text)
+            << c.language << " " << wideToUtf8(TEXT_IDENTIFIERS[int(c.id)]);
+}
+
+TEST(TextTables, RussianAndPolishNameTheirKeysAndGroupTheirThousands)
+{
+    Language language(LanguageSettings{.languageMask = u"10000100001"});
+    struct Case {
+        int language;
+        int inputCode;
+        std::u16string_view name;
+    };
+    const Case cases[] = {
+        {RUSSIAN, 0x10, u"\u0439"},
+        {RUSSIAN, 0x35, u"."},
+        {RUSSIAN, 0x39, u"\u041F\u0440\u043E\u0431\u0435\u043B"},
+        {RUSSIAN, 0x01, u"Esc"},
+        {RUSSIAN, 84, u"\u041D\u0435 \u043E\u043F\u043E\u0437\u043D\u0430\u043D-84"},
+        {RUSSIAN, 304, u"(2) \u0414\u0436\u043E\u0439\u0441\u0442\u0438\u043A \u0005"},
+        {POLISH, 0x10, u"q"},
+        {POLISH, 0x9D, u"Right Contro"},
+        {POLISH, 84, u"UNKNOWN-84"},
+    };
+    for (const Case& c : cases) {
+        language.setLanguage(c.language);
+        EXPECT_EQ(language.getKeyName(c.inputCode), c.name) << c.language << " " << c.inputCode;
+    }
+    for (int index : {RUSSIAN, POLISH}) {
+        language.setLanguage(index);
+        EXPECT_FALSE(language.isRightToLeft()) << index;
+        EXPECT_EQ(language.formatThousands(12345), u"12 345") << index;
+        EXPECT_EQ(language.formatThousands(1234567), u"1 234 567") << index;
+        EXPECT_EQ(language.formatThousands(999), u"999") << index;
+    }
+    // The speed test shows its minimum of 20 with one decimal place in Polish.
+    EXPECT_EQ(formatString(language.getText(TextId::FPSTESTFAIL2), 20.0), u"Potrzeb przynajmniej 20.0 klatek/s.");
+}
+
 TEST(TextChecks, FindPlaceholdersButNotPercentSigns)
 {
     using List = std::vector<std::u16string>;
@@ -333,6 +458,9 @@ TEST(TextChecks, CatchAWrongPlaceholder)
     EXPECT_FALSE(textchecks::checkPlaceholders(TextId::HELLO, u"Hello, %d!").empty());
     EXPECT_FALSE(textchecks::checkPlaceholders(TextId::HELLO, u"Hello!").empty());
     EXPECT_FALSE(textchecks::checkPlaceholders(TextId::UNLOCKED, u"%d").empty());
+    // A translation may show the same number with other digits.
+    EXPECT_TRUE(textchecks::checkPlaceholders(TextId::FPSTESTFAIL2, u"%.1lf fps").empty());
+    EXPECT_FALSE(textchecks::checkPlaceholders(TextId::FPSTESTFAIL2, u"%d fps").empty());
     // A text no code formats must not look like a format.
     EXPECT_FALSE(textchecks::checkPlaceholders(TextId::PAUSED, u"Paused %s").empty());
 }
