@@ -450,8 +450,18 @@ TEST(GameControllerTest, ACleanSweepPaysEveryPlayerForEachEnemy)
     ASSERT_TRUE(game.join());
     game.shipsOnlyWatch();
     const GameController& host = controllerOf(game.host());
-    // The host's shots credit no player, so the score is the bonus alone.
+    // The host's shots credit no player; the groups shot down front to back
+    // pay their pecking order as they empty, so what the wave's clear adds
+    // is the clean sweep alone.
+    const auto scores = [&] {
+        std::vector<int32_t> all;
+        for (const PlayerInfo* player : HeadlessGame::rootOf(game.host())->listPlayers())
+            all.push_back(player->score);
+        return all;
+    };
+    std::vector<int32_t> beforeClear;
     while (host.state != State::STATE_WAVE_CLEAR && game.time < 120) {
+        beforeClear = scores();
         shootDownTargets(game.host());
         game.step();
     }
@@ -459,11 +469,11 @@ TEST(GameControllerTest, ACleanSweepPaysEveryPlayerForEachEnemy)
     ASSERT_TRUE(host.currentWave->bCleanSweepEligible);
     const int32_t killed = host.waveStats.enemiesKilled;
     ASSERT_GT(killed, 0);
+    const std::vector<int32_t> afterClear = scores();
+    ASSERT_EQ(afterClear.size(), 2u);
+    for (size_t i = 0; i < afterClear.size(); ++i)
+        EXPECT_EQ(afterClear[i] - beforeClear[i], 150 * killed) << "player " << i;
     ASSERT_EQ(game.runInAgreement(2), "");
-    for (NetRole* peer : game.peers()) {
-        for (const PlayerInfo* player : HeadlessGame::rootOf(*peer)->listPlayers())
-            EXPECT_EQ(player->score, 150 * killed);
-    }
 }
 
 // The first star system opens with the tip for the chat key in a network
