@@ -168,7 +168,7 @@ TEST_F(MasterServerTest, PairsOnlyPlayersOfTheSameKindOfGame)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Player waiting;
-        Player newcomer;
+        Player newcomer(otherComputer(0));
         waiting.sendHeartbeat(registration(), server->getPort());
         serve();
         Datagrams::Heartbeat heartbeat = registration();
@@ -210,7 +210,7 @@ TEST_F(MasterServerTest, FriendsMeetByKeywordAndARunningGameWithRoomTakesNewcome
     running.players = 4;
     host.sendHeartbeat(running, server->getPort());
     serve();
-    Player friendly;
+    Player friendly(otherComputer(0));
     Datagrams::Heartbeat joining = registration();
     joining.bFriendsGame = true;
     joining.keyword = u"falcons";
@@ -292,7 +292,8 @@ TEST_F(MasterServerTest, SurvivesAFloodFromManyPortsWithBoundedMemory)
 }
 
 // One computer sending from thousands of ports is one sender: it has one
-// rate and a few registrations, and the table keeps room for the others.
+// rate and one registration, answered at the port it used last and gone
+// with a leave from any of its ports; the table keeps room for the others.
 TEST_F(MasterServerTest, OneComputersManyPortsCountAsOneSender)
 {
     options.maxRegistrations = 8;
@@ -306,9 +307,15 @@ TEST_F(MasterServerTest, OneComputersManyPortsCountAsOneSender)
         ports.back()->sendHeartbeat(hosting, server->getPort());
     }
     serve();
-    EXPECT_EQ(server->countRegistrations(), options.maxRegistrationsPerAddress);
+    EXPECT_EQ(server->countRegistrations(), 1);
     EXPECT_EQ(server->countTrackedAddresses(), 1);
-    EXPECT_EQ(ports.back()->receive(), Datagrams::TYPE_ERROR);
+    EXPECT_EQ(ports.back()->receive(), Datagrams::TYPE_REGISTERED);
+
+    Packet leave(Packet::FLAG_NETWORK, 16);
+    Datagrams::writeLeave(leave);
+    ports.front()->sendBytes({leave.data(), leave.data() + leave.getLength()}, server->getPort());
+    serve();
+    EXPECT_EQ(server->countRegistrations(), 0);
 
     Player other(otherComputer(0));
     other.sendHeartbeat(hosting, server->getPort());
@@ -325,7 +332,8 @@ TEST_F(MasterServerTest, OneComputersManyPortsCountAsOneSender)
 }
 
 // A waiting player goes to the running game with the most free places; a
-// game that claims more places than a game has is not heard at all.
+// game that claims more places than a game has is not heard at all, and one
+// that claims no players has its host counted.
 TEST_F(MasterServerTest, AWaitingPlayerJoinsTheRunningGameWithTheMostFreePlaces)
 {
     struct Host {
@@ -338,6 +346,7 @@ TEST_F(MasterServerTest, AWaitingPlayerJoinsTheRunningGameWithTheMostFreePlaces)
         size_t chosen;
     } cases[] = {
         {"a million places", {{0, 1000000}, {2, 4}}, 1},
+        {"no players, not even its host", {{0, 3}, {1, 4}}, 1},
         {"more free places", {{3, 4}, {1, 4}}, 1},
         {"the older of equals", {{2, 4}, {2, 4}}, 0},
     };
