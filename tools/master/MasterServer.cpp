@@ -19,8 +19,8 @@ constexpr int RECEIVE_BUFFER = 1 << 20;
 constexpr int DATAGRAMS_PER_POLL = 4096;
 constexpr double RATE_WINDOW = 1.0;
 
-// One computer may send from as many ports as it likes: its rate and its
-// registration go by its address alone.
+// One computer may send from as many ports as it likes: its rate is
+// counted by its address alone.
 uint32_t keyOf(const NetAddress& address)
 {
     return address.getIP();
@@ -136,14 +136,16 @@ void MasterServer::onHeartbeat(const NetAddress& from, const Datagrams::Heartbea
             sendError(from, u"The master server is full. Please try again later.");
             return;
         }
+        if (countRegistrationsFrom(from) >= options.maxRegistrationsPerAddress) {
+            sendError(from, u"Too many games from your address. Please try again later.");
+            return;
+        }
         registrations.push_back({from, heartbeat, now, false});
         registration = &registrations.back();
         log("registered " + describe(from) + " product " + printable(heartbeat.productId) + " version " +
             std::to_string(heartbeat.version) + (heartbeat.bFriendsGame ? " friends" : "") +
             (heartbeat.bDoNotMatch ? " hosting" : ""));
     }
-    // A router may give the game another port: the latest one answers.
-    registration->address = from;
     registration->heartbeat = heartbeat;
     // A running game has its host among its players: one claiming none
     // would count the host's place as free and draw waiting players to it.
@@ -164,10 +166,15 @@ void MasterServer::onHeartbeat(const NetAddress& from, const Datagrams::Heartbea
 
 void MasterServer::onLeave(const NetAddress& from)
 {
-    const auto gone =
-        std::erase_if(registrations, [&](const Registration& r) { return keyOf(r.address) == keyOf(from); });
+    const auto gone = std::erase_if(registrations, [&](const Registration& r) { return r.address == from; });
     if (gone)
         log("left " + describe(from));
+}
+
+int MasterServer::countRegistrationsFrom(const NetAddress& address) const
+{
+    return int(std::ranges::count_if(registrations,
+                                     [&](const Registration& r) { return r.address.getIP() == address.getIP(); }));
 }
 
 bool MasterServer::isWaiting(const Registration& registration) const
@@ -249,7 +256,7 @@ void MasterServer::expire(double now)
 MasterServer::Registration* MasterServer::find(const NetAddress& address)
 {
     for (Registration& registration : registrations) {
-        if (keyOf(registration.address) == keyOf(address))
+        if (registration.address == address)
             return &registration;
     }
     return nullptr;

@@ -16,15 +16,17 @@ class Packet;
 // games send in their heartbeats, pairs a waiting player with a compatible
 // one (same product, version, language and kind of game, and for friends
 // the same keyword), tells both sides whom to probe, and forgets
-// registrations that fall silent. A computer is known by its address,
-// whatever its ports: it holds one registration and one rate. Its memory is
-// bounded: a cap on registrations and on the addresses whose rate it
-// tracks, and a limit on datagrams per second from one address.
+// registrations that fall silent. Its memory is bounded: a cap on
+// registrations, overall and from one address, and on the addresses whose
+// rate it tracks, and a limit on datagrams per second from one address,
+// whatever its ports.
 class MasterServer {
 public:
     struct Options {
         uint16_t port = 27950;
         int maxRegistrations = 1024;
+        // Games behind one address (a household, a shared connection).
+        int maxRegistrationsPerAddress = 4;
         int maxTrackedAddresses = 4096;
         int maxDatagramsPerSecond = 20;
         // Told to every game that registers.
@@ -74,11 +76,11 @@ private:
     void tryMatch(size_t index);
     void match(size_t host, size_t joiner);
     void expire(double now);
-    // The registration of the sender's computer, whichever port it used.
     Registration* find(const NetAddress& address);
     bool isWaiting(const Registration& registration) const;
     bool isJoinableHost(const Registration& registration) const;
     bool isBetterHost(const Registration& candidate, const Registration& chosen) const;
+    int countRegistrationsFrom(const NetAddress& address) const;
     void send(Packet& datagram, const NetAddress& to);
     void sendError(const NetAddress& to, const std::u16string& text);
 

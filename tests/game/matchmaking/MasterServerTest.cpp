@@ -168,7 +168,7 @@ TEST_F(MasterServerTest, PairsOnlyPlayersOfTheSameKindOfGame)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Player waiting;
-        Player newcomer(otherComputer(0));
+        Player newcomer;
         waiting.sendHeartbeat(registration(), server->getPort());
         serve();
         Datagrams::Heartbeat heartbeat = registration();
@@ -210,7 +210,7 @@ TEST_F(MasterServerTest, FriendsMeetByKeywordAndARunningGameWithRoomTakesNewcome
     running.players = 4;
     host.sendHeartbeat(running, server->getPort());
     serve();
-    Player friendly(otherComputer(0));
+    Player friendly;
     Datagrams::Heartbeat joining = registration();
     joining.bFriendsGame = true;
     joining.keyword = u"falcons";
@@ -292,8 +292,7 @@ TEST_F(MasterServerTest, SurvivesAFloodFromManyPortsWithBoundedMemory)
 }
 
 // One computer sending from thousands of ports is one sender: it has one
-// rate and one registration, answered at the port it used last and gone
-// with a leave from any of its ports; the table keeps room for the others.
+// rate and a few registrations, and the table keeps room for the others.
 TEST_F(MasterServerTest, OneComputersManyPortsCountAsOneSender)
 {
     options.maxRegistrations = 8;
@@ -307,15 +306,9 @@ TEST_F(MasterServerTest, OneComputersManyPortsCountAsOneSender)
         ports.back()->sendHeartbeat(hosting, server->getPort());
     }
     serve();
-    EXPECT_EQ(server->countRegistrations(), 1);
+    EXPECT_EQ(server->countRegistrations(), options.maxRegistrationsPerAddress);
     EXPECT_EQ(server->countTrackedAddresses(), 1);
-    EXPECT_EQ(ports.back()->receive(), Datagrams::TYPE_REGISTERED);
-
-    Packet leave(Packet::FLAG_NETWORK, 16);
-    Datagrams::writeLeave(leave);
-    ports.front()->sendBytes({leave.data(), leave.data() + leave.getLength()}, server->getPort());
-    serve();
-    EXPECT_EQ(server->countRegistrations(), 0);
+    EXPECT_EQ(ports.back()->receive(), Datagrams::TYPE_ERROR);
 
     Player other(otherComputer(0));
     other.sendHeartbeat(hosting, server->getPort());
