@@ -147,6 +147,12 @@ void MasterServer::onHeartbeat(const NetAddress& from, const Datagrams::Heartbea
             (heartbeat.bDoNotMatch ? " hosting" : ""));
     }
     registration->heartbeat = heartbeat;
+    // A running game has its host among its players: one claiming none
+    // would count the host's place as free and draw waiting players to it.
+    if (heartbeat.bInGame && heartbeat.players < 1) {
+        log("counted the host of " + describe(from) + " among its players");
+        registration->heartbeat.players = 1;
+    }
     registration->lastHeard = now;
     if (heartbeat.bInGame)
         registration->bHosting = false;

@@ -21,6 +21,17 @@ namespace {
 
 constexpr std::array<int32_t, 3> POINTS_FACTOR{1, 3, 9};
 
+// Lets go of the circles that a copy lists, keeping a peer's own.
+void releaseListed(OxaBase& circles)
+{
+    for (BasicLink* link = circles.firstChild; link;) {
+        BasicLink* next = link->next;
+        if (static_cast<OxaBase*>(link)->isValidUID())
+            circles.removeChild(link);
+        link = next;
+    }
+}
+
 template <class Visit>
 void forEachCircle(OxaBase& circles, Visit visit)
 {
@@ -62,6 +73,11 @@ void GameObject::netSerializeContents(Packet& packet)
     if (!packet.bWriting)
         direction = angleToDirection(angle);
     packet.doBool(bCollisionsOff);
+    // A copy lists the circles anew: the list lets go of those it lists, as
+    // a list holds each child once, so that a copy read again (a refused one
+    // put back) finds them free.
+    if (!packet.bWriting)
+        releaseListed(circles);
     circles.netSerializeContents(packet);
 }
 

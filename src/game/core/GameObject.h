@@ -63,6 +63,9 @@ public:
                                CollisionCircle* circle);
     virtual void local_setCollisionsOff(bool flag);
     virtual void local_onStateChange() {}
+    // A state's entry actions reach the parts that the object's construction
+    // makes: an object a peer never constructed refuses them.
+    virtual bool hasItsParts() const { return true; }
     virtual void local_onCrash(CollisionCircle*, CollisionCircle*) {}
 
     // The navigator that moves the object, for objects that have one.
@@ -74,7 +77,7 @@ public:
     void local_setOwner(PlayerInfo* player);
     OXA_RPC(GameObject, local_setOwner, RPC::EVERY_PEER)
     OXA_RPC(GameObject, local_setCollisionsOff, RPC::EVERY_PEER)
-    OXA_RPC(GameObject, local_onStateChange, RPC::EVERY_PEER)
+    OXA_RPC(GameObject, local_onStateChange, RPC::EVERY_PEER, &GameObject::hasItsParts)
     OXA_RPC(GameObject, local_onCrash, RPC::EVERY_PEER)
 
     // Only where an owner is certain: a missing one is fatal.

@@ -203,6 +203,11 @@ GameController& PlayerObject::controller() const
     return *GameController::current();
 }
 
+bool PlayerObject::hasItsParts() const
+{
+    return addons && docks && superWeapon && playerOwnerOrNull();
+}
+
 int32_t PlayerObject::powerAfterDeath(int32_t level)
 {
     return std::max(level - 5, level / 2);

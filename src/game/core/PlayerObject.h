@@ -74,13 +74,16 @@ public:
     void local_recoil(float strength, float rate);
     void local_installWeapon(int32_t type, int32_t level);
 
+    // A ship a peer never constructed has no player, add-ons or docks.
+    bool hasItsParts() const override;
+    bool isSteerable(float, float, bool) const { return hasItsParts(); }
     bool isKnownWeapon(int32_t type, int32_t level) const;
     bool isValidSpeech(int32_t textId, const std::u16string& text, float seconds) const;
     // An add-on protects the ship: no damage, no crash test.
     bool isShielded() const;
     OXA_RPC(PlayerObject, local_showSpeech, RPC::CLIENTS_ONLY, &PlayerObject::isValidSpeech)
     OXA_RPC(PlayerObject, local_construct, RPC::EVERY_PEER)
-    OXA_RPC(PlayerObject, local_setTarget, RPC::EVERY_PEER)
+    OXA_RPC(PlayerObject, local_setTarget, RPC::EVERY_PEER, &PlayerObject::isSteerable)
     OXA_RPC(PlayerObject, local_jumpTo, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_setHeat, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_setOverheated, RPC::EVERY_PEER)

@@ -112,6 +112,12 @@ Astronaut::Astronaut()
     arms[0].scale = {-1, 1, 1};
 }
 
+void Astronaut::netSerializeContents(Packet& packet)
+{
+    EnemyDamageStage::netSerializeContents(packet);
+    codeFlapState(packet, animPhase, knockback);
+}
+
 void Astronaut::local_construct()
 {
     Enemy::local_construct();

@@ -21,6 +21,7 @@ public:
     void render() override;
     // The parts are placed in the astronaut's own frame.
     void updateVisuals() override;
+    void netSerializeContents(Packet& packet) override;
     void local_construct() override;
     void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
     void updateDamageStageSkin() override;

@@ -56,6 +56,12 @@ void Chick::netPostReplicate()
     carryCount[CARRY_FOOD_2] = 1;
 }
 
+void Chick::netSerializeContents(Packet& packet)
+{
+    Enemy::netSerializeContents(packet);
+    codeFlapState(packet, animPhase, knockback);
+}
+
 void Chick::local_construct()
 {
     Enemy::local_construct();

@@ -17,6 +17,7 @@ public:
 
     void tick(double time, double dt) override;
     void netPostReplicate() override;
+    void netSerializeContents(Packet& packet) override;
     void local_construct() override;
     void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;

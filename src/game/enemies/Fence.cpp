@@ -17,6 +17,7 @@
 #include "game/effects/SoundAt.h"
 #include "game/weapons/Presentation.h"
 
+#include <array>
 #include <cmath>
 
 OXA_REGISTER_CLASS_ID(Fence, 0x052BF6A1, Enemy);
@@ -117,8 +118,12 @@ void Fence::local_onDeath(OxaBase* killer)
         return;
     const Vec3 start = position;
     const Vec3 end = start + angleToDirection(rotation.z) * beamLength;
-    const auto [left, top, right, bottom] = GameController::current()->getPlayRect();
-    const auto inside = [&](const Vec3& p) { return left <= p.x && p.x < right && bottom < p.y && p.y <= top; };
+    // Left, top, right, bottom; not bound by name, as clang's lambdas cannot
+    // capture structured bindings.
+    const std::array<float, 4> rect = GameController::current()->getPlayRect();
+    const auto inside = [&rect](const Vec3& p) {
+        return rect[0] <= p.x && p.x < rect[2] && rect[3] < p.y && p.y <= rect[1];
+    };
     if (inside(start) && inside(end))
         playSoundAt(u"electricSpark1", (start + end) * 0.5f, -0.1f, 0.1f);
 }

@@ -265,6 +265,7 @@ void Gromlet::netSerializeContents(Packet& packet)
     packet.doInt(style);
     packet.doInt(skinFrame);
     packet.doInt(lookMode);
+    codeFlapState(packet, animPhase, knockback);
     if (packet.bWriting)
         return;
     if (isValidStyle(style))

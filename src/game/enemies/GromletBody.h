@@ -2,6 +2,7 @@
 
 #include "engine/base/InterpolationCurve.h"
 #include "engine/base/Vec3.h"
+#include "engine/object/Packet.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
@@ -36,6 +37,22 @@ struct GromletEasing {
     Vec3 to;
     float progress = 1.0f;
 };
+
+// The flap and the recoil shape the body that peers compare, and each peer
+// runs them on its own from the construction on: a peer that joins later
+// takes them from its first full state. Play copies leave them out, as
+// older recordings do.
+inline void codeFlapState(Packet& packet, float& phase, GromletEasing& recoil)
+{
+    if (!packet.bWholeValues)
+        return;
+    packet.doFloat(phase);
+    packet.doVector3(recoil.from);
+    packet.doVector3(recoil.to);
+    packet.doFloat(recoil.progress);
+    if (!packet.bWriting && !(phase >= 0 && phase < 1 && recoil.progress >= 0 && recoil.progress <= 1))
+        packet.fail();
+}
 
 // A flap cycle in [0, 1) advanced by dt at speed cycles per second.
 inline void advanceFlap(float& phase, float speed, double dt)

@@ -488,21 +488,25 @@ void ContextNetManager::tickState()
 }
 
 // Strangers may queue any number of datagrams in front of the master
-// server's: they are read and dropped until the socket is empty.
+// server's: they are read and dropped until the socket is empty, with one
+// log line for all of them.
 Packet* ContextNetManager::receiveFromMasterServer(int& budget)
 {
-    for (; connection && budget > 0; --budget) {
+    Packet* received = nullptr;
+    int dropped = 0;
+    for (; connection && budget > 0 && !received; --budget) {
         Packet* datagram = connection->receive();
         if (!datagram)
-            return nullptr;
-        if (datagram->address == getMasterServerAddress()) {
-            --budget;
-            return datagram;
-        }
-        oxaLog(u"ContextNetManager::receiveFromMasterServer", u"Dropped a datagram from %s.",
-               datagram->address.toString());
+            break;
+        if (datagram->address == getMasterServerAddress())
+            received = datagram;
+        else
+            ++dropped;
     }
-    return nullptr;
+    if (dropped > 0)
+        oxaLog(u"ContextNetManager::receiveFromMasterServer", u"Dropped %d datagrams not from the master server.",
+               dropped);
+    return received;
 }
 
 void ContextNetManager::tickRegistering()

@@ -16,6 +16,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/enemies/Astronaut.h"
+#include "game/weapons/Satellite.h"
 
 OXA_REGISTER_CLASS(WaveBossSuperChickA, Wave);
 

@@ -115,10 +115,10 @@ TEST_F(RootTest, APlayerWhoLeavesIsRemovedEverywhereAndItsNumberIsFreeAgain)
 }
 
 // The state written for a player who joins in the middle of a wave carries
-// its values whole; the peers already in the game agree with the host hash
-// for hash from then on. (The newcomer may still drift: an enemy's contents
-// part from the host's some seconds after the join.)
-TEST_F(RootTest, PeersInTheGameAgreeWithTheHostThroughAMidWaveJoin)
+// its values whole: the newcomer starts from the host's values, and the
+// peers already in the game keep theirs; all agree with the host hash for
+// hash from then on.
+TEST_F(RootTest, EveryPeerAgreesWithTheHostThroughAMidWaveJoin)
 {
     const GameController& host = *hostRoot().gameController;
     for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
@@ -130,11 +130,8 @@ TEST_F(RootTest, PeersInTheGameAgreeWithTheHostThroughAMidWaveJoin)
         game.step();
     ASSERT_TRUE(game.everyoneJoined());
     const int last = game.hostTicks + 200;
-    while (game.hostTicks < last) {
-        // The first difference found names the lowest client that differs.
-        const std::string difference = game.stepAndCompare();
-        ASSERT_TRUE(difference.empty() || difference.find("client 4:") != std::string::npos) << difference;
-    }
+    while (game.hostTicks < last)
+        ASSERT_EQ(game.stepAndCompare(), "");
 }
 
 TEST_F(RootTest, EscapeOnAClientPausesEveryPeerUntilAClientClosesTheOverlay)

@@ -1,6 +1,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/base/Language.h"
 #include "engine/base/TextId.h"
+#include "engine/net/NetRecorder.h"
 #include "engine/net/NetRole.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -15,12 +16,15 @@
 #include "game/core/GameServer.h"
 #include "game/weapons/Weapon.h"
 #include "harness/HeadlessGame.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -565,6 +569,59 @@ TEST_F(PlayerGameTest, TheOpenChatLineTakesEveryKey)
     game->step(10);
     EXPECT_TRUE(hostPlayer().buttons[BUTTON_FIRE].held);
     EXPECT_EQ(game->runInAgreement(2), "");
+}
+
+// A recording may create a ship that no construction ever fills and then
+// change its state or steer it: the entry actions would reach for the
+// player, add-ons and docks it lacks, so the playback refuses those calls
+// and plays on.
+TEST(PlayerPlaybackTest, APlaybackRefusesCallsToAShipThatWasNeverConstructed)
+{
+    const std::string file = testUserFolder() + "hollow-ship.traffic";
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 1});
+    ASSERT_TRUE(game.join());
+    game.recordClient(0, file);
+    game.step(30);
+    GameClient& client = game.client(0);
+    ASSERT_FALSE(client.bRecordingWaits);
+    {
+        RoleScope scope(client);
+        constexpr int32_t HOLLOW_ID = 900001;
+        auto hollow = std::make_unique<PlayerObject>();
+        client.registerObject(hollow.get(), HOLLOW_ID);
+        Packet message(Packet::FLAG_NETWORK);
+        uint8_t code = NetRole::SPAWNNAMED;
+        message.doBits(code, NetRole::COMMAND_BITS);
+        const RuntimeClass* record = hollow->getClass();
+        message.doClassID(record);
+        int32_t id = HOLLOW_ID;
+        message.doUInt(id);
+        auto addCall = [&message](RPC& call) {
+            uint8_t command = NetRole::COMMAND_RPC;
+            message.doBits(command, NetRole::COMMAND_BITS);
+            const RuntimeClass* callClass = call.getClass();
+            message.doClassID(callClass);
+            call.netSerialize(message);
+        };
+        PlayerObject::RPC_local_setTarget steer;
+        steer.target = hollow.get();
+        steer.arguments = {100.0f, 100.0f, false};
+        addCall(steer);
+        for (const int32_t state : {PlayerObject::STATE_DEAD, PlayerObject::STATE_FLYING_IN,
+                                    PlayerObject::STATE_DYING, PlayerObject::STATE_OUT_OF_LIVES}) {
+            OxaBase::RPC_local_setState enter;
+            enter.target = hollow.get();
+            enter.arguments = {state};
+            addCall(enter);
+            GameObject::RPC_local_onStateChange change;
+            change.target = hollow.get();
+            addCall(change);
+        }
+        client.unregisterObject(hollow.get());
+        client.netRecorder->recordPacket(message);
+    }
+    client.netRecorder.reset();
+    EXPECT_GT(game.playBack(file, 120), 0);
 }
 
 TEST(PlayerInfoTest, ColoursByPlayerNumber)

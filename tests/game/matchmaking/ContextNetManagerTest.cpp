@@ -13,6 +13,7 @@
 #include "game/menu/MenuWidgets.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
+#include "support/TestFiles.h"
 
 #include <filesystem>
 #include <functional>
@@ -368,7 +369,8 @@ TEST_F(InternetSetupTest, TheHeartbeatIntervalAskedForIsKeptWithinBounds)
 
 // Strangers who keep the screen's socket busy do not hide the master
 // server's reply: the first attempt registers. The burst stays within
-// what the system queues, so that the reply itself is not lost.
+// what the system queues, so that the reply itself is not lost; the log
+// does not grow by a line per stranger's datagram.
 TEST_F(InternetSetupTest, AFloodOfStrangersDatagramsDoesNotHideTheRegistration)
 {
     constexpr int BURST = 200;
@@ -390,6 +392,12 @@ TEST_F(InternetSetupTest, AFloodOfStrangersDatagramsDoesNotHideTheRegistration)
     }
     EXPECT_EQ(screen->state, State::STATE_WAITING_FOR_MATCH);
     EXPECT_EQ(master.heartbeats().size(), 1u) << "no attempt timed out";
+    const std::string log = readFileBytes(testUserFolder() + "Kestrov.log");
+    size_t dropLines = 0;
+    for (size_t at = log.find("Dropped"); at != std::string::npos; at = log.find("Dropped", at + 1))
+        ++dropLines;
+    EXPECT_GT(dropLines, 0u);
+    EXPECT_LT(dropLines, size_t(BURST / 10));
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ TEST(HostilePeersTest, ACopyLackingAnObjectTheClassNeedsIsRefused)
          true},
         {"no satellites' list", &controller,
          [&](bool on) { controller.freeSatellites = on ? nullptr : satellites; }, false},
+        {"a ship without its player", &ship, [&](bool on) { ship.playerOwner.set(on ? nullptr : &player); }, false},
     };
     for (const auto& c : cases) {
         const int children = c.object->countChildren();

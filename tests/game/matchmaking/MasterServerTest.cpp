@@ -325,7 +325,8 @@ TEST_F(MasterServerTest, OneComputersManyPortsCountAsOneSender)
 }
 
 // A waiting player goes to the running game with the most free places; a
-// game that claims more places than a game has is not heard at all.
+// game that claims more places than a game has is not heard at all, and one
+// that claims no players has its host counted.
 TEST_F(MasterServerTest, AWaitingPlayerJoinsTheRunningGameWithTheMostFreePlaces)
 {
     struct Host {
@@ -338,6 +339,7 @@ TEST_F(MasterServerTest, AWaitingPlayerJoinsTheRunningGameWithTheMostFreePlaces)
         size_t chosen;
     } cases[] = {
         {"a million places", {{0, 1000000}, {2, 4}}, 1},
+        {"no players, not even its host", {{0, 3}, {1, 4}}, 1},
         {"more free places", {{3, 4}, {1, 4}}, 1},
         {"the older of equals", {{2, 4}, {2, 4}}, 0},
     };
