@@ -62,11 +62,8 @@ void Renderable::addPropertiesTo(PropertyContainer& container)
     addVector(container, u"rotation", rotation);
     addVector(container, u"scale", scale);
     container.add(new PropertyUColor(u"color", 0, &color));
-    // The picture is each peer's own: peers that show the game animate it,
-    // the others may have none.
     if (!bOwnsSkin)
-        container.add(
-            new PropertyPointer(u"pSkin", Property::RESOURCE | Property::NOT_NETWORK, pSkin, &Skin::classRecord));
+        container.add(new PropertyPointer(u"pSkin", Property::RESOURCE, pSkin, &Skin::classRecord));
 }
 
 void Renderable::netSerialize(Packet& packet)

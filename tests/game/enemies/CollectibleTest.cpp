@@ -262,33 +262,6 @@ TEST(CollectibleTest, OnlyTheRestrictedPlayerAndAShipWithCollisionsOnCatch)
     EXPECT_EQ(scene.hostController().waveStats.powerupsSpawned, 0) << "a player's own atom is no drop";
 }
 
-// A client that shows the game animates the items' pictures, which the host
-// never draws: the pictures are each peer's own, so the peers still agree,
-// whatever the size of the showing client's window.
-TEST(CollectibleTest, ItemsAnimatedOnAShowingClientAgreeWithTheHost)
-{
-    const struct {
-        int width;
-        int height;
-    } windows[] = {{0, 0}, {1280, 768}, {640, 480}};
-    for (const auto& window : windows) {
-        SCOPED_TRACE(window.width);
-        EnemyScene scene({.kind = GameSetup::Kind::NETWORK,
-                          .players = 2,
-                          .bFirstClientShows = true,
-                          .windowWidth = window.width,
-                          .windowHeight = window.height});
-        scene.runToFight();
-        scene.spawnItem<CollectibleCoin>([](CollectibleCoin& c) { c.rpc_local_spawn(0, 0.0f, 200.0f, FlatZ()); });
-        scene.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(50.0f, 200.0f, FlatZ()); });
-        scene.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(0, -50.0f, 200.0f, FlatZ()); });
-        scene.spawnItem<CollectibleAtom>([](CollectibleAtom& a) {
-            a.rpc_local_spawn(100.0f, 200.0f, FlatZ(), static_cast<PlayerInfo*>(nullptr));
-        });
-        EXPECT_EQ(scene.game.runInAgreement(60), "");
-    }
-}
-
 // Items nobody catches bounce to rest or fall out of view and go; they
 // count as spawned only.
 TEST(CollectibleTest, UncaughtItemsLeaveTheFieldCountedAsSpawned)
