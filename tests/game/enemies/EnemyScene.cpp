@@ -1,6 +1,7 @@
 #include "EnemyScene.h"
 
 #include "engine/media/EngineMedia.h"
+#include "game/core/WaveSchedule.h"
 #include "game/enemies/CollectibleAtom.h"
 
 #include <algorithm>
@@ -73,10 +74,24 @@ void ProbeEnemy::local_attack(float, float, FlatZ, int32_t)
     attackTimes.push_back(lastTime);
 }
 
-// A wave that no formation plays yet: the scene's own enemies are the only
-// ones in the fight.
+namespace {
+
+// A wave of the second star system that no formation plays yet: the
+// scene's own enemies are the only ones in the fight.
+int32_t quietWaveOfTheSecondSystem()
+{
+    for (int32_t slot : WaveSchedule::listStandInSlots()) {
+        if (slot >= 10 && slot < 20)
+            return slot;
+    }
+    ADD_FAILURE() << "every wave of the second star system has its formation";
+    return 10;
+}
+
+}  // namespace
+
 EnemyScene::EnemyScene(GameSetup setup) : game([&] {
-    setup.startWave = 17;
+    setup.startWave = quietWaveOfTheSecondSystem();
     return setup;
 }())
 {

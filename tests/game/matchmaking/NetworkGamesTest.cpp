@@ -10,6 +10,7 @@
 #include "game/menu/MenuButton.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
+#include "game/core/WaveSchedule.h"
 #include "harness/HeadlessGame.h"
 #include "harness/StateHash.h"
 
@@ -29,9 +30,18 @@ protected:
 
     // Nobody flies or shoots in these games, so they fly waves that end by
     // themselves: four of them pass in a short test.
-    static constexpr int32_t FIRST_QUIET_WAVE = 17;
-    // Waves without enemies, and guns strong enough that no power-ups fall
-    // in for them.
+    // The first of four waves in a row that no formation plays yet: they
+    // bring no enemies and end by themselves.
+    static int32_t firstQuietWave()
+    {
+        const std::vector<int32_t> quiet = WaveSchedule::listStandInSlots();
+        for (size_t i = 0; i + 3 < quiet.size(); ++i) {
+            if (quiet[i + 3] == quiet[i] + 3)
+                return quiet[i];
+        }
+        ADD_FAILURE() << "no four waves in a row are quiet";
+        return 0;
+    }
     // A new game opens with its story, which stands the game still: both
     // players tap fire through it scene by scene, ending with fire released.
     void tapThroughTheOpeningStory(Screens screens, const ContextNetManager& host)
@@ -54,11 +64,12 @@ protected:
         }
     }
 
-    static void flyQuietWaves(ContextNetManager& host)
+    // Quiet waves, and guns strong enough that no power-ups fall in for them.
+    static void flyQuietWaves(ContextNetManager& host, int32_t firstWave)
     {
         RoleScope current(*host.server);
-        controllerOf(*host.server).rpc_local_setWave(FIRST_QUIET_WAVE);
-        const int32_t power = GameController::expectedPower(FIRST_QUIET_WAVE / 10, true);
+        controllerOf(*host.server).rpc_local_setWave(firstWave);
+        const int32_t power = GameController::expectedPower(firstWave / 10, true);
         for (PlayerInfo* player : HeadlessGame::rootOf(*host.server)->listPlayers()) {
             PlayerObject* ship = player->getShip();
             ship->rpc_local_installWeapon(ship->getWeapon()->typeId, power);
@@ -129,9 +140,10 @@ TEST_F(NetworkGamesTest, TwoProgramsOnTheLocalNetworkFindEachOtherAndPlayFourWav
     EXPECT_EQ(first->server->getNodeCount(), 2);
 
     tapThroughTheOpeningStory({first.get(), second.get()}, *first);
-    flyQuietWaves(*first);
+    const int32_t firstWave = firstQuietWave();
+    flyQuietWaves(*first, firstWave);
     const GameController& host = controllerOf(*first->server);
-    const int32_t lastWave = FIRST_QUIET_WAVE + 4;
+    const int32_t lastWave = firstWave + 4;
     while (host.waveIndex < lastWave && engine->getTime() < 300)
         ASSERT_EQ(runInAgreement({first.get(), second.get()}, *first, 20), "");
     EXPECT_EQ(host.waveIndex, lastWave);
@@ -200,7 +212,7 @@ TEST_F(MasterServerGamesTest, TwoProgramsAreMatchedAndAgreeAndAnotherVersionIsLe
     EXPECT_EQ(first->server->getNodeCount(), 2);
     EXPECT_EQ(other->state, State::STATE_WAITING_FOR_MATCH);
 
-    flyQuietWaves(*first);
+    flyQuietWaves(*first, firstQuietWave());
     ASSERT_EQ(runInAgreement({first.get(), second.get()}, *first, 600), "");
     EXPECT_EQ(other->state, State::STATE_WAITING_FOR_MATCH);
     EXPECT_EQ(other->peerAddress, NetAddress());
@@ -221,7 +233,7 @@ TEST_F(MasterServerGamesTest, ALaterProgramJoinsAGameThatStartedAnyway)
 {
     auto first = open(3, false, true);
     ASSERT_TRUE(runWithMaster({first.get()}, [&] { return isPlaying(*first); }, 2));
-    flyQuietWaves(*first);
+    flyQuietWaves(*first, firstQuietWave());
     runFor({first.get()}, 1.5);
     auto second = open(3);
     const Screens both = {first.get(), second.get()};
