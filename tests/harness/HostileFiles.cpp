@@ -1,6 +1,9 @@
 #include "harness/HostileFiles.h"
 
 #include "engine/app/ContextBlender.h"
+#include "engine/net/NetRecorder.h"
+#include "engine/net/NetRole.h"
+#include "engine/object/RPC.h"
 #include "engine/object/SavegamePacket.h"
 #include "game/records/GameConfiguration.h"
 #include "game/records/Global.h"
@@ -10,6 +13,7 @@
 #include "game/core/Dock.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/GameServer.h"
+#include "game/core/GameClient.h"
 #include "game/core/PlayerObject.h"
 #include "game/weapons/Satellite.h"
 #include "harness/HeadlessGame.h"
@@ -131,6 +135,58 @@ void saveSpoiledGame(HeadlessGame& game, const Savegame& hostile)
     player.serializeGameState(false, packet);
     ProfileManager& profiles = game.application().profileManager;
     profiles.getCurrentProfile().saveSavegamePacket(ProfileData::SAVEGAME_WAVE, packet, profiles.keys.savegameSalt);
+}
+
+HollowRecording::HollowRecording(HeadlessGame& game, const std::string& fileName)
+    : game(game), file(fileName), message(Packet::FLAG_NETWORK)
+{
+    game.recordClient(0, file);
+    game.step(30);
+    scope.emplace(game.client(0));
+}
+
+HollowRecording::~HollowRecording()
+{
+    finish();
+}
+
+void HollowRecording::nameObject(std::unique_ptr<OxaBase> object, int32_t id)
+{
+    game.client(0).registerObject(object.get(), id);
+    uint8_t code = NetRole::SPAWNNAMED;
+    message.doBits(code, NetRole::COMMAND_BITS);
+    const RuntimeClass* record = object->getClass();
+    message.doClassID(record);
+    message.doUInt(id);
+    hollows.push_back(std::move(object));
+}
+
+void HollowRecording::call(RPC& call)
+{
+    uint8_t code = NetRole::COMMAND_RPC;
+    message.doBits(code, NetRole::COMMAND_BITS);
+    const RuntimeClass* callClass = call.getClass();
+    message.doClassID(callClass);
+    call.netSerialize(message);
+}
+
+void HollowRecording::finish()
+{
+    if (!scope)
+        return;
+    GameClient& client = game.client(0);
+    for (const std::unique_ptr<OxaBase>& hollow : hollows)
+        client.unregisterObject(hollow.get());
+    client.netRecorder->recordPacket(message);
+    hollows.clear();
+    scope.reset();
+    client.netRecorder.reset();
+}
+
+int HollowRecording::playBack(int frames)
+{
+    finish();
+    return game.playBack(file, frames);
 }
 
 }  // namespace HostileFiles

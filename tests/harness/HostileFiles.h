@@ -1,10 +1,18 @@
 #pragma once
 
+#include "engine/object/Packet.h"
+#include "harness/HeadlessGame.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 class GameConfiguration;
 class GameController;
-class HeadlessGame;
+class RPC;
 class OxaBase;
 class PlayerInfo;
 class ProfileData;
@@ -56,5 +64,39 @@ std::span<const Settings> settings();
 // profile's wave savegame, as the controller saves after a wave. The game
 // is not fit to play on afterwards.
 void saveSpoiledGame(HeadlessGame& game, const Savegame& hostile);
+
+// A recording of the first client's traffic into which a hostile peer
+// slipped objects that no copy or construction ever fills, and calls to
+// them. Objects are named and called in the order of the calls here; the
+// recording is played back once it is written.
+class HollowRecording {
+public:
+    HollowRecording(HeadlessGame& game, const std::string& fileName);
+    ~HollowRecording();
+    HollowRecording(const HollowRecording&) = delete;
+    HollowRecording& operator=(const HollowRecording&) = delete;
+
+    template <typename T>
+    T* name(int32_t id)
+    {
+        auto object = std::make_unique<T>();
+        T* named = object.get();
+        nameObject(std::move(object), id);
+        return named;
+    }
+    void call(RPC& call);
+    // Plays the written recording back and returns the frames it played.
+    int playBack(int frames);
+
+private:
+    void nameObject(std::unique_ptr<OxaBase> object, int32_t id);
+    void finish();
+
+    HeadlessGame& game;
+    std::string file;
+    std::optional<RoleScope> scope;
+    Packet message;
+    std::vector<std::unique_ptr<OxaBase>> hollows;
+};
 
 }  // namespace HostileFiles

@@ -27,6 +27,7 @@
 #include "game/core/GameServer.h"
 #include "game/waves/WaveStandIn.h"
 #include "harness/HeadlessGame.h"
+#include "harness/HostileFiles.h"
 #include "harness/ShootDown.h"
 #include "support/TestFiles.h"
 
@@ -570,42 +571,18 @@ TEST(GameControllerTest, TheShowingClientRefusesMusicOutsideTheTable)
 // plays on.
 TEST(GameControllerTest, APlaybackRefusesStateChangesOfAControllerWithoutItsParts)
 {
-    const std::string file = testUserFolder() + "hollow-controller.traffic";
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 1});
     ASSERT_TRUE(game.join());
-    game.recordClient(0, file);
-    game.step(30);
-    GameClient& client = game.client(0);
-    ASSERT_FALSE(client.bRecordingWaits);
-    {
-        RoleScope scope(client);
-        constexpr int32_t HOLLOW_ID = 900000;
-        auto hollow = std::make_unique<GameController>();
-        client.registerObject(hollow.get(), HOLLOW_ID);
-        Packet message(Packet::FLAG_NETWORK);
-        uint8_t code = NetRole::SPAWNNAMED;
-        message.doBits(code, NetRole::COMMAND_BITS);
-        const RuntimeClass* record = hollow->getClass();
-        message.doClassID(record);
-        int32_t id = HOLLOW_ID;
-        message.doUInt(id);
-        OxaBase::RPC_local_setState arrive;
-        arrive.target = hollow.get();
-        arrive.arguments = {int32_t(GameController::STATE_ARRIVAL)};
-        GameController::RPC_local_onStateChange enter;
-        enter.target = hollow.get();
-        for (RPC* call : {static_cast<RPC*>(&arrive), static_cast<RPC*>(&enter)}) {
-            code = NetRole::COMMAND_RPC;
-            message.doBits(code, NetRole::COMMAND_BITS);
-            const RuntimeClass* callClass = call->getClass();
-            message.doClassID(callClass);
-            call->netSerialize(message);
-        }
-        client.unregisterObject(hollow.get());
-        client.netRecorder->recordPacket(message);
-    }
-    client.netRecorder.reset();
-    EXPECT_GT(game.playBack(file, 120), 0);
+    HostileFiles::HollowRecording recording(game, testUserFolder() + "hollow-controller.traffic");
+    auto* hollow = recording.name<GameController>(900000);
+    OxaBase::RPC_local_setState arrive;
+    arrive.target = hollow;
+    arrive.arguments = {int32_t(GameController::STATE_ARRIVAL)};
+    recording.call(arrive);
+    GameController::RPC_local_onStateChange enter;
+    enter.target = hollow;
+    recording.call(enter);
+    EXPECT_GT(recording.playBack(120), 0);
 }
 
 // The first win of a game opens the schedule; later wins wait for their

@@ -16,6 +16,7 @@
 #include "game/core/GameServer.h"
 #include "game/weapons/Weapon.h"
 #include "harness/HeadlessGame.h"
+#include "harness/HostileFiles.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -577,51 +578,25 @@ TEST_F(PlayerGameTest, TheOpenChatLineTakesEveryKey)
 // and plays on.
 TEST(PlayerPlaybackTest, APlaybackRefusesCallsToAShipThatWasNeverConstructed)
 {
-    const std::string file = testUserFolder() + "hollow-ship.traffic";
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 1});
     ASSERT_TRUE(game.join());
-    game.recordClient(0, file);
-    game.step(30);
-    GameClient& client = game.client(0);
-    ASSERT_FALSE(client.bRecordingWaits);
-    {
-        RoleScope scope(client);
-        constexpr int32_t HOLLOW_ID = 900001;
-        auto hollow = std::make_unique<PlayerObject>();
-        client.registerObject(hollow.get(), HOLLOW_ID);
-        Packet message(Packet::FLAG_NETWORK);
-        uint8_t code = NetRole::SPAWNNAMED;
-        message.doBits(code, NetRole::COMMAND_BITS);
-        const RuntimeClass* record = hollow->getClass();
-        message.doClassID(record);
-        int32_t id = HOLLOW_ID;
-        message.doUInt(id);
-        auto addCall = [&message](RPC& call) {
-            uint8_t command = NetRole::COMMAND_RPC;
-            message.doBits(command, NetRole::COMMAND_BITS);
-            const RuntimeClass* callClass = call.getClass();
-            message.doClassID(callClass);
-            call.netSerialize(message);
-        };
-        PlayerObject::RPC_local_setTarget steer;
-        steer.target = hollow.get();
-        steer.arguments = {100.0f, 100.0f, false};
-        addCall(steer);
-        for (const int32_t state : {PlayerObject::STATE_DEAD, PlayerObject::STATE_FLYING_IN,
-                                    PlayerObject::STATE_DYING, PlayerObject::STATE_OUT_OF_LIVES}) {
-            OxaBase::RPC_local_setState enter;
-            enter.target = hollow.get();
-            enter.arguments = {state};
-            addCall(enter);
-            GameObject::RPC_local_onStateChange change;
-            change.target = hollow.get();
-            addCall(change);
-        }
-        client.unregisterObject(hollow.get());
-        client.netRecorder->recordPacket(message);
+    HostileFiles::HollowRecording recording(game, testUserFolder() + "hollow-ship.traffic");
+    auto* hollow = recording.name<PlayerObject>(900001);
+    PlayerObject::RPC_local_setTarget steer;
+    steer.target = hollow;
+    steer.arguments = {100.0f, 100.0f, false};
+    recording.call(steer);
+    for (const int32_t state : {PlayerObject::STATE_DEAD, PlayerObject::STATE_FLYING_IN,
+                                PlayerObject::STATE_DYING, PlayerObject::STATE_OUT_OF_LIVES}) {
+        OxaBase::RPC_local_setState enter;
+        enter.target = hollow;
+        enter.arguments = {state};
+        recording.call(enter);
+        GameObject::RPC_local_onStateChange change;
+        change.target = hollow;
+        recording.call(change);
     }
-    client.netRecorder.reset();
-    EXPECT_GT(game.playBack(file, 120), 0);
+    EXPECT_GT(recording.playBack(120), 0);
 }
 
 TEST(PlayerInfoTest, ColoursByPlayerNumber)

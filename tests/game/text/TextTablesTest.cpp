@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,33 @@ const CodePage& codePageOf(const Language& language, int index)
     const CodePage* page = findCodePage(language.getText(index, TextId::LANGUAGECODEPAGE));
     EXPECT_NE(page, nullptr) << index;
     return page ? *page : *findCodePage(1252);
+}
+
+struct TextCase {
+    int language;
+    TextId id;
+    std::u16string_view text;
+};
+
+void expectTexts(const Language& language, std::initializer_list<TextCase> cases)
+{
+    for (const TextCase& c : cases)
+        EXPECT_EQ(language.getText(c.language, c.id), c.text)
+            << c.language << " " << wideToUtf8(TEXT_IDENTIFIERS[int(c.id)]);
+}
+
+struct KeyNameCase {
+    int language;
+    int inputCode;
+    std::u16string_view name;
+};
+
+void expectKeyNames(Language& language, std::initializer_list<KeyNameCase> cases)
+{
+    for (const KeyNameCase& c : cases) {
+        language.setLanguage(c.language);
+        EXPECT_EQ(language.getKeyName(c.inputCode), c.name) << c.language << " " << c.inputCode;
+    }
 }
 
 // Languages still being translated are checked on the rows they have.
@@ -168,12 +196,7 @@ TEST(TextTables, APlantedBadRowIsCaught)
 TEST(TextTables, FrenchAndGermanKeepTheTextsThatCodeFormatsOrCompares)
 {
     Language language(englishOnly);
-    struct Case {
-        int language;
-        TextId id;
-        std::u16string_view text;
-    };
-    const Case cases[] = {
+    expectTexts(language, {
         {FRENCH, TextId::LANGUAGENAME, u"Fran\u00E7ais"},
         {FRENCH, TextId::LANGUAGEISOCODE, u"fr"},
         {FRENCH, TextId::LANGUAGECODEPAGE, u"1252"},
@@ -296,29 +319,17 @@ TEST(TextTables, FrenchAndGermanKeepTheTextsThatCodeFormatsOrCompares)
         {GERMAN, TextId::COUNTRYNONE, u"keine Angabe"},
         {GERMAN, TextId::COUNTRYKR, u"Korea, S\u00FCd-"},
         {GERMAN, TextId::COUNTRYUS, u"Vereinigte Staaten von Amerika / USA"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(language.getText(c.language, c.id), c.text)
-            << c.language << " " << wideToUtf8(TEXT_IDENTIFIERS[int(c.id)]);
+    });
 }
 
 TEST(TextTables, FrenchAndGermanNameTheirKeysAndGroupTheirThousands)
 {
     Language language(LanguageSettings{.languageMask = u"111"});
-    struct Case {
-        int language;
-        int inputCode;
-        std::u16string_view name;
-    };
-    const Case cases[] = {
+    expectKeyNames(language, {
         {FRENCH, 0x10, u"A"},   {FRENCH, 0x32, u",\u00A0?"}, {FRENCH, 84, u"INCONNUE-84"},
         {FRENCH, 320, u"(2) MANETTEBTN0"}, {GERMAN, 0x15, u"Z"}, {GERMAN, 0x2C, u"Y"},
         {GERMAN, 0x0C, u"ESZETT"}, {GERMAN, 84, u"UNBEKANNT-84"}, {GERMAN, 320, u"(2) JOY-KNOPF0"},
-    };
-    for (const Case& c : cases) {
-        language.setLanguage(c.language);
-        EXPECT_EQ(language.getKeyName(c.inputCode), c.name) << c.language << " " << c.inputCode;
-    }
+    });
     language.setLanguage(FRENCH);
     EXPECT_EQ(language.formatThousands(123456), u"123 456");
     EXPECT_EQ(formatString(language.getText(TextId::ERRORREPORTUPLOADING), language.formatThousands(123456)),
@@ -335,12 +346,7 @@ TEST(TextTables, FrenchAndGermanNameTheirKeysAndGroupTheirThousands)
 TEST(TextTables, RussianAndPolishKeepTheTextsThatCodeFormatsOrCompares)
 {
     Language language(englishOnly);
-    struct Case {
-        int language;
-        TextId id;
-        std::u16string_view text;
-    };
-    const Case cases[] = {
+    expectTexts(language, {
         {RUSSIAN, TextId::LANGUAGENAME, u"\u0420\u0443\u0441\u0441\u043A\u0438\u0439 \u044F\u0437\u044B\u043A"},
         {RUSSIAN, TextId::LANGUAGEISOCODE, u"ru"},
         {RUSSIAN, TextId::LANGUAGECODEPAGE, u"1251"},
@@ -404,21 +410,13 @@ TEST(TextTables, RussianAndPolishKeepTheTextsThatCodeFormatsOrCompares)
         {POLISH, TextId::WAVEEXCELLENT, u"Niezwykle przewspaniale!"},
         {POLISH, TextId::COUNTRYUS, u"Stany Zjednoczone Ameryki P\u0142n."},
         {POLISH, TextId::TIPHEAT, u"Wskaz\u00F3wka: Patrz na wska\u017Anik w g\u00F3rnym lewym rogu|i nie pozwalaj broni si\u0119 przegrza\u0107."},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(language.getText(c.language, c.id), c.text)
-            << c.language << " " << wideToUtf8(TEXT_IDENTIFIERS[int(c.id)]);
+    });
 }
 
 TEST(TextTables, RussianAndPolishNameTheirKeysAndGroupTheirThousands)
 {
     Language language(LanguageSettings{.languageMask = u"10000100001"});
-    struct Case {
-        int language;
-        int inputCode;
-        std::u16string_view name;
-    };
-    const Case cases[] = {
+    expectKeyNames(language, {
         {RUSSIAN, 0x10, u"\u0439"},
         {RUSSIAN, 0x35, u"."},
         {RUSSIAN, 0x39, u"\u041F\u0440\u043E\u0431\u0435\u043B"},
@@ -428,11 +426,7 @@ TEST(TextTables, RussianAndPolishNameTheirKeysAndGroupTheirThousands)
         {POLISH, 0x10, u"q"},
         {POLISH, 0x9D, u"Right Contro"},
         {POLISH, 84, u"UNKNOWN-84"},
-    };
-    for (const Case& c : cases) {
-        language.setLanguage(c.language);
-        EXPECT_EQ(language.getKeyName(c.inputCode), c.name) << c.language << " " << c.inputCode;
-    }
+    });
     for (int index : {RUSSIAN, POLISH}) {
         language.setLanguage(index);
         EXPECT_FALSE(language.isRightToLeft()) << index;
