@@ -57,12 +57,22 @@ inline std::u16string firstWords(const SpeechBubble& bubble)
     return segment ? segment->text : std::u16string();
 }
 
+// The text as it reads, without its colour marks.
+inline std::u16string plainText(TextId id)
+{
+    constexpr size_t MARK = 9;
+    std::u16string plain = text(id);
+    for (size_t at = plain.find(u'\u001E'); at != std::u16string::npos; at = plain.find(u'\u001E', at))
+        plain.erase(at, MARK);
+    return plain;
+}
+
 inline ::testing::AssertionResult says(const SpeechBubble* bubble, TextId id)
 {
     if (!bubble)
         return ::testing::AssertionFailure() << "no bubble";
     const std::u16string words = firstWords(*bubble);
-    if (words.empty() || !text(id).starts_with(words))
+    if (words.empty() || !plainText(id).starts_with(words))
         return ::testing::AssertionFailure() << "the bubble says something else";
     return ::testing::AssertionSuccess();
 }
