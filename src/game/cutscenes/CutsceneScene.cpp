@@ -62,9 +62,12 @@ void CutsceneScene::fadeOut()
         fader->fadeTarget = 1;
 }
 
+// Without the application object's fonts, as in a headless game, there is
+// nothing to write it in.
 void CutsceneScene::showSubtitle(std::u16string_view text, double duration)
 {
-    subtitleLine->setText(text, duration);
+    if (subtitleLine->font)
+        subtitleLine->setText(text, duration);
 }
 
 void CutsceneScene::sayFirst(bool bLeft, std::u16string_view text, double duration)
@@ -85,10 +88,11 @@ void CutsceneScene::saySecond(bool bLeft, std::u16string_view text, double durat
 
 // The bubble grows from its corner away from the actor; it is narrowed so
 // that it ends inside the view, unless the actor is out of view altogether,
-// when the bubble's own default width applies.
+// when the bubble's own default width applies. A game without the
+// application object, as a headless one, has no font to write it in.
 void CutsceneScene::makeSpeechBubble(CutsceneShip* actor, bool bLeft, std::u16string_view text, double duration)
 {
-    if (!actor)
+    if (!actor || !GLOBAL)
         return;
     auto* bubble = new SpeechBubble(nullptr, actor == secondActor);
     bubble->position = {bLeft ? -BUBBLE_OFFSET_X : BUBBLE_OFFSET_X, BUBBLE_OFFSET_Y, 0};

@@ -9,7 +9,10 @@
 #include "engine/media/SoundStream.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameResources.h"
+#include "game/records/Global.h"
 #include "game/cutscenes/CutsceneResources.h"
+#include "game/cutscenes/CutsceneShip.h"
+#include "game/effects/EnergyPull.h"
 #include "game/effects/PositionalSound.h"
 #include "game/effects/ProgressBar.h"
 #include "game/effects/SoundAt.h"
@@ -33,6 +36,15 @@ Renderable* addSprite(OxaBase& parent, const std::u16string& skin, const Vec3& a
     sprite->updateVisuals();
     parent.addChild(sprite);
     return sprite;
+}
+
+EnergyPull* addEnergyPull(OxaBase& parent, const Vec3& at, float size, int kind, double spawnRate, double growRate)
+{
+    if (!hasGameData())
+        return nullptr;
+    auto* pull = new EnergyPull(at, size, kind, spawnRate, growRate);
+    parent.addChild(pull);
+    return pull;
 }
 
 ProgressBar* makeBar(const std::u16string& texture, int fillFrame, const Vec3& at)
@@ -62,9 +74,11 @@ void removeProp(OxaBase& stage, Renderable* prop)
 }
 
 SpeechBubble* addFreeBubble(OxaBase& stage, OxaBase* owner, const Vec3& at, bool bMirrored, std::u16string_view words,
-                            double duration)
+                            double duration, bool bAlternate)
 {
-    auto* bubble = new SpeechBubble(owner, false);
+    if (!GLOBAL)
+        return nullptr;
+    auto* bubble = new SpeechBubble(owner, bAlternate);
     bubble->position = at;
     if (bMirrored)
         bubble->scale = {-1, 1, 1};
@@ -72,6 +86,23 @@ SpeechBubble* addFreeBubble(OxaBase& stage, OxaBase* owner, const Vec3& at, bool
     bubble->setText(0, words, duration);
     stage.addChild(bubble);
     return bubble;
+}
+
+CutsceneShip* addShip(OxaBase& stage, CutsceneShip* ship, const Vec3& at, float heading, float thrust,
+                      float thrustRate)
+{
+    ship->position = at;
+    ship->heading = heading;
+    ship->thrust.rate = thrustRate;
+    ship->thrust.setValue(thrust);
+    stage.addChild(ship);
+    return ship;
+}
+
+void setThrust(CutsceneShip* ship, float target)
+{
+    if (ship)
+        ship->thrust.setTarget(target, 0);
 }
 
 Sound* findSound(const std::u16string& name)

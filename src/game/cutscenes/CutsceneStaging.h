@@ -6,6 +6,8 @@
 #include <string>
 
 class BasicLink;
+class CutsceneShip;
+class EnergyPull;
 class OxaBase;
 class PositionalSound;
 class ProgressBar;
@@ -23,6 +25,9 @@ std::u16string text(TextId id);
 
 // A still picture ("texture:frame") at a point, appended to the parent.
 Renderable* addSprite(OxaBase& parent, const std::u16string& skin, const Vec3& at);
+// A glow that pulls streaks into a point, appended to the parent; left
+// out without the game's data, as it would show nothing.
+EnergyPull* addEnergyPull(OxaBase& parent, const Vec3& at, float size, int kind, double spawnRate, double growRate);
 // A bar that crops a frame of a texture from its left, turned half round;
 // null without the texture.
 ProgressBar* makeBar(const std::u16string& texture, int fillFrame, const Vec3& at);
@@ -32,9 +37,17 @@ void insertAfter(OxaBase& parent, BasicLink* node, BasicLink* after);
 // Unlinks a prop from the stage and deletes it.
 void removeProp(OxaBase& stage, Renderable* prop);
 
-// A bubble said by no actor, in the normal style, appended to the stage.
+// A bubble said by no actor, in the normal or the alternate style,
+// appended to the stage; none without the application object's fonts.
 SpeechBubble* addFreeBubble(OxaBase& stage, OxaBase* owner, const Vec3& at, bool bMirrored, std::u16string_view words,
-                            double duration);
+                            double duration, bool bAlternate = false);
+
+// An acting ship at a place and heading whose engine starts at a thrust and
+// follows its targets at a rate per second, appended to the stage.
+CutsceneShip* addShip(OxaBase& stage, CutsceneShip* ship, const Vec3& at, float heading, float thrust,
+                      float thrustRate);
+// A new target for a ship's thrust, reached at the ship's own rate.
+void setThrust(CutsceneShip* ship, float target);
 
 // Null without the game's data.
 Sound* findSound(const std::u16string& name);

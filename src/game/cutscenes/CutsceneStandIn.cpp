@@ -8,14 +8,7 @@ namespace {
 
 #define KESTROV_SCENE_STAND_IN(scene) StandIn(u"" #scene, u"the story scene is not written yet: it ends at once.")
 
-std::array<StandIn, 16> records = {
-    KESTROV_SCENE_STAND_IN(CutsceneWingman),
-    KESTROV_SCENE_STAND_IN(CutsceneSplitUp),
-    KESTROV_SCENE_STAND_IN(CutsceneZadIzavLeaves),
-    KESTROV_SCENE_STAND_IN(CutsceneSpaceBurger),
-    KESTROV_SCENE_STAND_IN(CutsceneEggCity),
-    KESTROV_SCENE_STAND_IN(CutsceneEnterBlackHole),
-    KESTROV_SCENE_STAND_IN(CutsceneExitBlackHole),
+std::array records = {
     KESTROV_SCENE_STAND_IN(CutsceneVexlingEnd),
     KESTROV_SCENE_STAND_IN(CutsceneSupernova),
     KESTROV_SCENE_STAND_IN(CutsceneSupernovaEnd),

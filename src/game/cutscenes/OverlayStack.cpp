@@ -11,6 +11,9 @@
 #include "game/records/GameConfiguration.h"
 #include "game/core/PlayerInput.h"
 #include "game/records/Global.h"
+#include "game/cutscenes/CutsceneEggCity.h"
+#include "game/cutscenes/CutsceneEnterBlackHole.h"
+#include "game/cutscenes/CutsceneExitBlackHole.h"
 #include "game/cutscenes/CutsceneIntro1.h"
 #include "game/cutscenes/CutsceneIntro2.h"
 #include "game/cutscenes/CutsceneIntro3.h"
@@ -18,8 +21,12 @@
 #include "game/cutscenes/CutsceneIntro5.h"
 #include "game/cutscenes/CutsceneIntro6.h"
 #include "game/cutscenes/CutsceneResources.h"
+#include "game/cutscenes/CutsceneSpaceBurger.h"
+#include "game/cutscenes/CutsceneSplitUp.h"
 #include "game/cutscenes/CutsceneStandIn.h"
+#include "game/cutscenes/CutsceneWingman.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
+#include "game/cutscenes/CutsceneZadIzavLeaves.h"
 
 #include <array>
 
@@ -86,14 +93,21 @@ struct StoryScene {
 };
 
 // The story scenes written so far; the others are stand-ins.
-constexpr std::array<StoryScene, 6> STORIES = {{
-    {u"CutsceneIntro1", makeStory<CutsceneIntro1>},
-    {u"CutsceneIntro2", makeStory<CutsceneIntro2>},
-    {u"CutsceneIntro3", makeStory<CutsceneIntro3>},
-    {u"CutsceneIntro4", makeStory<CutsceneIntro4>},
-    {u"CutsceneIntro5", makeStory<CutsceneIntro5>},
-    {u"CutsceneIntro6", makeStory<CutsceneIntro6>},
-}};
+constexpr std::array STORIES = {
+    StoryScene{u"CutsceneIntro1", makeStory<CutsceneIntro1>},
+    StoryScene{u"CutsceneIntro2", makeStory<CutsceneIntro2>},
+    StoryScene{u"CutsceneIntro3", makeStory<CutsceneIntro3>},
+    StoryScene{u"CutsceneIntro4", makeStory<CutsceneIntro4>},
+    StoryScene{u"CutsceneIntro5", makeStory<CutsceneIntro5>},
+    StoryScene{u"CutsceneIntro6", makeStory<CutsceneIntro6>},
+    StoryScene{u"CutsceneWingman", makeStory<CutsceneWingman>},
+    StoryScene{u"CutsceneSplitUp", makeStory<CutsceneSplitUp>},
+    StoryScene{u"CutsceneZadIzavLeaves", makeStory<CutsceneZadIzavLeaves>},
+    StoryScene{u"CutsceneSpaceBurger", makeStory<CutsceneSpaceBurger>},
+    StoryScene{u"CutsceneEggCity", makeStory<CutsceneEggCity>},
+    StoryScene{u"CutsceneEnterBlackHole", makeStory<CutsceneEnterBlackHole>},
+    StoryScene{u"CutsceneExitBlackHole", makeStory<CutsceneExitBlackHole>},
+};
 
 CutsceneScene* makeStoryScene(std::u16string_view name)
 {

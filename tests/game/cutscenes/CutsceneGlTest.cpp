@@ -5,6 +5,9 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/OverlayPause.h"
+#include "game/cutscenes/CutsceneEggCity.h"
+#include "game/cutscenes/CutsceneEnterBlackHole.h"
+#include "game/cutscenes/CutsceneExitBlackHole.h"
 #include "game/cutscenes/CutsceneFixture.h"
 #include "game/cutscenes/CutsceneIntro1.h"
 #include "game/cutscenes/CutsceneIntro2.h"
@@ -13,7 +16,11 @@
 #include "game/cutscenes/CutsceneIntro5.h"
 #include "game/cutscenes/CutsceneIntro6.h"
 #include "game/cutscenes/CutsceneShip.h"
+#include "game/cutscenes/CutsceneSpaceBurger.h"
+#include "game/cutscenes/CutsceneSplitUp.h"
+#include "game/cutscenes/CutsceneWingman.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
+#include "game/cutscenes/CutsceneZadIzavLeaves.h"
 #include "game/effects/SpeechBubble.h"
 #include "game/effects/TextLine.h"
 #include "game/frontend/GlScreenFixture.h"
@@ -111,6 +118,43 @@ TEST_F(CutsceneGlTest, ThePrologueScenesAreDrawnAtTheirMoments)
         {[] { return new CutsceneIntro4; }, {{10.0, "intro4-station"}, {27.0, "intro4-portal"}}},
         {[] { return new CutsceneIntro5; }, {{3.5, "intro5-tumbling"}, {16.0, "intro5-echo"}, {24.0, "intro5-charge"}}},
         {[] { return new CutsceneIntro6; }, {{2.0, "intro6-egg"}, {9.6, "intro6-blast"}, {29.0, "intro6-swarms"}}},
+    };
+    for (const Scene& entry : scenes) {
+        auto& scene = play(entry.make());
+        for (const auto& [at, picture] : entry.moments) {
+            SCOPED_TRACE(picture);
+            runTo(scene, at);
+            const std::vector<uint32_t> pixels = drawScreens(picture);
+            int lit = 0;
+            for (const uint32_t p : pixels)
+                lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
+            EXPECT_GT(lit, int(pixels.size()) / 4) << "a drawn scene, not a black screen";
+            int differing = 0;
+            for (const uint32_t p : pixels)
+                differing += (p & 0xFFFFFF) != (pixels[0] & 0xFFFFFF) ? 1 : 0;
+            EXPECT_GT(differing, int(pixels.size()) / 10) << "more than one colour";
+        }
+        scene.bFinished = true;
+        step(2);
+    }
+}
+
+// The scenes between the star systems at their telling moments, drawn as
+// the prologue's are.
+TEST_F(CutsceneGlTest, TheStoryScenesBetweenTheSystemsAreDrawnAtTheirMoments)
+{
+    struct Scene {
+        std::function<CutsceneScene*()> make;
+        std::vector<std::pair<double, const char*>> moments;
+    };
+    const Scene scenes[] = {
+        {[] { return new CutsceneWingman; }, {{7.5, "wingman-arrives"}, {135.0, "wingman-farewell"}}},
+        {[] { return new CutsceneSplitUp; }, {{22.5, "splitup-wreck"}, {72.0, "splitup-parting"}}},
+        {[] { return new CutsceneZadIzavLeaves; }, {{5.0, "leaves-approach"}, {95.0, "leaves-directions"}}},
+        {[] { return new CutsceneSpaceBurger; }, {{18.8, "burger-glory"}, {26.5, "burger-subtitle"}}},
+        {[] { return new CutsceneEggCity; }, {{20.5, "eggcity-arrival"}, {55.5, "eggcity-swarm"}}},
+        {[] { return new CutsceneEnterBlackHole; }, {{62.5, "enterhole-look"}, {114.0, "enterhole-sucked"}}},
+        {[] { return new CutsceneExitBlackHole; }, {{5.5, "exithole-tumble"}, {36.5, "exithole-satellite"}}},
     };
     for (const Scene& entry : scenes) {
         auto& scene = play(entry.make());

@@ -2,17 +2,25 @@
 
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/cutscenes/CutsceneEggCity.h"
+#include "game/cutscenes/CutsceneEnterBlackHole.h"
+#include "game/cutscenes/CutsceneExitBlackHole.h"
 #include "game/cutscenes/CutsceneIntro1.h"
 #include "game/cutscenes/CutsceneIntro2.h"
 #include "game/cutscenes/CutsceneIntro3.h"
 #include "game/cutscenes/CutsceneIntro4.h"
 #include "game/cutscenes/CutsceneIntro5.h"
 #include "game/cutscenes/CutsceneIntro6.h"
+#include "game/cutscenes/CutsceneSpaceBurger.h"
+#include "game/cutscenes/CutsceneSplitUp.h"
 #include "game/cutscenes/CutsceneStandIn.h"
+#include "game/cutscenes/CutsceneWingman.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
+#include "game/cutscenes/CutsceneZadIzavLeaves.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
+#include "harness/ShootDown.h"
 #include "harness/SoloGame.h"
 
 #include <gtest/gtest.h>
@@ -46,12 +54,22 @@ std::string describe(const CutsceneScene& scene)
 {
     if (const auto* story = dynamic_cast<const CutsceneStandIn*>(&scene))
         return std::string(story->name.begin(), story->name.end());
-    const std::pair<bool, const char*> intros[] = {
-        {isA<CutsceneIntro1>(scene), "CutsceneIntro1"}, {isA<CutsceneIntro2>(scene), "CutsceneIntro2"},
-        {isA<CutsceneIntro3>(scene), "CutsceneIntro3"}, {isA<CutsceneIntro4>(scene), "CutsceneIntro4"},
-        {isA<CutsceneIntro5>(scene), "CutsceneIntro5"}, {isA<CutsceneIntro6>(scene), "CutsceneIntro6"},
+    const std::pair<bool, const char*> stories[] = {
+        {isA<CutsceneIntro1>(scene), "CutsceneIntro1"},
+        {isA<CutsceneIntro2>(scene), "CutsceneIntro2"},
+        {isA<CutsceneIntro3>(scene), "CutsceneIntro3"},
+        {isA<CutsceneIntro4>(scene), "CutsceneIntro4"},
+        {isA<CutsceneIntro5>(scene), "CutsceneIntro5"},
+        {isA<CutsceneIntro6>(scene), "CutsceneIntro6"},
+        {isA<CutsceneWingman>(scene), "CutsceneWingman"},
+        {isA<CutsceneSplitUp>(scene), "CutsceneSplitUp"},
+        {isA<CutsceneZadIzavLeaves>(scene), "CutsceneZadIzavLeaves"},
+        {isA<CutsceneSpaceBurger>(scene), "CutsceneSpaceBurger"},
+        {isA<CutsceneEggCity>(scene), "CutsceneEggCity"},
+        {isA<CutsceneEnterBlackHole>(scene), "CutsceneEnterBlackHole"},
+        {isA<CutsceneExitBlackHole>(scene), "CutsceneExitBlackHole"},
     };
-    for (const auto& [bIs, name] : intros) {
+    for (const auto& [bIs, name] : stories) {
         if (bIs)
             return name;
     }
@@ -100,6 +118,15 @@ protected:
     }
 
     OverlayStack& story() { return *storyOf(game.client(0)); }
+
+    // Skips the scene that plays.
+    void tapFire()
+    {
+        game.input(0).holdKey(KEY_SPACE);
+        game.step();
+        game.input(0).releaseKey(KEY_SPACE);
+        game.step();
+    }
 
     HeadlessGame game{{.kind = GameSetup::Kind::SOLO, .startWave = SECOND_SYSTEM}};
 };
@@ -231,6 +258,8 @@ TEST_F(SecondSystemStory, AHeldFireSkipsNothingAndEachReleaseSkipsOnlyThePlaying
     game.input(0).releaseKey(KEY_SPACE);
     game.step();
     EXPECT_EQ(describeScenes(story()), (std::vector<std::string>{"CutsceneWingman"}));
+    game.step(30);
+    tapFire();
     ASSERT_TRUE(runUntilStoryEnds(game, 1.0));
     EXPECT_EQ(game.compareAll(), "");
 }
@@ -271,11 +300,67 @@ TEST_F(SecondSystemStory, TheMapFromTheFirstSystemToTheSecondPlaysThrough)
     EXPECT_FLOAT_EQ(travelAt[13], destination);
     EXPECT_FLOAT_EQ(travelAt[15], destination);
     EXPECT_EQ(host.state, GameController::STATE_CHAPTER_INTRO);
+    ASSERT_EQ(describeScenes(story()), (std::vector<std::string>{"CutsceneWingman"}));
+    tapFire();
     ASSERT_TRUE(runUntilStoryEnds(game, 1.0));
     game.step(300);
     EXPECT_EQ(game.compareAll(), "");
     EXPECT_GE(host.state, GameController::STATE_CHAPTER_BANNER);
     EXPECT_EQ(host.planet, 1);
+}
+
+// A game that flies the last wave of a star system crosses into the next,
+// whose story plays its leg of the map and then its scene, each to its own
+// end, before the next system's chapter begins; every peer agrees
+// throughout.
+TEST(OverlayStackTest, CrossingIntoTheNextStarSystemPlaysItsStoryThrough)
+{
+    struct Crossing {
+        int lastWave;
+        int32_t stack;
+        std::vector<std::string> scenes;
+        std::vector<double> seconds;
+    };
+    const Crossing crossings[] = {
+        {9, 2, {"map 0", "CutsceneWingman"}, {16, 142}},
+        {39, 5, {"map 3", "CutsceneSpaceBurger"}, {16, 57.1}},
+    };
+    for (const Crossing& crossing : crossings) {
+        SCOPED_TRACE(crossing.lastWave);
+        HeadlessGame game({.kind = GameSetup::Kind::SOLO, .startWave = crossing.lastWave});
+        ASSERT_TRUE(game.join());
+        const GameController& host = *HeadlessGame::rootOf(game.host())->gameController;
+        for (int frame = 0; frame < 60 * 600 && !storyOf(game.client(0)); ++frame) {
+            shootDownTargets(game.host());
+            game.step();
+        }
+        ASSERT_NE(storyOf(game.client(0)), nullptr) << "the last wave was not flown";
+        EXPECT_EQ(storyOf(game.client(0))->stackId, crossing.stack);
+        EXPECT_EQ(host.planet, crossing.lastWave / 10 + 1);
+        std::vector<std::string> played;
+        std::vector<double> lasted;
+        const CutsceneScene* playing = nullptr;
+        for (int frame = 0; frame < 60 * 300 && storyOf(game.client(0)); ++frame) {
+            if (const CutsceneScene* head = storyOf(game.client(0))->headScene()) {
+                if (head != playing) {
+                    played.push_back(describe(*head));
+                    lasted.push_back(0);
+                    playing = head;
+                }
+                lasted.back() = head->time;
+            }
+            EXPECT_EQ(host.state, GameController::STATE_CHAPTER_INTRO) << "the game stands still";
+            game.step();
+        }
+        EXPECT_EQ(storyOf(game.client(0)), nullptr);
+        EXPECT_EQ(played, crossing.scenes);
+        ASSERT_EQ(lasted.size(), crossing.seconds.size());
+        for (size_t i = 0; i < lasted.size(); ++i)
+            EXPECT_NEAR(lasted[i], crossing.seconds[i], 0.05) << played[i] << " plays to its end";
+        game.step(300);
+        EXPECT_EQ(game.compareAll(), "");
+        EXPECT_GE(host.state, GameController::STATE_CHAPTER_BANNER);
+    }
 }
 
 }  // namespace

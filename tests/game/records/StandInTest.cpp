@@ -11,20 +11,13 @@ TEST(StandInTest, ListsTheStandInsStillPresent)
     EXPECT_EQ(StandIn::listNames(), (std::vector<std::u16string>{
                    u"CutsceneBurgerHQ",
                    u"CutsceneBurgerHQIntro",
-                   u"CutsceneEggCity",
-                   u"CutsceneEnterBlackHole",
-                   u"CutsceneExitBlackHole",
                    u"CutsceneMilkyWay",
                    u"CutsceneMilkyWayIntro",
                    u"CutsceneReturnToGromletGalaxy",
                    u"CutsceneSolarSystem",
-                   u"CutsceneSpaceBurger",
-                   u"CutsceneSplitUp",
                    u"CutsceneSupernova",
                    u"CutsceneSupernovaEnd",
-                   u"CutsceneVexlingEnd",
-                   u"CutsceneWingman",
-                   u"CutsceneZadIzavLeaves"}));
+                   u"CutsceneVexlingEnd"}));
 }
 
 }  // namespace

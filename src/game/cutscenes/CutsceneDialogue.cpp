@@ -1,0 +1,17 @@
+#include "game/cutscenes/CutsceneDialogue.h"
+
+#include "game/cutscenes/CutsceneScene.h"
+#include "game/cutscenes/CutsceneStaging.h"
+
+void speakLines(CutsceneScene& scene, std::span<const SpokenLine> lines, double t, double dt)
+{
+    for (const SpokenLine& line : lines) {
+        if (t < line.mark || t - dt >= line.mark)
+            continue;
+        const bool bLeft = line.speaker == Speaker::FIRST_LEFT || line.speaker == Speaker::SECOND_LEFT;
+        if (line.speaker == Speaker::FIRST_RIGHT || line.speaker == Speaker::FIRST_LEFT)
+            scene.sayFirst(bLeft, cutscene::text(line.text), line.seconds);
+        else
+            scene.saySecond(bLeft, cutscene::text(line.text), line.seconds);
+    }
+}

@@ -1,0 +1,363 @@
+#include "engine/app/Oxa.h"
+#include "engine/media/OxaAudio.h"
+#include "engine/media/Skin.h"
+#include "engine/media/SoundStream.h"
+#include "game/cutscenes/CutsceneEggCity.h"
+#include "game/cutscenes/CutsceneEnterBlackHole.h"
+#include "game/cutscenes/CutsceneExitBlackHole.h"
+#include "game/cutscenes/CutsceneProps.h"
+#include "game/cutscenes/CutsceneResources.h"
+#include "game/cutscenes/CutsceneShip.h"
+#include "game/cutscenes/CutsceneSpaceBurger.h"
+#include "game/cutscenes/CutsceneSplitUp.h"
+#include "game/cutscenes/CutsceneStoryFixture.h"
+#include "game/cutscenes/CutsceneWingman.h"
+#include "game/cutscenes/CutsceneZadIzavLeaves.h"
+#include "game/effects/EnergyPull.h"
+#include "game/effects/SpriteEffects.h"
+#include "game/effects/Starfield.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace storytest;
+
+constexpr float PI = 3.14159265f;
+constexpr uint32_t ALTERNATE_TEXT = 0xFFFF8000;
+
+// The scenes between the star systems: each is checked at the moments its
+// story turns on, stepped at 60 frames a second.
+class CutsceneStoryScenesTest : public CutsceneStoryTest {
+protected:
+    // The bubble stands on that side of its speaker.
+    static ::testing::AssertionResult saysOnSide(const CutsceneShip* actor, TextId id, bool bLeft)
+    {
+        const SpeechBubble* bubble = bubbleOf(actor);
+        if (::testing::AssertionResult said = says(bubble, id); !said)
+            return said;
+        if ((bubble->scale.x < 0) != bLeft)
+            return ::testing::AssertionFailure() << "the bubble stands on the other side";
+        return ::testing::AssertionSuccess();
+    }
+
+    // How far a heading lies from another, the short way round.
+    static float turnBetween(float heading, float other) { return std::fabs(std::remainder(heading - other, 2 * PI)); }
+
+    static SoundStream* theme() { return static_cast<SoundStream*>(cutscene::findResource(u"musicTheme")); }
+    OxaBase* currentMusic() { return engine->audio->currentMusic; }
+};
+
+TEST_F(CutsceneStoryScenesTest, TheWingmanCatchesUpTalksAndFliesOffWithTheHero)
+{
+    auto& scene = play(new CutsceneWingman);
+    EXPECT_EQ(scene.music, nullptr) << "the map's theme plays on";
+    EXPECT_EQ(propsOf<Starfield>(*scene.stage).size(), 1u);
+    EXPECT_EQ(propsOf<CutsceneSun>(*scene.stage).size(), 2u);
+    CutsceneShip& hero = *scene.firstActor;
+    CutsceneShip& companion = *scene.secondActor;
+    ASSERT_NE(dynamic_cast<CutsceneZadIzavShip*>(&companion), nullptr);
+    EXPECT_EQ(hero.thrust.value, 0.25f);
+    EXPECT_EQ(hero.thrust.rate, 0.5f);
+    EXPECT_EQ(companion.position, Vec3(-1200, 0, 0));
+    EXPECT_EQ(cameraOf(scene), Vec3(0, 0, -400));
+
+    runTo(scene, 2.05);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENEWINGMAN1, false));
+    runTo(scene, 4.5);
+    const double f = (scene.time - 2) / 5;
+    EXPECT_NEAR(companion.position.x, -1200 + 1000 * (1 - (1 - f) * (1 - f)), 0.5) << "eased out";
+    runTo(scene, 7.05);
+    EXPECT_NEAR(companion.position.x, -200, 0.5);
+    EXPECT_EQ(companion.thrust.to, 0.25f);
+    EXPECT_TRUE(saysOnSide(&companion, TextId::CUTSCENEWINGMAN2, true));
+    EXPECT_EQ(bubbleOf(&companion)->textColour, ALTERNATE_TEXT);
+    runTo(scene, 9.6);
+    EXPECT_LT(turnBetween(hero.heading, PI), 0.03) << "turned about";
+    runTo(scene, 17.1);
+    EXPECT_NEAR(cameraOf(scene).x, -100, 0.5);
+    runTo(scene, 128.05);
+    EXPECT_TRUE(saysOnSide(&companion, TextId::CUTSCENEWINGMAN32, true));
+    runTo(scene, 129.98);
+    EXPECT_EQ(hero.position, Vec3(0, 0, 0)) << "still before setting off";
+    runTo(scene, 130.05);
+    EXPECT_LT(turnBetween(hero.heading, 0), 0.03) << "turned back to +x";
+    EXPECT_EQ(hero.thrust.to, 1.0f);
+    runTo(scene, 134.05);
+    EXPECT_NEAR(hero.position.x, 1000, 0.5);
+    EXPECT_NEAR(companion.position.x, 1000, 0.5);
+    const SpeechBubble* farewell = lastBubble(scene);
+    ASSERT_TRUE(says(farewell, TextId::CUTSCENEWINGMAN33));
+    EXPECT_EQ(farewell->position, Vec3(280, 70, 0));
+    EXPECT_EQ(farewell->scale.x, -1);
+    EXPECT_NE(farewell->textColour, ALTERNATE_TEXT);
+    runTo(scene, 137.05);
+    ASSERT_TRUE(says(lastBubble(scene), TextId::CUTSCENEWINGMAN34));
+    EXPECT_EQ(lastBubble(scene)->textColour, ALTERNATE_TEXT);
+    expectFinishesAt(scene, 142);
+}
+
+
+// The wreck hangs over the stage and keeps turning after its drift ends.
+TEST_F(CutsceneStoryScenesTest, TheCrabWreckDriftsByWhileTheTwoDecideToSplitUp)
+{
+    auto& scene = play(new CutsceneSplitUp);
+    EXPECT_EQ(scene.music, nullptr);
+    EXPECT_EQ(after(scene.textLayer), scene.wreck) << "over the stage, under nothing";
+    ASSERT_NE(scene.wreck->pSkin, nullptr);
+    CutsceneShip& hero = *scene.firstActor;
+    CutsceneShip& companion = *scene.secondActor;
+    EXPECT_EQ(hero.position, Vec3(0, -120, 0));
+    EXPECT_FLOAT_EQ(hero.heading, PI / 8);
+    runTo(scene, 6.05);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENESPLITUP1, false));
+    runTo(scene, 22.05);
+    EXPECT_NEAR(companion.position.x, -200, 0.5);
+    EXPECT_EQ(companion.thrust.to, 0.25f);
+    EXPECT_TRUE(saysOnSide(&companion, TextId::CUTSCENESPLITUP5, false));
+    runTo(scene, 29.6);
+    EXPECT_LT(turnBetween(hero.heading, PI), 0.03);
+    runTo(scene, 32);
+    const auto f = float((scene.time - 2) / 60);
+    EXPECT_NEAR(scene.wreck->position.x, 440 - 640 * f, 0.1);
+    EXPECT_NEAR(scene.wreck->position.y, 288 * f, 0.1);
+    EXPECT_NEAR(scene.wreck->scale.x, 1.25f - 0.75f * (1 - (1 - f) * (1 - f)), 1e-3);
+    EXPECT_NEAR(scene.wreck->rotation.z, scene.time, 1e-3);
+    runTo(scene, 64.05);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENESPLITUP15, false));
+    EXPECT_NEAR(scene.wreck->position.x, -200, 0.1) << "drifted to its end";
+    EXPECT_NEAR(scene.wreck->scale.x, 0.5f, 1e-3);
+    EXPECT_NEAR(scene.wreck->rotation.z, scene.time, 1e-3) << "still turning";
+    runTo(scene, 70.05);
+    EXPECT_LT(turnBetween(companion.heading, PI), 0.03);
+    EXPECT_LT(turnBetween(hero.heading, PI / 8), 0.03);
+    EXPECT_EQ(hero.thrust.to, 1.0f);
+    runTo(scene, 72.5);
+    const auto g = float((scene.time - 70) / 5);
+    EXPECT_NEAR(hero.position.x, 739.1 * g * g, 0.5) << "off along his first heading";
+    EXPECT_NEAR(hero.position.y, -120 + 306.1 * g * g, 0.5);
+    runTo(scene, 74.98);
+    EXPECT_NEAR(companion.position.x, -480, 0.5);
+    EXPECT_EQ(currentMusic(), nullptr) << "the theme faded out with the picture";
+    expectFinishesAt(scene, 75);
+}
+
+TEST_F(CutsceneStoryScenesTest, TheCompanionRattlesOffTheWayFasterAndFasterAndLeaves)
+{
+    auto& scene = play(new CutsceneZadIzavLeaves);
+    EXPECT_EQ(scene.music, theme());
+    EXPECT_EQ(currentMusic(), theme());
+    EXPECT_EQ(cameraOf(scene).x, -1200);
+    ASSERT_EQ(propsOf<CutsceneSun>(*scene.stage).size(), 1u);
+    CutsceneShip& hero = *scene.firstActor;
+    CutsceneShip& companion = *scene.secondActor;
+    EXPECT_EQ(companion.position, Vec3(1200, -120, 0));
+    EXPECT_FLOAT_EQ(companion.heading, PI);
+    runTo(scene, 10.2);
+    EXPECT_NEAR(hero.position.x, 0, 0.5);
+    EXPECT_NEAR(cameraOf(scene).x, 0, 0.5);
+    EXPECT_EQ(hero.thrust.to, 0.25f);
+    runTo(scene, 17.15);
+    EXPECT_NEAR(companion.position.x, 200, 0.5);
+    EXPECT_EQ(companion.position.y, 0);
+    EXPECT_NEAR(cameraOf(scene).x, 100, 0.5);
+    EXPECT_TRUE(saysOnSide(&companion, TextId::CUTSCENEZADIZAVLEAVES2, false));
+    runTo(scene, 93.65);
+    EXPECT_TRUE(saysOnSide(&companion, TextId::CUTSCENEZADIZAVLEAVES26, false));
+
+    runTo(scene, 94.4);
+    EXPECT_TRUE(saysOnSide(&companion, TextId::CUTSCENEZADIZAVLEAVES27, false)) << "the directions rattled off";
+    runTo(scene, 94.9);
+    EXPECT_TRUE(saysOnSide(&companion, TextId::CUTSCENEZADIZAVLEAVES28, false));
+    runTo(scene, 100.4);
+    EXPECT_TRUE(saysOnSide(&companion, TextId::CUTSCENEZADIZAVLEAVES39, false)) << "the last of the run";
+    runTo(scene, 121.9);
+    EXPECT_LT(turnBetween(companion.heading, 0), 0.03) << "turned away";
+    runTo(scene, 141.4);
+    EXPECT_NEAR(companion.position.x, 600, 0.5);
+    runTo(scene, 144.4);
+    EXPECT_LT(turnBetween(hero.heading, PI), 0.03);
+    runTo(scene, 146.4);
+    EXPECT_LT(turnBetween(hero.heading, 0), 0.03);
+    runTo(scene, 151.4);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENEZADIZAVLEAVES52, false));
+    expectFinishesAt(scene, 156.35);
+    EXPECT_EQ(currentMusic(), theme()) << "the theme plays on into the map";
+}
+
+TEST_F(CutsceneStoryScenesTest, TheBurgerGlowsInGloryUntilTheHeroIsTalkedOutOfEating)
+{
+    auto& scene = play(new CutsceneSpaceBurger);
+    EXPECT_EQ(scene.music, nullptr);
+    ASSERT_NE(scene.glowA, nullptr);
+    ASSERT_NE(scene.glowB, nullptr);
+    EXPECT_EQ(scene.glowA->scale.x, 0);
+    EXPECT_EQ(after(scene.glowB), propsOf<SpaceBurgerSprite>(*scene.stage).front()) << "glowing behind the burger";
+    EXPECT_EQ(cameraOf(scene).x, -1600);
+    CutsceneShip& hero = *scene.firstActor;
+    runTo(scene, 10.15);
+    EXPECT_NEAR(hero.position.x, -200, 0.5);
+    EXPECT_NEAR(hero.position.y, -50, 0.5);
+    EXPECT_NEAR(cameraOf(scene).x, -100, 0.5);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENESPACEBURGER1, true));
+    runTo(scene, 18.35);
+    const auto g = float(2 * (scene.time - 18.1));
+    EXPECT_NEAR(scene.glowA->scale.x, 2.5f * g, 1e-3);
+    EXPECT_NEAR(scene.glowB->scale.y, 1.5f * g, 1e-3);
+    runTo(scene, 21.15);
+    EXPECT_NEAR(scene.glowA->scale.x, 2.5f, 0.1f) << "in full glory";
+    EXPECT_TRUE(showsSubtitle(scene, TextId::CUTSCENESPACEBURGER4));
+    runTo(scene, 22.7);
+    EXPECT_NEAR(scene.glowA->scale.x, 0, 0.1f) << "put out";
+    EXPECT_NEAR(scene.glowB->scale.x, 0, 0.1f);
+    runTo(scene, 49.15);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENESPACEBURGER12, true));
+    EXPECT_EQ(hero.thrust.to, 1.0f);
+    runTo(scene, 52.1);
+    const auto f = float((scene.time - 49.1) / 6);
+    EXPECT_NEAR(hero.position.x, -200 + 800 * f * f, 0.5) << "speeding off";
+    EXPECT_NEAR(hero.position.y, -50 - 190 * f * f, 0.5);
+    expectFinishesAt(scene, 57.1);
+}
+
+// The swarm pours out of the city only in its last fifteen seconds, three
+// puppets at a time, and every puppet keeps flying at the hero.
+TEST_F(CutsceneStoryScenesTest, TheEggCityLooksDownOnTheHeroAndItsSwarmPoursOut)
+{
+    auto& scene = play(new CutsceneEggCity);
+    EXPECT_EQ(scene.music, theme());
+    EXPECT_EQ(after(scene.textLayer), scene.city);
+    EXPECT_EQ(after(scene.city), scene.swarm);
+    ASSERT_NE(scene.city->pSkin, nullptr);
+    EXPECT_FLOAT_EQ(scene.city->rotation.z, PI / 8);
+    EXPECT_EQ(propsOf<EnergyPull>(*scene.stage).size(), 1u);
+    CutsceneShip& hero = *scene.firstActor;
+    EXPECT_EQ(hero.position, Vec3(-2000, 0, 0));
+    runTo(scene, 5);
+    EXPECT_FLOAT_EQ(scene.city->position.y, 120 + 4 * std::cos(float(scene.time))) << "bobbing on the scene clock";
+    runTo(scene, 10.15);
+    EXPECT_NEAR(cameraOf(scene).x, -1200, 0.5);
+    runTo(scene, 25.15);
+    EXPECT_NEAR(hero.position.x, 1600, 0.5);
+    EXPECT_EQ(hero.thrust.to, 0.25f);
+    runTo(scene, 26.65);
+    EXPECT_LT(turnBetween(hero.heading, PI), 0.03) << "looks back";
+    runTo(scene, 27.65);
+    EXPECT_LT(turnBetween(hero.heading, 0), 0.03);
+    runTo(scene, 33.15);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENEEGGCITY6, false));
+    EXPECT_EQ(scene.cityBase.x, 3200) << "still out of sight";
+    runTo(scene, 37.2);
+    EXPECT_FLOAT_EQ(scene.cityBase.x, 2000) << "slid in";
+    runTo(scene, 46.05);
+    EXPECT_EQ(scene.swarm->firstChild, nullptr);
+
+    const float reachX = scene.city->pSkin->width / 2 * 0.5f * 0.75f;
+    const float reachY = scene.city->pSkin->height / 2 * 0.5f * 0.75f;
+    std::vector<CutscenePuppet*> seen;
+    while (scene.time < 61.0) {
+        step();
+        for (CutscenePuppet* puppet : propsOf<CutscenePuppet>(*scene.swarm)) {
+            EXPECT_LE(std::fabs(puppet->home.x - 2000), reachX + 1e-3);
+            EXPECT_LE(std::fabs(puppet->home.y - 120), reachY + 1e-3);
+            const Vec3 towards = Vec3::interpolate(puppet->home, hero.position, puppet->approachProgress, CURVE_QUADRATIC_IN);
+            EXPECT_NEAR((puppet->basePosition - towards).length(), 0, 1e-3) << "following the hero";
+            EXPECT_FLOAT_EQ(puppet->scale.x, puppet->approachProgress * puppet->approachProgress);
+        }
+        const std::vector<CutscenePuppet*> swarm = propsOf<CutscenePuppet>(*scene.swarm);
+        ASSERT_EQ(swarm.size() % 3, 0u);
+        if (swarm.size() > seen.size()) {
+            EXPECT_EQ(swarm.size(), seen.size() + 3) << "three at a time";
+            EXPECT_TRUE(std::equal(seen.begin(), seen.end(), swarm.end() - ptrdiff_t(seen.size())))
+                << "the newest behind the older";
+        }
+        seen = swarm;
+    }
+    EXPECT_GE(seen.size(), 3u * 100);
+    EXPECT_LE(seen.size(), 3u * 150);
+    expectFinishesAt(scene, 61.1);
+}
+
+TEST_F(CutsceneStoryScenesTest, AmongTheCityFragmentsTheCompanionSendsTheHeroIntoTheBlackHole)
+{
+    auto& scene = play(new CutsceneEnterBlackHole);
+    EXPECT_EQ(scene.music, theme());
+    const std::vector<CutsceneEggCityFragments*> fragments = propsOf<CutsceneEggCityFragments>(*scene.stage);
+    ASSERT_EQ(fragments.size(), 16u);
+    for (size_t i = 0; i < fragments.size(); ++i) {
+        const float u = float(i) / 15;
+        EXPECT_NEAR((fragments[i]->position - Vec3(1400, 0, 0)).length(), 0, 1) << "drifting from the city";
+        EXPECT_FLOAT_EQ(fragments[i]->scale.x, 0.5f + 0.5f * u);
+        EXPECT_NEAR(fragments[i]->velocity.length(), 20 + 30 * u, 1e-3);
+        EXPECT_LE(fragments[i]->velocity.x, -std::cos(PI / 4) * (20 + 30 * u) + 1e-3) << "drifting off to the left";
+    }
+    CutsceneShip& hero = *scene.firstActor;
+    CutsceneShip& companion = *scene.secondActor;
+    EXPECT_EQ(hero.position, Vec3(800, 0, 0));
+    EXPECT_EQ(companion.position, Vec3(3200, 0, 0));
+    EXPECT_EQ(cameraOf(scene).x, 800);
+    runTo(scene, 3.15);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENEENTERBLACKHOLE1, false));
+    runTo(scene, 11.15);
+    EXPECT_TRUE(showsSubtitle(scene, TextId::CUTSCENEENTERBLACKHOLE3));
+    runTo(scene, 25.15);
+    EXPECT_NEAR(companion.position.x, 1000, 0.5);
+    EXPECT_NEAR(cameraOf(scene).x, 900, 0.5);
+    EXPECT_TRUE(saysOnSide(&companion, TextId::CUTSCENEENTERBLACKHOLE6, false));
+    runTo(scene, 63.15);
+    EXPECT_NEAR(cameraOf(scene).x, 0, 0.5) << "a look at the black hole";
+    runTo(scene, 67.15);
+    EXPECT_NEAR(cameraOf(scene).x, 900, 0.5);
+    runTo(scene, 104.2);
+    EXPECT_LT(turnBetween(hero.heading, PI), PI / 60 + 1e-3) << "turned on the last frame before the mark";
+    runTo(scene, 111.15);
+    EXPECT_TRUE(saysOnSide(&companion, TextId::CUTSCENEENTERBLACKHOLE28, false));
+    EXPECT_EQ(hero.thrust.to, 1.0f);
+    runTo(scene, 116.05);
+    EXPECT_NEAR(hero.position.x, 0, 1);
+    EXPECT_NEAR(hero.position.y, 180, 1);
+    EXPECT_LT(hero.scale.x, 0.05f) << "sucked in";
+    expectFinishesAt(scene, 118.1);
+}
+
+TEST_F(CutsceneStoryScenesTest, TheHeroTumblesOutOfTheBlackHoleBesideADriftingSatellite)
+{
+    engine->audio->setMusic(theme());
+    auto& scene = play(new CutsceneExitBlackHole);
+    EXPECT_EQ(scene.music, nullptr);
+    EXPECT_EQ(propsOf<Starfield>(*scene.stage).front()->style, Starfield::STYLE_GREEN);
+    ASSERT_NE(scene.satellite->pSkin, nullptr);
+    EXPECT_EQ(scene.satellite->position, Vec3(-1600, 0, 0));
+    CutsceneShip& hero = *scene.firstActor;
+    EXPECT_EQ(hero.thrust.value, 1.0f);
+    EXPECT_EQ(cameraOf(scene).x, 400);
+    runTo(scene, 5.6);
+    const auto f = float((scene.time - 3.1) / 5);
+    const float k = 1 - (1 - f) * (1 - f);
+    EXPECT_NEAR(hero.position.x, 1200 * k, 0.5);
+    EXPECT_NEAR(hero.scale.x, k, 1e-3);
+    EXPECT_LT(turnBetween(hero.heading, 20 * PI * k), 0.01) << "tumbling";
+    runTo(scene, 8.15);
+    EXPECT_NEAR(hero.position.x, 1200, 0.5);
+    EXPECT_NEAR(hero.scale.x, 1, 1e-3);
+    EXPECT_LT(turnBetween(hero.heading, 0), 0.03);
+    EXPECT_EQ(hero.thrust.to, 0.25f);
+    EXPECT_NEAR(cameraOf(scene).x, 1200, 0.5);
+    runTo(scene, 9.15);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENEEXITBLACKHOLE1, false));
+    runTo(scene, 35.6);
+    const auto g = float((scene.time - 28.1) / 15);
+    EXPECT_NEAR(scene.satellite->position.x, 1800 - 600 * g, 0.1);
+    EXPECT_NEAR(scene.satellite->position.y, -240 + 528 * g, 0.1);
+    EXPECT_NEAR(scene.satellite->scale.x, 1 - 0.5f * g, 1e-3);
+    EXPECT_NEAR(scene.satellite->rotation.z, PI * g, 1e-3);
+    runTo(scene, 39.15);
+    EXPECT_TRUE(showsSubtitle(scene, TextId::CUTSCENEEXITBLACKHOLE7));
+    EXPECT_EQ(currentMusic(), theme());
+    runTo(scene, 45.15);
+    EXPECT_EQ(currentMusic(), nullptr) << "the music fades with the picture";
+    expectFinishesAt(scene, 47.1);
+}
+
+}  // namespace
