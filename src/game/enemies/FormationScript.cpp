@@ -133,10 +133,14 @@ Mover& Mover::followIndexed(SharedPath* path, float baseOffset, float offsetStep
     });
 }
 
-Mover& Mover::traverse(SharedPath* path, float from, float to, int32_t curve, float rate)
+Mover& Mover::traverse(SharedPath* path, float from, float to, int32_t curve, float rate,
+                       const StepOptions& options, bool bReversed)
 {
-    return append<NavTargetPathTraverse>(
-        {}, [&](NavTargetPathTraverse& t) { t.rpc_local_setPath(path, from, to, curve, rate); });
+    return append<NavTargetPathTraverse>(options, [&](NavTargetPathTraverse& t) {
+        t.rpc_local_setPath(path, from, to, curve, rate);
+        if (bReversed)
+            t.rpc_local_setReversed(true);
+    });
 }
 
 Mover& Mover::wander(const WanderSpec& spec)

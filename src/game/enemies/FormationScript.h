@@ -172,7 +172,10 @@ public:
     Mover& wobble(const WobbleSpec& spec, const std::vector<PathPoint>& points);
     Mover& follow(SharedPath* path, float offset, const StepOptions& options = {});
     Mover& followIndexed(SharedPath* path, float baseOffset, float offsetStep, const StepOptions& options = {});
-    Mover& traverse(SharedPath* path, float from, float to, int32_t curve, float rate);
+    // A stretch of a shared path, from one parameter to another; a reversed
+    // run faces back along the path, the way it goes.
+    Mover& traverse(SharedPath* path, float from, float to, int32_t curve, float rate,
+                    const StepOptions& options = {}, bool bReversed = false);
     Mover& wander(const WanderSpec& spec);
     // A 3:2 figure of the radius round where the object stands, cycles per
     // second; a fade rate of 0 keeps its full size for ever.
