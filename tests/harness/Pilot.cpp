@@ -9,6 +9,7 @@
 #include "game/core/PlayerObject.h"
 #include "game/enemies/Collectible.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/Fence.h"
 #include "game/core/GameClient.h"
 #include "game/weapons/BulletBeam.h"
 #include "harness/HeadlessGame.h"
@@ -68,6 +69,9 @@ constexpr float SHOT_RADIUS = 4.0f;
 // in this many frames.
 constexpr int CROWD = 20;
 constexpr int MISSILE_FRAMES = 5 * 60;
+// A fence's beam, on or announced, is watched as a row of circles this far
+// apart that cover it.
+constexpr float FENCE_STEP = 16.0f;
 // The giant chick's beam, which its red warning lines show straight down
 // from its body a second before it opens, opens this wide.
 constexpr float WARNED_BEAM_OPENING = std::numbers::pi_v<float> / 8;
@@ -303,8 +307,35 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
                 watch(*enemy, circle->worldRadius, circle->centre, true);
         }
     }
+    watchFences(seen, threats);
     tracks = std::move(seen);
     return threats;
+}
+
+// A beam moves with its posts: each point along it as the posts' motion
+// blended by where it lies between them.
+void Pilot::watchFences(const std::map<int, Track>& seen, std::vector<Threat>& threats) const
+{
+    const auto velocityOf = [&](const Enemy& post) {
+        const auto found = seen.find(post.objectUID);
+        return found == seen.end() ? Vec3{0, 0, 0} : found->second.velocity;
+    };
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        const auto* fence = dynamic_cast<const Fence*>(enemy);
+        if (!fence || !(fence->isOn() || fence->showsWarning()) || fence->beamLength <= 0)
+            continue;
+        const Enemy* a = fence->getPostA();
+        const Enemy* b = fence->getPostB();
+        if (!a || !b)
+            continue;
+        const Vec3 along = GameObject::angleToDirection(fence->rotation.z) * fence->beamLength;
+        const int pieces = int(std::ceil(fence->beamLength / FENCE_STEP));
+        for (int k = 0; k <= pieces; ++k) {
+            const float f = float(k) / float(pieces);
+            threats.push_back(
+                {fence->position + along * f, velocityOf(*a) * (1 - f) + velocityOf(*b) * f, FENCE_STEP / 2});
+        }
+    }
 }
 
 float Pilot::Wedge::room(const Vec3& ship) const
