@@ -283,12 +283,16 @@ TEST(FenceWavesBehaviourTest, TheBarrierTakesEveryFenceWithIt)
     WaveRun run(42, {.kind = GameSetup::Kind::NETWORK, .players = 2});
     run.runTo(2.5);
     EXPECT_TRUE(objectsOf<Fence>(run)[0]->isOn());
-    run.runTo(5);
+    // Among the ships once it has risen, though its curves overshoot the
+    // narrow band; the chick hovers over the top.
     BarrierC1& barrier = *objectsOf<BarrierC1>(run).front();
-    // Among the ships, though its curves overshoot the narrow band.
-    EXPECT_LT(barrier.position.y, -0.5f * 240);
     const std::vector<Chick*> chicks = objectsOf<Chick>(run);
-    EXPECT_NEAR(chicks[0]->position.y, 0.7f * 240, 0.2f * 240 + 20);
+    for (double t = 6; t < 18; t += 1) {
+        run.runTo(t);
+        EXPECT_LT(barrier.position.y, -0.5f * 240) << t;
+        EXPECT_GT(barrier.position.y, -0.85f * 240) << t;
+        EXPECT_GT(chicks[0]->position.y, 0.4f * 240) << t;
+    }
     kill(run, barrier);
     run.game.step(2);
     EXPECT_EQ(aliveFences(run), 24);
