@@ -3,6 +3,7 @@
 #include "engine/base/Vec3.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class GameController;
@@ -67,6 +68,12 @@ private:
         Vec3 velocity;
     };
     std::vector<Threat> watchThreats(const GameController& controller);
+    // The goal moved across the view from under the stretches of the
+    // fences' beams, on or announced, that come down near the ship's line.
+    Vec3 clearOfFences(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
+    // Where to wait while fenced rings turn round the field; none in other
+    // waves.
+    std::optional<Vec3> fencedInPlace(const GameController& controller, const Vec3& ship) const;
     // The fences' beams that are on or announced, moving with their posts.
     void watchFences(const std::map<int, Track>& seen, std::vector<Threat>& threats) const;
     // A beam's wedge, open or announced: the ship keeps out of it while it
