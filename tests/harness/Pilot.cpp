@@ -9,6 +9,7 @@
 #include "game/core/PlayerObject.h"
 #include "game/enemies/Collectible.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyGroup.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Fence.h"
 #include "game/core/Wave.h"
@@ -111,6 +112,26 @@ void forEachOnScreen(const OxaBase* list, const std::array<float, 4>& rect, Visi
         if (inside(rect, object.position))
             visit(object);
     });
+}
+
+// The fences in play, on or announced: they cannot be shot, so they are no
+// targets, and they stand in the enemy list or its groups.
+std::vector<const Fence*> liveBeams(const GameController& controller)
+{
+    std::vector<const Fence*> found;
+    const auto walk = [&found](const OxaBase* list, const auto& self) -> void {
+        forEachIn(list, [&](const GameObject& object) {
+            if (const auto* fence = dynamic_cast<const Fence*>(&object)) {
+                if (!fence->bDead && (fence->isOn() || fence->showsWarning()) && fence->beamLength > 0 &&
+                    fence->getPostA() && fence->getPostB())
+                    found.push_back(fence);
+            } else if (dynamic_cast<const EnemyGroup*>(&object)) {
+                self(&object, self);
+            }
+        });
+    };
+    walk(controller.enemies, walk);
+    return found;
 }
 
 }  // namespace
@@ -321,7 +342,7 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
                 watch(*enemy, circle->worldRadius, circle->centre, true);
         }
     }
-    watchFences(seen, threats);
+    watchFences(controller, seen, threats);
     tracks = std::move(seen);
     return threats;
 }
@@ -354,10 +375,7 @@ Vec3 Pilot::clearOfFences(const GameController& controller, const Vec3& goal, co
     const View view = viewOf(controller);
     const float reach = PlayerObject::HIT_RADIUS + SAFE_GAP;
     Vec3 moved = goal;
-    for (const Enemy* enemy : targetsInField(game.client(player))) {
-        const auto* fence = dynamic_cast<const Fence*>(enemy);
-        if (!fence || !(fence->isOn() || fence->showsWarning()) || fence->beamLength <= 0)
-            continue;
+    for (const Fence* fence : liveBeams(controller)) {
         const Vec3 start = fence->position;
         const Vec3 end = start + GameObject::angleToDirection(fence->rotation.z) * fence->beamLength;
         // The part of the beam within the band round the line, by where it
@@ -402,20 +420,16 @@ Vec3 Pilot::clearOfFences(const GameController& controller, const Vec3& goal, co
 
 // A beam moves with its posts: each point along it as the posts' motion
 // blended by where it lies between them.
-void Pilot::watchFences(const std::map<int, Track>& seen, std::vector<Threat>& threats) const
+void Pilot::watchFences(const GameController& controller, const std::map<int, Track>& seen,
+                        std::vector<Threat>& threats) const
 {
     const auto velocityOf = [&](const Enemy& post) {
         const auto found = seen.find(post.objectUID);
         return found == seen.end() ? Vec3{0, 0, 0} : found->second.velocity;
     };
-    for (const Enemy* enemy : targetsInField(game.client(player))) {
-        const auto* fence = dynamic_cast<const Fence*>(enemy);
-        if (!fence || !(fence->isOn() || fence->showsWarning()) || fence->beamLength <= 0)
-            continue;
+    for (const Fence* fence : liveBeams(controller)) {
         const Enemy* a = fence->getPostA();
         const Enemy* b = fence->getPostB();
-        if (!a || !b)
-            continue;
         const Vec3 along = GameObject::angleToDirection(fence->rotation.z) * fence->beamLength;
         const int pieces = int(std::ceil(fence->beamLength / FENCE_STEP));
         for (int k = 0; k <= pieces; ++k) {

@@ -75,7 +75,8 @@ private:
     // waves.
     std::optional<Vec3> fencedInPlace(const GameController& controller, const Vec3& ship) const;
     // The fences' beams that are on or announced, moving with their posts.
-    void watchFences(const std::map<int, Track>& seen, std::vector<Threat>& threats) const;
+    void watchFences(const GameController& controller, const std::map<int, Track>& seen,
+                     std::vector<Threat>& threats) const;
     // A beam's wedge, open or announced: the ship keeps out of it while it
     // lasts.
     struct Wedge {
