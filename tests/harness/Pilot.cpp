@@ -9,6 +9,10 @@
 #include "game/core/PlayerObject.h"
 #include "game/enemies/Collectible.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyGroup.h"
+#include "game/enemies/Chick.h"
+#include "game/enemies/Fence.h"
+#include "game/core/Wave.h"
 #include "game/core/GameClient.h"
 #include "game/weapons/BulletBeam.h"
 #include "harness/HeadlessGame.h"
@@ -19,6 +23,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -68,6 +73,17 @@ constexpr float SHOT_RADIUS = 4.0f;
 // in this many frames.
 constexpr int CROWD = 20;
 constexpr int MISSILE_FRAMES = 5 * 60;
+// Where the pilot waits while fenced rings turn round the field: this far
+// in from a side of it.
+constexpr float CORNER_INSET = 25.0f;
+// A fence's beam, on or announced, that reaches lower than this above the
+// ship's line (or less than the second below it) keeps the ship from under
+// the stretch that does.
+constexpr float FENCE_BAND_ABOVE = 220.0f;
+constexpr float FENCE_BAND_BELOW = 40.0f;
+// A fence's beam, on or announced, is watched as a row of circles this far
+// apart that cover it.
+constexpr float FENCE_STEP = 16.0f;
 // The giant chick's beam, which its red warning lines show straight down
 // from its body a second before it opens, opens this wide.
 constexpr float WARNED_BEAM_OPENING = std::numbers::pi_v<float> / 8;
@@ -98,6 +114,26 @@ void forEachOnScreen(const OxaBase* list, const std::array<float, 4>& rect, Visi
     });
 }
 
+// The fences in play, on or announced: they cannot be shot, so they are no
+// targets, and they stand in the enemy list or its groups.
+std::vector<const Fence*> liveBeams(const GameController& controller)
+{
+    std::vector<const Fence*> found;
+    const auto walk = [&found](const OxaBase* list, const auto& self) -> void {
+        forEachIn(list, [&](const GameObject& object) {
+            if (const auto* fence = dynamic_cast<const Fence*>(&object)) {
+                if (!fence->bDead && (fence->isOn() || fence->showsWarning()) && fence->beamLength > 0 &&
+                    fence->getPostA() && fence->getPostB())
+                    found.push_back(fence);
+            } else if (dynamic_cast<const EnemyGroup*>(&object)) {
+                self(&object, self);
+            }
+        });
+    };
+    walk(controller.enemies, walk);
+    return found;
+}
+
 }  // namespace
 
 Pilot::Pilot(HeadlessGame& game, int player) : game(game), player(player), keys(game.input(player)) {}
@@ -120,9 +156,12 @@ void Pilot::fly()
         return;
     keys.holdKey(KEY_FIRE);
     beams = watchBeams(*controller);
-    const Vec3 goal = outOfBeams(
-        *controller, clearOfBodies(*controller, chooseGoal(*controller, *info, *ship), ship->position, threats),
-        ship->position);
+    const std::optional<Vec3> fencedIn = fencedInPlace(*controller, ship->position);
+    Vec3 hunt = clearOfBodies(*controller, fencedIn.value_or(chooseGoal(*controller, *info, *ship)), ship->position,
+                              threats);
+    if (!fencedIn)
+        hunt = clearOfFences(*controller, hunt, ship->position);
+    const Vec3 goal = outOfBeams(*controller, hunt, ship->position);
     holdWay(safestWay(*controller, *info, goal, threats));
     if (missileCooldown > 0) {
         --missileCooldown;
@@ -303,8 +342,102 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
                 watch(*enemy, circle->worldRadius, circle->centre, true);
         }
     }
+    watchFences(controller, seen, threats);
     tracks = std::move(seen);
     return threats;
+}
+
+// The fenced rings turn round the middle of the field and their beams
+// sweep the back of it, where the ship's line runs. Inside a ring of three
+// or more the middle stays furthest from every beam, and the ship fires at
+// each creature as it passes over the top; the two chicks' single beam
+// turns through the middle, so the ship waits in the nearer bottom corner,
+// outside the oval, and fires at each chick as it passes the side.
+std::optional<Vec3> Pilot::fencedInPlace(const GameController& controller, const Vec3& ship) const
+{
+    const Wave* wave = controller.currentWave;
+    if (!wave || wave->getClass()->getName() != u"WaveSurroundFences")
+        return std::nullopt;
+    const std::array<float, 4>& rect = controller.playRect;
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        if (dynamic_cast<const Chick*>(enemy))
+            return Vec3{ship.x < 0 ? rect[0] + CORNER_INSET : rect[2] - CORNER_INSET, rect[3] + LINE_ABOVE_BOTTOM, 0};
+    }
+    return Vec3{0, (rect[1] + rect[3]) / 2, 0};
+}
+
+// The stretch of each fence's beam, on or announced, that comes down near
+// the ship's line: the ship waits beside it, on the nearer side that lies
+// inside the field, since it cannot pass a beam that crosses its line.
+Vec3 Pilot::clearOfFences(const GameController& controller, const Vec3& goal, const Vec3& ship) const
+{
+    const std::array<float, 4>& rect = controller.playRect;
+    const View view = viewOf(controller);
+    const float reach = PlayerObject::HIT_RADIUS + SAFE_GAP;
+    Vec3 moved = goal;
+    for (const Fence* fence : liveBeams(controller)) {
+        const Vec3 start = fence->position;
+        const Vec3 end = start + GameObject::angleToDirection(fence->rotation.z) * fence->beamLength;
+        // The part of the beam within the band round the line, by where it
+        // lies along the beam.
+        const float low = view.line - FENCE_BAND_BELOW;
+        const float high = view.line + FENCE_BAND_ABOVE;
+        const float upStart = view.up(start);
+        const float upEnd = view.up(end);
+        float from = 0;
+        float to = 1;
+        if (upStart != upEnd) {
+            const float atLow = (low - upStart) / (upEnd - upStart);
+            const float atHigh = (high - upStart) / (upEnd - upStart);
+            from = std::max(0.0f, std::min(atLow, atHigh));
+            to = std::min(1.0f, std::max(atLow, atHigh));
+        } else if (upStart < low || upStart > high) {
+            continue;
+        }
+        if (from > to)
+            continue;
+        const float acrossFrom = view.across(start + (end - start) * from);
+        const float acrossTo = view.across(start + (end - start) * to);
+        const float lowest = std::min(acrossFrom, acrossTo) - reach;
+        const float highest = std::max(acrossFrom, acrossTo) + reach;
+        const float across = view.across(moved);
+        if (across <= lowest || across >= highest)
+            continue;
+        Vec3 best = moved;
+        float nearest = std::numeric_limits<float>::max();
+        for (const float edge : {lowest, highest}) {
+            const Vec3 beside = moved + view.side * (edge - across);
+            const float distance = std::fabs(view.across(ship) - edge);
+            if (inside(rect, beside) && distance < nearest) {
+                nearest = distance;
+                best = beside;
+            }
+        }
+        moved = best;
+    }
+    return moved;
+}
+
+// A beam moves with its posts: each point along it as the posts' motion
+// blended by where it lies between them.
+void Pilot::watchFences(const GameController& controller, const std::map<int, Track>& seen,
+                        std::vector<Threat>& threats) const
+{
+    const auto velocityOf = [&](const Enemy& post) {
+        const auto found = seen.find(post.objectUID);
+        return found == seen.end() ? Vec3{0, 0, 0} : found->second.velocity;
+    };
+    for (const Fence* fence : liveBeams(controller)) {
+        const Enemy* a = fence->getPostA();
+        const Enemy* b = fence->getPostB();
+        const Vec3 along = GameObject::angleToDirection(fence->rotation.z) * fence->beamLength;
+        const int pieces = int(std::ceil(fence->beamLength / FENCE_STEP));
+        for (int k = 0; k <= pieces; ++k) {
+            const float f = float(k) / float(pieces);
+            threats.push_back(
+                {fence->position + along * f, velocityOf(*a) * (1 - f) + velocityOf(*b) * f, FENCE_STEP / 2});
+        }
+    }
 }
 
 float Pilot::Wedge::room(const Vec3& ship) const

@@ -3,6 +3,7 @@
 #include "engine/base/Vec3.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class GameController;
@@ -24,7 +25,8 @@ class ScriptedInput;
 // its line under the items it may catch that no other ship is nearer to,
 // those meant for its player alone first, waits beside a big enemy that
 // comes low rather than under it, keeps out of the wedges of beams that are
-// open or that a warning announces, and fires a missile when the field is
+// open or that a warning announces, clear of the fences' beams that
+// are on or announced, and fires a missile when the field is
 // crowded. One pilot flies one player of a game in which every
 // player has a computer of their own.
 class Pilot {
@@ -66,6 +68,15 @@ private:
         Vec3 velocity;
     };
     std::vector<Threat> watchThreats(const GameController& controller);
+    // The goal moved across the view from under the stretches of the
+    // fences' beams, on or announced, that come down near the ship's line.
+    Vec3 clearOfFences(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
+    // Where to wait while fenced rings turn round the field; none in other
+    // waves.
+    std::optional<Vec3> fencedInPlace(const GameController& controller, const Vec3& ship) const;
+    // The fences' beams that are on or announced, moving with their posts.
+    void watchFences(const GameController& controller, const std::map<int, Track>& seen,
+                     std::vector<Threat>& threats) const;
     // A beam's wedge, open or announced: the ship keeps out of it while it
     // lasts.
     struct Wedge {

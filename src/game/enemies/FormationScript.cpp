@@ -97,7 +97,7 @@ Mover& Mover::point(float x, float y, float angle, const StepOptions& options)
 Mover& Mover::bezier(const BezierSpec& spec, const std::vector<PathPoint>& points, const StepOptions& options)
 {
     return append<NavTargetBezier>(options, [&](NavTargetBezier& t) {
-        t.rpc_local_setSpeed(spec.rate, true);
+        t.rpc_local_setSpeed(spec.rate, spec.bRate);
         if (spec.easing != CURVE_LINEAR)
             t.rpc_local_setEasing(spec.easing);
         if (spec.pathStyle != BezierPath::STYLE_BEZIER)
@@ -149,6 +149,11 @@ Mover& Mover::wander(const WanderSpec& spec)
         t.rpc_local_setArea(spec.speed, spec.bRate, RawFloat{spec.left}, RawFloat{spec.top}, RawFloat{spec.right},
                             RawFloat{spec.bottom}, spec.tangentLength);
     });
+}
+
+Mover& Mover::line(float speed, float x, float y)
+{
+    return append<NavTargetLine>({}, [&](NavTargetLine& t) { t.rpc_local_setEnd(speed, false, x, y); });
 }
 
 Mover& Mover::lissajous(float radius, float cycleRate, float fadeRate, float startPhase, const StepOptions& options)

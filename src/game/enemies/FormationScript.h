@@ -123,7 +123,10 @@ struct StepOptions {
 
 // A closed or open path of a step of its own, run at a fixed rate.
 struct BezierSpec {
+    // Path parameter per second, or world units per second when bRate is
+    // clear.
     float rate = 0;
+    bool bRate = true;
     int32_t easing = CURVE_LINEAR;
     bool bClosed = false;
     int32_t pathStyle = BezierPath::STYLE_BEZIER;
@@ -177,6 +180,9 @@ public:
     Mover& traverse(SharedPath* path, float from, float to, int32_t curve, float rate,
                     const StepOptions& options = {}, bool bReversed = false);
     Mover& wander(const WanderSpec& spec);
+    // Straight on from where the object stands to the end, at world units
+    // per second.
+    Mover& line(float speed, float x, float y);
     // A 3:2 figure of the radius round where the object stands, cycles per
     // second; a fade rate of 0 keeps its full size for ever.
     Mover& lissajous(float radius, float cycleRate, float fadeRate, float startPhase, const StepOptions& options = {});

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/core/Wave.h"
+
+// Twenty rows of gromlets come down one after another, the gromlets of a
+// row joined by fences; each gromlet curves down to where the next one of
+// its row started, so the beams tilt and sweep as the row descends.
+// Variant 1: rows of three metal gromlets in a field zoomed out.
+class WaveDescendingFencePairs : public Wave {
+public:
+    OXA_DECLARE_CLASS()
+
+    static constexpr int32_t ROWS = 20;
+    static constexpr float ZOOMED_OUT = 1.5f;
+
+    WaveDescendingFencePairs();
+
+    void local_preCreateWave() override;
+    void local_createWave() override;
+    OXA_RPC(WaveDescendingFencePairs, local_preCreateWave, RPC::EVERY_PEER)
+    OXA_RPC(WaveDescendingFencePairs, local_createWave, RPC::EVERY_PEER)
+
+    // The banner, then the wider field of variant 1; the fence grid shares
+    // it.
+    static void announceZoomedInVariant1(Wave& wave);
+};
