@@ -217,8 +217,21 @@ std::vector<int> passingList(const Football& ball, const std::vector<Gromlet*>& 
     return order;
 }
 
+// Steps on to the fight time, comparing every peer with the host at each
+// network tick; the first difference, else empty.
+std::string runComparing(WaveRun& run, double seconds)
+{
+    std::string difference;
+    while (run.fightTime() < seconds - HeadlessGame::FRAME / 2) {
+        const std::string found = run.game.stepAndCompare();
+        if (difference.empty())
+            difference = found;
+    }
+    return difference;
+}
+
 // Every pass crosses the field: the first goes from gromlet 0 to the one
-// opposite. The second ball of the later variant starts at gromlet 8, comes
+// opposite, and every peer sees the ball fly and spin alike. The second ball of the later variant starts at gromlet 8, comes
 // back to it and never reaches gromlet 0; that variant colours the ring by
 // quarters where the first shows a colour wheel.
 TEST(RingShapesTest, FootballsArePassedAcrossTheRing)
@@ -258,8 +271,9 @@ TEST(RingShapesTest, FootballsArePassedAcrossTheRing)
         EXPECT_EQ(gromlets[31]->skinFrame, c.frames[2]);
         // The gromlets fly in from beyond the edges onto the wide ellipse.
         expectNear(jumpPoint(*gromlets[8]), {0, 360, 0}, 0.01f);
-        run.runTo(4.5);
+        EXPECT_EQ(runComparing(run, 4.5), "");
         expectNear(placeOf(*gromlets[8]), pointOf(*objectsOf<SharedPath>(run)[0], 0.25f), 0.5f);
+        EXPECT_EQ(runComparing(run, 5.5), "");
     }
 }
 
