@@ -2,6 +2,7 @@
 
 #include "engine/base/Vec3.h"
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -25,8 +26,9 @@ class ScriptedInput;
 // those meant for its player alone first, waits beside a big enemy that
 // comes low rather than under it, keeps out of the wedges of beams that are
 // open or that a warning announces, and fires a missile when the field is
-// crowded. One pilot flies one player of a game in which every
-// player has a computer of their own.
+// crowded. Where rings circle round a free middle, it keeps to the middle.
+// One pilot flies one player of a game in which every player has a
+// computer of their own.
 class Pilot {
 public:
     Pilot(HeadlessGame& game, int player);
@@ -60,6 +62,7 @@ private:
         float across(const Vec3& p) const { return p.x * side.x + p.y * side.y; }
     };
     static View viewOf(const GameController& controller);
+    static void keepToTheMiddle(View& view, const std::array<float, 4>& rect);
     struct Track {
         Vec3 at;
         int frame;
