@@ -7,6 +7,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/core/WaveSchedule.h"
 #include "game/enemies/Collectible.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
@@ -24,6 +25,7 @@
 #include <map>
 #include <numbers>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -87,6 +89,18 @@ constexpr float FENCE_STEP = 16.0f;
 // The giant chick's beam, which its red warning lines show straight down
 // from its body a second before it opens, opens this wide.
 constexpr float WARNED_BEAM_OPENING = std::numbers::pi_v<float> / 8;
+
+// Waves whose rings circle round a free middle and sweep the line near the
+// back of the view: there the pilots keep to the middle, under the enemies
+// above it, this far either side of its centre.
+constexpr std::array<std::u16string_view, 2> RING_WAVES = {u"WaveSurroundMorph", u"WaveSurroundFootball"};
+constexpr float MIDDLE_HALF_WIDTH = 80.0f;
+
+bool keepsToTheMiddle(const GameController& controller)
+{
+    const WaveSchedule::Slot* slot = WaveSchedule::slotOf(controller.waveIndex);
+    return slot && std::find(RING_WAVES.begin(), RING_WAVES.end(), slot->waveClass) != RING_WAVES.end();
+}
 
 bool inside(const std::array<float, 4>& rect, const Vec3& p)
 {
@@ -233,8 +247,10 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
     const Vec3 at = ship.position;
 
     // Wait on the line under the item this pilot should catch: items fall
-    // to the ship, and climbing after them leads into the enemies.
-    if (const GameObject* item = itemToCatch(controller, me, ship))
+    // to the ship, and climbing after them leads into the enemies. Not
+    // where the line is the rings' way.
+    const GameObject* item = keepsToTheMiddle(controller) ? nullptr : itemToCatch(controller, me, ship);
+    if (item)
         return {item->position.x, std::min(rect[3] + LINE_ABOVE_BOTTOM, item->position.y), 0};
 
     // Slide under the enemy nearest across from where the pilot hunts: with
@@ -256,6 +272,7 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
             aim = view.across(enemy->position);
         }
     }
+    aim = std::clamp(aim, view.leftmost, view.rightmost);
     Vec3 goal = view.side * aim + view.heading * view.line;
     goal.x = std::clamp(goal.x, rect[0], rect[2]);
     goal.y = std::clamp(goal.y, rect[3], rect[1]);
@@ -281,7 +298,19 @@ Pilot::View Pilot::viewOf(const GameController& controller)
         }
     }
     view.line = back + LINE_ABOVE_BOTTOM;
+    if (keepsToTheMiddle(controller))
+        keepToTheMiddle(view, rect);
     return view;
+}
+
+// The line through the middle of the field, and the lanes squeezed into
+// the free middle.
+void Pilot::keepToTheMiddle(View& view, const std::array<float, 4>& rect)
+{
+    const Vec3 centre{(rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2, 0};
+    view.line = view.up(centre);
+    view.leftmost = view.across(centre) - MIDDLE_HALF_WIDTH;
+    view.rightmost = view.across(centre) + MIDDLE_HALF_WIDTH;
 }
 
 namespace {

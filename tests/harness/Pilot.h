@@ -2,6 +2,7 @@
 
 #include "engine/base/Vec3.h"
 
+#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -27,8 +28,9 @@ class ScriptedInput;
 // comes low rather than under it, keeps out of the wedges of beams that are
 // open or that a warning announces, clear of the fences' beams that
 // are on or announced, and fires a missile when the field is
-// crowded. One pilot flies one player of a game in which every
-// player has a computer of their own.
+// crowded. Where rings circle round a free middle, it keeps to the middle.
+// One pilot flies one player of a game in which every player has a
+// computer of their own.
 class Pilot {
 public:
     Pilot(HeadlessGame& game, int player);
@@ -62,6 +64,7 @@ private:
         float across(const Vec3& p) const { return p.x * side.x + p.y * side.y; }
     };
     static View viewOf(const GameController& controller);
+    static void keepToTheMiddle(View& view, const std::array<float, 4>& rect);
     struct Track {
         Vec3 at;
         int frame;

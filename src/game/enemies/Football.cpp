@@ -127,7 +127,7 @@ void Football::local_kickToTeammate(Enemy*)
     point->rpc_local_setFade(int32_t(CURVE_LINEAR), 1.0f / flightTime);
     point->rpc_local_setLifetime(double(flightTime));
     navigator->rpc_local_addTarget(point);
-    if (THEROLE->isClient() && target) {
+    if (target) {
         const Vec3 d = target->position - position;
         spin = -KICK_SPIN * std::cos(std::atan2(d.y, d.x));
     }

@@ -43,7 +43,8 @@ public:
     float restTime = 0;
     float flightTime = 0;
     Vec3 holdOffset;
-    // A look of the displaying peers.
+    // Radians a second about z while it flies; the rotation is replicated
+    // state, so every peer spins it.
     float spin = 0;
 
 private:

@@ -17,7 +17,7 @@ using namespace formation;
 
 namespace {
 
-constexpr int COLUMNS = 3;
+constexpr int COLUMNS = WaveGromletsNChicks::COLUMNS;
 
 constexpr struct {
     float ringSpeed;
@@ -67,27 +67,37 @@ WaveGromletsNChicks::WaveGromletsNChicks()
     titleTextId = int32_t(TextId::WAVEGROMLETSNCHICKS);
 }
 
-void WaveGromletsNChicks::local_createWave()
+WaveGromletsNChicks::Carriers WaveGromletsNChicks::spawnCarriers(float boxBottom)
 {
     const PlayRect field = playRect();
-    SharedPath* ring = sharedPath({.speed = COLUMN.ringSpeed, .end = PathEnd::CLOSED}, RING);
-    std::array<EnemyAnchor*, COLUMNS> wanderers{};
-    std::array<EnemyAnchor*, COLUMNS> ringCentres{};
+    Carriers carriers{};
     for (int c = 0; c < COLUMNS; ++c) {
         const float x = -0.5f * field.right + 0.5f * field.right * float(c);
-        wanderers[size_t(c)] = spawn<EnemyAnchor>(inEnemyList());
-        move(wanderers[size_t(c)])
+        EnemyAnchor* wanderer = spawn<EnemyAnchor>(inEnemyList());
+        move(wanderer)
             .repeat(2)
             .jumpTo(x, 0, 0)
             .wander({.speed = COLUMN.wanderSpeed,
                      .left = x / field.right - COLUMN.boxHalfWidth,
                      .top = COLUMN.boxTop,
                      .right = x / field.right + COLUMN.boxHalfWidth,
-                     .bottom = 0,
+                     .bottom = boxBottom,
                      .tangentLength = COLUMN.wanderTangent});
-        ringCentres[size_t(c)] = spawn<EnemyAnchor>(inEnemyList());
-        move(ringCentres[size_t(c)]).angleMode(Navigator::ANGLE_NONE).jumpTo(0, 0, 0, wanderers[size_t(c)]);
+        EnemyAnchor* ringCentre = spawn<EnemyAnchor>(inEnemyList());
+        move(ringCentre).angleMode(Navigator::ANGLE_NONE).jumpTo(0, 0, 0, wanderer);
+        carriers.wanderers[size_t(c)] = wanderer;
+        carriers.ringCentres[size_t(c)] = ringCentre;
     }
+    return carriers;
+}
+
+void WaveGromletsNChicks::local_createWave()
+{
+    const PlayRect field = playRect();
+    SharedPath* ring = sharedPath({.speed = COLUMN.ringSpeed, .end = PathEnd::CLOSED}, RING);
+    const Carriers carriers = spawnCarriers(0);
+    const auto& wanderers = carriers.wanderers;
+    const auto& ringCentres = carriers.ringCentres;
     for (int c = 0; c < COLUMNS; ++c) {
         const float entryX = -field.right + field.right * float(c);
         const float entryY = COLUMN.entryHeight * field.top;

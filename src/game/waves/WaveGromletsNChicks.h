@@ -2,6 +2,10 @@
 
 #include "game/core/Wave.h"
 
+#include <array>
+
+class EnemyAnchor;
+
 // Three wandering carriers, each with a gromlet on its back and a ring of four
 // chicks round it; shot rings and gromlets are replaced until each column
 // has sent sixteen chicks and four gromlets.
@@ -12,4 +16,17 @@ public:
     WaveGromletsNChicks();
 
     void local_createWave() override;
+
+    static constexpr int COLUMNS = 3;
+
+protected:
+    // The three carriers that wander in neighbouring boxes of the field, from
+    // left to right, and the unturning centres of the rings round them.
+    struct Carriers {
+        std::array<EnemyAnchor*, COLUMNS> wanderers;
+        std::array<EnemyAnchor*, COLUMNS> ringCentres;
+    };
+    // The boxes reach from the bottom given, a share of the field's top, to
+    // most of the way up.
+    static Carriers spawnCarriers(float boxBottom);
 };

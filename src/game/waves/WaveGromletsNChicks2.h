@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/waves/WaveGromletsNChicks.h"
+
+// The late, larger form of the chicks and gromlets round three wandering
+// carriers, in a wide view: a long stream of chicks travels from ring to
+// ring round all three carriers, chains of gromlets circle each carrier
+// closer in, and saucers sit on the carriers one at a time.
+class WaveGromletsNChicks2 : public WaveGromletsNChicks {
+public:
+    OXA_DECLARE_CLASS()
+
+    // The banner, then the wide view.
+    void local_preCreateWave() override;
+    void local_createWave() override;
+    OXA_RPC(WaveGromletsNChicks2, local_preCreateWave, RPC::EVERY_PEER)
+    OXA_RPC(WaveGromletsNChicks2, local_createWave, RPC::EVERY_PEER)
+};
