@@ -653,7 +653,7 @@ TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
 // this list, which ends empty.
 TEST(GameControllerTest, ListsTheSlotsThatStandInsStillPlay)
 {
-    const std::set<int32_t> played = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 20, 22, 24, 27, 40, 41, 45, 54, 80, 100, 101, 106, 113, 114, 115};
+    const std::set<int32_t> played = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 19, 20, 22, 24, 27, 40, 41, 45, 54, 80, 100, 101, 106, 113, 114, 115};
     std::vector<int32_t> rest;
     for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i) {
         if (!played.contains(i))
