@@ -102,7 +102,10 @@ void CrabSegment::tick(double time, double dt)
 void CrabSegment::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
-    packet.doDoubleAsFloat(targetDelay);
+    float delay = float(targetDelay);
+    packet.doFloat16(delay);
+    if (!packet.bWriting)
+        targetDelay = delay;
     packet.doFloat16(targetAngle);
     packet.doFloat16(parentScale);
     jointAngle.netSerializeContents(packet);
