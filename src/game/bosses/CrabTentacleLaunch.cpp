@@ -227,6 +227,11 @@ CrabSegmentLaunch* CrabTentacleLaunch::getLaunchSegment() const
     return cup;
 }
 
+bool CrabTentacleLaunch::hasItsParts() const
+{
+    return dynamic_cast<const CrabSegmentLaunch*>(static_cast<const OxaBase*>(lastChild)) != nullptr;
+}
+
 bool CrabTentacleLaunch::isValidLaunch(float rate, int32_t count, int32_t cargo, double) const
 {
     return rate > 0 && count >= 0 && cargo >= 0 && cargo < CrabSegmentLaunch::CARGO_TYPES;
@@ -298,7 +303,7 @@ void CrabTentacleLaunch::netSerializeContents(Packet& packet)
     packet.doInt(launchCargoType);
     if (packet.bWriting)
         return;
-    if (!(launchRate > 0) || !isValidLaunch(launchRate, launchesLeft, launchCargoType, 0)) {
+    if (!isValidLaunch(launchRate, launchesLeft, launchCargoType, 0)) {
         launchRate = 1.0f;
         launchesLeft = 0;
         launchCargoType = CrabSegmentLaunch::CARGO_NONE;

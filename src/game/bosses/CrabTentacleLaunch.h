@@ -80,6 +80,8 @@ public:
     enum Pose : int32_t { POSE_REST = 1, POSE_THROW = 2, POSE_WIND_UP = 3 };
 
     void netSerializeContents(Packet& packet) override;
+    // The swings work the cup, which the arm's construction makes.
+    bool hasItsParts() const override;
     void local_onStateChange() override;
     void local_construct(float x, float y, FlatZ z, float heading, int32_t segmentCount) override;
     virtual void setPose(int32_t pose);
