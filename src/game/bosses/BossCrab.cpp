@@ -20,6 +20,7 @@
 #include "game/enemies/FormationScript.h"
 #include "game/enemies/GromletBody.h"
 
+#include <algorithm>
 #include <string>
 
 OXA_REGISTER_CLASS(BossCrab, EnemyGroupDamageStage);
@@ -99,6 +100,7 @@ void BossCrab::tick(double time, double dt)
     EnemyGroupDamageStage::tick(time, dt);
     if (!isFieldPresented())
         return;
+    ticksShown = std::min(ticksShown + 1, TICKS_TO_PLACE);
     for (Renderable& layer : bodyLayers)
         layer.setPostMatrix(&xform);
     loopSound.updatePan(position.x);
@@ -107,6 +109,8 @@ void BossCrab::tick(double time, double dt)
 // The arms lie beneath the body.
 void BossCrab::render()
 {
+    if (ticksShown < TICKS_TO_PLACE)
+        return;
     Enemy::render();
     bodyLayers[0].color = (OXA_CORE->debugLevel & DEBUG_ENEMIES) ? DEBUG_BODY_TINT : 0xFFFFFFFF;
     for (Renderable& layer : bodyLayers)

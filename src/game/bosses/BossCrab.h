@@ -37,6 +37,12 @@ public:
 
     PositionalSound loopSound;
     std::array<Renderable, LAYERS> bodyLayers;
+    // An arm and its root link take their places from what they hang on as
+    // it was a tick before, so the crab is whole from its third tick: one
+    // that has only just arrived is not drawn yet, rather than for a few
+    // frames in pieces at the field's centre.
+    static constexpr int TICKS_TO_PLACE = 3;
+    int ticksShown = 0;
 
 private:
     void dropStagePrize();
