@@ -16,6 +16,9 @@ void collectTargets(OxaBase& container, std::vector<Enemy*>& found)
     for (BasicLink* link = container.firstChild; link; link = link->next) {
         auto* object = static_cast<OxaBase*>(link);
         if (auto* group = dynamic_cast<EnemyGroup*>(object)) {
+            // A boss built as a group has a body of its own to shoot.
+            if (group->isAlive())
+                found.push_back(group);
             collectTargets(*group, found);
             continue;
         }

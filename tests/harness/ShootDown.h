@@ -7,7 +7,8 @@ class NetRole;
 
 // The host's live enemies in the field that players shoot at, in tree
 // order: not those still waiting in a group, and neither groups, carriers
-// nor bubbles, which go with their members.
+// nor bubbles, which go with their members, unless a group has health of
+// its own (a boss whose parts are its members).
 std::vector<Enemy*> targetsInField(NetRole& host);
 
 // The host shoots every target in the field down at once, as players would,

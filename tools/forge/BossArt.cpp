@@ -101,34 +101,147 @@ void limbs(cairo_t* cr, const Frame& f, const Colour& colour)
     shadedFill(cr, colour.shade(0.1), 0, 0, f.width / 2, 1.8);
 }
 
-void crabBody(cairo_t* cr, const Frame& f)
+// The crab's body in layers over one another, all drawn in the body's
+// frame (y down here, so the shell's top is at negative y): frame 0 the
+// carapace with its eyes, frames 1 to 4 the four glass domes along the top
+// rim, frames 5 to 8 the same domes cracked open.
+const Colour CRAB_SHELL = hex(0xE05A3A);
+const Colour CRAB_GLOW = hex(0x40FF00);
+constexpr double CRAB_DOMES[4][2] = {{-70, -80}, {70, -80}, {-90, -65}, {90, -65}};
+
+void crabCarapace(cairo_t* cr)
 {
-    const double damage = f.progress();
-    const Colour shell = hex(0xE05A3A).shade(-0.35 * damage);
-    ellipsePath(cr, 0, 6, 58, 34);
-    shadedFill(cr, shell, 0, 6, 58, 2.2);
+    // Stubs under the shell where the arms are fixed.
     for (int side = -1; side <= 1; side += 2) {
-        cairo_move_to(cr, side * 12, -18);
-        cairo_line_to(cr, side * 16, -36);
-        setColour(cr, palette::ink);
-        cairo_set_line_width(cr, 3);
+        for (const auto& [x, y] : {std::pair{90.0, -30.0}, std::pair{75.0, 50.0}}) {
+            circlePath(cr, side * x, y, 18);
+            shadedFill(cr, palette::steelDark, side * x, y, 18, 1.5);
+        }
+    }
+    ellipsePath(cr, 0, -12, 118, 78);
+    shadedFill(cr, CRAB_SHELL, -30, -40, 130, 2.2);
+    // Armour bands across the shell.
+    setColour(cr, CRAB_SHELL.shade(-0.45));
+    cairo_set_line_width(cr, 3);
+    for (int i = 0; i < 3; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, 0, -12);
+        cairo_scale(cr, 1, 0.66);
+        cairo_arc(cr, 0, 0, 50 + 26 * i, M_PI * 0.12, M_PI * 0.88);
+        cairo_restore(cr);
         cairo_stroke(cr);
-        circlePath(cr, side * 16, -38, 7);
-        flatFill(cr, palette::white, 1.5);
-        circlePath(cr, side * 16, -37, 3);
+    }
+    // A row of rivets and the mouth grille below the eyes.
+    for (int i = -3; i <= 3; ++i) {
+        circlePath(cr, 22 * i, 8 - 0.8 * std::abs(i) * std::abs(i), 3);
+        flatFill(cr, palette::steelLight, 1);
+    }
+    roundedRectPath(cr, -26, 44, 52, 14, 5);
+    shadedFill(cr, palette::steelDark, 0, 50, 26, 1.5);
+    for (int i = -2; i <= 2; ++i) {
+        cairo_move_to(cr, 10 * i, 46);
+        cairo_line_to(cr, 10 * i, 56);
+    }
+    setColour(cr, palette::ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // Eyes on stalks, looking down at the players.
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, side * 40, 40);
+        cairo_line_to(cr, side * 52, 70);
         setColour(cr, palette::ink);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        circlePath(cr, side * 54, 76, 12);
+        shadedFill(cr, palette::white, side * 54, 76, 12, 1.5);
+        circlePath(cr, side * 54, 80, 5);
+        setColour(cr, palette::red);
         cairo_fill(cr);
     }
-    Dice dice(uint32_t(f.index) + 3);
-    setColour(cr, palette::ink);
-    cairo_set_line_width(cr, 1.6);
-    for (int i = 0; i < f.index * 2; ++i) {
-        const double x = dice.range(-45, 45), y = dice.range(-10, 25);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + dice.range(-10, 10), y + dice.range(-8, 8));
-        cairo_stroke(cr);
+    highlight(cr, -40, -50, 34, 10, 0.45);
+}
+
+void crabDome(cairo_t* cr, int dome, bool bCracked)
+{
+    const double x = CRAB_DOMES[dome][0], y = CRAB_DOMES[dome][1];
+    ellipsePath(cr, x, y + 6, 26, 12);
+    shadedFill(cr, palette::steelDark, x, y + 6, 26, 1.5);
+    if (!bCracked) {
+        ellipsePath(cr, x, y, 22, 15);
+        shadedFill(cr, palette::glass.mix(CRAB_GLOW, 0.35), x - 6, y - 6, 24, 1.5);
+        glow(cr, x, y + 2, 14, CRAB_GLOW.alpha(0.9));
+        highlight(cr, x - 8, y - 8, 7, 4, 0.8);
+        return;
     }
-    highlight(cr, -18, -8, 20, 6, 0.5 * (1 - damage));
+    // Broken: a dark hollow with shards round the rim and a dying glow.
+    ellipsePath(cr, x, y + 2, 20, 12);
+    flatFill(cr, palette::ink.mix(CRAB_GLOW, 0.15), 1.5);
+    glow(cr, x, y + 4, 8, CRAB_GLOW.alpha(0.5));
+    Dice dice(uint32_t(dome) * 7 + 1);
+    for (int i = 0; i < 6; ++i) {
+        const double a = M_PI + i * M_PI / 5 + dice.range(-0.15, 0.15);
+        const double bx = x + 20 * std::cos(a), by = y + 2 + 12 * std::sin(a);
+        polygonPath(cr, {{bx - 4, by}, {bx + 4, by}, {bx + dice.range(-4, 4), by - dice.range(6, 12)}});
+        flatFill(cr, palette::glass.alpha(0.85), 1);
+    }
+}
+
+void crabBody(cairo_t* cr, const Frame& f)
+{
+    if (f.index == 0)
+        crabCarapace(cr);
+    else
+        crabDome(cr, (f.index - 1) % 4, f.index > 4);
+}
+
+// An armoured link of an arm: its joint sits 16 pixels left of the frame's
+// centre, its plate reaches back over the link before it and forward to the
+// next joint, where a ball joint takes the next link. Frame 1 is the same
+// link turned over, for the arms on the left.
+void crabLink(cairo_t* cr, const Frame& f)
+{
+    if (f.index == 1)
+        cairo_scale(cr, 1, -1);
+    const double joint = -16, next = joint + 96;
+    circlePath(cr, next, 0, 13);
+    shadedFill(cr, palette::steelDark, next - 4, -4, 13, 1.5);
+    polygonPath(cr, {{joint - 78, -18}, {joint - 20, -20}, {next - 6, -10}, {next - 6, 10}, {joint - 20, 20},
+                     {joint - 78, 16}});
+    shadedFill(cr, CRAB_SHELL, joint - 40, -12, 70, 1.8);
+    setColour(cr, CRAB_SHELL.shade(-0.45));
+    cairo_set_line_width(cr, 2);
+    for (int i = 0; i < 4; ++i) {
+        const double x = joint - 60 + 30 * i;
+        const double h = 18 - 2.2 * i;
+        cairo_move_to(cr, x, -h);
+        cairo_line_to(cr, x + 6, h);
+    }
+    cairo_stroke(cr);
+    highlight(cr, joint - 30, -11, 30, 3, 0.45);
+}
+
+// Frame 0 the catapult cup: a handle from the joint to a round dish that
+// holds the load 55 pixels out; frame 1 a gun barrel for laser arms. The
+// joint sits 8 pixels left of the frame's centre.
+void crabAttachment(cairo_t* cr, const Frame& f)
+{
+    const double joint = -8;
+    if (f.index == 0) {
+        roundedRectPath(cr, joint - 56, -9, 96, 18, 9);
+        shadedFill(cr, palette::steel, joint - 20, -4, 50, 1.5);
+        circlePath(cr, joint - 38, 0, 16);
+        shadedFill(cr, palette::steelDark, joint - 42, -4, 16, 1.5);
+        circlePath(cr, joint + 55, 0, 28);
+        shadedFill(cr, palette::steel, joint + 49, -6, 30, 2);
+        circlePath(cr, joint + 55, 0, 21);
+        flatFill(cr, palette::steelDark.shade(-0.3), 1.2);
+        return;
+    }
+    roundedRectPath(cr, joint - 50, -12, 80, 24, 10);
+    shadedFill(cr, palette::steel, joint - 10, -4, 50, 1.5);
+    roundedRectPath(cr, joint + 20, -7, 56, 14, 4);
+    shadedFill(cr, palette::steelDark, joint + 48, 0, 28, 1.5);
+    glow(cr, joint + 74, 0, 10, palette::enemyShot, 0.3);
 }
 
 void eggCannon(cairo_t* cr, const Frame& f)
@@ -203,24 +316,8 @@ void addBossArt(ArtTable& t)
     chickBoss("bosschick", hex(0xFFB84C));
     chickBoss("infinichick", hex(0xB8F0FF));
     t["bossCrabBody"] = art(crabBody);
-    t["bossCrabTentacle"] = art([](cairo_t* cr, const Frame& f) {
-        roundedRectPath(cr, -f.width / 2 + 2, -f.height / 2 + 3, f.width - 4, f.height - 6, 9);
-        shadedFill(cr, hex(0xE05A3A).shade(f.index ? -0.2 : 0), 0, 0, f.width / 2, 1.8);
-        for (int i = 1; i < 6; ++i) {
-            cairo_move_to(cr, -f.width / 2 + i * f.width / 6, -f.height / 2 + 4);
-            cairo_line_to(cr, -f.width / 2 + i * f.width / 6, f.height / 2 - 4);
-        }
-        setColour(cr, palette::ink.alpha(0.5));
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
-    });
-    t["bossCrabAttachments"] = art([](cairo_t* cr, const Frame& f) {
-        circlePath(cr, -4, 0, 14);
-        shadedFill(cr, palette::steel, -4, 0, 14, 1.8);
-        roundedRectPath(cr, 0, -4 - 2 * f.index, 22, 8 + 4 * f.index, 3);
-        shadedFill(cr, palette::steelDark, 10, 0, 12, 1.5);
-        glow(cr, -4, 0, 6, palette::enemyShot, 0.3);
-    });
+    t["bossCrabTentacle"] = art(crabLink);
+    t["bossCrabAttachments"] = art(crabAttachment);
     t["bossMotherDuz4Chips"] = {chip, chipOrigin};
     t["bossMotherDuz4Yolk"] = art([](cairo_t* cr, const Frame& f) {
         glow(cr, 0, 0, f.width / 2 - 1, palette::flame.alpha(0.6));

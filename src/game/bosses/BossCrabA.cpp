@@ -1,0 +1,163 @@
+#include "game/bosses/BossCrabA.h"
+
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
+#include "game/bosses/CrabTentacleLaunch.h"
+#include "game/core/GameController.h"
+#include "game/core/Navigator.h"
+#include "game/effects/EffectSupport.h"
+#include "game/enemies/FormationScript.h"
+
+OXA_REGISTER_CLASS(BossCrabA, BossCrab);
+OXA_REGISTER_RPC(BossCrabA, local_construct, RuntimeClass::idOfName(u"BossCrabA::local_construct"));
+OXA_REGISTER_RPC(BossCrabA, local_onStateChange, RuntimeClass::idOfName(u"BossCrabA::local_onStateChange"));
+
+using effects::HALF_PI;
+using effects::PI;
+
+namespace {
+
+// The arms, in the order they are built and ordered: the upper pair with
+// the long reach, then the lower pair; boss-local roots and headings.
+enum ArmKind { ARM_A, ARM_C };
+struct Arm {
+    ArmKind kind;
+    float x;
+    float y;
+    float heading;
+};
+constexpr Arm TENTACLE_TABLE[BossCrabA::TENTACLES] = {
+    {ARM_C, 90, 30, 0},
+    {ARM_C, -90, 30, PI},
+    {ARM_A, 75, -50, 0},
+    {ARM_A, -75, -50, PI},
+};
+constexpr int32_t LINKS_PER_ARM = 2;
+
+template <class Tentacle>
+CrabTentacleLaunch* buildArm(BossCrabA& boss, const Arm& arm)
+{
+    return formation::spawn<Tentacle>(formation::inGroup(&boss), arm.x, arm.y, FlatZ(0), arm.heading, LINKS_PER_ARM);
+}
+
+// A volley: swings per second, throws, cargo and start.
+struct Volley {
+    float rate;
+    int32_t count;
+    int32_t cargo;
+    double delay;
+};
+constexpr Volley CHICK_VOLLEYS[BossCrabA::TENTACLES] = {
+    {0.5f, 3, CrabSegmentLaunch::CARGO_CHICK, 0.0},
+    {0.5f, 3, CrabSegmentLaunch::CARGO_CHICK, 0.25},
+    {0.5f, 3, CrabSegmentLaunch::CARGO_CHICK, 0.5},
+    {0.5f, 3, CrabSegmentLaunch::CARGO_CHICK, 0.75},
+};
+constexpr Volley GROMLET_VOLLEY{1.0f, 1, CrabSegmentLaunch::CARGO_GROMLET, 0.0};
+
+constexpr struct {
+    double chicks;
+    double gromlets;
+} PHASE_SECONDS{14.0, 4.0};
+// The script starts as the crab settles into its hover.
+constexpr double FIRST_VOLLEY_DELAY = 2.0;
+// The engine's pitch in each phase and how long it takes to get there.
+constexpr float CALM_PITCH = 1.0f;
+constexpr float ANGRY_PITCH = 2.0f;
+constexpr double PITCH_SLIDE = 1.0;
+
+// The flight, in fractions of the top of the play field (T).
+constexpr float ENTRY_HEIGHT = 2.0f;
+constexpr float HOVER_HEIGHT = 0.5f;
+constexpr double HOVER_LIFETIME = 2.0;
+constexpr float LOOP_HEIGHT = 0.75f;
+constexpr float LOOP_HALF_WIDTH = 50;
+constexpr float LOOP_TANGENT = -50;
+constexpr float LOOP_RATE = 0.125f;
+constexpr formation::Fade BLEND{CURVE_SINE_IN_OUT, 0.5f};
+// The jump point and the entry go; the hover loop repeats for ever.
+constexpr int32_t LOOP_FROM = 3;
+
+}  // namespace
+
+BossCrabA::BossCrabA()
+{
+    points = POINTS;
+    weakMask = DAMAGE_HEAVY;
+    resistMask = DAMAGE_GLOP;
+    carryChance[CARRY_RANDOM_COIN] = 1.0f;
+    carryCount[CARRY_RANDOM_COIN] = 10;
+}
+
+void BossCrabA::local_construct()
+{
+    BossCrab::local_construct();
+    maxHealth = HEALTH;
+    rpc_local_setHealth(HEALTH, -1);
+    buildTentacles();
+    queueFlight();
+    rpc_local_gotoState(STATE_CHICKS, FIRST_VOLLEY_DELAY);
+}
+
+void BossCrabA::buildTentacles()
+{
+    for (int i = 0; i < TENTACLES; ++i) {
+        const Arm& arm = TENTACLE_TABLE[i];
+        tentacles[size_t(i)].set(arm.kind == ARM_C ? buildArm<CrabTentacleLaunchC>(*this, arm)
+                                                   : buildArm<CrabTentacleLaunchA>(*this, arm));
+    }
+}
+
+// From a full field's height above the centre down to the hover point,
+// then round and round the loop near the top.
+void BossCrabA::queueFlight()
+{
+    const float top = formation::playRect().top;
+    formation::move(this)
+        .repeat(LOOP_FROM)
+        .angleMode(Navigator::ANGLE_BANK_SIXTEENTH)
+        .jumpTo(0, ENTRY_HEIGHT * top, -HALF_PI)
+        .point(0, HOVER_HEIGHT * top, -HALF_PI, {.fade = BLEND, .lifetime = HOVER_LIFETIME})
+        .bezier({.rate = LOOP_RATE, .bClosed = true},
+                {{LOOP_HALF_WIDTH, LOOP_HEIGHT * top, 0, LOOP_TANGENT},
+                 {-LOOP_HALF_WIDTH, LOOP_HEIGHT * top, 0, LOOP_TANGENT}},
+                {.fade = BLEND});
+}
+
+CrabTentacleLaunch* BossCrabA::tentacle(int index) const
+{
+    return dynamic_cast<CrabTentacleLaunch*>(tentacles[size_t(index)].target);
+}
+
+void BossCrabA::local_onStateChange()
+{
+    const bool bChicks = state == STATE_CHICKS;
+    if (state != STATE_CHICKS && state != STATE_GROMLETS)
+        return;
+    if (loopSound.isPlaying())
+        loopSound.setFrequency(bChicks ? CALM_PITCH : ANGRY_PITCH, PITCH_SLIDE);
+    for (int i = 0; i < TENTACLES; ++i) {
+        const Volley& v = bChicks ? CHICK_VOLLEYS[i] : GROMLET_VOLLEY;
+        if (CrabTentacleLaunch* arm = tentacle(i))
+            arm->rpc_local_launch(v.rate, v.count, v.cargo, v.delay);
+    }
+    if (bChicks)
+        rpc_local_gotoState(STATE_GROMLETS, PHASE_SECONDS.chicks);
+    else
+        rpc_local_gotoState(STATE_CHICKS, PHASE_SECONDS.gromlets);
+}
+
+void BossCrabA::netSerializeContents(Packet& packet)
+{
+    BossCrab::netSerializeContents(packet);
+    formation::serializeScriptState(packet, *this);
+    std::array<CrabTentacleLaunch*, TENTACLES> arms{};
+    for (int i = 0; i < TENTACLES; ++i) {
+        arms[size_t(i)] = tentacle(i);
+        packet.doObject(arms[size_t(i)]);
+    }
+    if (packet.bWriting)
+        return;
+    for (int i = 0; i < TENTACLES; ++i)
+        tentacles[size_t(i)].set(arms[size_t(i)]);
+}

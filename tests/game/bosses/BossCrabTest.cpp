@@ -1,0 +1,274 @@
+#include "engine/net/NetRole.h"
+#include "game/bosses/BossCrabA.h"
+#include "game/bosses/CrabTentacleLaunch.h"
+#include "game/core/CollisionCircle.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameController.h"
+#include "game/core/GameServer.h"
+#include "game/core/MyRootObject.h"
+#include "game/enemies/CollectibleAtom.h"
+#include "game/enemies/CollectibleCoin.h"
+#include "game/enemies/CollectibleGift.h"
+#include "game/weapons/BulletLaunch.h"
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int CRAB_WAVE = 19;
+constexpr float PI = 3.1415927f;
+
+GameController& controllerOf(const NetRole& role)
+{
+    return *HeadlessGame::rootOf(role)->gameController;
+}
+
+template <class T>
+std::vector<T*> childrenOf(const OxaBase& list)
+{
+    std::vector<T*> found;
+    for (BasicLink* link = list.firstChild; link; link = link->next) {
+        if (auto* object = dynamic_cast<T*>(static_cast<OxaBase*>(link)))
+            found.push_back(object);
+    }
+    return found;
+}
+
+BossCrabA* crabOf(const NetRole& role)
+{
+    const std::vector<BossCrabA*> crabs = childrenOf<BossCrabA>(*controllerOf(role).enemies);
+    return crabs.empty() ? nullptr : crabs.front();
+}
+
+// The crab's wave on a host and two clients, the ships only watching; the
+// tests count time from the frame in which the crab arrived.
+class CrabFight {
+public:
+    CrabFight() : game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = CRAB_WAVE})
+    {
+        EXPECT_TRUE(game.join());
+        game.shipsOnlyWatch();
+        EXPECT_TRUE(runUntil([&] {
+            for (const NetRole* peer : game.peers()) {
+                if (!crabOf(*peer))
+                    return false;
+            }
+            return true;
+        }, 60));
+        arrival = game.time;
+    }
+
+    BossCrabA& crab() { return *crabOf(game.host()); }
+    double fightTime() const { return game.time - arrival; }
+
+    // Steps with every peer compared at each network tick; false when the
+    // time runs out first.
+    bool runUntil(const std::function<bool()>& done, double limit)
+    {
+        const double end = game.time + limit;
+        while (!done()) {
+            if (game.time >= end)
+                return false;
+            const std::string difference = game.stepAndCompare();
+            if (disagreement.empty())
+                disagreement = difference;
+        }
+        return true;
+    }
+    void runTo(double seconds)
+    {
+        runUntil([&] { return fightTime() >= seconds; }, seconds);
+    }
+
+    // One hit that leaves the crab the health given; the players' number
+    // and the difficulty scale what a shot does.
+    void hitDownTo(int32_t health)
+    {
+        const int32_t before = crab().health;
+        hit(PROBE);
+        const double perUnit = double(before - crab().health) / PROBE;
+        hit(int32_t(std::ceil(double(crab().health - health) / perUnit)));
+    }
+    void hit(int32_t amount)
+    {
+        {
+            RoleScope scope(game.host());
+            auto* circle = static_cast<CollisionCircle*>(crab().circles.firstChild);
+            circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), amount, int32_t(DAMAGE_SHOT),
+                                         crab().position.x, crab().position.y);
+        }
+        game.step(2);
+    }
+
+    static constexpr int32_t PROBE = 1000;
+    HeadlessGame game;
+    double arrival = 0;
+    std::string disagreement;
+};
+
+// The host's pick-ups of the class.
+template <class T>
+int prizesOf(CrabFight& fight)
+{
+    return int(childrenOf<T>(*controllerOf(fight.game.host()).collectibles).size());
+}
+
+// Where a link's joint is, in the crab's own frame.
+Vec3 onCrab(BossCrabA& crab, Renderable& part)
+{
+    const Vec3 d = part.local2world(0, 0, 0) - crab.position;
+    const float c = std::cos(crab.rotation.z);
+    const float s = std::sin(crab.rotation.z);
+    return {c * d.x + s * d.y, c * d.y - s * d.x, 0};
+}
+
+// The whip: every next joint starts an eighth of the previous move later
+// and moves in three quarters of its time.
+TEST(CrabTentacleTest, EachJointStartsLaterAndMovesFasterThanTheOneBefore)
+{
+    const struct {
+        double delay;
+        double duration;
+    } expected[] = {{0, 2}, {0.25, 1.5}, {0.4375, 1.125}, {0.578125, 0.84375}};
+    for (int i = 0; i < 4; ++i) {
+        const CrabTentacle::JointTiming timing = CrabTentacle::jointTiming(i, 0.5f);
+        EXPECT_DOUBLE_EQ(timing.delay, expected[i].delay) << i;
+        EXPECT_DOUBLE_EQ(timing.duration, expected[i].duration) << i;
+    }
+    EXPECT_FLOAT_EQ(CrabSegment::wrapAngle(3 * PI / 2), -PI / 2);
+    EXPECT_FLOAT_EQ(CrabSegment::wrapAngle(-3 * PI / 2), PI / 2);
+    EXPECT_FLOAT_EQ(CrabSegment::wrapAngle(PI / 4), PI / 4);
+}
+
+// Four arms of two armoured links and a cup; each link hangs a full link's
+// length (scaled by the chain) beyond the joint before it, and at rest the
+// left arms are the right ones' mirror images on every peer.
+TEST(BossCrabTest, TheArmsHangOnTheBodyAndTheLeftOnesMirrorTheRight)
+{
+    CrabFight fight;
+    fight.runTo(1.5);
+    for (const NetRole* peer : fight.game.peers()) {
+        BossCrabA& crab = *crabOf(*peer);
+        ASSERT_NE(dynamic_cast<CrabTentacleLaunchC*>(crab.tentacle(0)), nullptr);
+        ASSERT_NE(dynamic_cast<CrabTentacleLaunchC*>(crab.tentacle(1)), nullptr);
+        ASSERT_NE(dynamic_cast<CrabTentacleLaunchA*>(crab.tentacle(2)), nullptr);
+        ASSERT_NE(dynamic_cast<CrabTentacleLaunchA*>(crab.tentacle(3)), nullptr);
+        for (int arm = 0; arm < BossCrabA::TENTACLES; arm += 2) {
+            SCOPED_TRACE(arm);
+            const std::vector<CrabSegment*> right = crab.tentacle(arm)->segments();
+            const std::vector<CrabSegment*> left = crab.tentacle(arm + 1)->segments();
+            ASSERT_EQ(right.size(), 3u);
+            ASSERT_EQ(left.size(), 3u);
+            EXPECT_NE(dynamic_cast<CrabSegmentLaunch*>(right[2]), nullptr);
+            EXPECT_FLOAT_EQ(right[2]->parentScale, 0.75f);
+            const float lengths[] = {CrabTentacle::LINK_LENGTH, 0.75f * CrabTentacle::LINK_LENGTH};
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_FALSE(right[i]->bMirrored);
+                EXPECT_TRUE(left[i]->bMirrored);
+                EXPECT_FLOAT_EQ(left[i]->targetAngle, -right[i]->targetAngle) << i;
+                const Vec3 r = onCrab(crab, *right[i]);
+                const Vec3 l = onCrab(crab, *left[i]);
+                EXPECT_NEAR(l.x, -r.x, 0.5f) << i;
+                EXPECT_NEAR(l.y, r.y, 0.5f) << i;
+                if (i > 0) {
+                    const Vec3 before = onCrab(crab, *right[i - 1]);
+                    EXPECT_NEAR(std::hypot(r.x - before.x, r.y - before.y), lengths[i - 1], 0.5f) << i;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(fight.disagreement, "");
+}
+
+// The chick phase starts two seconds in: every arm throws three chicks, the
+// last by the volley's end; then the gromlet phase: one gromlet an arm.
+TEST(BossCrabTest, EveryArmThrowsThreeChicksAndThenOneGromlet)
+{
+    CrabFight fight;
+    std::set<int> chicks;
+    std::set<int> gromlets;
+    double firstThrow = -1;
+    const auto watch = [&](double until) {
+        fight.runUntil([&] {
+            const GameController& host = controllerOf(fight.game.host());
+            for (const BulletLaunchChick* chick : childrenOf<BulletLaunchChick>(*host.enemyShots))
+                chicks.insert(chick->objectUID);
+            for (const BulletLaunchGromlet* gromlet : childrenOf<BulletLaunchGromlet>(*host.enemyShots))
+                gromlets.insert(gromlet->objectUID);
+            if (firstThrow < 0 && !chicks.empty())
+                firstThrow = fight.fightTime();
+            return fight.fightTime() >= until;
+        }, until);
+    };
+    watch(15.0);
+    EXPECT_EQ(chicks.size(), 12u);
+    EXPECT_TRUE(gromlets.empty());
+    EXPECT_GE(firstThrow, 4.0) << "the first swing finds the cup empty, the next loads it";
+    EXPECT_EQ(fight.crab().state, BossCrabA::STATE_CHICKS);
+    watch(18.5);
+    EXPECT_EQ(fight.crab().state, BossCrabA::STATE_GROMLETS);
+    EXPECT_EQ(gromlets.size(), 4u);
+    watch(20.5);
+    EXPECT_EQ(fight.crab().state, BossCrabA::STATE_CHICKS);
+    EXPECT_EQ(chicks.size(), 12u);
+    EXPECT_EQ(fight.disagreement, "");
+}
+
+// Hits from full health to 55 % cross two stage borders at once: one gift,
+// no atom, and the two plates of those stages crack together; the next
+// stage leaves an atom; the killing hit leaves no stage prize, only what
+// the crab carries: an atom and ten coins.
+TEST(BossCrabTest, AStageBorderLeavesOnePrizeHoweverManyItCrosses)
+{
+    CrabFight fight;
+    const int gifts = prizesOf<CollectibleGift>(fight);
+    const int atoms = prizesOf<CollectibleAtom>(fight);
+    const int coins = prizesOf<CollectibleCoin>(fight);
+    fight.hitDownTo(BossCrabA::HEALTH * 55 / 100);
+    EXPECT_EQ(fight.crab().damageStage, 2);
+    EXPECT_EQ(prizesOf<CollectibleGift>(fight) - gifts, 1);
+    EXPECT_EQ(prizesOf<CollectibleAtom>(fight) - atoms, 0);
+    for (int layer = 0; layer < BossCrab::LAYERS; ++layer)
+        EXPECT_EQ(BossCrab::layerFrame(layer, 2), (layer == 2 || layer == 3) ? layer + 4 : layer) << layer;
+    fight.hitDownTo(BossCrabA::HEALTH * 35 / 100);
+    EXPECT_EQ(fight.crab().damageStage, 3);
+    EXPECT_EQ(prizesOf<CollectibleGift>(fight) - gifts, 1);
+    EXPECT_EQ(prizesOf<CollectibleAtom>(fight) - atoms, 1);
+    fight.game.step(10);
+    for (const NetRole* peer : fight.game.peers())
+        EXPECT_EQ(crabOf(*peer)->damageStage, 3);
+
+    const int id = fight.crab().objectUID;
+    fight.hitDownTo(0);
+    ASSERT_TRUE(fight.runUntil([&] { return !fight.game.host().findObject(id); }, 1));
+    EXPECT_EQ(prizesOf<CollectibleGift>(fight) - gifts, 1);
+    EXPECT_EQ(prizesOf<CollectibleAtom>(fight) - atoms, 2);
+    EXPECT_EQ(prizesOf<CollectibleCoin>(fight) - coins, 10);
+}
+
+// Killed in the middle of a volley, the crab takes its arms and every shot
+// in flight with it on every peer, and the wave is over.
+TEST(BossCrabTest, ItsDeathTakesTheArmsAndTheShotsInFlightAndEndsTheWave)
+{
+    CrabFight fight;
+    ASSERT_TRUE(fight.runUntil([&] { return controllerOf(fight.game.host()).enemyShots->firstChild; }, 10));
+    fight.hitDownTo(0);
+    fight.game.step(5);
+    for (const NetRole* peer : fight.game.peers()) {
+        const GameController& controller = controllerOf(*peer);
+        EXPECT_EQ(crabOf(*peer), nullptr);
+        EXPECT_EQ(controller.enemies->firstChild, nullptr);
+        EXPECT_EQ(controller.enemyShots->firstChild, nullptr);
+    }
+    EXPECT_TRUE(fight.runUntil([&] { return controllerOf(fight.game.host()).state == GameController::STATE_WAVE_CLEAR; },
+                               10));
+    EXPECT_EQ(fight.disagreement, "");
+}
+
+}  // namespace
