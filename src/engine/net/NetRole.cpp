@@ -8,6 +8,7 @@
 #include "engine/net/NetPlayback.h"
 #include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
+#include "engine/object/ObjectParts.h"
 #include "engine/object/RPC.h"
 #include "engine/object/RootObject.h"
 
@@ -472,6 +473,8 @@ std::unique_ptr<RPC> NetRole::readCall(Packet& message, bool bOwnCall)
         dropCall(*call, u"an object it names is gone");
     else if (!call->isAcceptable())
         dropCall(*call, u"its target or arguments are out of range");
+    else if (!bOwnCall && objectParts::deletesAPart(*call))
+        dropCall(*call, u"it deletes a part that another object holds");
     else if (bIsServer && !bOwnCall && !(call->callableFromClient && isCallFromItsOwner(*call, message)))
         dropCall(*call, u"a client may not make it");
     else

@@ -4,6 +4,7 @@
 #include "engine/object/ChildIterator.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectParts.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/OxaBaseRef.h"
 #include "engine/object/Packet.h"
@@ -50,6 +51,7 @@ OxaBase::~OxaBase()
         engineLink.parent->removeChild(&engineLink);
     while (referrers.firstChild)
         static_cast<OxaBaseRef*>(referrers.firstChild)->set(nullptr);
+    objectParts::forget(*this);
 }
 
 void OxaBase::destroy()

@@ -15,6 +15,7 @@
 #include "engine/media/SoundStream.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectParts.h"
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
 #include "game/records/Global.h"
@@ -202,6 +203,14 @@ bool hasConstructedParts(const GameController& c)
     return std::all_of(std::begin(parts), std::end(parts), [](const OxaBase* part) { return part != nullptr; });
 }
 
+// They live as long as the controller, which alone ends them.
+bool holdConstructedParts(GameController& c)
+{
+    return objectParts::hold(c, {c.starfieldContext, c.blenderContext, c.hud, c.pendingEnemies, c.enemyShots,
+                                 c.collectibles, c.lowerEffects, c.sharedPaths, c.enemies, c.playerShots,
+                                 c.middleEffects, c.wingmen, c.freeSatellites, c.ships, c.upperEffects});
+}
+
 }  // namespace
 
 ProfileData* GameController::hostProfile()
@@ -222,8 +231,7 @@ GameController::~GameController()
         wingman->destroy();
     if (currentWave)
         currentWave->destroy();
-    if (pendingEnemies)
-        pendingEnemies->destroy();
+    objectParts::destroy(pendingEnemies);
 }
 
 GameController::StoryOpener GameController::storyOpener = nullptr;
@@ -263,6 +271,7 @@ void GameController::local_construct()
     hud = new ContextHUD;
     registerNew(hud);
     rpc_local_addChild(hud);
+    holdConstructedParts(*this);
     rpc_local_gotoState(STATE_START, 0);
 }
 
@@ -1129,7 +1138,8 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(waveStats.totalEnemyHealth);
     packet.doInt(waveStats.damageDealt);
     if (!packet.bWriting && !(isConsistentPosition() && isValidMusic(musicTrack) && std::isfinite(zoomFrom) &&
-                              std::isfinite(zoomStart) && std::isfinite(zoomDuration) && hasConstructedParts(*this)))
+                              std::isfinite(zoomStart) && std::isfinite(zoomDuration) && hasConstructedParts(*this) &&
+                              holdConstructedParts(*this)))
         packet.fail();
 }
 

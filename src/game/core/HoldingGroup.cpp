@@ -1,18 +1,19 @@
 #include "game/core/HoldingGroup.h"
 
+#include "engine/object/ObjectParts.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameController.h"
 
 HoldingGroup::~HoldingGroup()
 {
-    if (pendingMembers)
-        pendingMembers->destroy();
+    objectParts::destroy(pendingMembers);
 }
 
 void HoldingGroup::createHolder()
 {
     pendingMembers = new OxaBase;
     GameController::registerNew(pendingMembers);
+    objectParts::hold(*this, {pendingMembers});
 }
 
 void HoldingGroup::local_addMember(Enemy* enemy)
@@ -61,4 +62,6 @@ void HoldingGroup::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
     packet.doObject(pendingMembers);
+    if (!packet.bWriting && !objectParts::hold(*this, {pendingMembers}))
+        packet.fail();
 }

@@ -7,6 +7,7 @@
 #include "engine/media/Sound.h"
 #include "engine/net/NetRole.h"
 #include "engine/net/Node.h"
+#include "engine/object/ObjectParts.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "engine/object/Property.h"
@@ -91,6 +92,7 @@ void MyRootObject::start()
     playerInfoList = new OxaBase;
     registerNew(playerInfoList);
     rpc_local_addChild(playerInfoList);
+    objectParts::hold(*this, {playerInfoList});
     createGameController();
     // The host's switches hold for every peer: they reach the clients with
     // the controller.
@@ -112,6 +114,7 @@ void MyRootObject::createGameController()
     gameController->rpc_local_netPostReplicate();
     gameController->rpc_local_netPostInitialState();
     rpc_local_addChild(gameController);
+    objectParts::hold(*this, {gameController});
 }
 
 // The wave savegame is newer than the star system's, so it goes first. A
@@ -146,7 +149,7 @@ bool MyRootObject::loadSavegame(SavegamePacket& packet, GameController::Savegame
     if (!packet.isFailed() && packet.getPosition() == packet.getLength())
         return true;
     player->destroy();
-    gameController->destroy();
+    objectParts::destroy(gameController);
     createGameController();
     return false;
 }
@@ -257,7 +260,8 @@ void MyRootObject::netSerializeContents(Packet& packet)
     packet.doObject(contextOverlay);
     packet.doUInt(THEROLE->nextObjectUID);
     // Every game has its controller and its list of players.
-    if (!packet.bWriting && !(gameController && playerInfoList))
+    if (!packet.bWriting &&
+        !(gameController && playerInfoList && objectParts::hold(*this, {gameController, playerInfoList})))
         packet.fail();
 }
 

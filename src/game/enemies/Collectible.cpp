@@ -218,7 +218,18 @@ void Collectible::animate(double dt, const Texture* sheet)
     if (!THEROLE->isClient() || !sheet || sheet->skins.empty())
         return;
     phase = std::fmod(phase + float(dt), 1.0f);
-    showFrame(*this, sheet, int(phase * float(sheet->skins.size() - 1)));
+    const size_t frame = size_t(phase * float(sheet->skins.size() - 1));
+    if (frame < sheet->skins.size())
+        shownFrame = sheet->skins[frame];
+}
+
+void Collectible::render()
+{
+    Skin* const replicated = pSkin;
+    if (shownFrame)
+        pSkin = shownFrame;
+    GameObject::render();
+    pSkin = replicated;
 }
 
 Texture* Collectible::findSheet(const char16_t* name)

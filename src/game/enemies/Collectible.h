@@ -34,6 +34,9 @@ public:
 
     // Host: the pick-up test. Subclasses call it first in their own tick.
     void tick(double time, double dt) override;
+    // The animation's frame, where there is one, stands in for the
+    // replicated picture while the item is drawn.
+    void render() override;
     void netSerializeContents(Packet& packet) override;
 
     // The ship whose circle is given caught the item. Overrides call this
@@ -93,7 +96,8 @@ protected:
     // The speed across the field; z does not travel.
     void codeVelocity(Packet& packet);
     // On peers that display, the sheet's frame for a phase that advances
-    // one cycle per second; the last frame is never shown.
+    // one cycle per second; the last frame is never shown. The frame is this
+    // peer's alone: the replicated picture stays as the host set it.
     void animate(double dt, const Texture* sheet);
     // A sprite sheet by name; null when it is not loaded.
     static Texture* findSheet(const char16_t* name);
@@ -105,6 +109,8 @@ protected:
     Vec3 velocity;
     Vec3 acceleration;
     float phase = 0;
+    // The animation's frame on this peer; null until it animates.
+    Skin* shownFrame = nullptr;
 
 private:
     // An active hit circle of a ship in the field that may take the item.

@@ -44,7 +44,7 @@ void CollectibleAtom::render()
 {
     if (getRestrictedPlayer())
         glow.render();
-    GameObject::render();
+    Collectible::render();
 }
 
 void CollectibleAtom::local_collect(CollisionCircle* circle)

@@ -43,7 +43,7 @@ void CollectibleGift::tick(double time, double dt)
 
 void CollectibleGift::render()
 {
-    GameObject::render();
+    Collectible::render();
     bow.render();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/media/Skin.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectParts.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
@@ -72,10 +73,8 @@ Enemy::~Enemy()
         keyGlow.set(nullptr);
         glow->destroy();
     }
-    if (carried)
-        carried->destroy();
-    if (navigator)
-        navigator->destroy();
+    objectParts::destroy(carried);
+    objectParts::destroy(navigator);
 }
 
 Stats& Enemy::waveStats()
@@ -102,6 +101,7 @@ void Enemy::local_construct()
     navigator->rpc_local_netPostInitialState();
     carried = new OxaBase;
     GameController::registerNew(carried);
+    objectParts::hold(*this, {navigator, carried});
     if (bCountsForStats)
         ++waveStats().enemiesSpawned;
 }
@@ -329,6 +329,8 @@ void Enemy::netSerializeContents(Packet& packet)
     if (!packet.bWriting) {
         group.set(owner);
         keyGlow.set(glow);
+        if (!objectParts::hold(*this, {carried, navigator}))
+            packet.fail();
     }
 }
 

@@ -376,4 +376,26 @@ TEST(CollectibleTest, RefusesTypesOutsideTheirTables)
     EXPECT_EQ(food.points, 0) << "no type, no value";
 }
 
+// A client that shows the game turns its coins, atoms and gifts on its own
+// clock: the frame it draws is its own, the picture that travels stays the
+// host's, and it agrees with the host throughout.
+TEST(CollectibleTest, AShowingClientAnimatesItemsAndAgreesWithTheHost)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    const std::vector<Collectible*> items{
+        scene.spawnItem<CollectibleCoin>([](CollectibleCoin& c) { c.rpc_local_spawn(1, -200.0f, 300.0f, FlatZ()); }),
+        scene.spawnItem<CollectibleAtom>(
+            [](CollectibleAtom& a) { a.rpc_local_spawn(-100.0f, 300.0f, FlatZ(), static_cast<PlayerInfo*>(nullptr)); }),
+        scene.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(3, 0.0f, 300.0f, FlatZ()); }),
+        scene.spawnItem<CollectibleFloatingCoin>(
+            [](CollectibleFloatingCoin& c) { c.rpc_local_spawn(3, 100.0f, 300.0f, FlatZ(), 200.0f, 300.0f, FlatZ()); }),
+    };
+    ASSERT_EQ(scene.game.runInAgreement(10), "");
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto* shown = dynamic_cast<const Collectible*>(scene.game.client(0).findObject(items[i]->objectUID));
+        ASSERT_NE(shown, nullptr) << i;
+        EXPECT_EQ(shown->pSkin, items[i]->pSkin) << i;
+    }
+}
+
 }  // namespace

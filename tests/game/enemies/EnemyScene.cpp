@@ -156,9 +156,7 @@ void EnemyScene::runToFight()
         game.step();
     ASSERT_EQ(hostController().state, GameController::STATE_WAVE_RUNNING);
     // The players' guns are weaker than the wave expects, so catch-up atoms
-    // fall; a client that shows the game turns their pictures by itself,
-    // which a comparison of every peer's state would report. The fights here
-    // do without them.
+    // fall; the fights here do without them.
     onHost([&] {
         for (BasicLink* link = hostController().collectibles->firstChild; link; link = link->next)
             if (auto* atom = dynamic_cast<CollectibleAtom*>(static_cast<OxaBase*>(link)))

@@ -1,11 +1,14 @@
 #include "engine/net/NetRole.h"
 #include "engine/object/Packet.h"
+#include "game/core/ContextHUD.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
+#include "game/core/Navigator.h"
+#include "game/enemies/Enemy.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,20 @@ std::unique_ptr<Packet> copyCommand(NetRole& role, OxaBase& object, const std::f
         object.addChild(child);
     const int length = bCutShort ? packet->getLength() - 1 : packet->getLength();
     packet->setReceived(length);
+    return packet;
+}
+
+// A call as a host sends it.
+std::unique_ptr<Packet> callCommand(NetRole& role, RPC& call)
+{
+    RoleScope scope(role);
+    auto packet = std::make_unique<Packet>(Packet::FLAG_NETWORK);
+    uint8_t code = NetRole::COMMAND_RPC;
+    packet->doBits(code, NetRole::COMMAND_BITS);
+    const RuntimeClass* record = call.getClass();
+    packet->doClassID(record);
+    call.netSerialize(*packet);
+    packet->setReceived(packet->getLength());
     return packet;
 }
 
@@ -107,6 +124,58 @@ TEST(HostilePeersTest, AClientLeavesWhenItsFullStateHoldsARefusedCopy)
     RoleScope scope(client);
     EXPECT_FALSE(client.processCommands(*state));
     EXPECT_EQ(client.quitReason, NetRole::QUIT_DISCONNECTED);
+}
+
+// An object holds some of the objects it made by a plain pointer and
+// destroys them with itself (an enemy's carried items and navigator, the
+// controller's contexts and lists, the root's controller). A host that deletes
+// one of them, or the children where they sit, is refused: the client keeps
+// them, plays on with the host and ends the objects once.
+TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    MyRootObject& root = *HeadlessGame::rootOf(client);
+    GameController& controller = *root.gameController;
+    for (int i = 0; i < 1200 && !controller.enemies->firstChild; ++i)
+        game.step();
+    ASSERT_NE(controller.enemies->firstChild, nullptr);
+    auto& enemy = *static_cast<Enemy*>(controller.enemies->firstChild);
+
+    const struct {
+        const char* name;
+        OxaBase* part;
+    } parts[] = {{"carried items", enemy.getCarried()},
+                 {"navigator", enemy.getNavigator()},
+                 {"head-up display", controller.hud},
+                 {"list of enemies", controller.enemies},
+                 {"controller", root.gameController}};
+    for (const auto& p : parts) {
+        const int id = p.part->objectUID;
+        OxaBase::RPC_local_netDelete call;
+        call.target = &root;
+        call.arguments = {p.part};
+        const std::unique_ptr<Packet> command = callCommand(client, call);
+        RoleScope scope(client);
+        client.processCommands(*command);
+        EXPECT_EQ(client.findObject(id), p.part) << p.name;
+    }
+    {
+        OxaBase::RPC_local_deleteAllChildren call;
+        call.target = controller.blenderContext;
+        const std::unique_ptr<Packet> command = callCommand(client, call);
+        const int lists = controller.blenderContext->countChildren();
+        RoleScope scope(client);
+        client.processCommands(*command);
+        EXPECT_EQ(controller.blenderContext->countChildren(), lists);
+    }
+    ASSERT_EQ(game.runInAgreement(20), "");
+    {
+        RoleScope scope(game.host());
+        HeadlessGame::rootOf(game.host())->gameController->enemies->rpc_local_deleteAllChildren();
+    }
+    EXPECT_EQ(game.runInAgreement(20), "");
 }
 
 // A client that sends thousands of chat lines in one tick gets a few of

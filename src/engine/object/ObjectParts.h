@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/object/OxaBase.h"
+
+#include <initializer_list>
+
+// Parts are objects that another holds by a plain pointer for as long as it
+// lives and destroys with itself (an enemy's navigator, the controller's
+// lists). Only their owner ends them: a peer's call that deletes one, or the
+// children where one sits, is refused, since the owner would read a freed
+// object and destroy it again. The host's own calls are not checked.
+namespace objectParts {
+
+// Holds each non-null object as a part of the owner; false, holding none,
+// when one is another object's part already.
+bool hold(const OxaBase& owner, std::initializer_list<OxaBase*> parts);
+bool isHeld(const OxaBase& object);
+// An object that goes is no one's part any more.
+void forget(const OxaBase& object);
+// Whether a call received from a peer would delete a part.
+bool deletesAPart(const RPC& call);
+
+// Lets go of the part and destroys it; the pointer is left null.
+template <class T>
+void destroy(T*& part)
+{
+    OxaBase* const leaving = part;
+    part = nullptr;
+    if (!leaving)
+        return;
+    forget(*leaving);
+    leaving->destroy();
+}
+
+}  // namespace objectParts
