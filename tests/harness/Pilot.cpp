@@ -69,6 +69,10 @@ constexpr float HEADING_WEIGHT = 3.0f;
 constexpr float BIG_BODY = 40.0f;
 constexpr float LOW_BODY = 40.0f;
 constexpr float BODY_LOOK_AHEAD = 24.0f;
+// The client's copy moves once a network tick, three frames: a thing seen
+// in one place for longer than a few ticks has stopped, and is no longer
+// flying on as it last flew (a wall's barriers settle on their slots).
+constexpr int STILL_FRAMES = 12;
 // A shot without a circle of its own.
 constexpr float SHOT_RADIUS = 4.0f;
 // A missile when at least this many enemies are in the field, at most once
@@ -202,6 +206,21 @@ float bodyRadius(const GameObject& enemy)
     return widest;
 }
 
+// The enemies on screen worth hunting. Secondary ones (walls, dividers, a
+// safebox) leave by themselves once no primary one is left, and a wall's
+// barrier can take more shots than what hides behind it: they are hunted
+// only when no primary enemy is in sight.
+std::vector<const Enemy*> preyInSight(const std::vector<Enemy*>& targets, const std::array<float, 4>& rect)
+{
+    std::vector<const Enemy*> primary;
+    std::vector<const Enemy*> secondary;
+    for (const Enemy* enemy : targets) {
+        if (inside(rect, enemy->position))
+            (enemy->bSecondary ? secondary : primary).push_back(enemy);
+    }
+    return primary.empty() ? secondary : primary;
+}
+
 }  // namespace
 
 // The item on screen, near the ship's line, that this player may catch and
@@ -265,9 +284,9 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
         lanes > 1 ? view.leftmost + laneWidth * (float(player) + 0.5f) : view.across(at);
     float aim = home;
     float nearestEnemy = std::numeric_limits<float>::max();
-    for (const Enemy* enemy : targetsInField(game.client(player))) {
+    for (const Enemy* enemy : preyInSight(targetsInField(game.client(player)), rect)) {
         const float across = std::fabs(view.across(enemy->position) - home);
-        if (inside(rect, enemy->position) && across < nearestEnemy) {
+        if (across < nearestEnemy) {
             nearestEnemy = across;
             aim = view.across(enemy->position);
         }
@@ -353,6 +372,8 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
                 track.velocity = (object.position - track.at) * (1.0f / float(frame - track.frame));
                 track.at = object.position;
                 track.frame = frame;
+            } else if (frame - track.frame > STILL_FRAMES) {
+                track.velocity = {0, 0, 0};
             }
         }
         seen[object.objectUID] = track;

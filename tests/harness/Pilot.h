@@ -19,7 +19,8 @@ class ScriptedInput;
 // the keys of the first player's keyboard. It keeps the fire key down and
 // slides along a line near the back of the view under the enemy nearest to
 // where it hunts (a solo pilot from its ship, with several players from the
-// middle of its own lane across the view). Before each frame it tries the
+// middle of its own lane across the view), a primary enemy while one is in
+// sight. Before each frame it tries the
 // eight ways and standing still against where the enemies and shots will
 // be, flying on as they were seen flying, and takes the way to its goal
 // unless another keeps more room (never far up into the crowd). It waits on

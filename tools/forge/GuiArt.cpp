@@ -144,6 +144,9 @@ void keyShape(cairo_t* cr, double scale, const Colour& colour)
 void hudPanel(cairo_t* cr, const Frame& f)
 {
     const double w = f.width, h = f.height;
+    // The bonus pop-up: its texts span 206 units from its left end, and the
+    // HUD stacks pop-ups 30 units apart, so it is wider than the one and no
+    // taller than the other.
     if (f.index == 3) {
         panel(cr, f, palette::guiPanel.alpha(0.85), palette::guiEdge, 10);
         return;

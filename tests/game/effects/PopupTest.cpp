@@ -11,7 +11,11 @@
 #include "engine/media/VertexBatch.h"
 #include "engine/object/ResourceManager.h"
 #include "engine/media/Texture.h"
+#include "engine/media/TiledSkin.h"
 #include "game/effects/LoadedGameFixture.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -58,6 +62,65 @@ TEST_F(PopupTest, ABonusPanelSlidesInFromItsSideWithinHalfASecond)
         EXPECT_FLOAT_EQ(panel.position.x, 100);
         EXPECT_FALSE(panel.bDead) << "its owner retires it";
     }
+}
+
+// The screen extent of what a set of draws puts down: left, bottom, right,
+// top.
+struct Extent {
+    float left = std::numeric_limits<float>::max();
+    float bottom = std::numeric_limits<float>::max();
+    float right = std::numeric_limits<float>::lowest();
+    float top = std::numeric_limits<float>::lowest();
+};
+
+// What the panel's own picture covers, and what its texts cover.
+std::pair<Extent, Extent> panelAndTextExtents(const std::vector<RecordingRenderDevice::Draw>& draws,
+                                              const std::vector<TextureHandle>& panel)
+{
+    std::pair<Extent, Extent> found;
+    for (const RecordingRenderDevice::Draw& draw : draws) {
+        const bool bPanel = std::find(panel.begin(), panel.end(), draw.texture) != panel.end();
+        Extent& extent = bPanel ? found.first : found.second;
+        for (const RenderVertex& v : draw.vertices) {
+            const Vec3 at = draw.world.transformCoord({v.x, v.y, v.z});
+            extent.left = std::min(extent.left, at.x);
+            extent.right = std::max(extent.right, at.x);
+            extent.bottom = std::min(extent.bottom, at.y);
+            extent.top = std::max(extent.top, at.y);
+        }
+    }
+    return found;
+}
+
+// Both texts sit inside their panel on either side of the screen, and the
+// panel stacked next below (30 units lower) leaves them uncovered.
+TEST_F(PopupTest, ABonusPanelHoldsItsTextsAndLeavesTheOneAboveReadable)
+{
+    constexpr float STACK_STEP = 30;
+    auto& device = dynamic_cast<RecordingRenderDevice&>(OXA_MEDIA->pOxaGraphics->device());
+    device.bKeepDraws = true;
+    for (const int32_t side : {-1, 1}) {
+        BonusNotification panel(0xFF00FF00, side, false, u"Extra life", u"1,000,000");
+        panel.basePosition = {0, 0, 0};
+        panel.tick(0, 1);
+        VertexBatch::instance().flush(device);
+        device.draws.clear();
+        panel.render();
+        VertexBatch::instance().flush(device);
+        std::vector<TextureHandle> panelTextures;
+        if (const auto* tiled = dynamic_cast<const TiledSkin*>(panel.pSkin)) {
+            for (const Quad* quad : tiled->quads)
+                panelTextures.push_back(quad->pTexture->getHandle());
+        } else {
+            panelTextures.push_back(static_cast<Quad*>(panel.pSkin)->pTexture->getHandle());
+        }
+        const auto [drawn, texts] = panelAndTextExtents(device.draws, panelTextures);
+        ASSERT_LT(texts.left, texts.right) << side;
+        EXPECT_GE(texts.left, drawn.left) << side;
+        EXPECT_LE(texts.right, drawn.right) << side;
+        EXPECT_LE(drawn.top - STACK_STEP, texts.bottom) << side << ": the next panel covers the texts";
+    }
+    device.bKeepDraws = false;
 }
 
 TEST_F(PopupTest, AnEggSplatPlaysItsFramesOnceAndEnds)
