@@ -7,9 +7,22 @@
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
+#include "game/core/WaveSchedule.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// The last wave of the first star system whose boss is still a stand-in:
+// it ends at once, so the next star system comes without a fight.
+int quietSystemEnd()
+{
+    for (const int32_t slot : WaveSchedule::listStandInSlots()) {
+        if (slot % 10 == 9 && slot + 1 < WaveSchedule::SLOTS)
+            return slot;
+    }
+    return -1;
+}
 
 using State = GameController::State;
 
@@ -51,14 +64,16 @@ protected:
 // profile's record at the index the game has reached.
 TEST_F(ControllerCareerTest, AStarSystemEarnsItsMedalsAndTheWaveIsRecorded)
 {
-    start(19);
-    runUntil(State::STATE_SAVING, 20);
+    const int last = quietSystemEnd();
+    ASSERT_GE(last, 0);
+    start(last);
+    runUntil(State::STATE_SAVING, last + 1);
     const std::array<int32_t, ProfileData::MEDALS> expected = {0, 0, 0, 0, 0, 1, 1, 1, 0};
     EXPECT_EQ(profile().medals, expected);
-    EXPECT_EQ(profile().waveStats[0][20].wavesFlown, 1);
+    EXPECT_EQ(profile().waveStats[0][size_t(last + 1)].wavesFlown, 1);
     // The weapon's usage samples go into the profile's record of the wave
     // alone.
-    Stats flown = profile().waveStats[0][20];
+    Stats flown = profile().waveStats[0][size_t(last + 1)];
     EXPECT_GT(flown.furtherCounters.back(), 0);
     flown.furtherCounters = controller().gameStats.furtherCounters;
     flown.furtherTotals = controller().gameStats.furtherTotals;

@@ -5,11 +5,24 @@
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
+#include "game/core/WaveSchedule.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
+
+// The last wave of the first star system whose boss is still a stand-in:
+// it ends at once, so the next star system comes without a fight.
+int quietSystemEnd()
+{
+    for (const int32_t slot : WaveSchedule::listStandInSlots()) {
+        if (slot % 10 == 9 && slot + 1 < WaveSchedule::SLOTS)
+            return slot;
+    }
+    return -1;
+}
 
 using State = GameController::State;
 
@@ -34,7 +47,7 @@ protected:
 
     ProfileData& profile() { return profiles.getCurrentProfile(); }
 
-    HeadlessGame game{{.startWave = 19}};
+    HeadlessGame game{{.startWave = quietSystemEnd()}};
     GameGlobal application;
     ProfileManager& profiles = application.profileManager;
 };
@@ -50,7 +63,7 @@ TEST_F(ControllerSavegameTest, TheNextStarSystemIsSavedInBothKindsAndALostGameKe
     ASSERT_NE(packet, nullptr);
     int32_t waveIndex = 0;
     packet->doInt(waveIndex);
-    EXPECT_EQ(waveIndex, 20) << "the first wave of the next star system";
+    EXPECT_EQ(waveIndex, quietSystemEnd() + 1) << "the first wave of the next star system";
     {
         // The flags reached the profile file with the user data.
         const ProfileManager reread(profiles.keys);
