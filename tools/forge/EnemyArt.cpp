@@ -4,7 +4,9 @@
 #include "Art.h"
 #include "Paint.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -187,9 +189,13 @@ void shell(cairo_t* cr, const Frame& f, const Colour& colour, double rx, double 
     (void)f;
 }
 
-void barrierBlock(cairo_t* cr, const Frame& f, const Colour& colour, int stages)
+// A barrier sheet holds three damage stages per class, class after class:
+// each class has its own colour, and its stages run from whole to cracked.
+void barrierBlock(cairo_t* cr, const Frame& f, const std::vector<Colour>& classes)
 {
-    const double damage = f.index / double(std::max(1, stages - 1));
+    constexpr int STAGES = 3;
+    const Colour& colour = classes[std::min(size_t(f.index / STAGES), classes.size() - 1)];
+    const double damage = (f.index % STAGES) / double(STAGES - 1);
     const double s = f.width / 2 - 3;
     roundedRectPath(cr, -s, -s, 2 * s, 2 * s, 6);
     shadedFill(cr, colour.shade(-0.4 * damage), 0, 0, s * 1.2, 1.8);
@@ -381,8 +387,11 @@ void addEnemyArt(ArtTable& t)
         shadedFill(cr, palette::steel, 0, 0, f.width / 2);
         glow(cr, 0, 0, 7, palette::enemyShot, 0.3);
     });
-    t["barrier"] = art([](cairo_t* cr, const Frame& f) { barrierBlock(cr, f, hex(0x8A6BD8), 18); });
-    t["barrierApplecore"] = art([](cairo_t* cr, const Frame& f) { barrierBlock(cr, f, hex(0xE8C888), 3); });
+    // A1, A2 and A3 violet, darker the stronger; B1 and B2 teal; C1 steel.
+    t["barrier"] = art([](cairo_t* cr, const Frame& f) {
+        barrierBlock(cr, f, {hex(0x8A6BD8), hex(0x6A4FC0), hex(0x4E3496), hex(0x3FA8A0), hex(0x2A7A78), hex(0x8A96A8)});
+    });
+    t["barrierApplecore"] = art([](cairo_t* cr, const Frame& f) { barrierBlock(cr, f, {hex(0xE8C888)}); });
     t["safebox"] = art(safebox);
     t["bomb"] = art([](cairo_t* cr, const Frame&) {
         circlePath(cr, 0, 2, 11);
