@@ -24,6 +24,9 @@ constexpr int MAX_TICKS_BEHIND = 100;
 // more than one frame per frame of its own until it has caught up.
 constexpr size_t MESSAGES_KEPT = 2;
 constexpr double MICROSECONDS = 1e6;
+// A game's clock starts at 0 and no game runs for eleven days; the screens
+// turn the time into whole numbers, which a later time would overflow.
+constexpr double MAX_GAME_TIME = 1e6;
 
 const char16_t* commandName(int code)
 {
@@ -198,7 +201,7 @@ void NetRole::readFrameStart(Packet& message, bool bWholeValues)
     message.doUInt(number);
     message.doBytes(&time, sizeof time);
     message.doBytes(stored.data(), NetRandom::STORED_SIZE);
-    if (message.isFailed() || !std::isfinite(time))
+    if (message.isFailed() || !(time >= 0 && time <= MAX_GAME_TIME))
         return dropMessage(message, u"a malformed frame start");
     frameNumber = number;
     gameTime = time;

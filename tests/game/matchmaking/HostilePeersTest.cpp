@@ -178,6 +178,32 @@ TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
     EXPECT_EQ(game.runInAgreement(20), "");
 }
 
+// A frame start carries the host's clock: a time before any game's start or
+// later than any game runs is refused, and the client keeps its own.
+TEST(HostilePeersTest, AFrameStartWithATimeNoGameReachesIsRefused)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    for (const double time : {1.8e216, 2e6, -5.0}) {
+        const double kept = client.gameTime;
+        Packet start(Packet::FLAG_NETWORK);
+        {
+            RoleScope scope(client);
+            client.gameTime = time;
+            client.writeFrameStart(start);
+            client.gameTime = kept;
+        }
+        start.setReceived(start.getLength());
+        start.bWholeValues = false;
+        RoleScope scope(client);
+        EXPECT_FALSE(client.processCommands(start)) << time;
+        EXPECT_EQ(client.gameTime, kept) << time;
+        EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE) << time;
+    }
+    EXPECT_EQ(game.runInAgreement(20), "");
+}
+
 // A client that sends thousands of chat lines in one tick gets a few of
 // them to the others, and more only as time passes.
 TEST(HostilePeersTest, AFloodOfChatLinesIsCutDown)
