@@ -45,8 +45,9 @@ namespace {
 using State = GameController::State;
 
 // Game seconds enough for the first star system's ten waves with its boss,
-// and the story on the way to the second system.
-constexpr double FIRST_SYSTEM_LIMIT = 300;
+// and the story on the way to the second system: the map's 16 s and the
+// wingman's 142 s.
+constexpr double FIRST_SYSTEM_LIMIT = 460;
 
 GameController& controllerOf(const NetRole& role)
 {
