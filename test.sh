@@ -10,5 +10,11 @@ cmake --build build-test
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+# Continuous integration leaves out the extended pilot runs, which take
+# many minutes each on a small machine; here every test runs.
+skip=()
+if [ "${CI:-}" = true ]; then
+  skip=(-LE extended)
+fi
 # Tests that draw open their windows on a virtual display.
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-test --output-on-failure -j "$(nproc)"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-test --output-on-failure -j "$(nproc)" "${skip[@]}"
