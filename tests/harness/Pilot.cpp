@@ -415,6 +415,28 @@ std::optional<Vec3> Pilot::fencedInPlace(const GameController& controller, const
     }
     return Vec3{0, (rect[1] + rect[3]) / 2, 0};
 }
+// The goal moved across the view out of the band from lowest to highest,
+// to the edge nearer the ship that stays in the field; a goal outside the
+// band, or one with no edge in the field, stays where it is.
+Vec3 Pilot::besideBand(const Vec3& goal, const Vec3& ship, float lowest, float highest, const View& view,
+                        const std::array<float, 4>& rect)
+{
+    const float across = view.across(goal);
+    if (across <= lowest || across >= highest)
+        return goal;
+    Vec3 best = goal;
+    float nearest = std::numeric_limits<float>::max();
+    for (const float edge : {lowest, highest}) {
+        const Vec3 beside = goal + view.side * (edge - across);
+        const float distance = std::fabs(view.across(ship) - edge);
+        if (inside(rect, beside) && distance < nearest) {
+            nearest = distance;
+            best = beside;
+        }
+    }
+    return best;
+}
+
 
 // The stretch of each fence's beam, on or announced, that comes down near
 // the ship's line: the ship waits beside it, on the nearer side that lies
@@ -450,20 +472,7 @@ Vec3 Pilot::clearOfFences(const GameController& controller, const Vec3& goal, co
         const float acrossTo = view.across(start + (end - start) * to);
         const float lowest = std::min(acrossFrom, acrossTo) - reach;
         const float highest = std::max(acrossFrom, acrossTo) + reach;
-        const float across = view.across(moved);
-        if (across <= lowest || across >= highest)
-            continue;
-        Vec3 best = moved;
-        float nearest = std::numeric_limits<float>::max();
-        for (const float edge : {lowest, highest}) {
-            const Vec3 beside = moved + view.side * (edge - across);
-            const float distance = std::fabs(view.across(ship) - edge);
-            if (inside(rect, beside) && distance < nearest) {
-                nearest = distance;
-                best = beside;
-            }
-        }
-        moved = best;
+        moved = besideBand(moved, ship, lowest, highest, view, rect);
     }
     return moved;
 }
@@ -560,20 +569,7 @@ Vec3 Pilot::clearOfBodies(const GameController& controller, const Vec3& goal, co
             continue;
         const float lowest = std::min(view.across(body.at), view.across(soon)) - reach;
         const float highest = std::max(view.across(body.at), view.across(soon)) + reach;
-        const float across = view.across(moved);
-        if (across <= lowest || across >= highest)
-            continue;
-        Vec3 best = moved;
-        float nearest = std::numeric_limits<float>::max();
-        for (const float edge : {lowest, highest}) {
-            const Vec3 beside = moved + view.side * (edge - across);
-            const float distance = std::fabs(view.across(ship) - edge);
-            if (inside(rect, beside) && distance < nearest) {
-                nearest = distance;
-                best = beside;
-            }
-        }
-        moved = best;
+        moved = besideBand(moved, ship, lowest, highest, view, rect);
     }
     return moved;
 }
