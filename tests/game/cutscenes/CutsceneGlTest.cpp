@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,35 @@ protected:
         std::vector<uint32_t> pixels = draw(screens());
         save(name, pixels);
         return pixels;
+    }
+
+    struct SceneMoments {
+        std::function<CutsceneScene*()> make;
+        std::vector<std::pair<double, const char*>> moments;
+    };
+
+    // Whatever the camera shows at each moment, the picture is lit and is
+    // more than one flat colour.
+    void expectDrawnAtTheirMoments(std::initializer_list<SceneMoments> scenes)
+    {
+        for (const SceneMoments& entry : scenes) {
+            auto& scene = play(entry.make());
+            for (const auto& [at, picture] : entry.moments) {
+                SCOPED_TRACE(picture);
+                runTo(scene, at);
+                const std::vector<uint32_t> pixels = drawScreens(picture);
+                int lit = 0;
+                for (const uint32_t p : pixels)
+                    lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
+                EXPECT_GT(lit, int(pixels.size()) / 4) << "a drawn scene, not a black screen";
+                int differing = 0;
+                for (const uint32_t p : pixels)
+                    differing += (p & 0xFFFFFF) != (pixels[0] & 0xFFFFFF) ? 1 : 0;
+                EXPECT_GT(differing, int(pixels.size()) / 10) << "more than one colour";
+            }
+            scene.bFinished = true;
+            step(2);
+        }
     }
 
     static void save(const char* name, const std::vector<uint32_t>& pixels)
@@ -103,51 +133,24 @@ TEST_F(CutsceneGlTest, TheMapShowsTheGalaxyTheStopsAndTheRoute)
     }
 }
 
-// Each scene of the prologue at its telling moments: whatever the camera
-// shows, the picture is lit, and it is more than one flat colour.
+// Each scene of the prologue at its telling moments.
 TEST_F(CutsceneGlTest, ThePrologueScenesAreDrawnAtTheirMoments)
 {
-    struct Scene {
-        std::function<CutsceneScene*()> make;
-        std::vector<std::pair<double, const char*>> moments;
-    };
-    const Scene scenes[] = {
+    expectDrawnAtTheirMoments({
         {[] { return new CutsceneIntro1; }, {{5.0, "intro1-galaxy"}, {10.5, "intro1-solar-system"}}},
         {[] { return new CutsceneIntro2; }, {{25.0, "intro2-earth"}, {46.0, "intro2-ordering"}, {92.0, "intro2-stranger"}}},
         {[] { return new CutsceneIntro3; }, {{8.0, "intro3-flight"}, {15.0, "intro3-far"}}},
         {[] { return new CutsceneIntro4; }, {{10.0, "intro4-station"}, {27.0, "intro4-portal"}}},
         {[] { return new CutsceneIntro5; }, {{3.5, "intro5-tumbling"}, {16.0, "intro5-echo"}, {24.0, "intro5-charge"}}},
         {[] { return new CutsceneIntro6; }, {{2.0, "intro6-egg"}, {9.6, "intro6-blast"}, {29.0, "intro6-swarms"}}},
-    };
-    for (const Scene& entry : scenes) {
-        auto& scene = play(entry.make());
-        for (const auto& [at, picture] : entry.moments) {
-            SCOPED_TRACE(picture);
-            runTo(scene, at);
-            const std::vector<uint32_t> pixels = drawScreens(picture);
-            int lit = 0;
-            for (const uint32_t p : pixels)
-                lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
-            EXPECT_GT(lit, int(pixels.size()) / 4) << "a drawn scene, not a black screen";
-            int differing = 0;
-            for (const uint32_t p : pixels)
-                differing += (p & 0xFFFFFF) != (pixels[0] & 0xFFFFFF) ? 1 : 0;
-            EXPECT_GT(differing, int(pixels.size()) / 10) << "more than one colour";
-        }
-        scene.bFinished = true;
-        step(2);
-    }
+    });
 }
 
 // The scenes between the star systems at their telling moments, drawn as
 // the prologue's are.
 TEST_F(CutsceneGlTest, TheStoryScenesBetweenTheSystemsAreDrawnAtTheirMoments)
 {
-    struct Scene {
-        std::function<CutsceneScene*()> make;
-        std::vector<std::pair<double, const char*>> moments;
-    };
-    const Scene scenes[] = {
+    expectDrawnAtTheirMoments({
         {[] { return new CutsceneWingman; }, {{7.5, "wingman-arrives"}, {135.0, "wingman-farewell"}}},
         {[] { return new CutsceneSplitUp; }, {{22.5, "splitup-wreck"}, {72.0, "splitup-parting"}}},
         {[] { return new CutsceneZadIzavLeaves; }, {{5.0, "leaves-approach"}, {95.0, "leaves-directions"}}},
@@ -155,25 +158,7 @@ TEST_F(CutsceneGlTest, TheStoryScenesBetweenTheSystemsAreDrawnAtTheirMoments)
         {[] { return new CutsceneEggCity; }, {{20.5, "eggcity-arrival"}, {55.5, "eggcity-swarm"}}},
         {[] { return new CutsceneEnterBlackHole; }, {{62.5, "enterhole-look"}, {114.0, "enterhole-sucked"}}},
         {[] { return new CutsceneExitBlackHole; }, {{5.5, "exithole-tumble"}, {36.5, "exithole-satellite"}}},
-    };
-    for (const Scene& entry : scenes) {
-        auto& scene = play(entry.make());
-        for (const auto& [at, picture] : entry.moments) {
-            SCOPED_TRACE(picture);
-            runTo(scene, at);
-            const std::vector<uint32_t> pixels = drawScreens(picture);
-            int lit = 0;
-            for (const uint32_t p : pixels)
-                lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
-            EXPECT_GT(lit, int(pixels.size()) / 4) << "a drawn scene, not a black screen";
-            int differing = 0;
-            for (const uint32_t p : pixels)
-                differing += (p & 0xFFFFFF) != (pixels[0] & 0xFFFFFF) ? 1 : 0;
-            EXPECT_GT(differing, int(pixels.size()) / 10) << "more than one colour";
-        }
-        scene.bFinished = true;
-        step(2);
-    }
+    });
 }
 
 // A bubble of every offered language holds its whole text inside its frame
