@@ -542,3 +542,12 @@ std::string HeadlessGame::replay(const std::string& file, int& compared)
                std::to_string(lastFrame);
     return {};
 }
+
+int32_t quietSystemEnd()
+{
+    for (const int32_t slot : WaveSchedule::listStandInSlots()) {
+        if (slot % 10 == 9 && slot + 1 < WaveSchedule::SLOTS)
+            return slot;
+    }
+    return -1;
+}

@@ -238,3 +238,8 @@ private:
     int recordedClient = -1;
     std::map<int32_t, uint64_t> recordedHashes;
 };
+
+// The last wave of the first star system whose boss is still played by a
+// stand-in: it ends at once, so the next star system comes without a
+// fight. -1 once every boss is written.
+int32_t quietSystemEnd();

@@ -5,24 +5,11 @@
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
-#include "game/core/WaveSchedule.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-// The last wave of the first star system whose boss is still a stand-in:
-// it ends at once, so the next star system comes without a fight.
-int quietSystemEnd()
-{
-    for (const int32_t slot : WaveSchedule::listStandInSlots()) {
-        if (slot % 10 == 9 && slot + 1 < WaveSchedule::SLOTS)
-            return slot;
-    }
-    return -1;
-}
 
 using State = GameController::State;
 

@@ -612,14 +612,15 @@ TEST(GameControllerTest, KeyGlowNeverFiresOnTheFirstWinOfAGame)
 
 TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
 {
-    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = 14});
+    const int32_t slot = WaveSchedule::listStandInSlots().front();
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = slot});
     ASSERT_TRUE(game.join());
     const GameController& host = controllerOf(game.host());
     runUntil(game, [&] { return host.state == State::STATE_WAVE_START; });
     for (NetRole* peer : game.peers()) {
-        const auto* wave = static_cast<const WaveStandIn*>(controllerOf(*peer).currentWave);
+        const auto* wave = dynamic_cast<const WaveStandIn*>(controllerOf(*peer).currentWave);
         ASSERT_NE(wave, nullptr);
-        EXPECT_EQ(narrow(wave->standsFor), "WaveSweep1");
+        EXPECT_EQ(wave->standsFor, WaveSchedule::slotOf(slot)->waveClass);
         EXPECT_EQ(wave->objectUID, host.currentWave->objectUID);
     }
     EXPECT_EQ(WaveSchedule::slotOf(84)->variant, 1);
