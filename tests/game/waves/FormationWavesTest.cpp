@@ -39,17 +39,6 @@ const WaveCase WAVES[] = {
     {"RingsZoomedOutWithBubbles", 113, {{"Gromlet", 57}, {"BubbleShield", 57}, {"SharedPath", 5}}, 57, 30},
 };
 
-// The ids of the peer's enemies, groups and carriers, in creation order.
-std::vector<int> enemyIds(NetRole& peer)
-{
-    std::vector<int> ids;
-    for (int32_t id = 1; id < peer.nextObjectUID; ++id) {
-        if (dynamic_cast<Enemy*>(peer.findObject(id)))
-            ids.push_back(id);
-    }
-    return ids;
-}
-
 void PrintTo(const WaveCase& c, std::ostream* out)
 {
     *out << c.testName << " (wave " << c.index << ")";

@@ -86,17 +86,6 @@ void PrintTo(const TraversalCase& c, std::ostream* out)
     *out << c.testName << " (wave " << c.index << ")";
 }
 
-// The ids of the peer's enemies, groups and carriers, in creation order.
-std::vector<int> enemyIds(NetRole& peer)
-{
-    std::vector<int> ids;
-    for (int32_t id = 1; id < peer.nextObjectUID; ++id) {
-        if (dynamic_cast<Enemy*>(peer.findObject(id)))
-            ids.push_back(id);
-    }
-    return ids;
-}
-
 class PathTraversalWavesTest : public ::testing::TestWithParam<TraversalCase> {};
 
 // Four peers build the same roster with the same ids and agree hash for

@@ -73,17 +73,6 @@ WaveRun startOf(const StreamCase& c, GameSetup setup)
     return c.waveClass ? WaveRun(c.waveClass, setup) : WaveRun(c.index, setup);
 }
 
-// The ids of the peer's enemies, groups and carriers, in creation order.
-std::vector<int> enemyIds(NetRole& peer)
-{
-    std::vector<int> ids;
-    for (int32_t id = 1; id < peer.nextObjectUID; ++id) {
-        if (dynamic_cast<Enemy*>(peer.findObject(id)))
-            ids.push_back(id);
-    }
-    return ids;
-}
-
 class StreamWavesTest : public ::testing::TestWithParam<StreamCase> {};
 
 // Four peers build the same roster with the same ids and agree hash for

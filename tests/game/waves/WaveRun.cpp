@@ -82,3 +82,14 @@ bool WaveRun::waitUntilClear(double limit)
         game.step();
     return !fighting();
 }
+
+// The ids of the peer's enemies, groups and carriers, in creation order.
+std::vector<int> enemyIds(NetRole& peer)
+{
+    std::vector<int> ids;
+    for (int32_t id = 1; id < peer.nextObjectUID; ++id) {
+        if (dynamic_cast<Enemy*>(peer.findObject(id)))
+            ids.push_back(id);
+    }
+    return ids;
+}

@@ -51,6 +51,9 @@ private:
     void runUntil(GameController::State state);
 };
 
+// The ids of the peer's enemies, groups and carriers, in creation order.
+std::vector<int> enemyIds(NetRole& peer);
+
 // The host's objects of the class, in creation order.
 template <class T>
 std::vector<T*> objectsOf(WaveRun& run)
