@@ -8,6 +8,10 @@ void speakLines(CutsceneScene& scene, std::span<const SpokenLine> lines, double 
     for (const SpokenLine& line : lines) {
         if (t < line.mark || t - dt >= line.mark)
             continue;
+        if (line.speaker == Speaker::NARRATOR) {
+            scene.showSubtitle(cutscene::text(line.text), line.seconds);
+            continue;
+        }
         const bool bLeft = line.speaker == Speaker::FIRST_LEFT || line.speaker == Speaker::SECOND_LEFT;
         if (line.speaker == Speaker::FIRST_RIGHT || line.speaker == Speaker::FIRST_LEFT)
             scene.sayFirst(bLeft, cutscene::text(line.text), line.seconds);

@@ -8,8 +8,9 @@
 
 class CutsceneScene;
 
-// Who speaks a line, and on which side of the speaker the bubble stands.
-enum class Speaker { FIRST_RIGHT, FIRST_LEFT, SECOND_RIGHT, SECOND_LEFT };
+// Who speaks a line, and on which side of the speaker the bubble stands;
+// the narrator's lines are subtitles.
+enum class Speaker { FIRST_RIGHT, FIRST_LEFT, SECOND_RIGHT, SECOND_LEFT, NARRATOR };
 
 // A line of a scene's conversation, said at a mark of the scene clock for a
 // number of seconds.

@@ -105,6 +105,31 @@ void setThrust(CutsceneShip* ship, float target)
         ship->thrust.setTarget(target, 0);
 }
 
+namespace {
+
+constexpr float SIX_TURNS = 12 * std::numbers::pi_v<float>;
+
+void setSize(CutsceneShip& ship, float size)
+{
+    ship.scale = {size, size, ship.scale.z};
+}
+
+}  // namespace
+
+void spinIn(CutsceneShip& ship, float progress)
+{
+    const float s = 1 - (1 - progress) * (1 - progress);
+    setSize(ship, s);
+    ship.heading = SIX_TURNS * (s - 1);
+}
+
+void spinOut(CutsceneShip& ship, float progress)
+{
+    const float q = progress * progress;
+    setSize(ship, 1 - q);
+    ship.heading = -SIX_TURNS * q;
+}
+
 Sound* findSound(const std::u16string& name)
 {
     return dynamic_cast<Sound*>(findResource(name));
@@ -148,6 +173,11 @@ void playPanning(std::u16string_view sound, const Vec3& at, float panTo, double 
 void play(std::u16string_view sound, float volume)
 {
     playChannel(findSound(std::u16string(sound)), 0, 1, volume);
+}
+
+void playOnce(std::u16string_view sound, const Vec3& at, float frequencyRatio, float volume)
+{
+    playChannel(findSound(std::u16string(sound)), PositionalSound::panAt(at.x), frequencyRatio, volume);
 }
 
 void playGroupMember(std::u16string_view group, const Vec3& at, float frequencyRatio, float volume)

@@ -48,6 +48,11 @@ CutsceneShip* addShip(OxaBase& stage, CutsceneShip* ship, const Vec3& at, float 
                       float thrustRate);
 // A new target for a ship's thrust, reached at the ship's own rate.
 void setThrust(CutsceneShip* ship, float target);
+// A ship coming out of a gate at a progress from 0 to 1: it grows from
+// nothing to full size through six turns that end at heading 0.
+void spinIn(CutsceneShip& ship, float progress);
+// A ship going into a gate: six turns while it shrinks to nothing.
+void spinOut(CutsceneShip& ship, float progress);
 
 // Null without the game's data.
 Sound* findSound(const std::u16string& name);
@@ -62,6 +67,9 @@ void playAt(std::u16string_view sound, const Vec3& at, float low, float high);
 void playPanning(std::u16string_view sound, const Vec3& at, float panTo, double seconds);
 // A sound once at a volume, where the game is shown.
 void play(std::u16string_view sound, float volume);
+// A sound once at a place, frequency ratio and volume, played through to
+// its end.
+void playOnce(std::u16string_view sound, const Vec3& at, float frequencyRatio, float volume);
 // A member of a sound group at a place, frequency ratio and volume, played
 // through to its end; silent when the group refuses for now.
 void playGroupMember(std::u16string_view group, const Vec3& at, float frequencyRatio, float volume);

@@ -9,13 +9,8 @@ namespace {
 #define KESTROV_SCENE_STAND_IN(scene) StandIn(u"" #scene, u"the story scene is not written yet: it ends at once.")
 
 std::array records = {
-    KESTROV_SCENE_STAND_IN(CutsceneVexlingEnd),
-    KESTROV_SCENE_STAND_IN(CutsceneSupernova),
-    KESTROV_SCENE_STAND_IN(CutsceneSupernovaEnd),
     KESTROV_SCENE_STAND_IN(CutsceneReturnToGromletGalaxy),
-    KESTROV_SCENE_STAND_IN(CutsceneBurgerHQIntro),
     KESTROV_SCENE_STAND_IN(CutsceneBurgerHQ),
-    KESTROV_SCENE_STAND_IN(CutsceneMilkyWayIntro),
     KESTROV_SCENE_STAND_IN(CutsceneMilkyWay),
     KESTROV_SCENE_STAND_IN(CutsceneSolarSystem),
 };

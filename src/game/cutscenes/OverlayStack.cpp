@@ -20,9 +20,11 @@
 #include "game/cutscenes/CutsceneIntro4.h"
 #include "game/cutscenes/CutsceneIntro5.h"
 #include "game/cutscenes/CutsceneIntro6.h"
+#include "game/cutscenes/CutscenePortalRun.h"
 #include "game/cutscenes/CutsceneResources.h"
 #include "game/cutscenes/CutsceneSpaceBurger.h"
 #include "game/cutscenes/CutsceneSplitUp.h"
+#include "game/cutscenes/CutsceneSupernova.h"
 #include "game/cutscenes/CutsceneStandIn.h"
 #include "game/cutscenes/CutsceneWingman.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
@@ -107,6 +109,11 @@ constexpr std::array STORIES = {
     StoryScene{u"CutsceneEggCity", makeStory<CutsceneEggCity>},
     StoryScene{u"CutsceneEnterBlackHole", makeStory<CutsceneEnterBlackHole>},
     StoryScene{u"CutsceneExitBlackHole", makeStory<CutsceneExitBlackHole>},
+    StoryScene{u"CutsceneVexlingEnd", makeStory<CutsceneVexlingEnd>},
+    StoryScene{u"CutsceneSupernova", makeStory<CutsceneSupernova>},
+    StoryScene{u"CutsceneSupernovaEnd", makeStory<CutsceneSupernovaEnd>},
+    StoryScene{u"CutsceneBurgerHQIntro", makeStory<CutsceneBurgerHQIntro>},
+    StoryScene{u"CutsceneMilkyWayIntro", makeStory<CutsceneMilkyWayIntro>},
 };
 
 CutsceneScene* makeStoryScene(std::u16string_view name)

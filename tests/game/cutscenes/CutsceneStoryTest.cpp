@@ -2,23 +2,30 @@
 #include "engine/media/OxaAudio.h"
 #include "engine/media/Skin.h"
 #include "engine/media/SoundStream.h"
+#include "game/cutscenes/CutsceneDialogue.h"
 #include "game/cutscenes/CutsceneEggCity.h"
 #include "game/cutscenes/CutsceneEnterBlackHole.h"
 #include "game/cutscenes/CutsceneExitBlackHole.h"
+#include "game/cutscenes/CutscenePortal.h"
+#include "game/cutscenes/CutscenePortalRun.h"
 #include "game/cutscenes/CutsceneProps.h"
 #include "game/cutscenes/CutsceneResources.h"
 #include "game/cutscenes/CutsceneShip.h"
 #include "game/cutscenes/CutsceneSpaceBurger.h"
 #include "game/cutscenes/CutsceneSplitUp.h"
+#include "game/cutscenes/CutsceneSupernova.h"
 #include "game/cutscenes/CutsceneStoryFixture.h"
 #include "game/cutscenes/CutsceneWingman.h"
 #include "game/cutscenes/CutsceneZadIzavLeaves.h"
 #include "game/effects/EnergyPull.h"
+#include "game/effects/ExpandingRing.h"
+#include "game/effects/FlashSprite.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/effects/Starfield.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -358,6 +365,140 @@ TEST_F(CutsceneStoryScenesTest, TheHeroTumblesOutOfTheBlackHoleBesideADriftingSa
     runTo(scene, 45.15);
     EXPECT_EQ(currentMusic(), nullptr) << "the music fades with the picture";
     expectFinishesAt(scene, 47.1);
+}
+
+// A hero that leaves through a gate: the race, the six turns into it and
+// what each scene says on the way.
+struct PortalRun {
+    const char* name;
+    std::function<CutscenePortalRun*()> make;
+    int style;
+    // 0 for the dark energy pull.
+    uint32_t portalColour;
+    float thrust;
+    double lineMark;
+    Speaker speaker;
+    TextId line;
+};
+
+TEST_F(CutsceneStoryScenesTest, EachPortalRunRacesToItsGateAndSpinsIntoIt)
+{
+    const PortalRun runs[] = {
+        {"vexling end", [] { return new CutsceneVexlingEnd; }, Starfield::STYLE_GREEN, 0xFF008000, 1, 2.1,
+         Speaker::FIRST_RIGHT, TextId::CUTSCENEVEXLINGEND1},
+        {"supernova end", [] { return new CutsceneSupernovaEnd; }, Starfield::STYLE_RED, 0, 10, 2.1,
+         Speaker::FIRST_RIGHT, TextId::CUTSCENESUPERNOVAEND1},
+        {"burger HQ intro", [] { return new CutsceneBurgerHQIntro; }, Starfield::STYLE_NORMAL, 0xFF8000FF, 1, 2.1,
+         Speaker::NARRATOR, TextId::CUTSCENEBURGERHQ1INTRO},
+        {"milky way intro", [] { return new CutsceneMilkyWayIntro; }, Starfield::STYLE_CYAN, 0xFF0080FF, 1, 1.1,
+         Speaker::FIRST_RIGHT, TextId::CUTSCENEMILKYWAYINTRO1},
+    };
+    for (const PortalRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        auto& scene = play(run.make());
+        EXPECT_EQ(scene.music, theme());
+        EXPECT_EQ(propsOf<Starfield>(*scene.stage).front()->style, run.style);
+        if (run.portalColour) {
+            ASSERT_NE(scene.portal, nullptr);
+            EXPECT_EQ(scene.portal->color, run.portalColour);
+            EXPECT_EQ(scene.portal->state, CutscenePortal::STATE_OPEN) << "open from the start";
+            EXPECT_EQ(scene.portal->position, Vec3(3200, 0, 0));
+        } else {
+            EXPECT_EQ(scene.portal, nullptr);
+            ASSERT_EQ(propsOf<EnergyPull>(*scene.stage).size(), 1u);
+            EXPECT_EQ(propsOf<EnergyPull>(*scene.stage).front()->centre, Vec3(3200, 0, 0));
+        }
+        CutsceneShip* hero = scene.firstActor;
+        EXPECT_EQ(hero->thrust.value, run.thrust);
+        EXPECT_EQ(hero->position, Vec3(-1600, 0, 0));
+        runTo(scene, run.lineMark + 0.05);
+        if (run.speaker == Speaker::NARRATOR)
+            EXPECT_TRUE(showsSubtitle(scene, run.line));
+        else
+            EXPECT_TRUE(saysOnSide(hero, run.line, false));
+        runTo(scene, 4.1);
+        EXPECT_NEAR(hero->position.x, -400 + 3600 * (scene.time - 0.1) / 8, 0.5) << "a straight race";
+        if (run.thrust > 1) {
+            runTo(scene, 5.15);
+            EXPECT_FLOAT_EQ(hero->thrust.value, 1) << "down to one within two seconds";
+        }
+        runTo(scene, 7.6);
+        const auto q = float((scene.time - 6.1) / 3) * float((scene.time - 6.1) / 3);
+        EXPECT_NEAR(hero->scale.x, 1 - q, 1e-3);
+        EXPECT_LT(turnBetween(hero->heading, -12 * PI * q), 1e-2) << "spinning into the gate";
+        EXPECT_NEAR(cameraOf(scene).x, 3200 * 0.5f * (1 - std::cos(PI * float(scene.time) / 8)), 1);
+        runTo(scene, 9.15);
+        EXPECT_EQ(scene.firstActor, nullptr);
+        EXPECT_TRUE(propsOf<CutsceneShip>(*scene.stage).empty()) << "the hero is gone";
+        if (scene.portal) {
+            EXPECT_EQ(scene.portal->state, CutscenePortal::STATE_CLOSING);
+        }
+        runTo(scene, 11.15);
+        EXPECT_EQ(fadeTarget(), 1);
+        expectFinishesAt(scene, 13.1);
+    }
+}
+
+TEST_F(CutsceneStoryScenesTest, TheHeroDropsOutBesideADyingStarThatRumblesFasterAndExplodes)
+{
+    engine->audio->setMusic(theme());
+    auto& scene = play(new CutsceneSupernova);
+    EXPECT_EQ(scene.music, nullptr) << "the map's music plays on";
+    EXPECT_EQ(propsOf<Starfield>(*scene.stage).front()->style, Starfield::STYLE_RED);
+    EXPECT_EQ(scene.star->position, Vec3(4000, 0, 0));
+    EXPECT_EQ(scene.portal, nullptr);
+    EXPECT_EQ(scene.firstActor, nullptr);
+    runTo(scene, 1.15);
+    ASSERT_NE(scene.portal, nullptr);
+    EXPECT_TRUE(scene.portal->bMirrored);
+    EXPECT_EQ(scene.portal->color, 0xFFCC0000);
+    EXPECT_EQ(scene.portal->state, CutscenePortal::STATE_OPENING);
+    runTo(scene, 4.6);
+    CutsceneShip* hero = scene.firstActor;
+    ASSERT_NE(hero, nullptr);
+    const auto p = float((scene.time - 3.1) / 3);
+    const float s = 1 - (1 - p) * (1 - p);
+    EXPECT_NEAR(hero->position.x, 800 * s, 0.5) << "thrown out of the portal";
+    EXPECT_NEAR(hero->scale.x, s, 1e-3);
+    EXPECT_LT(turnBetween(hero->heading, 12 * PI * (s - 1)), 1e-2);
+    runTo(scene, 6.15);
+    EXPECT_NEAR(hero->position.x, 800, 0.5);
+    EXPECT_LT(turnBetween(hero->heading, 0), 0.03);
+    EXPECT_EQ(scene.portal->state, CutscenePortal::STATE_CLOSING);
+    EXPECT_NEAR(cameraOf(scene).x, 800, 0.5);
+    runTo(scene, 8.15);
+    EXPECT_TRUE(saysOnSide(hero, TextId::CUTSCENESUPERNOVA1, false));
+    runTo(scene, 19.15);
+    EXPECT_NEAR(cameraOf(scene).x, 4000, 0.5) << "a look at the star";
+    EXPECT_TRUE(showsSubtitle(scene, TextId::CUTSCENESUPERNOVA3));
+    EXPECT_TRUE(propsOf<CutsceneLightShard>(*scene.star).empty()) << "calm until the rumble";
+    runTo(scene, 23.15);
+    EXPECT_EQ(propsOf<CutsceneLightShard>(*scene.star).size(), 1u) << "the first burst after a second";
+    EXPECT_GE(scene.burstInterval, 0.75);
+    EXPECT_LE(scene.burstInterval, 2.0);
+    EXPECT_EQ(scene.blendingCamera()->shakeDuration, scene.burstInterval);
+    runTo(scene, 59.15);
+    EXPECT_TRUE(saysOnSide(hero, TextId::CUTSCENESUPERNOVA11, false));
+    runTo(scene, 104.15);
+    EXPECT_NEAR(cameraOf(scene).x, 4000, 0.5);
+    runTo(scene, 111.5);
+    EXPECT_NEAR(scene.burstInterval, 0.1, 1e-9) << "bursts every tenth of a second at the end";
+    EXPECT_NEAR(scene.blendingCamera()->shakeAmplitude, 0.1, 1e-3);
+    EXPECT_TRUE(propsOf<ExpandingRing>(*scene.stage).empty());
+    runTo(scene, 112.15);
+    const std::vector<ExpandingRing*> rings = propsOf<ExpandingRing>(*scene.stage);
+    ASSERT_EQ(rings.size(), 3u);
+    EXPECT_EQ(rings[0]->color & 0xFFFFFF, 0xFF8000u) << "fading as it grows";
+    EXPECT_EQ(rings[2]->color & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(rings[1]->position, Vec3(4000, 0, 0));
+    ASSERT_EQ(propsOf<FlashSprite>(*scene.stage).size(), 1u);
+    EXPECT_TRUE(showsSubtitle(scene, TextId::CUTSCENESUPERNOVA24));
+    const size_t shards = propsOf<CutsceneLightShard>(*scene.star).size();
+    runTo(scene, 113);
+    EXPECT_LE(propsOf<CutsceneLightShard>(*scene.star).size(), shards) << "no bursts after the explosion";
+    runTo(scene, 115.15);
+    EXPECT_EQ(currentMusic(), nullptr) << "the music fades with the picture";
+    expectFinishesAt(scene, 116.1);
 }
 
 }  // namespace

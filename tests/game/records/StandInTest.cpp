@@ -10,14 +10,9 @@ TEST(StandInTest, ListsTheStandInsStillPresent)
 {
     EXPECT_EQ(StandIn::listNames(), (std::vector<std::u16string>{
                    u"CutsceneBurgerHQ",
-                   u"CutsceneBurgerHQIntro",
                    u"CutsceneMilkyWay",
-                   u"CutsceneMilkyWayIntro",
                    u"CutsceneReturnToGromletGalaxy",
-                   u"CutsceneSolarSystem",
-                   u"CutsceneSupernova",
-                   u"CutsceneSupernovaEnd",
-                   u"CutsceneVexlingEnd"}));
+                   u"CutsceneSolarSystem"}));
 }
 
 }  // namespace
