@@ -2,6 +2,7 @@
 
 #include "engine/app/Oxa.h"
 #include "engine/app/ScreenFader.h"
+#include "engine/base/ErrorManager.h"
 #include "engine/base/Logger.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/OxaInput.h"
@@ -11,6 +12,7 @@
 #include "game/records/GameConfiguration.h"
 #include "game/core/PlayerInput.h"
 #include "game/records/Global.h"
+#include "game/cutscenes/CutsceneBurgerHQ.h"
 #include "game/cutscenes/CutsceneEggCity.h"
 #include "game/cutscenes/CutsceneEnterBlackHole.h"
 #include "game/cutscenes/CutsceneExitBlackHole.h"
@@ -20,12 +22,14 @@
 #include "game/cutscenes/CutsceneIntro4.h"
 #include "game/cutscenes/CutsceneIntro5.h"
 #include "game/cutscenes/CutsceneIntro6.h"
+#include "game/cutscenes/CutsceneMilkyWay.h"
 #include "game/cutscenes/CutscenePortalRun.h"
 #include "game/cutscenes/CutsceneResources.h"
+#include "game/cutscenes/CutsceneReturnToGromletGalaxy.h"
+#include "game/cutscenes/CutsceneSolarSystem.h"
 #include "game/cutscenes/CutsceneSpaceBurger.h"
 #include "game/cutscenes/CutsceneSplitUp.h"
 #include "game/cutscenes/CutsceneSupernova.h"
-#include "game/cutscenes/CutsceneStandIn.h"
 #include "game/cutscenes/CutsceneWingman.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
 #include "game/cutscenes/CutsceneZadIzavLeaves.h"
@@ -94,7 +98,7 @@ struct StoryScene {
     CutsceneScene* (*make)();
 };
 
-// The story scenes written so far; the others are stand-ins.
+// Every story scene of the stacks, by name.
 constexpr std::array STORIES = {
     StoryScene{u"CutsceneIntro1", makeStory<CutsceneIntro1>},
     StoryScene{u"CutsceneIntro2", makeStory<CutsceneIntro2>},
@@ -114,6 +118,10 @@ constexpr std::array STORIES = {
     StoryScene{u"CutsceneSupernovaEnd", makeStory<CutsceneSupernovaEnd>},
     StoryScene{u"CutsceneBurgerHQIntro", makeStory<CutsceneBurgerHQIntro>},
     StoryScene{u"CutsceneMilkyWayIntro", makeStory<CutsceneMilkyWayIntro>},
+    StoryScene{u"CutsceneReturnToGromletGalaxy", makeStory<CutsceneReturnToGromletGalaxy>},
+    StoryScene{u"CutsceneBurgerHQ", makeStory<CutsceneBurgerHQ>},
+    StoryScene{u"CutsceneMilkyWay", makeStory<CutsceneMilkyWay>},
+    StoryScene{u"CutsceneSolarSystem", makeStory<CutsceneSolarSystem>},
 };
 
 CutsceneScene* makeStoryScene(std::u16string_view name)
@@ -122,7 +130,7 @@ CutsceneScene* makeStoryScene(std::u16string_view name)
         if (story.name == name)
             return story.make();
     }
-    return new CutsceneStandIn(name);
+    OXA_FATAL(u"No story scene '%s'.", std::u16string(name));
 }
 
 CutsceneScene* makeScene(const StackScene& entry)

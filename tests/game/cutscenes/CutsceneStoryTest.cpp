@@ -2,15 +2,19 @@
 #include "engine/media/OxaAudio.h"
 #include "engine/media/Skin.h"
 #include "engine/media/SoundStream.h"
+#include "game/cutscenes/CutsceneBurgerHQ.h"
 #include "game/cutscenes/CutsceneDialogue.h"
 #include "game/cutscenes/CutsceneEggCity.h"
 #include "game/cutscenes/CutsceneEnterBlackHole.h"
 #include "game/cutscenes/CutsceneExitBlackHole.h"
+#include "game/cutscenes/CutsceneMilkyWay.h"
 #include "game/cutscenes/CutscenePortal.h"
 #include "game/cutscenes/CutscenePortalRun.h"
 #include "game/cutscenes/CutsceneProps.h"
 #include "game/cutscenes/CutsceneResources.h"
+#include "game/cutscenes/CutsceneReturnToGromletGalaxy.h"
 #include "game/cutscenes/CutsceneShip.h"
+#include "game/cutscenes/CutsceneSolarSystem.h"
 #include "game/cutscenes/CutsceneSpaceBurger.h"
 #include "game/cutscenes/CutsceneSplitUp.h"
 #include "game/cutscenes/CutsceneSupernova.h"
@@ -499,6 +503,188 @@ TEST_F(CutsceneStoryScenesTest, TheHeroDropsOutBesideADyingStarThatRumblesFaster
     runTo(scene, 115.15);
     EXPECT_EQ(currentMusic(), nullptr) << "the music fades with the picture";
     expectFinishesAt(scene, 116.1);
+}
+
+TEST_F(CutsceneStoryScenesTest, BackInTheGromletGalaxyASwarmOfPuppetsClosesInOnTheHero)
+{
+    engine->audio->setMusic(theme());
+    auto& scene = play(new CutsceneReturnToGromletGalaxy);
+    EXPECT_EQ(scene.music, nullptr);
+    const std::vector<Renderable*> props = propsOf<Renderable>(*scene.stage);
+    ASSERT_GE(props.size(), 2u);
+    EXPECT_EQ(props[1]->position, Vec3(800, 0, 0)) << "the planet";
+    EXPECT_NE(props[1]->pSkin, nullptr);
+    EXPECT_EQ(indexOf(*scene.stage, scene.puppets), 2) << "over the planet";
+    EXPECT_EQ(indexOf(*scene.stage, scene.firstActor), 3) << "under the hero";
+    CutsceneShip& hero = *scene.firstActor;
+    EXPECT_EQ(hero.thrust.value, 0.25f);
+    runTo(scene, 3.6);
+    const auto p = float((scene.time - 2.1) / 3);
+    const float s = 1 - (1 - p) * (1 - p);
+    EXPECT_NEAR(hero.position.x, -440 + 840 * s, 0.5) << "tumbling out";
+    EXPECT_NEAR(hero.scale.x, s, 1e-3);
+    runTo(scene, 5.15);
+    EXPECT_NEAR(hero.position.x, 400, 0.5);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENERETURNTOGROMLETGALAXY1, false));
+    runTo(scene, 19.15);
+    EXPECT_NEAR(cameraOf(scene).x, 600, 0.5);
+    EXPECT_TRUE(showsSubtitle(scene, TextId::CUTSCENERETURNTOGROMLETGALAXY5));
+    runTo(scene, 35.05);
+    EXPECT_EQ(scene.puppets->firstChild, nullptr) << "no swarm yet";
+    runTo(scene, 42);
+    const std::vector<CutscenePuppet*> puppets = propsOf<CutscenePuppet>(*scene.puppets);
+    ASSERT_GE(puppets.size(), 100u);
+    EXPECT_EQ(puppets.size() % 2, 0u) << "two at a time";
+    EXPECT_EQ(puppets[0]->home, puppets[1]->home);
+    for (const CutscenePuppet* puppet : puppets) {
+        EXPECT_LE((puppet->home - Vec3(800, 0, 0)).length(), 50.01f) << "rising by the planet";
+        EXPECT_NEAR(puppet->scale.x, puppet->approachProgress * puppet->approachProgress, 1e-5);
+        EXPECT_LE(std::fabs(puppet->rotation.z), PI / 8 + 1e-5);
+        EXPECT_GE(puppet->approachSpeed, 0.75 / 15);
+        EXPECT_LE(puppet->approachSpeed, 1.0 / 15);
+    }
+    const CutscenePuppet& oldest = *puppets.back();
+    EXPECT_GT(oldest.approachProgress, 0.3f);
+    const Vec3 expected = Vec3::interpolate(oldest.home, hero.position, oldest.approachProgress, CURVE_QUADRATIC_IN);
+    EXPECT_NEAR((oldest.basePosition - expected).length(), 0, 0.01) << "closing in on the hero";
+    runTo(scene, 43.15);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENERETURNTOGROMLETGALAXY9, false));
+    runTo(scene, 47.15);
+    EXPECT_EQ(currentMusic(), nullptr);
+    expectFinishesAt(scene, 48.1);
+}
+
+TEST_F(CutsceneStoryScenesTest, AtTheBurgerHeadquartersASupplyDroidWatchesTheFoodPopAndLeaves)
+{
+    auto& scene = play(new CutsceneBurgerHQ);
+    EXPECT_EQ(scene.music, nullptr);
+    EXPECT_EQ(propsOf<Starfield>(*scene.stage).front()->style, Starfield::STYLE_CYAN);
+    EXPECT_EQ(propsOf<CutsceneSun>(*scene.stage).front()->position, Vec3(-2000, 0, 0));
+    const std::vector<SpaceBurgerSprite*> burgers = propsOf<SpaceBurgerSprite>(*scene.stage);
+    ASSERT_EQ(burgers.size(), 7u);
+    EXPECT_EQ(burgers[2]->position, Vec3(1400, -240, 0));
+    EXPECT_FLOAT_EQ(burgers[2]->scale.x, 1.5f);
+    EXPECT_FLOAT_EQ(burgers[4]->rotation.z, PI / 16);
+    EXPECT_EQ(burgers[6]->color, 0xFF808080);
+    EXPECT_LT(indexOf(*scene.stage, scene.foods), indexOf(*scene.stage, burgers[0]));
+    EXPECT_EQ(cameraOf(scene).x, -1200);
+    runTo(scene, 1.15);
+    ASSERT_NE(scene.portal, nullptr);
+    EXPECT_EQ(scene.portal->color, 0xFF0080FF);
+    EXPECT_EQ(scene.portal->position, Vec3(-1200, 0, 0));
+    runTo(scene, 6.15);
+    CutsceneShip& hero = *scene.firstActor;
+    EXPECT_NEAR(hero.position.x, -200, 0.5);
+    EXPECT_NEAR(hero.position.y, -50, 0.5);
+    EXPECT_NEAR(cameraOf(scene).x, -100, 0.5);
+    runTo(scene, 8.15);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENEBURGERHQ1, true)) << "on the left, as all his lines here";
+    runTo(scene, 19.15);
+    EXPECT_NEAR(cameraOf(scene).x, 1000, 0.5) << "a look at the stores";
+    runTo(scene, 27.15);
+    EXPECT_TRUE(showsSubtitle(scene, TextId::CUTSCENEBURGERHQ4));
+    runTo(scene, 78.15);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENEBURGERHQ15, true));
+    EXPECT_EQ(scene.droid, nullptr);
+    runTo(scene, 107.15);
+    ASSERT_NE(scene.droid, nullptr);
+    EXPECT_EQ(after(scene.droid), scene.foods) << "the food draws over the droid";
+    EXPECT_EQ(scene.droid->basePosition, Vec3(1600, 0, 0));
+    runTo(scene, 112.15);
+    const std::vector<CutsceneFoodBubble*> foods = propsOf<CutsceneFoodBubble>(*scene.foods);
+    ASSERT_EQ(foods.size(), 32u);
+    EXPECT_NEAR(foods[31]->basePosition.x, 640 + 50 * 31 - 150 * (scene.time - 112.1), 2.5 + 0.1)
+        << "sliding from their first frame";
+    runTo(scene, 115.15);
+    EXPECT_NEAR(scene.droid->basePosition.x, 200, 0.5);
+    EXPECT_EQ(scene.droid->pSkin, cutscene::findSkin(u"droidCutscene:1"));
+    runTo(scene, 120);
+    const double sliding = scene.time - 112.1;
+    const auto popped = size_t(std::ceil((150 * sliding - 640) / 50));
+    EXPECT_NEAR(double(propsOf<CutsceneFoodBubble>(*scene.foods).size()), double(32 - popped), 1)
+        << "one pops every third of a second";
+    runTo(scene, 127.15);
+    EXPECT_EQ(scene.droid->pSkin, cutscene::findSkin(u"droidCutscene:2"));
+    EXPECT_TRUE(showsSubtitle(scene, TextId::CUTSCENEBURGERHQ21));
+    EXPECT_EQ(scene.foods->firstChild, nullptr) << "all popped";
+    runTo(scene, 130.15);
+    EXPECT_NEAR(scene.droid->basePosition.x, 640, 3) << "off again, within a frame of the end";
+    EXPECT_NEAR(scene.droid->basePosition.y, 50, 0.5);
+    expectFinishesAt(scene, 133.1);
+}
+
+TEST_F(CutsceneStoryScenesTest, HomeInTheMilkyWayTheHeroLooksAroundTalksAndWhistles)
+{
+    engine->audio->setMusic(theme());
+    auto& scene = play(new CutsceneMilkyWay);
+    EXPECT_EQ(scene.music, nullptr);
+    EXPECT_EQ(propsOf<CutsceneSun>(*scene.stage).front()->position, Vec3(-400, 240, 0));
+    EXPECT_EQ(cameraOf(scene).x, -1200);
+    runTo(scene, 1.15);
+    EXPECT_EQ(scene.portal->color, 0xFF8000FF);
+    runTo(scene, 6.15);
+    CutsceneShip& hero = *scene.firstActor;
+    EXPECT_NEAR(hero.position.x, 0, 0.5);
+    EXPECT_NEAR(cameraOf(scene).x, 0, 0.5);
+    runTo(scene, 8.35);
+    EXPECT_LT(turnBetween(hero.heading, 2 * PI * float(scene.time - 8.1)), 1e-3) << "looking back";
+    runTo(scene, 9.05);
+    EXPECT_LT(turnBetween(hero.heading, PI), 0.11) << "kept between the turns";
+    runTo(scene, 10.15);
+    EXPECT_LT(turnBetween(hero.heading, 0), 0.11);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENEMILKYWAY1, false));
+    runTo(scene, 18.15);
+    EXPECT_TRUE(showsSubtitle(scene, TextId::CUTSCENEMILKYWAY3));
+    runTo(scene, 52.6);
+    EXPECT_LT(turnBetween(hero.heading, PI), 0.11) << "facing back between the last whistles";
+    runTo(scene, 55.15);
+    EXPECT_LT(turnBetween(hero.heading, 0), 0.11);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENEMILKYWAY11, false));
+    runTo(scene, 62.15);
+    EXPECT_EQ(currentMusic(), nullptr);
+    expectFinishesAt(scene, 64.1);
+}
+
+TEST_F(CutsceneStoryScenesTest, TheHeroReachesTheSolarSystemAsTheEggCannonDriftsCloserToItsOwnMusic)
+{
+    engine->audio->setMusic(theme());
+    auto& scene = play(new CutsceneSolarSystem);
+    EXPECT_EQ(scene.music, nullptr);
+    EXPECT_EQ(scene.cannonBack->layer, 0);
+    EXPECT_EQ(scene.cannonFront->layer, 1);
+    EXPECT_EQ(after(scene.cannonBack), scene.cannonFront);
+    const auto* planet = dynamic_cast<Renderable*>(after(scene.cannonFront));
+    ASSERT_NE(planet, nullptr);
+    EXPECT_EQ(planet->position, Vec3(800, 120, 0)) << "drawn over the cannon";
+    EXPECT_FLOAT_EQ(scene.cannonBack->scale.x, 0.5f);
+    EXPECT_EQ(cameraOf(scene).x, -800);
+    CutsceneShip& hero = *scene.firstActor;
+    runTo(scene, 4.15);
+    EXPECT_EQ(hero.thrust.to, 0.25f);
+    runTo(scene, 6.15);
+    EXPECT_NEAR(hero.position.x, 200, 0.5);
+    EXPECT_NEAR(hero.position.y, -120, 0.5);
+    EXPECT_NEAR(cameraOf(scene).x, 500, 0.5);
+    runTo(scene, 7.15);
+    EXPECT_TRUE(saysOnSide(&hero, TextId::CUTSCENESOLARSYSTEM1, false));
+    runTo(scene, 15.15);
+    EXPECT_EQ(currentMusic(), nullptr) << "the theme fades";
+    runTo(scene, 17.15);
+    EXPECT_EQ(currentMusic(), cutscene::findResource(u"musicEggCannon"));
+    EXPECT_EQ(hero.thrust.to, 1.0f);
+    runTo(scene, 23.15);
+    EXPECT_NEAR(hero.position.x, 900, 0.5);
+    EXPECT_EQ(hero.thrust.to, 0.25f);
+    EXPECT_NEAR(cameraOf(scene).x, 1100, 0.5);
+    runTo(scene, 40.15);
+    EXPECT_TRUE(showsSubtitle(scene, TextId::CUTSCENESOLARSYSTEM7));
+    runTo(scene, 54.15);
+    EXPECT_EQ(currentMusic(), nullptr) << "the cannon's music fades with the picture";
+    runTo(scene, 56.05);
+    EXPECT_NEAR(scene.cannonFront->position.x, 1800 - 700 * scene.time / 60, 0.5);
+    EXPECT_NEAR(scene.cannonFront->position.x, 1146, 1) << "never all the way";
+    EXPECT_EQ(scene.cannonBack->position, scene.cannonFront->position);
+    expectFinishesAt(scene, 56.1);
 }
 
 }  // namespace

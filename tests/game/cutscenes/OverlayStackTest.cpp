@@ -2,6 +2,7 @@
 
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/cutscenes/CutsceneBurgerHQ.h"
 #include "game/cutscenes/CutsceneEggCity.h"
 #include "game/cutscenes/CutsceneEnterBlackHole.h"
 #include "game/cutscenes/CutsceneExitBlackHole.h"
@@ -11,9 +12,13 @@
 #include "game/cutscenes/CutsceneIntro4.h"
 #include "game/cutscenes/CutsceneIntro5.h"
 #include "game/cutscenes/CutsceneIntro6.h"
+#include "game/cutscenes/CutsceneMilkyWay.h"
+#include "game/cutscenes/CutscenePortalRun.h"
+#include "game/cutscenes/CutsceneReturnToGromletGalaxy.h"
+#include "game/cutscenes/CutsceneSolarSystem.h"
 #include "game/cutscenes/CutsceneSpaceBurger.h"
 #include "game/cutscenes/CutsceneSplitUp.h"
-#include "game/cutscenes/CutsceneStandIn.h"
+#include "game/cutscenes/CutsceneSupernova.h"
 #include "game/cutscenes/CutsceneWingman.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
 #include "game/cutscenes/CutsceneZadIzavLeaves.h"
@@ -52,8 +57,6 @@ bool isA(const CutsceneScene& scene)
 
 std::string describe(const CutsceneScene& scene)
 {
-    if (const auto* story = dynamic_cast<const CutsceneStandIn*>(&scene))
-        return std::string(story->name.begin(), story->name.end());
     const std::pair<bool, const char*> stories[] = {
         {isA<CutsceneIntro1>(scene), "CutsceneIntro1"},
         {isA<CutsceneIntro2>(scene), "CutsceneIntro2"},
@@ -68,6 +71,15 @@ std::string describe(const CutsceneScene& scene)
         {isA<CutsceneEggCity>(scene), "CutsceneEggCity"},
         {isA<CutsceneEnterBlackHole>(scene), "CutsceneEnterBlackHole"},
         {isA<CutsceneExitBlackHole>(scene), "CutsceneExitBlackHole"},
+        {isA<CutsceneVexlingEnd>(scene), "CutsceneVexlingEnd"},
+        {isA<CutsceneSupernova>(scene), "CutsceneSupernova"},
+        {isA<CutsceneSupernovaEnd>(scene), "CutsceneSupernovaEnd"},
+        {isA<CutsceneReturnToGromletGalaxy>(scene), "CutsceneReturnToGromletGalaxy"},
+        {isA<CutsceneBurgerHQIntro>(scene), "CutsceneBurgerHQIntro"},
+        {isA<CutsceneBurgerHQ>(scene), "CutsceneBurgerHQ"},
+        {isA<CutsceneMilkyWayIntro>(scene), "CutsceneMilkyWayIntro"},
+        {isA<CutsceneMilkyWay>(scene), "CutsceneMilkyWay"},
+        {isA<CutsceneSolarSystem>(scene), "CutsceneSolarSystem"},
     };
     for (const auto& [bIs, name] : stories) {
         if (bIs)

@@ -8,11 +8,7 @@ namespace {
 // issue that builds one of them removes its stand-in and its name here.
 TEST(StandInTest, ListsTheStandInsStillPresent)
 {
-    EXPECT_EQ(StandIn::listNames(), (std::vector<std::u16string>{
-                   u"CutsceneBurgerHQ",
-                   u"CutsceneMilkyWay",
-                   u"CutsceneReturnToGromletGalaxy",
-                   u"CutsceneSolarSystem"}));
+    EXPECT_EQ(StandIn::listNames(), std::vector<std::u16string>{});
 }
 
 }  // namespace
