@@ -5,6 +5,7 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/OverlayPause.h"
+#include "game/cutscenes/CutsceneBurgerHQ.h"
 #include "game/cutscenes/CutsceneEggCity.h"
 #include "game/cutscenes/CutsceneEnterBlackHole.h"
 #include "game/cutscenes/CutsceneExitBlackHole.h"
@@ -15,9 +16,14 @@
 #include "game/cutscenes/CutsceneIntro4.h"
 #include "game/cutscenes/CutsceneIntro5.h"
 #include "game/cutscenes/CutsceneIntro6.h"
+#include "game/cutscenes/CutsceneMilkyWay.h"
+#include "game/cutscenes/CutscenePortalRun.h"
+#include "game/cutscenes/CutsceneReturnToGromletGalaxy.h"
 #include "game/cutscenes/CutsceneShip.h"
+#include "game/cutscenes/CutsceneSolarSystem.h"
 #include "game/cutscenes/CutsceneSpaceBurger.h"
 #include "game/cutscenes/CutsceneSplitUp.h"
+#include "game/cutscenes/CutsceneSupernova.h"
 #include "game/cutscenes/CutsceneWingman.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
 #include "game/cutscenes/CutsceneZadIzavLeaves.h"
@@ -158,6 +164,23 @@ TEST_F(CutsceneGlTest, TheStoryScenesBetweenTheSystemsAreDrawnAtTheirMoments)
         {[] { return new CutsceneEggCity; }, {{20.5, "eggcity-arrival"}, {55.5, "eggcity-swarm"}}},
         {[] { return new CutsceneEnterBlackHole; }, {{62.5, "enterhole-look"}, {114.0, "enterhole-sucked"}}},
         {[] { return new CutsceneExitBlackHole; }, {{5.5, "exithole-tumble"}, {36.5, "exithole-satellite"}}},
+    });
+}
+
+// The scenes of the way home, from the vexlings' end to the Solar System.
+TEST_F(CutsceneGlTest, TheScenesOfTheWayHomeAreDrawnAtTheirMoments)
+{
+    expectDrawnAtTheirMoments({
+        {[] { return new CutsceneVexlingEnd; }, {{5.0, "vexlingend-race"}, {8.0, "vexlingend-portal"}}},
+        {[] { return new CutsceneSupernova; },
+         {{4.5, "supernova-arrival"}, {30.0, "supernova-star"}, {112.6, "supernova-explosion"}}},
+        {[] { return new CutsceneSupernovaEnd; }, {{2.5, "supernovaend-yell"}, {8.0, "supernovaend-pull"}}},
+        {[] { return new CutsceneReturnToGromletGalaxy; }, {{9.0, "return-planet"}, {46.0, "return-swarm"}}},
+        {[] { return new CutsceneBurgerHQIntro; }, {{7.5, "burgerhqintro-portal"}}},
+        {[] { return new CutsceneBurgerHQ; }, {{19.2, "burgerhq-stores"}, {118.0, "burgerhq-droid"}}},
+        {[] { return new CutsceneMilkyWayIntro; }, {{2.0, "milkywayintro-race"}}},
+        {[] { return new CutsceneMilkyWay; }, {{8.6, "milkyway-lookback"}, {20.0, "milkyway-sun"}}},
+        {[] { return new CutsceneSolarSystem; }, {{7.5, "solar-arrival"}, {30.0, "solar-cannon"}}},
     });
 }
 
