@@ -50,7 +50,8 @@ void calls(CutsceneIntro5& s, TextId id, double seconds)
 
 void cannonCharges(CutsceneIntro5& s)
 {
-    cutscene::insertAfter(*s.stage, new EnergyPull(INSIDE, 8.0f, 1, 1.0, 0.125), s.cannon.first);
+    if (EnergyPull* pull = cutscene::makeEnergyPull(INSIDE, 8.0f, 1, 1.0, 0.125))
+        cutscene::insertAfter(*s.stage, pull, s.cannon.first);
     cutscene::startHum(s.rumble, u"rumble", {0, 0, 0}, 1.0f, 1.0f, 5.0);
     s.rumble.setFrequency(2.0f, 5.0);
     s.showSubtitle(text(TextId::CUTSCENEINTRO5X4), 2.0);

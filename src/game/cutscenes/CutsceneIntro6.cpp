@@ -37,9 +37,12 @@ void setProgress(ProgressBar* bar, float progress)
         bar->setProgress(progress);
 }
 
-// The muzzle flash of the cannon, once behind the egg and once over it.
+// The muzzle flash of the cannon, once behind the egg and once over it;
+// none without the game's data, whose pictures it is made of.
 void flashAfter(OxaBase& stage, BasicLink* node, const Vec3& muzzle)
 {
+    if (!cutscene::hasGameData())
+        return;
     cutscene::insertAfter(stage, new SparkFlare(10, muzzle, {200, 600, PI, PI / 2}, 0, 0.4f, 1.0), node);
     cutscene::insertAfter(stage,
                           new ExplosionBurst(16, muzzle - Vec3(50, 0, 0), {100, 300, PI, PI / 2}, 1.0f, 2.0f,
@@ -82,6 +85,10 @@ void stationBreaks(CutsceneIntro6& s)
 void stationExplodes(CutsceneIntro6& s)
 {
     s.blendingCamera()->shake(2.5, 0.12);
+    cutscene::playAt(u"explosionBoss", {0, 0, 0}, -0.5f, 0);
+    cutscene::playAt(u"explosionMetalLarge", {0, 0, 0}, -0.5f, 0);
+    if (!cutscene::hasGameData())
+        return;
     OxaBase& stage = *s.stage;
     stage.addChild(new FireballBurst(effects::FrameList(u"debrisPanel"), 7, STATION_AT,
                                      {PI / 2, 3 * PI / 2, 300, 600, 0.5f, 1.0f}, 0, 0.5, 0.125));
@@ -91,8 +98,6 @@ void stationExplodes(CutsceneIntro6& s)
     stage.addChild(new ShardBurst(shard, 20, STATION_AT, {0, 2 * PI, 300, 600, 1.0f, 1.0f}, 0.8));
     stage.addChild(new ShardBurst(shard, 20, STATION_AT, {0, 2 * PI, 200, 400, 1.0f, 1.0f}, 0.6));
     stage.addChild(new ExplosionBurst(10, STATION_AT, {20, 200, 0, 2 * PI}, 3.0f, 4.0f, 0xFFFFFFFF, 0.3, 0.6));
-    cutscene::playAt(u"explosionBoss", {0, 0, 0}, -0.5f, 0);
-    cutscene::playAt(u"explosionMetalLarge", {0, 0, 0}, -0.5f, 0);
 }
 
 void stationGone(CutsceneIntro6& s)

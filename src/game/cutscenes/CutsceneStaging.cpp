@@ -38,12 +38,16 @@ Renderable* addSprite(OxaBase& parent, const std::u16string& skin, const Vec3& a
     return sprite;
 }
 
+EnergyPull* makeEnergyPull(const Vec3& at, float size, int kind, double spawnRate, double growRate)
+{
+    return hasGameData() ? new EnergyPull(at, size, kind, spawnRate, growRate) : nullptr;
+}
+
 EnergyPull* addEnergyPull(OxaBase& parent, const Vec3& at, float size, int kind, double spawnRate, double growRate)
 {
-    if (!hasGameData())
-        return nullptr;
-    auto* pull = new EnergyPull(at, size, kind, spawnRate, growRate);
-    parent.addChild(pull);
+    EnergyPull* pull = makeEnergyPull(at, size, kind, spawnRate, growRate);
+    if (pull)
+        parent.addChild(pull);
     return pull;
 }
 

@@ -25,8 +25,10 @@ std::u16string text(TextId id);
 
 // A still picture ("texture:frame") at a point, appended to the parent.
 Renderable* addSprite(OxaBase& parent, const std::u16string& skin, const Vec3& at);
-// A glow that pulls streaks into a point, appended to the parent; left
-// out without the game's data, as it would show nothing.
+// A glow that pulls streaks into a point; null without the game's data, as
+// it would show nothing.
+EnergyPull* makeEnergyPull(const Vec3& at, float size, int kind, double spawnRate, double growRate);
+// The same, appended to the parent.
 EnergyPull* addEnergyPull(OxaBase& parent, const Vec3& at, float size, int kind, double spawnRate, double growRate);
 // A bar that crops a frame of a texture from its left, turned half round;
 // null without the texture.

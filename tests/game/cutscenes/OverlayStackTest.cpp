@@ -175,6 +175,36 @@ TEST(OverlayStackTest, EachStackBuildsItsScenesInPlayingOrderOnClientsOnly)
     }
 }
 
+// The headless games run without the game's data: every scene of the
+// prologue and of the way home still plays its whole timeline to its own
+// end on a client, leaving out what it cannot show.
+TEST(OverlayStackTest, TheStoryScenesPlayToTheirEndInAGameWithoutItsData)
+{
+    constexpr double STEP = 1.0 / 60;
+    constexpr double LONGEST_SCENE = 200;
+    HeadlessGame game({});
+    RoleScope scope(game.client(0));
+    for (const int32_t id : {1, 8, 9, 10, 11, 12}) {
+        SCOPED_TRACE(id);
+        OverlayStack stack;
+        stack.local_setStackId(id);
+        stack.netPostReplicate();
+        while (auto* scene = stack.headScene()) {
+            SCOPED_TRACE(describe(*scene));
+            scene->enter(true);
+            // The headless frames take no time of their own.
+            scene->bGameClock = true;
+            // The clock runs as a screen's does, a step added each frame.
+            for (double t = STEP; t < LONGEST_SCENE && !scene->bFinished; t += STEP)
+                scene->tick(t, STEP);
+            EXPECT_TRUE(scene->bFinished) << "ended by its own timeline";
+            scene->leave(true);
+            stack.scenes.removeChild(scene);
+            delete scene;
+        }
+    }
+}
+
 // The host's controller stands still while the first story plays on the
 // client, and goes on once the client has asked the host to close it.
 TEST(OverlayStackTest, ANewGameOpensTheFirstStoryAndGoesOnWhenItEnds)
