@@ -25,6 +25,7 @@
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
+#include "harness/Pilot.h"
 #include "harness/ShootDown.h"
 #include "harness/SoloGame.h"
 
@@ -403,6 +404,56 @@ TEST(OverlayStackTest, CrossingIntoTheNextStarSystemPlaysItsStoryThrough)
         EXPECT_EQ(game.compareAll(), "");
         EXPECT_GE(host.state, GameController::STATE_CHAPTER_BANNER);
     }
+}
+
+// From the second-last wave the pilot flies to the end of the campaign: the
+// last system's story plays its map leg and the Solar System scene, each to
+// its own end, and after the last wave the campaign is complete and the
+// ending opens.
+TEST(OverlayStackTest, FromTheSecondLastWaveThePilotFliesThroughTheFinaleToTheEndOfTheCampaign)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::SOLO, .startWave = 118});
+    Pilot pilot(game, 0);
+    const GameController* host = nullptr;
+    std::vector<int32_t> stacks;
+    std::vector<int32_t> waves;
+    std::vector<std::string> played;
+    std::vector<double> lasted;
+    const OverlayStack* story = nullptr;
+    const CutsceneScene* playing = nullptr;
+    for (int frame = 0; frame < 60 * 900; ++frame) {
+        if (!host && HeadlessGame::rootOf(game.host()))
+            host = HeadlessGame::rootOf(game.host())->gameController;
+        if (host && host->state == GameController::STATE_END && !storyOf(game.client(0)))
+            break;
+        const bool bFlying = host && host->state == GameController::STATE_WAVE_RUNNING;
+        if (bFlying && (waves.empty() || waves.back() != host->waveIndex))
+            waves.push_back(host->waveIndex);
+        const OverlayStack* now = storyOf(game.client(0));
+        if (now && now != story)
+            stacks.push_back(now->stackId);
+        story = now;
+        if (const CutsceneScene* head = now ? now->headScene() : nullptr) {
+            if (head != playing) {
+                played.push_back(describe(*head));
+                lasted.push_back(0);
+                playing = head;
+            }
+            lasted.back() = head->time;
+        }
+        if (HeadlessGame::rootOf(game.client(0)))
+            pilot.fly();
+        game.step();
+    }
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->state, GameController::STATE_END) << "at wave " << host->waveIndex;
+    EXPECT_EQ(waves, (std::vector<int32_t>{118, 119}));
+    EXPECT_EQ(stacks, (std::vector<int32_t>{12, OverlayStack::ENDING_STACK}));
+    EXPECT_EQ(played, (std::vector<std::string>{"map 10", "CutsceneSolarSystem"}));
+    ASSERT_EQ(lasted.size(), 2u);
+    EXPECT_NEAR(lasted[0], 16, 0.1) << "the leg plays to its end";
+    EXPECT_NEAR(lasted[1], 56.1, 0.1) << "so does the scene";
+    EXPECT_EQ(game.compareAll(), "");
 }
 
 }  // namespace
