@@ -4,6 +4,7 @@
 #include "Paint.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -151,11 +152,68 @@ void addCutsceneArt(ArtTable& t)
         shadedFill(cr, hex(0xFFF6E6), 0, 0, f.width / 2, 2);
     });
     t["deathstar"] = art(station);
+    // What is left of the space crab: its scorched shell split open, arms
+    // torn off at their stubs, a dome smashed and an eye hanging limp, still
+    // smouldering.
     t["crabWreck"] = art([](cairo_t* cr, const Frame&) {
+        const Colour shell = hex(0xE05A3A).shade(-0.3);
         cairo_rotate(cr, 0.3);
-        ellipsePath(cr, 0, 6, 50, 26);
-        shadedFill(cr, hex(0x7A3A2A), 0, 6, 50, 2.2);
-        glow(cr, 10, 0, 16, palette::fire.alpha(0.5));
+        for (int side = -1; side <= 1; side += 2) {
+            for (const auto& [x, y, a] : {std::tuple{40.0, -4.0, 0.5}, std::tuple{34.0, 18.0, -0.4}}) {
+                cairo_save(cr);
+                cairo_translate(cr, side * x, y);
+                cairo_rotate(cr, side * a);
+                polygonPath(cr, {{0, -6}, {side * 14.0, -5}, {side * 11.0, -1}, {side * 16.0, 2}, {0, 6}});
+                shadedFill(cr, palette::steelDark, side * 6.0, 0, 12, 1.2);
+                cairo_restore(cr);
+            }
+        }
+        ellipsePath(cr, 0, 2, 42, 27);
+        shadedFill(cr, shell, -10, -10, 46, 2.2);
+        setColour(cr, shell.shade(-0.45));
+        cairo_set_line_width(cr, 2);
+        for (int i = 0; i < 2; ++i) {
+            cairo_save(cr);
+            cairo_translate(cr, 0, 2);
+            cairo_scale(cr, 1, 0.66);
+            cairo_arc(cr, 0, 0, 18 + 12 * i, M_PI * 0.15, M_PI * 0.85);
+            cairo_restore(cr);
+            cairo_stroke(cr);
+        }
+        // The split through the shell, glowing from inside.
+        constexpr double CRACK[][2] = {{-6, -25}, {-2, -14}, {-9, -6}, {-1, 4}, {-6, 12}, {2, 27}};
+        for (const auto& [colour, width] : {std::pair{palette::fire.alpha(0.8), 4.0}, std::pair{palette::ink, 1.5}}) {
+            cairo_move_to(cr, CRACK[0][0], CRACK[0][1]);
+            for (const auto& [x, y] : CRACK)
+                cairo_line_to(cr, x, y);
+            setColour(cr, colour);
+            cairo_set_line_width(cr, width);
+            cairo_stroke(cr);
+        }
+        // A smashed dome on the rim, and one eye hanging from its stalk.
+        ellipsePath(cr, 20, -20, 10, 6);
+        flatFill(cr, palette::ink.mix(palette::fire, 0.2), 1.2);
+        Dice dice(17);
+        for (int i = 0; i < 4; ++i) {
+            const double bx = 12 + 5.0 * i;
+            polygonPath(cr, {{bx - 2, -22}, {bx + 2, -22}, {bx + dice.range(-2, 2), -22 - dice.range(4, 8)}});
+            flatFill(cr, palette::glass.alpha(0.85), 0.8);
+        }
+        cairo_move_to(cr, -16, 22);
+        cairo_curve_to(cr, -18, 30, -24, 32, -26, 38);
+        setColour(cr, palette::ink);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        circlePath(cr, -26, 40, 6);
+        shadedFill(cr, palette::white.shade(-0.3), -26, 40, 6, 1.2);
+        circlePath(cr, -26, 42, 2.5);
+        flatFill(cr, palette::ink, 0);
+        glow(cr, -3, 0, 18, palette::fire.alpha(0.6));
+        for (const auto& [x, y, r] : {std::tuple{8.0, -30.0, 8.0}, std::tuple{16.0, -38.0, 6.0}}) {
+            circlePath(cr, x, y, r);
+            flatFill(cr, palette::smoke.alpha(0.5), 0);
+        }
+        highlight(cr, -18, -14, 12, 5, 0.35);
     });
     t["droidCutscene"] = art([](cairo_t* cr, const Frame& f) {
         roundedRectPath(cr, -22, -18, 44, 34, 10);
