@@ -107,6 +107,19 @@ void NavTargetWait::local_start(float x, float y, float angle, GameObject* attac
     local_setAttachObject(attach);
 }
 
+// A spinner that never jumped starts from no anchor, at the origin: it keeps
+// the frame it was attached to and turns about that frame's centre, so a
+// group can turn in place on its parent group.
+void NavTargetSpin::local_start(float x, float y, float angle, GameObject* attach)
+{
+    if (attach || !attached()) {
+        NavTargetWait::local_start(x, y, angle, attach);
+        return;
+    }
+    localPosition = {x, y, 0};
+    localAngle = angle;
+}
+
 void NavTargetSpin::step(double, double dt)
 {
     localAngle = normaliseAngle(localAngle + spinRate * float(dt));

@@ -42,6 +42,7 @@ public:
 
     static constexpr int32_t CORRECTION_TICKS = 100;
 
+    void local_start(float x, float y, float angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 

@@ -169,6 +169,11 @@ Mover& Mover::velocity(float vx, float vy, bool bRemoveWhenOutside)
         {}, [&](NavTargetVelocity& t) { t.rpc_local_setVelocity(vx, vy, bRemoveWhenOutside); });
 }
 
+Mover& Mover::spin(float rate, const StepOptions& options)
+{
+    return append<NavTargetSpin>(options, [&](NavTargetSpin& t) { t.rpc_local_setSpinRate(rate); });
+}
+
 Mover& Mover::kill()
 {
     return append<NavTargetKill>({}, [](NavTargetKill&) {});

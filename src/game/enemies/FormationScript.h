@@ -187,6 +187,9 @@ public:
     // second; a fade rate of 0 keeps its full size for ever.
     Mover& lissajous(float radius, float cycleRate, float fadeRate, float startPhase, const StepOptions& options = {});
     Mover& velocity(float vx, float vy, bool bRemoveWhenOutside);
+    // Stays where the object stands and turns it at radians per second; the
+    // frame attached to adds its own turn, so nested spinners compound.
+    Mover& spin(float rate, const StepOptions& options = {});
     Mover& kill();
 
 private:

@@ -56,15 +56,16 @@ void Shockwave::server_collectTargets()
     }
 }
 
+// Every peer grows the ring, so that all hold the same progress; the host
+// alone decides the hits and the end.
 void Shockwave::tick(double, double dt)
 {
+    progress = std::min(progress + float(rate * dt), 1.0f);
     ServerOnlyGuard guard;
     if (guard.bSkip)
         return;
-    progress += float(rate * dt);
     if (progress >= 1)
         bDead = true;
-    progress = std::min(progress, 1.0f);
     const float amount = float(startDamage) + progress * float(endDamage - startDamage);
     if (playerOwnerOrNull())
         server_hitReached(progress * maxRadius, amount);

@@ -1,5 +1,7 @@
 #include "WeaponsFixture.h"
 
+#include "game/weapons/Shockwave.h"
+
 #include <utility>
 
 namespace {
@@ -47,6 +49,17 @@ TEST_F(ShotAgreementTest, MachineGunAndSwarmHitsAgreeOnEveryPeer)
         EXPECT_EQ(game.compareAll(), "") << type;
     }
     expectSameHits(enemies);
+}
+
+// A blast's ring grows on every peer as it does on the host, so that all
+// hold the same state while it spreads.
+TEST_F(ShotAgreementTest, ABlastGrowsAlikeOnEveryPeer)
+{
+    {
+        RoleScope scope(game.host());
+        Shockwave::server_create(hostPlayer(), shipPosition() + Vec3(0, 300, 0), {300.0f, 2000, 200, 32, 1.0});
+    }
+    EXPECT_EQ(game.runInAgreement(6), "");
 }
 
 }  // namespace
