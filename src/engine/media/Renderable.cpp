@@ -164,12 +164,27 @@ void Renderable::render()
     if ((savedDebugLevel & DEBUG_HIGHLIGHT_UPDATED) && lastUpdateFrame == OXA_MEDIA->frameNumber)
         OXA_MEDIA->debugLevel |= DEBUG_HIGHLIGHT;
     markPointerTargets();
-    VertexBatch::instance().setWorld(xform);
-    if (pSkin)
-        pSkin->draw(this);
+    if (shownSkin) {
+        VertexBatch::instance().setWorld(shownXform());
+        shownSkin->draw(this);
+    } else {
+        VertexBatch::instance().setWorld(xform);
+        if (pSkin)
+            pSkin->draw(this);
+    }
     if (!bSkipVisibility)
         drawDebugShapes(OXA_MEDIA->debugLevel);
     OXA_MEDIA->debugLevel = savedDebugLevel;
+}
+
+Matrix Renderable::shownXform()
+{
+    if (shownSkin == pSkin)
+        return xform;
+    Matrix shown = preMatrix;
+    shownSkin->applyOrigin(shown);
+    calcLocalXform(shown);
+    return shown * postMatrix;
 }
 
 // Developers see which object the pointer is over and which has the focus.

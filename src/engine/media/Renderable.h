@@ -70,6 +70,10 @@ public:
     Matrix preMatrix = Matrix::identity();
     Matrix postMatrix = Matrix::identity();
     Skin* pSkin = nullptr;
+    // A frame that only this peer's drawing shows in place of pSkin (an
+    // animation run where the field is presented). It is no property: the
+    // replicated skin, placement and bounds stay as every peer computes them.
+    Skin* shownSkin = nullptr;
     Vec3 position;
     Vec3 rotation;
     Vec3 scale{1, 1, 1};
@@ -79,5 +83,8 @@ public:
 
 private:
     void markPointerTargets();
+    // The world transform the shown frame is drawn with: its own origin in
+    // place of the replicated skin's.
+    Matrix shownXform();
     void drawDebugShapes(int debugLevel);
 };

@@ -9,11 +9,14 @@
 #include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
 #include "engine/object/ObjectParts.h"
+#include "engine/object/OxaBaseRef.h"
 #include "engine/object/RPC.h"
 #include "engine/object/RootObject.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -104,7 +107,28 @@ NetRole::NetRole(int gameType, bool bIsServer, const std::u16string& gameName, d
     OXA_ASSERT(RuntimeClassManager::getInstance()->classArray.size() < RPCCOUNT);
 }
 
-NetRole::~NetRole() = default;
+// A host may spawn objects that never join the tree, or take some out of it
+// without deleting them. No owner holds those: the role ends them after the
+// tree, whose objects end the parts they hold, so nothing is deleted twice.
+NetRole::~NetRole()
+{
+    std::vector<std::unique_ptr<OxaBaseRef>> loose;
+    for (const auto& [id, object] : objectMap) {
+        if (!object->parent) {
+            loose.push_back(std::make_unique<OxaBaseRef>());
+            loose.back()->set(object);
+        }
+    }
+    forgetObjects();
+    deleteAllChildren();
+    for (const std::unique_ptr<OxaBaseRef>& ref : loose) {
+        OxaBase* const object = ref->target;
+        if (!object || object->parent || objectParts::isHeld(*object))
+            continue;
+        ref->set(nullptr);
+        object->destroy();
+    }
+}
 
 void NetRole::objectRegistered(OxaBase* object)
 {

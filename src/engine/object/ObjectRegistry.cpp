@@ -12,9 +12,15 @@ ObjectRegistry::ObjectRegistry(int32_t firstObjectUID) : nextObjectUID(firstObje
 
 ObjectRegistry::~ObjectRegistry()
 {
+    forgetObjects();
+}
+
+void ObjectRegistry::forgetObjects()
+{
     for (auto& [id, object] : objectMap)
         object->objectUID = -1;
     objectMap.clear();
+    root = nullptr;
     if (THEROLE == this)
         THEROLE = nullptr;
 }

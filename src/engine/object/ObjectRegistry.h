@@ -54,6 +54,9 @@ public:
 protected:
     // The role announces a new object or adopts the root.
     virtual void objectRegistered(OxaBase* object) = 0;
+    // Every object loses its id and the role stops being the current one, so
+    // that the objects may be deleted.
+    void forgetObjects();
 
     std::unordered_map<int32_t, OxaBase*> objectMap;
 

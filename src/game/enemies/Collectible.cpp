@@ -220,16 +220,7 @@ void Collectible::animate(double dt, const Texture* sheet)
     phase = std::fmod(phase + float(dt), 1.0f);
     const size_t frame = size_t(phase * float(sheet->skins.size() - 1));
     if (frame < sheet->skins.size())
-        shownFrame = sheet->skins[frame];
-}
-
-void Collectible::render()
-{
-    Skin* const replicated = pSkin;
-    if (shownFrame)
-        pSkin = shownFrame;
-    GameObject::render();
-    pSkin = replicated;
+        shownSkin = sheet->skins[frame];
 }
 
 Texture* Collectible::findSheet(const char16_t* name)

@@ -34,9 +34,6 @@ public:
 
     // Host: the pick-up test. Subclasses call it first in their own tick.
     void tick(double time, double dt) override;
-    // The animation's frame, where there is one, stands in for the
-    // replicated picture while the item is drawn.
-    void render() override;
     void netSerializeContents(Packet& packet) override;
 
     // The ship whose circle is given caught the item. Overrides call this
@@ -109,8 +106,6 @@ protected:
     Vec3 velocity;
     Vec3 acceleration;
     float phase = 0;
-    // The animation's frame on this peer; null until it animates.
-    Skin* shownFrame = nullptr;
 
 private:
     // An active hit circle of a ship in the field that may take the item.

@@ -14,14 +14,29 @@ float advanceSheetPhase(float phase, float step)
     return std::clamp(next, 0.0f, 1.0f);
 }
 
+namespace {
+
+Skin* frameAt(const Texture& sheet, float phase)
+{
+    const int frames = int(sheet.skins.size());
+    return sheet.skins[size_t(std::clamp(int(float(frames) * phase), 0, frames - 1))];
+}
+
+}  // namespace
+
 void showSheetFrame(Renderable& object, const Texture* sheet, float phase)
 {
     if (!sheet || sheet->skins.empty())
         return;
-    const int frames = int(sheet->skins.size());
-    const auto frame = size_t(std::min(frames - 1, int(float(frames) * phase)));
-    if (object.pSkin == sheet->skins[frame])
+    Skin* const frame = frameAt(*sheet, phase);
+    if (object.pSkin == frame)
         return;
-    object.pSkin = sheet->skins[frame];
+    object.pSkin = frame;
     object.updateVisuals();
+}
+
+void showDisplayFrame(Renderable& object, const Texture* sheet, float phase)
+{
+    if (sheet && !sheet->skins.empty())
+        object.shownSkin = frameAt(*sheet, phase);
 }

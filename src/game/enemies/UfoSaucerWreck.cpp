@@ -79,7 +79,7 @@ void UfoSaucerWreck::tick(double time, double dt)
 void UfoSaucerWreck::animate(double dt)
 {
     animPhase = advanceSheetPhase(animPhase, ANIMATION_RATE * float(dt));
-    showSheetFrame(*this, sheet, animPhase);
+    showDisplayFrame(*this, sheet, animPhase);
     if (!effects::highDetail())
         return;
     if (!intervalElapsed(smokeTimer, dt, smokeInterval))

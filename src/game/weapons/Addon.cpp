@@ -125,7 +125,7 @@ void AddonPanShield::animate(double dt)
 {
     animPhase = std::fmod(animPhase + float(dt), 1.0f);
     const int n = sheetFrameCount(frames);
-    showSheetFrame(*this, frames, int(float(n - 1) * 2 * std::min(animPhase, 1 - animPhase)));
+    showDisplayFrame(*this, frames, int(float(n - 1) * 2 * std::min(animPhase, 1 - animPhase)));
 }
 
 void AddonPanShield::netSerializeContents(Packet& packet)

@@ -86,7 +86,7 @@ void BulletBolt::animate(double dt)
     if (animPhase < 0)
         animPhase += 1.0f;
     const int n = sheetFrameCount(sheet);
-    showSheetFrame(*this, sheet, std::min(n - 1, int(float(n) * animPhase)));
+    showDisplayFrame(*this, sheet, std::min(n - 1, int(float(n) * animPhase)));
 }
 
 void BulletBolt::netSerializeContents(Packet& packet)

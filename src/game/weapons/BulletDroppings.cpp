@@ -11,6 +11,7 @@
 #include "game/enemies/EngineFraction.h"
 #include "game/enemies/Visibility.h"
 #include "game/weapons/Egg.h"
+#include "game/weapons/SheetFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,11 +68,7 @@ void BulletDroppings::animate(double dt)
     if (animPhase < 0)
         animPhase += 1.0f;
     const int frames = int(sheet->skins.size());
-    const auto frame = size_t(std::min(frames - 1, int(float(frames) * animPhase)));
-    if (pSkin == sheet->skins[frame])
-        return;
-    pSkin = sheet->skins[frame];
-    updateVisuals();
+    showDisplayFrame(*this, sheet, std::min(frames - 1, int(float(frames) * animPhase)));
 }
 
 void BulletDroppings::netSerializeContents(Packet& packet)

@@ -176,7 +176,7 @@ void BulletFluGlop::animate(double dt)
     animPhase = wrapUnit(animPhase + float(dt));
     const float h = animPhase < 0.5f ? animPhase : 1 - animPhase;
     const int n = sheetFrameCount(sheet);
-    showSheetFrame(*this, sheet, std::min(int(2 * h * float(n)), n - 1));
+    showDisplayFrame(*this, sheet, std::min(int(2 * h * float(n)), n - 1));
 }
 
 BulletRocket::BulletRocket() : BulletBlast(ROCKET_BLAST, u"satelliteRocket")
@@ -209,7 +209,7 @@ void BulletRocket::animate(double dt)
 {
     animPhase = wrapUnit(animPhase + 4 * float(dt));
     const int n = sheetFrameCount(sheet);
-    showSheetFrame(*this, sheet, std::min(int(animPhase * float(n)), n - 1));
+    showDisplayFrame(*this, sheet, std::min(int(animPhase * float(n)), n - 1));
     exhaust->nozzle = local2world(-20, 0, 0);
     exhaust->heading = angle + effects::PI;
     exhaust->tick(0, dt);

@@ -87,12 +87,12 @@ SatelliteGun::SatelliteGun(const Timing& timing, const char16_t* bodyName, const
 {
     setTiming(timing);
     ammoSprite.bSkipVisibility = true;
-    showBodyFrame(0);
+    showSheetFrame(*this, body, 0);
 }
 
 void SatelliteGun::showBodyFrame(int index)
 {
-    showSheetFrame(*this, body, index);
+    showDisplayFrame(*this, body, index);
 }
 
 int SatelliteGun::bodyFrames() const

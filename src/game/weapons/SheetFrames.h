@@ -18,6 +18,15 @@ inline void showSheetFrame(Renderable& object, const Texture* sheet, int index)
     }
 }
 
+// Shows frame index of the sheet (clamped) in this peer's drawing alone, for
+// animations that only peers presenting the field run; the replicated skin
+// stays as the host set it.
+inline void showDisplayFrame(Renderable& object, const Texture* sheet, int index)
+{
+    if (sheet && !sheet->skins.empty())
+        object.shownSkin = sheet->skins[size_t(std::clamp(index, 0, int(sheet->skins.size()) - 1))];
+}
+
 // The number of frames of the sheet, 0 without it.
 inline int sheetFrameCount(const Texture* sheet)
 {

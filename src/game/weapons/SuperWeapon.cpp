@@ -201,7 +201,7 @@ void SuperMissile::tick(double time, double dt)
 void SuperMissile::animate(double dt)
 {
     animPhase = std::fmod(animPhase + 3 * float(dt), 1.0f);
-    showSheetFrame(*this, frames, int(float(sheetFrameCount(frames) - 1) * animPhase));
+    showDisplayFrame(*this, frames, int(float(sheetFrameCount(frames) - 1) * animPhase));
     exhaust->nozzle = local2world(-13, 0, 0);
     exhaust->heading = angle + effects::PI;
     exhaust->speed = speed;

@@ -395,6 +395,7 @@ TEST(CollectibleTest, AShowingClientAnimatesItemsAndAgreesWithTheHost)
         const auto* shown = dynamic_cast<const Collectible*>(scene.game.client(0).findObject(items[i]->objectUID));
         ASSERT_NE(shown, nullptr) << i;
         EXPECT_EQ(shown->pSkin, items[i]->pSkin) << i;
+        EXPECT_NE(shown->shownSkin, nullptr) << i;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/effects/EggBreakSprite.h"
+#include "game/weapons/BulletBolt.h"
 #include "game/weapons/BulletBossVexlingChunk.h"
 #include "game/weapons/BulletDroppings.h"
 #include "game/weapons/BulletLaunch.h"
@@ -410,6 +411,36 @@ TEST(EnemyShotShowTest, TrailsAndTumblingShowOnTheScreenOnly)
     for (NetRole* quiet : {static_cast<NetRole*>(&scene.game.host()), static_cast<NetRole*>(&scene.game.client(1))}) {
         EXPECT_EQ(effectsOf(*quiet, (ParticleBurst*)nullptr), 0u);
         EXPECT_EQ(effectsOf(*quiet, (FeatherSprite*)nullptr), 0u);
+    }
+}
+
+// A client that shows the game animates droppings and bolts on its own
+// clock: the frame it draws is its own, the skin that travels stays the
+// host's, and it agrees with the host throughout.
+TEST(EnemyShotShowTest, AShowingClientAnimatesShotsAndAgreesWithTheHost)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    scene.runToFight();
+    const std::vector<int32_t> ids{
+        launch<BulletDroppings>(scene,
+                                [](BulletDroppings& d) { d.rpc_local_fire(-200.0f, 100.0f, FlatZ(), DOWN, 10.0f); })
+            ->objectUID,
+        launch<BulletBolt3Yellow>(scene,
+                                  [](BulletBolt3Yellow& b) { b.rpc_local_fire(0.0f, 100.0f, 0.0f, DOWN, 10.0f); })
+            ->objectUID,
+        launch<BulletBolt1>(scene, [](BulletBolt1& b) { b.rpc_local_fire(200.0f, 100.0f, 0.0f, DOWN, 10.0f); })
+            ->objectUID,
+    };
+    for (int frame = 0; frame < 2 * 60; ++frame)
+        ASSERT_EQ(scene.game.stepAndCompare(), "") << frame;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const auto* held = dynamic_cast<const Bullet*>(scene.game.host().findObject(ids[i]));
+        const auto* shown = dynamic_cast<const Bullet*>(scene.game.client(0).findObject(ids[i]));
+        ASSERT_NE(held, nullptr) << i;
+        ASSERT_NE(shown, nullptr) << i;
+        EXPECT_NE(shown->shownSkin, nullptr) << i << ": the showing client animates it";
+        EXPECT_EQ(shown->pSkin, held->pSkin) << i;
+        EXPECT_EQ(held->shownSkin, nullptr) << i << ": the host does not";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/net/NetRole.h"
+#include "engine/object/OxaBaseRef.h"
 #include "engine/object/Packet.h"
 #include "game/core/ContextHUD.h"
 #include "game/core/GameController.h"
@@ -7,6 +8,7 @@
 #include "game/core/PlayerObject.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
+#include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
 #include "game/enemies/Enemy.h"
 #include "harness/HeadlessGame.h"
@@ -59,6 +61,19 @@ std::unique_ptr<Packet> callCommand(NetRole& role, RPC& call)
     const RuntimeClass* record = call.getClass();
     packet->doClassID(record);
     call.netSerialize(*packet);
+    packet->setReceived(packet->getLength());
+    return packet;
+}
+
+// A host's spawn of an object under the id given.
+std::unique_ptr<Packet> namedSpawnCommand(const RuntimeClass& record, int32_t id)
+{
+    auto packet = std::make_unique<Packet>(Packet::FLAG_NETWORK);
+    uint8_t code = NetRole::SPAWNNAMED;
+    packet->doBits(code, NetRole::COMMAND_BITS);
+    const RuntimeClass* spawned = &record;
+    packet->doClassID(spawned);
+    packet->doUInt(id);
     packet->setReceived(packet->getLength());
     return packet;
 }
@@ -176,6 +191,26 @@ TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
         HeadlessGame::rootOf(game.host())->gameController->enemies->rpc_local_deleteAllChildren();
     }
     EXPECT_EQ(game.runInAgreement(20), "");
+}
+
+// A host can spawn objects that never join the tree and that no owner holds;
+// the client ends them with its game.
+TEST(HostilePeersTest, ObjectsAHostLeavesOutsideTheTreeEndWithTheGame)
+{
+    constexpr int32_t SPAWNED_ID = 0x7FFF0000;
+    OxaBaseRef spawned;
+    {
+        HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+        ASSERT_TRUE(game.join());
+        GameClient& client = game.client(0);
+        const std::unique_ptr<Packet> spawn = namedSpawnCommand(NavTargetPoint::classRecord, SPAWNED_ID);
+        RoleScope scope(client);
+        ASSERT_TRUE(client.processCommands(*spawn));
+        spawned.set(client.findObject(SPAWNED_ID));
+        ASSERT_NE(spawned.target, nullptr);
+        EXPECT_EQ(spawned.target->parent, nullptr);
+    }
+    EXPECT_EQ(spawned.target, nullptr);
 }
 
 // A frame start carries the host's clock: a time before any game's start or
