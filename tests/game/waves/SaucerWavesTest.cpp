@@ -78,13 +78,18 @@ TEST_P(SaucerWavesTest, BuildsItsRosterAndEndsWhenEverythingIsShot)
     EXPECT_EQ(run.game.runInAgreement(20), "");
 }
 
-// Whatever is left alone leaves the field by itself and takes what it
-// holds along, so the wave ends with nothing shot.
+// Whatever is left alone makes its attacks, leaves the field by itself and
+// takes what it holds along, so the wave ends with nothing shot; the four
+// peers agree on every attack.
 TEST_P(SaucerWavesTest, EndsOnItsOwnWhenNothingIsShot)
 {
     const WaveCase& c = GetParam();
-    WaveRun run(c.index);
-    EXPECT_TRUE(run.waitUntilClear(c.untouchedLimit));
+    WaveRun run(c.index, {.kind = GameSetup::Kind::NETWORK, .players = 4});
+    std::string disagreement;
+    while (run.fighting() && run.fightTime() < c.untouchedLimit && disagreement.empty())
+        disagreement = run.game.stepAndCompare();
+    EXPECT_EQ(disagreement, "");
+    EXPECT_FALSE(run.fighting());
     EXPECT_GT(run.fightTime(), c.lastRelease);
 }
 
