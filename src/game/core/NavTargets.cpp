@@ -137,8 +137,9 @@ void NavTargetSpin::netSerializeContents(Packet& packet)
 void NavTargetAttack::local_start(float x, float y, float angle, GameObject* attach)
 {
     NavTargetWait::local_start(x, y, angle, attach);
-    GameObject* object = movedObject();
-    if (onHost() && object)
+    // Every peer starts the step in the same frame and makes the attack
+    // itself: a call from the host alone would not be sent from here.
+    if (GameObject* object = movedObject())
         object->requestAttack(x, y, 0, attackKind);
 }
 

@@ -151,9 +151,19 @@ Mover& Mover::wander(const WanderSpec& spec)
     });
 }
 
-Mover& Mover::line(float speed, float x, float y)
+Mover& Mover::line(float speed, float x, float y, int32_t easing)
 {
-    return append<NavTargetLine>({}, [&](NavTargetLine& t) { t.rpc_local_setEnd(speed, false, x, y); });
+    return append<NavTargetLine>({}, [&](NavTargetLine& t) {
+        t.rpc_local_setEnd(speed, false, x, y);
+        if (easing != CURVE_LINEAR)
+            t.rpc_local_setEasing(easing);
+    });
+}
+
+Mover& Mover::attack(int32_t kind, double seconds)
+{
+    return append<NavTargetAttack>({.lifetime = seconds},
+                                   [&](NavTargetAttack& t) { t.rpc_local_setAttackKind(kind); });
 }
 
 Mover& Mover::lissajous(float radius, float cycleRate, float fadeRate, float startPhase, const StepOptions& options)

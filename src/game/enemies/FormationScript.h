@@ -181,8 +181,11 @@ public:
                     const StepOptions& options = {}, bool bReversed = false);
     Mover& wander(const WanderSpec& spec);
     // Straight on from where the object stands to the end, at world units
-    // per second.
-    Mover& line(float speed, float x, float y);
+    // per second, the progress shaped by the easing curve.
+    Mover& line(float speed, float x, float y, int32_t easing = CURVE_LINEAR);
+    // Holds where the object stands for the seconds, telling it to attack
+    // once with the kind as the hold begins.
+    Mover& attack(int32_t kind, double seconds);
     // A 3:2 figure of the radius round where the object stands, cycles per
     // second; a fade rate of 0 keeps its full size for ever.
     Mover& lissajous(float radius, float cycleRate, float fadeRate, float startPhase, const StepOptions& options = {});
