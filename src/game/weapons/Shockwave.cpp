@@ -56,15 +56,18 @@ void Shockwave::server_collectTargets()
     }
 }
 
+// Every peer grows the ring alike, as its progress is part of the state the
+// peers compare; the host alone decides the hits and the end.
 void Shockwave::tick(double, double dt)
 {
+    progress += float(rate * dt);
+    const bool bEnded = progress >= 1;
+    progress = std::min(progress, 1.0f);
     ServerOnlyGuard guard;
     if (guard.bSkip)
         return;
-    progress += float(rate * dt);
-    if (progress >= 1)
+    if (bEnded)
         bDead = true;
-    progress = std::min(progress, 1.0f);
     const float amount = float(startDamage) + progress * float(endDamage - startDamage);
     if (playerOwnerOrNull())
         server_hitReached(progress * maxRadius, amount);

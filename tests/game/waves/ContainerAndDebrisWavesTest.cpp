@@ -13,6 +13,7 @@
 #include "game/enemies/Safebox.h"
 #include "game/enemies/SupernovaChunk.h"
 #include "game/frontend/SoloGameFixture.h"
+#include "game/weapons/Shockwave.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,22 @@ TEST(ContainerAndDebrisBehaviourTest, TheBeltDriftsTowardTheBottomOfTheTurnedVie
     EXPECT_NEAR(speedOf(moved), 1.25f * SPEED, 1);
     EXPECT_LT(angleBetween(std::atan2(moved.y, moved.x), travel), 1e-3f);
     EXPECT_EQ(run.game.runInAgreement(4), "");
+}
+
+// A bomb that a player shoots sets off a blast of that player, which grows
+// alike on every peer for a second and is gone.
+TEST(ContainerAndDebrisBehaviourTest, TheBlastOfAShotBombGrowsAlikeOnEveryPeer)
+{
+    WaveRun run(30, {.kind = GameSetup::Kind::NETWORK, .players = 2});
+    run.runTo(3);
+    const Bomb* bomb = objectsOf<Bomb>(run).front();
+    {
+        RoleScope scope(run.game.host());
+        PlayerInfo* player = static_cast<MyRootObject*>(run.game.host().root)->listPlayers().front();
+        Shockwave::server_create(player, bomb->position, {bomb->blastRadius, 2000, 200, 32, 1.0});
+    }
+    EXPECT_EQ(run.game.runInAgreement(24), "");
+    EXPECT_EQ(run.count("Shockwave"), 0);
 }
 
 // Every third item of the ambush is a feather; the others are trains of
