@@ -632,7 +632,7 @@ TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
 // this list, which ends empty.
 TEST(GameControllerTest, ListsTheSlotsThatStandInsStillPlay)
 {
-    const std::set<int32_t> played = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 40, 41, 42, 44, 45, 46, 47, 50, 51, 52, 53, 54, 55, 56, 57, 80, 81, 83, 84, 85, 86, 87, 100, 101, 102, 103, 104, 105, 106, 107, 110, 111, 112, 113, 114, 115, 116, 117};
+    const std::set<int32_t> played = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34, 35, 36, 37, 38, 40, 41, 42, 44, 45, 46, 47, 48, 50, 51, 52, 53, 54, 55, 56, 57, 58, 70, 71, 72, 73, 74, 75, 76, 77, 78, 80, 81, 83, 84, 85, 86, 87, 88, 98, 100, 101, 102, 103, 104, 105, 106, 107, 108, 110, 111, 112, 113, 114, 115, 116, 117, 118};
     std::vector<int32_t> rest;
     for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i) {
         if (!played.contains(i))
