@@ -19,4 +19,10 @@ void hold(EggshellCoin& shell, Gromlet& gromlet, const GromletLook& look)
     formation::move(&gromlet).angleMode(Navigator::ANGLE_BANK_HALF).repeat(2).wander(HATCHED_WANDER);
 }
 
+void hold(EggshellCoin& shell, Chick& chick)
+{
+    shell.rpc_local_setHeldEnemy(static_cast<Enemy*>(&chick));
+    formation::move(&chick).angleMode(Navigator::ANGLE_BANK_HALF).repeat(2).wander(HATCHED_WANDER);
+}
+
 }  // namespace hatching

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/enemies/Chick.h"
 #include "game/enemies/Eggshell.h"
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/FormationScript.h"
@@ -18,6 +19,8 @@ struct GromletLook {
 
 // Gives the shell the gromlet, which joins no list while it is held.
 void hold(EggshellCoin& shell, Gromlet& gromlet, const GromletLook& look);
+// The same with a chick, which keeps its own look.
+void hold(EggshellCoin& shell, Chick& chick);
 
 template <class T>
 EggshellCoin* shellWithGromlet(float scale, const GromletLook& look)
