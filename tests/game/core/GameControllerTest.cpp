@@ -632,7 +632,7 @@ TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
 // this list, which ends empty.
 TEST(GameControllerTest, ListsTheSlotsThatStandInsStillPlay)
 {
-    const std::set<int32_t> played = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 19, 20, 22, 24, 25, 27, 40, 41, 42, 45, 47, 50, 52, 53, 54, 55, 57, 80, 84, 85, 87, 100, 101, 102, 103, 104, 105, 106, 110, 111, 113, 114, 115, 116, 117};
+    const std::set<int32_t> played = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 19, 20, 22, 24, 25, 27, 40, 41, 42, 45, 47, 49, 50, 52, 53, 54, 55, 57, 80, 84, 85, 87, 89, 100, 101, 102, 103, 104, 105, 106, 110, 111, 113, 114, 115, 116, 117};
     std::vector<int32_t> rest;
     for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i) {
         if (!played.contains(i))
