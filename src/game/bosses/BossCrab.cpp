@@ -6,15 +6,19 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
+#include "engine/object/OxaBaseRef.h"
+#include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
+#include "game/core/Navigator.h"
 #include "game/effects/DebrisBurst.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/FireballBurst.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/ShardBurst.h"
 #include "game/effects/SoundAt.h"
+#include "game/bosses/CrabTentacleLaser.h"
 #include "game/enemies/CollectibleAtom.h"
 #include "game/enemies/CollectibleGift.h"
 #include "game/enemies/FormationScript.h"
@@ -54,6 +58,16 @@ constexpr uint32_t VENT_GREEN = 0xFF40FF00;
 constexpr int DEBRIS_GLASS = 8;
 constexpr int DEBRIS_METAL = 7;
 constexpr float LOOP_FADE_IN = 1.0f;
+// The flight, in fractions of the top of the play field (T): the entry
+// high above the field, the hover point the crab settles on and how long
+// it takes, the loop's pace and blend.
+constexpr float ENTRY_HEIGHT = 2.0f;
+constexpr float HOVER_HEIGHT = 0.5f;
+constexpr double HOVER_LIFETIME = 2.0;
+constexpr float LOOP_RATE = 0.125f;
+constexpr formation::Fade BLEND{CURVE_SINE_IN_OUT, 0.5f};
+// The jump point and the entry go; the hover loop repeats for ever.
+constexpr int32_t LOOP_FROM = 3;
 // The death's explosion frames live 0.3 to 0.6 s.
 constexpr double EXPLOSION_SHORTEST = 0.3;
 constexpr double EXPLOSION_LONGEST = 0.6;
@@ -81,6 +95,51 @@ void BossCrab::local_construct()
 {
     Enemy::local_construct();
     addBodyCircle(*this, BODY_CIRCLE.x, BODY_CIRCLE.y, BODY_CIRCLE.radius);
+}
+
+void BossCrab::queueFlight(const HoverLoop& loop)
+{
+    const float top = formation::playRect().top;
+    formation::move(this)
+        .repeat(LOOP_FROM)
+        .angleMode(Navigator::ANGLE_BANK_SIXTEENTH)
+        .jumpTo(0, ENTRY_HEIGHT * top, -HALF_PI)
+        .point(0, HOVER_HEIGHT * top, -HALF_PI, {.fade = BLEND, .lifetime = HOVER_LIFETIME})
+        .bezier({.rate = LOOP_RATE, .bClosed = true},
+                {{loop.halfWidth, loop.height * top, 0, loop.tangent},
+                 {-loop.halfWidth, loop.height * top, 0, loop.tangent}},
+                {.fade = BLEND});
+}
+
+void BossCrab::bendArms(std::span<const Bend> bends, std::span<const OxaBaseRef> arms)
+{
+    for (const Bend& bend : bends) {
+        if (bend.arm < 0 || size_t(bend.arm) >= arms.size())
+            continue;
+        if (auto* arm = dynamic_cast<CrabTentacle*>(arms[size_t(bend.arm)].target))
+            arm->rpc_local_setJointAngles(bend.pose[0], bend.pose[1], bend.pose[2], bend.pose[3], bend.rate);
+    }
+}
+
+void BossCrab::fireLasers(std::span<const LaserShot> shots, std::span<const OxaBaseRef> arms)
+{
+    for (const LaserShot& shot : shots) {
+        if (shot.arm < 0 || size_t(shot.arm) >= arms.size())
+            continue;
+        if (auto* arm = dynamic_cast<CrabTentacleLaser*>(arms[size_t(shot.arm)].target))
+            arm->getLaserSegment()->rpc_local_fire(shot.seconds);
+    }
+}
+
+void BossCrab::serializeScript(Packet& packet, std::span<OxaBaseRef> arms)
+{
+    formation::serializeScriptState(packet, *this);
+    for (OxaBaseRef& arm : arms) {
+        auto* tentacle = dynamic_cast<CrabTentacle*>(arm.target);
+        packet.doObject(tentacle);
+        if (!packet.bWriting)
+            arm.set(tentacle);
+    }
 }
 
 void BossCrab::netPostReplicate()

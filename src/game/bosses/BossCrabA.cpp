@@ -1,10 +1,8 @@
 #include "game/bosses/BossCrabA.h"
 
 #include "engine/object/ObjectRegistry.h"
-#include "engine/object/Packet.h"
 #include "game/bosses/CrabTentacleLaunch.h"
 #include "game/core/GameController.h"
-#include "game/core/Navigator.h"
 #include "game/effects/EffectSupport.h"
 #include "game/enemies/FormationScript.h"
 
@@ -12,7 +10,6 @@ OXA_REGISTER_CLASS(BossCrabA, BossCrab);
 OXA_REGISTER_RPC(BossCrabA, local_construct, RuntimeClass::idOfName(u"BossCrabA::local_construct"));
 OXA_REGISTER_RPC(BossCrabA, local_onStateChange, RuntimeClass::idOfName(u"BossCrabA::local_onStateChange"));
 
-using effects::HALF_PI;
 using effects::PI;
 
 namespace {
@@ -66,17 +63,8 @@ constexpr float CALM_PITCH = 1.0f;
 constexpr float ANGRY_PITCH = 2.0f;
 constexpr double PITCH_SLIDE = 1.0;
 
-// The flight, in fractions of the top of the play field (T).
-constexpr float ENTRY_HEIGHT = 2.0f;
-constexpr float HOVER_HEIGHT = 0.5f;
-constexpr double HOVER_LIFETIME = 2.0;
-constexpr float LOOP_HEIGHT = 0.75f;
-constexpr float LOOP_HALF_WIDTH = 50;
-constexpr float LOOP_TANGENT = -50;
-constexpr float LOOP_RATE = 0.125f;
-constexpr formation::Fade BLEND{CURVE_SINE_IN_OUT, 0.5f};
-// The jump point and the entry go; the hover loop repeats for ever.
-constexpr int32_t LOOP_FROM = 3;
+// The hover loop near the top.
+constexpr BossCrab::HoverLoop HOVER{0.75f, 50, -50};
 
 }  // namespace
 
@@ -95,7 +83,7 @@ void BossCrabA::local_construct()
     maxHealth = HEALTH;
     rpc_local_setHealth(HEALTH, -1);
     buildTentacles();
-    queueFlight();
+    queueFlight(HOVER);
     rpc_local_gotoState(STATE_CHICKS, FIRST_VOLLEY_DELAY);
 }
 
@@ -106,22 +94,6 @@ void BossCrabA::buildTentacles()
         tentacles[size_t(i)].set(arm.kind == ARM_C ? buildArm<CrabTentacleLaunchC>(*this, arm)
                                                    : buildArm<CrabTentacleLaunchA>(*this, arm));
     }
-}
-
-// From a full field's height above the centre down to the hover point,
-// then round and round the loop near the top.
-void BossCrabA::queueFlight()
-{
-    const float top = formation::playRect().top;
-    formation::move(this)
-        .repeat(LOOP_FROM)
-        .angleMode(Navigator::ANGLE_BANK_SIXTEENTH)
-        .jumpTo(0, ENTRY_HEIGHT * top, -HALF_PI)
-        .point(0, HOVER_HEIGHT * top, -HALF_PI, {.fade = BLEND, .lifetime = HOVER_LIFETIME})
-        .bezier({.rate = LOOP_RATE, .bClosed = true},
-                {{LOOP_HALF_WIDTH, LOOP_HEIGHT * top, 0, LOOP_TANGENT},
-                 {-LOOP_HALF_WIDTH, LOOP_HEIGHT * top, 0, LOOP_TANGENT}},
-                {.fade = BLEND});
 }
 
 CrabTentacleLaunch* BossCrabA::tentacle(int index) const
@@ -150,14 +122,5 @@ void BossCrabA::local_onStateChange()
 void BossCrabA::netSerializeContents(Packet& packet)
 {
     BossCrab::netSerializeContents(packet);
-    formation::serializeScriptState(packet, *this);
-    std::array<CrabTentacleLaunch*, TENTACLES> arms{};
-    for (int i = 0; i < TENTACLES; ++i) {
-        arms[size_t(i)] = tentacle(i);
-        packet.doObject(arms[size_t(i)]);
-    }
-    if (packet.bWriting)
-        return;
-    for (int i = 0; i < TENTACLES; ++i)
-        tentacles[size_t(i)].set(arms[size_t(i)]);
+    serializeScript(packet, tentacles);
 }

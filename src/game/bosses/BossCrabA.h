@@ -40,5 +40,4 @@ public:
 
 private:
     void buildTentacles();
-    void queueFlight();
 };
