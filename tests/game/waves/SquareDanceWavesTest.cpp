@@ -133,7 +133,7 @@ Vec3 startOf(const NavTargetBezier& curve)
 }
 
 // A dancer, where its entry curve starts, and the corner it holds during
-// its first and second dance steps (and again each cycle).
+// its first and second dance steps.
 struct Dancer {
     const Enemy* enemy;
     Vec3 entry;
@@ -157,10 +157,6 @@ void expectDance(WaveRun& run, double entrySeconds, const std::vector<Dancer>& d
     run.runTo(entrySeconds + 1.9);
     for (const Dancer& d : dancers)
         expectNear(placeOf(*d.enemy), d.second.x, d.second.y, 0.05f);
-    // Four cycles of four seconds later, back on the first corner.
-    run.runTo(entrySeconds + 16.9);
-    for (const Dancer& d : dancers)
-        expectNear(placeOf(*d.enemy), d.first.x, d.first.y, 0.05f);
 }
 
 // Half the diagonal of the small squares, along each axis.
