@@ -105,7 +105,6 @@ void CrabSegmentLaser::steerBeam(BulletTaper& shot)
 {
     const float a = aimAngle();
     shot.position = muzzle();
-    shot.updateVisuals();
     shot.setAngle(a);
     shot.rotation.z = a;
     shot.updateVisuals();
