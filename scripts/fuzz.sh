@@ -10,6 +10,10 @@
 #                                        crashes to build-fuzz/fuzz-crashes/NAME
 #   scripts/fuzz.sh seeds                writes the seed corpus into fuzz/corpus
 #                                        with the game's own writers
+#   scripts/fuzz.sh tests [ctest options...]
+#                                        builds the test programs with clang
+#                                        (both sanitizers, no fuzzer) in
+#                                        build-clang/ and runs them
 #
 # The harnesses are listed in fuzz/CMakeLists.txt; their corpus under
 # fuzz/corpus/NAME is replayed by the ordinary tests (FuzzCorpus_NAME).
@@ -35,13 +39,25 @@ scripts/install-deps.sh
 jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DKESTROV_FUZZ=ON -DKESTROV_SANITIZE=ON "${launcher[@]}" >/dev/null
-ninja -C build-fuzz -j "$jobs" fuzz_harnesses fuzz_seeds forge_data
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+
+# The test programs under the fuzzing compiler: a tree of their own, since the
+# fuzz harnesses' objects carry the fuzzer's coverage.
+if [[ "${1:-build}" == tests ]]; then
+  shift
+  CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DKESTROV_TESTS=ON -DKESTROV_SANITIZE=ON "${launcher[@]}" >/dev/null
+  ninja -C build-clang -j "$jobs"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-clang --output-on-failure -j "$jobs" "$@"
+  exit
+fi
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DKESTROV_FUZZ=ON -DKESTROV_SANITIZE=ON "${launcher[@]}" >/dev/null
+ninja -C build-fuzz -j "$jobs" fuzz_harnesses fuzz_seeds forge_data
 
 case "${1:-build}" in
 build) ;;
@@ -61,7 +77,7 @@ run)
     -rss_limit_mb=4096 "$@" "../../$found" "../../fuzz/corpus/$name"
   ;;
 *)
-  echo "usage: scripts/fuzz.sh [build | run NAME [SECONDS] [options] | seeds]" >&2
+  echo "usage: scripts/fuzz.sh [build | run NAME [SECONDS] [options] | seeds | tests [ctest options]]" >&2
   exit 2
   ;;
 esac

@@ -32,8 +32,12 @@ ContextManager::~ContextManager()
 {
     delete pointerLayer;
     delete faderLayer;
-    while (lastChild)
-        removeChild(lastChild);
+    // Screens the manager owns (a confirmation box still open) end with it.
+    while (Context* top = getTop()) {
+        removeChild(top);
+        if (top->bOwned)
+            top->destroy();
+    }
 }
 
 void ContextManager::push(Context* screen)

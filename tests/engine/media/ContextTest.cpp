@@ -118,6 +118,22 @@ TEST_F(ContextTest, OwnedScreensAreDeletedWhenPopped)
     EXPECT_EQ(manager.getTop(), &a);
 }
 
+// A program closed with a confirmation box up: the box goes with the manager,
+// the screens it does not own stay.
+TEST_F(ContextTest, OwnedScreensStillStackedEndWithTheManager)
+{
+    const int before = oxa.engineObjects.countChildren();
+    {
+        ContextManager closing;
+        auto* owned = new Context;
+        owned->bOwned = true;
+        closing.push(&a);
+        closing.push(owned);
+    }
+    EXPECT_EQ(oxa.engineObjects.countChildren(), before);
+    EXPECT_EQ(a.parent, nullptr);
+}
+
 TEST_F(ContextTest, ScreenTimeIsCappedThenScaled)
 {
     a.timeScale = 0.5;
