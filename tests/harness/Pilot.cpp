@@ -5,6 +5,8 @@
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/NavTargets.h"
+#include "game/core/Navigator.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/core/WaveSchedule.h"
@@ -13,6 +15,7 @@
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Fence.h"
+#include "game/enemies/UfoSaucer.h"
 #include "game/core/Wave.h"
 #include "game/core/GameClient.h"
 #include "game/weapons/BulletBeam.h"
@@ -131,6 +134,17 @@ void forEachOnScreen(const OxaBase* list, const std::array<float, 4>& rect, Visi
             visit(object);
     });
 }
+
+// An alien saucer that shows its warning line fires its beam straight down
+// a second later, as wide as the beam that follows.
+bool warnsOfItsBeam(const Enemy& enemy)
+{
+    if (!dynamic_cast<const UfoSaucerAlien*>(&enemy))
+        return false;
+    const auto* attack = dynamic_cast<const NavTargetAttack*>(enemy.getNavigator()->activeTarget());
+    return attack && attack->attackKind == UfoSaucerAlien::ATTACK_WARNING;
+}
+constexpr float SAUCER_BEAM_OPENING = std::numbers::pi_v<float> / 16;
 
 // The fences in play, on or announced: they cannot be shot, so they are no
 // targets, and they stand in the enemy list or its groups.
@@ -509,8 +523,8 @@ float Pilot::Wedge::room(const Vec3& ship) const
     return off - spread * along - PlayerObject::HIT_RADIUS;
 }
 
-// The beams open on the field, and those the giant chick's warning
-// announces.
+// The beams open on the field, and those the giant chick's and the alien
+// saucers' warnings announce.
 std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) const
 {
     std::vector<Wedge> found;
@@ -521,6 +535,8 @@ std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) co
     for (const Enemy* enemy : targetsInField(game.client(player))) {
         if (dynamic_cast<const BossSuperChickA*>(enemy) && enemy->state == BossSuperChickA::STATE_WARN)
             found.push_back({enemy->position, {0, -1, 0}, std::sin(WARNED_BEAM_OPENING / 2)});
+        if (warnsOfItsBeam(*enemy))
+            found.push_back({enemy->position, {0, -1, 0}, std::sin(SAUCER_BEAM_OPENING / 2)});
     }
     return found;
 }
