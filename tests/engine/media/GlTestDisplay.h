@@ -5,12 +5,9 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/opengl/GlRenderDevice.h"
 #include "platform/GlWindow.h"
-
-#include <dlfcn.h>
-#include <link.h>
+#include "platform/GlDrivers.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -36,7 +33,7 @@ public:
         if (!display->window)
             return nullptr;
         display->window->setVSync(false);
-        keepGlDriversLoaded();
+        gltest::keepDriversLoaded();
         display->gl = std::make_unique<GlRenderDevice>(width, height);
         display->modes = {{width, height, 22, 60}};
         return display;
@@ -72,20 +69,4 @@ public:
 
 private:
     GlTestDisplay() = default;
-
-    // The X server's GL driver is unloaded when the last window closes, and
-    // its thread-local block with it; the leak checker then walks the stale
-    // block at exit and crashes now and then. Drivers stay loaded instead.
-    static void keepGlDriversLoaded()
-    {
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                const char* name = info->dlpi_name;
-                const size_t length = name ? std::strlen(name) : 0;
-                if (length > 7 && std::strstr(name, "/dri/") && std::strcmp(name + length - 7, "_dri.so") == 0)
-                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                return 0;
-            },
-            nullptr);
-    }
 };
