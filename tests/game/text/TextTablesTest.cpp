@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -135,6 +136,7 @@ constexpr int GERMAN = 2;
 constexpr int ITALIAN = 3;
 constexpr int SPANISH = 4;
 constexpr int RUSSIAN = 5;
+constexpr int ROMANIAN = 8;
 constexpr int PORTUGUESE = 9;
 constexpr int POLISH = 10;
 
@@ -143,7 +145,7 @@ constexpr int POLISH = 10;
 TEST(TextTables, EveryCompleteLanguageKeepsTheRulesOfALanguage)
 {
     Language language(englishOnly);
-    for (int index : {Language::ENGLISH, FRENCH, GERMAN, ITALIAN, SPANISH, RUSSIAN, PORTUGUESE, POLISH})
+    for (int index : {Language::ENGLISH, FRENCH, GERMAN, ITALIAN, SPANISH, RUSSIAN, ROMANIAN, PORTUGUESE, POLISH})
         EXPECT_TRUE(isComplete(language, index)) << index;
     for (int index = 0; index < Language::LANGUAGE_COUNT; ++index) {
         if (!isComplete(language, index))
@@ -181,6 +183,10 @@ TEST(TextTables, APlantedBadRowIsCaught)
         {POLISH, TextId::FPSTESTFAIL2, u"Potrzeb przynajmniej %d klatek/s.", "FPSTESTFAIL2: placeholders"},
         {POLISH, TextId::LIVES, u"\u0416ycie", "LIVES: U+0416 is not in code page 1250"},
         {POLISH, TextId::CREDITS5B9, u"Kto\u015B (polski)", "CREDITS5B9: the credits"},
+        {ROMANIAN, TextId::HELLO, u"Salut, %s\u0219!", "HELLO: U+0219 is not in code page 1250"},
+        {ROMANIAN, TextId::CHAPTERX, u"Capitolul", "CHAPTERX: placeholders"},
+        {ROMANIAN, TextId::LETTERBOX, u"", "LETTERBOX: empty where English has a text"},
+        {POLISH, TextId::LETTERBOXHINT, u"", "LETTERBOXHINT: empty where English has a text"},
     };
     for (const Case& c : cases) {
         auto planted = [&](TextId id) {
@@ -436,6 +442,66 @@ TEST(TextTables, RussianAndPolishNameTheirKeysAndGroupTheirThousands)
     }
     // The speed test shows its minimum of 20 with one decimal place in Polish.
     EXPECT_EQ(formatString(language.getText(TextId::FPSTESTFAIL2), 20.0), u"Potrzeb przynajmniej 20.0 klatek/s.");
+}
+
+// Romanian keeps the rows whose wording is fixed, its quirks included: marks
+// left off, a lower-case letter among capitals, one line where English breaks.
+TEST(TextTables, RomanianKeepsTheTextsThatCodeFormatsOrCompares)
+{
+    Language language(englishOnly);
+    expectTexts(language, {
+        {ROMANIAN, TextId::LANGUAGENAME, u"Rom\u00E2n\u0103"},
+        {ROMANIAN, TextId::LANGUAGEISOCODE, u"ro"},
+        {ROMANIAN, TextId::LANGUAGECODEPAGE, u"1250"},
+        {ROMANIAN, TextId::LANGUAGECOMPOSITECHARS, u"No"},
+        {ROMANIAN, TextId::THOUSANDSEPARATOR, u"."},
+        {ROMANIAN, TextId::DECIMALSEPARATOR, u","},
+        {ROMANIAN, TextId::DIK_WEBSEARCH, u"CAUTARE WEB"},
+        {ROMANIAN, TextId::DIK_RCONTROL, u"Right Control"},
+        {ROMANIAN, TextId::CONFIRM, u"Sunte\u0163i sigur?"},
+        {ROMANIAN, TextId::BACK, u"\u0009  \u00CEnapoi"},
+        {ROMANIAN, TextId::NEXT, u"\u00CEnainte  \u000A"},
+        {ROMANIAN, TextId::QUIT, u"\u0002  Ie\u015Fire"},
+        {ROMANIAN, TextId::UNLOCK, u"\u000E Deblocare"},
+        {ROMANIAN, TextId::DONEDOT, u"Finalizat"},
+        {ROMANIAN, TextId::LETTERBOXHINT, u""},
+        {ROMANIAN, TextId::MUTEAUDIO, u"Mute audio"},
+        {ROMANIAN, TextId::ENUMSENSITIVITY1, u"Scazut"},
+        {ROMANIAN, TextId::ENUMDIFFICULTY0, u"Incepator"},
+        {ROMANIAN, TextId::CREDITS5B8, u"--"},
+        {ROMANIAN, TextId::PING, u"\u00CEnt\u00E2rziere"},
+        {ROMANIAN, TextId::SATELLITENAME3, u"ICMB"},
+        {ROMANIAN, TextId::SAFEZONE, u"ZONA DE SIGURAN\u0162\u0103"},
+        {ROMANIAN, TextId::OVERHEAT, u"SUPRA\u00CENC\u0103LZIT!"},
+        {ROMANIAN, TextId::QUITGAME, u"Iesi\u0163i din joc"},
+        {ROMANIAN, TextId::CUTSCENEWINGMAN5, u"Unde ai fost? M-ai abandonat!"},
+        {ROMANIAN, TextId::CUTSCENEINTRO5X5, u"Ie\u015Fi\u0163i afar\u0103 de acolo, ACUM!"},
+        {ROMANIAN, TextId::CUTSCENEWIN2X21, u"...\u001E{ffff00}\u00EEn prezent\u001E{000001}..."},
+        {ROMANIAN, TextId::WAVEX, u"Valul %d"},
+        {ROMANIAN, TextId::WAVESYSTEMCLEARB, u"Preg\u0103ti\u0163i-v\u0103 de intrarea \u00EEn hyperspa\u0163iu!"},
+        {ROMANIAN, TextId::STEAM_REFRESH, u"\u000B Refresh"},
+    });
+    // The cut-short intro line keeps three lines where English has four.
+    const std::u16string_view order = language.getText(ROMANIAN, TextId::CUTSCENEINTRO2X7);
+    EXPECT_EQ(std::count(order.begin(), order.end(), u'|'), 2);
+}
+
+TEST(TextTables, RomanianNamesTheKeysOfItsLayoutAndGroupsThousandsWithAFullStop)
+{
+    Language language(LanguageSettings{.languageMask = u"10000000100"});
+    expectKeyNames(language, {
+        {ROMANIAN, 0x15, u"z"},
+        {ROMANIAN, 0x2C, u"y"},
+        {ROMANIAN, 0x1A, u"\u0103"},
+        {ROMANIAN, 0x27, u"\u015F"},
+        {ROMANIAN, 0x28, u"\u0163"},
+        {ROMANIAN, 0xC8, u"\u0005"},
+        {ROMANIAN, 84, u"Necunoscut-84"},
+    });
+    language.setLanguage(ROMANIAN);
+    EXPECT_FALSE(language.isRightToLeft());
+    EXPECT_EQ(language.formatThousands(1100), u"1.100");
+    EXPECT_EQ(language.formatThousands(1234567), u"1.234.567");
 }
 
 TEST(TextChecks, FindPlaceholdersButNotPercentSigns)
