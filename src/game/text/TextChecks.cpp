@@ -107,6 +107,13 @@ bool isReservedRow(TextId id)
            (id >= TextId::NETPLACEHOLDER0 && id < TextId::NETPLACEHOLDER0 + NETWORK_PLACEHOLDERS);
 }
 
+// The Romanian table leaves the letterbox hint empty, so that option shows no
+// hint in Romanian; every other row English fills must be filled.
+bool isLeftEmptyOnPurpose(std::u16string_view isoCode, TextId id)
+{
+    return isoCode == u"ro" && id == TextId::LETTERBOXHINT;
+}
+
 // The credits roll lists a translator line unless it is empty or "--".
 bool isListedCredit(std::u16string_view text)
 {
@@ -279,7 +286,7 @@ std::vector<std::u16string> checkLanguage(const TextsOf& texts, const TextsOf& e
             problems.push_back(identifierOf(id) + u": " + problem);
         if (isReservedRow(id) && !text.empty())
             problems.push_back(identifierOf(id) + u": a reserved row holds a text");
-        else if (text.empty() && !english(id).empty())
+        else if (text.empty() && !english(id).empty() && !isLeftEmptyOnPurpose(texts(TextId::LANGUAGEISOCODE), id))
             problems.push_back(identifierOf(id) + u": empty where English has a text");
     }
     // A language credits at least its own translator on the first line, and

@@ -171,7 +171,7 @@ TEST(Language, ReadsAnyLanguagesRowsDirectly)
         EXPECT_EQ(language.getText(index, TextId::LANGUAGEISOCODE), isoCodes[size_t(index)]) << index;
     EXPECT_EQ(std::u16string(language.getText(11, TextId::LANGUAGENAME)), u"");
     EXPECT_TRUE(language.hasText(1, TextId::LANGUAGENAME));
-    EXPECT_FALSE(language.hasText(8, TextId::CONFIRM));
+    EXPECT_FALSE(language.hasText(6, TextId::CONFIRM));
     EXPECT_FALSE(language.hasText(11, TextId::LANGUAGENAME));
 }
 

@@ -26,6 +26,8 @@ namespace {
 constexpr int ITALIAN = 3;
 constexpr int SPANISH = 4;
 constexpr int RUSSIAN = 5;
+constexpr int GREEK = 7;
+constexpr int ROMANIAN = 8;
 constexpr int PORTUGUESE = 9;
 constexpr int POLISH = 10;
 constexpr float HALF_WIDTH = 400;
@@ -131,6 +133,6 @@ TEST_P(LanguageScreensGlTest, AStoryBubbleHoldsItsTextInsideItsFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(TranslatedLanguages, LanguageScreensGlTest,
-                         ::testing::Values(ITALIAN, SPANISH, RUSSIAN, PORTUGUESE, POLISH));
+                         ::testing::Values(ITALIAN, SPANISH, RUSSIAN, GREEK, ROMANIAN, PORTUGUESE, POLISH));
 
 }  // namespace

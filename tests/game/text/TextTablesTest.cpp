@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -135,6 +136,8 @@ constexpr int GERMAN = 2;
 constexpr int ITALIAN = 3;
 constexpr int SPANISH = 4;
 constexpr int RUSSIAN = 5;
+constexpr int GREEK = 7;
+constexpr int ROMANIAN = 8;
 constexpr int PORTUGUESE = 9;
 constexpr int POLISH = 10;
 
@@ -143,7 +146,7 @@ constexpr int POLISH = 10;
 TEST(TextTables, EveryCompleteLanguageKeepsTheRulesOfALanguage)
 {
     Language language(englishOnly);
-    for (int index : {Language::ENGLISH, FRENCH, GERMAN, ITALIAN, SPANISH, RUSSIAN, PORTUGUESE, POLISH})
+    for (int index : {Language::ENGLISH, FRENCH, GERMAN, ITALIAN, SPANISH, RUSSIAN, GREEK, ROMANIAN, PORTUGUESE, POLISH})
         EXPECT_TRUE(isComplete(language, index)) << index;
     for (int index = 0; index < Language::LANGUAGE_COUNT; ++index) {
         if (!isComplete(language, index))
@@ -181,6 +184,12 @@ TEST(TextTables, APlantedBadRowIsCaught)
         {POLISH, TextId::FPSTESTFAIL2, u"Potrzeb przynajmniej %d klatek/s.", "FPSTESTFAIL2: placeholders"},
         {POLISH, TextId::LIVES, u"\u0416ycie", "LIVES: U+0416 is not in code page 1250"},
         {POLISH, TextId::CREDITS5B9, u"Kto\u015B (polski)", "CREDITS5B9: the credits"},
+        {ROMANIAN, TextId::HELLO, u"Salut, %s\u0219!", "HELLO: U+0219 is not in code page 1250"},
+        {ROMANIAN, TextId::CHAPTERX, u"Capitolul", "CHAPTERX: placeholders"},
+        {ROMANIAN, TextId::LETTERBOX, u"", "LETTERBOX: empty where English has a text"},
+        {POLISH, TextId::LETTERBOXHINT, u"", "LETTERBOXHINT: empty where English has a text"},
+        {GREEK, TextId::PLAYERLEFT, u"\u039F \u03C0\u03B1\u03AF\u03BA\u03C4\u03B7\u03C2 \u00AB%d\u00BB", "PLAYERLEFT: placeholders"},
+        {GREEK, TextId::SCORE, u"\u0392\u03B1\u03B8\u03BC\u03BF\u03AF \u0103", "SCORE: U+0103 is not in code page 1253"},
     };
     for (const Case& c : cases) {
         auto planted = [&](TextId id) {
@@ -436,6 +445,114 @@ TEST(TextTables, RussianAndPolishNameTheirKeysAndGroupTheirThousands)
     }
     // The speed test shows its minimum of 20 with one decimal place in Polish.
     EXPECT_EQ(formatString(language.getText(TextId::FPSTESTFAIL2), 20.0), u"Potrzeb przynajmniej 20.0 klatek/s.");
+}
+
+// Romanian keeps the rows whose wording is fixed, its quirks included: marks
+// left off, a lower-case letter among capitals, one line where English breaks.
+TEST(TextTables, RomanianKeepsTheTextsThatCodeFormatsOrCompares)
+{
+    Language language(englishOnly);
+    expectTexts(language, {
+        {ROMANIAN, TextId::LANGUAGENAME, u"Rom\u00E2n\u0103"},
+        {ROMANIAN, TextId::LANGUAGEISOCODE, u"ro"},
+        {ROMANIAN, TextId::LANGUAGECODEPAGE, u"1250"},
+        {ROMANIAN, TextId::LANGUAGECOMPOSITECHARS, u"No"},
+        {ROMANIAN, TextId::THOUSANDSEPARATOR, u"."},
+        {ROMANIAN, TextId::DECIMALSEPARATOR, u","},
+        {ROMANIAN, TextId::DIK_WEBSEARCH, u"CAUTARE WEB"},
+        {ROMANIAN, TextId::DIK_RCONTROL, u"Right Control"},
+        {ROMANIAN, TextId::CONFIRM, u"Sunte\u0163i sigur?"},
+        {ROMANIAN, TextId::BACK, u"\u0009  \u00CEnapoi"},
+        {ROMANIAN, TextId::NEXT, u"\u00CEnainte  \u000A"},
+        {ROMANIAN, TextId::QUIT, u"\u0002  Ie\u015Fire"},
+        {ROMANIAN, TextId::UNLOCK, u"\u000E Deblocare"},
+        {ROMANIAN, TextId::DONEDOT, u"Finalizat"},
+        {ROMANIAN, TextId::LETTERBOXHINT, u""},
+        {ROMANIAN, TextId::MUTEAUDIO, u"Mute audio"},
+        {ROMANIAN, TextId::ENUMSENSITIVITY1, u"Scazut"},
+        {ROMANIAN, TextId::ENUMDIFFICULTY0, u"Incepator"},
+        {ROMANIAN, TextId::CREDITS5B8, u"--"},
+        {ROMANIAN, TextId::PING, u"\u00CEnt\u00E2rziere"},
+        {ROMANIAN, TextId::SATELLITENAME3, u"ICMB"},
+        {ROMANIAN, TextId::SAFEZONE, u"ZONA DE SIGURAN\u0162\u0103"},
+        {ROMANIAN, TextId::OVERHEAT, u"SUPRA\u00CENC\u0103LZIT!"},
+        {ROMANIAN, TextId::QUITGAME, u"Iesi\u0163i din joc"},
+        {ROMANIAN, TextId::CUTSCENEWINGMAN5, u"Unde ai fost? M-ai abandonat!"},
+        {ROMANIAN, TextId::CUTSCENEINTRO5X5, u"Ie\u015Fi\u0163i afar\u0103 de acolo, ACUM!"},
+        {ROMANIAN, TextId::CUTSCENEWIN2X21, u"...\u001E{ffff00}\u00EEn prezent\u001E{000001}..."},
+        {ROMANIAN, TextId::WAVEX, u"Valul %d"},
+        {ROMANIAN, TextId::WAVESYSTEMCLEARB, u"Preg\u0103ti\u0163i-v\u0103 de intrarea \u00EEn hyperspa\u0163iu!"},
+        {ROMANIAN, TextId::STEAM_REFRESH, u"\u000B Refresh"},
+    });
+    // The cut-short intro line keeps three lines where English has four.
+    const std::u16string_view order = language.getText(ROMANIAN, TextId::CUTSCENEINTRO2X7);
+    EXPECT_EQ(std::count(order.begin(), order.end(), u'|'), 2);
+}
+
+TEST(TextTables, RomanianNamesTheKeysOfItsLayoutAndGroupsThousandsWithAFullStop)
+{
+    Language language(LanguageSettings{.languageMask = u"10000000100"});
+    expectKeyNames(language, {
+        {ROMANIAN, 0x15, u"z"},
+        {ROMANIAN, 0x2C, u"y"},
+        {ROMANIAN, 0x1A, u"\u0103"},
+        {ROMANIAN, 0x27, u"\u015F"},
+        {ROMANIAN, 0x28, u"\u0163"},
+        {ROMANIAN, 0xC8, u"\u0005"},
+        {ROMANIAN, 84, u"Necunoscut-84"},
+    });
+    language.setLanguage(ROMANIAN);
+    EXPECT_FALSE(language.isRightToLeft());
+    EXPECT_EQ(language.formatThousands(1100), u"1.100");
+    EXPECT_EQ(language.formatThousands(1234567), u"1.234.567");
+}
+
+// Greek asks with a semicolon, quotes with guillemets, writes capitals
+// without accents and draws icons beside the direction names.
+TEST(TextTables, GreekKeepsTheTextsThatCodeFormatsOrCompares)
+{
+    Language language(englishOnly);
+    expectTexts(language, {
+        {GREEK, TextId::LANGUAGENAME, u"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC"},
+        {GREEK, TextId::LANGUAGEISOCODE, u"el"},
+        {GREEK, TextId::LANGUAGECODEPAGE, u"1253"},
+        {GREEK, TextId::LANGUAGECOMPOSITECHARS, u"No"},
+        {GREEK, TextId::THOUSANDSEPARATOR, u"."},
+        {GREEK, TextId::DECIMALSEPARATOR, u","},
+        {GREEK, TextId::DIK_JOYUP, u"JOY \u0005"},
+        {GREEK, TextId::DIK_LCONTROL, u"\u0391\u03C1\u03B9\u03C3\u03C4\u03B5\u03C1\u03CC Ctrl"},
+        {GREEK, TextId::CONFIRM, u"\u0395\u03AF\u03C3\u03C4\u03B5 \u03C3\u03AF\u03B3\u03BF\u03C5\u03C1\u03BF\u03B9;"},
+        {GREEK, TextId::OK, u"\u039F\u039A"},
+        {GREEK, TextId::BACK, u"\u0009 \u03A0\u03AF\u03C3\u03C9"},
+        {GREEK, TextId::CANCEL, u"\u0002 \u0386\u03BA\u03C5\u03C1\u03BF "},
+        {GREEK, TextId::UNLOCK, u"\u000E \u039E\u03B5\u03BA\u03BB\u03B5\u03AF\u03B4\u03C9\u03BC\u03B1"},
+        {GREEK, TextId::PLAYERJOINED, u"\u039F \u03C0\u03B1\u03AF\u03BA\u03C4\u03B7\u03C2 \u00AB%s\u00BB \u03C3\u03C5\u03BD\u03B4\u03AD\u03B8\u03B7\u03BA\u03B5."},
+        {GREEK, TextId::NETMANAGERPLAY, u"\u0388\u03BD\u03B1\u03C1\u03BE\u03B7 \u03C0\u03B1\u03B9\u03C7\u03BD\u03B9\u03B4\u03B9\u03BF\u03CD!"},
+        {GREEK, TextId::PING, u"Ping"},
+        {GREEK, TextId::DANGERZONE, u"\u0395\u03A0\u0399\u039A\u0399\u039D\u0394\u03A5\u039D\u0397 \u0396\u03A9\u039D\u0397!"},
+        {GREEK, TextId::WAVEX, u"\u039A\u03CD\u03BC\u03B1 %d"},
+        {GREEK, TextId::CUTSCENEWINGMAN27, u"\u039A\u03B1\u03B9 \u001E{ffff00}\u03B5\u03AF\u03BD\u03B1\u03B9\u001E{000001} \u03C3\u03BF\u03B2\u03B1\u03C1\u03AC!"},
+        {GREEK, TextId::CUTSCENEBURGERHQ21, u"\u0393\u03C1\u03AE\u03B3\u03BF\u03C1\u03B1! \u039E\u03C9\u03C0\u03AF\u03C3\u03C9 \u03C4\u03BF\u03C5!"},
+        {GREEK, TextId::CREDITS5B2, u"Jorg Hallmann (German)"},
+        {GREEK, TextId::STEAM_REFRESH, u"\u000B Refresh"},
+    });
+}
+
+TEST(TextTables, GreekNamesTheKeysOfItsLayoutAndGroupsThousandsWithAFullStop)
+{
+    Language language(LanguageSettings{.languageMask = u"10000001000"});
+    expectKeyNames(language, {
+        {GREEK, 0x10, u";"},
+        {GREEK, 0x11, u"\u03C2"},
+        {GREEK, 0x27, u"\u03C4\u03CC\u03BD\u03BF\u03C2"},
+        {GREEK, 0x1D, u"\u0391\u03C1\u03B9\u03C3\u03C4\u03B5\u03C1\u03CC Ctrl"},
+        {GREEK, 84, u"\u0386\u03B3\u03BD\u03C9\u03C3\u03C4\u03BF-84"},
+    });
+    language.setLanguage(GREEK);
+    EXPECT_FALSE(language.isRightToLeft());
+    EXPECT_EQ(language.formatThousands(123456), u"123.456");
+    EXPECT_EQ(language.formatThousands(2500000), u"2.500.000");
+    EXPECT_EQ(language.formatThousands(999), u"999");
 }
 
 TEST(TextChecks, FindPlaceholdersButNotPercentSigns)
