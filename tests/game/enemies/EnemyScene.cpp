@@ -1,7 +1,6 @@
 #include "EnemyScene.h"
 
 #include "engine/media/EngineMedia.h"
-#include "game/core/WaveSchedule.h"
 #include "game/enemies/CollectibleAtom.h"
 
 #include <algorithm>
@@ -74,24 +73,12 @@ void ProbeEnemy::local_attack(float, float, FlatZ, int32_t)
     attackTimes.push_back(lastTime);
 }
 
-namespace {
-
-// A wave of the second star system that no formation plays yet: the
-// scene's own enemies are the only ones in the fight.
-int32_t quietWaveOfTheSecondSystem()
-{
-    for (int32_t slot : WaveSchedule::listStandInSlots()) {
-        if (slot >= 10 && slot < 20)
-            return slot;
-    }
-    ADD_FAILURE() << "every wave of the second star system has its formation";
-    return 10;
-}
-
-}  // namespace
-
+// The first wave of the second star system is played by a stand-in of a
+// class no formation has: the scene's own enemies are the only ones in the
+// fight.
 EnemyScene::EnemyScene(GameSetup setup) : game([&] {
-    setup.startWave = quietWaveOfTheSecondSystem();
+    setup.startWave = 10;
+    setup.startWaveClass = u"WaveQuietForTheScene";
     return setup;
 }())
 {
