@@ -41,6 +41,9 @@ protected:
     ContextMenu* menu = nullptr;
 };
 
+// The message box and the themes, without a menu of the fixture's own.
+using MenuWidgetsTest = MenuTest;
+
 TEST_F(MenuItemsTest, ADisabledButtonNeverActivatesAndAConfirmationAsksFirst)
 {
     auto& disabled = add(new MenuButton({0, 100, 0}, u"Off", u""));
@@ -96,7 +99,7 @@ TEST_F(MenuItemsTest, TheMessageBoxAnswersYesOrNoAndEscapeLeavesNoAnswer)
     }
 }
 
-TEST_F(MenuItemsTest, AMessageBoxIsAtLeastAsWideAsTallAndALoneButtonIsCentred)
+TEST_F(MenuWidgetsTest, AMessageBoxIsAtLeastAsWideAsTallAndALoneButtonIsCentred)
 {
     auto* box = new ContextMessageBox;
     box->message = u"A|b|c|d|e|f|g|h";
@@ -195,7 +198,7 @@ TEST_F(MenuItemsTest, TheCountryListJumpsByLetterInCodeOrderAndStoresTheCountry)
     EXPECT_EQ(position, before) << "capitals match nothing";
 }
 
-TEST_F(MenuItemsTest, AThemeChangeSwapsEveryThemedTexture)
+TEST_F(MenuWidgetsTest, AThemeChangeSwapsEveryThemedTexture)
 {
     StyledWidget widget;
     const auto textures = [&widget] {
@@ -221,7 +224,7 @@ TEST_F(MenuItemsTest, AThemeChangeSwapsEveryThemedTexture)
     EXPECT_EQ(standard.frameWidth, 2);
 }
 
-TEST_F(MenuItemsTest, AStyleAboveElevenIsFatal)
+TEST_F(MenuWidgetsTest, AStyleAboveElevenIsFatal)
 {
     StyledWidget widget;
     GUIthemeMinimal theme;
