@@ -9,7 +9,10 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-test
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
+# The leak check leaves thread-local blocks out of its roots: a GL driver's
+# block can be stale by the time the check runs at exit, and walking it
+# crashes the check.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:use_tls=0:${LSAN_OPTIONS:-}"
 # Continuous integration leaves out the extended pilot runs, which take
 # many minutes each on a small machine; here every test runs.
 skip=()

@@ -1,6 +1,10 @@
 #include "platform/GlWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 namespace platform {
 
@@ -27,6 +31,19 @@ void requestGlAttributes()
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 }
 
+void keepGlDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            const size_t length = name ? std::strlen(name) : 0;
+            if (length > 7 && std::strstr(name, "/dri/") && std::strcmp(name + length - 7, "_dri.so") == 0)
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 std::unique_ptr<GlWindow> GlWindow::create(const std::string& title, int width, int height, bool bHidden,
                                            std::string& error)
 {
@@ -48,6 +65,7 @@ std::unique_ptr<GlWindow> GlWindow::create(const std::string& title, int width, 
         stopUsingVideo();
         return nullptr;
     }
+    keepGlDriverLoaded();
     return std::unique_ptr<GlWindow>(new GlWindow(window, context));
 }
 

@@ -18,6 +18,12 @@ void stopUsingVideo();
 // buffered, no depth buffer); windows and contexts made afterwards get it.
 void requestGlAttributes();
 
+// Once a context exists, keeps the GL driver it loaded in memory for the rest
+// of the program. The driver would be unloaded with the last window and
+// loaded again with the next, and a leak check at exit would walk the
+// unloaded driver's stale thread-local block and meet frames without a name.
+void keepGlDriverLoaded();
+
 // An SDL window with an OpenGL 3.3 core context made current on it.
 class GlWindow {
 public:

@@ -1,7 +1,6 @@
 #include "engine/media/opengl/GlRenderDevice.h"
 
 #include "engine/base/StringUtil.h"
-#include "platform/GlDrivers.h"
 #include "platform/GlWindow.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +25,6 @@ protected:
         std::string error;
         window = platform::GlWindow::create("test", WIDTH, HEIGHT, true, error);
         ASSERT_NE(window, nullptr) << error;
-        gltest::keepDriversLoaded();
         device = std::make_unique<GlRenderDevice>(WIDTH, HEIGHT);
         // One unit is one pixel; the origin at the top-left corner, y down.
         Matrix projection = Matrix::identity();

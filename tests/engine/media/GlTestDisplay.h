@@ -5,7 +5,6 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/opengl/GlRenderDevice.h"
 #include "platform/GlWindow.h"
-#include "platform/GlDrivers.h"
 
 #include <cstdlib>
 #include <memory>
@@ -33,7 +32,6 @@ public:
         if (!display->window)
             return nullptr;
         display->window->setVSync(false);
-        gltest::keepDriversLoaded();
         display->gl = std::make_unique<GlRenderDevice>(width, height);
         display->modes = {{width, height, 22, 60}};
         return display;

@@ -3,7 +3,6 @@
 
 #include "engine/base/StringUtil.h"
 #include "engine/base/SystemUtil.h"
-#include "platform/GlDrivers.h"
 #include "support/TestFiles.h"
 
 #include <SDL.h>
@@ -29,12 +28,8 @@ TEST(GlContactSheetTest, DrawsTheBuiltPicturesThroughTheDevice)
 
     std::filesystem::create_directories(testUserFolder());
     const std::string png = testUserFolder() + "sheet.png";
-    // The display stays open past the sheet's own window, so that its GL
-    // driver can be kept loaded.
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     const std::vector<std::string> pages =
         drawGlContactSheet(*flags, wideToUtf8(getExecutableFolder()), png, error);
-    gltest::keepDriversLoaded();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ASSERT_FALSE(pages.empty()) << error;
     EXPECT_EQ(pages.front(), png);

@@ -104,6 +104,7 @@ bool SdlGlDisplay::createDevice(const Presentation& presentation, std::u16string
         error = widen(SDL_GetError());
         return false;
     }
+    platform::keepGlDriverLoaded();
     applyPresentation(presentation);
     renderDevice = std::make_unique<GlRenderDevice>(presentation.width, presentation.height);
     return true;
