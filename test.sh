@@ -13,11 +13,12 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 # block can be stale by the time the check runs at exit, and walking it
 # crashes the check.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:use_tls=0:${LSAN_OPTIONS:-}"
-# Continuous integration leaves out the extended pilot runs, which take
-# many minutes each on a small machine; here every test runs.
-skip=()
+# The whole-campaign runs take hours: `ctest --test-dir build-test -L campaign`
+# runs them. Continuous integration also leaves out the extended pilot runs,
+# which take many minutes each on a small machine.
+skip=(-LE campaign)
 if [ "${CI:-}" = true ]; then
-  skip=(-LE extended)
+  skip=(-LE "campaign|extended")
 fi
 # Tests that draw open their windows on a virtual display.
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-test --output-on-failure -j "$(nproc)" "${skip[@]}"

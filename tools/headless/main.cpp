@@ -9,13 +9,18 @@
 // agree with that client's state at every frame compared. With --shots the
 // first client's player's view is drawn through the OpenGL device into a
 // hidden window (an X display is needed, Xvfb will do) and saved as PNG
-// pictures every --shot-every seconds of game time.
+// pictures every --shot-every seconds of game time. With --leave-join the last
+// player leaves at the first wave of every star system after the start and a
+// new one joins at the second; with --untouchable the ships wear a halo that
+// nothing hits through the waves named.
 
 #include "engine/base/StringUtil.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/GameServer.h"
+#include "game/core/PlayerObject.h"
+#include "game/weapons/AddonHalo.h"
 #include "harness/HeadlessGame.h"
 #include "harness/Pilot.h"
 #include "harness/StateHash.h"
@@ -40,6 +45,9 @@ constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_DISAGREEMENT = 3;
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int LAST_START_WAVE = 119;
+// Past the last wave: the campaign's end.
+constexpr int END_OF_CAMPAIGN = LAST_START_WAVE + 1;
+constexpr int WAVES_PER_SYSTEM = 10;
 // The virtual screen's shape (5:3), so that the view fills the picture.
 constexpr int PICTURE_WIDTH = 1280;
 constexpr int PICTURE_HEIGHT = 768;
@@ -59,6 +67,9 @@ struct Options {
     std::string shots;
     // Frames between two pictures.
     int shotFrames = FRAMES_PER_SECOND;
+    bool bLeaveJoin = false;
+    // The waves whose ships nothing hits.
+    std::vector<bool> untouchable = std::vector<bool>(END_OF_CAMPAIGN, false);
 };
 
 void printUsage()
@@ -66,7 +77,7 @@ void printUsage()
     std::fprintf(stderr,
                  "usage: kestrov-headless [--players N] [--udp] [--seed S] [--wave W] [--wave-class NAME]\n"
                  "                        [--seconds T] [--census] [--pilot] [--until-wave W] [--play-on] [--replay]\n"
-                 "                        [--shots DIR [--shot-every S]]\n"
+                 "                        [--shots DIR [--shot-every S]] [--leave-join] [--untouchable WAVES]\n"
                  "  --players N  1 to 4: 1 plays solo, more play a host and a client per player\n"
                  "  --udp        real UDP on the loopback instead of the emulated local host\n"
                  "  --seed S     the seed of the engine's generator (default 1)\n"
@@ -76,14 +87,21 @@ void printUsage()
                  "  --seconds T  game time to play, at %d frames a second (default 10)\n"
                  "  --census     at the end, the host's replicated objects per class\n"
                  "  --pilot      every player is flown by the scripted pilot\n"
-                 "  --until-wave W  stop when the game reaches wave W or ends (--seconds still limits it)\n"
+                 "  --until-wave W  stop when the game reaches wave W (%d: the campaign's end) or ends\n"
+                 "               (--seconds still limits it)\n"
                  "  --play-on    report the first disagreement and play on instead of stopping\n"
-                 "  --replay     record the last client and replay it at the end (2 players or more)\n"
+                 "  --replay     record the last client (the first with --leave-join) and replay it at the end\n"
+                 "               (2 players or more)\n"
                  "  --shots DIR  save what the first player sees as %d x %d PNG pictures in DIR, drawn\n"
                  "               through OpenGL (needs an X display, e.g. xvfb-run), named by wave and game time;\n"
                  "               plays on after a disagreement\n"
-                 "  --shot-every S  seconds of game time between pictures, from 1/%d up (default 1)\n",
-                 LAST_START_WAVE, FRAMES_PER_SECOND, PICTURE_WIDTH, PICTURE_HEIGHT, FRAMES_PER_SECOND);
+                 "  --shot-every S  seconds of game time between pictures, from 1/%d up (default 1)\n"
+                 "  --leave-join the last player leaves at every star system's first wave after the start\n"
+                 "               and a new player joins at its second (2 players or more)\n"
+                 "  --untouchable WAVES  nothing hits the ships in these waves, given as a list such as\n"
+                 "               49,89,110-119\n",
+                 LAST_START_WAVE, FRAMES_PER_SECOND, END_OF_CAMPAIGN, PICTURE_WIDTH, PICTURE_HEIGHT,
+                 FRAMES_PER_SECOND);
 }
 
 std::optional<long> parseNumber(const char* text, long min, long max)
@@ -93,6 +111,27 @@ std::optional<long> parseNumber(const char* text, long min, long max)
     if (end == text || *end != '\0' || value < min || value > max)
         return std::nullopt;
     return value;
+}
+
+// "49,89,110-119": single waves and ranges, each within the campaign.
+bool parseWaves(const char* text, std::vector<bool>& waves)
+{
+    std::string list = text;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, comma - start);
+        const size_t dash = item.find('-');
+        const std::optional<long> first = parseNumber(item.substr(0, dash).c_str(), 0, LAST_START_WAVE);
+        const std::optional<long> last =
+            dash == std::string::npos ? first : parseNumber(item.substr(dash + 1).c_str(), 0, LAST_START_WAVE);
+        if (!first || !last || *last < *first)
+            return false;
+        for (long wave = *first; wave <= *last; ++wave)
+            waves[size_t(wave)] = true;
+        start = comma + 1;
+    }
+    return true;
 }
 
 // Whole frames, at least one.
@@ -136,16 +175,20 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.bPlayOn = true;
         else if (option == "--replay")
             options.bReplay = true;
-        else if (option == "--until-wave" && (value = number(0, LAST_START_WAVE)))
+        else if (option == "--until-wave" && (value = number(0, END_OF_CAMPAIGN)))
             options.untilWave = int(*value);
         else if (option == "--shots" && i + 1 < argc && *argv[i + 1])
             options.shots = argv[++i];
         else if (option == "--shot-every" && i + 1 < argc && (frames = parseSeconds(argv[++i])))
             options.shotFrames = *frames;
+        else if (option == "--leave-join")
+            options.bLeaveJoin = true;
+        else if (option == "--untouchable" && i + 1 < argc && parseWaves(argv[++i], options.untouchable))
+            continue;
         else
             return std::nullopt;
     }
-    if (options.bReplay && players < 2)
+    if ((options.bReplay || options.bLeaveJoin) && players < 2)
         return std::nullopt;
     options.setup.kind = players == 1 ? GameSetup::Kind::SOLO : GameSetup::Kind::NETWORK;
     options.setup.players = players;
@@ -241,6 +284,75 @@ bool takePicture(HeadlessGame& game, const Options& options, int frames)
     return true;
 }
 
+// Keeps a halo on every flying ship while the host plays one of the waves
+// named: a new one before the last runs out, made on the host as the ship's
+// own halo is, so that every peer holds the same.
+void shieldShips(HeadlessGame& game, const std::vector<bool>& untouchable)
+{
+    const int wave = int(hostController(game).waveIndex);
+    if (wave < 0 || wave >= END_OF_CAMPAIGN || !untouchable[size_t(wave)])
+        return;
+    RoleScope scope(game.host());
+    for (PlayerInfo* player : HeadlessGame::rootOf(game.host())->listPlayers()) {
+        PlayerObject* ship = player->getShip();
+        if (!ship || ship->state != PlayerObject::STATE_ALIVE || !ship->addons)
+            continue;
+        bool bLasting = false;
+        for (BasicLink* link = ship->addons->firstChild; link && !bLasting; link = link->next) {
+            const auto* halo = dynamic_cast<const AddonHalo*>(static_cast<OxaBase*>(link));
+            bLasting = halo && !link->bDead && halo->timeLeft > 1.0;
+        }
+        if (bLasting)
+            continue;
+        auto* halo = new AddonHalo;
+        game.host().registerObject(halo);
+        halo->rpc_local_construct(player, AddonHalo::SECONDS);
+        halo->rpc_local_netPostReplicate();
+        halo->rpc_local_netPostInitialState();
+        ship->addons->rpc_local_addChild(halo);
+    }
+}
+
+// The players who leave and join with --leave-join: the last player leaves
+// as the first wave of a star system begins, and a new one, flown by a new
+// pilot once it is in, joins as the second begins.
+class PlayerTurnover {
+public:
+    PlayerTurnover(int startWave, bool bPiloted) : lastSystemLeft(startWave / WAVES_PER_SYSTEM), bPiloted(bPiloted)
+    {
+    }
+
+    void update(HeadlessGame& game, std::vector<Pilot>& pilots)
+    {
+        const GameController& controller = hostController(game);
+        const int wave = int(controller.waveIndex);
+        const bool bRunning = controller.state == GameController::STATE_WAVE_RUNNING;
+        if (bRunning && wave % WAVES_PER_SYSTEM == 0 && wave / WAVES_PER_SYSTEM > lastSystemLeft &&
+            game.clientCount() > 1) {
+            lastSystemLeft = wave / WAVES_PER_SYSTEM;
+            std::printf("player %d leaves at wave %d\n", game.clientCount(), wave);
+            game.endClient(game.clientCount() - 1);
+            if (bPiloted)
+                pilots.pop_back();
+            bJoinDue = true;
+        } else if (bRunning && bJoinDue && wave % WAVES_PER_SYSTEM == 1) {
+            bJoinDue = false;
+            bPilotDue = bPiloted;
+            std::printf("a player joins at wave %d\n", wave);
+            game.addLatePlayer();
+        } else if (bPilotDue && game.everyoneJoined()) {
+            bPilotDue = false;
+            pilots.emplace_back(game, game.clientCount() - 1);
+        }
+    }
+
+private:
+    int lastSystemLeft;
+    bool bPiloted;
+    bool bJoinDue = false;
+    bool bPilotDue = false;
+};
+
 // The recording's file, the program's own while it runs.
 std::filesystem::path recordingPath()
 {
@@ -283,13 +395,18 @@ int play(const Options& options)
     for (int player = 0; options.bPilot && player < game.clientCount(); ++player)
         pilots.emplace_back(game, player);
     const std::filesystem::path recording = recordingPath();
+    // The last player is the one who leaves when players come and go.
     if (options.bReplay)
-        game.recordClient(game.clientCount() - 1, recording.string());
+        game.recordClient(options.bLeaveJoin ? 0 : game.clientCount() - 1, recording.string());
+    PlayerTurnover turnover(options.setup.startWave, options.bPilot);
     game.compareAll();
     int result = EXIT_SUCCESS;
     int played = 0;
     for (int second = 1; second <= options.seconds && !reachedEnd(game, options.untilWave); ++second) {
         for (int frame = 0; frame < FRAMES_PER_SECOND && !reachedEnd(game, options.untilWave); ++frame) {
+            if (options.bLeaveJoin)
+                turnover.update(game, pilots);
+            shieldShips(game, options.untouchable);
             for (Pilot& pilot : pilots)
                 pilot.fly();
             ++played;
