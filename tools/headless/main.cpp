@@ -90,8 +90,8 @@ void printUsage()
                  "  --until-wave W  stop when the game reaches wave W (%d: the campaign's end) or ends\n"
                  "               (--seconds still limits it)\n"
                  "  --play-on    report the first disagreement and play on instead of stopping\n"
-                 "  --replay     record the last client (the first with --leave-join) and replay it at the end\n"
-                 "               (2 players or more)\n"
+                 "  --replay     record the last client (the second with --leave-join) and replay it at the end\n"
+                 "               (2 players or more; 3 or more with --leave-join)\n"
                  "  --shots DIR  save what the first player sees as %d x %d PNG pictures in DIR, drawn\n"
                  "               through OpenGL (needs an X display, e.g. xvfb-run), named by wave and game time;\n"
                  "               plays on after a disagreement\n"
@@ -189,6 +189,8 @@ std::optional<Options> parseOptions(int argc, char** argv)
             return std::nullopt;
     }
     if ((options.bReplay || options.bLeaveJoin) && players < 2)
+        return std::nullopt;
+    if (options.bReplay && options.bLeaveJoin && players < 3)
         return std::nullopt;
     options.setup.kind = players == 1 ? GameSetup::Kind::SOLO : GameSetup::Kind::NETWORK;
     options.setup.players = players;
@@ -395,9 +397,11 @@ int play(const Options& options)
     for (int player = 0; options.bPilot && player < game.clientCount(); ++player)
         pilots.emplace_back(game, player);
     const std::filesystem::path recording = recordingPath();
-    // The last player is the one who leaves when players come and go.
+    // The last player is the one who leaves when players come and go; the
+    // first client keeps the game's own recording of each wave for a crash
+    // report, which starts anew with every wave.
     if (options.bReplay)
-        game.recordClient(options.bLeaveJoin ? 0 : game.clientCount() - 1, recording.string());
+        game.recordClient(options.bLeaveJoin ? 1 : game.clientCount() - 1, recording.string());
     PlayerTurnover turnover(options.setup.startWave, options.bPilot);
     game.compareAll();
     int result = EXIT_SUCCESS;
