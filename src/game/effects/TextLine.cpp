@@ -78,6 +78,19 @@ size_t findBreakBackward(FontQuad* font, std::u16string_view rest, float maxWidt
     }
 }
 
+// The colour in force after a text: the one its last well-formed marker sets.
+uint32_t colourAfter(std::u16string_view text, TextMarkup markup)
+{
+    uint32_t colour = DEFAULT_TEXT_COLOUR;
+    if (markup == TextMarkup::PLAIN)
+        return colour;
+    for (size_t marker = text.find(COLOUR_MARKER); marker != std::u16string_view::npos;
+         marker = text.find(COLOUR_MARKER, marker + 1))
+        if (const std::optional<uint32_t> code = parseColourCode(text.substr(marker + 1)))
+            colour = *code;
+    return colour;
+}
+
 }  // namespace
 
 // A broken code is then just text, so that a mistake in a text never stops
@@ -171,13 +184,18 @@ TextBlock::TextBlock(FontQuad* font, float maxWidth, float lineHeight, std::u16s
     if (text.empty()) {
         addLine(text);
     } else if (isRightToLeft(direction)) {
+        // The lines come from the end of the string, so each one starts in
+        // the colour that the text before it in the string leaves in force,
+        // not in the colour of the line laid out before it.
         std::u16string rest = SPACE + std::u16string(text);
         while (!rest.empty()) {
             const size_t cut = findBreakBackward(font, rest, maxWidth, markup);
             if (cut == std::u16string::npos) {
+                colour = DEFAULT_TEXT_COLOUR;
                 addLine(std::u16string_view(rest).substr(1));
                 break;
             }
+            colour = colourAfter(std::u16string_view(rest).substr(0, cut), markup);
             addLine(std::u16string_view(rest).substr(cut + 1));
             rest.resize(cut);
         }

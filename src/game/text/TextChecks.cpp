@@ -108,10 +108,21 @@ bool isReservedRow(TextId id)
 }
 
 // The Romanian table leaves the letterbox hint empty, so that option shows no
-// hint in Romanian; every other row English fills must be filled.
+// hint in Romanian. Hebrew leaves it empty too, and also: the unknown-key name
+// (such a key shows as "-" and its number), the unused translator lines and
+// the special thanks filler the credits skip, the two bonus titles no popup
+// shows, and the hero's wordless line whose bubble stays blank. Every other
+// row English fills must be filled.
 bool isLeftEmptyOnPurpose(std::u16string_view isoCode, TextId id)
 {
-    return isoCode == u"ro" && id == TextId::LETTERBOXHINT;
+    if (isoCode == u"ro")
+        return id == TextId::LETTERBOXHINT;
+    if (isoCode != u"he")
+        return false;
+    const bool unusedTranslatorLine = id >= TextId::CREDITS5B9 && id <= TextId::CREDITS5B20;
+    return unusedTranslatorLine || id == TextId::DIK_UNKNOWN || id == TextId::LETTERBOXHINT ||
+           id == TextId::CREDITS6B || id == TextId::BONUSNAME4 || id == TextId::BONUSNAME13 ||
+           id == TextId::CUTSCENESPACEBURGER10;
 }
 
 // The credits roll lists a translator line unless it is empty or "--".

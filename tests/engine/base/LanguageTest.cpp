@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -171,8 +172,16 @@ TEST(Language, ReadsAnyLanguagesRowsDirectly)
         EXPECT_EQ(language.getText(index, TextId::LANGUAGEISOCODE), isoCodes[size_t(index)]) << index;
     EXPECT_EQ(std::u16string(language.getText(11, TextId::LANGUAGENAME)), u"");
     EXPECT_TRUE(language.hasText(1, TextId::LANGUAGENAME));
-    EXPECT_FALSE(language.hasText(6, TextId::CONFIRM));
     EXPECT_FALSE(language.hasText(11, TextId::LANGUAGENAME));
+    // A language that is not selected is read as stored, right to left included.
+    EXPECT_EQ(std::u16string(language.getText(Language::HEBREW, TextId::CONFIRM)), u"?\u05D7\u05D5\u05D8\u05D1");
+
+    // A language whose rows are all still unwritten holds no text at all:
+    // it is refused once offered, and passes while the mask leaves it out.
+    std::vector<const char16_t*> texts(size_t(Language::LANGUAGE_COUNT) * TEXT_ID_COUNT, u"x");
+    std::fill_n(texts.begin() + Language::HEBREW * TEXT_ID_COUNT, TEXT_ID_COUNT, nullptr);
+    EXPECT_EQ(Language::findMissingText(texts, u""), u"String 0 ('x') is missing from language 6.");
+    EXPECT_EQ(Language::findMissingText(texts, u"11111101111"), u"");
 }
 
 TEST(Language, ReportsTheFirstMissingTextOfAnOfferedLanguage)

@@ -156,6 +156,7 @@ TEST_F(LanguageModeTest, TheLanguageComesFromTheEditionTheSystemAnEarlierChoiceO
         {-1, -2, "de_AT", 2, false, "Found match."},
         {-1, -2, "ru_RU.UTF-8", 5, false, "Found match."},
         {-1, -2, "pl_PL", 10, false, "Found match."},
+        {-1, -2, "he_IL.UTF-8", 6, false, "Found match."},
         {-1, -2, "el_GR.UTF-8", 7, false, "Found match."},
         {-1, -2, "ro_RO.UTF-8", 8, false, "Found match."},
         {-1, -2, "DE_DE", 0, false, "Not found."},

@@ -26,6 +26,7 @@ namespace {
 constexpr int ITALIAN = 3;
 constexpr int SPANISH = 4;
 constexpr int RUSSIAN = 5;
+constexpr int HEBREW = 6;
 constexpr int GREEK = 7;
 constexpr int ROMANIAN = 8;
 constexpr int PORTUGUESE = 9;
@@ -133,6 +134,6 @@ TEST_P(LanguageScreensGlTest, AStoryBubbleHoldsItsTextInsideItsFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(TranslatedLanguages, LanguageScreensGlTest,
-                         ::testing::Values(ITALIAN, SPANISH, RUSSIAN, GREEK, ROMANIAN, PORTUGUESE, POLISH));
+                         ::testing::Values(ITALIAN, SPANISH, RUSSIAN, HEBREW, GREEK, ROMANIAN, PORTUGUESE, POLISH));
 
 }  // namespace

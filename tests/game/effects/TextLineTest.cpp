@@ -4,6 +4,7 @@
 
 #include "game/effects/LoadedGameFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -107,6 +108,18 @@ TEST_F(TextLineTest, RightToLeftTextsTakeTheirLinesFromTheEnd)
     const TextBlock block(&font(), widthOf(u"two three"), -1, u"one two three|four", TextMarkup::TRUSTED,
                           TextDirection::RIGHT_TO_LEFT);
     EXPECT_EQ(linesOf(block), (std::vector<std::u16string>{u"four", u"two three", u"one"}));
+
+    // A line starts in the colour its place in the string has, although the
+    // lines after it in the string are laid out first: a highlight that wraps
+    // keeps its colour on both lines, and the text before it stays plain.
+    const float twoWords = std::max(widthOf(u"ab cd"), widthOf(u"ef gh"));
+    const TextBlock wrapped(&font(), twoWords, -1, u"ab " + RED_MARKER + u"cd ef" + DEFAULT_MARKER + u" gh",
+                            TextMarkup::TRUSTED, TextDirection::RIGHT_TO_LEFT);
+    ASSERT_EQ(linesOf(wrapped), (std::vector<std::u16string>{u"ef gh", u"ab cd"}));
+    const TextLine& top = *wrapped.firstLine();
+    const TextLine& bottom = *static_cast<TextLine*>(top.next);
+    EXPECT_EQ(runsOf(top), (std::vector<Segment>{{u"ef", RED}, {u" gh", DEFAULT_TEXT_COLOUR}}));
+    EXPECT_EQ(runsOf(bottom), (std::vector<Segment>{{u"ab ", DEFAULT_TEXT_COLOUR}, {u"cd", RED}}));
 }
 
 TEST_F(TextLineTest, AnimatedTextLaysOutGlyphsThatArriveOneAfterAnotherWithinASecond)

@@ -44,12 +44,12 @@ TEST_F(LanguageSelectTest, AClickOnAFlagChoosesItsLanguageAndEscapeDoesNothing)
     EXPECT_EQ(flags[0]->language, 0);
     EXPECT_EQ(flags[1]->language, 1);
     EXPECT_EQ(flags[2]->language, 2);
-    // Russian, Greek, Romanian and Polish are offered once all their rows exist.
+    // Russian, Hebrew, Greek, Romanian and Polish are offered once all their rows exist.
     std::vector<int> offered;
     for (const LanguageFlag* flag : flags)
         offered.push_back(flag->language);
     EXPECT_TRUE(std::is_sorted(offered.begin(), offered.end()));
-    for (int language : {5, 7, 8, 10})
+    for (int language : {5, 6, 7, 8, 10})
         EXPECT_NE(std::find(offered.begin(), offered.end(), language), offered.end()) << language;
     pressKey(ContextManager::KEY_ESCAPE);
     EXPECT_EQ(screens().getTop(), &screen);
@@ -61,6 +61,7 @@ TEST_F(LanguageSelectTest, AClickOnAFlagChoosesItsLanguageAndEscapeDoesNothing)
 TEST_F(LanguageSelectTest, AnUnknownFlagCodeIsFatal)
 {
     EXPECT_EQ(ContextLanguageSelect::isoCode2skinIndex(u"pl"), 8);
+    EXPECT_EQ(ContextLanguageSelect::isoCode2skinIndex(u"he"), 6);
     EXPECT_EQ(ContextLanguageSelect::isoCode2skinIndex(u"el"), 7);
     EXPECT_EQ(ContextLanguageSelect::isoCode2skinIndex(u"ro"), 9);
     EXPECT_EXIT(ContextLanguageSelect::isoCode2skinIndex(u"EN"), ::testing::ExitedWithCode(255),

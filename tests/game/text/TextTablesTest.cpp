@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,7 @@ constexpr int GERMAN = 2;
 constexpr int ITALIAN = 3;
 constexpr int SPANISH = 4;
 constexpr int RUSSIAN = 5;
+constexpr int HEBREW = Language::HEBREW;
 constexpr int GREEK = 7;
 constexpr int ROMANIAN = 8;
 constexpr int PORTUGUESE = 9;
@@ -146,7 +148,8 @@ constexpr int POLISH = 10;
 TEST(TextTables, EveryCompleteLanguageKeepsTheRulesOfALanguage)
 {
     Language language(englishOnly);
-    for (int index : {Language::ENGLISH, FRENCH, GERMAN, ITALIAN, SPANISH, RUSSIAN, GREEK, ROMANIAN, PORTUGUESE, POLISH})
+    for (int index : {Language::ENGLISH, FRENCH, GERMAN, ITALIAN, SPANISH, RUSSIAN, HEBREW, GREEK, ROMANIAN, PORTUGUESE,
+                       POLISH})
         EXPECT_TRUE(isComplete(language, index)) << index;
     for (int index = 0; index < Language::LANGUAGE_COUNT; ++index) {
         if (!isComplete(language, index))
@@ -189,6 +192,11 @@ TEST(TextTables, APlantedBadRowIsCaught)
         {ROMANIAN, TextId::LETTERBOX, u"", "LETTERBOX: empty where English has a text"},
         {POLISH, TextId::LETTERBOXHINT, u"", "LETTERBOXHINT: empty where English has a text"},
         {GREEK, TextId::PLAYERLEFT, u"\u039F \u03C0\u03B1\u03AF\u03BA\u03C4\u03B7\u03C2 \u00AB%d\u00BB", "PLAYERLEFT: placeholders"},
+        {HEBREW, TextId::WAVEX, u"\u05DC\u05D2", "WAVEX: placeholders"},
+        {HEBREW, TextId::CONNECTEDTO, u"%d\u05DC \u05E8\u05D1\u05D5\u05D7\u05DE", "CONNECTEDTO: placeholders"},
+        {HEBREW, TextId::SCORE, u"\u05D3\u05D5\u05E7\u05D9\uFB2A", "SCORE: U+FB2A is not in code page 1255"},
+        {HEBREW, TextId::PAUSED, u"", "PAUSED: empty where English has a text"},
+        {FRENCH, TextId::BONUSNAME4, u"", "BONUSNAME4: empty where English has a text"},
         {GREEK, TextId::SCORE, u"\u0392\u03B1\u03B8\u03BC\u03BF\u03AF \u0103", "SCORE: U+0103 is not in code page 1253"},
     };
     for (const Case& c : cases) {
@@ -505,6 +513,104 @@ TEST(TextTables, RomanianNamesTheKeysOfItsLayoutAndGroupsThousandsWithAFullStop)
     EXPECT_FALSE(language.isRightToLeft());
     EXPECT_EQ(language.formatThousands(1100), u"1.100");
     EXPECT_EQ(language.formatThousands(1234567), u"1.234.567");
+}
+
+// Hebrew is stored in display order: read from the right, with the icons at
+// the right end, sentence marks at the left end, the placeholders in the
+// callers' order and the rows of other scripts as English has them.
+TEST(TextTables, HebrewKeepsTheTextsThatCodeFormatsOrCompares)
+{
+    Language language(englishOnly);
+    expectTexts(language, {
+        {HEBREW, TextId::LANGUAGENAME, u"\u05EA\u05D9\u05E8\u05D1\u05E2"},
+        {HEBREW, TextId::LANGUAGEISOCODE, u"he"},
+        {HEBREW, TextId::LANGUAGECODEPAGE, u"1255"},
+        {HEBREW, TextId::LANGUAGEREADINGORDER, u"RTL"},
+        {HEBREW, TextId::LANGUAGECOMPOSITECHARS, u"No"},
+        {HEBREW, TextId::THOUSANDSEPARATOR, u","},
+        {HEBREW, TextId::DECIMALSEPARATOR, u"."},
+        {HEBREW, TextId::DIK_UNKNOWN, u""},
+        {HEBREW, TextId::DIK_SPACE, u"\u05D7\u05D5\u05D5\u05E8"},
+        {HEBREW, TextId::DIK_JOYBUTTON10, u"10 \u05E7\u05D9\u05D8\u05E1\u05D9\u05D5'\u05D2 \u05E8\u05D5\u05EA\u05E4\u05DB"},
+        {HEBREW, TextId::CONFIRM, u"?\u05D7\u05D5\u05D8\u05D1"},
+        {HEBREW, TextId::OFF, u"\u05D9\u05D5\u05D1\u05DB"},
+        {HEBREW, TextId::ON, u"\u05DC\u05D9\u05E2\u05E4"},
+        {HEBREW, TextId::BACK, u"\u05D4\u05E8\u05D5\u05D7\u05D0 \u000A"},
+        {HEBREW, TextId::NEXT, u"\u0009 \u05D4\u05DE\u05D9\u05D3\u05E7"},
+        {HEBREW, TextId::QUIT, u"\u05D4\u05D0\u05D9\u05E6\u05D9 \u0002"},
+        {HEBREW, TextId::UNLOCK, u"\u05D5\u05D7\u05EA\u05E4\u05E0\u05E9 \u05DD\u05D9\u05D8\u05D9\u05E8\u05E4 \u000E"},
+        {HEBREW, TextId::LETTERBOX, u"Letterbox"},
+        {HEBREW, TextId::LETTERBOXHINT, u""},
+        {HEBREW, TextId::CONTROLSEMERGENCYCOMBO, u"Ctrl+Alt+X"},
+        {HEBREW, TextId::ENUMNETCONNECTIONTYPE2, u"ADSL / \u05DD\u05D9\u05DC\u05D1\u05DB"},
+        {HEBREW, TextId::ENUMDIFFICULTY1, u"\u05E7\u05D9\u05E0\u05DE\"\u05D6\u05E4"},
+        {HEBREW, TextId::CONNECTEDTO, u"%s\u05DC \u05E8\u05D1\u05D5\u05D7\u05DE"},
+        {HEBREW, TextId::DISCONNECTEDFROM, u"%s\u05DE \u05E7\u05EA\u05D5\u05E0"},
+        {HEBREW, TextId::CREDITS5B2, u"Jorg Hallmann (German)"},
+        {HEBREW, TextId::CREDITS5B6, u"(\u05EA\u05D9\u05E8\u05D1\u05E2) Noa Ben-Ezra"},
+        {HEBREW, TextId::CREDITS5B9, u""},
+        {HEBREW, TextId::BONUSNAME4, u""},
+        {HEBREW, TextId::DANGERZONE, u"\u05DF \u05DB \u05D5 \u05E1 \u05DE   \u05E8 \u05D5 \u05D6 \u05D0"},
+        {HEBREW, TextId::OVERHEAT, u"\u05E8 \u05EA \u05D9    \u05EA \u05D5 \u05DE \u05DE \u05D7 \u05EA \u05D4"},
+        {HEBREW, TextId::CUTSCENEZADIZAVLEAVES43, u"!..."},
+        {HEBREW, TextId::CUTSCENESPACEBURGER10, u""},
+        {HEBREW, TextId::CHAPTERX, u"%d \u05E7\u05DC\u05D7"},
+        {HEBREW, TextId::WAVEX, u"%d \u05DC\u05D2"},
+        {HEBREW, TextId::GAMEOVER, u"!\u05E8\u05DE\u05D2\u05E0 \u05E7\u05D7\u05E9\u05DE\u05D4"},
+        {HEBREW, TextId::STEAM_REFRESH, u"\u000B Refresh"},
+        {HEBREW, TextId::ENUMCONTROLMETHOD1DESC,
+         u"and your spaceship copies the movement.|Drag your finger anywhere on the screen"},
+    });
+    // The running version comes first in reading order, so it stands right
+    // of the required one, with its comma on its right.
+    const std::u16string client = language.getText(HEBREW, TextId::ERRORMINVERSIONCLIENT);
+    EXPECT_LT(client.find(u"%s"), client.find(u"%.2lf,"));
+}
+
+// Every text keeps the English line breaks and highlights, but for the few
+// that Hebrew joins into one wrapped line or leaves plain.
+TEST(TextTables, HebrewBreaksAndHighlightsWhereEnglishDoesButForItsOwnFew)
+{
+    Language language(englishOnly);
+    const std::set<TextId> joined = {TextId::NETGAMESUNAVAILABLE, TextId::CUTSCENEINTRO1X2, TextId::CUTSCENEWINGMAN10,
+                                     TextId::CUTSCENEBURGERHQ19, TextId::CUTSCENEBURGERHQ21, TextId::TIPAUTOFIRE};
+    const std::set<TextId> plain = {TextId::CUTSCENEBURGERHQ9, TextId::CUTSCENEBURGERHQ10};
+    const auto count = [](std::u16string_view text, std::u16string_view what) {
+        size_t found = 0;
+        for (size_t at = text.find(what); at != std::u16string_view::npos; at = text.find(what, at + 1))
+            ++found;
+        return found;
+    };
+    for (int number = 0; number < TEXT_ID_COUNT; ++number) {
+        const TextId id = TextId(number);
+        const std::u16string_view english = language.getText(Language::ENGLISH, id);
+        const std::u16string_view hebrew = language.getText(HEBREW, id);
+        const std::string name = wideToUtf8(TEXT_IDENTIFIERS[number]);
+        EXPECT_EQ(count(hebrew, u"|"), joined.contains(id) ? 0 : count(english, u"|")) << name;
+        EXPECT_EQ(count(hebrew, u"\u001E{ffff00}"), plain.contains(id) ? 0 : count(english, u"\u001E{ffff00}"))
+            << name;
+    }
+}
+
+TEST(TextTables, HebrewReadsRightToLeftAndNamesTheKeysOfItsLayout)
+{
+    Language language(LanguageSettings{.languageMask = u"10000010000"});
+    expectKeyNames(language, {
+        {HEBREW, 0x10, u"/"},
+        {HEBREW, 0x12, u"\u05E7"},
+        {HEBREW, 0x1E, u"\u05E9"},
+        {HEBREW, 0x33, u"\u05EA"},
+        {HEBREW, 0x39, u"\u05D7\u05D5\u05D5\u05E8"},
+        {HEBREW, 84, u"-84"},
+        {HEBREW, 256, u"(1) \u05E7\u05D9\u05D8\u05E1\u05D9\u05D5'\u05D2\u05D1 \u05D4\u05DC\u05E2\u05DE\u05DC \u05E8\u05D5\u05EA\u05E4\u05DB"},
+        {HEBREW, 448, u"\u05D4\u05DC\u05E2\u05DE\u05DC \u05E8\u05D1\u05DB\u05E2"},
+    });
+    language.setLanguage(HEBREW);
+    EXPECT_TRUE(language.isRightToLeft());
+    EXPECT_EQ(formatString(language.getText(TextId::WAVEX), 12), u"12 \u05DC\u05D2");
+    EXPECT_EQ(language.formatThousands(1234567), u"1,234,567");
+    language.setLanguage(Language::ENGLISH);
+    EXPECT_FALSE(language.isRightToLeft());
 }
 
 // Greek asks with a semicolon, quotes with guillemets, writes capitals
