@@ -5,12 +5,11 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "game/bosses/ThrowWedge.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
-#include "game/core/PlayerObject.h"
-#include "game/effects/DebugLines.h"
 #include "game/enemies/Enemy.h"
 #include "game/effects/SoundAt.h"
 #include "game/enemies/FormationScript.h"
@@ -132,14 +131,9 @@ float CrabSegmentLaunch::aimAngle() const
 
 bool CrabSegmentLaunch::targetInWedge(float aim) const
 {
-    const PlayerInfo* player = getTarget();
-    const PlayerObject* ship = player ? player->getShip() : nullptr;
-    const CollisionCircle* circle = ship ? ship->getHitCircle() : nullptr;
-    if (!circle)
-        return false;
     const float side = bMirrored ? -1.0f : 1.0f;
     auto& self = const_cast<CrabSegmentLaunch&>(*this);
-    return circle->beamHit(self.local2world(0, 0, 0), aim + side * aimWidth / 2, aimWidth, true);
+    return throwWedge::holdsShip(getTarget(), self.local2world(0, 0, 0), aim, side, aimWidth);
 }
 
 void CrabSegmentLaunch::tick(double time, double dt)
@@ -184,16 +178,7 @@ void CrabSegmentLaunch::render()
 
 void CrabSegmentLaunch::drawWedge()
 {
-    constexpr float REACH = 1000;
-    constexpr uint32_t WEDGE_TINT = 0xFFFF00FF;
-    const float side = bMirrored ? -1.0f : 1.0f;
-    const float aim = aimAngle();
-    const Vec3 p0 = local2world(0, 0, 0);
-    const Vec3 edge = p0 + Vec3{std::cos(aim), std::sin(aim), 0} * REACH;
-    const float far = aim + side * aimWidth;
-    const Vec3 other = p0 + Vec3{std::cos(far), std::sin(far), 0} * REACH;
-    drawDebugLines({debugVertex(p0, WEDGE_TINT), debugVertex(edge, WEDGE_TINT), debugVertex(edge, WEDGE_TINT),
-                    debugVertex(other, WEDGE_TINT), debugVertex(other, WEDGE_TINT), debugVertex(p0, WEDGE_TINT)});
+    throwWedge::draw(local2world(0, 0, 0), aimAngle(), bMirrored ? -1.0f : 1.0f, aimWidth);
 }
 
 void CrabSegmentLaunch::netSerializeContents(Packet& packet)
