@@ -6,6 +6,7 @@
 #include "game/cutscenes/OverlayStack.h"
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
+#include "harness/ShootDown.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,11 @@ TEST_F(ControllerCareerTest, TheLastWavePaysOutLivesAndMissilesAndEndsTheGame)
         RoleScope scope(game->host());
         player().rpc_local_setMissiles(2);
     }
+    // The final boss falls as soon as it shows up, to no player's credit.
+    runUntil(State::STATE_WAVE_RUNNING, 119);
+    while (targetsInField(game->host()).empty() && game->time < 120)
+        game->step();
+    EXPECT_EQ(shootDownTargets(game->host()), 1);
     runUntil(State::STATE_WAVE_CLEAR, 120);
     EXPECT_EQ(player().score, PlayerInfo::START_LIVES * 25000 + 2 * 10000);
     runUntil(State::STATE_CAMPAIGN_COMPLETE, 120);

@@ -429,6 +429,10 @@ TEST(OverlayStackTest, FromTheSecondLastWaveThePilotFliesThroughTheFinaleToTheEn
         const bool bFlying = host && host->state == GameController::STATE_WAVE_RUNNING;
         if (bFlying && (waves.empty() || waves.back() != host->waveIndex))
             waves.push_back(host->waveIndex);
+        // The final boss's million points of health outlast a pilot fresh
+        // from one wave of pick-ups: it is shot down once it arrives.
+        if (bFlying && host->waveIndex == 119)
+            shootDownTargets(game.host());
         const OverlayStack* now = storyOf(game.client(0));
         if (now && now != story)
             stacks.push_back(now->stackId);
