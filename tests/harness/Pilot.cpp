@@ -2,6 +2,7 @@
 
 #include "engine/net/NetRole.h"
 #include "game/bosses/BossSuperChickA.h"
+#include "game/bosses/BossSuperChickB.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -193,7 +194,8 @@ void Pilot::fly()
                               threats);
     if (!fencedIn)
         hunt = clearOfFences(*controller, hunt, ship->position);
-    const Vec3 goal = outOfBeams(*controller, hunt, ship->position);
+    const Vec3 goal = onAWarningLine(*controller, ship->position)
+                          .value_or(outOfBeams(*controller, hunt, ship->position));
     holdWay(safestWay(*controller, *info, goal, threats));
     if (missileCooldown > 0) {
         --missileCooldown;
@@ -539,6 +541,41 @@ std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) co
             found.push_back({enemy->position, {0, -1, 0}, std::sin(SAUCER_BEAM_OPENING / 2)});
     }
     return found;
+}
+
+// The giant chick's four beams each sweep a quarter turn from one warning
+// line to the next, faint at both ends of their sweep: only along the
+// lines themselves does no beam burn. The ship waits where the nearest
+// line crosses its own line, or where one leaves the field low on a side.
+std::optional<Vec3> Pilot::onAWarningLine(const GameController& controller, const Vec3& ship) const
+{
+    const BossSuperChickB* boss = nullptr;
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        if (const auto* chick = dynamic_cast<const BossSuperChickB*>(enemy))
+            boss = chick;
+    }
+    if (!boss || (boss->state != BossSuperChickB::STATE_WARN && boss->state != BossSuperChickB::STATE_BEAMS))
+        return std::nullopt;
+    const std::array<float, 4>& rect = controller.playRect;
+    const float line = rect[3] + LINE_ABOVE_BOTTOM;
+    const float left = rect[0] + CORNER_INSET;
+    const float right = rect[2] - CORNER_INSET;
+    std::optional<Vec3> best;
+    for (int i = 0; i < BossSuperChickB::BEAMS; ++i) {
+        const Vec3 way = GameObject::angleToDirection(boss->aimAngle + float(i) * std::numbers::pi_v<float> / 2);
+        if (way.y >= -0.01f)
+            continue;
+        Vec3 shelter = boss->position + way * ((line - boss->position.y) / way.y);
+        if (shelter.x < left || shelter.x > right) {
+            const float edge = shelter.x < left ? left : right;
+            shelter = boss->position + way * ((edge - boss->position.x) / way.x);
+            if (shelter.y > line + HIGHEST_ESCAPE)
+                continue;
+        }
+        if (!best || (shelter - ship).length() < (*best - ship).length())
+            best = shelter;
+    }
+    return best;
 }
 
 Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const

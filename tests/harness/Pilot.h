@@ -95,6 +95,9 @@ private:
         float room(const Vec3& ship) const;
     };
     std::vector<Wedge> watchBeams(const GameController& controller) const;
+    // Where to shelter while the multiplying chick warns of and sweeps its
+    // four beams; none at other times.
+    std::optional<Vec3> onAWarningLine(const GameController& controller, const Vec3& ship) const;
     // The goal moved across the view out of every beam, to the nearer
     // edge that lies inside the field.
     Vec3 outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
