@@ -2,6 +2,7 @@
 
 #include "engine/net/NetRole.h"
 #include "game/bosses/BossSuperChickA.h"
+#include "game/bosses/BossSuperChickB.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -97,6 +98,9 @@ constexpr float FENCE_STEP = 16.0f;
 // from its body a second before it opens, opens this wide.
 constexpr float WARNED_BEAM_OPENING = std::numbers::pi_v<float> / 8;
 
+// The ship reaches a shelter this far off within the warning second.
+constexpr float REACHABLE_SHELTER = 450.0f;
+
 // Waves whose rings circle round a free middle and sweep the line near the
 // back of the view: there the pilots keep to the middle, under the enemies
 // above it, this far either side of its centre.
@@ -189,11 +193,13 @@ void Pilot::fly()
     keys.holdKey(KEY_FIRE);
     beams = watchBeams(*controller);
     const std::optional<Vec3> fencedIn = fencedInPlace(*controller, ship->position);
-    Vec3 hunt = clearOfBodies(*controller, fencedIn.value_or(chooseGoal(*controller, *info, *ship)), ship->position,
-                              threats);
+    Vec3 hunt = clearOfBodies(
+        *controller, fencedIn.value_or(underTheBeamChick(*controller).value_or(chooseGoal(*controller, *info, *ship))),
+        ship->position, threats);
     if (!fencedIn)
         hunt = clearOfFences(*controller, hunt, ship->position);
-    const Vec3 goal = outOfBeams(*controller, hunt, ship->position);
+    const Vec3 goal = onAWarningLine(*controller, ship->position)
+                          .value_or(outOfBeams(*controller, hunt, ship->position));
     holdWay(safestWay(*controller, *info, goal, threats));
     if (missileCooldown > 0) {
         --missileCooldown;
@@ -539,6 +545,68 @@ std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) co
             found.push_back({enemy->position, {0, -1, 0}, std::sin(SAUCER_BEAM_OPENING / 2)});
     }
     return found;
+}
+
+const BossSuperChickB* Pilot::beamChick() const
+{
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        if (const auto* chick = dynamic_cast<const BossSuperChickB*>(enemy))
+            return chick;
+    }
+    return nullptr;
+}
+
+// Between its attacks the ship keeps under the multiplying chick, and so
+// near one of its next warning lines whichever way it aims.
+std::optional<Vec3> Pilot::underTheBeamChick(const GameController& controller) const
+{
+    const BossSuperChickB* boss = beamChick();
+    if (!boss)
+        return std::nullopt;
+    return Vec3{boss->position.x, controller.playRect[3] + LINE_ABOVE_BOTTOM, 0};
+}
+
+// The giant chick's four beams each sweep a quarter turn from one warning
+// line to the next, faint at both ends of their sweep: only along the
+// lines themselves does no beam burn. The ship waits where the nearest
+// line crosses its own line, or where one leaves the field low on a side.
+std::optional<Vec3> Pilot::onAWarningLine(const GameController& controller, const Vec3& ship) const
+{
+    const BossSuperChickB* boss = beamChick();
+    if (!boss || (boss->state != BossSuperChickB::STATE_WARN && boss->state != BossSuperChickB::STATE_BEAMS))
+        return std::nullopt;
+    const std::array<float, 4>& rect = controller.playRect;
+    const float line = rect[3] + LINE_ABOVE_BOTTOM;
+    const float left = rect[0] + CORNER_INSET;
+    const float right = rect[2] - CORNER_INSET;
+    std::optional<Vec3> best;
+    for (int i = 0; i < BossSuperChickB::BEAMS; ++i) {
+        const Vec3 way = GameObject::angleToDirection(boss->aimAngle + float(i) * std::numbers::pi_v<float> / 2);
+        if (way.y >= -0.01f)
+            continue;
+        Vec3 shelter = boss->position + way * ((line - boss->position.y) / way.y);
+        if (shelter.x < left || shelter.x > right) {
+            const float edge = shelter.x < left ? left : right;
+            shelter = boss->position + way * ((edge - boss->position.x) / way.x);
+            if (shelter.y > line + HIGHEST_ESCAPE)
+                continue;
+        }
+        // Of the lines the ship can reach in time the one furthest from
+        // the chick, where the room between the beams is widest; else the
+        // nearest.
+        const auto better = [&](const Vec3& a, const Vec3& b) {
+            const bool bReachA = (a - ship).length() <= REACHABLE_SHELTER;
+            const bool bReachB = (b - ship).length() <= REACHABLE_SHELTER;
+            if (bReachA != bReachB)
+                return bReachA;
+            if (bReachA)
+                return (a - boss->position).length() > (b - boss->position).length();
+            return (a - ship).length() < (b - ship).length();
+        };
+        if (!best || better(shelter, *best))
+            best = shelter;
+    }
+    return best;
 }
 
 Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const

@@ -32,6 +32,8 @@ class ScriptedInput;
 // crowded. Where rings circle round a free middle, it keeps to the middle.
 // One pilot flies one player of a game in which every player has a
 // computer of their own.
+class BossSuperChickB;
+
 class Pilot {
 public:
     Pilot(HeadlessGame& game, int player);
@@ -95,6 +97,13 @@ private:
         float room(const Vec3& ship) const;
     };
     std::vector<Wedge> watchBeams(const GameController& controller) const;
+    // Where to shelter while the multiplying chick warns of and sweeps its
+    // four beams; none at other times.
+    std::optional<Vec3> onAWarningLine(const GameController& controller, const Vec3& ship) const;
+    // Where to hunt while the multiplying chick is in the field; none at
+    // other times.
+    std::optional<Vec3> underTheBeamChick(const GameController& controller) const;
+    const BossSuperChickB* beamChick() const;
     // The goal moved across the view out of every beam, to the nearer
     // edge that lies inside the field.
     Vec3 outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const;

@@ -106,7 +106,6 @@ struct GroupMultiplicity::Cascade {
     int32_t count;
     float firstAngle;
     float startTangent;
-    bool bNumbered;
     int32_t angleMode;
     bool bGromletLook;
     bool bRoams;
@@ -118,13 +117,13 @@ namespace {
 using Cascade = GroupMultiplicity::Cascade;
 
 const std::array<Cascade, 5> CASCADE{{
-    // dead kind, spawn, count, first angle, start tangent, numbered, angle mode, gromlet look, roams, easing
-    {namedKind<SUPER_CHICK>, constructedNamed<INFINI_CHICK_B>, 2, 0, 800, false, KEEP_ANGLE_MODE, false, false,
+    // dead kind, spawn, count, first angle, start tangent, angle mode, gromlet look, roams, easing
+    {namedKind<SUPER_CHICK>, constructedNamed<INFINI_CHICK_B>, 2, 0, 800, KEEP_ANGLE_MODE, false, false,
      CURVE_QUADRATIC_OUT},
-    {namedKind<INFINI_CHICK>, constructedNamed<BOSS_CHICK_A>, 2, 0, 800, true, 2, false, true, CURVE_LINEAR},
-    {namedKind<BOSS_CHICK>, constructed<Astronaut>, 2, 0, 800, false, 2, false, true, CURVE_LINEAR},
-    {kindOf<Astronaut>, constructed<Gromlet>, 4, PI / 4, 400, false, 1, true, true, CURVE_LINEAR},
-    {kindOf<Gromlet>, constructed<Chick>, 4, PI / 4, 200, false, 1, false, true, CURVE_LINEAR},
+    {namedKind<INFINI_CHICK>, constructedNamed<BOSS_CHICK_A>, 2, 0, 800, 2, false, true, CURVE_LINEAR},
+    {namedKind<BOSS_CHICK>, constructed<Astronaut>, 2, 0, 800, 2, false, true, CURVE_LINEAR},
+    {kindOf<Astronaut>, constructed<Gromlet>, 4, PI / 4, 400, 1, true, true, CURVE_LINEAR},
+    {kindOf<Gromlet>, constructed<Chick>, 4, PI / 4, 200, 1, false, true, CURVE_LINEAR},
 }};
 
 }  // namespace
@@ -133,6 +132,13 @@ void GroupMultiplicity::local_construct()
 {
     Enemy::local_construct();
     createHolder();
+}
+
+void GroupMultiplicity::local_addMember(Enemy* enemy)
+{
+    HoldingGroup::local_addMember(enemy);
+    if (dynamic_cast<NumberedSpawn*>(enemy))
+        ++spawnCounter;
 }
 
 void GroupMultiplicity::local_setCollisionsOff(bool flag)
@@ -187,8 +193,6 @@ void GroupMultiplicity::spawnOne(const Cascade& batch, const Vec3& from, float a
     enemy->rpc_local_netPostReplicate();
     enemy->rpc_local_netPostInitialState();
     rpc_local_addMember(enemy);
-    if (batch.bNumbered)
-        ++spawnCounter;
     if (batch.bGromletLook) {
         auto* gromlet = static_cast<Gromlet*>(enemy);
         gromlet->rpc_local_setSkinStyle(0, int32_t(oxaRandom() % GROMLET_FRAMES));

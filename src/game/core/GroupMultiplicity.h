@@ -27,6 +27,9 @@ public:
     void netSerializeContents(Packet& packet) override;
     void local_construct() override;
     void server_notifyChildDeath(Enemy* child) override;
+    // Counts the numbered spawns on every peer, so that the count stays
+    // the same everywhere.
+    void local_addMember(Enemy* enemy) override;
     // The group's switch leaves the waiting spawns alone: they join with
     // their collisions on.
     void local_setCollisionsOff(bool flag) override;

@@ -1,0 +1,29 @@
+#include "game/bosses/BossInfiniChick.h"
+
+#include "engine/object/ObjectRegistry.h"
+
+OXA_REGISTER_CLASS(BossInfiniChick, Enemy);
+OXA_REGISTER_RPC(BossInfiniChick, local_construct, RuntimeClass::idOfName(u"BossInfiniChick::local_construct"));
+OXA_REGISTER_RPC(BossInfiniChick, local_onDamageTaken,
+                 RuntimeClass::idOfName(u"BossInfiniChick::local_onDamageTaken"));
+OXA_REGISTER_RPC(BossInfiniChick, local_onDeath, RuntimeClass::idOfName(u"BossInfiniChick::local_onDeath"));
+
+BossInfiniChick::BossInfiniChick() : ChickBossBody(INFINI_CHICK_LOOK)
+{
+    initialHealth = HEALTH;
+}
+
+void BossInfiniChick::local_construct()
+{
+    ChickBossBody::local_construct();
+}
+
+void BossInfiniChick::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+{
+    ChickBossBody::local_onDamageTaken(bullet, x, y, z, bKilled);
+}
+
+void BossInfiniChick::local_onDeath(OxaBase* killer)
+{
+    ChickBossBody::local_onDeath(killer);
+}
