@@ -27,10 +27,10 @@ constexpr struct Batches {
     double spacing;
 } BATCHES[2] = {{1, 3, 20, 0.35}, {2, 4, 10, 0.25}};
 
-// One lap counter-clockwise round the ellipse, from the middle of the
-// entry side back to it, between an entry and an exit beyond opposite
-// edges. The other paths are this one turned by quarters.
-std::vector<PathPoint> pathOf(int32_t k)
+// Each path runs one lap counter-clockwise round the ellipse, from the
+// middle of its entry side back to it, between an entry and an exit beyond
+// opposite edges; each is the one before turned by a quarter.
+std::array<std::vector<PathPoint>, WaveDroidSurround::PATHS> lapPaths()
 {
     const PlayRect field = playRect();
     const float w = field.width();
@@ -39,7 +39,7 @@ std::vector<PathPoint> pathOf(int32_t k)
     const float b = 0.4f * h;
     const float e = 0.5f * 1.1f * 1.1f * w;
     const float f = 0.5f * 1.15f * 1.1f * h;
-    const std::array<std::vector<PathPoint>, WaveDroidSurround::PATHS> paths = {{
+    return {{
         {{-e, -b, 1, 0}, {0, -b, 200, 0}, {a, 0, 0, 200}, {0, b, -200, 0}, {-a, 0, 0, -200}, {0, -b, 200, 0},
          {e, -b, 200, 0}},
         {{a, -f, 0, 1}, {a, 0, 0, 200}, {0, b, -200, 0}, {-a, 0, 0, -200}, {0, -b, 200, 0}, {a, 0, 0, 200},
@@ -49,7 +49,6 @@ std::vector<PathPoint> pathOf(int32_t k)
         {{-a, f, 0, -1}, {-a, 0, 0, -200}, {0, -b, 200, 0}, {a, 0, 0, 200}, {0, b, -200, 0}, {-a, 0, 0, -200},
          {-a, -f, 0, -200}},
     }};
-    return paths[size_t(k)];
 }
 
 }  // namespace
@@ -70,9 +69,10 @@ void WaveDroidSurround::local_preCreateWave()
 
 void WaveDroidSurround::local_createWave()
 {
+    const auto laps = lapPaths();
     std::array<SharedPath*, PATHS> paths{};
     for (int32_t k = 0; k < PATHS; ++k)
-        paths[size_t(k)] = sharedPath({.style = BezierPath::STYLE_BEZIER}, pathOf(k));
+        paths[size_t(k)] = sharedPath({.style = BezierPath::STYLE_BEZIER}, laps[size_t(k)]);
     auto* pacing = spawn<GroupFirstN>(inEnemyList(), 1);
     const Batches& shape = BATCHES[variant == 0 ? 0 : 1];
     const supply::Train train = {2, supply::lineOf(shape.members, true), shape.spacing};

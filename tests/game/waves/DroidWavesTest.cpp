@@ -1,11 +1,8 @@
 #include "WaveRun.h"
 
-#include "engine/object/ObjectRegistry.h"
 #include "game/core/GroupLinked.h"
-#include "game/core/MyRootObject.h"
 #include "game/enemies/Droid.h"
 #include "game/enemies/EnemyAnchor.h"
-#include "game/enemies/FoodBubble.h"
 #include "game/waves/WaveDroidRows.h"
 #include "game/weapons/BulletBolt.h"
 #include "harness/ShootDown.h"
