@@ -17,9 +17,9 @@ void GroupLinked::local_construct(int32_t limit)
     deathLimit = limit;
 }
 
-void GroupLinked::server_notifyChildDeath(Enemy* child)
+// Counted on every peer alike: the count travels in the group's contents.
+void GroupLinked::local_notifyChildDeath(Enemy*)
 {
-    EnemyGroup::server_notifyChildDeath(child);
     ++deathCount;
 }
 

@@ -14,7 +14,7 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
-    void server_notifyChildDeath(Enemy* child) override;
+    void local_notifyChildDeath(Enemy* child) override;
 
     virtual void local_construct(int32_t limit);
     OXA_RPC(GroupLinked, local_construct, RPC::EVERY_PEER)

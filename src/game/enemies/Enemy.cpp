@@ -264,6 +264,8 @@ void Enemy::showDamage(int32_t damage, float x, float y, float z)
 void Enemy::local_onDeath(OxaBase* killer)
 {
     bDead = true;
+    if (EnemyGroup* owner = getGroup())
+        owner->local_notifyChildDeath(this);
     {
         ServerOnlyGuard guard;
         if (!guard.bSkip) {

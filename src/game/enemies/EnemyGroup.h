@@ -24,6 +24,9 @@ public:
     virtual bool isEmpty() const;
     // Host: a member died; the front member keeps the order.
     virtual void server_notifyChildDeath(Enemy* child);
+    // Every peer: a member died. What a group counts here stays the same on
+    // every peer, so it may travel in the group's contents.
+    virtual void local_notifyChildDeath(Enemy*) {}
     // Appends the member, which takes the group's collision switch.
     virtual void local_addMember(Enemy* enemy);
 
