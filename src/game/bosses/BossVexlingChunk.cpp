@@ -27,7 +27,6 @@ namespace {
 
 constexpr int32_t HEALTH = 2500;
 constexpr int32_t POINTS = 2500;
-constexpr uint32_t UNTINTED = 0xFFFFFFFF;
 constexpr float SHOT_DROP = 20.0f;
 constexpr float SHOT_SPEED = 100.0f;
 constexpr float FALL_SPEED = 100.0f;
@@ -94,12 +93,21 @@ void BossVexlingChunk::tick(double time, double dt)
     if (navigator)
         navigator->tick(time, dt);
     server_expose();
-    if (isFieldPresented())
-        color = isExposed() ? EXPOSED_TINT : UNTINTED;
     if (navigator)
         position = BulletVexling::snapToGrid(GRID, navigator->position);
     updateVisuals();
     Enemy::tick(time, dt);
+}
+
+// The tint is drawn, never kept: the colour stays as every peer holds it,
+// and a client may open the chunk a frame after the host.
+void BossVexlingChunk::render()
+{
+    const uint32_t kept = color;
+    if (isExposed())
+        color = EXPOSED_TINT;
+    Enemy::render();
+    color = kept;
 }
 
 // Once exposed it stays so: nothing covers it again.

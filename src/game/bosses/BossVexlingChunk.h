@@ -25,6 +25,7 @@ public:
     BossVexlingChunk();
 
     void tick(double time, double dt) override;
+    void render() override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
     void local_onDeath(OxaBase* killer) override;
