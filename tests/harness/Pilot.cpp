@@ -3,6 +3,7 @@
 #include "engine/net/NetRole.h"
 #include "game/bosses/BossSuperChickA.h"
 #include "game/bosses/BossSuperChickB.h"
+#include "game/bosses/BossVexlingChunk.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -241,6 +242,18 @@ std::vector<const Enemy*> preyInSight(const std::vector<Enemy*>& targets, const 
     return primary.empty() ? secondary : primary;
 }
 
+// The alien mothership's chunks shrug off every shot until the chunks
+// beneath them are gone, and the lowest chunk of a column may still be
+// covered from the side: only the open ones are worth hunting.
+std::vector<Enemy*> withoutCoveredChunks(std::vector<Enemy*> targets)
+{
+    std::erase_if(targets, [](const Enemy* enemy) {
+        const auto* chunk = dynamic_cast<const BossVexlingChunk*>(enemy);
+        return chunk && !chunk->isExposed();
+    });
+    return targets;
+}
+
 }  // namespace
 
 // The item on screen, near the ship's line, that this player may catch and
@@ -304,7 +317,7 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
         lanes > 1 ? view.leftmost + laneWidth * (float(player) + 0.5f) : view.across(at);
     float aim = home;
     float nearestEnemy = std::numeric_limits<float>::max();
-    for (const Enemy* enemy : preyInSight(targetsInField(game.client(player)), rect)) {
+    for (const Enemy* enemy : preyInSight(withoutCoveredChunks(targetsInField(game.client(player))), rect)) {
         const float across = std::fabs(view.across(enemy->position) - home);
         if (across < nearestEnemy) {
             nearestEnemy = across;

@@ -303,6 +303,44 @@ void appleCore(cairo_t* cr, const Frame& f)
     }
 }
 
+// One square of the alien mothership's blocky picture, a cell 36 units
+// wide: the plain hull, its sloped corners, two kinds of lamp, the dome
+// and the dark port.
+void mothershipBlock(cairo_t* cr, const Frame& f)
+{
+    constexpr double HALF = 17;
+    const Colour hull = palette::alien.shade(-0.1 * (f.index % 2));
+    switch (f.index) {
+    case 1:
+        polygonPath(cr, {{-HALF, -HALF + 14}, {-HALF + 14, -HALF}, {HALF, -HALF}, {HALF, HALF}, {-HALF, HALF}});
+        break;
+    case 2:
+        polygonPath(cr, {{-HALF, -HALF}, {HALF - 14, -HALF}, {HALF, -HALF + 14}, {HALF, HALF}, {-HALF, HALF}});
+        break;
+    case 5:
+        roundedRectPath(cr, -HALF + 4, -HALF + 4, 2 * HALF - 8, 2 * HALF - 4, 8);
+        break;
+    default:
+        roundedRectPath(cr, -HALF, -HALF, 2 * HALF, 2 * HALF, 3);
+        break;
+    }
+    shadedFill(cr, hull, 0, 0, HALF * 1.4, 2);
+    if (f.index == 3 || f.index == 4) {
+        const Colour lamp = f.index == 3 ? palette::enemyShot : palette::gold;
+        circlePath(cr, 0, 0, 6);
+        flatFill(cr, lamp, 1);
+        glow(cr, 0, 0, 10, lamp, 0.4);
+    } else if (f.index == 5) {
+        circlePath(cr, 0, -2, 6);
+        flatFill(cr, palette::glass, 1);
+    } else if (f.index == 6) {
+        roundedRectPath(cr, -9, -5, 18, 10, 4);
+        flatFill(cr, palette::ink, 1);
+        circlePath(cr, 0, 0, 3);
+        flatFill(cr, palette::enemyShot, 0);
+    }
+}
+
 }  // namespace
 
 void addBossArt(ArtTable& t)
@@ -365,20 +403,7 @@ void addBossArt(ArtTable& t)
         shadedFill(cr, palette::steelLight.shade(f.index ? -0.15 : 0), 0, 0, f.width / 2, 1.8);
     });
     t["ironchefProjectiles"] = art(dish);
-    t["vexlingBoss"] = art([](cairo_t* cr, const Frame& f) {
-        Dice dice(uint32_t(f.index) * 7 + 1);
-        std::vector<std::pair<double, double>> points;
-        for (int i = 0; i < 6; ++i) {
-            const double a = i * M_PI / 3 + dice.range(-0.3, 0.3);
-            const double d = dice.range(16, 28);
-            points.push_back({d * std::cos(a), d * std::sin(a)});
-        }
-        polygonPath(cr, points);
-        shadedFill(cr, palette::alien.shade(-0.1 * (f.index % 3)), 0, 0, 28, 2);
-        circlePath(cr, 0, 0, 5);
-        setColour(cr, palette::enemyShot);
-        cairo_fill(cr);
-    });
+    t["vexlingBoss"] = art(mothershipBlock);
     t["fryingPan"] = art([](cairo_t* cr, const Frame& f) {
         cairo_rotate(cr, (f.progress() - 0.5) * 0.6);
         roundedRectPath(cr, 6, -3, 18, 6, 3);

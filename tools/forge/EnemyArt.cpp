@@ -282,8 +282,10 @@ void alien(cairo_t* cr, const Frame& f)
     cairo_stroke(cr);
     ellipsePath(cr, 0, 0, 18 - type, 14 + type);
     shadedFill(cr, colour, 0, 0, 18, 1.8);
-    for (int eye = 0; eye < type + 1; ++eye) {
-        const double x = (eye - type / 2.0) * 8;
+    // No more eyes than the narrower bodies of the later styles hold.
+    const int eyes = type % 4 + 1;
+    for (int eye = 0; eye < eyes; ++eye) {
+        const double x = (eye - (eyes - 1) / 2.0) * 8;
         circlePath(cr, x, -3, 4);
         flatFill(cr, palette::white, 1);
         circlePath(cr, x, -3, 1.8);

@@ -14,7 +14,8 @@ class Vexling : public Enemy {
 public:
     OXA_DECLARE_CLASS()
 
-    static constexpr int32_t MAX_ALIEN_TYPE = 3;
+    // Seven styles, each a pair of frames of the sheet.
+    static constexpr int32_t MAX_ALIEN_TYPE = 6;
 
     Vexling();
 
