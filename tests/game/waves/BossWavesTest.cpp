@@ -2,8 +2,11 @@
 
 #include "engine/base/TextId.h"
 #include "engine/media/EngineMedia.h"
+#include "game/bosses/BossAppleCore.h"
 #include "game/bosses/BossEggCity.h"
 #include "game/core/Wave.h"
+#include "game/enemies/Barrier.h"
+#include "game/waves/WaveBossAppleCore.h"
 #include "harness/StateHash.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +31,16 @@ private:
 };
 
 constexpr int EGG_CITY_WAVE = 59;
+constexpr int APPLE_CORE_WAVE = 79;
 constexpr double PI = std::numbers::pi;
+
+// The host's script kills the enemy, as a shot would.
+void killOnHost(WaveRun& run, Enemy& enemy)
+{
+    RoleScope scope(run.game.host());
+    ContextScope context(run.host());
+    enemy.rpc_local_onDeath(static_cast<OxaBase*>(nullptr));
+}
 
 // The host's objects made while the fight runs, by class, each with the
 // fight time at which it first showed; every peer is compared on the way.
@@ -116,11 +128,7 @@ TEST(BossWavesTest, TheEggCityKeepsItsRhythmUntilItIsShotDown)
 
     ASSERT_TRUE(run.fighting());
     ASSERT_GT(run.count("ChickMinion"), 0);
-    {
-        RoleScope scope(run.game.host());
-        ContextScope context(run.host());
-        city->rpc_local_onDeath(static_cast<OxaBase*>(nullptr));
-    }
+    killOnHost(run, *city);
     births.runTo(run.fightTime() + HeadlessGame::FRAME);
     EXPECT_EQ(births.count("CollectibleGift", 36.3), BossEggCity::GIFTS);
     EXPECT_EQ(run.count("BulletTaperElectro") + run.count("BulletBolt2Huge"), 0);
@@ -166,6 +174,74 @@ TEST(BossWavesTest, TheEggCityBeamFanSpansAQuarterTurn)
     EXPECT_NEAR(BossEggCity::beamAngle(0, float(PI / 8)), -PI / 8, 1e-6);
     EXPECT_NEAR(BossEggCity::beamAngle(7, float(PI / 8)), 3 * PI / 8, 1e-6);
     EXPECT_NEAR(BossEggCity::beamAngle(1, 0) - BossEggCity::beamAngle(0, 0), PI / 14, 1e-6);
+}
+
+// Four players meet the core in its eight rings of barriers: the layout
+// has no random draw, the carrier glides in from 3 half widths to rest just
+// inside the +x edge, and the core's first bolts come after 20 s. Shot
+// down while its rings stand, it leaves three satellites and clears the
+// enemy shots, and the barriers leave 2 s later; every peer agrees.
+TEST(BossWavesTest, TheAppleCoreHoldsItsRingsUntilItIsShotDown)
+{
+    WaveRun run(APPLE_CORE_WAVE, {.kind = GameSetup::Kind::NETWORK, .players = 4});
+    const Wave& wave = *run.host().currentWave;
+    EXPECT_TRUE(wave.bBossWave);
+    EXPECT_TRUE(wave.bCleanSweepEligible);
+    EXPECT_EQ(wave.titleTextId, int32_t(TextId::WAVEBOSSAPPLECORE));
+    EXPECT_FLOAT_EQ(wave.viewAngle, 0.0f);
+    EXPECT_FLOAT_EQ(run.host().zoom, 2.0f);
+    // Ring by ring from the outside: 9, 11, 12, 13, 12, 10, 7 and 3
+    // barriers, each ring's classes running A1 A2 A3 core A3 A2 from its
+    // start.
+    const std::map<std::string, int> created = {{"EnemyGroup", 1},        {"SharedPath", 8},
+                                                {"BarrierA1", 16},        {"BarrierA2", 24},
+                                                {"BarrierA3", 25},        {"BarrierAppleCore", 12},
+                                                {"BossAppleCore", 1}};
+    for (const auto& [className, count] : created)
+        EXPECT_EQ(run.count(className), count) << className;
+    const int perRing[WaveBossAppleCore::RINGS] = {9, 11, 12, 13, 12, 10, 7, 3};
+    for (int i = 0; i < WaveBossAppleCore::RINGS; ++i)
+        EXPECT_EQ(WaveBossAppleCore::ring(i).barriers, perRing[i]) << "ring " << i;
+    auto* core = objectsOf<BossAppleCore>(run).at(0);
+    EXPECT_EQ(core->health, BossAppleCore::HEALTH);
+    for (Barrier* barrier : objectsOf<Barrier>(run))
+        EXPECT_TRUE(barrier->bSecondary && !barrier->bPrimary);
+
+    Births births(run);
+    const float halfWidth = (run.host().getPlayRect()[2] - run.host().getPlayRect()[0]) / 2;
+    births.runTo(0.5);
+    EXPECT_GT(core->position.x, 2 * halfWidth) << "the carrier starts far beyond the +x edge";
+    births.runTo(19.9);
+    EXPECT_NEAR(core->position.x, halfWidth - 100, 1.0f) << "at rest since 10 s";
+    EXPECT_EQ(births.count("BulletBolt2"), 0) << "the core holds its fire for 20 s";
+    births.runTo(24.2);
+    EXPECT_EQ(births.count("BulletBolt2", 19.9, 20.6), 3) << "a burst of three bolts 0.25 s apart";
+    EXPECT_EQ(births.count("BulletBolt2", 23.4, 24.1), 3) << "the next 3 s after the last";
+    EXPECT_EQ(run.disagreement, "");
+
+    const int barriersLeft = int(objectsOf<Barrier>(run).size());
+    killOnHost(run, *core);
+    births.runTo(run.fightTime() + HeadlessGame::FRAME);
+    EXPECT_EQ(run.host().freeSatellites->countChildren(), BossAppleCore::SATELLITES);
+    EXPECT_EQ(run.host().enemyShots->countChildren(), 0);
+    EXPECT_EQ(int(objectsOf<Barrier>(run).size()), barriersLeft) << "the rings wait out the grace";
+    EXPECT_TRUE(run.waitUntilClear(Enemy::SECONDARY_GRACE + 1));
+    EXPECT_EQ(run.disagreement, "");
+    EXPECT_EQ(run.game.runInAgreement(20), "");
+}
+
+// With every barrier of its rings already down, the core leaves no
+// satellite.
+TEST(BossWavesTest, TheAppleCoreAloneLeavesNoSatellites)
+{
+    WaveRun run(APPLE_CORE_WAVE);
+    for (Barrier* barrier : objectsOf<Barrier>(run))
+        killOnHost(run, *barrier);
+    run.game.step(2);
+    killOnHost(run, *objectsOf<BossAppleCore>(run).at(0));
+    run.game.step();
+    EXPECT_EQ(run.host().freeSatellites->countChildren(), 0);
+    EXPECT_TRUE(run.waitUntilClear(1));
 }
 
 }  // namespace
