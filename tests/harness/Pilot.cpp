@@ -1,6 +1,7 @@
 #include "harness/Pilot.h"
 
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossEggCity.h"
 #include "game/bosses/BossSuperChickA.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -145,6 +146,15 @@ bool warnsOfItsBeam(const Enemy& enemy)
     return attack && attack->attackKind == UfoSaucerAlien::ATTACK_WARNING;
 }
 constexpr float SAUCER_BEAM_OPENING = std::numbers::pi_v<float> / 16;
+// The egg city's red wedges announce its fan of beams, each this wide, a
+// second before they open from where the wedges start.
+constexpr float EGG_CITY_BEAM_OPENING = std::numbers::pi_v<float> / 32;
+
+bool warnsOfItsFan(const Enemy& enemy)
+{
+    const auto* city = dynamic_cast<const BossEggCity*>(&enemy);
+    return city && city->state == BossEggCity::STATE_WARN;
+}
 
 // The fences in play, on or announced: they cannot be shot, so they are no
 // targets, and they stand in the enemy list or its groups.
@@ -537,8 +547,17 @@ std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) co
             found.push_back({enemy->position, {0, -1, 0}, std::sin(WARNED_BEAM_OPENING / 2)});
         if (warnsOfItsBeam(*enemy))
             found.push_back({enemy->position, {0, -1, 0}, std::sin(SAUCER_BEAM_OPENING / 2)});
+        if (warnsOfItsFan(*enemy))
+            addEggCityFan(static_cast<const BossEggCity&>(*enemy), found);
     }
     return found;
+}
+
+void Pilot::addEggCityFan(const BossEggCity& city, std::vector<Wedge>& found)
+{
+    for (int i = 0; i < BossEggCity::BEAMS; ++i)
+        found.push_back({city.sweepOrigin, GameObject::angleToDirection(BossEggCity::beamAngle(i, city.sweepAngle)),
+                         std::sin(EGG_CITY_BEAM_OPENING / 2)});
 }
 
 Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const
