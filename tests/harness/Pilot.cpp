@@ -230,6 +230,14 @@ float bodyRadius(const GameObject& enemy)
     return widest;
 }
 
+// The egg city's minions dive straight at the ship's line: lined up under
+// one, the ship would sit in its way. The pilot lines up with the city and
+// dodges the minions as they come to its guns.
+bool isEggCityMinion(const Enemy& enemy)
+{
+    return dynamic_cast<const ChickMinion*>(&enemy) && dynamic_cast<const BossEggCity*>(enemy.getParent());
+}
+
 // The enemies on screen worth hunting. Secondary ones (walls, dividers, a
 // safebox) leave by themselves once no primary one is left, and a wall's
 // barrier can take more shots than what hides behind it: they are hunted
@@ -239,7 +247,7 @@ std::vector<const Enemy*> preyInSight(const std::vector<Enemy*>& targets, const 
     std::vector<const Enemy*> primary;
     std::vector<const Enemy*> secondary;
     for (const Enemy* enemy : targets) {
-        if (inside(rect, enemy->position))
+        if (inside(rect, enemy->position) && !isEggCityMinion(*enemy))
             (enemy->bSecondary ? secondary : primary).push_back(enemy);
     }
     return primary.empty() ? secondary : primary;
