@@ -1,6 +1,7 @@
 #include "harness/Pilot.h"
 
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossEggCity.h"
 #include "game/bosses/BossSuperChickA.h"
 #include "game/bosses/BossSuperChickB.h"
 #include "game/bosses/BossVexlingChunk.h"
@@ -150,6 +151,15 @@ bool warnsOfItsBeam(const Enemy& enemy)
     return attack && attack->attackKind == UfoSaucerAlien::ATTACK_WARNING;
 }
 constexpr float SAUCER_BEAM_OPENING = std::numbers::pi_v<float> / 16;
+// The egg city's red wedges announce its fan of beams, each this wide, a
+// second before they open from where the wedges start.
+constexpr float EGG_CITY_BEAM_OPENING = std::numbers::pi_v<float> / 32;
+
+bool warnsOfItsFan(const Enemy& enemy)
+{
+    const auto* city = dynamic_cast<const BossEggCity*>(&enemy);
+    return city && city->state == BossEggCity::STATE_WARN;
+}
 
 // The fences in play, on or announced: they cannot be shot, so they are no
 // targets, and they stand in the enemy list or its groups.
@@ -227,6 +237,14 @@ float bodyRadius(const GameObject& enemy)
     return widest;
 }
 
+// The egg city's minions dive straight at the ship's line: lined up under
+// one, the ship would sit in its way. The pilot lines up with the city and
+// dodges the minions as they come to its guns.
+bool isEggCityMinion(const Enemy& enemy)
+{
+    return dynamic_cast<const ChickMinion*>(&enemy) && dynamic_cast<const BossEggCity*>(enemy.getParent());
+}
+
 // The enemies on screen worth hunting. Secondary ones (walls, dividers, a
 // safebox) leave by themselves once no primary one is left, and a wall's
 // barrier can take more shots than what hides behind it: they are hunted
@@ -236,7 +254,7 @@ std::vector<const Enemy*> preyInSight(const std::vector<Enemy*>& targets, const 
     std::vector<const Enemy*> primary;
     std::vector<const Enemy*> secondary;
     for (const Enemy* enemy : targets) {
-        if (inside(rect, enemy->position))
+        if (inside(rect, enemy->position) && !isEggCityMinion(*enemy))
             (enemy->bSecondary ? secondary : primary).push_back(enemy);
     }
     return primary.empty() ? secondary : primary;
@@ -556,6 +574,8 @@ std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) co
             found.push_back({enemy->position, {0, -1, 0}, std::sin(WARNED_BEAM_OPENING / 2)});
         if (warnsOfItsBeam(*enemy))
             found.push_back({enemy->position, {0, -1, 0}, std::sin(SAUCER_BEAM_OPENING / 2)});
+        if (warnsOfItsFan(*enemy))
+            addEggCityFan(static_cast<const BossEggCity&>(*enemy), found);
     }
     return found;
 }
@@ -620,6 +640,13 @@ std::optional<Vec3> Pilot::onAWarningLine(const GameController& controller, cons
             best = shelter;
     }
     return best;
+}
+
+void Pilot::addEggCityFan(const BossEggCity& city, std::vector<Wedge>& found)
+{
+    for (int i = 0; i < BossEggCity::BEAMS; ++i)
+        found.push_back({city.sweepOrigin, GameObject::angleToDirection(BossEggCity::beamAngle(i, city.sweepAngle)),
+                         std::sin(EGG_CITY_BEAM_OPENING / 2)});
 }
 
 Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const

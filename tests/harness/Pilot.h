@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class BossEggCity;
 class GameController;
 class GameObject;
 class HeadlessGame;
@@ -104,6 +105,8 @@ private:
     // other times.
     std::optional<Vec3> underTheBeamChick(const GameController& controller) const;
     const BossSuperChickB* beamChick() const;
+    // The egg city's eight beams that its warning announces.
+    static void addEggCityFan(const BossEggCity& city, std::vector<Wedge>& found);
     // The goal moved across the view out of every beam, to the nearer
     // edge that lies inside the field.
     Vec3 outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
