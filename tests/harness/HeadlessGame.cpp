@@ -25,6 +25,7 @@
 #include "game/cutscenes/OverlayStack.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
+#include "harness/QuietWave.h"
 #include "harness/SoloGame.h"
 #include "harness/StateHash.h"
 
@@ -545,9 +546,12 @@ std::string HeadlessGame::replay(const std::string& file, int& compared)
 
 int32_t quietSystemEnd()
 {
-    for (const int32_t slot : WaveSchedule::listStandInSlots()) {
-        if (slot % 10 == 9 && slot + 1 < WaveSchedule::SLOTS)
-            return slot;
-    }
-    return -1;
+    return 9;
+}
+
+GameSetup quietSystemEnd(GameSetup setup)
+{
+    setup.startWave = quietSystemEnd();
+    setup.startWaveClass = quietWaveClass();
+    return setup;
 }

@@ -239,7 +239,8 @@ private:
     std::map<int32_t, uint64_t> recordedHashes;
 };
 
-// The last wave of the first star system whose boss is still played by a
-// stand-in: it ends at once, so the next star system comes without a
-// fight. -1 once every boss is written.
+// The last wave of the first star system, which a game set up by
+// quietSystemEnd(setup) plays quietly, so that the next star system comes
+// without a fight.
 int32_t quietSystemEnd();
+GameSetup quietSystemEnd(GameSetup setup);

@@ -20,6 +20,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/GameServer.h"
 #include "game/core/PlayerObject.h"
+#include "game/core/WaveSchedule.h"
 #include "game/weapons/AddonHalo.h"
 #include "harness/HeadlessGame.h"
 #include "harness/Pilot.h"
@@ -83,7 +84,7 @@ void printUsage()
                  "  --seed S     the seed of the engine's generator (default 1)\n"
                  "  --wave W     the wave index to start at, 0 to %d\n"
                  "  --wave-class NAME  the wave class played at the start wave instead of the schedule's,\n"
-                 "               such as one the campaign never plays (a stand-in when there is no such class)\n"
+                 "               such as one the campaign never plays (the program must have it)\n"
                  "  --seconds T  game time to play, at %d frames a second (default 10)\n"
                  "  --census     at the end, the host's replicated objects per class\n"
                  "  --pilot      every player is flown by the scripted pilot\n"
@@ -161,7 +162,7 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.setup.seed = uint32_t(*value);
         else if (option == "--wave" && (value = number(0, LAST_START_WAVE)))
             options.setup.startWave = int(*value);
-        else if (option == "--wave-class" && i + 1 < argc && *argv[i + 1])
+        else if (option == "--wave-class" && i + 1 < argc && WaveSchedule::hasWaveClass(widen(argv[i + 1])))
             options.setup.startWaveClass = widen(argv[++i]);
         else if (option == "--seconds" && (value = number(1, 24 * 60 * 60)))
             options.seconds = int(*value);

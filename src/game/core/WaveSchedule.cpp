@@ -4,6 +4,8 @@
 #include "engine/object/RuntimeClass.h"
 #include "game/core/Wave.h"
 
+#include <algorithm>
+
 namespace WaveSchedule {
 
 namespace {
@@ -147,6 +149,7 @@ constexpr Slot SLOTS_TABLE[SLOTS] = {
 
 struct TryOut {
     int32_t waveIndex = -1;
+    int32_t count = 0;
     std::u16string waveClass;
     Slot slot{};
 };
@@ -160,39 +163,32 @@ const RuntimeClass* waveClassOf(const Slot& slot)
 
 }  // namespace
 
-StandInMaker standInMaker = nullptr;
-
 const Slot* slotOf(int32_t waveIndex)
 {
     if (waveIndex < 0 || waveIndex >= SLOTS)
         return nullptr;
-    if (!tryOut.waveClass.empty() && waveIndex == tryOut.waveIndex)
+    if (!tryOut.waveClass.empty() && waveIndex >= tryOut.waveIndex && waveIndex < tryOut.waveIndex + tryOut.count)
         return &tryOut.slot;
     return &SLOTS_TABLE[waveIndex];
 }
 
 Wave* newWave(const Slot& slot)
 {
-    if (const RuntimeClass* record = waveClassOf(slot))
-        return static_cast<Wave*>(record->factory());
-    OXA_ASSERT(standInMaker != nullptr);
-    return standInMaker(slot.waveClass);
+    const RuntimeClass* record = waveClassOf(slot);
+    OXA_ASSERT(record != nullptr);
+    return static_cast<Wave*>(record->factory());
 }
 
-std::vector<int32_t> listStandInSlots()
+bool hasWaveClass(const std::u16string& waveClass)
 {
-    std::vector<int32_t> slots;
-    for (int32_t index = 0; index < SLOTS; ++index) {
-        if (!waveClassOf(SLOTS_TABLE[index]))
-            slots.push_back(index);
-    }
-    return slots;
+    return waveClassOf({waveClass.c_str(), 0}) != nullptr;
 }
 
-void tryOutAt(int32_t waveIndex, const std::u16string& waveClass)
+void tryOutAt(int32_t waveIndex, const std::u16string& waveClass, int32_t count)
 {
     tryOut.waveClass = waveClass;
     tryOut.waveIndex = waveClass.empty() ? -1 : waveIndex;
+    tryOut.count = std::max(count, 1);
     tryOut.slot = {tryOut.waveClass.c_str(), 0};
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class Wave;
 
@@ -20,21 +19,17 @@ struct Slot {
 // Null for an index outside the campaign.
 const Slot* slotOf(int32_t waveIndex);
 
-// A new, unregistered wave of the slot's class; a stand-in that plays the
-// slot when its class is not in the program yet.
+// A new, unregistered wave of the slot's class. The schedule is the
+// program's own: a class the program lacks is a fatal error.
 Wave* newWave(const Slot& slot);
 
-// Makes the stand-in for a wave class not in the program yet. The waves set
-// it, as the schedule names no wave.
-using StandInMaker = Wave* (*)(const std::u16string& waveClass);
-extern StandInMaker standInMaker;
+// Whether the program has a wave class of that name.
+bool hasWaveClass(const std::u16string& waveClass);
 
-// The slots whose class is not in the program yet, in index order.
-std::vector<int32_t> listStandInSlots();
-
-// Plays the class, variant 0, at the index in place of the schedule's wave:
-// how the headless tool and the tests start a wave the campaign never plays.
-// An empty name restores the schedule. Every peer of the process sees it.
-void tryOutAt(int32_t waveIndex, const std::u16string& waveClass);
+// Plays the class, variant 0, at the index and the count - 1 indices after it
+// in place of the schedule's waves: how the headless tool and the tests start
+// a wave the campaign never plays. An empty name restores the schedule.
+// Every peer of the process sees it.
+void tryOutAt(int32_t waveIndex, const std::u16string& waveClass, int32_t count = 1);
 
 }  // namespace WaveSchedule

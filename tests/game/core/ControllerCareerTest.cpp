@@ -14,14 +14,14 @@ namespace {
 
 using State = GameController::State;
 
-// A solo game with the application's profiles beside it, started at a
-// stand-in wave that ends on its own; the ship only watches, so that it
-// neither dies nor catches anything.
+// A solo game with the application's profiles beside it, started where the
+// test says; the ship only watches, so that it neither dies nor catches
+// anything.
 class ControllerCareerTest : public ::testing::Test {
 protected:
-    void start(int wave)
+    void start(GameSetup setup)
     {
-        game = std::make_unique<HeadlessGame>(GameSetup{.startWave = wave});
+        game = std::make_unique<HeadlessGame>(setup);
         application = std::make_unique<GameGlobal>();
         profiles().createProfile(u"Pilot");
         ASSERT_TRUE(game->join());
@@ -53,8 +53,7 @@ protected:
 TEST_F(ControllerCareerTest, AStarSystemEarnsItsMedalsAndTheWaveIsRecorded)
 {
     const int last = quietSystemEnd();
-    ASSERT_GE(last, 0);
-    start(last);
+    start(quietSystemEnd({}));
     runUntil(State::STATE_SAVING, last + 1);
     const std::array<int32_t, ProfileData::MEDALS> expected = {0, 0, 0, 0, 0, 1, 1, 1, 0};
     EXPECT_EQ(profile().medals, expected);
@@ -73,7 +72,7 @@ TEST_F(ControllerCareerTest, AStarSystemEarnsItsMedalsAndTheWaveIsRecorded)
 // game is won without a savegame, and the victory ends the game.
 TEST_F(ControllerCareerTest, TheLastWavePaysOutLivesAndMissilesAndEndsTheGame)
 {
-    start(119);
+    start({.startWave = 119});
     {
         RoleScope scope(game->host());
         player().rpc_local_setMissiles(2);

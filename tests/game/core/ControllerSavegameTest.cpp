@@ -34,7 +34,7 @@ protected:
 
     ProfileData& profile() { return profiles.getCurrentProfile(); }
 
-    HeadlessGame game{{.startWave = quietSystemEnd()}};
+    HeadlessGame game{quietSystemEnd({})};
     GameGlobal application;
     ProfileManager& profiles = application.profileManager;
 };

@@ -22,10 +22,10 @@
 #include "game/records/GameConfiguration.h"
 #include "game/enemies/CollectibleAtom.h"
 #include "game/core/WaveSchedule.h"
+#include "game/core/Wave.h"
 #include "game/enemies/Enemy.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
-#include "game/waves/WaveStandIn.h"
 #include "harness/HeadlessGame.h"
 #include "harness/HostileFiles.h"
 #include "harness/ShootDown.h"
@@ -36,7 +36,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -59,11 +58,8 @@ std::string narrow(const std::u16string& text)
     return std::string(text.begin(), text.end());
 }
 
-// The scheduled class that the wave plays, also through a stand-in.
 std::string playedClass(const Wave& wave)
 {
-    if (const auto* standIn = dynamic_cast<const WaveStandIn*>(&wave))
-        return narrow(standIn->standsFor);
     return narrow(wave.getClass()->getName());
 }
 
@@ -119,8 +115,7 @@ TEST(GameControllerTest, SetWaveClampsToTheCampaignAndSplitsTheIndex)
 
 // The flow of the first star system: chapter intro, ten waves, the system
 // clear, hyperspace and the chapter of the next system, with the delays of
-// every state. The boss fight lasts as long as its script; the other waves
-// are still played by stand-ins.
+// every state. A wave's fight lasts until its last enemy is shot down.
 TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
 {
     HeadlessGame game({});
@@ -140,22 +135,14 @@ TEST(GameControllerTest, SoloGameFliesTheFirstStarSystemIntoTheNext)
     ASSERT_FALSE(visits.empty());
     ASSERT_EQ(host.state, State::STATE_CHAPTER_BANNER);
 
-    // A real wave's fight lasts until its last enemy is shot down, which may
-    // be its first frame: only the stand-ins' fights are timed.
-    const std::vector<int32_t> standIns = WaveSchedule::listStandInSlots();
-    const auto isStandIn = [&](int wave) {
-        return std::find(standIns.begin(), standIns.end(), wave) != standIns.end();
-    };
-    std::erase_if(visits, [&](const Visit& visit) {
-        return visit.state == State::STATE_WAVE_RUNNING && !isStandIn(visit.waveIndex);
-    });
+    // A fight lasts until its last enemy is shot down, which may be its
+    // first frame: fights are not timed.
+    std::erase_if(visits, [&](const Visit& visit) { return visit.state == State::STATE_WAVE_RUNNING; });
     // The chapter intro began while the player joined.
     std::vector<Visit> expected = {{2, 1.0, 0}, {3, 3.0, 0}, {4, 4.0, 0}};
     for (int wave = 0; wave < 10; ++wave) {
         const double clearSeconds = wave == 8 || wave == 9 ? 3.0 : 1.5;
         expected.insert(expected.end(), {{5, 3.0, wave}, {6, 0.1, wave}});
-        if (isStandIn(wave))
-            expected.push_back({7, WaveStandIn::FIGHT_SECONDS, wave});
         expected.push_back({8, clearSeconds, wave + 1});
         if (wave == 9)
             expected.push_back({10, 3.0, 10});
@@ -612,15 +599,16 @@ TEST(GameControllerTest, KeyGlowNeverFiresOnTheFirstWinOfAGame)
 
 TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
 {
-    const int32_t slot = WaveSchedule::listStandInSlots().front();
+    const int32_t slot = 84;
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = slot});
     ASSERT_TRUE(game.join());
     const GameController& host = controllerOf(game.host());
     runUntil(game, [&] { return host.state == State::STATE_WAVE_START; });
     for (NetRole* peer : game.peers()) {
-        const auto* wave = dynamic_cast<const WaveStandIn*>(controllerOf(*peer).currentWave);
+        const Wave* wave = controllerOf(*peer).currentWave;
         ASSERT_NE(wave, nullptr);
-        EXPECT_EQ(wave->standsFor, WaveSchedule::slotOf(slot)->waveClass);
+        EXPECT_EQ(playedClass(*wave), narrow(WaveSchedule::slotOf(slot)->waveClass));
+        EXPECT_EQ(wave->variant, 1);
         EXPECT_EQ(wave->objectUID, host.currentWave->objectUID);
     }
     EXPECT_EQ(WaveSchedule::slotOf(84)->variant, 1);
@@ -628,17 +616,11 @@ TEST(GameControllerTest, CreatesTheScheduledClassAndVariantOnEveryPeer)
     EXPECT_EQ(WaveSchedule::slotOf(-1), nullptr);
 }
 
-// The waves still played by a stand-in; each wave issue takes its slots off
-// this list, which ends empty.
-TEST(GameControllerTest, ListsTheSlotsThatStandInsStillPlay)
+// Every slot of the campaign names a wave class the program has.
+TEST(GameControllerTest, EverySlotPlaysAWaveOfTheProgram)
 {
-    const std::set<int32_t> played = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119};
-    std::vector<int32_t> rest;
-    for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i) {
-        if (!played.contains(i))
-            rest.push_back(i);
-    }
-    EXPECT_EQ(WaveSchedule::listStandInSlots(), rest);
+    for (int32_t i = 0; i < WaveSchedule::SLOTS; ++i)
+        EXPECT_TRUE(WaveSchedule::hasWaveClass(WaveSchedule::slotOf(i)->waveClass)) << "slot " << i;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/media/EngineMedia.h"
 #include "game/enemies/CollectibleAtom.h"
+#include "harness/QuietWave.h"
 
 #include <algorithm>
 
@@ -73,12 +74,11 @@ void ProbeEnemy::local_attack(float, float, FlatZ, int32_t)
     attackTimes.push_back(lastTime);
 }
 
-// The first wave of the second star system is played by a stand-in of a
-// class no formation has: the scene's own enemies are the only ones in the
-// fight.
+// The first wave of the second star system is a quiet one: the scene's own
+// enemies are the only ones in the fight.
 EnemyScene::EnemyScene(GameSetup setup) : game([&] {
     setup.startWave = 10;
-    setup.startWaveClass = u"WaveQuietForTheScene";
+    setup.startWaveClass = quietWaveClass();
     return setup;
 }())
 {

@@ -12,6 +12,7 @@
 #include "game/core/GameServer.h"
 #include "game/core/WaveSchedule.h"
 #include "harness/HeadlessGame.h"
+#include "harness/QuietWave.h"
 #include "harness/StateHash.h"
 
 #include <algorithm>
@@ -28,20 +29,13 @@ class NetworkGamesTest : public NetManagerTest {
 protected:
     static bool isPlaying(const ContextNetManager& screen) { return screen.state == State::STATE_PLAY; }
 
+    ~NetworkGamesTest() override { WaveSchedule::tryOutAt(-1, u""); }
+
     // Nobody flies or shoots in these games, so they fly waves that end by
     // themselves: four of them pass in a short test.
-    // The first of four waves in a row that no formation plays yet: they
-    // bring no enemies and end by themselves.
-    static int32_t firstQuietWave()
-    {
-        const std::vector<int32_t> quiet = WaveSchedule::listStandInSlots();
-        for (size_t i = 0; i + 3 < quiet.size(); ++i) {
-            if (quiet[i + 3] == quiet[i] + 3)
-                return quiet[i];
-        }
-        ADD_FAILURE() << "no four waves in a row are quiet";
-        return 0;
-    }
+    static constexpr int32_t FIRST_QUIET_WAVE = 10;
+    static constexpr int32_t QUIET_WAVES = 4;
+
     // A new game opens with its story, which stands the game still: both
     // players tap fire through it scene by scene, ending with fire released.
     void tapThroughTheOpeningStory(Screens screens, const ContextNetManager& host)
@@ -67,6 +61,7 @@ protected:
     // Quiet waves, and guns strong enough that no power-ups fall in for them.
     static void flyQuietWaves(ContextNetManager& host, int32_t firstWave)
     {
+        WaveSchedule::tryOutAt(firstWave, quietWaveClass(), QUIET_WAVES);
         RoleScope current(*host.server);
         controllerOf(*host.server).rpc_local_setWave(firstWave);
         const int32_t power = GameController::expectedPower(firstWave / 10, true);
@@ -140,10 +135,10 @@ TEST_F(NetworkGamesTest, TwoProgramsOnTheLocalNetworkFindEachOtherAndPlayFourWav
     EXPECT_EQ(first->server->getNodeCount(), 2);
 
     tapThroughTheOpeningStory({first.get(), second.get()}, *first);
-    const int32_t firstWave = firstQuietWave();
+    const int32_t firstWave = FIRST_QUIET_WAVE;
     flyQuietWaves(*first, firstWave);
     const GameController& host = controllerOf(*first->server);
-    const int32_t lastWave = firstWave + 4;
+    const int32_t lastWave = firstWave + QUIET_WAVES;
     while (host.waveIndex < lastWave && engine->getTime() < 300)
         ASSERT_EQ(runInAgreement({first.get(), second.get()}, *first, 20), "");
     EXPECT_EQ(host.waveIndex, lastWave);
@@ -212,7 +207,7 @@ TEST_F(MasterServerGamesTest, TwoProgramsAreMatchedAndAgreeAndAnotherVersionIsLe
     EXPECT_EQ(first->server->getNodeCount(), 2);
     EXPECT_EQ(other->state, State::STATE_WAITING_FOR_MATCH);
 
-    flyQuietWaves(*first, firstQuietWave());
+    flyQuietWaves(*first, FIRST_QUIET_WAVE);
     ASSERT_EQ(runInAgreement({first.get(), second.get()}, *first, 600), "");
     EXPECT_EQ(other->state, State::STATE_WAITING_FOR_MATCH);
     EXPECT_EQ(other->peerAddress, NetAddress());
@@ -233,7 +228,7 @@ TEST_F(MasterServerGamesTest, ALaterProgramJoinsAGameThatStartedAnyway)
 {
     auto first = open(3, false, true);
     ASSERT_TRUE(runWithMaster({first.get()}, [&] { return isPlaying(*first); }, 2));
-    flyQuietWaves(*first, firstQuietWave());
+    flyQuietWaves(*first, FIRST_QUIET_WAVE);
     runFor({first.get()}, 1.5);
     auto second = open(3);
     const Screens both = {first.get(), second.get()};

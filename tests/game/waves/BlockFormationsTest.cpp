@@ -23,8 +23,8 @@
 
 namespace {
 
-// The campaign never plays these two; the harness starts them at a slot a
-// stand-in plays.
+// The campaign never plays these two; the harness starts them in place of a
+// slot's wave.
 constexpr int TRY_OUT_SLOT = 11;
 
 struct BlockCase {

@@ -41,7 +41,7 @@ struct Saved {
 // its wave to the end, where the controller saved it.
 Saved savedWithDockedFluGun()
 {
-    HeadlessGame game({.startWave = quietSystemEnd()});
+    HeadlessGame game(quietSystemEnd({}));
     GameGlobal application;
     ProfileManager& profiles = application.profileManager;
     profiles.createProfile(u"Pilot");

@@ -1,0 +1,19 @@
+#include "harness/QuietWave.h"
+
+OXA_REGISTER_CLASS(WaveQuiet, Wave);
+
+void WaveQuiet::tick(double time, double dt)
+{
+    Wave::tick(time, dt);
+    fightTime += dt;
+}
+
+const char16_t* quietWaveClass()
+{
+    return u"WaveQuiet";
+}
+
+bool WaveQuiet::isFinished()
+{
+    return Wave::isFinished() && fightTime >= FIGHT_SECONDS;
+}
