@@ -24,6 +24,7 @@ constexpr int SYSTEMS = 12;
 constexpr int WAVES_PER_SYSTEM = 10;
 constexpr double SYSTEM_END_LIMIT = 300;
 constexpr int AGREEMENT_TICKS = 40;
+constexpr int32_t SATELLITE_TYPE = 1;
 
 GameController& controllerOf(NetRole& peer)
 {
@@ -46,10 +47,10 @@ struct Carried {
 
     auto position() const
     {
-        return std::tie(waveIndex, planet, waveInPlanet, difficulty, gameProgress, planetProgress);
+        return std::tuple(waveIndex, planet, waveInPlanet, difficulty, gameProgress, planetProgress);
     }
-    auto record() const { return std::tie(score, lives, food); }
-    auto ship() const { return std::tie(missiles, weaponType, weaponLevel, satellites); }
+    auto record() const { return std::tuple(score, lives, food); }
+    auto ship() const { return std::tuple(missiles, weaponType, weaponLevel, satellites); }
 };
 
 // The satellite type in each dock, -1 for an empty one.
@@ -104,8 +105,9 @@ void fillToRead(SavegamePacket& packet, const std::vector<uint8_t>& bytes)
     packet.rewindToRead();
 }
 
-// The first player takes points, missiles, food, a weapon and a satellite
-// of its own, so that a savegame has more to carry than a new game's start.
+// The first player takes points, missiles, food, a weapon and a docked
+// satellite of its own, so that a savegame carries more than a new game's
+// start.
 void equipFirstPlayer(HeadlessGame& game)
 {
     RoleScope scope(game.host());
@@ -114,7 +116,13 @@ void equipFirstPlayer(HeadlessGame& game)
     player.rpc_local_setMissiles(3);
     player.rpc_local_setFood(7);
     player.getShip()->rpc_local_installWeapon(2, 5);
-    player.rpc_local_giveBonus(PlayerInfo::BONUS_SATELLITE, 1);
+    Satellite* satellite = Satellite::createByType(SATELLITE_TYPE);
+    GameController::registerNew(satellite);
+    satellite->rpc_local_spawn(0.0f, 0.0f, FlatZ(0));
+    satellite->rpc_local_netPostReplicate();
+    satellite->rpc_local_netPostInitialState();
+    controllerOf(game.host()).freeSatellites->rpc_local_addChild(satellite);
+    static_cast<Dock*>(static_cast<OxaBase*>(player.getShip()->docks->firstChild))->rpc_local_dockSatellite(satellite);
 }
 
 // The game at the next network tick after the host saved at the end of the
@@ -190,6 +198,8 @@ TEST_P(SystemSavegameTest, BothSavegamesResumeToTheUninterruptedGameOnEveryPeer)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(end.held.waveIndex, (system + 1) * WAVES_PER_SYSTEM);
+    ASSERT_FALSE(end.held.satellites.empty());
+    EXPECT_EQ(end.held.satellites.front(), SATELLITE_TYPE);
     expectResumed(system, end.wave, GameController::SAVEGAME_WAVE, end.held);
     expectResumed(system, end.planet, GameController::SAVEGAME_PLANET, end.held);
 }
