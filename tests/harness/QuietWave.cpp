@@ -17,3 +17,5 @@ bool WaveQuiet::isFinished()
 {
     return Wave::isFinished() && fightTime >= FIGHT_SECONDS;
 }
+
+void WaveQuiet::local_createWave() {}

@@ -14,6 +14,8 @@ public:
 
     void tick(double time, double dt) override;
     bool isFinished() override;
+    // Brings no enemies.
+    void local_createWave() override;
 
     // Time ticked in the fight; the controller ticks the wave only then.
     double fightTime = 0;

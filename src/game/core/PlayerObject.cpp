@@ -10,6 +10,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
+#include "engine/object/ObjectParts.h"
 #include "game/records/Global.h"
 #include "game/effects/SoundAt.h"
 #include "game/records/GameUtil.h"
@@ -192,10 +193,10 @@ PlayerObject::PlayerObject()
 
 PlayerObject::~PlayerObject()
 {
-    for (OxaBase* owned : {static_cast<OxaBase*>(weapon), static_cast<OxaBase*>(superWeapon), addons, docks}) {
-        if (owned)
-            owned->destroy();
-    }
+    objectParts::destroy(weapon);
+    objectParts::destroy(superWeapon);
+    objectParts::destroy(addons);
+    objectParts::destroy(docks);
 }
 
 GameController& PlayerObject::controller() const
@@ -249,6 +250,7 @@ void PlayerObject::local_construct(PlayerInfo* player)
     docks = createRegistered<OxaBase>();
     superWeapon = createRegistered<SuperWeaponDefault>();
     superWeapon->rpc_local_setOwner(player);
+    objectParts::hold(*this, {addons, docks, superWeapon});
     createCircle();
     createDocks();
     rpc_local_gotoState(STATE_DEAD, 0.0);
@@ -604,8 +606,8 @@ void PlayerObject::netSerializeContents(Packet& packet)
     packet.doInt(overheated);
     if (!packet.bWriting)
         target.z = 0;
-    // A ship always has its player.
-    if (!packet.bWriting && !playerOwnerOrNull())
+    // A ship always has its player, and its parts are its own.
+    if (!packet.bWriting && (!playerOwnerOrNull() || !objectParts::hold(*this, {addons, docks, weapon, superWeapon})))
         packet.fail();
 }
 
@@ -694,11 +696,11 @@ void PlayerObject::local_recoil(float strength, float rate)
 
 void PlayerObject::local_installWeapon(int32_t type, int32_t level)
 {
-    if (weapon)
-        weapon->destroy();
+    objectParts::destroy(weapon);
     assertRegistrable();
     weapon = Weapon::createByType(type);
     THEROLE->registerObject(weapon);
+    objectParts::hold(*this, {weapon});
     weapon->rpc_local_setOwner(playerOwnerOrNull());
     weapon->rpc_local_netPostReplicate();
     weapon->rpc_local_netPostInitialState();

@@ -9,6 +9,7 @@
 #include "game/weapons/Satellite.h"
 #include "game/weapons/Weapon.h"
 #include "harness/HeadlessGame.h"
+#include "harness/QuietWave.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,12 @@ struct SystemEnd {
 
 void playToSystemEnd(int system, SystemEnd& end)
 {
-    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 4, .startWave = system * WAVES_PER_SYSTEM + 9});
+    // The system's last wave is a quiet one: the savegame is what is tested,
+    // not the boss.
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK,
+                       .players = 4,
+                       .startWave = system * WAVES_PER_SYSTEM + 9,
+                       .startWaveClass = quietWaveClass()});
     ASSERT_TRUE(game.join());
     game.shipsOnlyWatch();
     equipFirstPlayer(game);

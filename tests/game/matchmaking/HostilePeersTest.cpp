@@ -6,6 +6,8 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/weapons/SuperWeapon.h"
+#include "game/weapons/Weapon.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "game/core/NavTargets.h"
@@ -143,7 +145,8 @@ TEST(HostilePeersTest, AClientLeavesWhenItsFullStateHoldsARefusedCopy)
 
 // An object holds some of the objects it made by a plain pointer and
 // destroys them with itself (an enemy's carried items and navigator, the
-// controller's contexts and lists, the root's controller). A host that deletes
+// controller's contexts and lists, the root's controller, a ship's guns,
+// add-ons and docks). A host that deletes
 // one of them, or the children where they sit, is refused: the client keeps
 // them, plays on with the host and ends the objects once.
 TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
@@ -157,6 +160,7 @@ TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
         game.step();
     ASSERT_NE(controller.enemies->firstChild, nullptr);
     auto& enemy = *static_cast<Enemy*>(controller.enemies->firstChild);
+    PlayerObject& ship = *root.findPlayerInfo(uint32_t(client.hostUID))->getShip();
 
     const struct {
         const char* name;
@@ -165,7 +169,11 @@ TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
                  {"navigator", enemy.getNavigator()},
                  {"head-up display", controller.hud},
                  {"list of enemies", controller.enemies},
-                 {"controller", root.gameController}};
+                 {"controller", root.gameController},
+                 {"ship's gun", ship.getWeapon()},
+                 {"ship's super weapon", ship.superWeapon},
+                 {"ship's add-ons", ship.addons},
+                 {"ship's docks", ship.docks}};
     for (const auto& p : parts) {
         const int id = p.part->objectUID;
         OxaBase::RPC_local_netDelete call;
