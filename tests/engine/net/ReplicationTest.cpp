@@ -422,7 +422,7 @@ TEST_F(SavegameTest, ATruncatedSavegameFailsAndLeavesNothingBehind)
 // past the buffer or a leak.
 TEST_F(SavegameTest, RandomBytesNeverBreakTheReaders)
 {
-    std::mt19937 random(20240611);
+    std::mt19937 random(20240612);
     const std::vector<OxaBase*> before = liveObjects();
     for (int round = 0; round < 3000; ++round) {
         const int n = int(random() % 48);
