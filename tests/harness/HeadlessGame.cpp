@@ -377,13 +377,17 @@ void HeadlessGame::keepCallsBetweenFrames()
         kept->second = digestState(*server);
 }
 
-// The states of frames that every client has played are dropped.
+// Clients are compared at the frames in which the host sent its stream, so
+// only those states are kept (a digest of every peer is most of what a
+// compared game costs); the states of frames that every client has played
+// are dropped.
 void HeadlessGame::keepHostState()
 {
-    hostStates[server->frameNumber] = digestState(*server);
     keptStreamLength = server->commandStream.getLength();
-    if (server->bTicked)
+    if (server->bTicked) {
+        hostStates[server->frameNumber] = digestState(*server);
         tickFrames[server->frameNumber] = hostTicks;
+    }
     int32_t oldest = server->frameNumber;
     for (const auto& client : clients)
         oldest = std::min(oldest, client->frameNumber);

@@ -134,8 +134,12 @@ private:
         object.netSerializeContents(packet);
         out.value(
             packet, [] { return std::string("contents"); }, [this] { return hexBytes(packet.data(), size_t(packet.getLength())); });
-        const std::unique_ptr<PropertyContainer> properties(object.getProperties());
-        addProperties(*properties, nullptr);
+        // The object's own container would be named after its address: a
+        // name no one reads here, formatted for every object of every peer
+        // at every comparison.
+        PropertyContainer properties(std::u16string(), 0);
+        object.addPropertiesTo(properties);
+        addProperties(properties, nullptr);
     }
 
     void addProperties(const PropertyContainer& container, const Group* group)

@@ -26,23 +26,24 @@ bool hold(const OxaBase& owner, std::initializer_list<OxaBase*> parts)
     });
     if (!bFree)
         return false;
-    for (const OxaBase* part : parts) {
-        if (part)
+    for (OxaBase* part : parts) {
+        if (part) {
             map[part] = &owner;
+            part->bHeldAsPart = true;
+        }
     }
     return true;
 }
 
 bool isHeld(const OxaBase& object)
 {
-    return owners().contains(&object);
+    return object.bHeldAsPart && owners().contains(&object);
 }
 
 void forget(const OxaBase& object)
 {
-    auto& map = owners();
-    if (!map.empty())
-        map.erase(&object);
+    if (object.bHeldAsPart)
+        owners().erase(&object);
 }
 
 bool deletesAPart(const RPC& call)

@@ -160,6 +160,10 @@ public:
     bool bInputDisabled = false;
     // Left out of the parent's replicated child list.
     bool bNotReplicated = false;
+    // Set once another object holds this one as a part (ObjectParts.h), so
+    // that only such objects look themselves up in the table of parts when
+    // they go.
+    bool bHeldAsPart = false;
     // Given by the network role; above 0 once registered.
     int objectUID = -1;
     OxaBase* eventListener = nullptr;
