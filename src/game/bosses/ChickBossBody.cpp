@@ -254,15 +254,8 @@ void ChickBossBody::showDeath()
         float size;
         double rate;
     } rings[] = {{500, 0.5}, {750, 0.75}, {1000, 1.0}};
-    for (size_t i = 0; i < std::size(rings); ++i) {
-        auto* ring = effects::spawnEffect<ExpandingRing>(game.lowerEffects, effects::findSkin(u"ringC:0"), at,
-                                                         look.deathRingColors[i], rings[i].size * k, 0.5,
-                                                         rings[i].rate);
-        if (ring) {
-            ring->rotation.z = TWO_PI * effects::randomUnit();
-            ring->updateVisuals();
-        }
-    }
+    for (size_t i = 0; i < std::size(rings); ++i)
+        effects::spawnTurnedRing(game.lowerEffects, at, look.deathRingColors[i], rings[i].size * k, rings[i].rate);
     Skin* flare = effects::findSkin(u"flareBig:0");
     effects::spawnEffect<FlashSprite>(game.upperEffects, flare, at, 0xFF800000u, 16 * k, 4.0);
     effects::spawnEffect<FlashSprite>(game.upperEffects, flare, at, 0xFFFF4000u, 12 * k, 4.0);
