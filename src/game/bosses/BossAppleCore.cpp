@@ -131,14 +131,8 @@ void BossAppleCore::releaseSatellites()
     EnemyGroup* rings = getGroup();
     if (guard.bSkip || !rings || !rings->firstChild || !rings->firstChild->next)
         return;
-    GameController& game = *GameController::current();
-    for (int i = 0; i < SATELLITES; ++i) {
-        Satellite* satellite = Satellite::createByType(randomSatelliteType());
-        GameController::registerNew(satellite);
-        satellite->rpc_local_spawn(position.x, position.y, FlatZ(position.z));
-        formation::postReplicate(*satellite);
-        game.freeSatellites->rpc_local_addChild(satellite);
-    }
+    for (int i = 0; i < SATELLITES; ++i)
+        Satellite::releaseAt(position);
 }
 
 void BossAppleCore::showDeath()

@@ -186,14 +186,8 @@ void BossMotherDuz4Yolk::server_dropSatellites()
         ++linked;
     if (linked != 1)
         return;
-    GameController& game = *GameController::current();
-    for (int i = 0; i < SATELLITES; ++i) {
-        Satellite* satellite = Satellite::createByType(randomSatelliteType());
-        GameController::registerNew(satellite);
-        satellite->rpc_local_spawn(position.x, position.y, FlatZ(position.z));
-        formation::postReplicate(*satellite);
-        game.freeSatellites->rpc_local_addChild(satellite);
-    }
+    for (int i = 0; i < SATELLITES; ++i)
+        Satellite::releaseAt(position);
 }
 
 void BossMotherDuz4Yolk::showDeath()
