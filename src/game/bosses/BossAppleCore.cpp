@@ -6,6 +6,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/ResourceManager.h"
+#include "game/bosses/BossBlast.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/MyRootObject.h"
@@ -13,9 +14,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/effects/EffectSupport.h"
-#include "game/effects/ExpandingRing.h"
 #include "game/effects/FireballBurst.h"
-#include "game/effects/FlashSprite.h"
 #include "game/effects/SoundAt.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/FormationScript.h"
@@ -132,14 +131,8 @@ void BossAppleCore::releaseSatellites()
     EnemyGroup* rings = getGroup();
     if (guard.bSkip || !rings || !rings->firstChild || !rings->firstChild->next)
         return;
-    GameController& game = *GameController::current();
-    for (int i = 0; i < SATELLITES; ++i) {
-        Satellite* satellite = Satellite::createByType(randomSatelliteType());
-        GameController::registerNew(satellite);
-        satellite->rpc_local_spawn(position.x, position.y, FlatZ(position.z));
-        formation::postReplicate(*satellite);
-        game.freeSatellites->rpc_local_addChild(satellite);
-    }
+    for (int i = 0; i < SATELLITES; ++i)
+        Satellite::releaseAt(position);
 }
 
 void BossAppleCore::showDeath()
@@ -151,22 +144,5 @@ void BossAppleCore::showDeath()
         effects::spawnEffect<FireballBurst>(game.upperEffects, effects::FrameList(), 10, at,
                                             Spray{HALF_PI, TWO_PI, 200 * s, 600 * s, 0.4f * s, 0.8f * s},
                                             CORE_FIREBALLS, 2.0, 0.25);
-    const struct {
-        uint32_t colour;
-        float size;
-        double rate;
-    } rings[] = {{0xFFFF8000, 1000, 1.0}, {0xFFFFCC00, 750, 0.75}, {0xFFFFFF00, 500, 0.5}};
-    for (const auto& r : rings) {
-        auto* ring = effects::spawnEffect<ExpandingRing>(game.upperEffects, effects::findSkin(u"ringC:0"), at,
-                                                         r.colour, r.size * s, 0.5, r.rate);
-        if (ring) {
-            ring->rotation.z = TWO_PI * effects::randomUnit();
-            ring->updateVisuals();
-        }
-    }
-    Skin* flare = effects::findSkin(u"flareBig:0");
-    effects::spawnEffect<FlashSprite>(game.upperEffects, flare, at, 0xFFFF0000u, 16 * s, 2.0);
-    effects::spawnEffect<FlashSprite>(game.upperEffects, flare, at, 0xFFFFFF00u, 12 * s, 2.0);
-    playSoundAt(u"explosionBoss", at, 0, 0);
-    shakeField(0.12f, 2.5);
+    showCoreBlast(at, s);
 }

@@ -393,15 +393,8 @@ void BossEggCannonB::showStageChange()
         uint32_t colour;
         double rate;
     } rings[] = {{0xFF0000FFu, 1.0}, {0x00FF80FFu, 0.8}, {0xFFFF00FFu, 0.6}};
-    for (const auto& ring : rings) {
-        auto* shown = effects::spawnEffect<ExpandingRing>(game.lowerEffects, effects::findSkin(u"ringC:0"),
-                                                          Vec3{rect.right, 0, 0}, ring.colour, 2 * rect.width(), 0.5,
-                                                          ring.rate);
-        if (shown) {
-            shown->rotation.z = TWO_PI * effects::randomUnit();
-            shown->updateVisuals();
-        }
-    }
+    for (const auto& ring : rings)
+        effects::spawnTurnedRing(game.lowerEffects, Vec3{rect.right, 0, 0}, ring.colour, 2 * rect.width(), ring.rate);
     const float s = scale.x;
     for (int i = 0; i < EDGE_BLASTS; ++i) {
         const float y = -EDGE_SPREAD * rect.top + 2 * EDGE_SPREAD * rect.top * float(i) / float(EDGE_BLASTS - 1);

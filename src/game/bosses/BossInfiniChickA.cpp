@@ -1,16 +1,13 @@
 #include "game/bosses/BossInfiniChickA.h"
 
-#include "engine/base/InterpolationCurve.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
-#include "game/effects/ExpandingRing.h"
 #include "game/effects/SoundAt.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/enemies/FormationScript.h"
-#include "game/weapons/BossPresentation.h"
 #include "game/weapons/BulletBolt.h"
 
 #include <cmath>
@@ -27,16 +24,10 @@ using effects::PI;
 
 namespace {
 
-constexpr float FLIGHT_SPEED = 200.0f;
-constexpr float TANGENT = 200.0f;
 // The twins enter this far either side of the middle, in view widths.
 constexpr float ENTRY_SIDE = 0.375f;
 // How hard the lap bows out above and below the centre line.
 constexpr float LAP_TANGENT = 500.0f;
-constexpr RawFloat ROAM_LEFT{-0.8f};
-constexpr RawFloat ROAM_TOP{0.8f};
-constexpr RawFloat ROAM_RIGHT{0.8f};
-constexpr RawFloat ROAM_BOTTOM{-0.5f};
 
 constexpr double SPIRAL_PAUSE = 0.1;
 constexpr double SPIRAL_REST = 1.0;
@@ -47,22 +38,11 @@ constexpr double VOLLEY_REST = 0.5;
 // fly between the first ones.
 constexpr int32_t SPIRAL_SHIFT_FROM = 8;
 
-constexpr float SHIVER_RADIUS = 10.0f;
-constexpr float SHIVER_CYCLES = 5.0f;
-constexpr float SHIVER_SHRINK = 1.0f;
 constexpr uint32_t CHARGE_GREEN = 0xFF80FF00;
 
 constexpr float GREEN_BOLT_RADIUS = 50.0f;
 constexpr float PAIR_RADIUS = 100.0f;
 constexpr float BOLT_SPEED = 256.0f;
-
-NavTargetBezier* timedCurve()
-{
-    auto* flight = formation::create<NavTargetBezier>(
-        [](NavTargetBezier& curve) { curve.rpc_local_setSpeed(FLIGHT_SPEED, false); });
-    flight->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
-    return flight;
-}
 
 }  // namespace
 
@@ -95,9 +75,7 @@ void BossInfiniChickA::tick(double time, double dt)
 {
     BossInfiniChick::tick(time, dt);
     ServerOnlyGuard guard;
-    // A state entered in this frame reaches every peer, and queues its
-    // flight, at the frame's end.
-    if (guard.bSkip || timeInState == 0 || !navigator || navigator->firstChild)
+    if (guard.bSkip || !flightOver())
         return;
     if (state == STATE_ENTRY)
         rpc_local_gotoState(STATE_SPIRAL, 0);
@@ -144,24 +122,15 @@ void BossInfiniChickA::queueDropAndLap()
     const float height = rect[1] - rect[3];
     const float x0 = (pattern == 0 ? -ENTRY_SIDE : ENTRY_SIDE) * width;
     const float s = pattern == 0 ? -1.0f : 1.0f;
-    NavTargetBezier* drop = timedCurve();
+    NavTargetBezier* drop = easedCurve();
     drop->rpc_local_addPoint(x0, height, 0.0f, -height / 2);
     drop->rpc_local_addPoint(x0, 0.0f, 0.0f, -height / 2);
     navigator->rpc_local_addTarget(drop);
-    NavTargetBezier* lap = timedCurve();
+    NavTargetBezier* lap = easedCurve();
     lap->rpc_local_addPoint(x0, 0.0f, 0.0f, -LAP_TANGENT * s);
     lap->rpc_local_addPoint(-x0, 0.0f, 0.0f, LAP_TANGENT * s);
     lap->rpc_local_closePath();
     navigator->rpc_local_addTarget(lap);
-}
-
-void BossInfiniChickA::queueRoamingFlight()
-{
-    auto* roam = formation::create<NavTargetRandomPath>([](NavTargetRandomPath& flight) {
-        flight.rpc_local_setArea(FLIGHT_SPEED, false, ROAM_LEFT, ROAM_TOP, ROAM_RIGHT, ROAM_BOTTOM, TANGENT);
-    });
-    roam->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
-    navigator->rpc_local_addTarget(roam);
 }
 
 void BossInfiniChickA::attackHere(int32_t kind)
@@ -207,7 +176,7 @@ void BossInfiniChickA::local_attack(float x, float y, FlatZ z, int32_t kind)
 {
     switch (kind) {
     case ATTACK_CHARGE:
-        trembleAndCharge();
+        shiverAndCharge(CHARGE_GREEN);
         break;
     case ATTACK_GREEN_BOLTS:
         fireGreenBolts(x, y, z);
@@ -218,25 +187,6 @@ void BossInfiniChickA::local_attack(float x, float y, FlatZ z, int32_t kind)
     default:
         break;
     }
-}
-
-// The boss trembles on a shrinking figure while a green ring closes in on
-// it.
-void BossInfiniChickA::trembleAndCharge()
-{
-    auto* shiver = formation::create<NavTargetLissajous>([](NavTargetLissajous& figure) {
-        figure.rpc_local_setFigure(SHIVER_RADIUS, SHIVER_CYCLES, SHIVER_SHRINK, 0.0f);
-    });
-    navigator->rpc_local_addTarget(shiver);
-    if (!bossPresentation::presents())
-        return;
-    GameController& game = *GameController::current();
-    if (auto* ring = effects::spawnEffect<ExpandingRing>(game.lowerEffects, effects::findSkin(u"ringC:0"), position,
-                                                         CHARGE_GREEN, 500 * bodyScale, 0.5, 1.0)) {
-        ring->bReversed = true;
-        ring->bEased = true;
-    }
-    playSoundAt(u"chargeWarning", position, 0, 0);
 }
 
 void BossInfiniChickA::fireGreenBolts(float x, float y, float z)

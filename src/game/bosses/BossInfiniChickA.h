@@ -60,12 +60,10 @@ public:
 
 private:
     void queueDropAndLap();
-    void queueRoamingFlight();
     void attackHere(int32_t kind);
     void fireSpiralPair();
     void fireVolley();
 
-    void trembleAndCharge();
     void fireGreenBolts(float x, float y, float z);
     void fireBoltPair(float x, float y, float z);
 };

@@ -1,11 +1,9 @@
 #include "game/bosses/BossInfiniChickB.h"
 
-#include "engine/base/InterpolationCurve.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameController.h"
-#include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
 #include "game/effects/SoundAt.h"
 #include "game/enemies/FormationScript.h"
@@ -19,13 +17,6 @@ OXA_REGISTER_RPC(BossInfiniChickB, local_onStateChange,
                  RuntimeClass::idOfName(u"BossInfiniChickB::local_onStateChange"));
 
 namespace {
-
-constexpr float FLIGHT_SPEED = 200.0f;
-constexpr float TANGENT = 200.0f;
-constexpr RawFloat ROAM_LEFT{-0.8f};
-constexpr RawFloat ROAM_TOP{0.8f};
-constexpr RawFloat ROAM_RIGHT{0.8f};
-constexpr RawFloat ROAM_BOTTOM{-0.5f};
 
 constexpr double VOLLEY_PAUSE = 0.5;
 constexpr double VOLLEY_REST = 1.0;
@@ -77,15 +68,6 @@ void BossInfiniChickB::local_onStateChange()
         return;
     }
     rpc_local_gotoState(STATE_ROAM, VOLLEY_REST);
-}
-
-void BossInfiniChickB::queueRoamingFlight()
-{
-    auto* roam = formation::create<NavTargetRandomPath>([](NavTargetRandomPath& flight) {
-        flight.rpc_local_setArea(FLIGHT_SPEED, false, ROAM_LEFT, ROAM_TOP, ROAM_RIGHT, ROAM_BOTTOM, TANGENT);
-    });
-    roam->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
-    navigator->rpc_local_addTarget(roam);
 }
 
 // Every kind fires the same volley.

@@ -34,7 +34,4 @@ public:
 
     // Volleys fired in the current run.
     int32_t volleyCount = 0;
-
-private:
-    void queueRoamingFlight();
 };

@@ -4,15 +4,14 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "game/bosses/BossBlast.h"
 #include "game/bosses/BossMotherDuz4.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/Navigator.h"
 #include "game/effects/DebrisBurst.h"
 #include "game/effects/EffectSupport.h"
-#include "game/effects/ExpandingRing.h"
 #include "game/effects/FireballBurst.h"
-#include "game/effects/FlashSprite.h"
 #include "game/effects/GridMeshSkin.h"
 #include "game/effects/SoundAt.h"
 #include "game/enemies/FormationScript.h"
@@ -187,14 +186,8 @@ void BossMotherDuz4Yolk::server_dropSatellites()
         ++linked;
     if (linked != 1)
         return;
-    GameController& game = *GameController::current();
-    for (int i = 0; i < SATELLITES; ++i) {
-        Satellite* satellite = Satellite::createByType(randomSatelliteType());
-        GameController::registerNew(satellite);
-        satellite->rpc_local_spawn(position.x, position.y, FlatZ(position.z));
-        formation::postReplicate(*satellite);
-        game.freeSatellites->rpc_local_addChild(satellite);
-    }
+    for (int i = 0; i < SATELLITES; ++i)
+        Satellite::releaseAt(position);
 }
 
 void BossMotherDuz4Yolk::showDeath()
@@ -207,22 +200,5 @@ void BossMotherDuz4Yolk::showDeath()
                                             Spray{0, TWO_PI, 200 * s, 600 * s, 0.8f * s, 0.4f * s}, 1, 2.0, 0.25);
     effects::spawnEffect<DebrisBurst>(list, DEBRIS_EGGSHELL, 30, at, Spray{0, TWO_PI, 100 * s, 500 * s, 0.5f * s, s},
                                       false, 1.0, 0.125);
-    const struct {
-        uint32_t colour;
-        float size;
-        double rate;
-    } rings[] = {{0xFFFF8000u, 1000, 1.0}, {0xFFFFCC00u, 750, 0.75}, {0xFFFFFF00u, 500, 0.5}};
-    for (const auto& ring : rings) {
-        auto* shown = effects::spawnEffect<ExpandingRing>(list, effects::findSkin(u"ringC:0"), at, ring.colour,
-                                                          ring.size * s, 0.5, ring.rate);
-        if (shown) {
-            shown->rotation.z = TWO_PI * effects::randomUnit();
-            shown->updateVisuals();
-        }
-    }
-    Skin* flare = effects::findSkin(u"flareBig:0");
-    effects::spawnEffect<FlashSprite>(list, flare, at, 0xFFFF0000u, 16 * s, 2.0);
-    effects::spawnEffect<FlashSprite>(list, flare, at, 0xFFFFFF00u, 12 * s, 2.0);
-    playSoundAt(u"explosionBoss", at, 0, 0);
-    shakeField(0.12f, 2.5);
+    showCoreBlast(at, s);
 }

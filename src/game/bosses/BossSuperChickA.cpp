@@ -1,16 +1,13 @@
 #include "game/bosses/BossSuperChickA.h"
 
 #include "engine/base/EngineCore.h"
-#include "engine/base/InterpolationCurve.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/weapons/BossPresentation.h"
 #include "game/enemies/FormationScript.h"
 #include "game/core/GameController.h"
-#include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
-#include "game/effects/ExpandingRing.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/effects/SoundAt.h"
 #include "game/weapons/BulletBeam.h"
@@ -31,14 +28,6 @@ using effects::TWO_PI;
 
 namespace {
 
-constexpr float FLIGHT_SPEED = 200.0f;
-constexpr float TANGENT = 200.0f;
-// The roaming box, in fractions of the play field's half sizes.
-constexpr RawFloat ROAM_LEFT{-0.8f};
-constexpr RawFloat ROAM_TOP{0.8f};
-constexpr RawFloat ROAM_RIGHT{0.8f};
-constexpr RawFloat ROAM_BOTTOM{-0.5f};
-
 // Each state's entry pause before the next.
 constexpr double WARNING_SECONDS = 1.0;
 constexpr double BEAM_SECONDS = 3.0;
@@ -56,10 +45,6 @@ constexpr uint32_t WARNING_RED = 0xFFFF0000;
 // The warning reaches down the virtual screen's height.
 constexpr float WARNING_LENGTH = 480.0f;
 
-constexpr float SHIVER_RADIUS = 10.0f;
-constexpr float SHIVER_CYCLES = 5.0f;
-constexpr float SHIVER_SHRINK = 1.0f;
-
 constexpr float BOLT_RING_RADIUS = 100.0f;
 constexpr float BOLT_SPEED = 256.0f;
 
@@ -74,30 +59,9 @@ BossSuperChickA::BossSuperChickA()
 void BossSuperChickA::local_construct()
 {
     BossSuperChick::local_construct();
-    queueEntryFlight();
+    // Down from far above the field.
+    queueEntryFlight(3);
     rpc_local_gotoState(STATE_ENTRY, 0);
-}
-
-// Down from far above the field to the middle of its upper half.
-void BossSuperChickA::queueEntryFlight()
-{
-    const auto rect = GameController::current()->getPlayRect();
-    const float halfHeight = (rect[1] - rect[3]) / 2;
-    auto* entry = formation::create<NavTargetBezier>(
-        [](NavTargetBezier& flight) { flight.rpc_local_setSpeed(FLIGHT_SPEED, false); });
-    entry->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
-    entry->rpc_local_addPoint(0.0f, 3 * halfHeight, 0.0f, -TANGENT);
-    entry->rpc_local_addPoint(0.0f, 0.5f * halfHeight, 0.0f, -TANGENT);
-    navigator->rpc_local_addTarget(entry);
-}
-
-void BossSuperChickA::queueRoamingFlight()
-{
-    auto* roam = formation::create<NavTargetRandomPath>([](NavTargetRandomPath& flight) {
-        flight.rpc_local_setArea(FLIGHT_SPEED, false, ROAM_LEFT, ROAM_TOP, ROAM_RIGHT, ROAM_BOTTOM, TANGENT);
-    });
-    roam->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
-    navigator->rpc_local_addTarget(roam);
 }
 
 int32_t BossSuperChickA::nextAfterRoaming(float y, int draw)
@@ -111,9 +75,7 @@ void BossSuperChickA::tick(double time, double dt)
 {
     BossSuperChick::tick(time, dt);
     ServerOnlyGuard guard;
-    // A state entered in this frame reaches every peer, and queues its
-    // flight, at the frame's end.
-    if (guard.bSkip || timeInState == 0 || !navigator || navigator->firstChild)
+    if (guard.bSkip || !flightOver())
         return;
     if (state == STATE_ENTRY)
         rpc_local_gotoState(STATE_WARN, 0);
@@ -187,7 +149,7 @@ void BossSuperChickA::local_attack(float x, float y, FlatZ z, int32_t kind)
         fireBeam(x, y, z);
         break;
     case ATTACK_CHARGE:
-        shiverAndCharge();
+        shiverAndCharge(WARNING_RED);
         break;
     case ATTACK_BOLT_RING:
         fireBoltRing(x, y, z);
@@ -222,24 +184,6 @@ void BossSuperChickA::fireBeam(float x, float y, float z)
         shot.rpc_local_fire(static_cast<OxaBase*>(this), x, y, z, -HALF_PI, BEAM_TAPER, BEAM_RATE, BEAM_FADE);
     });
     GameController::current()->enemyShots->rpc_local_addChild(beam);
-}
-
-// The boss trembles on a shrinking figure while a ring closes in on it.
-void BossSuperChickA::shiverAndCharge()
-{
-    auto* shiver = formation::create<NavTargetLissajous>([](NavTargetLissajous& figure) {
-        figure.rpc_local_setFigure(SHIVER_RADIUS, SHIVER_CYCLES, SHIVER_SHRINK, 0.0f);
-    });
-    navigator->rpc_local_addTarget(shiver);
-    if (!bossPresentation::presents())
-        return;
-    GameController& game = *GameController::current();
-    if (auto* ring = effects::spawnEffect<ExpandingRing>(game.lowerEffects, effects::findSkin(u"ringC:0"), position,
-                                                         WARNING_RED, 500 * bodyScale, 0.5, 1.0)) {
-        ring->bReversed = true;
-        ring->bEased = true;
-    }
-    playSoundAt(u"chargeWarning", position, 0, 0);
 }
 
 void BossSuperChickA::fireBoltRing(float x, float y, float z)

@@ -56,8 +56,6 @@ public:
     int32_t volleyCount = 0;
 
 private:
-    void queueEntryFlight();
-    void queueRoamingFlight();
     // Host: the attack at the body's place.
     void attackHere(int32_t kind);
     // Every peer: counts a volley and fires again after the pause, or
@@ -66,7 +64,6 @@ private:
 
     void showWarning(float x, float y, float z);
     void fireBeam(float x, float y, float z);
-    void shiverAndCharge();
     void fireBoltRing(float x, float y, float z);
     void dropEgg(float x, float y, float z);
 };

@@ -1,11 +1,9 @@
 #include "game/bosses/BossSuperChickB.h"
 
-#include "engine/base/InterpolationCurve.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameController.h"
-#include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/enemies/FormationScript.h"
@@ -22,13 +20,6 @@ using effects::HALF_PI;
 using effects::TWO_PI;
 
 namespace {
-
-constexpr float FLIGHT_SPEED = 200.0f;
-constexpr float TANGENT = 200.0f;
-constexpr RawFloat ROAM_LEFT{-0.8f};
-constexpr RawFloat ROAM_TOP{0.8f};
-constexpr RawFloat ROAM_RIGHT{0.8f};
-constexpr RawFloat ROAM_BOTTOM{-0.5f};
 
 constexpr double WARNING_SECONDS = 1.0;
 constexpr double BEAM_REST = 3.0;
@@ -51,40 +42,16 @@ BossSuperChickB::BossSuperChickB()
 void BossSuperChickB::local_construct()
 {
     BossSuperChick::local_construct();
-    queueEntryFlight();
+    // Down from two half heights above the middle.
+    queueEntryFlight(2);
     rpc_local_gotoState(STATE_ENTRY, 0);
-}
-
-// Down from two half heights above the middle to the middle of the upper
-// half.
-void BossSuperChickB::queueEntryFlight()
-{
-    const auto rect = GameController::current()->getPlayRect();
-    const float halfHeight = (rect[1] - rect[3]) / 2;
-    auto* entry = formation::create<NavTargetBezier>(
-        [](NavTargetBezier& flight) { flight.rpc_local_setSpeed(FLIGHT_SPEED, false); });
-    entry->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
-    entry->rpc_local_addPoint(0.0f, 2 * halfHeight, 0.0f, -TANGENT);
-    entry->rpc_local_addPoint(0.0f, 0.5f * halfHeight, 0.0f, -TANGENT);
-    navigator->rpc_local_addTarget(entry);
-}
-
-void BossSuperChickB::queueRoamingFlight()
-{
-    auto* roam = formation::create<NavTargetRandomPath>([](NavTargetRandomPath& flight) {
-        flight.rpc_local_setArea(FLIGHT_SPEED, false, ROAM_LEFT, ROAM_TOP, ROAM_RIGHT, ROAM_BOTTOM, TANGENT);
-    });
-    roam->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
-    navigator->rpc_local_addTarget(roam);
 }
 
 void BossSuperChickB::tick(double time, double dt)
 {
     BossSuperChick::tick(time, dt);
     ServerOnlyGuard guard;
-    // A state entered in this frame reaches every peer, and queues its
-    // flight, at the frame's end.
-    if (guard.bSkip || timeInState == 0 || !navigator || navigator->firstChild)
+    if (guard.bSkip || !flightOver())
         return;
     if (state == STATE_ENTRY || state == STATE_ROAM)
         rpc_local_gotoState(STATE_WARN, 0);

@@ -42,8 +42,6 @@ public:
     float aimAngle = 0;
 
 private:
-    void queueEntryFlight();
-    void queueRoamingFlight();
     void attackHere(int32_t kind);
     void showWarning(float x, float y, float z);
     void fireBeams(float x, float y, float z);

@@ -150,13 +150,8 @@ void BossVexlingChunk::server_dropRemains()
 {
     GameController& game = *GameController::current();
     const EnemyGroup* ship = getGroup();
-    if (ship && ship->listChildren().size() == 1) {
-        Satellite* satellite = Satellite::createByType(randomSatelliteType());
-        GameController::registerNew(satellite);
-        satellite->rpc_local_spawn(position.x, position.y, FlatZ(position.z));
-        formation::postReplicate(*satellite);
-        game.freeSatellites->rpc_local_addChild(satellite);
-    }
+    if (ship && ship->listChildren().size() == 1)
+        Satellite::releaseAt(position);
     auto* piece = formation::create<BulletBossVexlingChunk>([&](BulletBossVexlingChunk& p) {
         p.rpc_local_fire(frame, position.x, position.y, FlatZ(position.z), STRAIGHT_DOWN, FALL_SPEED);
     });

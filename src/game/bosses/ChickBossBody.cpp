@@ -1,12 +1,14 @@
 #include "game/bosses/ChickBossBody.h"
 
 #include "engine/base/EngineCore.h"
+#include "engine/base/InterpolationCurve.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/weapons/BossPresentation.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
+#include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
 #include "game/effects/BendSkin.h"
 #include "game/effects/ExpandingRing.h"
@@ -14,6 +16,7 @@
 #include "game/effects/FlashSprite.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/effects/SoundAt.h"
+#include "game/enemies/FormationScript.h"
 #include "game/enemies/GromletBody.h"
 
 #include <algorithm>
@@ -38,6 +41,18 @@ constexpr struct {
     float x;
     float y;
 } HIT_CENTRES[] = {{0, -32}, {64, 0}, {-64, 0}};
+
+constexpr float FLIGHT_SPEED = 200.0f;
+constexpr float TANGENT = 200.0f;
+// The roaming box, in fractions of the play field's half sizes.
+constexpr RawFloat ROAM_LEFT{-0.8f};
+constexpr RawFloat ROAM_TOP{0.8f};
+constexpr RawFloat ROAM_RIGHT{0.8f};
+constexpr RawFloat ROAM_BOTTOM{-0.5f};
+
+constexpr float SHIVER_RADIUS = 10.0f;
+constexpr float SHIVER_CYCLES = 5.0f;
+constexpr float SHIVER_SHRINK = 1.0f;
 
 bool crossed(float before, float after, float mark)
 {
@@ -239,19 +254,61 @@ void ChickBossBody::showDeath()
         float size;
         double rate;
     } rings[] = {{500, 0.5}, {750, 0.75}, {1000, 1.0}};
-    for (size_t i = 0; i < std::size(rings); ++i) {
-        auto* ring = effects::spawnEffect<ExpandingRing>(game.lowerEffects, effects::findSkin(u"ringC:0"), at,
-                                                         look.deathRingColors[i], rings[i].size * k, 0.5,
-                                                         rings[i].rate);
-        if (ring) {
-            ring->rotation.z = TWO_PI * effects::randomUnit();
-            ring->updateVisuals();
-        }
-    }
+    for (size_t i = 0; i < std::size(rings); ++i)
+        effects::spawnTurnedRing(game.lowerEffects, at, look.deathRingColors[i], rings[i].size * k, rings[i].rate);
     Skin* flare = effects::findSkin(u"flareBig:0");
     effects::spawnEffect<FlashSprite>(game.upperEffects, flare, at, 0xFF800000u, 16 * k, 4.0);
     effects::spawnEffect<FlashSprite>(game.upperEffects, flare, at, 0xFFFF4000u, 12 * k, 4.0);
     playSoundAt(u"explosionFeathers", at, 0, 0);
     playSoundAt(u"chickBossDie", at, look.deathCryPitch, look.deathCryPitch);
     bossPresentation::shakeScreen(0.05f, 2.0);
+}
+
+NavTargetBezier* ChickBossBody::easedCurve()
+{
+    auto* flight = formation::create<NavTargetBezier>(
+        [](NavTargetBezier& curve) { curve.rpc_local_setSpeed(FLIGHT_SPEED, false); });
+    flight->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
+    return flight;
+}
+
+void ChickBossBody::queueEntryFlight(float fromHalfHeights)
+{
+    const auto rect = GameController::current()->getPlayRect();
+    const float halfHeight = (rect[1] - rect[3]) / 2;
+    NavTargetBezier* entry = easedCurve();
+    entry->rpc_local_addPoint(0.0f, fromHalfHeights * halfHeight, 0.0f, -TANGENT);
+    entry->rpc_local_addPoint(0.0f, 0.5f * halfHeight, 0.0f, -TANGENT);
+    navigator->rpc_local_addTarget(entry);
+}
+
+void ChickBossBody::queueRoamingFlight()
+{
+    auto* roam = formation::create<NavTargetRandomPath>([](NavTargetRandomPath& flight) {
+        flight.rpc_local_setArea(FLIGHT_SPEED, false, ROAM_LEFT, ROAM_TOP, ROAM_RIGHT, ROAM_BOTTOM, TANGENT);
+    });
+    roam->rpc_local_setEasing(int32_t(CURVE_SINE_IN_OUT));
+    navigator->rpc_local_addTarget(roam);
+}
+
+bool ChickBossBody::flightOver() const
+{
+    return timeInState != 0 && navigator && !navigator->firstChild;
+}
+
+void ChickBossBody::shiverAndCharge(uint32_t ringColor)
+{
+    auto* shiver = formation::create<NavTargetLissajous>([](NavTargetLissajous& figure) {
+        figure.rpc_local_setFigure(SHIVER_RADIUS, SHIVER_CYCLES, SHIVER_SHRINK, 0.0f);
+    });
+    navigator->rpc_local_addTarget(shiver);
+    if (!bossPresentation::presents())
+        return;
+    GameController& game = *GameController::current();
+    if (auto* ring = effects::spawnEffect<ExpandingRing>(game.lowerEffects, effects::findSkin(u"ringC:0"), position,
+                                                         ringColor, 500 * bodyScale, 0.5, 1.0)) {
+        ring->bReversed = true;
+        ring->bEased = true;
+    }
+    playSoundAt(u"chargeWarning", position, 0, 0);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+class NavTargetBezier;
+
 // What tells the giant chick bosses apart: their art, size, tint,
 // weaknesses, loot and the colours and sounds of their end. Every chick
 // boss body reads one of these tables.
@@ -84,6 +86,22 @@ public:
     float apronPhase = 0;
     float bobPhase = 0;
     double lastFeatherTime = 0;
+
+protected:
+    // A curve flown at the chick's speed, easing in and out of each leg.
+    static NavTargetBezier* easedCurve();
+    // Straight down from so many half heights above the field's middle to
+    // the middle of its upper half.
+    void queueEntryFlight(float fromHalfHeights);
+    // Host: a random flight about the field, mostly its upper part.
+    void queueRoamingFlight();
+    // Host, in a tick: the flight queued by a state entered before this
+    // frame is over. A state entered in this frame reaches every peer, and
+    // queues its flight, at the frame's end.
+    bool flightOver() const;
+    // The chick trembles on a shrinking figure while a ring of the colour
+    // closes in on it.
+    void shiverAndCharge(uint32_t ringColor);
 
 private:
     void placeBody(float breath);

@@ -55,3 +55,13 @@ void ExpandingRing::tick(double time, double dt)
     color = (color & 0xFFFFFF) | uint32_t(255 * (1 - shown * shown)) << 24;
     updateVisuals();
 }
+
+ExpandingRing* effects::spawnTurnedRing(OxaBase* list, const Vec3& at, uint32_t color, float size, double rate)
+{
+    auto* ring = spawnEffect<ExpandingRing>(list, findSkin(u"ringC:0"), at, color, size, 0.5, rate);
+    if (ring) {
+        ring->rotation.z = TWO_PI * randomUnit();
+        ring->updateVisuals();
+    }
+    return ring;
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class OxaBase;
 class RingSkin;
 
 // A shockwave: a textured ring whose outer edge grows to its size while the
@@ -24,3 +25,12 @@ public:
 private:
     RingSkin* ring();
 };
+
+namespace effects {
+
+// A shockwave of the shared ring texture whose inner edge follows halfway,
+// turned at random so that the rings of one blast do not line up; null on
+// a peer that shows no effects.
+ExpandingRing* spawnTurnedRing(OxaBase* list, const Vec3& at, uint32_t color, float size, double rate);
+
+}  // namespace effects

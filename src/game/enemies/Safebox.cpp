@@ -99,15 +99,8 @@ void Safebox::showExplosion()
 // One pick-up for every player, each drifting its own way.
 void Safebox::server_releaseSatellites()
 {
-    GameController& game = *GameController::current();
-    for (int i = 0; i < static_cast<MyRootObject*>(THEROLE->root)->countPlayers(); ++i) {
-        Satellite* satellite = Satellite::createByType(randomSatelliteType());
-        GameController::registerNew(satellite);
-        satellite->rpc_local_spawn(position.x, position.y, FlatZ(position.z));
-        satellite->rpc_local_netPostReplicate();
-        satellite->rpc_local_netPostInitialState();
-        game.freeSatellites->rpc_local_addChild(satellite);
-    }
+    for (int i = 0; i < static_cast<MyRootObject*>(THEROLE->root)->countPlayers(); ++i)
+        Satellite::releaseAt(position);
 }
 
 void Safebox::netSerializeContents(Packet& packet)

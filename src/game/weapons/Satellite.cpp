@@ -13,6 +13,8 @@
 #include "game/effects/ExpandingRing.h"
 #include "game/effects/FlashSprite.h"
 #include "game/effects/SpriteEffects.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/FormationScript.h"
 #include "game/weapons/Presentation.h"
 #include "game/weapons/SatelliteWeapons.h"
 
@@ -69,6 +71,15 @@ Satellite* Satellite::createByType(int32_t type)
         default:
             OXA_FATAL(u"Unknown Satellite type.");
     }
+}
+
+void Satellite::releaseAt(const Vec3& at)
+{
+    Satellite* satellite = createByType(Enemy::randomSatelliteType());
+    GameController::registerNew(satellite);
+    satellite->rpc_local_spawn(at.x, at.y, FlatZ(at.z));
+    formation::postReplicate(*satellite);
+    GameController::current()->freeSatellites->rpc_local_addChild(satellite);
 }
 
 const GameObject* Satellite::ownerShip() const

@@ -26,6 +26,9 @@ public:
 
     // Type 0 to 3; any other is the program's own fault.
     static Satellite* createByType(int32_t type);
+    // Host: a satellite of a type the star system offers, set free at the
+    // place as a pick-up.
+    static void releaseAt(const Vec3& at);
 
     void tick(double time, double dt) override;
     void render() override;

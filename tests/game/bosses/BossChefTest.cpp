@@ -1,15 +1,10 @@
-#include "engine/net/NetRole.h"
+#include "WatchedFight.h"
+
 #include "game/bosses/BossChefA.h"
 #include "game/bosses/ChefTentacle.h"
-#include "game/core/CollisionCircle.h"
-#include "game/core/GameClient.h"
-#include "game/core/GameController.h"
-#include "game/core/GameServer.h"
-#include "game/core/MyRootObject.h"
 #include "game/enemies/CollectibleFood.h"
 #include "game/enemies/CollectibleGift.h"
 #include "game/weapons/BulletLaunch.h"
-#include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -24,99 +19,8 @@ namespace {
 constexpr int CHEF_WAVE = 99;
 constexpr float PI = 3.1415927f;
 
-GameController& controllerOf(const NetRole& role)
-{
-    return *HeadlessGame::rootOf(role)->gameController;
-}
-
-template <class T>
-std::vector<T*> childrenOf(const OxaBase& list)
-{
-    std::vector<T*> found;
-    for (BasicLink* link = list.firstChild; link; link = link->next) {
-        if (auto* object = dynamic_cast<T*>(static_cast<OxaBase*>(link)))
-            found.push_back(object);
-    }
-    return found;
-}
-
-BossChefA* chefOf(const NetRole& role)
-{
-    const std::vector<BossChefA*> chefs = childrenOf<BossChefA>(*controllerOf(role).enemies);
-    return chefs.empty() ? nullptr : chefs.front();
-}
-
-// The chef's wave on a host and two clients, the ships only watching; the
-// tests count time from the frame in which the chef arrived.
-class ChefFight {
-public:
-    ChefFight() : game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = CHEF_WAVE})
-    {
-        EXPECT_TRUE(game.join());
-        game.shipsOnlyWatch();
-        EXPECT_TRUE(runUntil([&] {
-            for (const NetRole* peer : game.peers()) {
-                if (!chefOf(*peer))
-                    return false;
-            }
-            return true;
-        }, 60));
-        arrival = game.time;
-    }
-
-    BossChefA& chef() { return *chefOf(game.host()); }
-    double fightTime() const { return game.time - arrival; }
-
-    // Steps with every peer compared at each network tick; false when the
-    // time runs out first.
-    bool runUntil(const std::function<bool()>& done, double limit)
-    {
-        const double end = game.time + limit;
-        while (!done()) {
-            if (game.time >= end)
-                return false;
-            const std::string difference = game.stepAndCompare();
-            if (disagreement.empty())
-                disagreement = difference;
-        }
-        return true;
-    }
-    void runTo(double seconds)
-    {
-        runUntil([&] { return fightTime() >= seconds; }, seconds);
-    }
-
-    // One hit on a circle of the enemy that leaves the chef the health
-    // given; the players' number and the difficulty scale what a shot does.
-    void hitDownTo(int32_t health)
-    {
-        const int32_t before = chef().health;
-        hit(chef(), PROBE);
-        const double perUnit = double(before - chef().health) / PROBE;
-        hit(chef(), int32_t(std::ceil(double(chef().health - health) / perUnit)));
-    }
-    void hit(Enemy& enemy, int32_t amount)
-    {
-        {
-            RoleScope scope(game.host());
-            auto* circle = static_cast<CollisionCircle*>(enemy.circles.firstChild);
-            circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), amount, int32_t(DAMAGE_SHOT),
-                                         enemy.position.x, enemy.position.y);
-        }
-        game.step(2);
-    }
-
-    static constexpr int32_t PROBE = 1000;
-    HeadlessGame game;
-    double arrival = 0;
-    std::string disagreement;
-};
-
-template <class T>
-int pickUpsOf(ChefFight& fight)
-{
-    return int(childrenOf<T>(*controllerOf(fight.game.host()).collectibles).size());
-}
+// The tests count time from the frame in which the chef arrived.
+using ChefFight = WatchedFight<BossChefA>;
 
 // A point in the chef's own frame.
 Vec3 onChef(const BossChefA& chef, const Vec3& at)
@@ -134,10 +38,10 @@ Vec3 onChef(const BossChefA& chef, const Vec3& at)
 // on every peer, and the apron runs through its frames once a second.
 TEST(BossChefTest, TheArmsCurlFromTheShouldersAndTheLeftMirrorsTheRight)
 {
-    ChefFight fight;
+    ChefFight fight(CHEF_WAVE);
     fight.runTo(1.1);
     for (const NetRole* peer : fight.game.peers()) {
-        BossChefA& chef = *chefOf(*peer);
+        BossChefA& chef = *bossOf<BossChefA>(*peer);
         ChefTentacle* right = chef.getRightArm();
         ChefTentacle* left = chef.getLeftArm();
         ASSERT_NE(right, nullptr);
@@ -183,14 +87,14 @@ TEST(BossChefTest, TheArmsCurlFromTheShouldersAndTheLeftMirrorsTheRight)
 // the body as ten dishes spread over the lower half-turn.
 TEST(BossChefTest, OneCycleRunsItsTwelveStatesOnTimeAndEndsWithTheFan)
 {
-    ChefFight fight;
+    ChefFight fight(CHEF_WAVE);
     std::vector<std::pair<int32_t, double>> entered;
     std::set<int> dishes;
     std::vector<std::pair<float, float>> fan;
     double firstDish = -1;
     int fromHands = 0;
     const auto watch = [&] {
-        BossChefA& chef = fight.chef();
+        BossChefA& chef = fight.boss();
         if (entered.empty() || entered.back().first != chef.state)
             entered.emplace_back(chef.state, fight.fightTime());
         for (BulletLaunchFood* dish : childrenOf<BulletLaunchFood>(*controllerOf(fight.game.host()).enemyShots)) {
@@ -231,7 +135,7 @@ TEST(BossChefTest, OneCycleRunsItsTwelveStatesOnTimeAndEndsWithTheFan)
         EXPECT_NEAR(fan[i].first, PI + float(i) * PI / 9, 0.01f) << i;
         EXPECT_FLOAT_EQ(fan[i].second, 240.0f) << i;
     }
-    EXPECT_EQ(fight.chef().throwCount, 0);
+    EXPECT_EQ(fight.boss().throwCount, 0);
     EXPECT_EQ(fight.disagreement, "");
 }
 
@@ -242,32 +146,32 @@ TEST(BossChefTest, OneCycleRunsItsTwelveStatesOnTimeAndEndsWithTheFan)
 // every peer.
 TEST(BossChefTest, StagesDropOneGiftPerHitAndTheDeathClearsTheDishes)
 {
-    ChefFight fight;
+    ChefFight fight(CHEF_WAVE);
     fight.runTo(2);
-    const int32_t full = fight.chef().health;
+    const int32_t full = fight.boss().health;
     EXPECT_EQ(full, BossChefA::HEALTH);
-    fight.hit(*fight.chef().getRightArm(), 50000);
-    EXPECT_EQ(fight.chef().health, full);
+    fight.hit(*fight.boss().getRightArm(), 50000);
+    EXPECT_EQ(fight.boss().health, full);
 
-    const int gifts = pickUpsOf<CollectibleGift>(fight);
+    const int gifts = fight.pickUps<CollectibleGift>();
     fight.hitDownTo(BossChefA::HEALTH * 75 / 100);
-    EXPECT_EQ(fight.chef().damageStage, 2);
-    EXPECT_EQ(pickUpsOf<CollectibleGift>(fight) - gifts, 1);
+    EXPECT_EQ(fight.boss().damageStage, 2);
+    EXPECT_EQ(fight.pickUps<CollectibleGift>() - gifts, 1);
     fight.game.step(10);
     for (const NetRole* peer : fight.game.peers())
-        EXPECT_EQ(chefOf(*peer)->damageStage, 2);
+        EXPECT_EQ(bossOf<BossChefA>(*peer)->damageStage, 2);
 
     ASSERT_TRUE(fight.runUntil([&] { return controllerOf(fight.game.host()).enemyShots->firstChild; }, 30));
-    const int foods = pickUpsOf<CollectibleFood>(fight);
+    const int foods = fight.pickUps<CollectibleFood>();
     fight.hitDownTo(0);
     fight.game.step(5);
     for (const NetRole* peer : fight.game.peers()) {
         const GameController& controller = controllerOf(*peer);
-        EXPECT_EQ(chefOf(*peer), nullptr);
+        EXPECT_EQ(bossOf<BossChefA>(*peer), nullptr);
         EXPECT_EQ(controller.enemies->firstChild, nullptr);
         EXPECT_EQ(controller.enemyShots->firstChild, nullptr);
     }
-    EXPECT_EQ(pickUpsOf<CollectibleGift>(fight) - gifts, 2) << "the stage gift and the carried one";
+    EXPECT_EQ(fight.pickUps<CollectibleGift>() - gifts, 2) << "the stage gift and the carried one";
     const std::vector<CollectibleFood*> food = childrenOf<CollectibleFood>(*controllerOf(fight.game.host()).collectibles);
     EXPECT_EQ(int(food.size()) - foods, BossChef::FOOD_PIECES);
     for (size_t i = size_t(foods); i < food.size(); ++i)

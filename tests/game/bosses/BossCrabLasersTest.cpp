@@ -1,16 +1,11 @@
-#include "engine/net/NetRole.h"
+#include "WatchedFight.h"
+
 #include "game/bosses/BossCrabB.h"
 #include "game/bosses/BossCrabC.h"
 #include "game/bosses/CrabTentacleLaser.h"
 #include "game/bosses/CrabTentacleLaunch.h"
-#include "game/core/CollisionCircle.h"
-#include "game/core/GameClient.h"
-#include "game/core/GameController.h"
-#include "game/core/GameServer.h"
-#include "game/core/MyRootObject.h"
 #include "game/weapons/BulletBeam.h"
 #include "game/weapons/BulletLaunch.h"
-#include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -27,105 +22,17 @@ constexpr float PI = 3.1415927f;
 // The script's moments are met to within a few frames.
 constexpr double MOMENT = 0.1;
 
-GameController& controllerOf(const NetRole& role)
-{
-    return *HeadlessGame::rootOf(role)->gameController;
-}
-
-template <class T>
-std::vector<T*> childrenOf(const OxaBase& list)
-{
-    std::vector<T*> found;
-    for (BasicLink* link = list.firstChild; link; link = link->next) {
-        if (auto* object = dynamic_cast<T*>(static_cast<OxaBase*>(link)))
-            found.push_back(object);
-    }
-    return found;
-}
-
+// The tests count time from the frame in which the host made the crab.
 template <class Crab>
-Crab* crabOf(const NetRole& role)
-{
-    const std::vector<Crab*> crabs = childrenOf<Crab>(*controllerOf(role).enemies);
-    return crabs.empty() ? nullptr : crabs.front();
-}
+class CrabFight : public WatchedFight<Crab> {
+public:
+    explicit CrabFight(int slot) : WatchedFight<Crab>(slot, FightClock::HOST_MADE_IT) {}
+};
 
 float wrapped(float a)
 {
     return std::remainder(a, 2 * PI);
 }
-
-// A crab's wave on a host and two clients, the ships only watching; the
-// tests count time from the frame in which the host made the crab.
-template <class Crab>
-class CrabFight {
-public:
-    explicit CrabFight(int slot) : game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = slot})
-    {
-        EXPECT_TRUE(game.join());
-        game.shipsOnlyWatch();
-        EXPECT_TRUE(runUntil([&] { return crabOf<Crab>(game.host()) != nullptr; }, 60));
-        arrival = game.time - HeadlessGame::FRAME;
-        EXPECT_TRUE(runUntil([&] {
-            for (const NetRole* peer : game.peers()) {
-                if (!crabOf<Crab>(*peer))
-                    return false;
-            }
-            return true;
-        }, 1));
-    }
-
-    Crab& crab() { return *crabOf<Crab>(game.host()); }
-    double fightTime() const { return game.time - arrival; }
-
-    // Steps with every peer compared at each network tick; false when the
-    // time runs out first.
-    bool runUntil(const std::function<bool()>& done, double limit)
-    {
-        const double end = game.time + limit;
-        while (!done()) {
-            if (game.time >= end)
-                return false;
-            const std::string difference = game.stepAndCompare();
-            if (disagreement.empty())
-                disagreement = difference;
-        }
-        return true;
-    }
-    // Steps to the fight time, looking at every frame on the way.
-    void watchTo(double seconds, const std::function<void()>& look = [] {})
-    {
-        runUntil([&] {
-            look();
-            return fightTime() >= seconds;
-        }, seconds + 1);
-    }
-
-    // The health a hit of the kind takes from the crab.
-    int32_t hitWith(uint32_t kind, int32_t amount)
-    {
-        const int32_t before = crab().health;
-        {
-            RoleScope scope(game.host());
-            auto* circle = static_cast<CollisionCircle*>(crab().circles.firstChild);
-            circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), amount, int32_t(kind), crab().position.x,
-                                         crab().position.y);
-        }
-        game.step(2);
-        return before - crab().health;
-    }
-    void kill()
-    {
-        RoleScope scope(game.host());
-        auto* circle = static_cast<CollisionCircle*>(crab().circles.firstChild);
-        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), crab().health * 100, int32_t(DAMAGE_SHOT),
-                                     crab().position.x, crab().position.y);
-    }
-
-    HeadlessGame game;
-    double arrival = 0;
-    std::string disagreement;
-};
 
 // A beam as the host saw it: which arm fired it, when it was first seen,
 // and its direction, in the crab's frame, first and last.
@@ -142,7 +49,7 @@ template <class Crab>
 void watchBeams(CrabFight<Crab>& fight, std::map<int, SeenBeam>& seen, int& offMuzzle)
 {
     for (const NetRole* peer : fight.game.peers()) {
-        Crab* crab = crabOf<Crab>(*peer);
+        Crab* crab = bossOf<Crab>(*peer);
         for (BulletTaperGold* beam : childrenOf<BulletTaperGold>(*controllerOf(*peer).enemyShots)) {
             auto* emitter = dynamic_cast<CrabSegmentLaser*>(beam->attachRef.target);
             if (!emitter || emitter->getBeam() != beam)
@@ -178,9 +85,9 @@ TEST(BossCrabLasersTest, TheLaserCrabRunsItsCycleOfFixedAndSweepingBeams)
 {
     CrabFight<BossCrabB> fight(49);
     fight.watchTo(0.9);
-    EXPECT_LT(fight.crab().tentacle(BossCrabB::L1)->segments().front()->targetDelay, 0) << "no bend before 1 s";
+    EXPECT_LT(fight.boss().tentacle(BossCrabB::L1)->segments().front()->targetDelay, 0) << "no bend before 1 s";
     fight.watchTo(1.1);
-    EXPECT_EQ(fight.crab().state, 1);
+    EXPECT_EQ(fight.boss().state, 1);
 
     std::map<int, SeenBeam> seen;
     int offMuzzle = 0;
@@ -189,10 +96,10 @@ TEST(BossCrabLasersTest, TheLaserCrabRunsItsCycleOfFixedAndSweepingBeams)
         watchBeams(fight, seen, offMuzzle);
         const double t = fight.fightTime();
         if (std::fabs(t - 4.5) < HeadlessGame::FRAME / 2) {
-            BulletTaper* right = fight.crab().tentacle(BossCrabB::L1)->getLaserSegment()->getBeam();
-            BulletTaper* left = fight.crab().tentacle(BossCrabB::L2)->getLaserSegment()->getBeam();
+            BulletTaper* right = fight.boss().tentacle(BossCrabB::L1)->getLaserSegment()->getBeam();
+            BulletTaper* left = fight.boss().tentacle(BossCrabB::L2)->getLaserSegment()->getBeam();
             ASSERT_TRUE(right && left);
-            const float turn = fight.crab().rotation.z;
+            const float turn = fight.boss().rotation.z;
             mirrorGap = std::fabs(wrapped((right->angle - turn) + (left->angle - turn) - PI));
         }
     });
@@ -267,13 +174,13 @@ TEST(BossCrabLasersTest, TheKingThrowsItsVolleysSweepsItsLasersSideBySideAndDies
             gromlets.insert(gromlet->objectUID);
         for (const BulletLaunchChick* chick : childrenOf<BulletLaunchChick>(*host.enemyShots))
             chicks.insert(chick->objectUID);
-        auto* upper = dynamic_cast<CrabTentacleLaunch*>(fight.crab().tentacle(BossCrabC::T1));
+        auto* upper = dynamic_cast<CrabTentacleLaunch*>(fight.boss().tentacle(BossCrabC::T1));
         if (firstVolley < 0 && upper->state == CrabTentacleLaunch::STATE_THROW)
             firstVolley = fight.fightTime();
         const std::vector<BulletTaperGold*> beams = childrenOf<BulletTaperGold>(*host.enemyShots);
         if (firstBeam < 0 && !beams.empty())
             firstBeam = fight.fightTime();
-        if (beams.size() == 2 && fight.crab().state == 4)
+        if (beams.size() == 2 && fight.boss().state == 4)
             parallelGap = std::max(parallelGap, std::fabs(wrapped(beams[0]->angle - beams[1]->angle)));
     };
     fight.watchTo(16.9, look);
@@ -287,12 +194,12 @@ TEST(BossCrabLasersTest, TheKingThrowsItsVolleysSweepsItsLasersSideBySideAndDies
     EXPECT_EQ(chicks.size(), 6u);
 
     fight.watchTo(40.0);
-    EXPECT_EQ(fight.crab().state, BossCrabC::LAST_STATE);
+    EXPECT_EQ(fight.boss().state, BossCrabC::LAST_STATE);
     ASSERT_EQ(childrenOf<BulletTaperGold>(*controllerOf(fight.game.host()).enemyShots).size(), 2u);
     fight.kill();
     fight.game.step(5);
     for (const NetRole* peer : fight.game.peers()) {
-        EXPECT_EQ(crabOf<BossCrabC>(*peer), nullptr);
+        EXPECT_EQ(bossOf<BossCrabC>(*peer), nullptr);
         EXPECT_EQ(controllerOf(*peer).enemyShots->firstChild, nullptr);
     }
     EXPECT_TRUE(fight.runUntil(

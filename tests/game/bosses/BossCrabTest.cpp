@@ -1,16 +1,11 @@
-#include "engine/net/NetRole.h"
+#include "WatchedFight.h"
+
 #include "game/bosses/BossCrabA.h"
 #include "game/bosses/CrabTentacleLaunch.h"
-#include "game/core/CollisionCircle.h"
-#include "game/core/GameClient.h"
-#include "game/core/GameController.h"
-#include "game/core/GameServer.h"
-#include "game/core/MyRootObject.h"
 #include "game/enemies/CollectibleAtom.h"
 #include "game/enemies/CollectibleCoin.h"
 #include "game/enemies/CollectibleGift.h"
 #include "game/weapons/BulletLaunch.h"
-#include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -24,100 +19,8 @@ namespace {
 constexpr int CRAB_WAVE = 19;
 constexpr float PI = 3.1415927f;
 
-GameController& controllerOf(const NetRole& role)
-{
-    return *HeadlessGame::rootOf(role)->gameController;
-}
-
-template <class T>
-std::vector<T*> childrenOf(const OxaBase& list)
-{
-    std::vector<T*> found;
-    for (BasicLink* link = list.firstChild; link; link = link->next) {
-        if (auto* object = dynamic_cast<T*>(static_cast<OxaBase*>(link)))
-            found.push_back(object);
-    }
-    return found;
-}
-
-BossCrabA* crabOf(const NetRole& role)
-{
-    const std::vector<BossCrabA*> crabs = childrenOf<BossCrabA>(*controllerOf(role).enemies);
-    return crabs.empty() ? nullptr : crabs.front();
-}
-
-// The crab's wave on a host and two clients, the ships only watching; the
-// tests count time from the frame in which the crab arrived.
-class CrabFight {
-public:
-    CrabFight() : game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = CRAB_WAVE})
-    {
-        EXPECT_TRUE(game.join());
-        game.shipsOnlyWatch();
-        EXPECT_TRUE(runUntil([&] {
-            for (const NetRole* peer : game.peers()) {
-                if (!crabOf(*peer))
-                    return false;
-            }
-            return true;
-        }, 60));
-        arrival = game.time;
-    }
-
-    BossCrabA& crab() { return *crabOf(game.host()); }
-    double fightTime() const { return game.time - arrival; }
-
-    // Steps with every peer compared at each network tick; false when the
-    // time runs out first.
-    bool runUntil(const std::function<bool()>& done, double limit)
-    {
-        const double end = game.time + limit;
-        while (!done()) {
-            if (game.time >= end)
-                return false;
-            const std::string difference = game.stepAndCompare();
-            if (disagreement.empty())
-                disagreement = difference;
-        }
-        return true;
-    }
-    void runTo(double seconds)
-    {
-        runUntil([&] { return fightTime() >= seconds; }, seconds);
-    }
-
-    // One hit that leaves the crab the health given; the players' number
-    // and the difficulty scale what a shot does.
-    void hitDownTo(int32_t health)
-    {
-        const int32_t before = crab().health;
-        hit(PROBE);
-        const double perUnit = double(before - crab().health) / PROBE;
-        hit(int32_t(std::ceil(double(crab().health - health) / perUnit)));
-    }
-    void hit(int32_t amount)
-    {
-        {
-            RoleScope scope(game.host());
-            auto* circle = static_cast<CollisionCircle*>(crab().circles.firstChild);
-            circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), amount, int32_t(DAMAGE_SHOT),
-                                         crab().position.x, crab().position.y);
-        }
-        game.step(2);
-    }
-
-    static constexpr int32_t PROBE = 1000;
-    HeadlessGame game;
-    double arrival = 0;
-    std::string disagreement;
-};
-
-// The host's pick-ups of the class.
-template <class T>
-int prizesOf(CrabFight& fight)
-{
-    return int(childrenOf<T>(*controllerOf(fight.game.host()).collectibles).size());
-}
+// The tests count time from the frame in which the crab arrived.
+using CrabFight = WatchedFight<BossCrabA>;
 
 // Where a link's joint is, in the crab's own frame.
 Vec3 onCrab(BossCrabA& crab, Renderable& part)
@@ -151,10 +54,10 @@ TEST(CrabTentacleTest, EachJointStartsLaterAndMovesFasterThanTheOneBefore)
 // left arms are the right ones' mirror images on every peer.
 TEST(BossCrabTest, TheArmsHangOnTheBodyAndTheLeftOnesMirrorTheRight)
 {
-    CrabFight fight;
+    CrabFight fight(CRAB_WAVE);
     fight.runTo(1.5);
     for (const NetRole* peer : fight.game.peers()) {
-        BossCrabA& crab = *crabOf(*peer);
+        BossCrabA& crab = *bossOf<BossCrabA>(*peer);
         ASSERT_NE(dynamic_cast<CrabTentacleLaunchC*>(crab.tentacle(0)), nullptr);
         ASSERT_NE(dynamic_cast<CrabTentacleLaunchC*>(crab.tentacle(1)), nullptr);
         ASSERT_NE(dynamic_cast<CrabTentacleLaunchA*>(crab.tentacle(2)), nullptr);
@@ -190,7 +93,7 @@ TEST(BossCrabTest, TheArmsHangOnTheBodyAndTheLeftOnesMirrorTheRight)
 // last by the volley's end; then the gromlet phase: one gromlet an arm.
 TEST(BossCrabTest, EveryArmThrowsThreeChicksAndThenOneGromlet)
 {
-    CrabFight fight;
+    CrabFight fight(CRAB_WAVE);
     std::set<int> chicks;
     std::set<int> gromlets;
     double firstThrow = -1;
@@ -210,12 +113,12 @@ TEST(BossCrabTest, EveryArmThrowsThreeChicksAndThenOneGromlet)
     EXPECT_EQ(chicks.size(), 12u);
     EXPECT_TRUE(gromlets.empty());
     EXPECT_GE(firstThrow, 4.0) << "the first swing finds the cup empty, the next loads it";
-    EXPECT_EQ(fight.crab().state, BossCrabA::STATE_CHICKS);
+    EXPECT_EQ(fight.boss().state, BossCrabA::STATE_CHICKS);
     watch(18.5);
-    EXPECT_EQ(fight.crab().state, BossCrabA::STATE_GROMLETS);
+    EXPECT_EQ(fight.boss().state, BossCrabA::STATE_GROMLETS);
     EXPECT_EQ(gromlets.size(), 4u);
     watch(20.5);
-    EXPECT_EQ(fight.crab().state, BossCrabA::STATE_CHICKS);
+    EXPECT_EQ(fight.boss().state, BossCrabA::STATE_CHICKS);
     EXPECT_EQ(chicks.size(), 12u);
     EXPECT_EQ(fight.disagreement, "");
 }
@@ -226,43 +129,43 @@ TEST(BossCrabTest, EveryArmThrowsThreeChicksAndThenOneGromlet)
 // the crab carries: an atom and ten coins.
 TEST(BossCrabTest, AStageBorderLeavesOnePrizeHoweverManyItCrosses)
 {
-    CrabFight fight;
-    const int gifts = prizesOf<CollectibleGift>(fight);
-    const int atoms = prizesOf<CollectibleAtom>(fight);
-    const int coins = prizesOf<CollectibleCoin>(fight);
+    CrabFight fight(CRAB_WAVE);
+    const int gifts = fight.pickUps<CollectibleGift>();
+    const int atoms = fight.pickUps<CollectibleAtom>();
+    const int coins = fight.pickUps<CollectibleCoin>();
     fight.hitDownTo(BossCrabA::HEALTH * 55 / 100);
-    EXPECT_EQ(fight.crab().damageStage, 2);
-    EXPECT_EQ(prizesOf<CollectibleGift>(fight) - gifts, 1);
-    EXPECT_EQ(prizesOf<CollectibleAtom>(fight) - atoms, 0);
+    EXPECT_EQ(fight.boss().damageStage, 2);
+    EXPECT_EQ(fight.pickUps<CollectibleGift>() - gifts, 1);
+    EXPECT_EQ(fight.pickUps<CollectibleAtom>() - atoms, 0);
     for (int layer = 0; layer < BossCrab::LAYERS; ++layer)
         EXPECT_EQ(BossCrab::layerFrame(layer, 2), (layer == 2 || layer == 3) ? layer + 4 : layer) << layer;
     fight.hitDownTo(BossCrabA::HEALTH * 35 / 100);
-    EXPECT_EQ(fight.crab().damageStage, 3);
-    EXPECT_EQ(prizesOf<CollectibleGift>(fight) - gifts, 1);
-    EXPECT_EQ(prizesOf<CollectibleAtom>(fight) - atoms, 1);
+    EXPECT_EQ(fight.boss().damageStage, 3);
+    EXPECT_EQ(fight.pickUps<CollectibleGift>() - gifts, 1);
+    EXPECT_EQ(fight.pickUps<CollectibleAtom>() - atoms, 1);
     fight.game.step(10);
     for (const NetRole* peer : fight.game.peers())
-        EXPECT_EQ(crabOf(*peer)->damageStage, 3);
+        EXPECT_EQ(bossOf<BossCrabA>(*peer)->damageStage, 3);
 
-    const int id = fight.crab().objectUID;
+    const int id = fight.boss().objectUID;
     fight.hitDownTo(0);
     ASSERT_TRUE(fight.runUntil([&] { return !fight.game.host().findObject(id); }, 1));
-    EXPECT_EQ(prizesOf<CollectibleGift>(fight) - gifts, 1);
-    EXPECT_EQ(prizesOf<CollectibleAtom>(fight) - atoms, 2);
-    EXPECT_EQ(prizesOf<CollectibleCoin>(fight) - coins, 10);
+    EXPECT_EQ(fight.pickUps<CollectibleGift>() - gifts, 1);
+    EXPECT_EQ(fight.pickUps<CollectibleAtom>() - atoms, 2);
+    EXPECT_EQ(fight.pickUps<CollectibleCoin>() - coins, 10);
 }
 
 // Killed in the middle of a volley, the crab takes its arms and every shot
 // in flight with it on every peer, and the wave is over.
 TEST(BossCrabTest, ItsDeathTakesTheArmsAndTheShotsInFlightAndEndsTheWave)
 {
-    CrabFight fight;
+    CrabFight fight(CRAB_WAVE);
     ASSERT_TRUE(fight.runUntil([&] { return controllerOf(fight.game.host()).enemyShots->firstChild; }, 10));
     fight.hitDownTo(0);
     fight.game.step(5);
     for (const NetRole* peer : fight.game.peers()) {
         const GameController& controller = controllerOf(*peer);
-        EXPECT_EQ(crabOf(*peer), nullptr);
+        EXPECT_EQ(bossOf<BossCrabA>(*peer), nullptr);
         EXPECT_EQ(controller.enemies->firstChild, nullptr);
         EXPECT_EQ(controller.enemyShots->firstChild, nullptr);
     }

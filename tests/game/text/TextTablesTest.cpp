@@ -86,27 +86,23 @@ TEST(TextTables, EnglishBreaksAndHighlightsWhereTranslationsExpectIt)
 TEST(TextTables, EnglishKeepsTheTextsThatCodeFormatsOrCompares)
 {
     Language language(englishOnly);
-    struct Case {
-        TextId id;
-        std::u16string_view text;
-    };
-    const Case cases[] = {
-        {TextId::LANGUAGEISOCODE, u"en"},
-        {TextId::LANGUAGECODEPAGE, u"1252"},
-        {TextId::LANGUAGEREADINGORDER, u"LTR"},
-        {TextId::LANGUAGECOMPOSITECHARS, u"Yes"},
-        {TextId::BACK, u"\u0009  Back"},
-        {TextId::NEXT, u"Next  \u000A"},
-        {TextId::UNLOCK, u"\u000E Unlock"},
-        {TextId::ERRORMINVERSIONSERVER, u"Server must be at least version %s of the game (it's %.2lf)."},
-        {TextId::UNLOCKABLEPROGRESSINDICATORHINT, u"Shows % damage done for each wave."},
-        {TextId::BUBBLECOVERME, u"Gromlets ahead! \u001E{ffff00}Zad Izav\u001E{000001}, cover me!"},
-        {TextId::TIPMISSILES, u"Tip: Collect food items to earn missiles.|Launch missiles with "
-                              u"\u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}."},
-        {TextId::STEAM_CREATENEWGAME, u"\u0010 Create new game"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(language.getText(0, c.id), c.text) << wideToUtf8(TEXT_IDENTIFIERS[int(c.id)]);
+    expectTexts(language, {
+        {Language::ENGLISH, TextId::LANGUAGEISOCODE, u"en"},
+        {Language::ENGLISH, TextId::LANGUAGECODEPAGE, u"1252"},
+        {Language::ENGLISH, TextId::LANGUAGEREADINGORDER, u"LTR"},
+        {Language::ENGLISH, TextId::LANGUAGECOMPOSITECHARS, u"Yes"},
+        {Language::ENGLISH, TextId::BACK, u"\u0009  Back"},
+        {Language::ENGLISH, TextId::NEXT, u"Next  \u000A"},
+        {Language::ENGLISH, TextId::UNLOCK, u"\u000E Unlock"},
+        {Language::ENGLISH, TextId::ERRORMINVERSIONSERVER,
+         u"Server must be at least version %s of the game (it's %.2lf)."},
+        {Language::ENGLISH, TextId::UNLOCKABLEPROGRESSINDICATORHINT, u"Shows % damage done for each wave."},
+        {Language::ENGLISH, TextId::BUBBLECOVERME, u"Gromlets ahead! \u001E{ffff00}Zad Izav\u001E{000001}, cover me!"},
+        {Language::ENGLISH, TextId::TIPMISSILES,
+         u"Tip: Collect food items to earn missiles.|Launch missiles with "
+         u"\u001E{ffff00}%s\u001E{000001} or \u001E{ffff00}%s\u001E{000001}."},
+        {Language::ENGLISH, TextId::STEAM_CREATENEWGAME, u"\u0010 Create new game"},
+    });
 }
 
 TEST(TextTables, EnglishLeavesReservedRowsEmptyAndListsItsTranslators)

@@ -86,13 +86,9 @@ TEST_P(BarrierWavesTest, BuildsItsRosterAndEndsWhenEverythingIsShot)
 {
     const WaveCase& c = GetParam();
     WaveRun run(c.index, {.kind = GameSetup::Kind::NETWORK, .players = 4});
-    for (const auto& [className, count] : c.created)
-        EXPECT_EQ(run.count(className), count) << className;
-    ASSERT_EQ(run.game.runInAgreement(6), "");
-    EXPECT_TRUE(run.killEverythingUntilClear(90));
-    EXPECT_EQ(run.disagreement, "");
+    expectCreated(run, c.created);
+    shootDownInAgreement(run, {.ticksAfter = 20});
     EXPECT_EQ(run.kills, c.shotDown);
-    EXPECT_EQ(run.game.runInAgreement(20), "");
 }
 
 // The host's enemy dies as a player's shot would kill it.

@@ -78,8 +78,7 @@ TEST_P(BlockFormationsTest, BuildsItsBlockAndEndsWhenEverythingIsShot)
     if (*c.waveClass) {
         EXPECT_EQ(run.host().currentWave->getClass()->getName(), std::u16string(c.waveClass));
     }
-    for (const auto& [className, count] : c.created)
-        EXPECT_EQ(run.count(className), count) << className;
+    expectCreated(run, c.created);
     ASSERT_EQ(run.game.runInAgreement(6), "");
     EXPECT_TRUE(run.fighting()) << "the block waits to be shot";
     EXPECT_TRUE(run.killEverythingUntilClear(60));

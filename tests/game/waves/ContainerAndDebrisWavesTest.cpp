@@ -1,18 +1,15 @@
 #include "WaveRun.h"
+#include "WaveLinesTest.h"
 
-#include "engine/base/Language.h"
-#include "engine/base/TextId.h"
 #include "game/core/GroupDelay.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/Wave.h"
-#include "game/effects/SpeechBubble.h"
 #include "game/enemies/Bomb.h"
 #include "game/enemies/CollectibleGift.h"
 #include "game/enemies/Feather.h"
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/Safebox.h"
 #include "game/enemies/SupernovaChunk.h"
-#include "game/frontend/SoloGameFixture.h"
 #include "game/weapons/Shockwave.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +90,7 @@ TEST_P(ContainerAndDebrisWavesTest, BuildsItsRosterAndEndsWhenEverythingIsShot)
 {
     const SlotCase& c = GetParam();
     WaveRun run(c.index, {.kind = GameSetup::Kind::NETWORK, .players = 4});
-    for (const auto& [className, count] : c.created)
-        EXPECT_EQ(run.count(className), count) << className;
+    expectCreated(run, c.created);
     int shotDown = c.shotDown;
     if (shotDown == FEATHERS_AND_GROMLETS) {
         // 26 trains of three to seven.
@@ -103,12 +99,9 @@ TEST_P(ContainerAndDebrisWavesTest, BuildsItsRosterAndEndsWhenEverythingIsShot)
         EXPECT_LE(gromlets, 26 * 7);
         shotDown = 14 + gromlets;
     }
-    ASSERT_EQ(run.game.runInAgreement(6), "");
-    EXPECT_TRUE(run.killEverythingUntilClear(90));
-    EXPECT_EQ(run.disagreement, "");
+    shootDownInAgreement(run, {.ticksAfter = 20});
     EXPECT_LE(run.kills, shotDown);
     EXPECT_GE(run.kills, shotDown - c.mayLeaveUnshot);
-    EXPECT_EQ(run.game.runInAgreement(20), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, ContainerAndDebrisWavesTest, ::testing::ValuesIn(SLOTS),
@@ -339,30 +332,7 @@ TEST(ContainerAndDebrisBehaviourTest, TheAmbushHidesTrainsOfGromletsBetweenFeath
 
 // What the solo ship says as these waves begin, by the wave's place in its
 // star system.
-class ContainerAndDebrisLinesTest : public SoloGameTest {
-protected:
-    bool says(TextId id)
-    {
-        const SpeechBubble* speech = soloShipOf(*solo->client)->speech.get();
-        if (!speech || speech->remainingTime <= 0)
-            return false;
-        SpeechBubble expected(nullptr, false);
-        expected.setText(0, engine->language->getText(id), 0);
-        return speech->frameWidth == expected.frameWidth && speech->frameHeight == expected.frameHeight;
-    }
-    void startWave(int index)
-    {
-        RoleScope scope(*solo->server);
-        hostController().rpc_local_setWave(index);
-        hostController().rpc_local_gotoState(GameController::State::STATE_WAVE_SETUP, 0);
-    }
-    bool stepUntil(const std::function<bool()>& done, int frames)
-    {
-        for (int frame = 0; frame < frames && !done(); ++frame)
-            step();
-        return done();
-    }
-};
+class ContainerAndDebrisLinesTest : public WaveLinesTest {};
 
 TEST_F(ContainerAndDebrisLinesTest, TheShipSpeaksAtItsPlacesInTheStarSystem)
 {

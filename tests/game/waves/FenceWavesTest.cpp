@@ -101,15 +101,11 @@ TEST_P(FenceWavesTest, BuildsItsRosterAndEndsWhenEverythingIsShot)
 {
     const WaveCase& c = GetParam();
     WaveRun run = startRun(c, {.kind = GameSetup::Kind::NETWORK, .players = 4});
-    for (const auto& [className, count] : c.created)
-        EXPECT_EQ(run.count(className), count) << className;
+    expectCreated(run, c.created);
     EXPECT_GE(run.count("Fence"), c.leastFences);
     EXPECT_LE(run.count("Fence"), c.mostFences);
     EXPECT_FLOAT_EQ(run.host().zoom, c.zoom);
-    ASSERT_EQ(run.game.runInAgreement(6), "");
-    EXPECT_TRUE(run.killEverythingUntilClear(90));
-    EXPECT_EQ(run.disagreement, "");
-    EXPECT_EQ(run.game.runInAgreement(20), "");
+    shootDownInAgreement(run, {.ticksAfter = 20});
 }
 
 INSTANTIATE_TEST_SUITE_P(Fences, FenceWavesTest, ::testing::ValuesIn(WAVES),

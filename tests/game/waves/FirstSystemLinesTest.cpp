@@ -1,3 +1,5 @@
+#include "WaveLinesTest.h"
+
 #include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
 #include "engine/base/TextId.h"
@@ -13,7 +15,6 @@
 #include "game/records/Global.h"
 #include "game/effects/SpeechBubble.h"
 #include "game/effects/ZoneBanner.h"
-#include "game/frontend/SoloGameFixture.h"
 #include "game/waves/WaveBossSuperChickA.h"
 #include "game/waves/WaveSafeboxIntroduction.h"
 #include "game/weapons/Satellite.h"
@@ -27,7 +28,7 @@ using State = GameController::State;
 
 // The first star system's waves as the solo game's client shows them: what
 // the ship says and the tips on the tip line.
-class FirstSystemLinesTest : public SoloGameTest {
+class FirstSystemLinesTest : public WaveLinesTest {
 protected:
     void SetUp() override
     {
@@ -36,31 +37,11 @@ protected:
     }
 
     std::u16string text(TextId id) { return engine->language->getText(id); }
-    // The client's ship says the text in its bubble now.
-    bool says(TextId id)
-    {
-        const SpeechBubble* speech = soloShipOf(*solo->client)->speech.get();
-        if (!speech || speech->remainingTime <= 0)
-            return false;
-        SpeechBubble expected(nullptr, false);
-        expected.setText(0, text(id), 0);
-        return speech->frameWidth == expected.frameWidth && speech->frameHeight == expected.frameHeight;
-    }
     std::u16string tipLine() { return clientController().messageLines[3].text; }
-    GameController& clientController() { return *HeadlessGame::rootOf(*solo->client)->gameController; }
-    bool stepUntil(const std::function<bool()>& done, int frames = 60 * 20)
-    {
-        for (int frame = 0; frame < frames && !done(); ++frame)
-            step();
-        return done();
-    }
+    // Starts the wave and steps until its script runs.
     void startWave(int index)
     {
-        {
-            RoleScope scope(*solo->server);
-            hostController().rpc_local_setWave(index);
-            hostController().rpc_local_gotoState(State::STATE_WAVE_SETUP, 0);
-        }
+        WaveLinesTest::startWave(index);
         ASSERT_TRUE(stepUntil([&] { return hostController().state == State::STATE_WAVE_RUNNING; }));
     }
     // Moves the host's wave script to the state.

@@ -53,22 +53,15 @@ TEST_P(FormationWavesTest, BuildsItsFormationAndEndsWhenEverythingIsShot)
 {
     const WaveCase& c = GetParam();
     WaveRun run(c.index, {.kind = GameSetup::Kind::NETWORK, .players = 4});
-    for (const auto& [className, count] : c.created)
-        EXPECT_EQ(run.count(className), count) << className;
+    expectCreated(run, c.created);
     const int shotDown = c.shotDown >= 0 ? c.shotDown : run.count("Gromlet") + run.count("Chick");
     if (c.shotDown < 0) {
         EXPECT_GE(run.count("Chick"), 6 * 7);
         EXPECT_LE(run.count("Chick"), 6 * 19);
     }
-    ASSERT_EQ(run.game.runInAgreement(6), "");
-    const std::vector<int> hostEnemies = enemyIds(run.game.host());
-    for (int i = 0; i < run.game.clientCount(); ++i)
-        EXPECT_EQ(enemyIds(run.game.client(i)), hostEnemies) << "client " << i;
-    EXPECT_TRUE(run.killEverythingUntilClear(40));
-    EXPECT_EQ(run.disagreement, "");
+    shootDownInAgreement(run, {.limit = 40, .bSameIds = true, .ticksAfter = 20});
     EXPECT_EQ(run.kills, shotDown);
     EXPECT_EQ(run.count("BubbleShield"), 0) << "bubbles go with their gromlets";
-    EXPECT_EQ(run.game.runInAgreement(20), "");
 }
 
 // Nobody shoots and nobody steers: the ships of two players at one keyboard

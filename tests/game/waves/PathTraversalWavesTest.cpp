@@ -95,18 +95,11 @@ TEST_P(PathTraversalWavesTest, BuildsItsRosterAndEndsWhenEverythingIsShot)
 {
     const TraversalCase& c = GetParam();
     WaveRun run(c.index, {.kind = GameSetup::Kind::NETWORK, .players = 4});
-    for (const auto& [className, count] : c.created)
-        EXPECT_EQ(run.count(className), count) << className;
-    ASSERT_EQ(run.game.runInAgreement(6), "");
-    const std::vector<int> hostEnemies = enemyIds(run.game.host());
-    for (int i = 0; i < run.game.clientCount(); ++i)
-        EXPECT_EQ(enemyIds(run.game.client(i)), hostEnemies) << "client " << i;
-    EXPECT_TRUE(run.killEverythingUntilClear(60));
-    EXPECT_EQ(run.disagreement, "");
+    expectCreated(run, c.created);
+    shootDownInAgreement(run, {.limit = 60, .bSameIds = true});
     if (c.shotDown >= 0) {
         EXPECT_EQ(run.kills, c.shotDown);
     }
-    EXPECT_EQ(run.game.runInAgreement(10), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(PathTraversal, PathTraversalWavesTest, ::testing::ValuesIn(WAVES),

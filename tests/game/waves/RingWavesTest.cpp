@@ -99,14 +99,10 @@ TEST_P(RingWavesTest, BuildsItsRosterAndEndsWhenEverythingIsShot)
 {
     const RingCase& c = GetParam();
     WaveRun run(c.index, {.kind = GameSetup::Kind::NETWORK, .players = 4});
-    for (const auto& [className, count] : c.created)
-        EXPECT_EQ(run.count(className), count) << className;
+    expectCreated(run, c.created);
     EXPECT_EQ(run.host().zoom, c.zoom);
-    ASSERT_EQ(run.game.runInAgreement(6), "");
-    EXPECT_TRUE(run.killEverythingUntilClear(c.limit));
-    EXPECT_EQ(run.disagreement, "");
+    shootDownInAgreement(run, {.limit = c.limit});
     EXPECT_GT(run.kills, 0);
-    EXPECT_EQ(run.game.runInAgreement(10), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rings, RingWavesTest, ::testing::ValuesIn(RINGS),

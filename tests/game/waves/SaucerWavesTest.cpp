@@ -68,14 +68,10 @@ TEST_P(SaucerWavesTest, BuildsItsRosterAndEndsWhenEverythingIsShot)
 {
     const WaveCase& c = GetParam();
     WaveRun run(c.index, {.kind = GameSetup::Kind::NETWORK, .players = 4});
-    for (const auto& [className, count] : c.created)
-        EXPECT_EQ(run.count(className), count) << className;
+    expectCreated(run, c.created);
     EXPECT_FLOAT_EQ(run.host().zoom, c.zoom);
     EXPECT_EQ(run.host().currentWave->bCleanSweepEligible, c.bCleanSweep);
-    ASSERT_EQ(run.game.runInAgreement(6), "");
-    EXPECT_TRUE(run.killEverythingUntilClear(90));
-    EXPECT_EQ(run.disagreement, "");
-    EXPECT_EQ(run.game.runInAgreement(20), "");
+    shootDownInAgreement(run, {.ticksAfter = 20});
 }
 
 // Whatever is left alone makes its attacks, leaves the field by itself and

@@ -97,14 +97,10 @@ TEST_P(SquareDanceWavesTest, BuildsItsRosterAndEndsWhenEverythingIsShot)
 {
     const DanceCase& c = GetParam();
     WaveRun run(c.index, {.kind = GameSetup::Kind::NETWORK, .players = 4});
-    for (const auto& [className, count] : c.created)
-        EXPECT_EQ(run.count(className), count) << className;
+    expectCreated(run, c.created);
     EXPECT_EQ(run.host().zoom, c.zoom);
-    ASSERT_EQ(run.game.runInAgreement(6), "");
-    EXPECT_TRUE(run.killEverythingUntilClear(90));
-    EXPECT_EQ(run.disagreement, "");
+    shootDownInAgreement(run, {});
     EXPECT_GT(run.kills, 0);
-    EXPECT_EQ(run.game.runInAgreement(10), "");
 }
 
 // Once the first corner is reached the entry flight is gone and only the

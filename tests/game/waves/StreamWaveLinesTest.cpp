@@ -1,43 +1,13 @@
-#include "engine/base/Language.h"
-#include "engine/base/TextId.h"
-#include "game/core/GameController.h"
-#include "game/core/MyRootObject.h"
-#include "game/effects/SpeechBubble.h"
-#include "game/effects/ZoneBanner.h"
-#include "game/frontend/SoloGameFixture.h"
+#include "WaveLinesTest.h"
 
-#include <functional>
+#include "game/effects/ZoneBanner.h"
 
 namespace {
 
-using State = GameController::State;
-
 // What the ship says and what the field shows as the streams of the later
 // star systems begin, on the solo game's client.
-class StreamWaveLinesTest : public SoloGameTest {
+class StreamWaveLinesTest : public WaveLinesTest {
 protected:
-    bool says(TextId id)
-    {
-        const SpeechBubble* speech = soloShipOf(*solo->client)->speech.get();
-        if (!speech || speech->remainingTime <= 0)
-            return false;
-        SpeechBubble expected(nullptr, false);
-        expected.setText(0, engine->language->getText(id), 0);
-        return speech->frameWidth == expected.frameWidth && speech->frameHeight == expected.frameHeight;
-    }
-    GameController& clientController() { return *HeadlessGame::rootOf(*solo->client)->gameController; }
-    void startWave(int index)
-    {
-        RoleScope scope(*solo->server);
-        hostController().rpc_local_setWave(index);
-        hostController().rpc_local_gotoState(State::STATE_WAVE_SETUP, 0);
-    }
-    bool stepUntil(const std::function<bool()>& done, int frames)
-    {
-        for (int frame = 0; frame < frames && !done(); ++frame)
-            step();
-        return done();
-    }
     const DangerZoneBanner* dangerBanner()
     {
         for (const BasicLink* link = clientController().lowerEffects->firstChild; link; link = link->next) {

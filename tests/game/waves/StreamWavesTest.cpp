@@ -81,18 +81,9 @@ TEST_P(StreamWavesTest, BuildsItsRosterAndEndsWhenEverythingIsShot)
 {
     const StreamCase& c = GetParam();
     WaveRun run = startOf(c, {.kind = GameSetup::Kind::NETWORK, .players = 4});
-    for (const auto& [className, range] : c.created) {
-        EXPECT_GE(run.count(className), range.first) << className;
-        EXPECT_LE(run.count(className), range.second) << className;
-    }
-    ASSERT_EQ(run.game.runInAgreement(6), "");
-    const std::vector<int> hostEnemies = enemyIds(run.game.host());
-    for (int i = 0; i < run.game.clientCount(); ++i)
-        EXPECT_EQ(enemyIds(run.game.client(i)), hostEnemies) << "client " << i;
-    EXPECT_TRUE(run.killEverythingUntilClear(c.limit));
-    EXPECT_EQ(run.disagreement, "");
+    expectCreated(run, c.created);
+    shootDownInAgreement(run, {.limit = c.limit, .bSameIds = true});
     EXPECT_GT(run.kills, 0);
-    EXPECT_EQ(run.game.runInAgreement(10), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, StreamWavesTest, ::testing::ValuesIn(STREAMS),

@@ -76,8 +76,7 @@ TEST_P(VexlingWavesTest, BuildsItsRosterAndEndsWhenEverythingIsShot)
 {
     const VexlingCase& c = GetParam();
     WaveRun run(c.index, {.kind = GameSetup::Kind::NETWORK, .players = 4});
-    for (const auto& [className, count] : c.created)
-        EXPECT_EQ(run.count(className), count) << className;
+    expectCreated(run, c.created);
     const int vexlings = run.count("Vexling");
     EXPECT_GE(vexlings, c.fewestVexlings);
     EXPECT_LE(vexlings, c.mostVexlings);
@@ -86,10 +85,7 @@ TEST_P(VexlingWavesTest, BuildsItsRosterAndEndsWhenEverythingIsShot)
     EXPECT_FALSE(wave.bBossWave);
     EXPECT_EQ(wave.preTitleTextId, c.preTitle);
     EXPECT_EQ(wave.subtitleTextId, c.subtitle);
-    ASSERT_EQ(run.game.runInAgreement(6), "");
-    EXPECT_TRUE(run.killEverythingUntilClear(90));
-    EXPECT_EQ(run.disagreement, "");
-    EXPECT_EQ(run.game.runInAgreement(10), "");
+    shootDownInAgreement(run, {});
 }
 
 // Left alone, every vexling leaves the field by its own path and is

@@ -93,3 +93,31 @@ std::vector<int> enemyIds(NetRole& peer)
     }
     return ids;
 }
+
+void expectCreated(WaveRun& run, const std::map<std::string, int>& created)
+{
+    for (const auto& [className, count] : created)
+        EXPECT_EQ(run.count(className), count) << className;
+}
+
+void expectCreated(WaveRun& run, const std::map<std::string, std::pair<int, int>>& created)
+{
+    for (const auto& [className, range] : created) {
+        EXPECT_GE(run.count(className), range.first) << className;
+        EXPECT_LE(run.count(className), range.second) << className;
+    }
+}
+
+void shootDownInAgreement(WaveRun& run, const ShootDownCase& how)
+{
+    const std::string beforeShooting = run.game.runInAgreement(6);
+    ASSERT_EQ(beforeShooting, "");
+    if (how.bSameIds) {
+        const std::vector<int> hostEnemies = enemyIds(run.game.host());
+        for (int i = 0; i < run.game.clientCount(); ++i)
+            EXPECT_EQ(enemyIds(run.game.client(i)), hostEnemies) << "client " << i;
+    }
+    EXPECT_TRUE(run.killEverythingUntilClear(how.limit));
+    EXPECT_EQ(run.disagreement, "");
+    EXPECT_EQ(run.game.runInAgreement(how.ticksAfter), "");
+}

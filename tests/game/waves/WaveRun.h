@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A game that starts at one wave and stops in the frame in which the wave's
@@ -53,6 +54,23 @@ private:
 
 // The ids of the peer's enemies, groups and carriers, in creation order.
 std::vector<int> enemyIds(NetRole& peer);
+
+// The host made exactly so many objects of each class.
+void expectCreated(WaveRun& run, const std::map<std::string, int>& created);
+// The host made at least the first and at most the second of the pair of
+// each class.
+void expectCreated(WaveRun& run, const std::map<std::string, std::pair<int, int>>& created);
+
+// The shooting every roster case of the wave tables shares: the peers agree
+// hash for hash, the clients' enemies carrying the host's ids where asked,
+// while the host shoots everything down until the wave is over, and agree
+// on for some network ticks after.
+struct ShootDownCase {
+    double limit = 90;
+    bool bSameIds = false;
+    int ticksAfter = 10;
+};
+void shootDownInAgreement(WaveRun& run, const ShootDownCase& how);
 
 // The host's objects of the class, in creation order.
 template <class T>

@@ -127,8 +127,8 @@ protected:
     // tests make, whose circles count only inside it.
     GameField field;
     std::vector<std::unique_ptr<OxaBase>> skins;
-    // The test targets stand apart from the wave's list, which the stand-in
-    // waves clear.
+    // The test targets stand apart from the wave's list, which the waves
+    // clear.
     OxaBase* targets = nullptr;
 
 private:
