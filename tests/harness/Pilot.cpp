@@ -211,7 +211,7 @@ void Pilot::fly()
         ship->position, threats);
     if (!fencedIn)
         hunt = clearOfFences(*controller, hunt, ship->position);
-    const std::optional<Vec3> crabShelter = behindTheCrabSweep(*controller, ship->position);
+    const std::optional<Vec3> crabShelter = behindTheCrabSweep(*controller);
     climb = crabShelter ? std::max(HIGHEST_ESCAPE, crabShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM))
                         : HIGHEST_ESCAPE;
     const Vec3 goal = onAWarningLine(*controller, ship->position)
@@ -863,17 +863,14 @@ bool Pilot::crabShotsComing(const BossCrabB& crab)
 // crab's middle. Beside the right shoulder, above that level, neither
 // beam reaches: the ship climbs there as the right arm rises, and stays
 // until the left arm's beam has swung up past its line.
-std::optional<Vec3> Pilot::behindTheCrabSweep(const GameController& controller, const Vec3& ship) const
+std::optional<Vec3> Pilot::behindTheCrabSweep(const GameController& controller) const
 {
     const BossCrabB* crab = laserCrab();
     if (!crab || crab->state < CRAB_RIGHT_RISES || crab->state > CRAB_LEFT_SWEEPS)
         return std::nullopt;
     const std::array<float, 4>& rect = controller.playRect;
     const float line = rect[3] + LINE_ABOVE_BOTTOM;
-    // The ship flies along its line to the side first and climbs there,
-    // clear of the arms under the crab.
-    const float side = rect[2] - CORNER_INSET;
-    const Vec3 shoulder{side, ship.x < side - CORNER_INSET ? line : crab->position.y - SHOULDER_BELOW_CRAB, 0};
+    const Vec3 shoulder{rect[2] - CORNER_INSET, crab->position.y - SHOULDER_BELOW_CRAB, 0};
     CrabSegmentLaser* leftArm = emitterOf(*crab, BossCrabB::L2);
     if (crab->state < CRAB_LEFT_SWEEPS || !leftArm)
         return shoulder;

@@ -109,7 +109,7 @@ private:
     // Where to shelter from the laser crab's slow sweeps, from when its
     // right arm rises until the left arm's beam has gone by; none at other
     // times.
-    std::optional<Vec3> behindTheCrabSweep(const GameController& controller, const Vec3& ship) const;
+    std::optional<Vec3> behindTheCrabSweep(const GameController& controller) const;
     const BossCrabB* laserCrab() const;
     // The lines the laser crab's arms point along: a short shot opens
     // along one at once.
