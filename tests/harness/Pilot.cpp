@@ -2,6 +2,7 @@
 
 #include "engine/net/NetRole.h"
 #include "game/bosses/BossCrabB.h"
+#include "game/bosses/BossCrabC.h"
 #include "game/bosses/BossEggCity.h"
 #include "game/bosses/CrabTentacleLaser.h"
 #include "game/bosses/BossSuperChickA.h"
@@ -211,7 +212,9 @@ void Pilot::fly()
         ship->position, threats);
     if (!fencedIn)
         hunt = clearOfFences(*controller, hunt, ship->position);
-    const std::optional<Vec3> crabShelter = behindTheCrabSweep(*controller);
+    std::optional<Vec3> crabShelter = behindTheCrabSweep(*controller);
+    if (!crabShelter)
+        crabShelter = besideTheKingCrab(*controller, ship->position);
     climb = crabShelter ? std::max(HIGHEST_ESCAPE, crabShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM))
                         : HIGHEST_ESCAPE;
     const Vec3 goal = onAWarningLine(*controller, ship->position)
@@ -881,4 +884,73 @@ std::optional<Vec3> Pilot::behindTheCrabSweep(const GameController& controller) 
     if (way.y >= -0.01f || from.y <= line || from.x + way.x * (line - from.y) / way.y > rect[2])
         return std::nullopt;
     return shoulder;
+}
+
+namespace {
+
+// The king crab's states in which its lasers pose for a sweep and sweep:
+// side by side from down-left to down-right, back again, and at the end
+// both outwards from straight down to almost level.
+constexpr int KING_SWEEPS_RIGHT_POSE = 3;
+constexpr int KING_SWEEPS_RIGHT = 4;
+constexpr int KING_SWEEPS_LEFT_POSE = 6;
+constexpr int KING_SWEEPS_LEFT = 7;
+constexpr int KING_SWEEPS_OUT_POSE = 9;
+constexpr int KING_SWEEPS_OUT = 10;
+// How far below level the outward sweep ends.
+constexpr float KING_OUTWARD_END = std::numbers::pi_v<float> / 16;
+
+CrabSegmentLaser* kingEmitter(const BossCrabC& crab, int arm)
+{
+    const auto* tentacle = dynamic_cast<const CrabTentacleLaser*>(crab.tentacle(arm));
+    return tentacle && tentacle->firstChild ? tentacle->getLaserSegment() : nullptr;
+}
+
+}  // namespace
+
+// The king crab's sweeps leave room only up the field's sides: beside the
+// side sweeps, behind the line the outer laser starts from, on the side
+// the sweep turns away from; beside the outward sweep, above the line it
+// ends on, on the ship's side.
+std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, const Vec3& ship) const
+{
+    const BossCrabC* crab = nullptr;
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        if ((crab = dynamic_cast<const BossCrabC*>(enemy)))
+            break;
+    }
+    if (!crab)
+        return std::nullopt;
+    CrabSegmentLaser* right = kingEmitter(*crab, BossCrabC::L5);
+    CrabSegmentLaser* left = kingEmitter(*crab, BossCrabC::L6);
+    if (!right || !left)
+        return std::nullopt;
+    const std::array<float, 4>& rect = controller.playRect;
+    const float line = rect[3] + LINE_ABOVE_BOTTOM;
+    const float top = line + 2 * HIGHEST_ESCAPE;
+    // Above the line given (from a muzzle, at an angle) where it meets the
+    // field's side, by the room a ship needs.
+    const auto above = [&](const Vec3& from, float angle, float sign) {
+        const float side = sign > 0 ? rect[2] - CORNER_INSET : rect[0] + CORNER_INSET;
+        const Vec3 way = GameObject::angleToDirection(angle);
+        if (sign * way.x <= 0.01f)
+            return Vec3{side, line, 0};
+        const float along = (side - from.x) / way.x;
+        const float room = PlayerObject::HIT_RADIUS + SAFE_GAP + along * std::tan(CRAB_AIM_OPENING / 2);
+        return Vec3{side, std::clamp(from.y + way.y * along + room / std::fabs(way.x), line, top), 0};
+    };
+    switch (crab->state) {
+    case KING_SWEEPS_RIGHT_POSE:
+    case KING_SWEEPS_RIGHT:
+        return above(left->muzzle(), left->aimAngle(), -1);
+    case KING_SWEEPS_LEFT_POSE:
+    case KING_SWEEPS_LEFT:
+        return above(right->muzzle(), right->aimAngle(), 1);
+    case KING_SWEEPS_OUT_POSE:
+    case KING_SWEEPS_OUT:
+        return ship.x < crab->position.x ? above(left->muzzle(), -std::numbers::pi_v<float> + KING_OUTWARD_END, -1)
+                                          : above(right->muzzle(), -KING_OUTWARD_END, 1);
+    default:
+        return std::nullopt;
+    }
 }

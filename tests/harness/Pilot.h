@@ -111,6 +111,9 @@ private:
     // times.
     std::optional<Vec3> behindTheCrabSweep(const GameController& controller) const;
     const BossCrabB* laserCrab() const;
+    // Where to shelter from the king crab's laser sweeps; none at other
+    // times.
+    std::optional<Vec3> besideTheKingCrab(const GameController& controller, const Vec3& ship) const;
     // The lines the laser crab's arms point along: a short shot opens
     // along one at once.
     static void addCrabAimLines(const BossCrabB& crab, std::vector<Wedge>& found);
