@@ -1,7 +1,10 @@
 #include "harness/Pilot.h"
 
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossCrabB.h"
+#include "game/bosses/BossCrabC.h"
 #include "game/bosses/BossEggCity.h"
+#include "game/bosses/CrabTentacleLaser.h"
 #include "game/bosses/BossSuperChickA.h"
 #include "game/bosses/BossSuperChickB.h"
 #include "game/bosses/BossVexlingChunk.h"
@@ -209,8 +212,13 @@ void Pilot::fly()
         ship->position, threats);
     if (!fencedIn)
         hunt = clearOfFences(*controller, hunt, ship->position);
+    std::optional<Vec3> crabShelter = behindTheCrabSweep(*controller);
+    if (!crabShelter)
+        crabShelter = besideTheKingCrab(*controller, ship->position);
+    climb = crabShelter ? std::max(HIGHEST_ESCAPE, crabShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM))
+                        : HIGHEST_ESCAPE;
     const Vec3 goal = onAWarningLine(*controller, ship->position)
-                          .value_or(outOfBeams(*controller, hunt, ship->position));
+                          .value_or(crabShelter.value_or(outOfBeams(*controller, hunt, ship->position)));
     holdWay(safestWay(*controller, *info, goal, threats));
     if (missileCooldown > 0) {
         --missileCooldown;
@@ -577,6 +585,8 @@ std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) co
         if (warnsOfItsFan(*enemy))
             addEggCityFan(static_cast<const BossEggCity&>(*enemy), found);
     }
+    if (const BossCrabB* crab = laserCrab(); crab && crabShotsComing(*crab))
+        addCrabAimLines(*crab, found);
     return found;
 }
 
@@ -708,7 +718,7 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
     const Vec3 at = me.steeredPosition;
     const std::array<float, 4>& rect = controller.playRect;
     const View view = viewOf(controller);
-    const bool bHighest = view.up(at) >= view.line + HIGHEST_ESCAPE;
+    const bool bHighest = view.up(at) >= view.line + climb;
     const Vec3 wanted{towards(goal.x - at.x), towards(goal.y - at.y), 0};
     // The least room along the way, and the room at each moment ahead
     // added up, the nearer moments weighing more.
@@ -792,4 +802,155 @@ void Pilot::releaseAll()
 {
     for (const int key : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_FIRE, KEY_MISSILE})
         keys.releaseKey(key);
+}
+
+namespace {
+
+// The laser crab's states before its short shots, and how long into each
+// the arms hold their poses; and the two slow sweeps, the right arm's and
+// then the left's, after the right arm rises.
+struct ShotsComing {
+    int state;
+    double after;
+};
+constexpr std::array<ShotsComing, 4> CRAB_SHORT_SHOTS = {{{1, 2.4}, {2, 0}, {7, 1.4}, {8, 0}}};
+constexpr int CRAB_RIGHT_RISES = 4;
+constexpr int CRAB_LEFT_SWEEPS = 6;
+// An arm's line is watched as a wedge a little wider than its beam, as the
+// arm still moves while the shot opens.
+constexpr float CRAB_AIM_OPENING = CrabSegmentLaser::BEAM_WIDTH * 1.5f;
+// The room beside the right shoulder, this far under the crab's middle,
+// where neither slow sweep reaches.
+constexpr float SHOULDER_BELOW_CRAB = 30.0f;
+
+CrabSegmentLaser* emitterOf(const BossCrabB& crab, int arm)
+{
+    const CrabTentacleLaser* tentacle = crab.tentacle(arm);
+    return tentacle && tentacle->firstChild ? tentacle->getLaserSegment() : nullptr;
+}
+
+}  // namespace
+
+const BossCrabB* Pilot::laserCrab() const
+{
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        if (const auto* crab = dynamic_cast<const BossCrabB*>(enemy))
+            return crab;
+    }
+    return nullptr;
+}
+
+void Pilot::addCrabAimLines(const BossCrabB& crab, std::vector<Wedge>& found)
+{
+    for (int arm = 0; arm < BossCrabB::TENTACLES; ++arm) {
+        // Reading where the arm points moves nothing.
+        if (CrabSegmentLaser* emitter = emitterOf(crab, arm))
+            found.push_back({emitter->muzzle(), GameObject::angleToDirection(emitter->aimAngle()),
+                             std::sin(CRAB_AIM_OPENING / 2)});
+    }
+}
+
+// The short shots open at once along the arms' lines: shortly before, the
+// lines are kept out of as beams.
+bool Pilot::crabShotsComing(const BossCrabB& crab)
+{
+    const auto coming = std::find_if(CRAB_SHORT_SHOTS.begin(), CRAB_SHORT_SHOTS.end(),
+                                     [&](const ShotsComing& shots) { return shots.state == crab.state; });
+    return coming != CRAB_SHORT_SHOTS.end() && crab.timeInState >= coming->after;
+}
+
+// A slow sweep starts below the field's bottom edge, swings up to level and
+// burns everything under the arm on its way. The right arm sweeps first,
+// turning away from the right side, then the left one towards it while
+// the right arm rises; the left arm's beam ends level a little under the
+// crab's middle. Beside the right shoulder, above that level, neither
+// beam reaches: the ship climbs there as the right arm rises, and stays
+// until the left arm's beam has swung up past its line.
+std::optional<Vec3> Pilot::behindTheCrabSweep(const GameController& controller) const
+{
+    const BossCrabB* crab = laserCrab();
+    if (!crab || crab->state < CRAB_RIGHT_RISES || crab->state > CRAB_LEFT_SWEEPS)
+        return std::nullopt;
+    const std::array<float, 4>& rect = controller.playRect;
+    const float line = rect[3] + LINE_ABOVE_BOTTOM;
+    const Vec3 shoulder{rect[2] - CORNER_INSET, crab->position.y - SHOULDER_BELOW_CRAB, 0};
+    CrabSegmentLaser* leftArm = emitterOf(*crab, BossCrabB::L2);
+    if (crab->state < CRAB_LEFT_SWEEPS || !leftArm)
+        return shoulder;
+    // Where the left arm's line meets the ship's line: past the right side
+    // of the field, or pointing no lower than it, the beam has gone by.
+    const Vec3 from = leftArm->muzzle();
+    const Vec3 way = GameObject::angleToDirection(leftArm->aimAngle());
+    if (way.y >= -0.01f || from.y <= line || from.x + way.x * (line - from.y) / way.y > rect[2])
+        return std::nullopt;
+    return shoulder;
+}
+
+namespace {
+
+// The king crab's states in which its lasers pose for a sweep and sweep:
+// side by side from down-left to down-right, back again, and at the end
+// both outwards from straight down to almost level.
+constexpr int KING_SWEEPS_RIGHT_POSE = 3;
+constexpr int KING_SWEEPS_RIGHT = 4;
+constexpr int KING_SWEEPS_LEFT_POSE = 6;
+constexpr int KING_SWEEPS_LEFT = 7;
+constexpr int KING_SWEEPS_OUT_POSE = 9;
+constexpr int KING_SWEEPS_OUT = 10;
+// How far below level the outward sweep ends.
+constexpr float KING_OUTWARD_END = std::numbers::pi_v<float> / 16;
+
+CrabSegmentLaser* kingEmitter(const BossCrabC& crab, int arm)
+{
+    const auto* tentacle = dynamic_cast<const CrabTentacleLaser*>(crab.tentacle(arm));
+    return tentacle && tentacle->firstChild ? tentacle->getLaserSegment() : nullptr;
+}
+
+}  // namespace
+
+// The king crab's sweeps leave room only up the field's sides: beside the
+// side sweeps, behind the line the outer laser starts from, on the side
+// the sweep turns away from; beside the outward sweep, above the line it
+// ends on, on the ship's side.
+std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, const Vec3& ship) const
+{
+    const BossCrabC* crab = nullptr;
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        if ((crab = dynamic_cast<const BossCrabC*>(enemy)))
+            break;
+    }
+    if (!crab)
+        return std::nullopt;
+    CrabSegmentLaser* right = kingEmitter(*crab, BossCrabC::L5);
+    CrabSegmentLaser* left = kingEmitter(*crab, BossCrabC::L6);
+    if (!right || !left)
+        return std::nullopt;
+    const std::array<float, 4>& rect = controller.playRect;
+    const float line = rect[3] + LINE_ABOVE_BOTTOM;
+    const float top = line + 2 * HIGHEST_ESCAPE;
+    // Above the line given (from a muzzle, at an angle) where it meets the
+    // field's side, by the room a ship needs.
+    const auto above = [&](const Vec3& from, float angle, float sign) {
+        const float side = sign > 0 ? rect[2] - CORNER_INSET : rect[0] + CORNER_INSET;
+        const Vec3 way = GameObject::angleToDirection(angle);
+        if (sign * way.x <= 0.01f)
+            return Vec3{side, line, 0};
+        const float along = (side - from.x) / way.x;
+        const float room = PlayerObject::HIT_RADIUS + SAFE_GAP + along * std::tan(CRAB_AIM_OPENING / 2);
+        return Vec3{side, std::clamp(from.y + way.y * along + room / std::fabs(way.x), line, top), 0};
+    };
+    switch (crab->state) {
+    case KING_SWEEPS_RIGHT_POSE:
+    case KING_SWEEPS_RIGHT:
+        return above(left->muzzle(), left->aimAngle(), -1);
+    case KING_SWEEPS_LEFT_POSE:
+    case KING_SWEEPS_LEFT:
+        return above(right->muzzle(), right->aimAngle(), 1);
+    case KING_SWEEPS_OUT_POSE:
+    case KING_SWEEPS_OUT:
+        return ship.x < crab->position.x ? above(left->muzzle(), -std::numbers::pi_v<float> + KING_OUTWARD_END, -1)
+                                          : above(right->muzzle(), -KING_OUTWARD_END, 1);
+    default:
+        return std::nullopt;
+    }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class BossCrabB;
 class BossEggCity;
 class GameController;
 class GameObject;
@@ -105,6 +106,18 @@ private:
     // other times.
     std::optional<Vec3> underTheBeamChick(const GameController& controller) const;
     const BossSuperChickB* beamChick() const;
+    // Where to shelter from the laser crab's slow sweeps, from when its
+    // right arm rises until the left arm's beam has gone by; none at other
+    // times.
+    std::optional<Vec3> behindTheCrabSweep(const GameController& controller) const;
+    const BossCrabB* laserCrab() const;
+    // Where to shelter from the king crab's laser sweeps; none at other
+    // times.
+    std::optional<Vec3> besideTheKingCrab(const GameController& controller, const Vec3& ship) const;
+    // The lines the laser crab's arms point along: a short shot opens
+    // along one at once.
+    static void addCrabAimLines(const BossCrabB& crab, std::vector<Wedge>& found);
+    static bool crabShotsComing(const BossCrabB& crab);
     // The egg city's eight beams that its warning announces.
     static void addEggCityFan(const BossEggCity& city, std::vector<Wedge>& found);
     // The goal moved across the view out of every beam, to the nearer
@@ -128,6 +141,8 @@ private:
     // Frames flown, and what was seen moving by object id.
     int frame = 0;
     std::map<int, Track> tracks;
+    // How far above its line the ship may climb in this frame.
+    float climb = 0;
     // The beams seen in this frame.
     std::vector<Wedge> beams;
 };
