@@ -18,6 +18,7 @@
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Fence.h"
+#include "game/enemies/Football.h"
 #include "game/enemies/UfoSaucer.h"
 #include "game/core/Wave.h"
 #include "game/core/GameClient.h"
@@ -163,22 +164,43 @@ bool warnsOfItsFan(const Enemy& enemy)
 
 // The fences in play, on or announced: they cannot be shot, so they are no
 // targets, and they stand in the enemy list or its groups.
-std::vector<const Fence*> liveBeams(const GameController& controller)
+template <class Visit>
+void forEachFence(const GameController& controller, Visit visit)
 {
-    std::vector<const Fence*> found;
-    const auto walk = [&found](const OxaBase* list, const auto& self) -> void {
+    const auto walk = [&visit](const OxaBase* list, const auto& self) -> void {
         forEachIn(list, [&](const GameObject& object) {
             if (const auto* fence = dynamic_cast<const Fence*>(&object)) {
-                if (!fence->bDead && (fence->isOn() || fence->showsWarning()) && fence->beamLength > 0 &&
-                    fence->getPostA() && fence->getPostB())
-                    found.push_back(fence);
+                if (!fence->bDead)
+                    visit(*fence);
             } else if (dynamic_cast<const EnemyGroup*>(&object)) {
                 self(&object, self);
             }
         });
     };
     walk(controller.enemies, walk);
+}
+
+std::vector<const Fence*> liveBeams(const GameController& controller)
+{
+    std::vector<const Fence*> found;
+    forEachFence(controller, [&found](const Fence& fence) {
+        if ((fence.isOn() || fence.showsWarning()) && fence.beamLength > 0 && fence.getPostA() && fence.getPostB())
+            found.push_back(&fence);
+    });
     return found;
+}
+
+// The footballs in play. A ball cannot be shot, so it is no target, yet
+// it flies across the field from one holder to the next and kills a ship
+// in its way.
+template <class Visit>
+void forEachBall(const GameController& controller, Visit visit)
+{
+    forEachIn(controller.enemies, [&](const GameObject& object) {
+        const auto* ball = dynamic_cast<const Football*>(&object);
+        if (ball && !ball->bDead)
+            visit(*ball);
+    });
 }
 
 }  // namespace
@@ -444,6 +466,7 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         }
     }
     watchFences(controller, seen, threats);
+    forEachBall(controller, [&](const Football& ball) { watch(ball, bodyRadius(ball), ball.position, true); });
     tracks = std::move(seen);
     return threats;
 }
@@ -453,17 +476,26 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
 // or more the middle stays furthest from every beam, and the ship fires at
 // each creature as it passes over the top; the two chicks' single beam
 // turns through the middle, so the ship waits in the nearer bottom corner,
-// outside the oval, and fires at each chick as it passes the side.
+// outside the oval, and fires at each chick as it passes the side. Chicks
+// that the saucers drop are no posts: they wander free, and once no fence
+// is left the ship hunts what is left as in any wave.
 std::optional<Vec3> Pilot::fencedInPlace(const GameController& controller, const Vec3& ship) const
 {
     const Wave* wave = controller.currentWave;
     if (!wave || wave->getClass()->getName() != u"WaveSurroundFences")
         return std::nullopt;
+    bool bFenced = false;
+    bool bChickPosts = false;
+    forEachFence(controller, [&](const Fence& fence) {
+        bFenced = true;
+        bChickPosts = bChickPosts || dynamic_cast<const Chick*>(fence.getPostA()) ||
+                      dynamic_cast<const Chick*>(fence.getPostB());
+    });
+    if (!bFenced)
+        return std::nullopt;
     const std::array<float, 4>& rect = controller.playRect;
-    for (const Enemy* enemy : targetsInField(game.client(player))) {
-        if (dynamic_cast<const Chick*>(enemy))
-            return Vec3{ship.x < 0 ? rect[0] + CORNER_INSET : rect[2] - CORNER_INSET, rect[3] + LINE_ABOVE_BOTTOM, 0};
-    }
+    if (bChickPosts)
+        return Vec3{ship.x < 0 ? rect[0] + CORNER_INSET : rect[2] - CORNER_INSET, rect[3] + LINE_ABOVE_BOTTOM, 0};
     return Vec3{0, (rect[1] + rect[3]) / 2, 0};
 }
 // The goal moved across the view out of the band from lowest to highest,
