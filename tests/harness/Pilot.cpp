@@ -15,6 +15,7 @@
 #include "game/core/WaveSchedule.h"
 #include "game/enemies/Collectible.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyAnchor.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Fence.h"
@@ -103,6 +104,9 @@ constexpr float WARNED_BEAM_OPENING = std::numbers::pi_v<float> / 8;
 
 // The ship reaches a shelter this far off within the warning second.
 constexpr float REACHABLE_SHELTER = 450.0f;
+
+// The ships waiting on the roulette's hub spread this far across it.
+constexpr float HUB_SPREAD = 50.0f;
 
 // Waves whose rings circle round a free middle and sweep the line near the
 // back of the view: there the pilots keep to the middle, under the enemies
@@ -225,7 +229,9 @@ void Pilot::fly()
         return;
     keys.holdKey(KEY_FIRE);
     beams = watchBeams(*controller);
-    const std::optional<Vec3> fencedIn = fencedInPlace(*controller, ship->position);
+    std::optional<Vec3> fencedIn = fencedInPlace(*controller, ship->position);
+    if (!fencedIn)
+        fencedIn = onTheRouletteHub(*controller);
     Vec3 hunt = clearOfBodies(
         *controller, fencedIn.value_or(underTheBeamChick(*controller).value_or(chooseGoal(*controller, *info, *ship))),
         ship->position, threats);
@@ -498,6 +504,28 @@ std::optional<Vec3> Pilot::fencedInPlace(const GameController& controller, const
         return Vec3{ship.x < 0 ? rect[0] + CORNER_INSET : rect[2] - CORNER_INSET, rect[3] + LINE_ABOVE_BOTTOM, 0};
     return Vec3{0, (rect[1] + rect[3]) / 2, 0};
 }
+// The roulette's wheel turns round a hub that drifts on a figure of eight,
+// and its spokes, dividers and rims sweep the whole field; only the hub's
+// middle, inside its rim and the bomb's circle, stays free. The ships wait
+// there, spread a little across, and fire at each spoke and bomb as it
+// passes over the top.
+std::optional<Vec3> Pilot::onTheRouletteHub(const GameController& controller) const
+{
+    const Wave* wave = controller.currentWave;
+    if (!wave || wave->getClass()->getName() != u"WaveRoulette")
+        return std::nullopt;
+    const GameObject* hub = nullptr;
+    forEachIn(controller.enemies, [&hub](const GameObject& object) {
+        if (!hub && dynamic_cast<const EnemyAnchor*>(&object))
+            hub = &object;
+    });
+    if (!hub)
+        return std::nullopt;
+    const int lanes = game.clientCount();
+    const float across = HUB_SPREAD * ((2 * float(player) + 1) / float(lanes) - 1);
+    return Vec3{hub->position.x + across, hub->position.y, 0};
+}
+
 // The goal moved across the view out of the band from lowest to highest,
 // to the edge nearer the ship that stays in the field; a goal outside the
 // band, or one with no edge in the field, stays where it is.

@@ -83,6 +83,8 @@ private:
     // Where to wait while fenced rings turn round the field; none in other
     // waves.
     std::optional<Vec3> fencedInPlace(const GameController& controller, const Vec3& ship) const;
+    // Where to wait while the roulette's wheel turns; none in other waves.
+    std::optional<Vec3> onTheRouletteHub(const GameController& controller) const;
     // The fences' beams that are on or announced, moving with their posts.
     void watchFences(const GameController& controller, const std::map<int, Track>& seen,
                      std::vector<Threat>& threats) const;
