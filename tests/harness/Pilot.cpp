@@ -105,6 +105,10 @@ constexpr float WARNED_BEAM_OPENING = std::numbers::pi_v<float> / 8;
 // The ship reaches a shelter this far off within the warning second.
 constexpr float REACHABLE_SHELTER = 450.0f;
 
+// A kicked ball turns from its holder's way to its flight at once, faster
+// than the pilot sees it: the ship gives it a wider berth than its size.
+constexpr float BALL_BERTH = 2.0f;
+
 // The ships waiting on the roulette's hub spread this far across it.
 constexpr float HUB_SPREAD = 50.0f;
 
@@ -472,7 +476,8 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         }
     }
     watchFences(controller, seen, threats);
-    forEachBall(controller, [&](const Football& ball) { watch(ball, bodyRadius(ball), ball.position, true); });
+    forEachBall(controller,
+                [&](const Football& ball) { watch(ball, BALL_BERTH * bodyRadius(ball), ball.position, true); });
     tracks = std::move(seen);
     return threats;
 }
@@ -504,15 +509,17 @@ std::optional<Vec3> Pilot::fencedInPlace(const GameController& controller, const
         return Vec3{ship.x < 0 ? rect[0] + CORNER_INSET : rect[2] - CORNER_INSET, rect[3] + LINE_ABOVE_BOTTOM, 0};
     return Vec3{0, (rect[1] + rect[3]) / 2, 0};
 }
+
 // The roulette's wheel turns round a hub that drifts on a figure of eight,
 // and its spokes, dividers and rims sweep the whole field; only the hub's
-// middle, inside its rim and the bomb's circle, stays free. The ships wait
-// there, spread a little across, and fire at each spoke and bomb as it
-// passes over the top.
+// middle, inside its rim and the bomb's circle, stays free. With one tough
+// enemy a spoke the ships wait there, spread a little across, and fire at
+// each spoke and bomb as it passes over the top; the wheel of four
+// gromlets a spoke is hunted from the back line as in any wave.
 std::optional<Vec3> Pilot::onTheRouletteHub(const GameController& controller) const
 {
     const Wave* wave = controller.currentWave;
-    if (!wave || wave->getClass()->getName() != u"WaveRoulette")
+    if (!wave || wave->getClass()->getName() != u"WaveRoulette" || wave->variant != 1)
         return std::nullopt;
     const GameObject* hub = nullptr;
     forEachIn(controller.enemies, [&hub](const GameObject& object) {
