@@ -109,8 +109,11 @@ constexpr float REACHABLE_SHELTER = 450.0f;
 // than the pilot sees it: the ship gives it a wider berth than its size.
 constexpr float BALL_BERTH = 2.0f;
 
-// The ships waiting on the roulette's hub spread this far across it.
+// The ships waiting on the roulette's hub spread this far across it, and
+// follow an enemy above no further than this from its middle, clear of the
+// bomb that circles inside the rim.
 constexpr float HUB_SPREAD = 50.0f;
+constexpr float HUB_REACH = 60.0f;
 
 // Waves whose rings circle round a free middle and sweep the line near the
 // back of the view: there the pilots keep to the middle, under the enemies
@@ -514,8 +517,9 @@ std::optional<Vec3> Pilot::fencedInPlace(const GameController& controller, const
 // and its spokes, dividers and rims sweep the whole field; only the hub's
 // middle, inside its rim and the bomb's circle, stays free. With one tough
 // enemy a spoke the ships wait there, spread a little across, and fire at
-// each spoke and bomb as it passes over the top; the wheel of four
-// gromlets a spoke is hunted from the back line as in any wave.
+// each spoke and bomb as it passes over the top, following it a little;
+// the wheel of four gromlets a spoke is hunted from the back line as in
+// any wave.
 std::optional<Vec3> Pilot::onTheRouletteHub(const GameController& controller) const
 {
     const Wave* wave = controller.currentWave;
@@ -529,8 +533,22 @@ std::optional<Vec3> Pilot::onTheRouletteHub(const GameController& controller) co
     if (!hub)
         return std::nullopt;
     const int lanes = game.clientCount();
-    const float across = HUB_SPREAD * ((2 * float(player) + 1) / float(lanes) - 1);
-    return Vec3{hub->position.x + across, hub->position.y, 0};
+    const float home = hub->position.x + HUB_SPREAD * ((2 * float(player) + 1) / float(lanes) - 1);
+    // Within the hub the ship follows the spoke enemy above it nearest
+    // across, so that it keeps firing at it a little longer as it passes.
+    float aim = home;
+    float nearest = std::numeric_limits<float>::max();
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        if (enemy->bSecondary || enemy->position.y <= hub->position.y)
+            continue;
+        const float across = std::fabs(enemy->position.x - home);
+        if (across < nearest) {
+            nearest = across;
+            aim = enemy->position.x;
+        }
+    }
+    aim = std::clamp(aim, hub->position.x - HUB_REACH, hub->position.x + HUB_REACH);
+    return Vec3{aim, hub->position.y, 0};
 }
 
 // The goal moved across the view out of the band from lowest to highest,
