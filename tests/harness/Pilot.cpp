@@ -18,9 +18,11 @@
 #include "game/core/WaveSchedule.h"
 #include "game/enemies/Collectible.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyAnchor.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Fence.h"
+#include "game/enemies/Football.h"
 #include "game/enemies/UfoSaucer.h"
 #include "game/core/Wave.h"
 #include "game/core/GameClient.h"
@@ -106,6 +108,16 @@ constexpr float WARNED_BEAM_OPENING = std::numbers::pi_v<float> / 8;
 // The ship reaches a shelter this far off within the warning second.
 constexpr float REACHABLE_SHELTER = 450.0f;
 
+// A kicked ball turns from its holder's way to its flight at once, faster
+// than the pilot sees it: the ship gives it a wider berth than its size.
+constexpr float BALL_BERTH = 2.0f;
+
+// The ships waiting on the roulette's hub spread this far across it, and
+// follow an enemy above no further than this from its middle, clear of the
+// bomb that circles inside the rim.
+constexpr float HUB_SPREAD = 50.0f;
+constexpr float HUB_REACH = 60.0f;
+
 // Waves whose rings circle round a free middle and sweep the line near the
 // back of the view: there the pilots keep to the middle, under the enemies
 // above it, this far either side of its centre.
@@ -166,22 +178,43 @@ bool warnsOfItsFan(const Enemy& enemy)
 
 // The fences in play, on or announced: they cannot be shot, so they are no
 // targets, and they stand in the enemy list or its groups.
-std::vector<const Fence*> liveBeams(const GameController& controller)
+template <class Visit>
+void forEachFence(const GameController& controller, Visit visit)
 {
-    std::vector<const Fence*> found;
-    const auto walk = [&found](const OxaBase* list, const auto& self) -> void {
+    const auto walk = [&visit](const OxaBase* list, const auto& self) -> void {
         forEachIn(list, [&](const GameObject& object) {
             if (const auto* fence = dynamic_cast<const Fence*>(&object)) {
-                if (!fence->bDead && (fence->isOn() || fence->showsWarning()) && fence->beamLength > 0 &&
-                    fence->getPostA() && fence->getPostB())
-                    found.push_back(fence);
+                if (!fence->bDead)
+                    visit(*fence);
             } else if (dynamic_cast<const EnemyGroup*>(&object)) {
                 self(&object, self);
             }
         });
     };
     walk(controller.enemies, walk);
+}
+
+std::vector<const Fence*> liveBeams(const GameController& controller)
+{
+    std::vector<const Fence*> found;
+    forEachFence(controller, [&found](const Fence& fence) {
+        if ((fence.isOn() || fence.showsWarning()) && fence.beamLength > 0 && fence.getPostA() && fence.getPostB())
+            found.push_back(&fence);
+    });
     return found;
+}
+
+// The footballs in play. A ball cannot be shot, so it is no target, yet
+// it flies across the field from one holder to the next and kills a ship
+// in its way.
+template <class Visit>
+void forEachBall(const GameController& controller, Visit visit)
+{
+    forEachIn(controller.enemies, [&](const GameObject& object) {
+        const auto* ball = dynamic_cast<const Football*>(&object);
+        if (ball && !ball->bDead)
+            visit(*ball);
+    });
 }
 
 }  // namespace
@@ -206,7 +239,9 @@ void Pilot::fly()
         return;
     keys.holdKey(KEY_FIRE);
     beams = watchBeams(*controller);
-    const std::optional<Vec3> fencedIn = fencedInPlace(*controller, ship->position);
+    std::optional<Vec3> fencedIn = fencedInPlace(*controller, ship->position);
+    if (!fencedIn)
+        fencedIn = onTheRouletteHub(*controller);
     Vec3 hunt = clearOfBodies(
         *controller, fencedIn.value_or(underTheBeamChick(*controller).value_or(chooseGoal(*controller, *info, *ship))),
         ship->position, threats);
@@ -452,6 +487,8 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         }
     }
     watchFences(controller, seen, threats);
+    forEachBall(controller,
+                [&](const Football& ball) { watch(ball, BALL_BERTH * bodyRadius(ball), ball.position, true); });
     tracks = std::move(seen);
     return threats;
 }
@@ -461,19 +498,67 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
 // or more the middle stays furthest from every beam, and the ship fires at
 // each creature as it passes over the top; the two chicks' single beam
 // turns through the middle, so the ship waits in the nearer bottom corner,
-// outside the oval, and fires at each chick as it passes the side.
+// outside the oval, and fires at each chick as it passes the side. Chicks
+// that the saucers drop are no posts: they wander free, and once no fence
+// is left the ship hunts what is left as in any wave.
 std::optional<Vec3> Pilot::fencedInPlace(const GameController& controller, const Vec3& ship) const
 {
     const Wave* wave = controller.currentWave;
     if (!wave || wave->getClass()->getName() != u"WaveSurroundFences")
         return std::nullopt;
+    bool bFenced = false;
+    bool bChickPosts = false;
+    forEachFence(controller, [&](const Fence& fence) {
+        bFenced = true;
+        bChickPosts = bChickPosts || dynamic_cast<const Chick*>(fence.getPostA()) ||
+                      dynamic_cast<const Chick*>(fence.getPostB());
+    });
+    if (!bFenced)
+        return std::nullopt;
     const std::array<float, 4>& rect = controller.playRect;
-    for (const Enemy* enemy : targetsInField(game.client(player))) {
-        if (dynamic_cast<const Chick*>(enemy))
-            return Vec3{ship.x < 0 ? rect[0] + CORNER_INSET : rect[2] - CORNER_INSET, rect[3] + LINE_ABOVE_BOTTOM, 0};
-    }
+    if (bChickPosts)
+        return Vec3{ship.x < 0 ? rect[0] + CORNER_INSET : rect[2] - CORNER_INSET, rect[3] + LINE_ABOVE_BOTTOM, 0};
     return Vec3{0, (rect[1] + rect[3]) / 2, 0};
 }
+
+// The roulette's wheel turns round a hub that drifts on a figure of eight,
+// and its spokes, dividers and rims sweep the whole field; only the hub's
+// middle, inside its rim and the bomb's circle, stays free. With one tough
+// enemy a spoke the ships wait there, spread a little across, and fire at
+// each spoke and bomb as it passes over the top, following it a little;
+// the wheel of four gromlets a spoke is hunted from the back line as in
+// any wave.
+std::optional<Vec3> Pilot::onTheRouletteHub(const GameController& controller) const
+{
+    const Wave* wave = controller.currentWave;
+    if (!wave || wave->getClass()->getName() != u"WaveRoulette" || wave->variant != 1)
+        return std::nullopt;
+    const GameObject* hub = nullptr;
+    forEachIn(controller.enemies, [&hub](const GameObject& object) {
+        if (!hub && dynamic_cast<const EnemyAnchor*>(&object))
+            hub = &object;
+    });
+    if (!hub)
+        return std::nullopt;
+    const int lanes = game.clientCount();
+    const float home = hub->position.x + HUB_SPREAD * ((2 * float(player) + 1) / float(lanes) - 1);
+    // Within the hub the ship follows the spoke enemy above it nearest
+    // across, so that it keeps firing at it a little longer as it passes.
+    float aim = home;
+    float nearest = std::numeric_limits<float>::max();
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        if (enemy->bSecondary || enemy->position.y <= hub->position.y)
+            continue;
+        const float across = std::fabs(enemy->position.x - home);
+        if (across < nearest) {
+            nearest = across;
+            aim = enemy->position.x;
+        }
+    }
+    aim = std::clamp(aim, hub->position.x - HUB_REACH, hub->position.x + HUB_REACH);
+    return Vec3{aim, hub->position.y, 0};
+}
+
 // The goal moved across the view out of the band from lowest to highest,
 // to the edge nearer the ship that stays in the field; a goal outside the
 // band, or one with no edge in the field, stays where it is.

@@ -31,7 +31,9 @@ class ScriptedInput;
 // comes low rather than under it, keeps out of the wedges of beams that are
 // open or that a warning announces, clear of the fences' beams that
 // are on or announced, and fires a missile when the field is
-// crowded. Where rings circle round a free middle, it keeps to the middle.
+// crowded. Where rings circle round a free middle, it keeps to the middle;
+// on the roulette it waits on the wheel's hub. It keeps clear of the
+// footballs, which cannot be shot.
 // One pilot flies one player of a game in which every player has a
 // computer of their own.
 class BossSuperChickB;
@@ -84,6 +86,8 @@ private:
     // Where to wait while fenced rings turn round the field; none in other
     // waves.
     std::optional<Vec3> fencedInPlace(const GameController& controller, const Vec3& ship) const;
+    // Where to wait while the roulette's wheel turns; none in other waves.
+    std::optional<Vec3> onTheRouletteHub(const GameController& controller) const;
     // The fences' beams that are on or announced, moving with their posts.
     void watchFences(const GameController& controller, const std::map<int, Track>& seen,
                      std::vector<Threat>& threats) const;
