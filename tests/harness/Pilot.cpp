@@ -19,6 +19,7 @@
 #include "game/enemies/Chick.h"
 #include "game/enemies/Fence.h"
 #include "game/enemies/UfoSaucer.h"
+#include "game/enemies/Vexling.h"
 #include "game/core/Wave.h"
 #include "game/core/GameClient.h"
 #include "game/weapons/BulletBeam.h"
@@ -440,12 +441,40 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {
             const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
             if (circle->bActive)
-                watch(*enemy, circle->worldRadius, circle->centre, true);
+                threats.push_back(
+                    {circle->centre, griddedVelocity(*enemy).value_or(follow(*enemy)), circle->worldRadius, true});
         }
     }
+    forgetGridded();
     watchFences(controller, seen, threats);
     tracks = std::move(seen);
     return threats;
+}
+
+namespace {
+
+// A vexling's speed is taken over this many frames: at the slowest a
+// vexling crosses two grid steps in them.
+constexpr int GRID_FRAMES = 24;
+
+}  // namespace
+
+std::optional<Vec3> Pilot::griddedVelocity(const Enemy& enemy)
+{
+    if (!dynamic_cast<const Vexling*>(&enemy))
+        return std::nullopt;
+    auto& seen = gridded[enemy.objectUID];
+    if (seen.empty() || seen.back().first != frame)
+        seen.emplace_back(frame, enemy.position);
+    while (seen.front().first < frame - GRID_FRAMES)
+        seen.pop_front();
+    const int span = seen.back().first - seen.front().first;
+    return span > 0 ? (seen.back().second - seen.front().second) * (1.0f / float(span)) : Vec3{0, 0, 0};
+}
+
+void Pilot::forgetGridded()
+{
+    std::erase_if(gridded, [this](const auto& entry) { return entry.second.back().first != frame; });
 }
 
 // The fenced rings turn round the middle of the field and their beams

@@ -3,11 +3,13 @@
 #include "engine/base/Vec3.h"
 
 #include <array>
+#include <deque>
 #include <map>
 #include <optional>
 #include <vector>
 
 class BossEggCity;
+class Enemy;
 class GameController;
 class GameObject;
 class HeadlessGame;
@@ -77,6 +79,11 @@ private:
         Vec3 velocity;
     };
     std::vector<Threat> watchThreats(const GameController& controller);
+    // Vexlings are drawn on a coarse grid, one axis stepping at a time: the
+    // speed between two steps is far off, so theirs is taken over a longer
+    // stretch of frames. None for other objects.
+    std::optional<Vec3> griddedVelocity(const Enemy& enemy);
+    void forgetGridded();
     // The goal moved across the view from under the stretches of the
     // fences' beams, on or announced, that come down near the ship's line.
     Vec3 clearOfFences(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
@@ -128,6 +135,8 @@ private:
     // Frames flown, and what was seen moving by object id.
     int frame = 0;
     std::map<int, Track> tracks;
+    // Where each vexling was seen over the last frames, by object id.
+    std::map<int, std::deque<std::pair<int, Vec3>>> gridded;
     // The beams seen in this frame.
     std::vector<Wedge> beams;
 };
