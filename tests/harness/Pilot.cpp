@@ -110,10 +110,15 @@ constexpr float REACHABLE_SHELTER = 450.0f;
 constexpr std::array<std::u16string_view, 2> RING_WAVES = {u"WaveSurroundMorph", u"WaveSurroundFootball"};
 constexpr float MIDDLE_HALF_WIDTH = 80.0f;
 
+// Sweeps whose tracks bow away from the middle of the field and cross the
+// back of it on their way in and out: the middle is the safe zone.
+constexpr std::array<std::u16string_view, 1> SWEEP_WAVES = {u"WaveSweep1"};
+
 bool keepsToTheMiddle(const GameController& controller)
 {
     const WaveSchedule::Slot* slot = WaveSchedule::slotOf(controller.waveIndex);
-    return slot && std::find(RING_WAVES.begin(), RING_WAVES.end(), slot->waveClass) != RING_WAVES.end();
+    return slot && (std::find(RING_WAVES.begin(), RING_WAVES.end(), slot->waveClass) != RING_WAVES.end() ||
+                    std::find(SWEEP_WAVES.begin(), SWEEP_WAVES.end(), slot->waveClass) != SWEEP_WAVES.end());
 }
 
 bool inside(const std::array<float, 4>& rect, const Vec3& p)

@@ -32,7 +32,8 @@ class ScriptedInput;
 // comes low rather than under it, keeps out of the wedges of beams that are
 // open or that a warning announces, clear of the fences' beams that
 // are on or announced, and fires a missile when the field is
-// crowded. Where rings circle round a free middle, it keeps to the middle.
+// crowded. Where rings circle round a free middle, or sweeps bow away from
+// it, it keeps to the middle.
 // One pilot flies one player of a game in which every player has a
 // computer of their own.
 class BossSuperChickB;
