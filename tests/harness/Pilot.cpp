@@ -24,6 +24,7 @@
 #include "game/enemies/Fence.h"
 #include "game/enemies/Football.h"
 #include "game/enemies/UfoSaucer.h"
+#include "game/enemies/Vexling.h"
 #include "game/core/Wave.h"
 #include "game/core/GameClient.h"
 #include "game/weapons/BulletBeam.h"
@@ -124,10 +125,15 @@ constexpr float HUB_REACH = 60.0f;
 constexpr std::array<std::u16string_view, 2> RING_WAVES = {u"WaveSurroundMorph", u"WaveSurroundFootball"};
 constexpr float MIDDLE_HALF_WIDTH = 80.0f;
 
+// Sweeps whose tracks bow away from the middle of the field and cross the
+// back of it on their way in and out: the middle is the safe zone.
+constexpr std::array<std::u16string_view, 1> SWEEP_WAVES = {u"WaveSweep1"};
+
 bool keepsToTheMiddle(const GameController& controller)
 {
     const WaveSchedule::Slot* slot = WaveSchedule::slotOf(controller.waveIndex);
-    return slot && std::find(RING_WAVES.begin(), RING_WAVES.end(), slot->waveClass) != RING_WAVES.end();
+    return slot && (std::find(RING_WAVES.begin(), RING_WAVES.end(), slot->waveClass) != RING_WAVES.end() ||
+                    std::find(SWEEP_WAVES.begin(), SWEEP_WAVES.end(), slot->waveClass) != SWEEP_WAVES.end());
 }
 
 bool inside(const std::array<float, 4>& rect, const Vec3& p)
@@ -483,14 +489,42 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {
             const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
             if (circle->bActive)
-                watch(*enemy, circle->worldRadius, circle->centre, true);
+                threats.push_back(
+                    {circle->centre, griddedVelocity(*enemy).value_or(follow(*enemy)), circle->worldRadius, true});
         }
     }
+    forgetGridded();
     watchFences(controller, seen, threats);
     forEachBall(controller,
                 [&](const Football& ball) { watch(ball, BALL_BERTH * bodyRadius(ball), ball.position, true); });
     tracks = std::move(seen);
     return threats;
+}
+
+namespace {
+
+// A vexling's speed is taken over this many frames: at the slowest a
+// vexling crosses two grid steps in them.
+constexpr int GRID_FRAMES = 24;
+
+}  // namespace
+
+std::optional<Vec3> Pilot::griddedVelocity(const Enemy& enemy)
+{
+    if (!dynamic_cast<const Vexling*>(&enemy))
+        return std::nullopt;
+    auto& seen = gridded[enemy.objectUID];
+    if (seen.empty() || seen.back().first != frame)
+        seen.emplace_back(frame, enemy.position);
+    while (seen.front().first < frame - GRID_FRAMES)
+        seen.pop_front();
+    const int span = seen.back().first - seen.front().first;
+    return span > 0 ? (seen.back().second - seen.front().second) * (1.0f / float(span)) : Vec3{0, 0, 0};
+}
+
+void Pilot::forgetGridded()
+{
+    std::erase_if(gridded, [this](const auto& entry) { return entry.second.back().first != frame; });
 }
 
 // The fenced rings turn round the middle of the field and their beams

@@ -3,12 +3,14 @@
 #include "engine/base/Vec3.h"
 
 #include <array>
+#include <deque>
 #include <map>
 #include <optional>
 #include <vector>
 
 class BossCrabB;
 class BossEggCity;
+class Enemy;
 class GameController;
 class GameObject;
 class HeadlessGame;
@@ -31,9 +33,9 @@ class ScriptedInput;
 // comes low rather than under it, keeps out of the wedges of beams that are
 // open or that a warning announces, clear of the fences' beams that
 // are on or announced, and fires a missile when the field is
-// crowded. Where rings circle round a free middle, it keeps to the middle;
-// on the roulette it waits on the wheel's hub. It keeps clear of the
-// footballs, which cannot be shot.
+// crowded. Where rings circle round a free middle, or sweeps bow away from
+// it, it keeps to the middle; on the roulette it waits on the wheel's hub.
+// It keeps clear of the footballs, which cannot be shot.
 // One pilot flies one player of a game in which every player has a
 // computer of their own.
 class BossSuperChickB;
@@ -80,6 +82,11 @@ private:
         Vec3 velocity;
     };
     std::vector<Threat> watchThreats(const GameController& controller);
+    // Vexlings are drawn on a coarse grid, one axis stepping at a time: the
+    // speed between two steps is far off, so theirs is taken over a longer
+    // stretch of frames. None for other objects.
+    std::optional<Vec3> griddedVelocity(const Enemy& enemy);
+    void forgetGridded();
     // The goal moved across the view from under the stretches of the
     // fences' beams, on or announced, that come down near the ship's line.
     Vec3 clearOfFences(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
@@ -147,6 +154,8 @@ private:
     std::map<int, Track> tracks;
     // How far above its line the ship may climb in this frame.
     float climb = 0;
+    // Where each vexling was seen over the last frames, by object id.
+    std::map<int, std::deque<std::pair<int, Vec3>>> gridded;
     // The beams seen in this frame.
     std::vector<Wedge> beams;
 };
