@@ -1,7 +1,8 @@
 // kestrov-headless: plays a game without a window or a person, the host and
 // every client in this one program, and prints the state hash of every peer
 // once per second of game time. Exits with 0 when every peer agreed with the
-// host after every network tick, with 3 at the first disagreement.
+// host after every network tick, with 3 at the first disagreement, with 4
+// when SIGTERM or SIGINT stopped it early (the game is ended cleanly).
 // With --pilot every player is flown by the harness's pilot; with
 // --until-wave the game stops when it reaches that wave (once the clear of the
 // wave before is over) or ends, and the last line says where it stopped. With --replay the last client records what it
@@ -25,6 +26,7 @@
 #include "harness/HeadlessGame.h"
 #include "harness/Pilot.h"
 #include "harness/StateHash.h"
+#include "platform/ProcessControl.h"
 
 #include <cairo.h>
 
@@ -44,6 +46,7 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_DISAGREEMENT = 3;
+constexpr int EXIT_STOPPED = 4;
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int LAST_START_WAVE = 119;
 // Past the last wave: the campaign's end.
@@ -379,6 +382,9 @@ int replayRecording(HeadlessGame& game, const std::filesystem::path& path)
 
 int play(const Options& options)
 {
+    // Before the engine starts its window system, which would otherwise
+    // take these signals for a quit event that nothing here reads.
+    platform::installCloseSignals();
     HeadlessGame game(options.setup);
     if (!options.shots.empty() && !game.displayError.empty()) {
         std::fprintf(stderr, "No window for the pictures: %s\n", game.displayError.c_str());
@@ -407,8 +413,11 @@ int play(const Options& options)
     game.compareAll();
     int result = EXIT_SUCCESS;
     int played = 0;
-    for (int second = 1; second <= options.seconds && !reachedEnd(game, options.untilWave); ++second) {
+    bool bStopped = false;
+    for (int second = 1; second <= options.seconds && !bStopped && !reachedEnd(game, options.untilWave); ++second) {
         for (int frame = 0; frame < FRAMES_PER_SECOND && !reachedEnd(game, options.untilWave); ++frame) {
+            if ((bStopped = platform::takeCloseSignal()))
+                break;
             if (options.bLeaveJoin)
                 turnover.update(game, pilots);
             shieldShips(game, options.untouchable);
@@ -435,8 +444,12 @@ int play(const Options& options)
         }
         if (result != EXIT_SUCCESS && !options.bPlayOn)
             break;
-        if (result == EXIT_SUCCESS)
+        if (result == EXIT_SUCCESS && !bStopped)
             printHashes(second, game.comparedHashes);
+    }
+    if (bStopped) {
+        std::printf("stopped by a signal after %d frames\n", played);
+        result = result == EXIT_SUCCESS ? EXIT_STOPPED : result;
     }
     if (options.bCensus) {
         for (const auto& [name, count] : countObjects(game.host()))
@@ -444,8 +457,12 @@ int play(const Options& options)
     }
     if (options.untilWave >= 0)
         printWhereItStopped(game);
-    if (options.bReplay && replayRecording(game, recording) != EXIT_SUCCESS)
+    if (options.bReplay && bStopped) {
+        std::error_code ignored;
+        std::filesystem::remove(recording, ignored);
+    } else if (options.bReplay && replayRecording(game, recording) != EXIT_SUCCESS) {
         result = EXIT_DISAGREEMENT;
+    }
     return result;
 }
 

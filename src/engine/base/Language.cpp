@@ -33,7 +33,12 @@ Language::Language(const LanguageSettings& settings) : settings(settings)
 
     // A language that the settings never offer cannot be shown, so only the
     // offered ones must be complete; English always, as every fallback.
-    std::u16string missing = findMissingText(texts, settings.languageMask);
+    refuseMissingText(texts, settings.languageMask);
+}
+
+void Language::refuseMissingText(std::span<const char16_t* const> texts, std::u16string_view languageMask)
+{
+    const std::u16string missing = findMissingText(texts, languageMask);
     if (!missing.empty())
         OXA_FATAL(u"%s", missing);
 }

@@ -73,6 +73,9 @@ public:
     // The first slot of an offered language that holds no text, as the
     // message that reports it; empty when every offered language is complete.
     static std::u16string findMissingText(std::span<const char16_t* const> texts, std::u16string_view languageMask);
+    // Ends the program with that message when an offered language is
+    // incomplete: the constructor's check of its own tables.
+    static void refuseMissingText(std::span<const char16_t* const> texts, std::u16string_view languageMask);
     static bool isLanguageOffered(std::u16string_view languageMask, int language);
 
     // One text of a language's fill.

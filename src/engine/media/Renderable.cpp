@@ -52,6 +52,17 @@ Renderable::~Renderable()
     if (bOwnsSkin && pSkin)
         pSkin->destroy();
     pSkin = nullptr;
+    if (bOwnsShownSkin && shownSkin)
+        shownSkin->destroy();
+    shownSkin = nullptr;
+}
+
+void Renderable::showOwnedSkin(Skin* skin)
+{
+    if (bOwnsShownSkin && shownSkin && shownSkin != skin)
+        shownSkin->destroy();
+    shownSkin = skin;
+    bOwnsShownSkin = skin != nullptr;
 }
 
 void Renderable::addPropertiesTo(PropertyContainer& container)

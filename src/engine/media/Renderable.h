@@ -57,6 +57,11 @@ public:
     // Each argument that is not null replaces its field; then updateVisuals.
     void setPlacement(Skin* skin, const Vec3* newPosition, const Vec3* newRotation, const Vec3* newScale,
                       const Matrix* newPostMatrix);
+    // Shows a skin made for this peer's drawing alone (a beam's arc, a
+    // trail): the renderable owns it and destroys it with itself or when
+    // another replaces it. The replicated skin and properties stay as on a
+    // peer that shows nothing.
+    void showOwnedSkin(Skin* skin);
 
     Matrix xform = Matrix::identity();
     Matrix invXform = Matrix::identity();
@@ -74,6 +79,7 @@ public:
     // animation run where the field is presented). It is no property: the
     // replicated skin, placement and bounds stay as every peer computes them.
     Skin* shownSkin = nullptr;
+    bool bOwnsShownSkin = false;
     Vec3 position;
     Vec3 rotation;
     Vec3 scale{1, 1, 1};

@@ -471,9 +471,13 @@ void GameController::netPostReplicate()
     updateRects();
     if (blenderContext)
         placeCameras(0);
-    // A joining peer takes up the music the game is playing.
-    if (THEROLE->isClient())
-        local_setMusic(musicTrack);
+    if (!THEROLE->isClient())
+        return;
+    // A joining peer takes up the music the game is playing, and the view
+    // as the wave has turned it: the ships it places face that way at once.
+    local_setMusic(musicTrack);
+    viewAngle = viewAngleStart = viewAngleTarget;
+    viewAngleShare = 1.0f;
 }
 
 void GameController::drawContents()

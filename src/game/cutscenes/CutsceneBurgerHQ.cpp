@@ -174,9 +174,9 @@ void CutsceneBurgerHQ::runConveyor(double t, double dt)
 
 void CutsceneBurgerHQ::tickContents(double time, double dt)
 {
-    arrive(time, dt);
-    speakLines(*this, LINES, time, dt);
-    runTimeline(*this, TIMELINE, time, dt);
+    arrive(time);
+    speakLines(*this, LINES, markedUntil, time);
+    runTimeline(*this, TIMELINE, markedUntil, time);
     moveDroid(time);
     runConveyor(time, dt);
     CutsceneScene::tickContents(time, dt);

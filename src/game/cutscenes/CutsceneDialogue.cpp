@@ -3,10 +3,10 @@
 #include "game/cutscenes/CutsceneScene.h"
 #include "game/cutscenes/CutsceneStaging.h"
 
-void speakLines(CutsceneScene& scene, std::span<const SpokenLine> lines, double t, double dt)
+void speakLines(CutsceneScene& scene, std::span<const SpokenLine> lines, double before, double now)
 {
     for (const SpokenLine& line : lines) {
-        if (t < line.mark || t - dt >= line.mark)
+        if (line.mark <= before || now < line.mark)
             continue;
         if (line.speaker == Speaker::NARRATOR) {
             scene.showSubtitle(cutscene::text(line.text), line.seconds);

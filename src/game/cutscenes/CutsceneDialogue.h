@@ -21,12 +21,13 @@ struct SpokenLine {
     double seconds;
 };
 
-// Says each line whose mark the frame's step crosses, in table order, as
-// timeline actions run; a line from an empty actor slot is not said.
-void speakLines(CutsceneScene& scene, std::span<const SpokenLine> lines, double t, double dt);
+// Says each line whose mark lies after the clock's last frame (before) and
+// no later than now, in table order, as timeline actions run; a line from an
+// empty actor slot is not said.
+void speakLines(CutsceneScene& scene, std::span<const SpokenLine> lines, double before, double now);
 
 template <std::size_t N>
-void speakLines(CutsceneScene& scene, const std::array<SpokenLine, N>& lines, double t, double dt)
+void speakLines(CutsceneScene& scene, const std::array<SpokenLine, N>& lines, double before, double now)
 {
-    speakLines(scene, std::span<const SpokenLine>(lines), t, dt);
+    speakLines(scene, std::span<const SpokenLine>(lines), before, now);
 }

@@ -155,8 +155,8 @@ void CutsceneEggCity::tickContents(double time, double dt)
 {
     city->position = {cityBase.x, cityBase.y + CITY_BOB * std::cos(float(time)), cityBase.z};
     city->updateVisuals();
-    runTimeline(*this, TIMELINE, time, dt);
-    speakLines(*this, LINES, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
+    speakLines(*this, LINES, markedUntil, time);
     moveProps(time);
     swarmOut(time, dt);
     CutsceneScene::tickContents(time, dt);

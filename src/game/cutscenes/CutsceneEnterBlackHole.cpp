@@ -141,8 +141,8 @@ void CutsceneEnterBlackHole::moveActors(double t)
 
 void CutsceneEnterBlackHole::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
-    speakLines(*this, LINES, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
+    speakLines(*this, LINES, markedUntil, time);
     moveActors(time);
     CutsceneScene::tickContents(time, dt);
 }

@@ -91,8 +91,8 @@ void CutsceneExitBlackHole::moveProps(double t)
 
 void CutsceneExitBlackHole::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
-    speakLines(*this, LINES, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
+    speakLines(*this, LINES, markedUntil, time);
     moveProps(time);
     CutsceneScene::tickContents(time, dt);
 }

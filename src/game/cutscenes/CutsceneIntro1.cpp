@@ -34,6 +34,6 @@ CutsceneIntro1::CutsceneIntro1()
 
 void CutsceneIntro1::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
     CutsceneScene::tickContents(time, dt);
 }

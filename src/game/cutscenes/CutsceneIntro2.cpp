@@ -230,7 +230,7 @@ void CutsceneIntro2::moveActors(double t)
 
 void CutsceneIntro2::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
     moveActors(time);
     CutsceneScene::tickContents(time, dt);
 }

@@ -73,7 +73,7 @@ CutsceneIntro3::CutsceneIntro3()
 // full size halfway through the flight and returns while shrinking.
 void CutsceneIntro3::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
     const float f = std::clamp(float((time - 3) / 10), 0.0f, 1.0f);
     const float g = InterpolatedValue::interpolate(CURVE_SINE_IN_OUT, 0, 1, f);
     const float s = 0.25f + 0.75f * std::sin(std::numbers::pi_v<float> * g);

@@ -58,6 +58,6 @@ CutsceneIntro4::CutsceneIntro4()
 
 void CutsceneIntro4::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
     CutsceneScene::tickContents(time, dt);
 }

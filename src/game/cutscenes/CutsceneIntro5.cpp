@@ -119,7 +119,7 @@ void CutsceneIntro5::moveProps(double t)
 
 void CutsceneIntro5::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
     moveProps(time);
     CutsceneScene::tickContents(time, dt);
 }

@@ -213,7 +213,7 @@ void CutsceneIntro6::closeIn(double t, double dt)
 
 void CutsceneIntro6::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
     moveEgg(time);
     closeIn(time, dt);
     CutsceneScene::tickContents(time, dt);

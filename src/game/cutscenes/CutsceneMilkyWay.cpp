@@ -87,9 +87,9 @@ void CutsceneMilkyWay::lookAround(double t)
 
 void CutsceneMilkyWay::tickContents(double time, double dt)
 {
-    arrive(time, dt);
-    speakLines(*this, LINES, time, dt);
-    runTimeline(*this, TIMELINE, time, dt);
+    arrive(time);
+    speakLines(*this, LINES, markedUntil, time);
+    runTimeline(*this, TIMELINE, markedUntil, time);
     lookAround(time);
     CutsceneScene::tickContents(time, dt);
 }

@@ -52,9 +52,9 @@ constexpr std::array ARRIVAL = {
 
 CutscenePortalExit::CutscenePortalExit(const Arrival& arrival) : arrival(arrival) {}
 
-void CutscenePortalExit::arrive(double t, double dt)
+void CutscenePortalExit::arrive(double t)
 {
-    runTimeline(*this, ARRIVAL, t, dt);
+    runTimeline(*this, ARRIVAL, markedUntil, t);
     if (firstActor && t >= 3.1 && t < 6.1) {
         const auto p = float((t - 3.1) / 3);
         firstActor->position = Vec3::interpolate(arrival.heroFrom, arrival.heroTo, p, CURVE_QUADRATIC_OUT);

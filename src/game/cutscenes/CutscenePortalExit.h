@@ -25,7 +25,7 @@ public:
 
     // Runs the arrival at its marks (1.1 to 6.1 s); the scenes call it
     // before their own timelines.
-    void arrive(double t, double dt);
+    void arrive(double t);
 
     // On the stage from 1.1 s.
     CutscenePortal* portal = nullptr;

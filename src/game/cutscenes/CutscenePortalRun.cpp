@@ -125,8 +125,8 @@ void CutscenePortalRun::moveHero(double t)
 
 void CutscenePortalRun::tickContents(double time, double dt)
 {
-    runTimeline(*this, script.lines, time, dt);
-    runTimeline(*this, TIMELINE, time, dt);
+    runTimeline(*this, script.lines, markedUntil, time);
+    runTimeline(*this, TIMELINE, markedUntil, time);
     moveHero(time);
     CutsceneScene::tickContents(time, dt);
 }

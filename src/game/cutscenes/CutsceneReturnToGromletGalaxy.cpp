@@ -111,8 +111,8 @@ void CutsceneReturnToGromletGalaxy::swarm(double t, double dt)
 
 void CutsceneReturnToGromletGalaxy::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
-    speakLines(*this, LINES, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
+    speakLines(*this, LINES, markedUntil, time);
     moveHero(time);
     swarm(time, dt);
     CutsceneScene::tickContents(time, dt);

@@ -64,6 +64,12 @@ void CutsceneScene::fadeOut()
 
 // Without the application object's fonts, as in a headless game, there is
 // nothing to write it in.
+void CutsceneScene::tickContents(double time, double dt)
+{
+    ContextBlender::tickContents(time, dt);
+    markedUntil = time;
+}
+
 void CutsceneScene::showSubtitle(std::u16string_view text, double duration)
 {
     if (subtitleLine->font)

@@ -22,6 +22,9 @@ public:
     // Starts the scene's music unless it plays already, so music carries on
     // from scene to scene.
     void enter(bool bFirst) override;
+    // Moves the stage and the subtitle line on, then notes the frame's clock
+    // as the one the next frame's marks run after.
+    void tickContents(double time, double dt) override;
 
     void showSubtitle(std::u16string_view text, double duration);
     void sayFirst(bool bLeft, std::u16string_view text, double duration);
@@ -46,6 +49,9 @@ public:
     CutsceneShip* firstActor = nullptr;
     CutsceneShip* secondActor = nullptr;
     AnimatedText* subtitleLine = nullptr;
+    // The scene clock of the last frame: a frame runs the timeline's marks
+    // after it, up to its own clock.
+    double markedUntil = 0;
 
     // A bubble ends this far inside the edge of the view.
     static constexpr float BUBBLE_MARGIN = 5;

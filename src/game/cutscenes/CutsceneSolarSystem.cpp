@@ -110,8 +110,8 @@ void CutsceneSolarSystem::moveProps(double t)
 
 void CutsceneSolarSystem::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
-    speakLines(*this, LINES, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
+    speakLines(*this, LINES, markedUntil, time);
     moveProps(time);
     CutsceneScene::tickContents(time, dt);
 }

@@ -112,8 +112,8 @@ void CutsceneSpaceBurger::moveProps(double t)
 
 void CutsceneSpaceBurger::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
-    speakLines(*this, LINES, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
+    speakLines(*this, LINES, markedUntil, time);
     moveProps(time);
     CutsceneScene::tickContents(time, dt);
 }

@@ -99,8 +99,8 @@ void CutsceneSplitUp::moveProps(double t)
 
 void CutsceneSplitUp::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
-    speakLines(*this, LINES, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
+    speakLines(*this, LINES, markedUntil, time);
     moveProps(time);
     CutsceneScene::tickContents(time, dt);
 }

@@ -138,9 +138,9 @@ void CutsceneSupernova::rumble(double t, double dt)
 
 void CutsceneSupernova::tickContents(double time, double dt)
 {
-    arrive(time, dt);
-    speakLines(*this, LINES, time, dt);
-    runTimeline(*this, TIMELINE, time, dt);
+    arrive(time);
+    speakLines(*this, LINES, markedUntil, time);
+    runTimeline(*this, TIMELINE, markedUntil, time);
     rumble(time, dt);
     CutsceneScene::tickContents(time, dt);
 }

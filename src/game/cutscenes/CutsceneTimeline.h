@@ -7,8 +7,10 @@
 
 // A scene's script as data: a table of actions at marks of the scene clock.
 // Each action runs exactly once, on the frame whose step crosses its mark
-// (t >= mark and t - dt < mark), in table order, so a long frame runs every
-// mark it crosses.
+// (before < mark <= now), in table order, so a long frame runs every mark it
+// crosses. A summed clock is no exact sum of its steps, so "before" is the
+// clock of the frame before, never now less the step: otherwise a mark at a
+// frame's edge could run on both frames or on neither.
 template <class Scene>
 struct TimedAction {
     double mark;
@@ -16,18 +18,18 @@ struct TimedAction {
 };
 
 template <class Scene>
-void runTimeline(Scene& scene, std::span<const TimedAction<Scene>> table, double t, double dt)
+void runTimeline(Scene& scene, std::span<const TimedAction<Scene>> table, double before, double now)
 {
     for (const TimedAction<Scene>& entry : table) {
-        if (t >= entry.mark && t - dt < entry.mark)
+        if (before < entry.mark && entry.mark <= now)
             entry.action(scene);
     }
 }
 
 template <class Scene, std::size_t N>
-void runTimeline(Scene& scene, const std::array<TimedAction<Scene>, N>& table, double t, double dt)
+void runTimeline(Scene& scene, const std::array<TimedAction<Scene>, N>& table, double before, double now)
 {
-    runTimeline(scene, std::span<const TimedAction<Scene>>(table), t, dt);
+    runTimeline(scene, std::span<const TimedAction<Scene>>(table), before, now);
 }
 
 // A motion between two marks: its progress from 0 to 1 while the clock lies

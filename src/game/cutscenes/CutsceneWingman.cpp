@@ -118,8 +118,8 @@ void CutsceneWingman::moveActors(double t)
 
 void CutsceneWingman::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
-    speakLines(*this, LINES, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
+    speakLines(*this, LINES, markedUntil, time);
     moveActors(time);
     CutsceneScene::tickContents(time, dt);
 }

@@ -141,8 +141,8 @@ void CutsceneZadIzavLeaves::moveActors(double t)
 
 void CutsceneZadIzavLeaves::tickContents(double time, double dt)
 {
-    runTimeline(*this, TIMELINE, time, dt);
-    speakLines(*this, LINES, time, dt);
+    runTimeline(*this, TIMELINE, markedUntil, time);
+    speakLines(*this, LINES, markedUntil, time);
     moveActors(time);
     CutsceneScene::tickContents(time, dt);
 }

@@ -49,8 +49,8 @@ Fence::Fence()
     auto* arc = new ElectricityArcSkin(ElectricityArcSkin::WAVE, effects::highDetail() ? ARC_KNOTS_HIGH : ARC_KNOTS_LOW);
     arc->setSourceSkin(beam);
     arc->taper = ARC_TAPER;
-    pSkin = arc;
-    bOwnsSkin = true;
+    showOwnedSkin(arc);
+    bSkipVisibility = true;
     Skin* post = findWeaponSkin(u"fenceEndpoint:0");
     postSpriteA.pSkin = post;
     postSpriteB.pSkin = post;
@@ -62,7 +62,7 @@ Fence::~Fence() = default;
 
 ElectricityArcSkin* Fence::arcSkin() const
 {
-    return dynamic_cast<ElectricityArcSkin*>(pSkin);
+    return dynamic_cast<ElectricityArcSkin*>(shownSkin);
 }
 
 bool Fence::isValidConstruct(Enemy*, Enemy*, float newPostRadius, float newOnTime, float newOffTime, float startDelay,

@@ -128,10 +128,7 @@ const Skin* BulletBeam::presentedFrame(const char* function) const
 
 void BulletBeam::ownSkin(Skin* skin)
 {
-    if (bOwnsSkin && pSkin)
-        pSkin->destroy();
-    pSkin = skin;
-    bOwnsSkin = true;
+    showOwnedSkin(skin);
     bSkipVisibility = true;
     updateVisuals();
 }
@@ -164,7 +161,7 @@ void BulletBeam::tick(double time, double dt)
                 bDead = true;
         }
     }
-    if (pSkin && weaponsPresented())
+    if (shownSkin && weaponsPresented())
         present(time, dt, oldProgress);
     Bullet::tick(time, dt);
 }
@@ -207,7 +204,7 @@ void BulletElectricityArc::netPostReplicate()
 
 ElectricityArcSkin* BulletElectricityArc::arcSkin() const
 {
-    return dynamic_cast<ElectricityArcSkin*>(pSkin);
+    return dynamic_cast<ElectricityArcSkin*>(shownSkin);
 }
 
 float BulletElectricityArc::strength() const
@@ -302,7 +299,7 @@ void BulletTaper::netPostReplicate()
 
 BeamMeshSkin* BulletTaper::meshSkin() const
 {
-    return dynamic_cast<BeamMeshSkin*>(pSkin);
+    return dynamic_cast<BeamMeshSkin*>(shownSkin);
 }
 
 // The band is startWidth wide at the emitter and opens with the cone

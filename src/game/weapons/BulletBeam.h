@@ -45,7 +45,8 @@ protected:
     // The picture of the beam's frame where the game is shown; null
     // elsewhere. Fatal where it is shown and the class names no frame.
     const Skin* presentedFrame(const char* function) const;
-    // The beam draws a skin of its own, made anew by each full copy.
+    // The beam draws a skin of its own where the game is shown, made anew by
+    // each full copy; every peer's replicated skin stays empty.
     void ownSkin(Skin* skin);
     // The loop fades out over the closing, from the tick it starts.
     void fadeLoopAtClosing(float oldProgress);

@@ -49,14 +49,13 @@ void BulletSwarm::setLook(const char16_t* trailFrameName, const char16_t* flareN
     trail->path = &path;
     trail->widthScale = trailWidth;
     trail->tailFade = bHigh ? 1.0f : 0.0f;
-    pSkin = trail;
-    bOwnsSkin = true;
+    showOwnedSkin(trail);
     flare.pSkin = findWeaponSkin(flareName);
 }
 
 TrailSkin* BulletSwarm::trailSkin() const
 {
-    return bOwnsSkin ? dynamic_cast<TrailSkin*>(pSkin) : nullptr;
+    return dynamic_cast<TrailSkin*>(shownSkin);
 }
 
 float BulletSwarm::trailLength() const

@@ -59,14 +59,14 @@ void SpinShield::bendStrip()
 {
     if (!weaponsPresented() || !(orbitRadius > 0))
         return;
-    auto* bend = dynamic_cast<BendSkin*>(pSkin);
+    auto* bend = dynamic_cast<BendSkin*>(shownSkin);
     if (!bend) {
         bend = new BendSkin;
         bend->numSegments = SEGMENTS;
         bend->setSourceSkin(effects::findSkin(u"energyPull2:0"));
         bend->allocate();
-        pSkin = bend;
-        bOwnsSkin = true;
+        showOwnedSkin(bend);
+        bSkipVisibility = true;
     }
     bend->setBend(STRIP_LENGTH / orbitRadius);
     bend->setAnchor(LEFT_MIDDLE);

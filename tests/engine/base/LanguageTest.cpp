@@ -201,19 +201,19 @@ TEST(Language, ReportsTheFirstMissingTextOfAnOfferedLanguage)
     EXPECT_EQ(Language::findMissingText(texts, u"0"), u"String 443 ('CONFIRM') is missing from language 0.");
 }
 
+// The program's own tables are complete, so the refusal is shown on a table
+// with one text left out: offered, it ends the program with the message that
+// names it; left out of the offer, it passes. Every language offered starts.
 TEST(LanguageDeathTest, RefusesToStartWithAnIncompleteOfferedLanguage)
 {
-    // Offering every language fails for as long as any translation is unfinished.
-    Language complete(englishOnly);
-    bool anyMissing = false;
-    for (int index = 0; index < Language::LANGUAGE_COUNT; ++index)
-        for (int id = 0; id < TEXT_ID_COUNT; ++id)
-            anyMissing = anyMissing || !complete.hasText(index, TextId(id));
-    if (!anyMissing)
-        GTEST_SKIP() << "every language is complete";
-    EXPECT_EXIT(Language(LanguageSettings{u"", -1}), ::testing::ExitedWithCode(255),
-                "Error: String [0-9]+ \\('.*'\\) is missing from language [1-9][0-9]*\\.\n Function: "
-                "Language::Language\\(\\)");
+    std::vector<const char16_t*> texts(size_t(Language::LANGUAGE_COUNT) * TEXT_ID_COUNT, u"x");
+    texts[size_t(Language::HEBREW) * TEXT_ID_COUNT + 9] = nullptr;
+    EXPECT_EXIT(Language::refuseMissingText(texts, u""), ::testing::ExitedWithCode(255),
+                "Error: String 9 \\('x'\\) is missing from language 6\\.\n Function: "
+                ".*Language::refuseMissingText");
+    Language::refuseMissingText(texts, u"11111101111");
+    const Language everyLanguage(LanguageSettings{u"", -1});
+    EXPECT_TRUE(everyLanguage.hasText(Language::HEBREW, TextId::CONFIRM));
 }
 
 } // namespace

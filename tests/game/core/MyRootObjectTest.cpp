@@ -134,6 +134,30 @@ TEST_F(RootTest, EveryPeerAgreesWithTheHostThroughAMidWaveJoin)
         ASSERT_EQ(game.stepAndCompare(), "");
 }
 
+// A player who joins while the view is turned for the wave (waves 30 and 59
+// turn it) takes up the turned view at once: the ship it places agrees with
+// the host's from the first network tick.
+TEST(TurnedViewJoinTest, EveryPeerAgreesThroughAJoinInATurnedView)
+{
+    for (const int wave : {30, 59}) {
+        HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .startWave = wave});
+        ASSERT_TRUE(game.join()) << wave;
+        const GameController& host = *rootOf(game.host()).gameController;
+        for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
+            game.step();
+        game.step(3 * 60);
+        ASSERT_EQ(host.state, GameController::STATE_WAVE_RUNNING) << wave;
+        ASSERT_NE(host.viewAngle, GameController::HALF_PI) << wave << ": the wave turns the view";
+        game.addLatePlayer();
+        for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
+            ASSERT_EQ(game.stepAndCompare(), "") << wave;
+        ASSERT_TRUE(game.everyoneJoined()) << wave;
+        const int last = game.hostTicks + 20;
+        while (game.hostTicks < last)
+            ASSERT_EQ(game.stepAndCompare(), "") << wave;
+    }
+}
+
 TEST_F(RootTest, EscapeOnAClientPausesEveryPeerUntilAClientClosesTheOverlay)
 {
     const double controllerTime = hostRoot().gameController->timeInState;

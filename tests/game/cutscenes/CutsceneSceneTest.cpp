@@ -27,15 +27,26 @@ constexpr std::array<TimedAction<Recorder>, 3> SCRIPT = {{
     {2.0, [](Recorder& r) { r.fired.push_back("c"); }},
 }};
 
+// The clock summed from the frame times, as a screen's clock is.
 std::vector<std::string> runScript(const std::vector<double>& frames)
 {
     Recorder recorder;
     double t = 0;
     for (const double dt : frames) {
+        const double before = t;
         t += dt;
-        runTimeline<Recorder>(recorder, SCRIPT, t, dt);
+        runTimeline<Recorder>(recorder, SCRIPT, before, t);
     }
     return recorder.fired;
+}
+
+// A first frame, then steady frames to past the last mark.
+std::vector<double> framesAfter(double first, double step)
+{
+    std::vector<double> frames{first};
+    for (double t = first; t < 2.5; t += step)
+        frames.push_back(step);
+    return frames;
 }
 
 TEST(CutsceneTimelineTest, EachMarkFiresOnceOnTheFrameThatCrossesItInTableOrder)
@@ -43,6 +54,12 @@ TEST(CutsceneTimelineTest, EachMarkFiresOnceOnTheFrameThatCrossesItInTableOrder)
     EXPECT_EQ(runScript(std::vector<double>(150, 1.0 / 60)), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(runScript({0.5, 0.6, 1.0}), (std::vector<std::string>{"a", "b", "c"})) << "a long frame fires both";
     EXPECT_EQ(runScript({1.0, 0.01}), (std::vector<std::string>{"a"})) << "a mark reached exactly fires";
+    // Summed clocks whose frames land a rounding step either side of a mark:
+    // now less the step is not the frame before's clock.
+    for (const auto& [first, step] : {std::pair{0.04, 0.16}, std::pair{0.1, 0.15}, std::pair{0.11, 0.135},
+                                      std::pair{0.01, 0.099}, std::pair{0.03, 0.097}, std::pair{0.06, 0.194}})
+        EXPECT_EQ(runScript(framesAfter(first, step)), (std::vector<std::string>{"a", "b", "c"}))
+            << first << " then " << step;
     EXPECT_FALSE(progressBetween(0.9, 1.0, 2.0));
     EXPECT_FLOAT_EQ(*progressBetween(1.5, 1.0, 2.0), 0.5f);
 }

@@ -9,12 +9,16 @@
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/effects/EggBreakSprite.h"
+#include "game/enemies/Fence.h"
+#include "game/weapons/BulletBeam.h"
 #include "game/weapons/BulletBolt.h"
 #include "game/weapons/BulletBossVexlingChunk.h"
 #include "game/weapons/BulletDroppings.h"
 #include "game/weapons/BulletLaunch.h"
+#include "game/weapons/BulletSwarm.h"
 #include "game/weapons/BulletVexling.h"
 #include "game/weapons/Egg.h"
+#include "harness/StateHash.h"
 
 #include <gtest/gtest.h>
 
@@ -441,6 +445,47 @@ TEST(EnemyShotShowTest, AShowingClientAnimatesShotsAndAgreesWithTheHost)
         EXPECT_NE(shown->shownSkin, nullptr) << i << ": the showing client animates it";
         EXPECT_EQ(shown->pSkin, held->pSkin) << i;
         EXPECT_EQ(held->shownSkin, nullptr) << i << ": the host does not";
+    }
+}
+
+// Beams, trails and fences draw skins made on the showing client alone:
+// those stay out of what travels, so that the client lists the same values
+// as the host for every such object, while it draws.
+TEST(EnemyShotShowTest, AShowingClientsOwnBeamSkinsAreNoReplicatedState)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    scene.runToFight();
+    ProbeEnemy* source = scene.spawnProbe(1000, 0, 200);
+    ProbeEnemy* post = scene.spawnProbe(1000, 300, 200);
+    std::vector<const GameObject*> drawn{
+        launch<BulletElectricityArcBeam>(
+            scene, [&](BulletElectricityArcBeam& b) { b.rpc_local_fire(source, 0.0f, 200.0f, 0.0f, DOWN, 0.5, 0.2); }),
+        launch<BulletElectricityArc2Beam>(scene,
+                                          [&](BulletElectricityArc2Beam& b) {
+                                              b.rpc_local_fireAnimated(source, 0.0f, 200.0f, 0.0f, DOWN, DOWN + 1, 0.5,
+                                                                       0.2);
+                                          }),
+        launch<BulletTaperBlue>(
+            scene, [&](BulletTaperBlue& b) { b.rpc_local_fire(source, 0.0f, 200.0f, 0.0f, DOWN, 0.1f, 0.5, 0.2); }),
+        launch<BulletSwarm1>(scene,
+                             [](BulletSwarm1& b) { b.rpc_local_fire(nullptr, -200.0f, 200.0f, 0.0f, DOWN, 50.0f); }),
+    };
+    scene.onHost([&] {
+        auto* fence = createRegistered<Fence>();
+        fence->rpc_local_construct(static_cast<Enemy*>(source), static_cast<Enemy*>(post), 20.0f, 1.0f, 1.0f, 0.5f,
+                                   1.0f);
+        fence->rpc_local_netPostReplicate();
+        fence->rpc_local_netPostInitialState();
+        scene.hostController().enemies->rpc_local_addChild(fence);
+        drawn.push_back(fence);
+    });
+    for (int frame = 0; frame < 60; ++frame)
+        ASSERT_EQ(scene.game.stepAndCompare(), "") << frame;
+    for (const GameObject* held : drawn) {
+        const auto* shown = dynamic_cast<const GameObject*>(scene.game.client(0).findObject(held->objectUID));
+        ASSERT_NE(shown, nullptr) << className(*held);
+        EXPECT_NE(shown->shownSkin, nullptr) << className(*held) << ": the showing client draws it";
+        EXPECT_EQ(shown->pSkin, held->pSkin) << className(*held);
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(FenceShowTest, TheWarningTheArcThePostsAndTheLoopFollowTheCycle)
 
     stepUntil([&] { return fence->isOn(); });
     step();
-    const auto* arc = dynamic_cast<const ElectricityArcSkin*>(fence->pSkin);
+    const auto* arc = dynamic_cast<const ElectricityArcSkin*>(fence->shownSkin);
     ASSERT_NE(arc, nullptr);
     EXPECT_FLOAT_EQ(arc->width, 260);
     EXPECT_FLOAT_EQ(arc->taper, 0.25f);
