@@ -24,9 +24,6 @@
 
 namespace HostileFiles {
 
-namespace {
-
-// Docks a fresh satellite on the ship's first dock, as a catch does.
 void dockASatellite(GameController& controller, PlayerInfo& player)
 {
     Satellite* satellite = Satellite::createByType(0);
@@ -38,6 +35,8 @@ void dockASatellite(GameController& controller, PlayerInfo& player)
     auto* dock = static_cast<Dock*>(static_cast<OxaBase*>(player.getShip()->docks->firstChild));
     dock->rpc_local_dockSatellite(satellite);
 }
+
+namespace {
 
 // Writes its stranger in place of every satellite.
 class StrangerPacket : public SavegamePacket {

@@ -60,6 +60,9 @@ struct Settings {
 };
 std::span<const Settings> settings();
 
+// Docks a fresh satellite on the ship's first dock, as a catch does.
+void dockASatellite(GameController& controller, PlayerInfo& player);
+
 // Spoils the host's game of a joined solo game and saves it as the current
 // profile's wave savegame, as the controller saves after a wave. The game
 // is not fit to play on afterwards.

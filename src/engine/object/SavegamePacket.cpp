@@ -1,9 +1,13 @@
 #include "engine/object/SavegamePacket.h"
 
 #include "engine/base/ErrorManager.h"
+#include "engine/base/Logger.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/OxaBase.h"
 #include "engine/object/OxaBaseRef.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -94,6 +98,11 @@ OxaBase* SavegamePacket::readObject(int32_t localID)
         fail();
         return nullptr;
     }
+    if (!isKindRead(*record)) {
+        oxaLog(u"SavegamePacket::readObject", u"Refused a saved object of class %s.", record->getName());
+        fail();
+        return nullptr;
+    }
     OxaBase* object = dynamic_cast<OxaBase*>(record->factory());
     OXA_ASSERT(object != nullptr);
     created.push_back(std::make_unique<OxaBaseRef>());
@@ -105,6 +114,18 @@ OxaBase* SavegamePacket::readObject(int32_t localID)
     if (bRegistered)
         toRegister.push_back(object);
     return object;
+}
+
+void SavegamePacket::limitKindsRead(std::vector<const RuntimeClass*> kinds)
+{
+    kindsRead = std::move(kinds);
+}
+
+bool SavegamePacket::isKindRead(const RuntimeClass& record) const
+{
+    return kindsRead.empty() || std::any_of(kindsRead.begin(), kindsRead.end(), [&record](const RuntimeClass* kind) {
+               return record.isKindOf(*kind);
+           });
 }
 
 void SavegamePacket::finishRead()

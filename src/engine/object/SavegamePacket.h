@@ -28,10 +28,15 @@ public:
     // Announces an object that its own serialiser writes or reads inline, so
     // that later pointers in the packet can name it.
     void doObjectID(OxaBase* object);
+    // Limits what a read may build to objects of these kinds: a class of any
+    // other kind fails the read, with a log line, before its object is made.
+    // Until called, any class with a factory may be built.
+    void limitKindsRead(std::vector<const RuntimeClass*> kinds);
 
 private:
     bool writePointer(OxaBase* object);
     OxaBase* readObject(int32_t localID);
+    bool isKindRead(const RuntimeClass& record) const;
     // After the outermost pointer: registers what it brought, or discards
     // everything read when the packet has failed.
     void finishRead();
@@ -44,5 +49,6 @@ private:
     // deleted in the meantime are left alone.
     std::vector<std::unique_ptr<OxaBaseRef>> created;
     std::vector<OxaBase*> toRegister;
+    std::vector<const RuntimeClass*> kindsRead;
     int depth = 0;
 };

@@ -145,10 +145,14 @@ void Dock::netSerializeContents(Packet& packet)
 }
 
 // A satellite read back must name this dock as its own: any other would be
-// ticked by two owners or by none.
+// ticked by two owners or by none. The docked satellites are the only
+// objects a savegame carries, so a file that names any other class is
+// refused before that class is made.
 void Dock::serializeGameState(bool, SavegamePacket& packet)
 {
     packet.doObjectID(this);
+    if (!packet.bWriting)
+        packet.limitKindsRead({&Satellite::classRecord});
     Satellite* held = getSatellite();
     packet.doObject(held);
     if (packet.bWriting || packet.isFailed() || !held)

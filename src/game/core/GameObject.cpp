@@ -32,6 +32,22 @@ void releaseListed(OxaBase& circles)
     }
 }
 
+// Lets go of whatever a copy listed that is no collision circle; true when
+// there was any.
+bool releaseStrangers(OxaBase& circles)
+{
+    bool bFound = false;
+    for (BasicLink* link = circles.firstChild; link;) {
+        BasicLink* next = link->next;
+        if (!objectCast<CollisionCircle>(static_cast<OxaBase*>(link))) {
+            circles.removeChild(link);
+            bFound = true;
+        }
+        link = next;
+    }
+    return bFound;
+}
+
 template <class Visit>
 void forEachCircle(OxaBase& circles, Visit visit)
 {
@@ -79,6 +95,9 @@ void GameObject::netSerializeContents(Packet& packet)
     if (!packet.bWriting)
         releaseListed(circles);
     circles.netSerializeContents(packet);
+    // Everything in the list is visited as a circle.
+    if (!packet.bWriting && releaseStrangers(circles))
+        packet.fail();
 }
 
 void GameObject::updateVisuals()

@@ -422,69 +422,78 @@ TEST_F(SavegameTest, ATruncatedSavegameFailsAndLeavesNothingBehind)
 // past the buffer or a leak.
 TEST_F(SavegameTest, RandomBytesNeverBreakTheReaders)
 {
-    std::mt19937 random(20240612);
     const std::vector<OxaBase*> before = liveObjects();
-    for (int round = 0; round < 3000; ++round) {
-        const int n = int(random() % 48);
-        std::vector<uint8_t> bytes(static_cast<size_t>(n));
-        for (uint8_t& byte : bytes)
-            byte = uint8_t(random());
-        // Small numbers name classes and objects that exist far more often.
-        if (n > 1 && round % 2)
-            bytes[1] &= 0x1F;
-        const auto received = [&bytes](Packet& packet) {
-            std::copy(bytes.begin(), bytes.end(), packet.data());
-            packet.setReceived(int(bytes.size()));
-        };
-        CurrentRole current(host);
+    for (const uint32_t seed : {7u, 20240612u, 20241214u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        for (int round = 0; round < 3000; ++round) {
+            const int n = int(random() % 48);
+            std::vector<uint8_t> bytes(static_cast<size_t>(n));
+            for (uint8_t& byte : bytes)
+                byte = uint8_t(random());
+            // Small numbers name classes and objects that exist far more often.
+            if (n > 1 && round % 2)
+                bytes[1] &= 0x1F;
+            const auto received = [&bytes](Packet& packet) {
+                std::copy(bytes.begin(), bytes.end(), packet.data());
+                packet.setReceived(int(bytes.size()));
+            };
+            CurrentRole current(host);
 
-        Packet values(Packet::FLAG_NETWORK, 64);
-        received(values);
-        int32_t i = 0;
-        uint32_t w = 0;
-        float f = 0;
-        double d = 0;
-        uint8_t bits = 0;
-        std::u16string text;
-        NetAddress address;
-        OxaBase* object = nullptr;
-        const RuntimeClass* record = nullptr;
-        values.doBits(bits, 3);
-        values.doInt(i);
-        values.doUString(text, 16);
-        values.doFloat16(f);
-        values.doUInt(i);
-        values.doPointer2(object);
-        values.doClassID(record);
-        values.doResourcePointer2(object);
-        values.doDoubleAsFloat(d);
-        values.doAddress(address);
-        values.doDWORD(w);
+            Packet values(Packet::FLAG_NETWORK, 64);
+            received(values);
+            int32_t i = 0;
+            uint32_t w = 0;
+            float f = 0;
+            double d = 0;
+            uint8_t bits = 0;
+            std::u16string text;
+            NetAddress address;
+            OxaBase* object = nullptr;
+            const RuntimeClass* record = nullptr;
+            values.doBits(bits, 3);
+            values.doInt(i);
+            values.doUString(text, 16);
+            values.doFloat16(f);
+            values.doUInt(i);
+            values.doPointer2(object);
+            values.doClassID(record);
+            values.doResourcePointer2(object);
+            values.doDoubleAsFloat(d);
+            values.doAddress(address);
+            values.doDWORD(w);
 
-        Packet commands(Packet::FLAG_NETWORK, 64);
-        received(commands);
-        {
-            CurrentRole onClient(client);
-            client.processCommands(commands);
+            Packet commands(Packet::FLAG_NETWORK, 64);
+            received(commands);
+            {
+                CurrentRole onClient(client);
+                client.processCommands(commands);
+            }
+
+            Packet children(Packet::FLAG_NETWORK | (round % 3 ? 0 : Packet::FLAG_CLASS_IDS), 64);
+            received(children);
+            {
+                // A network list names objects that exist already: those without
+                // a parent (the roots, the fixture's graph) it adopts, as a copy
+                // adopts what a peer spawned. They stay; the scratch object goes.
+                OxaBase fresh;
+                fresh.netSerialize(children);
+                for (OxaBase* existing : before) {
+                    if (existing->parent == &fresh)
+                        fresh.removeChild(existing);
+                }
+                unregisterSubtree(&fresh, {&host, &client});
+            }
+
+            SavegamePacket savegame(64);
+            received(savegame);
+            OxaBase* root = nullptr;
+            savegame.doPointer2(root);
+            deleteObjectsReadSince(before, {&host, &client}, root);
+            host.commandStream.reset();
         }
-
-        Packet children(Packet::FLAG_NETWORK | (round % 3 ? 0 : Packet::FLAG_CLASS_IDS), 64);
-        received(children);
-        {
-            // What the read adds goes with the scratch object.
-            OxaBase fresh;
-            fresh.netSerialize(children);
-            unregisterSubtree(&fresh, {&host, &client});
-        }
-
-        SavegamePacket savegame(64);
-        received(savegame);
-        OxaBase* root = nullptr;
-        savegame.doPointer2(root);
-        deleteObjectsReadSince(before, {&host, &client}, root);
-        host.commandStream.reset();
+        EXPECT_EQ(liveObjects(), before);
     }
-    EXPECT_EQ(liveObjects(), before);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "engine/object/OxaBase.h"
+#include "engine/object/RuntimeClass.h"
 #include "engine/object/SavegamePacket.h"
 #include "game/records/Global.h"
 #include "game/core/GameController.h"
@@ -275,6 +277,43 @@ TEST(ResumeGameTest, ASavegameWithValuesOutsidePlayIsRefusedOrMended)
         }
         EXPECT_EQ(game.runInAgreement(10), "");
     }
+}
+
+// An object that counts how often its class was made.
+class MadeCounter : public OxaBase {
+public:
+    OXA_DECLARE_CLASS()
+    MadeCounter() { ++made; }
+    static inline int made = 0;
+};
+
+}  // namespace
+
+OXA_REGISTER_CLASS_ID(MadeCounter, 0x7E570401, OxaBase);
+
+namespace {
+
+// The only objects a savegame carries are the docked satellites: a file
+// naming any other class is refused before an object of it is made.
+TEST(ResumeGameTest, ASavegameNamingAClassNoSavegameHoldsIsRefusedBeforeItIsMade)
+{
+    const HostileFiles::Savegame hostile{"a counted object where a satellite belongs", HostileFiles::dockASatellite,
+                                         HostileFiles::Answer::REFUSED, []() -> OxaBase* { return new MadeCounter; }};
+    {
+        HeadlessGame first(menuSoloGame(3));
+        first.application().profileManager.createProfile(u"Pilot");
+        ASSERT_TRUE(first.join());
+        HostileFiles::saveSpoiledGame(first, hostile);
+    }
+    const int madeBefore = MadeCounter::made;
+    HeadlessGame game(menuSoloGame());
+    ASSERT_TRUE(game.join());
+    EXPECT_EQ(MadeCounter::made, madeBefore);
+    const std::string log = logText();
+    EXPECT_NE(log.find("Refused a saved object of class"), std::string::npos);
+    EXPECT_NE(log.find("The saved game does not read back."), std::string::npos);
+    EXPECT_FALSE(controllerOf(game.host()).bResumed);
+    EXPECT_EQ(soloPlayerOf(game.host())->lives, PlayerInfo::START_LIVES);
 }
 
 }  // namespace

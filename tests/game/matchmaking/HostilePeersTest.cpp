@@ -221,6 +221,41 @@ TEST(HostilePeersTest, ObjectsAHostLeavesOutsideTheTreeEndWithTheGame)
     EXPECT_EQ(spawned.target, nullptr);
 }
 
+// A ship's collision circles are visited as circles: a copy that lists an
+// object of another kind among them is refused, and the object stays where
+// it was.
+TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongACollisionCirclesIsRefused)
+{
+    constexpr int32_t SPAWNED_ID = 0x7FFF0000;
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    PlayerObject& ship = *HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID))->getShip();
+    const std::unique_ptr<Packet> spawn = namedSpawnCommand(NavTargetPoint::classRecord, SPAWNED_ID);
+    {
+        RoleScope scope(client);
+        ASSERT_TRUE(client.processCommands(*spawn));
+    }
+    OxaBase* stranger = client.findObject(SPAWNED_ID);
+    ASSERT_NE(stranger, nullptr);
+    const int circles = ship.circles.countChildren();
+    const std::unique_ptr<Packet> copy = copyCommand(client, ship, [&](bool on) {
+        if (on)
+            ship.circles.addChild(stranger);
+        else
+            ship.circles.removeChild(stranger);
+    }, false);
+    {
+        RoleScope scope(client);
+        EXPECT_FALSE(client.processCommands(*copy));
+    }
+    EXPECT_EQ(stranger->parent, nullptr);
+    EXPECT_EQ(ship.circles.countChildren(), circles);
+    // The stranger is the client's alone, so the peers differ by it.
+    game.step(20);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
+}
+
 // A frame start carries the host's clock: a time before any game's start or
 // later than any game runs is refused, and the client keeps its own.
 TEST(HostilePeersTest, AFrameStartWithATimeNoGameReachesIsRefused)
