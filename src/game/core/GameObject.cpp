@@ -111,7 +111,10 @@ void GameObject::updateVisuals()
 void GameObject::onStateChange()
 {
     rpc_local_setState(state);
-    rpc_local_onStateChange();
+    // A peer's state change of an object this peer never constructed runs
+    // here as this peer's own call, which no received-call check sees.
+    if (hasItsParts())
+        rpc_local_onStateChange();
 }
 
 int32_t GameObject::calcPoints(int32_t difficulty)

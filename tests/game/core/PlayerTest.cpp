@@ -573,9 +573,9 @@ TEST_F(PlayerGameTest, TheOpenChatLineTakesEveryKey)
 }
 
 // A recording may create a ship that no construction ever fills and then
-// change its state or steer it: the entry actions would reach for the
-// player, add-ons and docks it lacks, so the playback refuses those calls
-// and plays on.
+// change its state, send it to a state or steer it: the entry actions would
+// reach for the player, add-ons and docks it lacks, so the playback refuses
+// those calls, or runs no entry action, and plays on.
 TEST(PlayerPlaybackTest, APlaybackRefusesCallsToAShipThatWasNeverConstructed)
 {
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 1});
@@ -595,6 +595,12 @@ TEST(PlayerPlaybackTest, APlaybackRefusesCallsToAShipThatWasNeverConstructed)
         GameObject::RPC_local_onStateChange change;
         change.target = hollow;
         recording.call(change);
+    }
+    for (const int32_t state : {PlayerObject::STATE_FLYING_IN, PlayerObject::STATE_DYING}) {
+        OxaBase::RPC_local_gotoState go;
+        go.target = hollow;
+        go.arguments = {state, 0.0};
+        recording.call(go);
     }
     EXPECT_GT(recording.playBack(120), 0);
 }
