@@ -237,6 +237,17 @@ void printWhereItStopped(HeadlessGame& game)
     std::printf("\n");
 }
 
+// A line as the host starts a new wave, so that a long run's log tells how
+// far it got.
+void printWaveStart(HeadlessGame& game, int second, int& shownWave)
+{
+    const int wave = int(hostController(game).waveIndex);
+    if (wave == shownWave)
+        return;
+    shownWave = wave;
+    std::printf("wave %d at t=%d\n", wave, second);
+}
+
 // Named by the wave the host plays and the game time since the play began,
 // so that a folder's pictures sort in the order they were taken.
 std::filesystem::path picturePath(const std::string& folder, int wave, int frames)
@@ -407,11 +418,13 @@ int play(const Options& options)
     game.compareAll();
     int result = EXIT_SUCCESS;
     int played = 0;
+    int shownWave = -1;
     for (int second = 1; second <= options.seconds && !reachedEnd(game, options.untilWave); ++second) {
         for (int frame = 0; frame < FRAMES_PER_SECOND && !reachedEnd(game, options.untilWave); ++frame) {
             if (options.bLeaveJoin)
                 turnover.update(game, pilots);
             shieldShips(game, options.untouchable);
+            printWaveStart(game, second, shownWave);
             for (Pilot& pilot : pilots)
                 pilot.fly();
             ++played;
