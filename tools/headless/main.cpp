@@ -237,15 +237,18 @@ void printWhereItStopped(HeadlessGame& game)
     std::printf("\n");
 }
 
-// A line as the host starts a new wave, so that a long run's log tells how
-// far it got.
+// A line as the host starts a new wave, with every player's lives, so that a
+// long run's log tells how far it got and where the lives went.
 void printWaveStart(HeadlessGame& game, int second, int& shownWave)
 {
     const int wave = int(hostController(game).waveIndex);
     if (wave == shownWave)
         return;
     shownWave = wave;
-    std::printf("wave %d at t=%d\n", wave, second);
+    std::printf("wave %d at t=%d lives", wave, second);
+    for (const PlayerInfo* player : HeadlessGame::rootOf(game.host())->listPlayers())
+        std::printf(" %d", int(player->lives));
+    std::printf("\n");
 }
 
 // Named by the wave the host plays and the game time since the play began,

@@ -117,21 +117,27 @@ TEST_F(RootTest, APlayerWhoLeavesIsRemovedEverywhereAndItsNumberIsFreeAgain)
 // The state written for a player who joins in the middle of a wave carries
 // its values whole: the newcomer starts from the host's values, and the
 // peers already in the game keep theirs; all agree with the host hash for
-// hash from then on.
-TEST_F(RootTest, EveryPeerAgreesWithTheHostThroughAMidWaveJoin)
+// hash from then on. In the supernova's wave the view has turned, and the
+// ships face the way the host's view has turned.
+TEST(MidWaveJoinTest, EveryPeerAgreesWithTheHostThroughAMidWaveJoin)
 {
-    const GameController& host = *hostRoot().gameController;
-    for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
-        game.step();
-    game.step(3 * 60);
-    ASSERT_EQ(host.state, GameController::STATE_WAVE_RUNNING);
-    game.addLatePlayer();
-    for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
-        game.step();
-    ASSERT_TRUE(game.everyoneJoined());
-    const int last = game.hostTicks + 200;
-    while (game.hostTicks < last)
-        ASSERT_EQ(game.stepAndCompare(), "");
+    for (const int wave : {0, 70}) {
+        SCOPED_TRACE(wave);
+        HeadlessGame game({.kind = Kind::NETWORK, .players = 3, .startWave = wave});
+        ASSERT_TRUE(game.join());
+        const GameController& host = *rootOf(game.host()).gameController;
+        for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
+            game.step();
+        game.step(3 * 60);
+        ASSERT_EQ(host.state, GameController::STATE_WAVE_RUNNING);
+        game.addLatePlayer();
+        for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
+            game.step();
+        ASSERT_TRUE(game.everyoneJoined());
+        const int last = game.hostTicks + 200;
+        while (game.hostTicks < last)
+            ASSERT_EQ(game.stepAndCompare(), "");
+    }
 }
 
 TEST_F(RootTest, EscapeOnAClientPausesEveryPeerUntilAClientClosesTheOverlay)
