@@ -118,10 +118,11 @@ TEST_F(RootTest, APlayerWhoLeavesIsRemovedEverywhereAndItsNumberIsFreeAgain)
 // its values whole: the newcomer starts from the host's values, and the
 // peers already in the game keep theirs; all agree with the host hash for
 // hash from then on. In the supernova's wave the view has turned, and the
-// ships face the way the host's view has turned.
+// ships face the way the host's view has turned; in the barriers'
+// introduction the group still holds barriers whose flight has yet to start.
 TEST(MidWaveJoinTest, EveryPeerAgreesWithTheHostThroughAMidWaveJoin)
 {
-    for (const int wave : {0, 70}) {
+    for (const int wave : {0, 11, 70}) {
         SCOPED_TRACE(wave);
         HeadlessGame game({.kind = Kind::NETWORK, .players = 3, .startWave = wave});
         ASSERT_TRUE(game.join());
