@@ -118,18 +118,23 @@ TEST_F(RootTest, APlayerWhoLeavesIsRemovedEverywhereAndItsNumberIsFreeAgain)
 // its values whole: the newcomer starts from the host's values, and the
 // peers already in the game keep theirs; all agree with the host hash for
 // hash from then on. In the supernova's wave the view has turned, and the
-// ships face the way the host's view has turned; in the barriers'
-// introduction the group still holds barriers whose flight has yet to start.
+// ships face the way the host's view has turned; as the barriers'
+// introduction begins, its groups hold barriers whose flight has yet to
+// start.
 TEST(MidWaveJoinTest, EveryPeerAgreesWithTheHostThroughAMidWaveJoin)
 {
-    for (const int wave : {0, 11, 70}) {
+    const struct {
+        int wave;
+        int framesIn;
+    } cases[] = {{0, 3 * 60}, {11, 0}, {70, 3 * 60}};
+    for (const auto& [wave, framesIn] : cases) {
         SCOPED_TRACE(wave);
         HeadlessGame game({.kind = Kind::NETWORK, .players = 3, .startWave = wave});
         ASSERT_TRUE(game.join());
         const GameController& host = *rootOf(game.host()).gameController;
         for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
             game.step();
-        game.step(3 * 60);
+        game.step(framesIn);
         ASSERT_EQ(host.state, GameController::STATE_WAVE_RUNNING);
         game.addLatePlayer();
         for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
