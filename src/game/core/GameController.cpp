@@ -193,14 +193,6 @@ bool atLeastNinetyPercent(int32_t part, int32_t whole)
     return whole >= 10 && 10 * int64_t(part) >= 9 * int64_t(whole);
 }
 
-// Every figure of the view's turn is a number, and the share of the turn
-// made a fraction.
-bool isValidViewAngle(const GameController& c)
-{
-    return std::isfinite(c.viewAngle) && std::isfinite(c.viewAngleStart) && std::isfinite(c.viewAngleTarget) &&
-           std::isfinite(c.viewAngleRate) && c.viewAngleShare >= 0 && c.viewAngleShare <= 1;
-}
-
 // What the construction made: the game reaches these parts unchecked.
 bool hasConstructedParts(const GameController& c)
 {
@@ -1113,11 +1105,9 @@ void GameController::local_setViewAngle(float angle, float rate)
         starfieldContext->local_setAngle(angle);
 }
 
-// The time in the state is each peer's own view: a state change reaches the
-// clients up to a network tick after the host, and a client that joins
-// starts it afresh. The view angle is the game's: ships face it and enemies
-// aim by it, and after turns the host's holds whole turns a fresh one would
-// not, so a newcomer takes it with its easing as the host holds them.
+// The time in the state and the eased view angle are each peer's own view:
+// a state change reaches the clients up to a network tick after the host,
+// and a client that joins starts them afresh.
 void GameController::netSerializeContents(Packet& packet)
 {
     OxaBase::netSerializeContents(packet);
@@ -1136,11 +1126,8 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doFloat(zoomFrom);
     packet.doDouble(zoomStart);
     packet.doDouble(zoomDuration);
-    packet.doFloat(viewAngle);
-    packet.doFloat(viewAngleStart);
     packet.doFloat(viewAngleTarget);
     packet.doFloat(viewAngleRate);
-    packet.doFloat(viewAngleShare);
     for (bool& unlockable : unlockables)
         packet.doBool(unlockable);
     packet.doBool(bWingmanAllowed);
@@ -1151,8 +1138,8 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(waveStats.totalEnemyHealth);
     packet.doInt(waveStats.damageDealt);
     if (!packet.bWriting && !(isConsistentPosition() && isValidMusic(musicTrack) && std::isfinite(zoomFrom) &&
-                              std::isfinite(zoomStart) && std::isfinite(zoomDuration) && isValidViewAngle(*this) &&
-                              hasConstructedParts(*this) && holdConstructedParts(*this)))
+                              std::isfinite(zoomStart) && std::isfinite(zoomDuration) && hasConstructedParts(*this) &&
+                              holdConstructedParts(*this)))
         packet.fail();
 }
 

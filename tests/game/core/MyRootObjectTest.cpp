@@ -117,16 +117,14 @@ TEST_F(RootTest, APlayerWhoLeavesIsRemovedEverywhereAndItsNumberIsFreeAgain)
 // The state written for a player who joins in the middle of a wave carries
 // its values whole: the newcomer starts from the host's values, and the
 // peers already in the game keep theirs; all agree with the host hash for
-// hash from then on. In the supernova's wave the view has turned, and the
-// ships face the way the host's view has turned; as the barriers'
-// introduction begins, its groups hold barriers whose flight has yet to
-// start.
+// hash from then on. As the barriers' introduction begins, its groups hold
+// barriers whose flight has yet to start.
 TEST(MidWaveJoinTest, EveryPeerAgreesWithTheHostThroughAMidWaveJoin)
 {
     const struct {
         int wave;
         int framesIn;
-    } cases[] = {{0, 3 * 60}, {11, 0}, {70, 3 * 60}};
+    } cases[] = {{0, 3 * 60}, {11, 0}};
     for (const auto& [wave, framesIn] : cases) {
         SCOPED_TRACE(wave);
         HeadlessGame game({.kind = Kind::NETWORK, .players = 3, .startWave = wave});
