@@ -240,6 +240,20 @@ void printWhereItStopped(HeadlessGame& game)
     std::printf("\n");
 }
 
+// A line as the host starts a new wave, with every player's lives, so that a
+// long run's log tells how far it got and where the lives went.
+void printWaveStart(HeadlessGame& game, int second, int& shownWave)
+{
+    const int wave = int(hostController(game).waveIndex);
+    if (wave == shownWave)
+        return;
+    shownWave = wave;
+    std::printf("wave %d at t=%d lives", wave, second);
+    for (const PlayerInfo* player : HeadlessGame::rootOf(game.host())->listPlayers())
+        std::printf(" %d", int(player->lives));
+    std::printf("\n");
+}
+
 // Named by the wave the host plays and the game time since the play began,
 // so that a folder's pictures sort in the order they were taken.
 std::filesystem::path picturePath(const std::string& folder, int wave, int frames)
@@ -414,6 +428,7 @@ int play(const Options& options)
     int result = EXIT_SUCCESS;
     int played = 0;
     bool bStopped = false;
+    int shownWave = -1;
     for (int second = 1; second <= options.seconds && !bStopped && !reachedEnd(game, options.untilWave); ++second) {
         for (int frame = 0; frame < FRAMES_PER_SECOND && !reachedEnd(game, options.untilWave); ++frame) {
             if ((bStopped = platform::takeCloseSignal()))
@@ -421,6 +436,7 @@ int play(const Options& options)
             if (options.bLeaveJoin)
                 turnover.update(game, pilots);
             shieldShips(game, options.untouchable);
+            printWaveStart(game, second, shownWave);
             for (Pilot& pilot : pilots)
                 pilot.fly();
             ++played;

@@ -13,9 +13,14 @@
 
 namespace {
 
-// The busiest wave of the first star system: the most enemies and enemy
-// shots alive at once (33, against 25 at most in any other of its waves).
-constexpr int HEAVIEST_WAVE = 0;
+// The campaign's heaviest wave for a client: the dance round the
+// checkerboard's squares, with up to 146 enemies and enemy shots alive at
+// once. Surveyed over the first 20 s of all 120 waves with four pilots, a
+// client's tick and draw took 249 us a frame on average there (977 us in its
+// busiest second), against 211 us at most in any other wave; what a client
+// receives per network tick differs little from wave to wave (125 to 153
+// bytes, the most in the supernova's rocks).
+constexpr int HEAVIEST_WAVE = 82;
 // The longest wait, in frames from joining, for the wave's enemies to fly in.
 constexpr int ARRIVAL_LIMIT = 1200;
 // The frames measured from the moment the enemies fly in: the wave's

@@ -52,6 +52,11 @@ void NavTarget::netSerializeContents(Packet& packet)
     packet.doFloat16(alpha);
     packet.doDoubleAsFloat(lifetime);
     packet.doDoubleAsFloat(elapsed);
+    // A step queued behind others, or on an object its group still holds,
+    // starts when the navigator reaches it: a newcomer's copy must know it
+    // has yet to start.
+    packet.doBool(bFinished);
+    packet.doBool(bJustStarted);
     if (packet.bWriting)
         return;
     localPosition.z = 0;

@@ -117,21 +117,31 @@ TEST_F(RootTest, APlayerWhoLeavesIsRemovedEverywhereAndItsNumberIsFreeAgain)
 // The state written for a player who joins in the middle of a wave carries
 // its values whole: the newcomer starts from the host's values, and the
 // peers already in the game keep theirs; all agree with the host hash for
-// hash from then on.
-TEST_F(RootTest, EveryPeerAgreesWithTheHostThroughAMidWaveJoin)
+// hash from then on. As the barriers' introduction begins, its groups hold
+// barriers whose flight has yet to start.
+TEST(MidWaveJoinTest, EveryPeerAgreesWithTheHostThroughAMidWaveJoin)
 {
-    const GameController& host = *hostRoot().gameController;
-    for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
-        game.step();
-    game.step(3 * 60);
-    ASSERT_EQ(host.state, GameController::STATE_WAVE_RUNNING);
-    game.addLatePlayer();
-    for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
-        game.step();
-    ASSERT_TRUE(game.everyoneJoined());
-    const int last = game.hostTicks + 200;
-    while (game.hostTicks < last)
-        ASSERT_EQ(game.stepAndCompare(), "");
+    const struct {
+        int wave;
+        int framesIn;
+    } cases[] = {{0, 3 * 60}, {11, 0}};
+    for (const auto& [wave, framesIn] : cases) {
+        SCOPED_TRACE(wave);
+        HeadlessGame game({.kind = Kind::NETWORK, .players = 3, .startWave = wave});
+        ASSERT_TRUE(game.join());
+        const GameController& host = *rootOf(game.host()).gameController;
+        for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
+            game.step();
+        game.step(framesIn);
+        ASSERT_EQ(host.state, GameController::STATE_WAVE_RUNNING);
+        game.addLatePlayer();
+        for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
+            game.step();
+        ASSERT_TRUE(game.everyoneJoined());
+        const int last = game.hostTicks + 200;
+        while (game.hostTicks < last)
+            ASSERT_EQ(game.stepAndCompare(), "");
+    }
 }
 
 // A player who joins while the view is turned for the wave (waves 30 and 59
