@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -51,7 +52,32 @@ std::vector<char32_t> codePoints(std::u16string_view text)
 }  // namespace
 
 struct LineFont::Face {
+    // What a measure needs of one character, in whole pixels.
+    struct Metrics {
+        bool bLoaded = false;
+        int advance = 0;
+        int bearing = 0;
+        int inkWidth = 0;
+    };
+
+    // A character's metrics, loaded (and hinted) once: texts drawn every
+    // frame are measured every frame, and loading a glyph runs its hinting
+    // program.
+    const Metrics& metricsOf(char32_t point)
+    {
+        const auto [at, bNew] = metrics.try_emplace(point);
+        if (bNew && FT_Load_Char(handle, point, FT_LOAD_DEFAULT) == 0) {
+            const FT_Glyph_Metrics& glyph = handle->glyph->metrics;
+            at->second.bLoaded = true;
+            at->second.advance = int(handle->glyph->advance.x >> 6);
+            at->second.bearing = int(std::floor(glyph.horiBearingX / 64.0));
+            at->second.inkWidth = int(std::ceil((glyph.horiBearingX + glyph.width) / 64.0)) - at->second.bearing;
+        }
+        return at->second;
+    }
+
     FT_Face handle = nullptr;
+    std::unordered_map<char32_t, Metrics> metrics;
     ~Face()
     {
         if (handle)
@@ -97,17 +123,14 @@ LineFont::Extent LineFont::measure(std::u16string_view text) const
     extent.height = cellHeight;
     const std::vector<char32_t> points = codePoints(text);
     for (size_t i = 0; i < points.size(); ++i) {
-        if (FT_Load_Char(face->handle, points[i], FT_LOAD_DEFAULT) != 0)
+        const Face::Metrics& glyph = face->metricsOf(points[i]);
+        if (!glyph.bLoaded)
             continue;
-        const FT_Glyph_Metrics& metrics = face->handle->glyph->metrics;
-        const int advance = int(face->handle->glyph->advance.x >> 6);
-        const int bearing = int(std::floor(metrics.horiBearingX / 64.0));
-        const int inkWidth = int(std::ceil((metrics.horiBearingX + metrics.width) / 64.0)) - bearing;
         if (i == 0)
-            extent.firstA = bearing;
+            extent.firstA = glyph.bearing;
         if (i + 1 == points.size())
-            extent.lastC = advance - bearing - inkWidth;
-        extent.width += advance;
+            extent.lastC = glyph.advance - glyph.bearing - glyph.inkWidth;
+        extent.width += glyph.advance;
     }
     return extent;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,6 +37,27 @@ TEST(LineFont, MeasuresAdvancesAndTheCellHeight)
     EXPECT_LT(font->getAscent(), 12);
     // 'j' reaches left of its pen.
     EXPECT_LT(platform::LineFont::open("Arial", 40)->measure(u"j").firstA, 0);
+}
+
+// A text measured again, after other texts with its characters were measured
+// and drawn, measures as it does on a font that has seen nothing else.
+TEST(LineFont, MeasuresATextAlikeWhateverWasMeasuredOrDrawnBefore)
+{
+    const std::u16string texts[] = {u"jaW", u"Wja", u"\u00e9j\u0416 ", u"a"};
+    const auto font = platform::LineFont::open("Arial", 30);
+    ASSERT_NE(font, nullptr);
+    std::vector<uint32_t> pixels(200 * 30);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::u16string& text : texts) {
+            SCOPED_TRACE(pass);
+            const auto fresh = platform::LineFont::open("Arial", 30)->measure(text);
+            const auto extent = font->measure(text);
+            EXPECT_EQ(extent.width, fresh.width);
+            EXPECT_EQ(extent.firstA, fresh.firstA);
+            EXPECT_EQ(extent.lastC, fresh.lastC);
+            font->render(text, pixels.data(), 200, 30, 0);
+        }
+    }
 }
 
 TEST(LineFont, RendersWhiteGlyphsOnBlackAtThePen)

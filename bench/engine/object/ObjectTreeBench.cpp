@@ -34,15 +34,13 @@ static_assert(sizeof(PlainTreeObject) == sizeof(OxaBase));
 
 namespace {
 
-constexpr int groups = 100;
-constexpr int objectsPerGroup = 1000;
-constexpr int objects = groups * objectsPerGroup;
+constexpr int objects = 100000;
 
-// A tree of 100,000 plain engine objects: 100 groups of 1,000, counting each
-// group itself.
-void buildTree(OxaBase& root)
+// A tree of 100,000 plain engine objects in groups of the given size,
+// counting each group itself.
+void buildTree(OxaBase& root, int objectsPerGroup)
 {
-    for (int g = 0; g < groups; ++g) {
+    for (int g = 0; g < objects / objectsPerGroup; ++g) {
         BasicLink* group = root.addChild(new OxaBase);
         for (int i = 1; i < objectsPerGroup; ++i)
             group->addChild(new OxaBase);
@@ -52,12 +50,13 @@ void buildTree(OxaBase& root)
 // One frame ticked and rendered through the engine's tree, and the same
 // frame over the vector of plain objects, alternately in one loop. Reports
 // both per object, the vector's time over the tree's and the tree's over the
-// vector's (the tree is to take at most 1.5 times the vector's time).
+// vector's (the tree is to take at most 1.5 times the vector's time in groups
+// of 1,000, at most 1.3 times in groups of 10, the size of most enemy groups).
 void BM_TickAndRenderTree(benchmark::State& state)
 {
     ScratchEngine scratch;
     OxaBase root;
-    buildTree(root);
+    buildTree(root, int(state.range(0)));
     std::vector<std::unique_ptr<PlainTreeObject>> plain;
     plain.reserve(objects);
     for (int i = 0; i < objects; ++i)
@@ -81,6 +80,6 @@ void BM_TickAndRenderTree(benchmark::State& state)
     timing.report(state, "tree", "vector", objects);
     state.counters["tree_over_vector"] = state.counters["tree_ns"] / state.counters["vector_ns"];
 }
-BENCHMARK(BM_TickAndRenderTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickAndRenderTree)->ArgName("group")->Arg(1000)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -67,9 +67,15 @@ double toDouble(std::u16string_view text)
 
 std::u16string utf8ToWide(std::string_view bytes)
 {
-    constexpr char16_t replacement = 0xFFFD;
     std::u16string out;
-    out.reserve(bytes.size());
+    appendUtf8AsWide(bytes, out);
+    return out;
+}
+
+void appendUtf8AsWide(std::string_view bytes, std::u16string& out)
+{
+    constexpr char16_t replacement = 0xFFFD;
+    out.reserve(out.size() + bytes.size());
     size_t i = 0;
     const auto low6 = [&](size_t k) { return uint32_t(uint8_t(bytes[i + k]) & 0x3F); };
     while (i < bytes.size()) {
@@ -100,7 +106,6 @@ std::u16string utf8ToWide(std::string_view bytes)
             i += 1;
         }
     }
-    return out;
 }
 
 std::u16string widen(const char* text)

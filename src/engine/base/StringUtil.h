@@ -26,6 +26,9 @@ double toDouble(std::u16string_view text);
 // their low six bits. A four-byte sequence gives a surrogate pair; a stray or
 // cut-off byte gives U+FFFD. Never reads past the input.
 std::u16string utf8ToWide(std::string_view bytes);
+// utf8ToWide's units appended to out, which keeps its storage: a reader that
+// decodes into the same string again and again allocates only to grow it.
+void appendUtf8AsWide(std::string_view bytes, std::u16string& out);
 // The bytes before the terminating zero, as UTF-8.
 std::u16string widen(const char* text);
 // Each UTF-16 unit by itself in one to three bytes; a surrogate pair thus

@@ -90,7 +90,7 @@ void Packet::setReceived(int n)
 
 int Packet::getLength() const
 {
-    return bWriting ? cursor : length;
+    return int(bWriting ? cursor : length);
 }
 
 void Packet::copyStateTo(Packet& target) const
@@ -260,7 +260,7 @@ uint8_t* Packet::nextBit()
             return nullptr;
         if (bWriting)
             *at = 0;
-        bitByte = int(at - data());
+        bitByte = at - data();
         bitMask = 1;
         bitIndex = 0;
     } else {
@@ -401,7 +401,8 @@ void Packet::doUString(std::u16string& text, int maxLength)
         for (; end < size_t(n) && at[end] != TEXT_SCRAMBLE; ++end)
             bytes[end] = char(at[end] ^ TEXT_SCRAMBLE);
     }
-    text = utf8ToWide(std::string_view(bytes, end));
+    text.clear();
+    appendUtf8AsWide(std::string_view(bytes, end), text);
     if (isFailed() || (maxLength >= 0 && text.size() > size_t(maxLength)) || utf8Size(text) >= size_t(BUFFERSIZE)) {
         fail();
         text.clear();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,8 +101,8 @@ public:
 
     // The bytes written so far while writing, the readable size while reading.
     int getLength() const;
-    int getCapacity() const { return capacity; }
-    int getPosition() const { return cursor; }
+    int getCapacity() const { return int(capacity); }
+    int getPosition() const { return int(cursor); }
     bool isFailed() const { return bFailed; }
     const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(buffer.data()); }
     uint8_t* data() { return reinterpret_cast<uint8_t*>(buffer.data()); }
@@ -149,12 +150,17 @@ private:
 
     static constexpr int MAX_VARINT_BYTES = 5;
 
-    int bitByte = -1;
+    // Offsets into the buffer are of a type that no coded value has: a value
+    // read into an int would otherwise make the compiler read the cursor
+    // back from memory after every store, and each coder would wait for it.
+    using Offset = std::ptrdiff_t;
+
+    Offset bitByte = -1;
     uint8_t bitMask = 0;
     int bitIndex = 0;
-    int capacity;
-    int length;
-    int cursor = 0;
+    Offset capacity;
+    Offset length;
+    Offset cursor = 0;
     bool bFailed = false;
     // Bytes of a type that aliases nothing else: the inline coders' stores
     // need not make the compiler read the cursor back from memory.
@@ -191,12 +197,12 @@ inline void Packet::doUInt(int32_t& value)
     if (bWriting) {
         if (value >= 0 && capacity - cursor >= MAX_VARINT_BYTES) {
             char8_t* const start = at;
-            const int position = cursor;
+            const Offset position = cursor;
             uint32_t v = uint32_t(value);
             for (; v >= 0x80; v >>= 7)
                 *at++ = uint8_t(v | 0x80);
             *at++ = uint8_t(v);
-            cursor = position + int(at - start);
+            cursor = position + (at - start);
             return;
         }
     } else if (!bFailed && length - cursor >= MAX_VARINT_BYTES) {
@@ -224,7 +230,7 @@ inline void Packet::doInt(int32_t& value)
     if (bWriting) {
         if (capacity - cursor >= MAX_VARINT_BYTES) {
             char8_t* const start = at;
-            const int position = cursor;
+            const Offset position = cursor;
             uint32_t m = value < 0 ? uint32_t(-int64_t(value)) : uint32_t(value);
             const uint8_t sign = value < 0 ? 0x40 : 0;
             if (m < 0x40) {
@@ -235,7 +241,7 @@ inline void Packet::doInt(int32_t& value)
                     *at++ = uint8_t(m | 0x80);
                 *at++ = uint8_t(m);
             }
-            cursor = position + int(at - start);
+            cursor = position + (at - start);
             return;
         }
     } else if (!bFailed && length - cursor >= MAX_VARINT_BYTES) {
