@@ -488,9 +488,11 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
     for (const Enemy* enemy : targetsInField(game.client(player))) {
         for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {
             const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
-            if (circle->bActive)
+            if (circle->bActive) {
                 threats.push_back(
                     {circle->centre, griddedVelocity(*enemy).value_or(follow(*enemy)), circle->worldRadius, true});
+                alongItsPath(*enemy, threats.back());
+            }
         }
     }
     forgetGridded();
@@ -499,6 +501,43 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
                 [&](const Football& ball) { watch(ball, BALL_BERTH * bodyRadius(ball), ball.position, true); });
     tracks = std::move(seen);
     return threats;
+}
+
+namespace {
+
+constexpr float FRAMES_PER_SECOND = 60.0f;
+
+// Where a path step places its rider so many frames on: its parameter runs
+// on at its rate and holds at the step's end, where the next step takes
+// over.
+Vec3 pathPointAfter(const NavTargetPathTraverse& step, float frames)
+{
+    const InterpolatedValue& parameter = step.parameter;
+    const float progress = std::clamp(parameter.progress + parameter.rate * frames / FRAMES_PER_SECOND, 0.0f, 1.0f);
+    const float u = InterpolatedValue::interpolate(parameter.curve, parameter.from, parameter.to, progress);
+    return step.attachSpace().transformCoord(step.path->pointAt(u, nullptr));
+}
+
+}  // namespace
+
+// A body that rides a curved path turns away from the line it flies along
+// now: seen a second ahead, the chicks that swoop down a side and round
+// under the middle would reach the corner below if they flew straight on.
+// Its own path tells where it really goes. Vexlings keep their gridded
+// speed, and a step still fading in from the last one is not followed yet.
+void Pilot::alongItsPath(const Enemy& enemy, Threat& body)
+{
+    const Navigator* navigator = enemy.getNavigator();
+    const auto* step = navigator ? dynamic_cast<const NavTargetPathTraverse*>(navigator->activeTarget()) : nullptr;
+    if (!step || !step->path || step->bJustStarted || step->alpha < 1 || dynamic_cast<const Vexling*>(&enemy))
+        return;
+    body.path = step;
+    body.offPath = body.at - pathPointAfter(*step, 0);
+}
+
+Vec3 Pilot::Threat::after(float frames) const
+{
+    return path ? pathPointAfter(*path, frames) + offPath : at + velocity * frames;
 }
 
 namespace {
@@ -815,7 +854,7 @@ Vec3 Pilot::clearOfBodies(const GameController& controller, const Vec3& goal, co
     for (const Threat& body : threats) {
         if (!body.bBody || body.radius < BIG_BODY)
             continue;
-        const Vec3 soon = body.at + body.velocity * (BODY_LOOK_AHEAD + LAG_FRAMES);
+        const Vec3 soon = body.after(BODY_LOOK_AHEAD + LAG_FRAMES);
         const float reach = body.radius + PlayerObject::HIT_RADIUS + SAFE_GAP;
         const float overhead = std::min(view.up(body.at), view.up(soon)) - view.line;
         if (overhead > reach + LOW_BODY)
@@ -870,7 +909,7 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
                 continue;
             float least = std::numeric_limits<float>::max();
             for (const Threat& threat : threats) {
-                const Vec3 there = threat.at + threat.velocity * (float(ahead) + LAG_FRAMES);
+                const Vec3 there = threat.after(float(ahead) + LAG_FRAMES);
                 least = std::min(least, (ship - there).length() - threat.radius - PlayerObject::HIT_RADIUS);
             }
             for (const Wedge& beam : beams)

@@ -14,6 +14,7 @@ class Enemy;
 class GameController;
 class GameObject;
 class HeadlessGame;
+class NavTargetPathTraverse;
 class PlayerInfo;
 class PlayerObject;
 class ScriptedInput;
@@ -26,7 +27,8 @@ class ScriptedInput;
 // middle of its own lane across the view), a primary enemy while one is in
 // sight. Before each frame it tries the
 // eight ways and standing still against where the enemies and shots will
-// be, flying on as they were seen flying, and takes the way to its goal
+// be, flying on as they were seen flying or along the paths they ride,
+// and takes the way to its goal
 // unless another keeps more room (never far up into the crowd). It waits on
 // its line under the items it may catch that no other ship is nearer to,
 // those meant for its player alone first, waits beside a big enemy that
@@ -60,7 +62,17 @@ private:
         float radius;
         // An enemy's body rather than a shot.
         bool bBody = false;
+        // The path step an enemy's body rides, and how far the circle lies
+        // from where the step places it; null for anything else.
+        const NavTargetPathTraverse* path = nullptr;
+        Vec3 offPath = {0, 0, 0};
+        // Where it will be so many frames on: along its path for a body
+        // that rides one, else flying on as it was seen flying.
+        Vec3 after(float frames) const;
     };
+    // Marks the body as riding the path its enemy's navigator traverses,
+    // if it does.
+    static void alongItsPath(const Enemy& enemy, Threat& body);
     // The view's directions: the way the ships fire and across it to the
     // right; the line the ship keeps and the field's extent across.
     struct View {
