@@ -112,7 +112,12 @@ private:
     std::vector<Wedge> watchBeams(const GameController& controller) const;
     // Where to shelter while the multiplying chick warns of and sweeps its
     // four beams; none at other times.
-    std::optional<Vec3> onAWarningLine(const GameController& controller, const Vec3& ship) const;
+    std::optional<Vec3> onAWarningLine(const GameController& controller, const Vec3& ship);
+    int chickLineFor(const BossSuperChickB& boss, const GameController& controller, const Vec3& ship);
+    static std::optional<Vec3> lowOnRay(const GameController& controller, const Vec3& from, float angle);
+    // The paths the multiplying chick's beams are about to sweep.
+    static void addChickSweeps(const GameController& controller, const BossSuperChickB& boss,
+                               std::vector<Wedge>& found);
     // Where to hunt while the multiplying chick is in the field; none at
     // other times.
     std::optional<Vec3> underTheBeamChick(const GameController& controller) const;
@@ -158,4 +163,7 @@ private:
     std::map<int, std::deque<std::pair<int, Vec3>>> gridded;
     // The beams seen in this frame.
     std::vector<Wedge> beams;
+    // The multiplying chick's aim and the warning line this ship shelters
+    // beside for that attack.
+    std::optional<std::pair<float, int>> chickLine;
 };
