@@ -245,6 +245,8 @@ void Pilot::fly()
     if (!ship || ship->state != PlayerObject::STATE_ALIVE)
         return;
     keys.holdKey(KEY_FIRE);
+    if (wastesHeat(*controller, *ship))
+        keys.releaseKey(KEY_FIRE);
     beams = watchBeams(*controller);
     std::optional<Vec3> fencedIn = fencedInPlace(*controller, ship->position);
     if (!fencedIn)
@@ -731,6 +733,37 @@ std::optional<Vec3> Pilot::underTheBeamChick(const GameController& controller) c
     if (!boss)
         return std::nullopt;
     return Vec3{boss->position.x, controller.playRect[3] + LINE_ABOVE_BOTTOM, 0};
+}
+
+namespace {
+
+// The widest cone ahead of the ship in which its weapons strike: the
+// seeking beams'; straight shots need less.
+constexpr float FIRE_CONE = std::numbers::pi_v<float> / 8;
+
+}  // namespace
+
+// In the multiplying fight the weapon's heat, not its rate, bounds the
+// damage, and overheating leaves the ship unarmed for seconds: the ship
+// fires only while an enemy is within the cone its weapon may strike in,
+// so that the heat goes into hits.
+bool Pilot::wastesHeat(const GameController& controller, const PlayerObject& ship) const
+{
+    const Wave* wave = controller.currentWave;
+    if (!wave || wave->getClass()->getName() != u"WaveBossMultiplicity")
+        return false;
+    const View view = viewOf(controller);
+    const float spread = std::tan(FIRE_CONE / 2);
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {
+            const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
+            const float ahead = view.up(circle->centre) - view.up(ship.position);
+            const float across = std::fabs(view.across(circle->centre) - view.across(ship.position));
+            if (circle->bActive && ahead > 0 && across <= ahead * spread + circle->worldRadius)
+                return false;
+        }
+    }
+    return true;
 }
 
 namespace {

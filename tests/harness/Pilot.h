@@ -121,6 +121,9 @@ private:
     // Where to hunt while the multiplying chick is in the field; none at
     // other times.
     std::optional<Vec3> underTheBeamChick(const GameController& controller) const;
+    // In the multiplying fight, whether no enemy is where the ship's
+    // weapon would strike.
+    bool wastesHeat(const GameController& controller, const PlayerObject& ship) const;
     const BossSuperChickB* beamChick() const;
     // Where to shelter from the laser crab's slow sweeps, from when its
     // right arm rises until the left arm's beam has gone by; none at other
