@@ -251,9 +251,10 @@ void Pilot::fly()
     std::optional<Vec3> fencedIn = fencedInPlace(*controller, ship->position);
     if (!fencedIn)
         fencedIn = onTheRouletteHub(*controller);
-    Vec3 hunt = clearOfBodies(
-        *controller, fencedIn.value_or(underTheBeamChick(*controller).value_or(chooseGoal(*controller, *info, *ship))),
-        ship->position, threats);
+    Vec3 hunt = clearOfBodies(*controller,
+                              fencedIn.value_or(underTheBeamChick(*controller, *info, *ship)
+                                                    .value_or(chooseGoal(*controller, *info, *ship))),
+                              ship->position, threats);
     if (!fencedIn)
         hunt = clearOfFences(*controller, hunt, ship->position);
     std::optional<Vec3> crabShelter = behindTheCrabSweep(*controller);
@@ -726,13 +727,59 @@ const BossSuperChickB* Pilot::beamChick() const
 }
 
 // Between its attacks the ship keeps under the multiplying chick, and so
-// near one of its next warning lines whichever way it aims.
-std::optional<Vec3> Pilot::underTheBeamChick(const GameController& controller) const
+// near one of its next warning lines whichever way it aims; but it fetches
+// the atoms that fall, as its weapon is the fight's bound.
+std::optional<Vec3> Pilot::underTheBeamChick(const GameController& controller, const PlayerInfo& me,
+                                             const PlayerObject& ship) const
 {
     const BossSuperChickB* boss = beamChick();
     if (!boss)
         return std::nullopt;
-    return Vec3{boss->position.x, controller.playRect[3] + LINE_ABOVE_BOTTOM, 0};
+    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
+    if (const GameObject* item = fallingPower(controller, me, ship))
+        return Vec3{item->position.x, line, 0};
+    return Vec3{boss->position.x, line, 0};
+}
+
+namespace {
+
+// The items fall this many times slower than the ship flies across.
+constexpr float ITEM_FALL_RATIO = 4.0f;
+
+}  // namespace
+
+// The items fall side by side, all at one speed: the ship waits under the
+// one that comes down first of those it can still reach, rather than under
+// the nearest, which lets the others pass.
+const GameObject* Pilot::fallingPower(const GameController& controller, const PlayerInfo& me,
+                                      const PlayerObject& ship) const
+{
+    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
+    std::vector<const PlayerObject*> others;
+    for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {
+        const PlayerObject* other = someone->getShip();
+        if (other && other != &ship && other->state == PlayerObject::STATE_ALIVE)
+            others.push_back(other);
+    }
+    const GameObject* first = nullptr;
+    forEachOnScreen(controller.collectibles, controller.playRect, [&](const GameObject& object) {
+        const auto* item = dynamic_cast<const Collectible*>(&object);
+        if (!item || item->position.y < line - PlayerObject::HIT_RADIUS)
+            return;
+        const PlayerInfo* only = item->getRestrictedPlayer();
+        if (only && only != &me)
+            return;
+        const float across = std::fabs(item->position.x - ship.position.x);
+        if (across > ITEM_FALL_RATIO * (item->position.y - line) + PlayerObject::HIT_RADIUS)
+            return;
+        for (const PlayerObject* other : others) {
+            if (!only && std::fabs(item->position.x - other->position.x) < across)
+                return;
+        }
+        if (!first || item->position.y < first->position.y)
+            first = item;
+    });
+    return first;
 }
 
 namespace {

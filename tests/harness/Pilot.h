@@ -120,7 +120,10 @@ private:
                                std::vector<Wedge>& found);
     // Where to hunt while the multiplying chick is in the field; none at
     // other times.
-    std::optional<Vec3> underTheBeamChick(const GameController& controller) const;
+    std::optional<Vec3> underTheBeamChick(const GameController& controller, const PlayerInfo& me,
+                                          const PlayerObject& ship) const;
+    const GameObject* fallingPower(const GameController& controller, const PlayerInfo& me,
+                                   const PlayerObject& ship) const;
     // In the multiplying fight, whether no enemy is where the ship's
     // weapon would strike.
     bool wastesHeat(const GameController& controller, const PlayerObject& ship) const;
