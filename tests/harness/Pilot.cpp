@@ -902,9 +902,9 @@ int Pilot::chickLineFor(const BossSuperChickB& boss, const GameController& contr
         if (!low || (*low - boss.position).length() < CHICK_CLEARANCE)
             continue;
         const float distance = (*low - ship).length();
-        const float line = wrapAngle(angle);
-        const bool bUnder = line < -std::numbers::pi_v<float> / 2;
-        const float score = distance + (bUnder ? 0 : AWAY_FROM_UNDER) + (distance > REACHABLE_SHELTER ? OUT_OF_REACH : 0);
+        const bool bUnder = wrapAngle(angle) < -std::numbers::pi_v<float> / 2;
+        const float score =
+            distance + (bUnder ? 0 : AWAY_FROM_UNDER) + (distance > REACHABLE_SHELTER ? OUT_OF_REACH : 0);
         if (score < bestScore) {
             bestScore = score;
             best = i;

@@ -113,7 +113,11 @@ private:
     // Where to shelter while the multiplying chick warns of and sweeps its
     // four beams; none at other times.
     std::optional<Vec3> onAWarningLine(const GameController& controller, const Vec3& ship);
+    // The warning line this ship shelters beside in the chick's current
+    // attack, chosen once for it.
     int chickLineFor(const BossSuperChickB& boss, const GameController& controller, const Vec3& ship);
+    // Where a ray meets the ship's line or leaves the field low on a side;
+    // none when it points up.
     static std::optional<Vec3> lowOnRay(const GameController& controller, const Vec3& from, float angle);
     // The paths the multiplying chick's beams are about to sweep.
     static void addChickSweeps(const GameController& controller, const BossSuperChickB& boss,
@@ -122,6 +126,8 @@ private:
     // other times.
     std::optional<Vec3> underTheBeamChick(const GameController& controller, const PlayerInfo& me,
                                           const PlayerObject& ship) const;
+    // The falling item to wait under while the multiplying chick leads the
+    // fight; null when none can be reached.
     const GameObject* fallingPower(const GameController& controller, const PlayerInfo& me,
                                    const PlayerObject& ship) const;
     // In the multiplying fight, whether no enemy is where the ship's
