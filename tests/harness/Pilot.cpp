@@ -727,17 +727,21 @@ const BossSuperChickB* Pilot::beamChick() const
 }
 
 // Between its attacks the ship keeps under the multiplying chick, and so
-// near one of its next warning lines whichever way it aims; but it fetches
-// the atoms that fall, as its weapon is the fight's bound.
+// near one of its next warning lines whichever way it aims. Throughout the
+// multiplying fight it fetches what falls first, as its weapon's power
+// bounds how soon the fight ends.
 std::optional<Vec3> Pilot::underTheBeamChick(const GameController& controller, const PlayerInfo& me,
                                              const PlayerObject& ship) const
 {
     const BossSuperChickB* boss = beamChick();
-    if (!boss)
+    const Wave* wave = controller.currentWave;
+    if (!boss && (!wave || wave->getClass()->getName() != u"WaveBossMultiplicity"))
         return std::nullopt;
     const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
     if (const GameObject* item = fallingPower(controller, me, ship))
         return Vec3{item->position.x, line, 0};
+    if (!boss)
+        return std::nullopt;
     return Vec3{boss->position.x, line, 0};
 }
 

@@ -122,12 +122,12 @@ private:
     // The paths the multiplying chick's beams are about to sweep.
     static void addChickSweeps(const GameController& controller, const BossSuperChickB& boss,
                                std::vector<Wedge>& found);
-    // Where to hunt while the multiplying chick is in the field; none at
-    // other times.
+    // Where to hunt while the multiplying chick is in the field, and where
+    // to fetch falling items in its fight; none at other times.
     std::optional<Vec3> underTheBeamChick(const GameController& controller, const PlayerInfo& me,
                                           const PlayerObject& ship) const;
-    // The falling item to wait under while the multiplying chick leads the
-    // fight; null when none can be reached.
+    // The falling item to wait under in the multiplying fight; null when
+    // none can be reached.
     const GameObject* fallingPower(const GameController& controller, const PlayerInfo& me,
                                    const PlayerObject& ship) const;
     // In the multiplying fight, whether no enemy is where the ship's
