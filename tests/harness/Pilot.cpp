@@ -16,6 +16,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/core/WaveSchedule.h"
+#include "game/effects/InterpolatedValue.h"
 #include "game/enemies/Collectible.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnchor.h"
@@ -244,13 +245,16 @@ void Pilot::fly()
     if (!ship || ship->state != PlayerObject::STATE_ALIVE)
         return;
     keys.holdKey(KEY_FIRE);
+    if (wastesHeat(*controller, *ship))
+        keys.releaseKey(KEY_FIRE);
     beams = watchBeams(*controller);
     std::optional<Vec3> fencedIn = fencedInPlace(*controller, ship->position);
     if (!fencedIn)
         fencedIn = onTheRouletteHub(*controller);
-    Vec3 hunt = clearOfBodies(
-        *controller, fencedIn.value_or(underTheBeamChick(*controller).value_or(chooseGoal(*controller, *info, *ship))),
-        ship->position, threats);
+    Vec3 hunt = clearOfBodies(*controller,
+                              fencedIn.value_or(underTheBeamChick(*controller, *info, *ship)
+                                                    .value_or(chooseGoal(*controller, *info, *ship))),
+                              ship->position, threats);
     if (!fencedIn)
         hunt = clearOfFences(*controller, hunt, ship->position);
     std::optional<Vec3> crabShelter = behindTheCrabSweep(*controller);
@@ -258,8 +262,10 @@ void Pilot::fly()
         crabShelter = besideTheKingCrab(*controller, ship->position);
     climb = crabShelter ? std::max(HIGHEST_ESCAPE, crabShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM))
                         : HIGHEST_ESCAPE;
-    const Vec3 goal = onAWarningLine(*controller, ship->position)
-                          .value_or(crabShelter.value_or(outOfBeams(*controller, hunt, ship->position)));
+    const std::optional<Vec3> chickShelter = onAWarningLine(*controller, ship->position);
+    if (chickShelter)
+        climb = std::max(climb, chickShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM));
+    const Vec3 goal = chickShelter.value_or(crabShelter.value_or(outOfBeams(*controller, hunt, ship->position)));
     holdWay(safestWay(*controller, *info, goal, threats));
     if (missileCooldown > 0) {
         --missileCooldown;
@@ -745,6 +751,8 @@ std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) co
     }
     if (const BossCrabB* crab = laserCrab(); crab && crabShotsComing(*crab))
         addCrabAimLines(*crab, found);
+    if (const BossSuperChickB* chick = beamChick())
+        addChickSweeps(controller, *chick, found);
     return found;
 }
 
@@ -758,56 +766,268 @@ const BossSuperChickB* Pilot::beamChick() const
 }
 
 // Between its attacks the ship keeps under the multiplying chick, and so
-// near one of its next warning lines whichever way it aims.
-std::optional<Vec3> Pilot::underTheBeamChick(const GameController& controller) const
+// near one of its next warning lines whichever way it aims. Throughout the
+// multiplying fight it fetches what falls first, as its weapon's power
+// bounds how soon the fight ends.
+std::optional<Vec3> Pilot::underTheBeamChick(const GameController& controller, const PlayerInfo& me,
+                                             const PlayerObject& ship) const
 {
     const BossSuperChickB* boss = beamChick();
+    const Wave* wave = controller.currentWave;
+    if (!boss && (!wave || wave->getClass()->getName() != u"WaveBossMultiplicity"))
+        return std::nullopt;
+    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
+    if (const GameObject* item = fallingPower(controller, me, ship))
+        return Vec3{item->position.x, line, 0};
     if (!boss)
         return std::nullopt;
-    return Vec3{boss->position.x, controller.playRect[3] + LINE_ABOVE_BOTTOM, 0};
+    return Vec3{boss->position.x, line, 0};
 }
 
-// The giant chick's four beams each sweep a quarter turn from one warning
-// line to the next, faint at both ends of their sweep: only along the
-// lines themselves does no beam burn. The ship waits where the nearest
-// line crosses its own line, or where one leaves the field low on a side.
-std::optional<Vec3> Pilot::onAWarningLine(const GameController& controller, const Vec3& ship) const
+namespace {
+
+// The items fall this many times slower than the ship flies across.
+constexpr float ITEM_FALL_RATIO = 4.0f;
+
+}  // namespace
+
+// The items fall side by side, all at one speed: the ship waits under the
+// one that comes down first of those it can still reach, rather than under
+// the nearest, which lets the others pass.
+const GameObject* Pilot::fallingPower(const GameController& controller, const PlayerInfo& me,
+                                      const PlayerObject& ship) const
+{
+    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
+    std::vector<const PlayerObject*> others;
+    for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {
+        const PlayerObject* other = someone->getShip();
+        if (other && other != &ship && other->state == PlayerObject::STATE_ALIVE)
+            others.push_back(other);
+    }
+    const GameObject* first = nullptr;
+    forEachOnScreen(controller.collectibles, controller.playRect, [&](const GameObject& object) {
+        const auto* item = dynamic_cast<const Collectible*>(&object);
+        if (!item || item->position.y < line - PlayerObject::HIT_RADIUS)
+            return;
+        const PlayerInfo* only = item->getRestrictedPlayer();
+        if (only && only != &me)
+            return;
+        const float across = std::fabs(item->position.x - ship.position.x);
+        if (across > ITEM_FALL_RATIO * (item->position.y - line) + PlayerObject::HIT_RADIUS)
+            return;
+        for (const PlayerObject* other : others) {
+            if (!only && std::fabs(item->position.x - other->position.x) < across)
+                return;
+        }
+        if (!first || item->position.y < first->position.y)
+            first = item;
+    });
+    return first;
+}
+
+namespace {
+
+// The widest cone ahead of the ship in which its weapons strike: the
+// seeking beams'; straight shots need less.
+constexpr float FIRE_CONE = std::numbers::pi_v<float> / 8;
+
+}  // namespace
+
+// In the multiplying fight the weapon's heat, not its rate, bounds the
+// damage, and overheating leaves the ship unarmed for seconds: the ship
+// fires only while an enemy is within the cone its weapon may strike in,
+// so that the heat goes into hits.
+bool Pilot::wastesHeat(const GameController& controller, const PlayerObject& ship) const
+{
+    const Wave* wave = controller.currentWave;
+    if (!wave || wave->getClass()->getName() != u"WaveBossMultiplicity")
+        return false;
+    const View view = viewOf(controller);
+    const float spread = std::tan(FIRE_CONE / 2);
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {
+            const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
+            const float ahead = view.up(circle->centre) - view.up(ship.position);
+            const float across = std::fabs(view.across(circle->centre) - view.across(ship.position));
+            if (circle->bActive && ahead > 0 && across <= ahead * spread + circle->worldRadius)
+                return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Into (-pi, pi].
+float wrapAngle(float angle)
+{
+    constexpr float PI = std::numbers::pi_v<float>;
+    angle = std::fmod(angle, 2 * PI);
+    if (angle <= -PI)
+        angle += 2 * PI;
+    else if (angle > PI)
+        angle -= 2 * PI;
+    return angle;
+}
+
+// The multiplying chick's beams start on its warning lines and turn
+// towards larger angles: the room just clockwise of a line is safe as they
+// open, and the wedge a beam has already swept stays safe until it ends.
+// A ship keeps this far off either edge of that wedge.
+constexpr float SWEEP_ROOM = PlayerObject::HIT_RADIUS + SAFE_GAP;
+// A shelter nearer the chick than this leaves no room between the beams.
+constexpr float CHICK_CLEARANCE = 150.0f;
+// The ship waits this far clockwise of its line while the warning lasts.
+constexpr float BESIDE_THE_LINE = SWEEP_ROOM;
+// A line whose beam does not sweep under the chick, where the ship can fire
+// at it, counts as this much further off.
+constexpr float AWAY_FROM_UNDER = 300.0f;
+// A shelter beyond reach counts as this much further off.
+constexpr float OUT_OF_REACH = 1000.0f;
+// How far ahead, in seconds, a sweeping beam's path is kept out of.
+constexpr float SWEEP_AHEAD = 0.4f;
+constexpr float SWEEP_LEAST_HALF_WIDTH = std::numbers::pi_v<float> / 90;
+
+// The angle, seen from the chick this far off, that keeps a ship clear of a
+// beam's line.
+float sweepMargin(float distance)
+{
+    return std::asin(std::min(1.0f, SWEEP_ROOM / std::max(distance, SWEEP_ROOM)));
+}
+
+// The chick's beam that opened on the line at this angle; null before it
+// opens.
+const BulletElectricityArc2* sweepFrom(const GameController& controller, float lineAngle)
+{
+    const BulletElectricityArc2* found = nullptr;
+    forEachIn(controller.enemyShots, [&](const GameObject& shot) {
+        const auto* beam = dynamic_cast<const BulletElectricityArc2*>(&shot);
+        if (beam && std::fabs(wrapAngle(beam->angleAnim.from - lineAngle)) < 0.01f)
+            found = beam;
+    });
+    return found;
+}
+
+}  // namespace
+
+// Where the ray from the chick at this angle meets the ship's line, or
+// where it leaves the field on a side below that; none when it points up.
+std::optional<Vec3> Pilot::lowOnRay(const GameController& controller, const Vec3& from, float angle)
+{
+    const std::array<float, 4>& rect = controller.playRect;
+    const Vec3 way = GameObject::angleToDirection(angle);
+    if (way.y >= -0.01f)
+        return std::nullopt;
+    const float line = rect[3] + LINE_ABOVE_BOTTOM;
+    const float left = rect[0] + CORNER_INSET;
+    const float right = rect[2] - CORNER_INSET;
+    Vec3 low = from + way * ((line - from.y) / way.y);
+    if (low.x < left || low.x > right) {
+        const float edge = low.x < left ? left : right;
+        low = from + way * ((edge - from.x) / way.x);
+    }
+    low.z = 0;
+    return low;
+}
+
+// Of the chick's four warning lines, the one to shelter beside: near the
+// ship, and best the one whose beam sweeps under the chick, where the ship
+// fires at it from behind the beam. Kept for the whole attack.
+int Pilot::chickLineFor(const BossSuperChickB& boss, const GameController& controller, const Vec3& ship)
+{
+    if (chickLine && chickLine->first == boss.aimAngle)
+        return chickLine->second;
+    int best = 0;
+    float bestScore = std::numeric_limits<float>::max();
+    for (int i = 0; i < BossSuperChickB::BEAMS; ++i) {
+        const float angle = boss.aimAngle + float(i) * std::numbers::pi_v<float> / 2;
+        const std::optional<Vec3> low = lowOnRay(controller, boss.position, angle);
+        if (!low || (*low - boss.position).length() < CHICK_CLEARANCE)
+            continue;
+        const float distance = (*low - ship).length();
+        const bool bUnder = wrapAngle(angle) < -std::numbers::pi_v<float> / 2;
+        const float score =
+            distance + (bUnder ? 0 : AWAY_FROM_UNDER) + (distance > REACHABLE_SHELTER ? OUT_OF_REACH : 0);
+        if (score < bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    chickLine = std::make_pair(boss.aimAngle, best);
+    return best;
+}
+
+// While the warning lasts the ship waits just clockwise of its line, where
+// the line meets its own; once the beam from that line has swept a wedge
+// wide enough, it follows into the wedge, under the chick where the wedge
+// reaches there, else as near as the wedge's edges allow. A ship caught
+// ahead of a beam flees before it to the next line, which the next beam
+// has already left.
+std::optional<Vec3> Pilot::onAWarningLine(const GameController& controller, const Vec3& ship)
 {
     const BossSuperChickB* boss = beamChick();
     if (!boss || (boss->state != BossSuperChickB::STATE_WARN && boss->state != BossSuperChickB::STATE_BEAMS))
         return std::nullopt;
+    constexpr float QUARTER = std::numbers::pi_v<float> / 2;
     const std::array<float, 4>& rect = controller.playRect;
-    const float line = rect[3] + LINE_ABOVE_BOTTOM;
-    const float left = rect[0] + CORNER_INSET;
-    const float right = rect[2] - CORNER_INSET;
-    std::optional<Vec3> best;
-    for (int i = 0; i < BossSuperChickB::BEAMS; ++i) {
-        const Vec3 way = GameObject::angleToDirection(boss->aimAngle + float(i) * std::numbers::pi_v<float> / 2);
-        if (way.y >= -0.01f)
-            continue;
-        Vec3 shelter = boss->position + way * ((line - boss->position.y) / way.y);
-        if (shelter.x < left || shelter.x > right) {
-            const float edge = shelter.x < left ? left : right;
-            shelter = boss->position + way * ((edge - boss->position.x) / way.x);
-            if (shelter.y > line + HIGHEST_ESCAPE)
-                continue;
-        }
-        // Of the lines the ship can reach in time the one furthest from
-        // the chick, where the room between the beams is widest; else the
-        // nearest.
-        const auto better = [&](const Vec3& a, const Vec3& b) {
-            const bool bReachA = (a - ship).length() <= REACHABLE_SHELTER;
-            const bool bReachB = (b - ship).length() <= REACHABLE_SHELTER;
-            if (bReachA != bReachB)
-                return bReachA;
-            if (bReachA)
-                return (a - boss->position).length() > (b - boss->position).length();
-            return (a - ship).length() < (b - ship).length();
-        };
-        if (!best || better(shelter, *best))
-            best = shelter;
+    const bool bBeams = boss->state == BossSuperChickB::STATE_BEAMS;
+    const auto lineAngle = [&](int i) { return boss->aimAngle + float(i) * QUARTER; };
+    const auto swept = [&](int i) {
+        const BulletElectricityArc2* beam = bBeams ? sweepFrom(controller, lineAngle(i)) : nullptr;
+        return beam ? std::max(0.0f, wrapAngle(beam->angle - lineAngle(i))) : 0.0f;
+    };
+    int line = chickLineFor(*boss, controller, ship);
+    // The beams leave from where the chick was as they opened.
+    const BulletElectricityArc2* first = bBeams ? sweepFrom(controller, lineAngle(line)) : nullptr;
+    const Vec3 origin = first ? first->position : boss->position;
+    const float distance = std::max(CHICK_CLEARANCE, (ship - origin).length());
+    const float bearing = std::atan2(ship.y - origin.y, ship.x - origin.x);
+    if (bBeams && wrapAngle(bearing - lineAngle(line)) > swept(line) + sweepMargin(distance)) {
+        line = (line + 1) % BossSuperChickB::BEAMS;
+        chickLine->second = line;
     }
-    return best;
+    // Where the ray at this angle meets the ship's line, or the field's
+    // side; as far off as the ship where it points up.
+    const auto onRay = [&](float angle) {
+        const Vec3 way = GameObject::angleToDirection(angle);
+        Vec3 at = lowOnRay(controller, origin, angle).value_or(origin + way * distance);
+        at.x = std::clamp(at.x, rect[0], rect[2]);
+        at.y = std::clamp(at.y, rect[3], rect[1]);
+        return at;
+    };
+    const float from = lineAngle(line);
+    const float margin = sweepMargin((onRay(from) - origin).length());
+    const float open = swept(line);
+    if (open < 2 * margin) {
+        const Vec3 way = GameObject::angleToDirection(from);
+        Vec3 beside = onRay(from) + Vec3{way.y, -way.x, 0} * BESIDE_THE_LINE;
+        beside.x = std::clamp(beside.x, rect[0], rect[2]);
+        beside.y = std::clamp(beside.y, rect[3], rect[1]);
+        return beside;
+    }
+    const float under = wrapAngle(-QUARTER - from);
+    return onRay(from + std::clamp(under, margin, open - margin));
+}
+
+// The path each of the chick's beams will sweep at full strength over the
+// next moments.
+void Pilot::addChickSweeps(const GameController& controller, const BossSuperChickB& boss, std::vector<Wedge>& found)
+{
+    forEachIn(controller.enemyShots, [&](const GameObject& shot) {
+        const auto* beam = dynamic_cast<const BulletElectricityArc2*>(&shot);
+        if (!beam || beam->attachRef.target != static_cast<const OxaBase*>(&boss))
+            return;
+        const InterpolatedValue& sweep = beam->angleAnim;
+        const float fade = float(beam->fadeFraction);
+        const float now = std::max(sweep.progress, fade);
+        const float later = std::min(sweep.progress + sweep.rate * SWEEP_AHEAD, 1 - fade);
+        if (later < now)
+            return;
+        const float a = InterpolatedValue::interpolate(sweep.curve, sweep.from, sweep.to, now);
+        const float b = InterpolatedValue::interpolate(sweep.curve, sweep.from, sweep.to, later);
+        const float half = std::max(SWEEP_LEAST_HALF_WIDTH, std::fabs(wrapAngle(b - a)) / 2);
+        found.push_back({beam->position, GameObject::angleToDirection(a + wrapAngle(b - a) / 2), std::sin(half)});
+    });
 }
 
 void Pilot::addEggCityFan(const BossEggCity& city, std::vector<Wedge>& found)

@@ -124,10 +124,27 @@ private:
     std::vector<Wedge> watchBeams(const GameController& controller) const;
     // Where to shelter while the multiplying chick warns of and sweeps its
     // four beams; none at other times.
-    std::optional<Vec3> onAWarningLine(const GameController& controller, const Vec3& ship) const;
-    // Where to hunt while the multiplying chick is in the field; none at
-    // other times.
-    std::optional<Vec3> underTheBeamChick(const GameController& controller) const;
+    std::optional<Vec3> onAWarningLine(const GameController& controller, const Vec3& ship);
+    // The warning line this ship shelters beside in the chick's current
+    // attack, chosen once for it.
+    int chickLineFor(const BossSuperChickB& boss, const GameController& controller, const Vec3& ship);
+    // Where a ray meets the ship's line or leaves the field low on a side;
+    // none when it points up.
+    static std::optional<Vec3> lowOnRay(const GameController& controller, const Vec3& from, float angle);
+    // The paths the multiplying chick's beams are about to sweep.
+    static void addChickSweeps(const GameController& controller, const BossSuperChickB& boss,
+                               std::vector<Wedge>& found);
+    // Where to hunt while the multiplying chick is in the field, and where
+    // to fetch falling items in its fight; none at other times.
+    std::optional<Vec3> underTheBeamChick(const GameController& controller, const PlayerInfo& me,
+                                          const PlayerObject& ship) const;
+    // The falling item to wait under in the multiplying fight; null when
+    // none can be reached.
+    const GameObject* fallingPower(const GameController& controller, const PlayerInfo& me,
+                                   const PlayerObject& ship) const;
+    // In the multiplying fight, whether no enemy is where the ship's
+    // weapon would strike.
+    bool wastesHeat(const GameController& controller, const PlayerObject& ship) const;
     const BossSuperChickB* beamChick() const;
     // Where to shelter from the laser crab's slow sweeps, from when its
     // right arm rises until the left arm's beam has gone by; none at other
@@ -170,4 +187,7 @@ private:
     std::map<int, std::deque<std::pair<int, Vec3>>> gridded;
     // The beams seen in this frame.
     std::vector<Wedge> beams;
+    // The multiplying chick's aim and the warning line this ship shelters
+    // beside for that attack.
+    std::optional<std::pair<float, int>> chickLine;
 };
