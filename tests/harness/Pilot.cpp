@@ -1144,9 +1144,10 @@ std::optional<Vec3> Pilot::beforeTheEggCannon(const GameController& controller, 
 
 // Each volley of bolts is aimed at where the ship is as it is fired, and
 // the volleys follow faster than the bolts cross the field: a ship that
-// waits or dodges to and fro is boxed in. It keeps running instead, along
-// the field's height to the far side from where the volleys began, and to
-// the left edge where the bolts come last, until the last bolt has gone.
+// waits or dodges to and fro is boxed in. It keeps running instead, up or
+// down the field to the far side from where it stood as the volleys began,
+// and to the left edge where the bolts come last, until the last bolt has
+// gone.
 std::optional<Vec3> Pilot::awayFromTheBolts(const GameController& controller, const BossEggCannonB& cannon,
                                             const PlayerObject& ship)
 {
