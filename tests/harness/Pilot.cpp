@@ -3,6 +3,7 @@
 #include "engine/net/NetRole.h"
 #include "game/bosses/BossCrabB.h"
 #include "game/bosses/BossCrabC.h"
+#include "game/bosses/BossEggCannonB.h"
 #include "game/bosses/BossEggCity.h"
 #include "game/bosses/CrabTentacleLaser.h"
 #include "game/bosses/BossSuperChickA.h"
@@ -29,6 +30,8 @@
 #include "game/core/Wave.h"
 #include "game/core/GameClient.h"
 #include "game/weapons/BulletBeam.h"
+#include "game/weapons/BulletBolt.h"
+#include "game/weapons/BulletFast.h"
 #include "harness/HeadlessGame.h"
 #include "harness/ShootDown.h"
 
@@ -265,6 +268,10 @@ void Pilot::fly()
     const std::optional<Vec3> chickShelter = onAWarningLine(*controller, ship->position);
     if (chickShelter)
         climb = std::max(climb, chickShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM));
+    if (const std::optional<Vec3> post = beforeTheEggCannon(*controller, *info, *ship)) {
+        hunt = *post;
+        climb = std::numeric_limits<float>::max();
+    }
     const Vec3 goal = chickShelter.value_or(crabShelter.value_or(outOfBeams(*controller, hunt, ship->position)));
     holdWay(safestWay(*controller, *info, goal, threats));
     if (missileCooldown > 0) {
@@ -290,6 +297,16 @@ float bodyRadius(const GameObject& enemy)
             widest = std::max(widest, circle->worldRadius);
     }
     return widest;
+}
+
+// The egg cannon's huge red bolts reach this far beyond a ship's circle
+// for each unit of their size, much further than their centre shows.
+constexpr float BOLT_REACH_PER_SIZE = 8.0f;
+
+float eggCannonBoltReach(const GameObject& shot)
+{
+    const auto* bolt = dynamic_cast<const BulletBolt2HugeB*>(&shot);
+    return bolt ? BOLT_REACH_PER_SIZE * bolt->hitRadiusFactor : 0.0f;
 }
 
 // The egg city's minions dive straight at the ship's line: lined up under
@@ -489,7 +506,7 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         threats.push_back({centre, follow(object), radius, bBody});
     };
     forEachIn(controller.enemyShots, [&](const GameObject& shot) {
-        watch(shot, std::max(bodyRadius(shot), SHOT_RADIUS), shot.position, false);
+        watch(shot, std::max({bodyRadius(shot), SHOT_RADIUS, eggCannonBoltReach(shot)}), shot.position, false);
     });
     for (const Enemy* enemy : targetsInField(game.client(player))) {
         for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {
@@ -729,7 +746,7 @@ float Pilot::Wedge::room(const Vec3& ship) const
     if (along < 0)
         return std::numeric_limits<float>::max();
     const float off = std::fabs(v.x * heading.y - v.y * heading.x);
-    return off - spread * along - PlayerObject::HIT_RADIUS;
+    return off - spread * along - halfWidth - PlayerObject::HIT_RADIUS;
 }
 
 // The beams open on the field, and those the giant chick's and the alien
@@ -748,6 +765,8 @@ std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) co
             found.push_back({enemy->position, {0, -1, 0}, std::sin(SAUCER_BEAM_OPENING / 2)});
         if (warnsOfItsFan(*enemy))
             addEggCityFan(static_cast<const BossEggCity&>(*enemy), found);
+        if (const auto* cannon = dynamic_cast<const BossEggCannonB*>(enemy))
+            addEggCannonRows(*cannon, controller, found);
     }
     if (const BossCrabB* crab = laserCrab(); crab && crabShotsComing(*crab))
         addCrabAimLines(*crab, found);
@@ -1331,4 +1350,146 @@ std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, c
     default:
         return std::nullopt;
     }
+}
+
+namespace {
+
+// The fastest fall of an atom or a gift, in units a second: an item first
+// seen is taken to fall this fast.
+constexpr float FASTEST_FALL = 100.0f;
+// The ship is taken to reach a falling item this much later than its top
+// speed would bring it there.
+constexpr float PRIZE_SPARE_SECONDS = 0.25f;
+
+}  // namespace
+
+const BossEggCannonB* Pilot::eggCannon() const
+{
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        if (const auto* cannon = dynamic_cast<const BossEggCannonB*>(enemy))
+            return cannon;
+    }
+    return nullptr;
+}
+
+// The cannon's shoulders reach down to the field's bottom, so a ship fires
+// into them from anywhere along its height, yet the gromlets that cross
+// the field stop its shots. The pilots wait on the row between the two
+// lowest lanes of the thick lasers, clear of the lower arc, spread over the
+// field's left half where the aimed bolts take longest to come, and slide
+// under the atoms and gifts as they fall: every stage of damage showers
+// them, and a stronger gun shortens the fight.
+std::optional<Vec3> Pilot::beforeTheEggCannon(const GameController& controller, const PlayerInfo& me,
+                                              const PlayerObject& ship)
+{
+    const BossEggCannonB* cannon = eggCannon();
+    if (!cannon) {
+        prizesSeen.clear();
+        boltRun.reset();
+        return std::nullopt;
+    }
+    if (const std::optional<Vec3> run = awayFromTheBolts(controller, *cannon, ship))
+        return run;
+    const std::array<float, 4>& rect = controller.playRect;
+    const float top = controller.getPlayRect()[1];
+    const float row = (BossEggCannonB::laneHeight(0, top) + BossEggCannonB::laneHeight(1, top)) / 2;
+    if (const std::optional<Vec3> prize = prizeInReach(controller, me, ship, row))
+        return prize;
+    const float from = rect[0] + CORNER_INSET;
+    const float to = (rect[0] + rect[2]) / 2;
+    const float lane = (float(player) + 0.5f) / float(game.clientCount());
+    return Vec3{from + (to - from) * lane, row, 0};
+}
+
+// Each volley of bolts is aimed at where the ship is as it is fired, and
+// the volleys follow faster than the bolts cross the field: a ship that
+// waits or dodges to and fro is boxed in. It keeps running instead, up or
+// down the field to the far side from where it stood as the volleys began,
+// and to the left edge where the bolts come last, until the last bolt has
+// gone.
+std::optional<Vec3> Pilot::awayFromTheBolts(const GameController& controller, const BossEggCannonB& cannon,
+                                            const PlayerObject& ship)
+{
+    bool bBolts = cannon.state == BossEggCannonB::STATE_BOLTS;
+    forEachIn(controller.enemyShots,
+              [&](const GameObject& shot) { bBolts = bBolts || dynamic_cast<const BulletBolt2HugeB*>(&shot); });
+    if (!bBolts) {
+        boltRun.reset();
+        return std::nullopt;
+    }
+    if (!boltRun) {
+        const std::array<float, 4>& rect = controller.playRect;
+        const bool bUp = ship.position.y < (rect[1] + rect[3]) / 2;
+        boltRun = Vec3{rect[0] + CORNER_INSET, bUp ? rect[1] - CORNER_INSET : rect[3] + CORNER_INSET, 0};
+    }
+    return boltRun;
+}
+
+// Atoms and gifts fall straight down at a speed of their own. The ship
+// meets an item on the row, or lower down once it has passed the row; an
+// item that no other ship is nearer across to, or one meant for this
+// player alone.
+std::optional<Vec3> Pilot::prizeInReach(const GameController& controller, const PlayerInfo& me,
+                                        const PlayerObject& ship, float row)
+{
+    const std::array<float, 4>& rect = controller.playRect;
+    const float speed = TOP_SPEED * 60 * controller.viewScale();
+    std::vector<const PlayerObject*> others;
+    for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {
+        const PlayerObject* other = someone->getShip();
+        if (other && other != &ship && other->state == PlayerObject::STATE_ALIVE)
+            others.push_back(other);
+    }
+    std::map<int, std::pair<int, Vec3>> seen;
+    std::optional<Vec3> best;
+    float soonest = std::numeric_limits<float>::max();
+    forEachIn(controller.collectibles, [&](const GameObject& object) {
+        const auto* item = dynamic_cast<const Collectible*>(&object);
+        if (!item)
+            return;
+        const auto known = prizesSeen.find(item->objectUID);
+        const std::pair<int, Vec3> first =
+            known != prizesSeen.end() ? known->second : std::pair<int, Vec3>{frame, item->position};
+        seen[item->objectUID] = first;
+        const PlayerInfo* only = item->getRestrictedPlayer();
+        if ((only && only != &me) || item->position.x < rect[0] || item->position.x > rect[2])
+            return;
+        const float fall = frame > first.first
+                               ? (first.second.y - item->position.y) * 60 / float(frame - first.first)
+                               : FASTEST_FALL;
+        if (fall <= 0)
+            return;
+        const Vec3 meet{item->position.x, std::clamp(item->position.y, rect[3], row), 0};
+        const float left = (item->position.y - rect[3]) / fall;
+        const float way = std::max(std::fabs(meet.x - ship.position.x), std::fabs(meet.y - ship.position.y));
+        if (way / speed + PRIZE_SPARE_SECONDS > left)
+            return;
+        for (const PlayerObject* other : others) {
+            if (!only && std::fabs(item->position.x - other->position.x) < std::fabs(item->position.x - ship.position.x))
+                return;
+        }
+        const float due = (item->position.y - meet.y) / fall;
+        if (due < soonest) {
+            soonest = due;
+            best = meet;
+        }
+    });
+    prizesSeen = std::move(seen);
+    return best;
+}
+
+// The arcs run from the muzzles straight across the field, a second after
+// the warning shows them; a thick laser burns its lane ahead of it.
+void Pilot::addEggCannonRows(const BossEggCannonB& cannon, const GameController& controller,
+                             std::vector<Wedge>& found)
+{
+    const Vec3 across = GameObject::angleToDirection(std::numbers::pi_v<float>);
+    if (cannon.state == BossEggCannonB::STATE_WARNING || cannon.state == BossEggCannonB::STATE_ARCS) {
+        for (const Vec3& muzzle : BossEggCannonB::MUZZLES)
+            found.push_back({cannon.position + muzzle * controller.zoom, across, 0});
+    }
+    forEachIn(controller.enemyShots, [&](const GameObject& shot) {
+        if (const auto* laser = dynamic_cast<const BulletThickLaser*>(&shot))
+            found.push_back({laser->position, laser->direction, 0, laser->hitWidth * laser->streakScale / 2});
+    });
 }

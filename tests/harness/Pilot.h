@@ -9,6 +9,7 @@
 #include <vector>
 
 class BossCrabB;
+class BossEggCannonB;
 class BossEggCity;
 class Enemy;
 class GameController;
@@ -120,8 +121,28 @@ private:
         // The room between a ship there and the wedge's edge; negative
         // inside.
         float room(const Vec3& ship) const;
+        // How far either side of the wedge's edges it still burns.
+        float halfWidth = 0;
     };
     std::vector<Wedge> watchBeams(const GameController& controller) const;
+    // Where to wait, or to catch what falls, while the egg cannon fights
+    // from the right edge; none at other times.
+    std::optional<Vec3> beforeTheEggCannon(const GameController& controller, const PlayerInfo& me,
+                                           const PlayerObject& ship);
+    const BossEggCannonB* eggCannon() const;
+    // Where to run while the egg cannon fires its aimed bolts; none at
+    // other times.
+    std::optional<Vec3> awayFromTheBolts(const GameController& controller, const BossEggCannonB& cannon,
+                                         const PlayerObject& ship);
+    // Of the items falling that this player may catch, where to meet the
+    // one that reaches the row soonest of those the ship can still get
+    // under in time; none when there is none.
+    std::optional<Vec3> prizeInReach(const GameController& controller, const PlayerInfo& me,
+                                     const PlayerObject& ship, float row);
+    // The rows the egg cannon's arcs burn, announced or open, and the lanes
+    // ahead of its thick lasers.
+    static void addEggCannonRows(const BossEggCannonB& cannon, const GameController& controller,
+                                 std::vector<Wedge>& found);
     // Where to shelter while the multiplying chick warns of and sweeps its
     // four beams; none at other times.
     std::optional<Vec3> onAWarningLine(const GameController& controller, const Vec3& ship);
@@ -190,4 +211,10 @@ private:
     // The multiplying chick's aim and the warning line this ship shelters
     // beside for that attack.
     std::optional<std::pair<float, int>> chickLine;
+    // Where the ship runs while the egg cannon's aimed bolts fly; none
+    // before they come.
+    std::optional<Vec3> boltRun;
+    // Where each falling item was first seen, by object id, and when: its
+    // speed of fall.
+    std::map<int, std::pair<int, Vec3>> prizesSeen;
 };

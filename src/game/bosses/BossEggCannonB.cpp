@@ -44,9 +44,6 @@ constexpr double GLIDE_SECONDS = 4.0;
 constexpr float GLIDE_RATE = 0.25f;
 constexpr double FIRST_ATTACK = 4.0;
 
-// The muzzles in the cannon's own units: the barrel's mouth, the upper and
-// lower side guns and the barrel's throat.
-constexpr Vec3 MUZZLES[] = {{-8, 0, 0}, {-110, 200, 0}, {-110, -200, 0}, {-118, 0, 0}};
 constexpr int WARNED_MUZZLES = 3;
 
 // The script's beats, in seconds.
@@ -307,6 +304,12 @@ void BossEggCannonB::fireAimedBolts(float x, float y, FlatZ z)
     playSoundAt(u"zap6", {x, y, float(z)}, 0, 0);
 }
 
+// Eight lanes evenly from low to high over most of the field's height.
+float BossEggCannonB::laneHeight(int lane, float top)
+{
+    return -LANE_SPREAD * top + 2 * LANE_SPREAD * top * float(lane) / float(LANES - 1);
+}
+
 // Never twice in a row along the same lane.
 void BossEggCannonB::fireLaser()
 {
@@ -315,7 +318,7 @@ void BossEggCannonB::fireLaser()
         lane = int32_t(THEROLE->netRandom.getI(LANES));
     lastLaserLane = lane;
     const formation::PlayRect rect = formation::playRect();
-    const float y = -LANE_SPREAD * rect.top + 2 * LANE_SPREAD * rect.top * float(lane) / float(LANES - 1);
+    const float y = laneHeight(lane, rect.top);
     auto* laser = formation::create<BulletThickLaser>([&](BulletThickLaser& shot) {
         shot.rpc_local_fire(static_cast<PlayerInfo*>(nullptr), rect.right, y, 0, PI, LASER_SPEED);
     });

@@ -2,6 +2,7 @@
 
 #include "game/bosses/BossEggCannon.h"
 
+#include <array>
 #include <cstdint>
 
 // The final boss: the egg cannon settled at the right edge for a fight to
@@ -15,6 +16,12 @@ public:
     static constexpr int32_t POINTS = 100000;
     static constexpr int LANES = 8;
     static constexpr int STAGE_PRIZES = 3;
+    // The muzzles in the cannon's own units: the barrel's mouth, the upper
+    // and lower side guns and the barrel's throat.
+    static constexpr std::array<Vec3, 4> MUZZLES = {{{-8, 0, 0}, {-110, 200, 0}, {-110, -200, 0}, {-118, 0, 0}}};
+
+    // Where the thick laser's lane crosses the field, for the field's top.
+    static float laneHeight(int lane, float top);
 
     enum State : int32_t {
         STATE_IDLE = 0,
