@@ -28,6 +28,7 @@
 #include "game/core/Wave.h"
 #include "game/core/GameClient.h"
 #include "game/weapons/BulletBeam.h"
+#include "game/weapons/BulletBolt.h"
 #include "harness/HeadlessGame.h"
 #include "harness/ShootDown.h"
 
@@ -294,6 +295,23 @@ bool isEggCityMinion(const Enemy& enemy)
     return dynamic_cast<const ChickMinion*>(&enemy) && dynamic_cast<const BossEggCity*>(enemy.getParent());
 }
 
+// A huge bolt burns a ship far beyond the small bright core the pilot
+// would otherwise give it: it is dodged by its whole reach. None for other
+// shots.
+float hugeBoltReach(const GameObject& shot)
+{
+    const auto* bolt = dynamic_cast<const BulletBolt2Huge*>(&shot);
+    return bolt ? BulletBolt::HIT_REACH * bolt->hitRadiusFactor : 0.0f;
+}
+
+// The egg city is wider than the field across the view, so a ship hits it
+// from anywhere; its bolts fly at one ship and burn those stacked beside.
+bool eggCityInField(const std::vector<Enemy*>& targets)
+{
+    return std::any_of(targets.begin(), targets.end(),
+                       [](const Enemy* enemy) { return dynamic_cast<const BossEggCity*>(enemy) != nullptr; });
+}
+
 // The enemies on screen worth hunting. Secondary ones (walls, dividers, a
 // safebox) leave by themselves once no primary one is left, and a wall's
 // barrier can take more shots than what hides behind it: they are hunted
@@ -384,7 +402,12 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
         lanes > 1 ? view.leftmost + laneWidth * (float(player) + 0.5f) : view.across(at);
     float aim = home;
     float nearestEnemy = std::numeric_limits<float>::max();
-    for (const Enemy* enemy : preyInSight(withoutCoveredChunks(targetsInField(game.client(player))), rect)) {
+    const std::vector<Enemy*> targets = targetsInField(game.client(player));
+    std::vector<const Enemy*> prey = preyInSight(withoutCoveredChunks(targets), rect);
+    // Every lane faces the egg city: the ships keep to their own.
+    if (lanes > 1 && eggCityInField(targets))
+        prey.clear();
+    for (const Enemy* enemy : prey) {
         const float across = std::fabs(view.across(enemy->position) - home);
         if (across < nearestEnemy) {
             nearestEnemy = across;
@@ -483,7 +506,7 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         threats.push_back({centre, follow(object), radius, bBody});
     };
     forEachIn(controller.enemyShots, [&](const GameObject& shot) {
-        watch(shot, std::max(bodyRadius(shot), SHOT_RADIUS), shot.position, false);
+        watch(shot, std::max({bodyRadius(shot), SHOT_RADIUS, hugeBoltReach(shot)}), shot.position, false);
     });
     for (const Enemy* enemy : targetsInField(game.client(player))) {
         for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {
