@@ -299,22 +299,29 @@ float bodyRadius(const GameObject& enemy)
     return widest;
 }
 
-// The egg cannon's huge red bolts reach this far beyond a ship's circle
-// for each unit of their size, much further than their centre shows.
-constexpr float BOLT_REACH_PER_SIZE = 8.0f;
-
-float eggCannonBoltReach(const GameObject& shot)
-{
-    const auto* bolt = dynamic_cast<const BulletBolt2HugeB*>(&shot);
-    return bolt ? BOLT_REACH_PER_SIZE * bolt->hitRadiusFactor : 0.0f;
-}
-
 // The egg city's minions dive straight at the ship's line: lined up under
 // one, the ship would sit in its way. The pilot lines up with the city and
 // dodges the minions as they come to its guns.
 bool isEggCityMinion(const Enemy& enemy)
 {
     return dynamic_cast<const ChickMinion*>(&enemy) && dynamic_cast<const BossEggCity*>(enemy.getParent());
+}
+
+// A huge bolt burns a ship far beyond the small bright core the pilot
+// would otherwise give it: it is dodged by its whole reach. None for other
+// shots.
+float hugeBoltReach(const GameObject& shot)
+{
+    const auto* bolt = dynamic_cast<const BulletBolt2Huge*>(&shot);
+    return bolt ? BulletBolt::HIT_REACH * bolt->hitRadiusFactor : 0.0f;
+}
+
+// The egg city is wider than the field across the view, so a ship hits it
+// from anywhere; its bolts fly at one ship and burn those stacked beside.
+bool eggCityInField(const std::vector<Enemy*>& targets)
+{
+    return std::any_of(targets.begin(), targets.end(),
+                       [](const Enemy* enemy) { return dynamic_cast<const BossEggCity*>(enemy) != nullptr; });
 }
 
 // The enemies on screen worth hunting. Secondary ones (walls, dividers, a
@@ -407,7 +414,12 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
         lanes > 1 ? view.leftmost + laneWidth * (float(player) + 0.5f) : view.across(at);
     float aim = home;
     float nearestEnemy = std::numeric_limits<float>::max();
-    for (const Enemy* enemy : preyInSight(withoutCoveredChunks(targetsInField(game.client(player))), rect)) {
+    const std::vector<Enemy*> targets = targetsInField(game.client(player));
+    std::vector<const Enemy*> prey = preyInSight(withoutCoveredChunks(targets), rect);
+    // Every lane faces the egg city: the ships keep to their own.
+    if (lanes > 1 && eggCityInField(targets))
+        prey.clear();
+    for (const Enemy* enemy : prey) {
         const float across = std::fabs(view.across(enemy->position) - home);
         if (across < nearestEnemy) {
             nearestEnemy = across;
@@ -506,7 +518,7 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         threats.push_back({centre, follow(object), radius, bBody});
     };
     forEachIn(controller.enemyShots, [&](const GameObject& shot) {
-        watch(shot, std::max({bodyRadius(shot), SHOT_RADIUS, eggCannonBoltReach(shot)}), shot.position, false);
+        watch(shot, std::max({bodyRadius(shot), SHOT_RADIUS, hugeBoltReach(shot)}), shot.position, false);
     });
     for (const Enemy* enemy : targetsInField(game.client(player))) {
         for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {

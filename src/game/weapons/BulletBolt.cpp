@@ -28,8 +28,6 @@ OXA_REGISTER_RPC(BulletBolt, local_fire, 0x81379F81);
 
 namespace {
 
-// How far beyond a ship's circle a bolt of size 1 reaches.
-constexpr float BOLT_HIT_RADIUS = 8.0f;
 constexpr float BOLT_ANIMATION_SPEED = 4.0f;
 
 }  // namespace
@@ -67,7 +65,7 @@ void BulletBolt::tick(double time, double dt)
         ServerOnlyGuard guard;
         if (!guard.bSkip) {
             assertServer();
-            const float reach = BOLT_HIT_RADIUS * hitRadiusFactor;
+            const float reach = HIT_REACH * hitRadiusFactor;
             if (CollisionCircle* circle = firstOf(hitList(false), [&](CollisionCircle& ship) {
                     return ship.sweepHitsPoint(position, reach);
                 }))

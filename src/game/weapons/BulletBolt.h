@@ -12,6 +12,9 @@ class BulletBolt : public Bullet {
 public:
     OXA_DECLARE_CLASS()
 
+    // How far beyond a ship's circle a bolt of size 1 reaches.
+    static constexpr float HIT_REACH = 8.0f;
+
     BulletBolt();
 
     void tick(double time, double dt) override;
