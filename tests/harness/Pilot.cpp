@@ -28,6 +28,7 @@
 #include "game/core/Wave.h"
 #include "game/core/GameClient.h"
 #include "game/weapons/BulletBeam.h"
+#include "game/weapons/BulletLaunch.h"
 #include "harness/HeadlessGame.h"
 #include "harness/ShootDown.h"
 
@@ -483,7 +484,10 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         threats.push_back({centre, follow(object), radius, bBody});
     };
     forEachIn(controller.enemyShots, [&](const GameObject& shot) {
-        watch(shot, std::max(bodyRadius(shot), SHOT_RADIUS), shot.position, false);
+        if (const std::optional<Threat> thrown = thrownCargo(shot))
+            threats.push_back(*thrown);
+        else
+            watch(shot, std::max(bodyRadius(shot), SHOT_RADIUS), shot.position, false);
     });
     for (const Enemy* enemy : targetsInField(game.client(player))) {
         for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {
@@ -499,6 +503,17 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
                 [&](const Football& ball) { watch(ball, BALL_BERTH * bodyRadius(ball), ball.position, true); });
     tracks = std::move(seen);
     return threats;
+}
+
+// A thrown load flies straight on at the speed it was thrown with, and
+// hurts further out than it looks: both are known from its first frame,
+// before its steps on the client's copy would show them.
+std::optional<Pilot::Threat> Pilot::thrownCargo(const GameObject& shot)
+{
+    const auto* thrown = dynamic_cast<const LaunchedShot*>(&shot);
+    if (!thrown)
+        return std::nullopt;
+    return Threat{thrown->position, thrown->direction * (thrown->speed * float(HeadlessGame::FRAME)), thrown->reach()};
 }
 
 namespace {
@@ -1018,6 +1033,15 @@ constexpr int KING_SWEEPS_OUT_POSE = 9;
 constexpr int KING_SWEEPS_OUT = 10;
 // How far below level the outward sweep ends.
 constexpr float KING_OUTWARD_END = std::numbers::pi_v<float> / 16;
+// The side sweeps' starts, down to the left and down to the right, and how
+// far past straight down the crossed beams point.
+constexpr float KING_DOWN_LEFT = -3 * std::numbers::pi_v<float> / 4;
+constexpr float KING_DOWN_RIGHT = -std::numbers::pi_v<float> / 4;
+constexpr float KING_CROSSED = 9 * std::numbers::pi_v<float> / 16;
+// The ship keeps at least this far under the muzzles, clear of the
+// crab's arms, and seeks its place in steps this long.
+constexpr float KING_BODY_CLEARANCE = 120.0f;
+constexpr float KING_SCAN_STEP = 8.0f;
 
 CrabSegmentLaser* kingEmitter(const BossCrabC& crab, int arm)
 {
@@ -1027,10 +1051,11 @@ CrabSegmentLaser* kingEmitter(const BossCrabC& crab, int arm)
 
 }  // namespace
 
-// The king crab's sweeps leave room only up the field's sides: beside the
-// side sweeps, behind the line the outer laser starts from, on the side
-// the sweep turns away from; beside the outward sweep, above the line it
-// ends on, on the ship's side.
+// The king crab's side sweeps leave room only up the field's sides:
+// behind the line the outer laser starts from, on the side the sweep turns
+// away from. Its outward sweep starts with both beams crossed nearly
+// straight down and opens them to the sides: under its middle, above where
+// the crossed beams close in, no beam passes.
 std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, const Vec3& ship) const
 {
     const BossCrabC* crab = nullptr;
@@ -1046,7 +1071,7 @@ std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, c
         return std::nullopt;
     const std::array<float, 4>& rect = controller.playRect;
     const float line = rect[3] + LINE_ABOVE_BOTTOM;
-    const float top = line + 2 * HIGHEST_ESCAPE;
+    const float top = rect[1] - CORNER_INSET;
     // Above the line given (from a muzzle, at an angle) where it meets the
     // field's side, by the room a ship needs.
     const auto above = [&](const Vec3& from, float angle, float sign) {
@@ -1058,18 +1083,44 @@ std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, c
         const float room = PlayerObject::HIT_RADIUS + SAFE_GAP + along * std::tan(CRAB_AIM_OPENING / 2);
         return Vec3{side, std::clamp(from.y + way.y * along + room / std::fabs(way.x), line, top), 0};
     };
+    // While the arms still turn to a side sweep's start, the line they
+    // will start from; the crab leans as it flies, and its arms with it.
+    const float lean = crab->rotation.z;
     switch (crab->state) {
     case KING_SWEEPS_RIGHT_POSE:
+        return above(left->muzzle(), KING_DOWN_LEFT + lean, -1);
     case KING_SWEEPS_RIGHT:
         return above(left->muzzle(), left->aimAngle(), -1);
     case KING_SWEEPS_LEFT_POSE:
+        return above(right->muzzle(), KING_DOWN_RIGHT + lean, 1);
     case KING_SWEEPS_LEFT:
         return above(right->muzzle(), right->aimAngle(), 1);
     case KING_SWEEPS_OUT_POSE:
     case KING_SWEEPS_OUT:
+        if (const std::optional<Vec3> under = underTheCrossedBeams(*crab, right->muzzle(), left->muzzle(), line))
+            return under;
         return ship.x < crab->position.x ? above(left->muzzle(), -std::numbers::pi_v<float> + KING_OUTWARD_END, -1)
                                           : above(right->muzzle(), -KING_OUTWARD_END, 1);
     default:
         return std::nullopt;
     }
+}
+
+// The lowest point on the crab's middle line, no lower than the ship's
+// line, that both crossed beams leave room round; none when that is too
+// close under the crab.
+std::optional<Vec3> Pilot::underTheCrossedBeams(const BossCrabC& crab, const Vec3& right, const Vec3& left, float line)
+{
+    const float lean = crab.rotation.z;
+    const float spread = std::sin(CRAB_AIM_OPENING / 2);
+    const Wedge rightBeam{right, GameObject::angleToDirection(-KING_CROSSED + lean), spread};
+    const Wedge leftBeam{left, GameObject::angleToDirection(KING_CROSSED - std::numbers::pi_v<float> + lean), spread};
+    const Vec3 middle = (right + left) * 0.5f;
+    const Vec3 down{std::sin(lean), -std::cos(lean), 0};
+    for (float y = line; y <= middle.y - KING_BODY_CLEARANCE; y += KING_SCAN_STEP) {
+        const Vec3 at = middle + down * ((middle.y - y) / std::cos(lean));
+        if (rightBeam.room(at) >= SAFE_GAP && leftBeam.room(at) >= SAFE_GAP)
+            return at;
+    }
+    return std::nullopt;
 }

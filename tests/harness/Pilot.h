@@ -9,6 +9,7 @@
 #include <vector>
 
 class BossCrabB;
+class BossCrabC;
 class BossEggCity;
 class Enemy;
 class GameController;
@@ -82,6 +83,7 @@ private:
         Vec3 velocity;
     };
     std::vector<Threat> watchThreats(const GameController& controller);
+    static std::optional<Threat> thrownCargo(const GameObject& shot);
     // Vexlings are drawn on a coarse grid, one axis stepping at a time: the
     // speed between two steps is far off, so theirs is taken over a longer
     // stretch of frames. None for other objects.
@@ -125,6 +127,8 @@ private:
     // Where to shelter from the king crab's laser sweeps; none at other
     // times.
     std::optional<Vec3> besideTheKingCrab(const GameController& controller, const Vec3& ship) const;
+    static std::optional<Vec3> underTheCrossedBeams(const BossCrabC& crab, const Vec3& right, const Vec3& left,
+                                                    float line);
     // The lines the laser crab's arms point along: a short shot opens
     // along one at once.
     static void addCrabAimLines(const BossCrabB& crab, std::vector<Wedge>& found);
