@@ -224,6 +224,26 @@ void forEachBall(const GameController& controller, Visit visit)
     });
 }
 
+// The links of the crabs' arms. They cannot be hurt, so they are no
+// targets, yet each one's circle stops a ship that touches it as any
+// enemy's does.
+template <class Visit>
+void forEachCrabLink(const GameController& controller, Visit visit)
+{
+    forEachIn(controller.enemies, [&](const GameObject& object) {
+        if (!dynamic_cast<const BossCrab*>(&object))
+            return;
+        forEachIn(&object, [&](const GameObject& arm) {
+            if (!dynamic_cast<const CrabTentacle*>(&arm))
+                return;
+            forEachIn(&arm, [&](const GameObject& link) {
+                if (const auto* segment = dynamic_cast<const CrabSegment*>(&link))
+                    visit(*segment);
+            });
+        });
+    });
+}
+
 }  // namespace
 
 Pilot::Pilot(HeadlessGame& game, int player) : game(game), player(player), keys(game.input(player)) {}
@@ -498,6 +518,13 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         }
     }
     forgetGridded();
+    forEachCrabLink(controller, [&](const CrabSegment& link) {
+        for (const BasicLink* each = link.circles.firstChild; each; each = each->next) {
+            const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(each));
+            if (circle->bActive)
+                threats.push_back({circle->centre, follow(link), circle->worldRadius, true});
+        }
+    });
     watchFences(controller, seen, threats);
     forEachBall(controller,
                 [&](const Football& ball) { watch(ball, BALL_BERTH * bodyRadius(ball), ball.position, true); });
@@ -953,9 +980,12 @@ constexpr int CRAB_LEFT_SWEEPS = 6;
 // An arm's line is watched as a wedge a little wider than its beam, as the
 // arm still moves while the shot opens.
 constexpr float CRAB_AIM_OPENING = CrabSegmentLaser::BEAM_WIDTH * 1.5f;
-// The room beside the right shoulder, this far under the crab's middle,
-// where neither slow sweep reaches.
-constexpr float SHOULDER_BELOW_CRAB = 30.0f;
+// Where the left arm's muzzle ends its slow sweep, from the crab's middle,
+// and the most the crab leans as it flies, which tilts the level line its
+// beam ends on.
+constexpr float LEFT_SWEEP_END_ACROSS = -20.0f;
+constexpr float LEFT_SWEEP_END_BELOW = 120.0f;
+constexpr float CRAB_MOST_LEAN = 0.07f;
 
 CrabSegmentLaser* emitterOf(const BossCrabB& crab, int arm)
 {
@@ -1007,7 +1037,13 @@ std::optional<Vec3> Pilot::behindTheCrabSweep(const GameController& controller) 
         return std::nullopt;
     const std::array<float, 4>& rect = controller.playRect;
     const float line = rect[3] + LINE_ABOVE_BOTTOM;
-    const Vec3 shoulder{rect[2] - CORNER_INSET, crab->position.y - SHOULDER_BELOW_CRAB, 0};
+    // Above the level line the left arm's beam ends on, by the room a ship
+    // needs, tilted up at the right as far as the crab may lean.
+    const float side = rect[2] - CORNER_INSET;
+    const Vec3 end = crab->position + Vec3{LEFT_SWEEP_END_ACROSS, -LEFT_SWEEP_END_BELOW, 0};
+    const float along = side - end.x;
+    const float room = PlayerObject::HIT_RADIUS + SAFE_GAP + along * std::tan(CRAB_AIM_OPENING / 2);
+    const Vec3 shoulder{side, std::min(end.y + along * std::tan(CRAB_MOST_LEAN) + room, rect[1] - CORNER_INSET), 0};
     CrabSegmentLaser* leftArm = emitterOf(*crab, BossCrabB::L2);
     if (crab->state < CRAB_LEFT_SWEEPS || !leftArm)
         return shoulder;
