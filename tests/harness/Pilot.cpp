@@ -1119,18 +1119,20 @@ std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, c
         const float room = PlayerObject::HIT_RADIUS + SAFE_GAP + along * std::tan(CRAB_AIM_OPENING / 2);
         return Vec3{side, std::clamp(from.y + way.y * along + room / std::fabs(way.x), line, top), 0};
     };
-    // While the arms still turn to a side sweep's start, the line they
-    // will start from; the crab leans as it flies, and its arms with it.
-    const float lean = crab->rotation.z;
+    // Both side sweeps turn between down-left and down-right, so above the
+    // left arm's down-left line, or the right arm's down-right one, neither
+    // beam ever passes: the ship waits on its own side of the crab, above
+    // the line as the crab may lean in the meantime, from the muzzle as it
+    // will be once the emitter has turned that way.
     switch (crab->state) {
     case KING_SWEEPS_RIGHT_POSE:
-        return above(left->muzzle(), KING_DOWN_LEFT + lean, -1);
     case KING_SWEEPS_RIGHT:
-        return above(left->muzzle(), left->aimAngle(), -1);
     case KING_SWEEPS_LEFT_POSE:
-        return above(right->muzzle(), KING_DOWN_RIGHT + lean, 1);
     case KING_SWEEPS_LEFT:
-        return above(right->muzzle(), right->aimAngle(), 1);
+        return ship.x < crab->position.x
+                   ? above(turnedMuzzle(*left, KING_DOWN_LEFT - CRAB_MOST_LEAN), KING_DOWN_LEFT - CRAB_MOST_LEAN, -1)
+                   : above(turnedMuzzle(*right, KING_DOWN_RIGHT + CRAB_MOST_LEAN), KING_DOWN_RIGHT + CRAB_MOST_LEAN,
+                           1);
     case KING_SWEEPS_OUT_POSE:
     case KING_SWEEPS_OUT:
         if (const std::optional<Vec3> under = underTheCrossedBeams(*crab, right->muzzle(), left->muzzle(), line))
@@ -1140,6 +1142,17 @@ std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, c
     default:
         return std::nullopt;
     }
+}
+
+// Where the emitter's muzzle will be once it points at the angle given:
+// the emitter turns about its joint.
+Vec3 Pilot::turnedMuzzle(CrabSegmentLaser& emitter, float angle)
+{
+    const Vec3 joint = emitter.local2world(0, 0, 0);
+    const Vec3 reach = emitter.muzzle() - joint;
+    const float turn = angle - emitter.aimAngle();
+    return joint + Vec3{reach.x * std::cos(turn) - reach.y * std::sin(turn),
+                        reach.x * std::sin(turn) + reach.y * std::cos(turn), 0};
 }
 
 // The lowest point on the crab's middle line, no lower than the ship's

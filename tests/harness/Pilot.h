@@ -10,6 +10,7 @@
 
 class BossCrabB;
 class BossCrabC;
+class CrabSegmentLaser;
 class BossEggCity;
 class Enemy;
 class GameController;
@@ -127,6 +128,7 @@ private:
     // Where to shelter from the king crab's laser sweeps; none at other
     // times.
     std::optional<Vec3> besideTheKingCrab(const GameController& controller, const Vec3& ship) const;
+    static Vec3 turnedMuzzle(CrabSegmentLaser& emitter, float angle);
     static std::optional<Vec3> underTheCrossedBeams(const BossCrabC& crab, const Vec3& right, const Vec3& left,
                                                     float line);
     // The lines the laser crab's arms point along: a short shot opens
