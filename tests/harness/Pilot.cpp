@@ -32,6 +32,7 @@
 #include "game/weapons/BulletBeam.h"
 #include "game/weapons/BulletBolt.h"
 #include "game/weapons/BulletFast.h"
+#include "game/weapons/BulletLaunch.h"
 #include "harness/HeadlessGame.h"
 #include "harness/ShootDown.h"
 
@@ -224,6 +225,26 @@ void forEachBall(const GameController& controller, Visit visit)
         const auto* ball = dynamic_cast<const Football*>(&object);
         if (ball && !ball->bDead)
             visit(*ball);
+    });
+}
+
+// The links of the crabs' arms. They cannot be hurt, so they are no
+// targets, yet each one's circle stops a ship that touches it as any
+// enemy's does.
+template <class Visit>
+void forEachCrabLink(const GameController& controller, Visit visit)
+{
+    forEachIn(controller.enemies, [&](const GameObject& object) {
+        if (!dynamic_cast<const BossCrab*>(&object))
+            return;
+        forEachIn(&object, [&](const GameObject& arm) {
+            if (!dynamic_cast<const CrabTentacle*>(&arm))
+                return;
+            forEachIn(&arm, [&](const GameObject& link) {
+                if (const auto* segment = dynamic_cast<const CrabSegment*>(&link))
+                    visit(*segment);
+            });
+        });
     });
 }
 
@@ -518,7 +539,10 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         threats.push_back({centre, follow(object), radius, bBody});
     };
     forEachIn(controller.enemyShots, [&](const GameObject& shot) {
-        watch(shot, std::max({bodyRadius(shot), SHOT_RADIUS, hugeBoltReach(shot)}), shot.position, false);
+        if (const std::optional<Threat> thrown = thrownCargo(shot))
+            threats.push_back(*thrown);
+        else
+            watch(shot, std::max({bodyRadius(shot), SHOT_RADIUS, hugeBoltReach(shot)}), shot.position, false);
     });
     for (const Enemy* enemy : targetsInField(game.client(player))) {
         for (const BasicLink* link = enemy->circles.firstChild; link; link = link->next) {
@@ -531,11 +555,29 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         }
     }
     forgetGridded();
+    forEachCrabLink(controller, [&](const CrabSegment& link) {
+        for (const BasicLink* each = link.circles.firstChild; each; each = each->next) {
+            const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(each));
+            if (circle->bActive)
+                threats.push_back({circle->centre, follow(link), circle->worldRadius, true});
+        }
+    });
     watchFences(controller, seen, threats);
     forEachBall(controller,
                 [&](const Football& ball) { watch(ball, BALL_BERTH * bodyRadius(ball), ball.position, true); });
     tracks = std::move(seen);
     return threats;
+}
+
+// A thrown load flies straight on at the speed it was thrown with, and
+// hurts further out than it looks: both are known from its first frame,
+// before its steps on the client's copy would show them.
+std::optional<Pilot::Threat> Pilot::thrownCargo(const GameObject& shot)
+{
+    const auto* thrown = dynamic_cast<const LaunchedShot*>(&shot);
+    if (!thrown)
+        return std::nullopt;
+    return Threat{thrown->position, thrown->direction * (thrown->speed * float(HeadlessGame::FRAME)), thrown->reach()};
 }
 
 namespace {
@@ -1228,9 +1270,12 @@ constexpr int CRAB_LEFT_SWEEPS = 6;
 // An arm's line is watched as a wedge a little wider than its beam, as the
 // arm still moves while the shot opens.
 constexpr float CRAB_AIM_OPENING = CrabSegmentLaser::BEAM_WIDTH * 1.5f;
-// The room beside the right shoulder, this far under the crab's middle,
-// where neither slow sweep reaches.
-constexpr float SHOULDER_BELOW_CRAB = 30.0f;
+// Where the left arm's muzzle ends its slow sweep, from the crab's middle,
+// and the most the crab leans as it flies, which tilts the level line its
+// beam ends on.
+constexpr float LEFT_SWEEP_END_ACROSS = -20.0f;
+constexpr float LEFT_SWEEP_END_BELOW = 120.0f;
+constexpr float CRAB_MOST_LEAN = 0.07f;
 
 CrabSegmentLaser* emitterOf(const BossCrabB& crab, int arm)
 {
@@ -1282,7 +1327,13 @@ std::optional<Vec3> Pilot::behindTheCrabSweep(const GameController& controller) 
         return std::nullopt;
     const std::array<float, 4>& rect = controller.playRect;
     const float line = rect[3] + LINE_ABOVE_BOTTOM;
-    const Vec3 shoulder{rect[2] - CORNER_INSET, crab->position.y - SHOULDER_BELOW_CRAB, 0};
+    // Above the level line the left arm's beam ends on, by the room a ship
+    // needs, tilted up at the right as far as the crab may lean.
+    const float side = rect[2] - CORNER_INSET;
+    const Vec3 end = crab->position + Vec3{LEFT_SWEEP_END_ACROSS, -LEFT_SWEEP_END_BELOW, 0};
+    const float along = side - end.x;
+    const float room = PlayerObject::HIT_RADIUS + SAFE_GAP + along * std::tan(CRAB_AIM_OPENING / 2);
+    const Vec3 shoulder{side, std::min(end.y + along * std::tan(CRAB_MOST_LEAN) + room, rect[1] - CORNER_INSET), 0};
     CrabSegmentLaser* leftArm = emitterOf(*crab, BossCrabB::L2);
     if (crab->state < CRAB_LEFT_SWEEPS || !leftArm)
         return shoulder;
@@ -1308,6 +1359,15 @@ constexpr int KING_SWEEPS_OUT_POSE = 9;
 constexpr int KING_SWEEPS_OUT = 10;
 // How far below level the outward sweep ends.
 constexpr float KING_OUTWARD_END = std::numbers::pi_v<float> / 16;
+// The side sweeps' starts, down to the left and down to the right, and how
+// far past straight down the crossed beams point.
+constexpr float KING_DOWN_LEFT = -3 * std::numbers::pi_v<float> / 4;
+constexpr float KING_DOWN_RIGHT = -std::numbers::pi_v<float> / 4;
+constexpr float KING_CROSSED = 9 * std::numbers::pi_v<float> / 16;
+// The ship keeps at least this far under the muzzles, clear of the
+// crab's arms, and seeks its place in steps this long.
+constexpr float KING_BODY_CLEARANCE = 120.0f;
+constexpr float KING_SCAN_STEP = 8.0f;
 
 CrabSegmentLaser* kingEmitter(const BossCrabC& crab, int arm)
 {
@@ -1317,10 +1377,11 @@ CrabSegmentLaser* kingEmitter(const BossCrabC& crab, int arm)
 
 }  // namespace
 
-// The king crab's sweeps leave room only up the field's sides: beside the
-// side sweeps, behind the line the outer laser starts from, on the side
-// the sweep turns away from; beside the outward sweep, above the line it
-// ends on, on the ship's side.
+// The king crab's side sweeps leave room only up the field's sides:
+// behind the line the outer laser starts from, on the side the sweep turns
+// away from. Its outward sweep starts with both beams crossed nearly
+// straight down and opens them to the sides: under its middle, above where
+// the crossed beams close in, no beam passes.
 std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, const Vec3& ship) const
 {
     const BossCrabC* crab = nullptr;
@@ -1336,7 +1397,7 @@ std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, c
         return std::nullopt;
     const std::array<float, 4>& rect = controller.playRect;
     const float line = rect[3] + LINE_ABOVE_BOTTOM;
-    const float top = line + 2 * HIGHEST_ESCAPE;
+    const float top = rect[1] - CORNER_INSET;
     // Above the line given (from a muzzle, at an angle) where it meets the
     // field's side, by the room a ship needs.
     const auto above = [&](const Vec3& from, float angle, float sign) {
@@ -1348,15 +1409,24 @@ std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, c
         const float room = PlayerObject::HIT_RADIUS + SAFE_GAP + along * std::tan(CRAB_AIM_OPENING / 2);
         return Vec3{side, std::clamp(from.y + way.y * along + room / std::fabs(way.x), line, top), 0};
     };
+    // Both side sweeps turn between down-left and down-right, so above the
+    // left arm's down-left line, or the right arm's down-right one, neither
+    // beam ever passes: the ship waits on its own side of the crab, above
+    // the line as the crab may lean in the meantime, from the muzzle as it
+    // will be once the emitter has turned that way.
     switch (crab->state) {
     case KING_SWEEPS_RIGHT_POSE:
     case KING_SWEEPS_RIGHT:
-        return above(left->muzzle(), left->aimAngle(), -1);
     case KING_SWEEPS_LEFT_POSE:
     case KING_SWEEPS_LEFT:
-        return above(right->muzzle(), right->aimAngle(), 1);
+        return ship.x < crab->position.x
+                   ? above(turnedMuzzle(*left, KING_DOWN_LEFT - CRAB_MOST_LEAN), KING_DOWN_LEFT - CRAB_MOST_LEAN, -1)
+                   : above(turnedMuzzle(*right, KING_DOWN_RIGHT + CRAB_MOST_LEAN), KING_DOWN_RIGHT + CRAB_MOST_LEAN,
+                           1);
     case KING_SWEEPS_OUT_POSE:
     case KING_SWEEPS_OUT:
+        if (const std::optional<Vec3> under = underTheCrossedBeams(*crab, right->muzzle(), left->muzzle(), line))
+            return under;
         return ship.x < crab->position.x ? above(left->muzzle(), -std::numbers::pi_v<float> + KING_OUTWARD_END, -1)
                                           : above(right->muzzle(), -KING_OUTWARD_END, 1);
     default:
@@ -1504,4 +1574,34 @@ void Pilot::addEggCannonRows(const BossEggCannonB& cannon, const GameController&
         if (const auto* laser = dynamic_cast<const BulletThickLaser*>(&shot))
             found.push_back({laser->position, laser->direction, 0, laser->hitWidth * laser->streakScale / 2});
     });
+}
+
+// Where the emitter's muzzle will be once it points at the angle given:
+// the emitter turns about its joint.
+Vec3 Pilot::turnedMuzzle(CrabSegmentLaser& emitter, float angle)
+{
+    const Vec3 joint = emitter.local2world(0, 0, 0);
+    const Vec3 reach = emitter.muzzle() - joint;
+    const float turn = angle - emitter.aimAngle();
+    return joint + Vec3{reach.x * std::cos(turn) - reach.y * std::sin(turn),
+                        reach.x * std::sin(turn) + reach.y * std::cos(turn), 0};
+}
+
+// The lowest point on the crab's middle line, no lower than the ship's
+// line, that both crossed beams leave room round; none when that is too
+// close under the crab.
+std::optional<Vec3> Pilot::underTheCrossedBeams(const BossCrabC& crab, const Vec3& right, const Vec3& left, float line)
+{
+    const float lean = crab.rotation.z;
+    const float spread = std::sin(CRAB_AIM_OPENING / 2);
+    const Wedge rightBeam{right, GameObject::angleToDirection(-KING_CROSSED + lean), spread};
+    const Wedge leftBeam{left, GameObject::angleToDirection(KING_CROSSED - std::numbers::pi_v<float> + lean), spread};
+    const Vec3 middle = (right + left) * 0.5f;
+    const Vec3 down{std::sin(lean), -std::cos(lean), 0};
+    for (float y = line; y <= middle.y - KING_BODY_CLEARANCE; y += KING_SCAN_STEP) {
+        const Vec3 at = middle + down * ((middle.y - y) / std::cos(lean));
+        if (rightBeam.room(at) >= SAFE_GAP && leftBeam.room(at) >= SAFE_GAP)
+            return at;
+    }
+    return std::nullopt;
 }

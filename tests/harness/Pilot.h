@@ -10,6 +10,8 @@
 
 class BossCrabB;
 class BossEggCannonB;
+class BossCrabC;
+class CrabSegmentLaser;
 class BossEggCity;
 class Enemy;
 class GameController;
@@ -95,6 +97,7 @@ private:
         Vec3 velocity;
     };
     std::vector<Threat> watchThreats(const GameController& controller);
+    static std::optional<Threat> thrownCargo(const GameObject& shot);
     // Vexlings are drawn on a coarse grid, one axis stepping at a time: the
     // speed between two steps is far off, so theirs is taken over a longer
     // stretch of frames. None for other objects.
@@ -175,6 +178,9 @@ private:
     // Where to shelter from the king crab's laser sweeps; none at other
     // times.
     std::optional<Vec3> besideTheKingCrab(const GameController& controller, const Vec3& ship) const;
+    static Vec3 turnedMuzzle(CrabSegmentLaser& emitter, float angle);
+    static std::optional<Vec3> underTheCrossedBeams(const BossCrabC& crab, const Vec3& right, const Vec3& left,
+                                                    float line);
     // The lines the laser crab's arms point along: a short shot opens
     // along one at once.
     static void addCrabAimLines(const BossCrabB& crab, std::vector<Wedge>& found);

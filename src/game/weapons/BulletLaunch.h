@@ -15,6 +15,8 @@ public:
     // Drawn turned by its tumble.
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    // How far from its centre the shot hurts a ship's circle.
+    float reach() const { return hitReach; }
 
     float speed = 0;
     // Radians per second, a look only.
