@@ -306,11 +306,14 @@ bool takePicture(HeadlessGame& game, const Options& options, int frames)
 
 // Keeps a halo on every flying ship while the host plays one of the waves
 // named: a new one before the last runs out, made on the host as the ship's
-// own halo is, so that every peer holds the same.
+// own halo is, so that every peer holds the same. Never right after the
+// host's network tick: a call between frames then counts as part of the tick
+// just sent, and a client that trails the host by less than a tick (as they
+// do once a player has joined) is compared there before the call reaches it.
 void shieldShips(HeadlessGame& game, const std::vector<bool>& untouchable)
 {
     const int wave = int(hostController(game).waveIndex);
-    if (wave < 0 || wave >= END_OF_CAMPAIGN || !untouchable[size_t(wave)])
+    if (wave < 0 || wave >= END_OF_CAMPAIGN || !untouchable[size_t(wave)] || game.host().bTicked)
         return;
     RoleScope scope(game.host());
     for (PlayerInfo* player : HeadlessGame::rootOf(game.host())->listPlayers()) {
