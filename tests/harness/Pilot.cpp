@@ -18,6 +18,7 @@
 #include "game/core/PlayerObject.h"
 #include "game/core/WaveSchedule.h"
 #include "game/effects/InterpolatedValue.h"
+#include "game/enemies/Barrier.h"
 #include "game/enemies/Collectible.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnchor.h"
@@ -281,6 +282,7 @@ void Pilot::fly()
                               ship->position, threats);
     if (!fencedIn)
         hunt = clearOfFences(*controller, hunt, ship->position);
+    hunt = inAGapOfTheWalls(*controller, hunt, ship->position);
     std::optional<Vec3> crabShelter = behindTheCrabSweep(*controller);
     if (!crabShelter)
         crabShelter = besideTheKingCrab(*controller, ship->position);
@@ -1157,6 +1159,88 @@ Vec3 Pilot::clearOfBodies(const GameController& controller, const Vec3& goal, co
         moved = besideBand(moved, ship, lowest, highest, view, rect);
     }
     return moved;
+}
+
+namespace {
+
+// Waves whose walls of barriers slide down through the whole field in rows:
+// a ship is wider than the room between two barriers, so it passes a row
+// only through its weak place, a column of the row held by an enemy that is
+// no barrier, once that is shot down.
+constexpr std::array<std::u16string_view, 1> FALLING_WALL_WAVES = {u"WaveDescendingBarriers"};
+// A row this far below the ship's centre has gone by.
+constexpr float ROW_GONE_BY = 60.0f;
+// How far inside the field's back edge the ship waits for the rows.
+constexpr float WALL_BACK_INSET = 4.0f;
+
+bool wallsFall(const GameController& controller)
+{
+    const WaveSchedule::Slot* slot = WaveSchedule::slotOf(controller.waveIndex);
+    return slot &&
+           std::find(FALLING_WALL_WAVES.begin(), FALLING_WALL_WAVES.end(), slot->waveClass) != FALLING_WALL_WAVES.end();
+}
+
+// Along the view's side, where a row lets a ship through: its weak place
+// while that stands, else the widest room between two of its members.
+float weakPlaceOf(const std::vector<const Enemy*>& row, const Vec3& side)
+{
+    const auto across = [&side](const Vec3& p) { return p.x * side.x + p.y * side.y; };
+    std::vector<float> columns;
+    for (const Enemy* member : row) {
+        if (!dynamic_cast<const Barrier*>(member))
+            return across(member->position);
+        columns.push_back(across(member->position));
+    }
+    std::sort(columns.begin(), columns.end());
+    float widest = 0;
+    float middle = columns.front();
+    for (size_t i = 1; i < columns.size(); ++i) {
+        if (columns[i] - columns[i - 1] > widest) {
+            widest = columns[i] - columns[i - 1];
+            middle = (columns[i] + columns[i - 1]) / 2;
+        }
+    }
+    return middle;
+}
+
+}  // namespace
+
+// Under the weak place of the lowest row that has not yet gone by: the ship
+// shoots it down and goes through there. It waits at the very back of the
+// field, where each row goes by soonest and the next one comes latest, so
+// that it has the longest time to reach and break the next weak place.
+Vec3 Pilot::inAGapOfTheWalls(const GameController& controller, const Vec3& goal, const Vec3& ship) const
+{
+    if (!wallsFall(controller))
+        return goal;
+    const View view = viewOf(controller);
+    const std::vector<Enemy*> targets = targetsInField(game.client(player));
+    std::map<const OxaBase*, std::vector<const Enemy*>> rows;
+    for (const Enemy* enemy : targets) {
+        if (dynamic_cast<const Barrier*>(enemy))
+            rows[enemy->getParent()];
+    }
+    for (const Enemy* enemy : targets) {
+        const auto row = rows.find(enemy->getParent());
+        if (row != rows.end())
+            row->second.push_back(enemy);
+    }
+    const std::vector<const Enemy*>* next = nullptr;
+    float nextLowest = std::numeric_limits<float>::max();
+    for (const auto& [row, members] : rows) {
+        float lowest = std::numeric_limits<float>::max();
+        for (const Enemy* member : members)
+            lowest = std::min(lowest, view.up(member->position));
+        if (lowest > view.up(ship) - ROW_GONE_BY && lowest < nextLowest) {
+            nextLowest = lowest;
+            next = &members;
+        }
+    }
+    if (!next || next->size() < 2)
+        return goal;
+    const float back = view.line - LINE_ABOVE_BOTTOM + WALL_BACK_INSET;
+    return goal + view.side * (weakPlaceOf(*next, view.side) - view.across(goal)) +
+           view.heading * (back - view.up(goal));
 }
 
 // Of the eight ways and standing still, the one towards the goal unless

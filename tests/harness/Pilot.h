@@ -194,6 +194,9 @@ private:
     // low over the ship's line, to the nearer side that lies inside the field.
     Vec3 clearOfBodies(const GameController& controller, const Vec3& goal, const Vec3& ship,
                        const std::vector<Threat>& threats) const;
+    // The goal moved across the view under the weak place of the next wall
+    // that slides down the field; the goal itself in other waves.
+    Vec3 inAGapOfTheWalls(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
     // The way to hold the keys: each axis -1, 0 or 1.
     Vec3 safestWay(const GameController& controller, const PlayerInfo& me, const Vec3& goal,
                    const std::vector<Threat>& threats) const;
