@@ -89,6 +89,9 @@ constexpr int32_t KEY_F1 = 0x3B;
 // Rates of the view changes, shares of the way per second.
 constexpr float CHAPTER_VIEW_RATE = 0.25f;
 constexpr float WAVE_VIEW_RATE = 1.0f / 3;
+// Radians: a view this close to the angle asked for, counted in whole
+// circles, is already there.
+constexpr float WHOLE_TURNS_SLACK = 1e-4f;
 // Units per second.
 constexpr float ARRIVAL_STARFIELD_SPEED = 25;
 constexpr float HYPERSPACE_STARFIELD_SPEED = 3000;
@@ -376,15 +379,18 @@ void GameController::updateRects()
 }
 
 // The view starts turning slowly, speeds up and settles gently, the short
-// way round.
+// way round, and comes to rest exactly on the angle asked for.
 void GameController::tickViewAngle(double dt)
 {
     if (viewAngleShare >= 1.0f)
         return;
     viewAngleShare = std::min(1.0f, viewAngleShare + viewAngleRate * float(dt));
-    const float pi = std::numbers::pi_v<float>;
-    float way = std::remainder(viewAngleTarget - viewAngleStart, 2 * pi);
-    viewAngle = viewAngleStart + way * interpolationFactor(CURVE_SINE_IN_OUT, viewAngleShare);
+    if (viewAngleShare >= 1.0f) {
+        viewAngle = viewAngleTarget;
+        return;
+    }
+    const float eased = interpolationFactor(CURVE_SINE_IN_OUT, viewAngleShare);
+    viewAngle = viewAngleStart + (viewAngleTarget - viewAngleStart) * eased;
 }
 
 // Queued enemies join the fight with their collisions on.
@@ -1099,12 +1105,19 @@ void GameController::local_setZoom(float newZoom, float rate)
         placeCameras(1.0 / rate);
 }
 
+// The turn starts from the present view counted in the turn of the angle
+// asked for: a view that has spun whole circles carries no trace of them,
+// so a peer that joins later, which takes up the angle asked for, holds the
+// same angle as those that watched the circles. A turn by whole circles is
+// no turn.
 void GameController::local_setViewAngle(float angle, float rate)
 {
-    viewAngleStart = viewAngle;
+    const float way = std::remainder(angle - viewAngle, 2 * std::numbers::pi_v<float>);
+    viewAngleStart = angle - way;
     viewAngleTarget = angle;
     viewAngleRate = rate;
-    viewAngleShare = 0;
+    viewAngleShare = std::fabs(way) < WHOLE_TURNS_SLACK ? 1.0f : 0.0f;
+    viewAngle = viewAngleShare >= 1.0f ? angle : viewAngleStart;
     if (starfieldContext)
         starfieldContext->local_setAngle(angle);
 }

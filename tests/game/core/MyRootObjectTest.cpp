@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -166,6 +167,38 @@ TEST(TurnedViewJoinTest, EveryPeerAgreesThroughAJoinInATurnedView)
         while (game.hostTicks < last)
             ASSERT_EQ(game.stepAndCompare(), "") << wave;
     }
+}
+
+// A view that has spun whole circles, a step at a time as the spinning
+// waves turn it, and is then turned back carries no trace of the circles: a
+// player who joins after takes up the angle asked for, and the ship it
+// places agrees with the host's from the first network tick.
+TEST(TurnedViewJoinTest, EveryPeerAgreesThroughAJoinAfterTheViewSpun)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .startWave = 59});
+    ASSERT_TRUE(game.join());
+    GameController& host = *rootOf(game.host()).gameController;
+    for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
+        game.step();
+    const float settled = host.viewAngleTarget;
+    const auto turnTo = [&](float angle) {
+        RoleScope scope(game.host());
+        host.rpc_local_setViewAngle(angle, 4.0f);
+    };
+    for (int step = 1; step <= 16; ++step) {
+        turnTo(settled + float(step) * std::numbers::pi_v<float> / 4);
+        game.step(20);
+    }
+    turnTo(settled);
+    game.step(4 * 60);
+    ASSERT_EQ(host.viewAngle, host.viewAngleTarget) << "the view rests on the angle asked for";
+    game.addLatePlayer();
+    for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
+        ASSERT_EQ(game.stepAndCompare(), "");
+    ASSERT_TRUE(game.everyoneJoined());
+    const int last = game.hostTicks + 20;
+    while (game.hostTicks < last)
+        ASSERT_EQ(game.stepAndCompare(), "");
 }
 
 TEST_F(RootTest, EscapeOnAClientPausesEveryPeerUntilAClientClosesTheOverlay)
