@@ -13,7 +13,11 @@ namespace {
 
 // One replicated object's worth of state as the command stream carries it:
 // an id, a state, a position and speed as 16-bit floats, a few flags, a
-// score, a colour and now and then a name.
+// score, a colour and now and then a name. Its coding runs through one
+// cursor, as a record's coding does in the engine. Both coders' record
+// functions go inline into their loops, each loop a function of its own: left
+// to itself the compiler inlines the plain coder's smaller ones and not the
+// packet's, and would time a call per record against none.
 struct Record {
     int32_t id = 0;
     int32_t state = 0;
@@ -24,24 +28,25 @@ struct Record {
     double time = 0;
     std::u16string name;
 
-    void code(Packet& packet, bool bWithName)
+    [[gnu::always_inline]] void code(Packet& packet, bool bWithName)
     {
-        packet.doUInt(id);
-        packet.doInt(state);
-        packet.doFloat16(x);
-        packet.doFloat16(y);
-        packet.doFloat16(speed);
-        packet.doBool(bAlive);
-        packet.doBool(bFiring);
-        packet.doBool(bShielded);
-        packet.doUInt(score);
-        packet.doDWORD(colour);
-        packet.doDoubleAsFloat(time);
+        Packet::Cursor cursor(packet);
+        cursor.doUInt(id);
+        cursor.doInt(state);
+        cursor.doFloat16(x);
+        cursor.doFloat16(y);
+        cursor.doFloat16(speed);
+        cursor.doBool(bAlive);
+        cursor.doBool(bFiring);
+        cursor.doBool(bShielded);
+        cursor.doUInt(score);
+        cursor.doDWORD(colour);
+        cursor.doDoubleAsFloat(time);
         if (bWithName)
-            packet.doUString(name, 32);
+            cursor.doUString(name, 32);
     }
 
-    void write(plain::Writer& out, bool bWithName) const
+    [[gnu::always_inline]] void write(plain::Writer& out, bool bWithName) const
     {
         out.uint(uint32_t(id));
         out.sint(state);
@@ -58,7 +63,7 @@ struct Record {
             out.text(name);
     }
 
-    void read(plain::Reader& in, bool bWithName)
+    [[gnu::always_inline]] void read(plain::Reader& in, bool bWithName)
     {
         id = int32_t(in.uint());
         state = in.sint();
@@ -110,14 +115,14 @@ std::vector<Record> makeRecords(int n)
 
 constexpr int RECORDS = 1000;
 
-void writeAll(Packet& packet, std::vector<Record>& records)
+[[gnu::noinline]] void writeAll(Packet& packet, std::vector<Record>& records)
 {
     packet.reset();
     for (size_t i = 0; i < records.size(); ++i)
         records[i].code(packet, i % 8 == 0);
 }
 
-size_t writeAllPlain(std::vector<uint8_t>& buffer, const std::vector<Record>& records)
+[[gnu::noinline]] size_t writeAllPlain(std::vector<uint8_t>& buffer, const std::vector<Record>& records)
 {
     plain::Writer out(buffer.data(), buffer.size());
     for (size_t i = 0; i < records.size(); ++i)
@@ -125,7 +130,7 @@ size_t writeAllPlain(std::vector<uint8_t>& buffer, const std::vector<Record>& re
     return out.size();
 }
 
-bool readAll(Packet& packet, int length, std::vector<Record>& records)
+[[gnu::noinline]] bool readAll(Packet& packet, int length, std::vector<Record>& records)
 {
     packet.reset();
     packet.setReceived(length);
@@ -134,7 +139,7 @@ bool readAll(Packet& packet, int length, std::vector<Record>& records)
     return !packet.isFailed();
 }
 
-bool readAllPlain(const std::vector<uint8_t>& buffer, size_t length, std::vector<Record>& records)
+[[gnu::noinline]] bool readAllPlain(const std::vector<uint8_t>& buffer, size_t length, std::vector<Record>& records)
 {
     plain::Reader in(buffer.data(), length);
     for (size_t i = 0; i < records.size(); ++i)

@@ -18,10 +18,6 @@
 
 namespace {
 
-// Texts on the wire and in files are XORed with this byte, so that they do not
-// show as plain text in a capture or a savegame.
-constexpr uint8_t TEXT_SCRAMBLE = 0x6B;
-
 // The bytes a variable-length integer of this value takes, seven bits a byte.
 int varintSize(uint32_t v)
 {
@@ -65,8 +61,7 @@ void Packet::reset()
 {
     cursor = 0;
     bitByte = -1;
-    bitMask = 0;
-    bitIndex = 0;
+    bitIndex = NO_OPEN_BIT;
     length = capacity;
     bFailed = false;
 }
@@ -254,17 +249,15 @@ int32_t Packet::signedVarint(uint8_t first, uint64_t magnitude, bool bMore)
 // next seven go into that same byte, whatever was coded in between.
 uint8_t* Packet::nextBit()
 {
-    if (bitMask == 0 || bitMask == 0x80) {
+    if (bitIndex == NO_OPEN_BIT) {
         uint8_t* at = claim(1);
         if (!at)
             return nullptr;
         if (bWriting)
             *at = 0;
         bitByte = at - data();
-        bitMask = 1;
         bitIndex = 0;
     } else {
-        bitMask = uint8_t(bitMask << 1);
         ++bitIndex;
     }
     return data() + bitByte;
@@ -368,7 +361,8 @@ void Packet::doAddress(NetAddress& value)
 
 // A text that no reader would take is written empty and fails the packet;
 // a text read is refused when it would be too long to be written again
-// (bytes that are not UTF-8 become three bytes each).
+// (bytes that are not UTF-8 become three bytes each). Most texts are plain
+// ASCII, one byte a character both ways, and skip the UTF-8 coders.
 void Packet::doUString(std::u16string& text, int maxLength)
 {
     if (bWriting) {
@@ -382,6 +376,11 @@ void Packet::doUString(std::u16string& text, int maxLength)
         }
         doUInt(n);
         uint8_t* at = claim(n);
+        if (size_t(n) == text.size()) {
+            for (const char16_t u : text)
+                *at++ = uint8_t(u) ^ TEXT_SCRAMBLE;
+            return;
+        }
         uint8_t* end = writeUtf8(text, at);
         for (; at != end; ++at)
             *at ^= TEXT_SCRAMBLE;
@@ -397,13 +396,24 @@ void Packet::doUString(std::u16string& text, int maxLength)
     // The text ends at its first zero byte, as a terminated buffer would.
     char bytes[BUFFERSIZE];
     size_t end = 0;
+    uint8_t high = 0;
     if (const uint8_t* at = claim(n)) {
-        for (; end < size_t(n) && at[end] != TEXT_SCRAMBLE; ++end)
+        for (; end < size_t(n) && at[end] != TEXT_SCRAMBLE; ++end) {
             bytes[end] = char(at[end] ^ TEXT_SCRAMBLE);
+            high |= uint8_t(bytes[end]);
+        }
     }
-    text.clear();
-    appendUtf8AsWide(std::string_view(bytes, end), text);
-    if (isFailed() || (maxLength >= 0 && text.size() > size_t(maxLength)) || utf8Size(text) >= size_t(BUFFERSIZE)) {
+    if (high < 0x80) {
+        text.resize(end);
+        std::copy(bytes, bytes + end, text.begin());
+    } else {
+        text.clear();
+        appendUtf8AsWide(std::string_view(bytes, end), text);
+    }
+    // A byte read takes at most three bytes to write again: only a long text
+    // can be too long.
+    const bool bTooLong = end * 3 >= size_t(BUFFERSIZE) && utf8Size(text) >= size_t(BUFFERSIZE);
+    if (isFailed() || (maxLength >= 0 && text.size() > size_t(maxLength)) || bTooLong) {
         fail();
         text.clear();
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -99,6 +100,8 @@ public:
     // Marks a read as failed: the receiver drops what the packet carried.
     void fail();
 
+    class Cursor;
+
     // The bytes written so far while writing, the readable size while reading.
     int getLength() const;
     int getCapacity() const { return int(capacity); }
@@ -136,8 +139,8 @@ protected:
     uint8_t* claim(int n);
 
 private:
-    // The whole coders; the inline ones above take the common cases (one-byte
-    // integers, a bit in an open byte, values with room for them) themselves.
+    // The whole coders; the cursor's inline ones take the common cases
+    // (values with room for them, a bit in an open byte) themselves.
     void codeUInt(int32_t& value);
     void codeInt(int32_t& value);
     void codeDWORD(uint32_t& value);
@@ -149,6 +152,12 @@ private:
     int32_t signedVarint(uint8_t first, uint64_t magnitude, bool bMore);
 
     static constexpr int MAX_VARINT_BYTES = 5;
+    // Texts on the wire and in files are XORed with this byte, so that they
+    // do not show as plain text in a capture or a savegame.
+    static constexpr uint8_t TEXT_SCRAMBLE = 0x6B;
+    // The bit index that makes the next bit open a byte of its own: none is
+    // open, or the open one is full.
+    static constexpr int NO_OPEN_BIT = 7;
 
     // Offsets into the buffer are of a type that no coded value has: a value
     // read into an int would otherwise make the compiler read the cursor
@@ -156,8 +165,7 @@ private:
     using Offset = std::ptrdiff_t;
 
     Offset bitByte = -1;
-    uint8_t bitMask = 0;
-    int bitIndex = 0;
+    int bitIndex = NO_OPEN_BIT;
     Offset capacity;
     Offset length;
     Offset cursor = 0;
@@ -176,8 +184,11 @@ inline uint16_t floatToHalf(float value)
     constexpr float LARGEST = 130000.0f;
     if (value == 0)
         return 0;
-    const float magnitude = std::clamp(value < 0 ? -value : value, SMALLEST, LARGEST);
-    const uint32_t bits = std::bit_cast<uint32_t>(value < 0 ? -magnitude : magnitude);
+    // The sign goes back as a bit: a branch on it would cost more than the
+    // conversion.
+    const uint32_t sign = std::bit_cast<uint32_t>(value) & 0x80000000u;
+    const float magnitude = std::clamp(std::fabs(value), SMALLEST, LARGEST);
+    const uint32_t bits = std::bit_cast<uint32_t>(magnitude) | sign;
     const uint32_t exponent = (bits >> 23) & 0xFF;
     return uint16_t((bits >> 31) << 15 | (exponent - 112) << 10 | (bits & 0x7FFFFF) >> 13);
 }
@@ -191,21 +202,110 @@ inline float halfToFloat(uint16_t half)
     return std::bit_cast<float>(bits);
 }
 
-inline void Packet::doUInt(int32_t& value)
+// Codes a run of values with the packet's position held in locals, which the
+// compiler keeps in registers from one value to the next; coding through the
+// packet itself stores the position back into the packet after every value
+// and reads it again for the next. A record's coding makes one cursor and
+// codes all its values through it. The packet is brought up to date around
+// every value the cursor leaves to it (texts, values at the end of the
+// buffer, reads of a failed packet) and when the cursor goes out of scope:
+// meanwhile nothing else may code through the packet.
+class Packet::Cursor {
+public:
+    explicit Cursor(Packet& packet)
+        : packet(packet), base(packet.buffer.data()), bWriting(packet.bWriting),
+          bWholeValues(packet.bWholeValues), bDescribing(packet.bDescribing)
+    {
+        load();
+    }
+    ~Cursor() { store(); }
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    void doUInt(int32_t& value);
+    void doInt(int32_t& value);
+    void doDWORD(uint32_t& value);
+    void doFloat(float& value);
+    void doFloat16(float& value);
+    void doDoubleAsFloat(double& value);
+    void doBool(bool& value);
+    void doUString(std::u16string& text, int maxLength)
+    {
+        if (!bWriting || !writeShortAscii(text))
+            whole([&] { packet.doUString(text, maxLength); });
+    }
+
+private:
+    // The room the inline coders may use ends at the capacity while writing
+    // and at the length while reading; a failed read leaves none, so that
+    // every read goes to the packet's whole coders and yields zeros.
+    void load()
+    {
+        at = base + packet.cursor;
+        end = base + (bWriting ? packet.capacity : packet.bFailed ? 0 : packet.length);
+        bitByte = packet.bitByte;
+        bitIndex = packet.bitIndex;
+    }
+
+    void store()
+    {
+        packet.cursor = at - base;
+        packet.bitByte = bitByte;
+        packet.bitIndex = bitIndex;
+    }
+
+    // Most texts written are short and ASCII: their length takes one byte
+    // and each character one. False, having written nothing, for any other.
+    bool writeShortAscii(const std::u16string& text)
+    {
+        const size_t size = text.size();
+        if (size >= 0x80 || end - at <= Offset(size))
+            return false;
+        char8_t* const start = at;
+        *at++ = char8_t(size);
+        for (const char16_t u : text) {
+            if (u >= 0x80) {
+                at = start;
+                return false;
+            }
+            *at++ = char8_t(u ^ TEXT_SCRAMBLE);
+        }
+        return true;
+    }
+
+    // Codes a value with the packet's own coder, the packet up to date.
+    template <class Code>
+    void whole(Code code)
+    {
+        store();
+        code();
+        load();
+    }
+
+    Packet& packet;
+    char8_t* const base;
+    // The packet's modes, fixed while it is coded: a value read into a bool
+    // need not make the compiler read them again.
+    const bool bWriting;
+    const bool bWholeValues;
+    const bool bDescribing;
+    char8_t* at = nullptr;
+    char8_t* end = nullptr;
+    Offset bitByte = -1;
+    int bitIndex = NO_OPEN_BIT;
+};
+
+inline void Packet::Cursor::doUInt(int32_t& value)
 {
-    char8_t* at = buffer.data() + cursor;
     if (bWriting) {
-        if (value >= 0 && capacity - cursor >= MAX_VARINT_BYTES) {
-            char8_t* const start = at;
-            const Offset position = cursor;
+        if (value >= 0 && end - at >= MAX_VARINT_BYTES) {
             uint32_t v = uint32_t(value);
             for (; v >= 0x80; v >>= 7)
                 *at++ = uint8_t(v | 0x80);
             *at++ = uint8_t(v);
-            cursor = position + (at - start);
             return;
         }
-    } else if (!bFailed && length - cursor >= MAX_VARINT_BYTES) {
+    } else if (end - at >= MAX_VARINT_BYTES) {
         uint32_t v = 0;
         for (int i = 0; i < MAX_VARINT_BYTES; ++i) {
             v |= uint32_t(at[i] & 0x7F) << (7 * i);
@@ -213,24 +313,21 @@ inline void Packet::doUInt(int32_t& value)
                 // The fifth byte holds bits 28 to 34, of which three fit.
                 if (i == MAX_VARINT_BYTES - 1 && at[i] > 0x07)
                     break;
-                cursor += i + 1;
+                at += i + 1;
                 value = int32_t(v);
                 return;
             }
         }
     }
-    codeUInt(value);
+    whole([&] { packet.codeUInt(value); });
 }
 
 // The first byte holds the sign in bit 6 and the low six bits of the
 // magnitude; the rest follows as an unsigned varint.
-inline void Packet::doInt(int32_t& value)
+inline void Packet::Cursor::doInt(int32_t& value)
 {
-    char8_t* at = buffer.data() + cursor;
     if (bWriting) {
-        if (capacity - cursor >= MAX_VARINT_BYTES) {
-            char8_t* const start = at;
-            const Offset position = cursor;
+        if (end - at >= MAX_VARINT_BYTES) {
             uint32_t m = value < 0 ? uint32_t(-int64_t(value)) : uint32_t(value);
             const uint8_t sign = value < 0 ? 0x40 : 0;
             if (m < 0x40) {
@@ -241,10 +338,9 @@ inline void Packet::doInt(int32_t& value)
                     *at++ = uint8_t(m | 0x80);
                 *at++ = uint8_t(m);
             }
-            cursor = position + (at - start);
             return;
         }
-    } else if (!bFailed && length - cursor >= MAX_VARINT_BYTES) {
+    } else if (end - at >= MAX_VARINT_BYTES) {
         uint64_t m = at[0] & 0x3F;
         bool bMore = at[0] & 0x80;
         int n = 1;
@@ -254,45 +350,42 @@ inline void Packet::doInt(int32_t& value)
         }
         const bool bNegative = at[0] & 0x40;
         if (!bMore && m <= (bNegative ? 0x80000000u : 0x7FFFFFFFu)) {
-            cursor += n;
+            at += n;
             value = bNegative ? int32_t(-int64_t(m)) : int32_t(m);
             return;
         }
     }
-    codeInt(value);
+    whole([&] { packet.codeInt(value); });
 }
 
-inline void Packet::doDWORD(uint32_t& value)
+inline void Packet::Cursor::doDWORD(uint32_t& value)
 {
-    char8_t* at = buffer.data() + cursor;
-    if (bWriting) {
-        if (capacity - cursor >= 4) {
+    if (end - at >= 4) {
+        if (bWriting) {
             at[0] = uint8_t(value);
             at[1] = uint8_t(value >> 8);
             at[2] = uint8_t(value >> 16);
             at[3] = uint8_t(value >> 24);
-            cursor += 4;
-            return;
+        } else {
+            value = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
         }
-    } else if (!bFailed && length - cursor >= 4) {
-        value = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-        cursor += 4;
+        at += 4;
         return;
     }
-    codeDWORD(value);
+    whole([&] { packet.codeDWORD(value); });
 }
 
-inline void Packet::doFloat(float& value)
+inline void Packet::Cursor::doFloat(float& value)
 {
     uint32_t bits = std::bit_cast<uint32_t>(value);
     doDWORD(bits);
     value = std::bit_cast<float>(bits);
 }
 
-inline void Packet::doDoubleAsFloat(double& value)
+inline void Packet::Cursor::doDoubleAsFloat(double& value)
 {
     if (bWholeValues)
-        return codeWholeDouble(value);
+        return whole([&] { packet.codeWholeDouble(value); });
     float single = float(value);
     doFloat(single);
     // The writer keeps exactly the value the reader will get, unless it only
@@ -301,51 +394,82 @@ inline void Packet::doDoubleAsFloat(double& value)
         value = double(single);
 }
 
-inline void Packet::doFloat16(float& value)
+inline void Packet::Cursor::doFloat16(float& value)
 {
     if (bWholeValues)
-        return codeWholeFloat(value);
-    char8_t* at = buffer.data() + cursor;
-    if (bWriting) {
-        if (capacity - cursor >= 2) {
+        return whole([&] { packet.codeWholeFloat(value); });
+    if (end - at >= 2) {
+        if (bWriting) {
             const uint16_t half = floatToHalf(value);
             at[0] = uint8_t(half);
             at[1] = uint8_t(half >> 8);
-            cursor += 2;
-            return;
+        } else {
+            value = halfToFloat(uint16_t(at[0] | at[1] << 8));
         }
-    } else if (!bFailed && length - cursor >= 2) {
-        value = halfToFloat(uint16_t(at[0] | at[1] << 8));
-        cursor += 2;
+        at += 2;
         return;
     }
-    codeFloat16(value);
+    whole([&] { packet.codeFloat16(value); });
 }
 
 // The first bit of a group of eight opens a byte at the cursor; the bits
 // after it go into that byte, whatever the state of the packet.
-inline void Packet::doBool(bool& value)
+inline void Packet::Cursor::doBool(bool& value)
 {
-    if (bitMask == 0 || bitMask == 0x80) {
-        if (bWriting ? cursor < capacity : !bFailed && cursor < length) {
-            char8_t& bits = buffer[size_t(cursor)];
+    if (bitIndex == NO_OPEN_BIT) {
+        if (at < end) {
             if (bWriting)
-                bits = uint8_t(value);
+                *at = uint8_t(value);
             else
-                value = bits & 1;
-            bitByte = cursor++;
-            bitMask = 1;
+                value = *at & 1;
+            bitByte = at - base;
+            ++at;
             bitIndex = 0;
             return;
         }
-        codeBool(value);
+        whole([&] { packet.codeBool(value); });
         return;
     }
-    bitMask = uint8_t(bitMask << 1);
     ++bitIndex;
-    char8_t& bits = buffer[size_t(bitByte)];
+    char8_t& bits = base[bitByte];
     if (bWriting)
         bits = uint8_t(bits | uint8_t(value) << bitIndex);
     else
         value = (bits >> bitIndex) & 1;
+}
+
+// A value coded on its own is a run of one.
+inline void Packet::doUInt(int32_t& value)
+{
+    Cursor(*this).doUInt(value);
+}
+
+inline void Packet::doInt(int32_t& value)
+{
+    Cursor(*this).doInt(value);
+}
+
+inline void Packet::doDWORD(uint32_t& value)
+{
+    Cursor(*this).doDWORD(value);
+}
+
+inline void Packet::doFloat(float& value)
+{
+    Cursor(*this).doFloat(value);
+}
+
+inline void Packet::doDoubleAsFloat(double& value)
+{
+    Cursor(*this).doDoubleAsFloat(value);
+}
+
+inline void Packet::doFloat16(float& value)
+{
+    Cursor(*this).doFloat16(value);
+}
+
+inline void Packet::doBool(bool& value)
+{
+    Cursor(*this).doBool(value);
 }

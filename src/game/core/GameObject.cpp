@@ -73,22 +73,27 @@ void GameObject::netSerializeContents(Packet& packet)
     OxaBase::netSerializeContents(packet);
     PlayerInfo* owner = playerOwnerOrNull();
     packet.doObject(owner);
-    packet.doFloat16(position.x);
-    packet.doFloat16(position.y);
-    packet.doFloat16(rotation.z);
-    packet.doFloat16(scale.x);
-    packet.doFloat16(scale.y);
-    if (!packet.bWriting) {
-        playerOwner.set(owner);
-        position.z = 0;
-        rotation.x = rotation.y = 0;
-        scale.z = 1;
-        updateVisuals();
+    {
+        // Every object codes these: one cursor keeps the packet's position
+        // in registers across them.
+        Packet::Cursor cursor(packet);
+        cursor.doFloat16(position.x);
+        cursor.doFloat16(position.y);
+        cursor.doFloat16(rotation.z);
+        cursor.doFloat16(scale.x);
+        cursor.doFloat16(scale.y);
+        if (!packet.bWriting) {
+            playerOwner.set(owner);
+            position.z = 0;
+            rotation.x = rotation.y = 0;
+            scale.z = 1;
+            updateVisuals();
+        }
+        cursor.doFloat16(angle);
+        if (!packet.bWriting)
+            direction = angleToDirection(angle);
+        cursor.doBool(bCollisionsOff);
     }
-    packet.doFloat16(angle);
-    if (!packet.bWriting)
-        direction = angleToDirection(angle);
-    packet.doBool(bCollisionsOff);
     // A copy lists the circles anew: the list lets go of those it lists, as
     // a list holds each child once, so that a copy read again (a refused one
     // put back) finds them free.

@@ -190,11 +190,14 @@ void BulletFast::testHits(double dt)
 void BulletFast::netSerializeContents(Packet& packet)
 {
     GameObject::netSerializeContents(packet);
-    packet.doFloat16(velocity.x);
-    packet.doFloat16(velocity.y);
-    packet.doFloat16(hitDistance);
-    packet.doFloat16(travelled);
-    packet.doFloat16(speed);
+    {
+        Packet::Cursor cursor(packet);
+        cursor.doFloat16(velocity.x);
+        cursor.doFloat16(velocity.y);
+        cursor.doFloat16(hitDistance);
+        cursor.doFloat16(travelled);
+        cursor.doFloat16(speed);
+    }
     if (!packet.bWriting)
         velocity.z = 0;
 }

@@ -367,6 +367,117 @@ TEST(Packet, BitsRunOnAcrossTheirBytesBetweenOtherValues)
     EXPECT_TRUE(packet.isFailed()) << "the 25th needs a byte the packet does not have";
 }
 
+// One record of every kind of value a cursor codes, the texts one ASCII and
+// one not (which a cursor starts to write as ASCII and hands to the packet).
+struct Mixed {
+    int32_t id = 0;
+    bool bFirst = false;
+    int32_t delta = 0;
+    float x = 0;
+    bool bSecond = false;
+    std::u16string name;
+    uint32_t colour = 0;
+    bool bThird = false;
+    float exact = 0;
+    double time = 0;
+    std::u16string title;
+
+    bool operator==(const Mixed&) const = default;
+};
+
+template <class Coder>
+void codeMixed(Coder& coder, Mixed& m)
+{
+    coder.doUInt(m.id);
+    coder.doBool(m.bFirst);
+    coder.doInt(m.delta);
+    coder.doFloat16(m.x);
+    coder.doBool(m.bSecond);
+    coder.doUString(m.name, 16);
+    coder.doDWORD(m.colour);
+    coder.doBool(m.bThird);
+    coder.doFloat(m.exact);
+    coder.doDoubleAsFloat(m.time);
+    coder.doUString(m.title, -1);
+}
+
+// Two records, each through a cursor of its own or value by value through
+// the packet: the bytes written and the values, position and failure read
+// must agree wherever the buffer or the readable bytes end, so that values
+// near the end (which the cursor leaves to the packet) and failed reads
+// (after which the cursor leaves everything to the packet) hand over right.
+TEST(PacketCursor, CodesWhatThePacketCodesWhereverTheBytesEnd)
+{
+    const Mixed source{300, true, -70000, -12.5f, false, u"Pilot A", 0xFF8040C0u, true, 0.1f, 0.3, u"Pilot \u00e9"};
+    for (const bool bWhole : {false, true}) {
+        const auto writeThrough = [&](Packet& packet, bool bCursor) {
+            packet.bWholeValues = bWhole;
+            for (int record = 0; record < 2; ++record) {
+                Mixed m = source;
+                if (bCursor) {
+                    Packet::Cursor cursor(packet);
+                    codeMixed(cursor, m);
+                } else {
+                    codeMixed(packet, m);
+                }
+            }
+        };
+        Packet reference(Packet::FLAG_NETWORK, 256);
+        writeThrough(reference, false);
+        const int length = reference.getLength();
+        for (int capacity = length; capacity < length + 8; ++capacity) {
+            Packet packet(Packet::FLAG_NETWORK, capacity);
+            writeThrough(packet, true);
+            ASSERT_EQ(bytesOf(packet), bytesOf(reference)) << "capacity " << capacity << (bWhole ? " whole" : "");
+        }
+
+        Packet viaCursor(Packet::FLAG_NETWORK, length);
+        Packet viaPacket(Packet::FLAG_NETWORK, length);
+        std::copy(reference.data(), reference.data() + length, viaCursor.data());
+        std::copy(reference.data(), reference.data() + length, viaPacket.data());
+        for (int readable = 0; readable <= length; ++readable) {
+            viaCursor.setReceived(readable);
+            viaPacket.setReceived(readable);
+            viaCursor.bWholeValues = viaPacket.bWholeValues = bWhole;
+            for (int record = 0; record < 2; ++record) {
+                Mixed fromCursor = source;
+                Mixed fromPacket = source;
+                {
+                    Packet::Cursor cursor(viaCursor);
+                    codeMixed(cursor, fromCursor);
+                }
+                codeMixed(viaPacket, fromPacket);
+                ASSERT_EQ(fromCursor, fromPacket) << readable << " bytes readable, record " << record;
+                ASSERT_EQ(viaCursor.getPosition(), viaPacket.getPosition()) << readable;
+                ASSERT_EQ(viaCursor.isFailed(), viaPacket.isFailed()) << readable;
+            }
+            EXPECT_EQ(viaCursor.isFailed(), readable < length);
+        }
+    }
+}
+
+// A byte of bits that a cursor opened takes the packet's next bits, and the
+// other way round.
+TEST(PacketCursor, BitsRunOnAcrossCursors)
+{
+    Packet packet(Packet::FLAG_NETWORK, 16);
+    bool yes = true;
+    bool no = false;
+    int32_t number = 300;
+    {
+        Packet::Cursor cursor(packet);
+        cursor.doBool(yes);
+        cursor.doUInt(number);
+    }
+    packet.doBool(no);
+    packet.doBool(yes);
+    {
+        Packet::Cursor cursor(packet);
+        cursor.doBool(yes);
+    }
+    EXPECT_EQ(bytesOf(packet), (std::vector<uint8_t>{0x0D, 0xAC, 0x02}));
+}
+
 // Over lengths that cross the word and block boundaries of a fast CRC, from
 // odd offsets, against the reflected polynomial computed a bit at a time.
 TEST(Packet, CrcMatchesTheBitwisePolynomial)
