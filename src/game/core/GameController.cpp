@@ -385,6 +385,11 @@ void GameController::tickViewAngle(double dt)
     if (viewAngleShare >= 1.0f)
         return;
     viewAngleShare = std::min(1.0f, viewAngleShare + viewAngleRate * float(dt));
+    easeViewAngle();
+}
+
+void GameController::easeViewAngle()
+{
     if (viewAngleShare >= 1.0f) {
         viewAngle = viewAngleTarget;
         return;
@@ -480,10 +485,10 @@ void GameController::netPostReplicate()
     if (!THEROLE->isClient())
         return;
     // A joining peer takes up the music the game is playing, and the view
-    // as the wave has turned it: the ships it places face that way at once.
+    // as far as the host has turned it: the ships it places face that way
+    // at once, also in the middle of a turn.
     local_setMusic(musicTrack);
-    viewAngle = viewAngleStart = viewAngleTarget;
-    viewAngleShare = 1.0f;
+    easeViewAngle();
 }
 
 void GameController::drawContents()
@@ -1122,9 +1127,10 @@ void GameController::local_setViewAngle(float angle, float rate)
         starfieldContext->local_setAngle(angle);
 }
 
-// The time in the state and the eased view angle are each peer's own view:
-// a state change reaches the clients up to a network tick after the host,
-// and a client that joins starts them afresh.
+// The time in the state is each peer's own: a state change reaches the
+// clients up to a network tick after the host, and a client that joins
+// starts it afresh. The view's turn goes with its progress, which a ship's
+// heading follows.
 void GameController::netSerializeContents(Packet& packet)
 {
     OxaBase::netSerializeContents(packet);
@@ -1143,8 +1149,10 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doFloat(zoomFrom);
     packet.doDouble(zoomStart);
     packet.doDouble(zoomDuration);
+    packet.doFloat(viewAngleStart);
     packet.doFloat(viewAngleTarget);
     packet.doFloat(viewAngleRate);
+    packet.doFloat(viewAngleShare);
     for (bool& unlockable : unlockables)
         packet.doBool(unlockable);
     packet.doBool(bWingmanAllowed);
@@ -1155,6 +1163,7 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(waveStats.totalEnemyHealth);
     packet.doInt(waveStats.damageDealt);
     if (!packet.bWriting && !(isConsistentPosition() && isValidMusic(musicTrack) && std::isfinite(zoomFrom) &&
+                              std::isfinite(viewAngleStart) && viewAngleShare >= 0 && viewAngleShare <= 1 &&
                               std::isfinite(zoomStart) && std::isfinite(zoomDuration) && hasConstructedParts(*this) &&
                               holdConstructedParts(*this)))
         packet.fail();

@@ -286,6 +286,8 @@ private:
     float rectZoom() const;
     void updateRects();
     void tickViewAngle(double dt);
+    // The view's angle at the turn's progress.
+    void easeViewAngle();
     void tickHost();
     void pruneHitLists();
     void drawDebugView();

@@ -170,10 +170,11 @@ TEST(TurnedViewJoinTest, EveryPeerAgreesThroughAJoinInATurnedView)
 }
 
 // A view that has spun whole circles, a step at a time as the spinning
-// waves turn it, and is then turned back carries no trace of the circles: a
-// player who joins after takes up the angle asked for, and the ship it
-// places agrees with the host's from the first network tick.
-TEST(TurnedViewJoinTest, EveryPeerAgreesThroughAJoinAfterTheViewSpun)
+// waves turn it, and is then turned back carries no trace of the circles;
+// a player who joins in the middle of the next turn takes the view up as
+// far as it has turned. The ship it places agrees with the host's from the
+// first network tick.
+TEST(TurnedViewJoinTest, EveryPeerAgreesThroughAJoinInTheMiddleOfATurnAfterTheViewSpun)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .startWave = 59});
     ASSERT_TRUE(game.join());
@@ -181,21 +182,24 @@ TEST(TurnedViewJoinTest, EveryPeerAgreesThroughAJoinAfterTheViewSpun)
     for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
         game.step();
     const float settled = host.viewAngleTarget;
-    const auto turnTo = [&](float angle) {
+    const auto turnTo = [&](float angle, float rate) {
         RoleScope scope(game.host());
-        host.rpc_local_setViewAngle(angle, 4.0f);
+        host.rpc_local_setViewAngle(angle, rate);
     };
     for (int step = 1; step <= 16; ++step) {
-        turnTo(settled + float(step) * std::numbers::pi_v<float> / 4);
+        turnTo(settled + float(step) * std::numbers::pi_v<float> / 4, 4.0f);
         game.step(20);
     }
-    turnTo(settled);
+    turnTo(settled, 4.0f);
     game.step(4 * 60);
     ASSERT_EQ(host.viewAngle, host.viewAngleTarget) << "the view rests on the angle asked for";
+    turnTo(settled + 1.0f, 0.05f);
+    game.step(30);
     game.addLatePlayer();
     for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
         ASSERT_EQ(game.stepAndCompare(), "");
     ASSERT_TRUE(game.everyoneJoined());
+    ASSERT_LT(host.viewAngleShare, 1.0f) << "the player joined while the view turned";
     const int last = game.hostTicks + 20;
     while (game.hostTicks < last)
         ASSERT_EQ(game.stepAndCompare(), "");
