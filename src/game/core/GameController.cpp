@@ -106,7 +106,6 @@ constexpr int32_t BOSS_POWER_BONUS = 3;
 // fifths of its width.
 constexpr float CATCH_UP_HEIGHT = 50;
 constexpr float CATCH_UP_SPREAD = 0.8f;
-constexpr float STARFIELD_ARRIVAL_SPEED = 25;
 constexpr double TIP_SECONDS = 5.0;
 constexpr double SHORT_TIP_SECONDS = 3.0;
 constexpr double CHAT_TIP_SECONDS = 4.0;

@@ -26,7 +26,6 @@ constexpr float ARROW_REACH = 50;
 constexpr float ARROW_GLYPH_INSET = 15;
 constexpr float BAR_STEP = 7;
 constexpr float FIRST_BAR = -84;
-const Vec3 SHADOW_OFFSET{0, -4, 0};
 
 }  // namespace
 
