@@ -805,6 +805,16 @@ float Pilot::Wedge::room(const Vec3& ship) const
     return off - spread * along - halfWidth - PlayerObject::HIT_RADIUS;
 }
 
+template <class Target>
+const Target* Pilot::firstInField() const
+{
+    for (const Enemy* enemy : targetsInField(game.client(player))) {
+        if (const auto* found = dynamic_cast<const Target*>(enemy))
+            return found;
+    }
+    return nullptr;
+}
+
 // The beams open on the field, and those the giant chick's and the alien
 // saucers' warnings announce.
 std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) const
@@ -824,20 +834,11 @@ std::vector<Pilot::Wedge> Pilot::watchBeams(const GameController& controller) co
         if (const auto* cannon = dynamic_cast<const BossEggCannonB*>(enemy))
             addEggCannonRows(*cannon, controller, found);
     }
-    if (const BossCrabB* crab = laserCrab(); crab && crabShotsComing(*crab))
+    if (const BossCrabB* crab = firstInField<BossCrabB>(); crab && crabShotsComing(*crab))
         addCrabAimLines(*crab, found);
-    if (const BossSuperChickB* chick = beamChick())
+    if (const BossSuperChickB* chick = firstInField<BossSuperChickB>())
         addChickSweeps(controller, *chick, found);
     return found;
-}
-
-const BossSuperChickB* Pilot::beamChick() const
-{
-    for (const Enemy* enemy : targetsInField(game.client(player))) {
-        if (const auto* chick = dynamic_cast<const BossSuperChickB*>(enemy))
-            return chick;
-    }
-    return nullptr;
 }
 
 // Between its attacks the ship keeps under the multiplying chick, and so
@@ -847,7 +848,7 @@ const BossSuperChickB* Pilot::beamChick() const
 std::optional<Vec3> Pilot::underTheBeamChick(const GameController& controller, const PlayerInfo& me,
                                              const PlayerObject& ship) const
 {
-    const BossSuperChickB* boss = beamChick();
+    const BossSuperChickB* boss = firstInField<BossSuperChickB>();
     const Wave* wave = controller.currentWave;
     if (!boss && (!wave || wave->getClass()->getName() != u"WaveBossMultiplicity"))
         return std::nullopt;
@@ -1040,7 +1041,7 @@ int Pilot::chickLineFor(const BossSuperChickB& boss, const GameController& contr
 // has already left.
 std::optional<Vec3> Pilot::onAWarningLine(const GameController& controller, const Vec3& ship)
 {
-    const BossSuperChickB* boss = beamChick();
+    const BossSuperChickB* boss = firstInField<BossSuperChickB>();
     if (!boss || (boss->state != BossSuperChickB::STATE_WARN && boss->state != BossSuperChickB::STATE_BEAMS))
         return std::nullopt;
     constexpr float QUARTER = std::numbers::pi_v<float> / 2;
@@ -1369,15 +1370,6 @@ CrabSegmentLaser* emitterOf(const BossCrabB& crab, int arm)
 
 }  // namespace
 
-const BossCrabB* Pilot::laserCrab() const
-{
-    for (const Enemy* enemy : targetsInField(game.client(player))) {
-        if (const auto* crab = dynamic_cast<const BossCrabB*>(enemy))
-            return crab;
-    }
-    return nullptr;
-}
-
 void Pilot::addCrabAimLines(const BossCrabB& crab, std::vector<Wedge>& found)
 {
     for (int arm = 0; arm < BossCrabB::TENTACLES; ++arm) {
@@ -1406,7 +1398,7 @@ bool Pilot::crabShotsComing(const BossCrabB& crab)
 // until the left arm's beam has swung up past its line.
 std::optional<Vec3> Pilot::behindTheCrabSweep(const GameController& controller) const
 {
-    const BossCrabB* crab = laserCrab();
+    const BossCrabB* crab = firstInField<BossCrabB>();
     if (!crab || crab->state < CRAB_RIGHT_RISES || crab->state > CRAB_LEFT_SWEEPS)
         return std::nullopt;
     const std::array<float, 4>& rect = controller.playRect;
@@ -1468,11 +1460,7 @@ CrabSegmentLaser* kingEmitter(const BossCrabC& crab, int arm)
 // the crossed beams close in, no beam passes.
 std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, const Vec3& ship) const
 {
-    const BossCrabC* crab = nullptr;
-    for (const Enemy* enemy : targetsInField(game.client(player))) {
-        if ((crab = dynamic_cast<const BossCrabC*>(enemy)))
-            break;
-    }
+    const BossCrabC* crab = firstInField<BossCrabC>();
     if (!crab)
         return std::nullopt;
     CrabSegmentLaser* right = kingEmitter(*crab, BossCrabC::L5);
@@ -1529,15 +1517,6 @@ constexpr float PRIZE_SPARE_SECONDS = 0.25f;
 
 }  // namespace
 
-const BossEggCannonB* Pilot::eggCannon() const
-{
-    for (const Enemy* enemy : targetsInField(game.client(player))) {
-        if (const auto* cannon = dynamic_cast<const BossEggCannonB*>(enemy))
-            return cannon;
-    }
-    return nullptr;
-}
-
 // The cannon's shoulders reach down to the field's bottom, so a ship fires
 // into them from anywhere along its height, yet the gromlets that cross
 // the field stop its shots. The pilots wait on the row between the two
@@ -1548,7 +1527,7 @@ const BossEggCannonB* Pilot::eggCannon() const
 std::optional<Vec3> Pilot::beforeTheEggCannon(const GameController& controller, const PlayerInfo& me,
                                               const PlayerObject& ship)
 {
-    const BossEggCannonB* cannon = eggCannon();
+    const BossEggCannonB* cannon = firstInField<BossEggCannonB>();
     if (!cannon) {
         prizesSeen.clear();
         boltRun.reset();

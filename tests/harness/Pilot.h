@@ -128,11 +128,13 @@ private:
         float halfWidth = 0;
     };
     std::vector<Wedge> watchBeams(const GameController& controller) const;
+    // The first target in the field of the class given; null when none.
+    template <class Target>
+    const Target* firstInField() const;
     // Where to wait, or to catch what falls, while the egg cannon fights
     // from the right edge; none at other times.
     std::optional<Vec3> beforeTheEggCannon(const GameController& controller, const PlayerInfo& me,
                                            const PlayerObject& ship);
-    const BossEggCannonB* eggCannon() const;
     // Where to run while the egg cannon fires its aimed bolts; none at
     // other times.
     std::optional<Vec3> awayFromTheBolts(const GameController& controller, const BossEggCannonB& cannon,
@@ -169,12 +171,10 @@ private:
     // In the multiplying fight, whether no enemy is where the ship's
     // weapon would strike.
     bool wastesHeat(const GameController& controller, const PlayerObject& ship) const;
-    const BossSuperChickB* beamChick() const;
     // Where to shelter from the laser crab's slow sweeps, from when its
     // right arm rises until the left arm's beam has gone by; none at other
     // times.
     std::optional<Vec3> behindTheCrabSweep(const GameController& controller) const;
-    const BossCrabB* laserCrab() const;
     // Where to shelter from the king crab's laser sweeps; none at other
     // times.
     std::optional<Vec3> besideTheKingCrab(const GameController& controller, const Vec3& ship) const;
