@@ -1,6 +1,7 @@
 #include "game/core/GroupFirstN.h"
 
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/Packet.h"
 
 OXA_REGISTER_CLASS(GroupFirstN, EnemyGroup);
 OXA_REGISTER_RPC(GroupFirstN, local_construct, RuntimeClass::idOfName(u"GroupFirstN::local_construct"));
@@ -35,4 +36,13 @@ void GroupFirstN::tick(double time, double dt)
             release(firstWaiting());
     }
     EnemyGroup::tick(time, dt);
+}
+
+// A player who joins lets members in as the others do.
+void GroupFirstN::netSerializeContents(Packet& packet)
+{
+    HoldingGroup::netSerializeContents(packet);
+    packet.doInt(maxActive);
+    if (!packet.bWriting && maxActive < 0)
+        packet.fail();
 }

@@ -13,6 +13,7 @@ public:
     GroupFirstN();
 
     void tick(double time, double dt) override;
+    void netSerializeContents(Packet& packet) override;
 
     virtual void local_construct(int32_t n);
     OXA_RPC(GroupFirstN, local_construct, RPC::EVERY_PEER)

@@ -303,7 +303,9 @@ void PlayerObject::netPostReplicate()
     }
     dressVisual();
     snapSmoothing();
-    place();
+    // The host moves the ship to a target it sends in the frame after, so a
+    // copy taken on a network tick can hold a ship short of its target.
+    placeAt(position);
     placeDocks();
 }
 
@@ -496,10 +498,15 @@ void PlayerObject::tickTilt(double dt)
 
 void PlayerObject::place()
 {
+    placeAt(target);
+}
+
+void PlayerObject::placeAt(Vec3 spot)
+{
     const float heading = controller().viewAngle;
     setAngle(heading);
     rotation.z = heading;
-    setPosition(target.x, target.y, 0);
+    setPosition(spot.x, spot.y, 0);
     drawnPosition = shownPosition + direction * recoil.value;
     if (visual)
         visual->setPlacement(nullptr, &drawnPosition, &rotation, nullptr, nullptr);

@@ -143,6 +143,7 @@ private:
     // The ship at its target, heading up the view; the picture where this
     // peer shows it.
     void place();
+    void placeAt(Vec3 spot);
     void placeDocks();
     // The picture where the game is shown, made at its first use; null
     // elsewhere.

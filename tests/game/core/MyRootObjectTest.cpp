@@ -205,6 +205,47 @@ TEST(TurnedViewJoinTest, EveryPeerAgreesThroughAJoinInTheMiddleOfATurnAfterTheVi
         ASSERT_EQ(game.stepAndCompare(), "");
 }
 
+// The host moves a ship to the target it sends on a network tick in the
+// frame after, so a copy taken on that tick holds the ship short of its
+// target. A player who joins then must find the ship where the host has it:
+// the join is tried on each frame of a network tick while the first ship
+// flies from side to side.
+TEST(FlyingShipJoinTest, EveryPeerAgreesThroughAJoinOnAnyFrameOfANetworkTick)
+{
+    constexpr int KEY_LEFT = 203;
+    constexpr int KEY_RIGHT = 205;
+    constexpr int SWEEP_FRAMES = 40;
+    for (int delay = 0; delay < 3; ++delay) {
+        HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .startWave = 1});
+        ASSERT_TRUE(game.join());
+        const GameController& host = *rootOf(game.host()).gameController;
+        for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
+            game.step();
+        int frame = 0;
+        const auto fly = [&] {
+            const bool bRight = frame / SWEEP_FRAMES % 2 == 0;
+            game.input(0).releaseKey(bRight ? KEY_LEFT : KEY_RIGHT);
+            game.input(0).holdKey(bRight ? KEY_RIGHT : KEY_LEFT);
+            ++frame;
+        };
+        for (int i = 0; i < SWEEP_FRAMES / 2 + delay; ++i) {
+            fly();
+            game.step();
+        }
+        game.addLatePlayer();
+        for (int i = 0; i < 10 * 60 && !game.everyoneJoined(); ++i) {
+            fly();
+            ASSERT_EQ(game.stepAndCompare(), "") << "joined after " << delay << " frames";
+        }
+        ASSERT_TRUE(game.everyoneJoined());
+        const int last = game.hostTicks + 20;
+        while (game.hostTicks < last) {
+            fly();
+            ASSERT_EQ(game.stepAndCompare(), "") << "joined after " << delay << " frames";
+        }
+    }
+}
+
 TEST_F(RootTest, EscapeOnAClientPausesEveryPeerUntilAClientClosesTheOverlay)
 {
     const double controllerTime = hostRoot().gameController->timeInState;

@@ -123,6 +123,23 @@ TEST(PacingGroupsTest, AFirstNGroupKeepsAtMostNInPlay)
     EXPECT_FALSE(closed->bGiveBonus);
 }
 
+// A player who joins while members wait lets them in as the others do.
+TEST(PacingGroupsTest, AFirstNGroupLetsMembersInOnAPeerThatJoinedLate)
+{
+    EnemyScene scene;
+    scene.runToFight();
+    auto* group = spawnPacingGroup<GroupFirstN>(scene, [](GroupFirstN& g) { g.rpc_local_construct(1); });
+    const std::vector<ProbeEnemy*> members = fill(scene, group, 3);
+    scene.game.addLatePlayer();
+    for (int frame = 0; frame < 10 * 60 && !scene.game.everyoneJoined(); ++frame)
+        ASSERT_EQ(scene.game.stepAndCompare(), "");
+    ASSERT_TRUE(scene.game.everyoneJoined());
+    for (ProbeEnemy* member : members) {
+        scene.onHost([&] { member->rpc_local_onDeath(static_cast<OxaBase*>(nullptr)); });
+        ASSERT_EQ(scene.game.runInAgreement(2), "");
+    }
+}
+
 TEST(PacingGroupsTest, ALinkedGroupKillsTheRestAtItsLimit)
 {
     const struct {
