@@ -255,6 +255,17 @@ std::vector<uint64_t> HeadlessGame::hashes() const
     return list;
 }
 
+bool HeadlessGame::callsBetweenFramesAgree() const
+{
+    if (!server->bTicked)
+        return true;
+    for (const auto& client : clients) {
+        if (client->frameNumber < server->frameNumber)
+            return false;
+    }
+    return true;
+}
+
 bool HeadlessGame::everyoneJoined() const
 {
     for (const auto& client : clients) {

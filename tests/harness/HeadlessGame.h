@@ -159,6 +159,14 @@ public:
     void addLatePlayer();
     // Every client holds the game and every peer lists every player.
     bool everyoneJoined() const;
+    // A call the host makes between frames counts as part of the frame in
+    // which it last sent its stream, though it reaches the clients only with
+    // the next. A client that has yet to play that frame and trails the host
+    // by less than a network tick (as they do once a player has joined)
+    // would be compared there without it; one that has played it, as on one
+    // computer, which sends every frame, was compared before. True when such
+    // a call now is seen alike by every comparison.
+    bool callsBetweenFramesAgree() const;
     // The client records what it receives into the file from now on, and
     // its state hash is kept at every frame at which it is compared.
     void recordClient(int index, const std::string& file);

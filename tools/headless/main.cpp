@@ -305,30 +305,13 @@ bool takePicture(HeadlessGame& game, const Options& options, int frames)
     return true;
 }
 
-// A call the host makes between frames counts as part of the frame in which
-// it last sent its stream, though it reaches the clients only with the next.
-// A client that has yet to play that frame and trails the host by less than
-// a network tick (as they do once a player has joined) would be compared
-// there without it; one that has played it, as on one computer, which sends
-// every frame, was compared before.
-bool callsBetweenFramesAgree(HeadlessGame& game)
-{
-    if (!game.host().bTicked)
-        return true;
-    for (int client = 0; client < game.clientCount(); ++client) {
-        if (game.client(client).frameNumber < game.host().frameNumber)
-            return false;
-    }
-    return true;
-}
-
 // Keeps a halo on every flying ship while the host plays one of the waves
 // named: a new one before the last runs out, made on the host as the ship's
 // own halo is, so that every peer holds the same.
 void shieldShips(HeadlessGame& game, const std::vector<bool>& untouchable)
 {
     const int wave = int(hostController(game).waveIndex);
-    if (wave < 0 || wave >= END_OF_CAMPAIGN || !untouchable[size_t(wave)] || !callsBetweenFramesAgree(game))
+    if (wave < 0 || wave >= END_OF_CAMPAIGN || !untouchable[size_t(wave)] || !game.callsBetweenFramesAgree())
         return;
     RoleScope scope(game.host());
     for (PlayerInfo* player : HeadlessGame::rootOf(game.host())->listPlayers()) {

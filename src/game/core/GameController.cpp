@@ -1161,6 +1161,9 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(markedCount);
     packet.doInt(waveStats.totalEnemyHealth);
     packet.doInt(waveStats.damageDealt);
+    // Every peer judges the clean sweep from these as the wave clears.
+    packet.doInt(waveStats.enemiesSpawned);
+    packet.doInt(waveStats.enemiesKilled);
     if (!packet.bWriting && !(isConsistentPosition() && isValidMusic(musicTrack) && std::isfinite(zoomFrom) &&
                               std::isfinite(viewAngleStart) && viewAngleShare >= 0 && viewAngleShare <= 1 &&
                               std::isfinite(zoomStart) && std::isfinite(zoomDuration) && hasConstructedParts(*this) &&

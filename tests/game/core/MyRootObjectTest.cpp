@@ -5,6 +5,8 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyGroup.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,18 @@ using Kind = GameSetup::Kind;
 MyRootObject& rootOf(const NetRole& role)
 {
     return *HeadlessGame::rootOf(role);
+}
+
+// Every enemy that can die, in groups too, dies at once.
+void killEveryEnemy(OxaBase& list)
+{
+    for (BasicLink* link = list.firstChild; link; link = link->next) {
+        auto* enemy = dynamic_cast<Enemy*>(static_cast<OxaBase*>(link));
+        if (dynamic_cast<EnemyGroup*>(enemy))
+            killEveryEnemy(*enemy);
+        else if (enemy && !enemy->bDead)
+            enemy->rpc_local_onDeath(static_cast<OxaBase*>(nullptr));
+    }
 }
 
 std::vector<std::u16string> messagesOf(const GameClient& client)
@@ -244,6 +258,38 @@ TEST(FlyingShipJoinTest, EveryPeerAgreesThroughAJoinOnAnyFrameOfANetworkTick)
             ASSERT_EQ(game.stepAndCompare(), "") << "joined after " << delay << " frames";
         }
     }
+}
+
+// Every peer judges the clean sweep's bonus as the wave clears, from the
+// wave's tally of enemies spawned and killed: a player who joins in the
+// middle of the wave must take the tally up as it stands.
+TEST(LateJoinTallyTest, EveryPeerAgreesOnTheCleanSweepAfterAJoinInTheWave)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .startWave = 4});
+    ASSERT_TRUE(game.join());
+    const GameController& host = *rootOf(game.host()).gameController;
+    for (int frame = 0; frame < 60 * 60 && host.state != GameController::STATE_WAVE_RUNNING; ++frame)
+        game.step();
+    game.step(2 * 60);
+    ASSERT_GT(host.waveStats.enemiesSpawned, 0);
+    game.addLatePlayer();
+    for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
+        ASSERT_EQ(game.stepAndCompare(), "");
+    ASSERT_TRUE(game.everyoneJoined());
+    const int32_t wave = host.waveIndex;
+    const int32_t score = rootOf(game.host()).listPlayers().front()->score;
+    for (int frame = 0; frame < 2 * 60 * 60 && host.waveIndex == wave; ++frame) {
+        if (game.callsBetweenFramesAgree()) {
+            RoleScope scope(game.host());
+            killEveryEnemy(*host.enemies);
+        }
+        ASSERT_EQ(game.stepAndCompare(), "");
+    }
+    ASSERT_NE(host.waveIndex, wave);
+    EXPECT_GT(rootOf(game.host()).listPlayers().front()->score, score) << "the sweep was clean";
+    const int last = game.hostTicks + 5;
+    while (game.hostTicks < last)
+        ASSERT_EQ(game.stepAndCompare(), "");
 }
 
 TEST_F(RootTest, EscapeOnAClientPausesEveryPeerUntilAClientClosesTheOverlay)
