@@ -5,6 +5,7 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -83,6 +84,15 @@ void Droid::local_construct()
     rpc_local_setHealth(maxHealth, -1);
     bobPhase = THEROLE->netRandom.getF(1.0f);
     addBodyCircle(*this, 0, 0, RADIUS);
+}
+
+// Every peer bobs the body in step: a player who joins takes up the phase.
+void Droid::netSerializeContents(Packet& packet)
+{
+    EnemyDamageStage::netSerializeContents(packet);
+    packet.doFloat(bobPhase);
+    if (!packet.bWriting && !(bobPhase >= 0 && bobPhase < 1))
+        packet.fail();
 }
 
 void Droid::tick(double time, double dt)

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+class Packet;
 class Skin;
 class Texture;
 
@@ -26,6 +27,7 @@ public:
     void onDamageStageChanged() override;
     void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
+    void netSerializeContents(Packet& packet) override;
     OXA_RPC(Droid, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Droid, local_onDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(Droid, local_onDeath, RPC::EVERY_PEER)

@@ -409,6 +409,20 @@ TEST(DroidTest, TheBodyBobsAcrossItsHeadingOnceASecond)
 // the host never turns the engine.
 // The host aims each bolt at the ship from the droid's place; the clients
 // receive it. Attacks come at the first tick after they are due.
+// A player who joins takes up the bob where every other peer has it.
+TEST(DroidTest, APeerThatJoinsLateBobsTheBodyInStep)
+{
+    EnemyScene scene;
+    scene.runToFight();
+    spawnAt<DroidA>(scene, 0, 200, [](DroidA& d) { EnemyScene::construct(d); });
+    scene.game.step(30);
+    scene.game.addLatePlayer();
+    for (int frame = 0; frame < 10 * 60 && !scene.game.everyoneJoined(); ++frame)
+        ASSERT_EQ(scene.game.stepAndCompare(), "");
+    ASSERT_TRUE(scene.game.everyoneJoined());
+    ASSERT_EQ(scene.game.runInAgreement(20), "");
+}
+
 TEST(DroidTest, DroidBFiresAimedBoltsFromThreeSecondsOnEveryOneAndAHalf)
 {
     const struct {
