@@ -1189,15 +1189,15 @@ bool wallsFall(const GameController& controller)
            std::find(FALLING_WALL_WAVES.begin(), FALLING_WALL_WAVES.end(), slot->waveClass) != FALLING_WALL_WAVES.end();
 }
 
-// The highest reach of a row's members up the view.
-float rowTop(const std::vector<const Enemy*>& row, const auto& view)
+// How far up the view's heading a row's members reach.
+float rowTop(const std::vector<const Enemy*>& row, const Vec3& heading)
 {
     float top = -std::numeric_limits<float>::max();
     for (const Enemy* member : row) {
         for (const BasicLink* link = member->circles.firstChild; link; link = link->next) {
             const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
             if (circle->bActive)
-                top = std::max(top, view.up(circle->centre) + circle->worldRadius);
+                top = std::max(top, circle->centre.x * heading.x + circle->centre.y * heading.y + circle->worldRadius);
         }
     }
     return top;
@@ -1264,7 +1264,7 @@ Vec3 Pilot::inAGapOfTheWalls(const GameController& controller, const Vec3& goal,
             nextLowest = lowest;
             next = &members;
         }
-        const float top = rowTop(members, view);
+        const float top = rowTop(members, view.heading);
         if (top < view.up(ship) - PlayerObject::HIT_RADIUS)
             base = std::max(base, top + PlayerObject::HIT_RADIUS + ROW_CLEARANCE);
     }
@@ -1274,7 +1274,7 @@ Vec3 Pilot::inAGapOfTheWalls(const GameController& controller, const Vec3& goal,
     float up = base;
     const bool bOpen = std::all_of(next->begin(), next->end(),
                                    [](const Enemy* member) { return dynamic_cast<const Barrier*>(member) != nullptr; });
-    const float over = rowTop(*next, view) + PlayerObject::HIT_RADIUS + ROW_CLEARANCE;
+    const float over = rowTop(*next, view.heading) + PlayerObject::HIT_RADIUS + ROW_CLEARANCE;
     if (bOpen && std::fabs(view.across(ship) - across) <= GAP_ALIGNMENT && over <= view.line + WALL_CLIMB)
         up = std::max(up, over);
     return goal + view.side * (across - view.across(goal)) + view.heading * (up - view.up(goal));
