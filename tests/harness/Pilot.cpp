@@ -34,6 +34,7 @@
 #include "game/weapons/BulletBolt.h"
 #include "game/weapons/BulletFast.h"
 #include "game/weapons/BulletLaunch.h"
+#include "game/weapons/Weapon.h"
 #include "harness/HeadlessGame.h"
 #include "harness/ShootDown.h"
 
@@ -270,7 +271,7 @@ void Pilot::fly()
     if (!ship || ship->state != PlayerObject::STATE_ALIVE)
         return;
     keys.holdKey(KEY_FIRE);
-    if (wastesHeat(*controller, *ship))
+    if (wastesHeat(*controller, *ship) || savesHeatForTheWalls(*controller, *ship))
         keys.releaseKey(KEY_FIRE);
     beams = watchBeams(*controller);
     std::optional<Vec3> fencedIn = fencedInPlace(*controller, ship->position);
@@ -288,6 +289,7 @@ void Pilot::fly()
         crabShelter = besideTheKingCrab(*controller, ship->position);
     climb = crabShelter ? std::max(HIGHEST_ESCAPE, crabShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM))
                         : HIGHEST_ESCAPE;
+    climb = std::max(climb, climbOverTheWalls(*controller));
     const std::optional<Vec3> chickShelter = onAWarningLine(*controller, ship->position);
     if (chickShelter)
         climb = std::max(climb, chickShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM));
@@ -1173,12 +1175,32 @@ constexpr std::array<std::u16string_view, 1> FALLING_WALL_WAVES = {u"WaveDescend
 constexpr float ROW_GONE_BY = 60.0f;
 // How far inside the field's back edge the ship waits for the rows.
 constexpr float WALL_BACK_INSET = 4.0f;
+// The room the ship keeps above a row it has climbed over.
+constexpr float ROW_CLEARANCE = 12.0f;
+// The ship climbs through an open row only when lined up with its gap
+// this closely, and only when it can then stay this far above its line.
+constexpr float GAP_ALIGNMENT = 16.0f;
+constexpr float WALL_CLIMB = 220.0f;
 
 bool wallsFall(const GameController& controller)
 {
     const WaveSchedule::Slot* slot = WaveSchedule::slotOf(controller.waveIndex);
     return slot &&
            std::find(FALLING_WALL_WAVES.begin(), FALLING_WALL_WAVES.end(), slot->waveClass) != FALLING_WALL_WAVES.end();
+}
+
+// How far up the view's heading a row's members reach.
+float rowTop(const std::vector<const Enemy*>& row, const Vec3& heading)
+{
+    float top = -std::numeric_limits<float>::max();
+    for (const Enemy* member : row) {
+        for (const BasicLink* link = member->circles.firstChild; link; link = link->next) {
+            const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
+            if (circle->bActive)
+                top = std::max(top, circle->centre.x * heading.x + circle->centre.y * heading.y + circle->worldRadius);
+        }
+    }
+    return top;
 }
 
 // Along the view's side, where a row lets a ship through: its weak place
@@ -1210,6 +1232,10 @@ float weakPlaceOf(const std::vector<const Enemy*>& row, const Vec3& side)
 // shoots it down and goes through there. It waits at the very back of the
 // field, where each row goes by soonest and the next one comes latest, so
 // that it has the longest time to reach and break the next weak place.
+// Once that row is open and low enough, the ship climbs up through its gap
+// and rides down on top of it: the row above keeps its distance from the
+// one below, so the ship has until the lower row leaves the field to break
+// the next weak place, rather than the moment between two rows.
 Vec3 Pilot::inAGapOfTheWalls(const GameController& controller, const Vec3& goal, const Vec3& ship) const
 {
     if (!wallsFall(controller))
@@ -1228,6 +1254,8 @@ Vec3 Pilot::inAGapOfTheWalls(const GameController& controller, const Vec3& goal,
     }
     const std::vector<const Enemy*>* next = nullptr;
     float nextLowest = std::numeric_limits<float>::max();
+    // The back of the field, or the top of a row the ship has climbed over.
+    float base = view.line - LINE_ABOVE_BOTTOM + WALL_BACK_INSET;
     for (const auto& [row, members] : rows) {
         float lowest = std::numeric_limits<float>::max();
         for (const Enemy* member : members)
@@ -1236,12 +1264,68 @@ Vec3 Pilot::inAGapOfTheWalls(const GameController& controller, const Vec3& goal,
             nextLowest = lowest;
             next = &members;
         }
+        const float top = rowTop(members, view.heading);
+        if (top < view.up(ship) - PlayerObject::HIT_RADIUS)
+            base = std::max(base, top + PlayerObject::HIT_RADIUS + ROW_CLEARANCE);
     }
     if (!next || next->size() < 2)
-        return goal;
-    const float back = view.line - LINE_ABOVE_BOTTOM + WALL_BACK_INSET;
-    return goal + view.side * (weakPlaceOf(*next, view.side) - view.across(goal)) +
-           view.heading * (back - view.up(goal));
+        return goal + view.heading * std::max(0.0f, base - view.up(goal));
+    const float across = weakPlaceOf(*next, view.side);
+    float up = base;
+    const bool bOpen = std::all_of(next->begin(), next->end(),
+                                   [](const Enemy* member) { return dynamic_cast<const Barrier*>(member) != nullptr; });
+    const float over = rowTop(*next, view.heading) + PlayerObject::HIT_RADIUS + ROW_CLEARANCE;
+    if (bOpen && std::fabs(view.across(ship) - across) <= GAP_ALIGNMENT && over <= view.line + WALL_CLIMB)
+        up = std::max(up, over);
+    return goal + view.side * (across - view.across(goal)) + view.heading * (up - view.up(goal));
+}
+
+float Pilot::climbOverTheWalls(const GameController& controller)
+{
+    return wallsFall(controller) ? WALL_CLIMB : 0.0f;
+}
+
+namespace {
+
+// The ship keeps the heat of this many held shots in reserve: an overheated
+// gun is silent until the heat is full again, for nearly three seconds,
+// while a row comes down.
+constexpr float WALL_HEAT_SHOTS = 1.5f;
+// A new press fires at once, for half the heat of a held shot, once the
+// re-trigger delay has passed: after each shot the pilot lets go of the key
+// for as long as it takes the host to see it let go.
+constexpr int WALL_TAP_FRAMES = 6;
+// A fall of the heat by more than this in a frame is a shot.
+constexpr float HEAT_NOISE = 1e-4f;
+
+}  // namespace
+
+// Under the falling walls the heat, not the rate, bounds how fast the ship
+// breaks the weak places, and the rows come every three seconds: the ship
+// holds its fire while nothing but barriers lies ahead, fires each shot as
+// a new press, and never lets the gun overheat.
+bool Pilot::savesHeatForTheWalls(const GameController& controller, const PlayerObject& ship)
+{
+    if (!wallsFall(controller))
+        return false;
+    const float heat = ship.getHeat();
+    if (heat < heatSeen - HEAT_NOISE)
+        tapRest = WALL_TAP_FRAMES;
+    heatSeen = heat;
+    if (tapRest > 0) {
+        --tapRest;
+        return true;
+    }
+    const Weapon* weapon = ship.getWeapon();
+    if (weapon && heat < WALL_HEAT_SHOTS * weapon->heatPerShot)
+        return true;
+    // The barriers are far too strong to break: with nothing else ahead,
+    // the heat is kept for the weak places to come.
+    const View view = viewOf(controller);
+    const std::vector<Enemy*> targets = targetsInField(game.client(player));
+    return std::none_of(targets.begin(), targets.end(), [&](const Enemy* enemy) {
+        return !dynamic_cast<const Barrier*>(enemy) && view.up(enemy->position) > view.up(ship.position);
+    });
 }
 
 // Of the eight ways and standing still, the one towards the goal unless

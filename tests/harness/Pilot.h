@@ -195,8 +195,16 @@ private:
     Vec3 clearOfBodies(const GameController& controller, const Vec3& goal, const Vec3& ship,
                        const std::vector<Threat>& threats) const;
     // The goal moved across the view under the weak place of the next wall
-    // that slides down the field; the goal itself in other waves.
+    // that slides down the field, up through the gap of an open one and
+    // kept over the walls the ship has climbed; the goal itself in other
+    // waves.
     Vec3 inAGapOfTheWalls(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
+    // How far above its line the ship may climb over the falling walls;
+    // none in other waves.
+    static float climbOverTheWalls(const GameController& controller);
+    // Under the falling walls, whether to let go of the fire key in this
+    // frame; never in other waves.
+    bool savesHeatForTheWalls(const GameController& controller, const PlayerObject& ship);
     // The way to hold the keys: each axis -1, 0 or 1.
     Vec3 safestWay(const GameController& controller, const PlayerInfo& me, const Vec3& goal,
                    const std::vector<Threat>& threats) const;
@@ -226,4 +234,8 @@ private:
     // Where each falling item was first seen, by object id, and when: its
     // speed of fall.
     std::map<int, std::pair<int, Vec3>> prizesSeen;
+    // The weapon's heat seen in the last frame, and the frames left with the
+    // fire key let go after a shot.
+    float heatSeen = 0;
+    int tapRest = 0;
 };
