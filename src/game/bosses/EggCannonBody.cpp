@@ -1,7 +1,10 @@
 #include "game/bosses/EggCannonBody.h"
 
 #include "engine/object/ObjectRegistry.h"
+#include "engine/object/Packet.h"
 #include "game/core/GameResources.h"
+
+#include <cmath>
 
 OXA_REGISTER_CLASS(EggCannonBody, Renderable);
 
@@ -9,5 +12,23 @@ EggCannonBody::EggCannonBody()
 {
     pSkin = findSkin(u"bossEggCannon", 0);
     scale = {BODY_SCALE, BODY_SCALE, 1};
+    updateVisuals();
+}
+
+// The cannon places the body as it ticks, but a player who joins between
+// two of its ticks must find the body where the host has it.
+void EggCannonBody::netSerializeContents(Packet& packet)
+{
+    Renderable::netSerializeContents(packet);
+    packet.doFloat(position.x);
+    packet.doFloat(position.y);
+    packet.doFloat(position.z);
+    if (packet.bWriting)
+        return;
+    if (!(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z))) {
+        position = {0, 0, 0};
+        packet.fail();
+        return;
+    }
     updateVisuals();
 }

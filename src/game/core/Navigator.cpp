@@ -131,8 +131,22 @@ void Navigator::netSerializeContents(Packet& packet)
     packet.doObject(current);
     packet.doInt(loopFrom);
     packet.doInt(angleMode);
+    // A blending step and an empty queue go on from where the object stands:
+    // a player who joins takes it up there, whole, so the blend stays in step.
+    packet.doFloat(position.x);
+    packet.doFloat(position.y);
+    packet.doFloat(position.z);
+    packet.doFloat(heading);
+    packet.doBool(bResetBlendRange);
     if (packet.bWriting)
         return;
+    if (!(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z) &&
+          std::isfinite(heading))) {
+        position = {0, 0, 0};
+        heading = 0;
+        packet.fail();
+        return;
+    }
     anchor.set(from);
     active.set(current);
 }

@@ -7,6 +7,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/effects/SoundAt.h"
 
+#include <cmath>
 #include <numbers>
 
 OXA_REGISTER_CLASS_ID(CollectibleFood, 0xE75F9EEA, Collectible);
@@ -81,4 +82,13 @@ void CollectibleFood::netSerializeContents(Packet& packet)
     Collectible::netSerializeContents(packet);
     codeType(packet, type, &isValidType, TYPE_NONE);
     codeVelocity(packet);
+    // A player who joins turns the item on from where the host has it, at
+    // the host's rate, in full precision so the turn stays in step.
+    packet.doFloat(spin);
+    packet.doFloat(angle);
+    if (!packet.bWriting && !(std::isfinite(angle) && std::abs(spin) <= 2 * PI)) {
+        spin = 0;
+        angle = 0;
+        packet.fail();
+    }
 }
