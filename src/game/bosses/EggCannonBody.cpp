@@ -15,11 +15,15 @@ EggCannonBody::EggCannonBody()
     updateVisuals();
 }
 
-// The cannon places the body as it ticks, but a player who joins between
-// two of its ticks must find the body where the host has it.
+// The cannon places the body as it ticks, and the body stays where it was
+// left once the cannon is gone: a peer that joins later takes the place,
+// whole, from its first full state. Play copies leave it out, as older
+// recordings do.
 void EggCannonBody::netSerializeContents(Packet& packet)
 {
     Renderable::netSerializeContents(packet);
+    if (!packet.bWholeValues)
+        return;
     packet.doFloat(position.x);
     packet.doFloat(position.y);
     packet.doFloat(position.z);

@@ -82,8 +82,11 @@ void CollectibleFood::netSerializeContents(Packet& packet)
     Collectible::netSerializeContents(packet);
     codeType(packet, type, &isValidType, TYPE_NONE);
     codeVelocity(packet);
-    // A player who joins turns the item on from where the host has it, at
-    // the host's rate, in full precision so the turn stays in step.
+    // Each peer turns the item on its own from the spawn on: a peer that
+    // joins later takes the turn, whole, from its first full state. Play
+    // copies leave it out, as older recordings do.
+    if (!packet.bWholeValues)
+        return;
     packet.doFloat(spin);
     packet.doFloat(angle);
     if (!packet.bWriting && !(std::isfinite(angle) && std::abs(spin) <= 2 * PI)) {

@@ -21,6 +21,7 @@ public:
 
     void tick(double time, double dt) override;
     void render() override;
+    void netSerializeContents(Packet& packet) override;
     void local_construct() override;
     void updateDamageStageSkin() override;
     void onDamageStageChanged() override;
