@@ -153,7 +153,8 @@ void BubbleShield::netSerializeContents(Packet& packet)
     packet.doFloat16(show);
     packet.doFloat16(hide);
     packet.doFloat16(bubbleScale);
-    codeWobble(packet);
+    // The wobble of a hit shapes the bubble that peers compare.
+    wobble.codeInFullState(packet);
     if (packet.bWriting)
         return;
     if (current != STATE_SHOWN && current != STATE_POPPED) {
@@ -169,19 +170,3 @@ void BubbleShield::netSerializeContents(Packet& packet)
     hideTime = hide;
 }
 
-// Each peer runs the wobble of a hit on its own, and it shapes the bubble
-// that peers compare: a peer that joins later takes it, whole, from its
-// first full state. Play copies leave it out, as older recordings do.
-void BubbleShield::codeWobble(Packet& packet)
-{
-    if (!packet.bWholeValues)
-        return;
-    packet.doFloat(wobble.from);
-    packet.doFloat(wobble.to);
-    packet.doFloat(wobble.progress);
-    if (!packet.bWriting && !(std::isfinite(wobble.from) && std::isfinite(wobble.to) && wobble.progress >= 0 &&
-                              std::isfinite(wobble.progress))) {
-        wobble.from = wobble.to = wobble.progress = 0;
-        packet.fail();
-    }
-}

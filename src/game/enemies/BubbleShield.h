@@ -47,7 +47,6 @@ public:
 
 private:
     CollisionCircle* circle() const;
-    void codeWobble(Packet& packet);
     // Host: the bubble copies its enemy's untouchability, or pops for good
     // once the enemy or the partner is gone.
     void tickHost();
