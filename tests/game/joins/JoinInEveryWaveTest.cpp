@@ -53,11 +53,12 @@ const GameController& hostController(HeadlessGame& game)
     return *HeadlessGame::rootOf(game.host())->gameController;
 }
 
-bool bossInField(const GameController& controller)
+// A boss may fight inside a group of its own or come as several parts:
+// any of the host's objects whose class is a boss's counts.
+bool bossIn(const NetRole& host)
 {
-    for (BasicLink* link = controller.enemies->firstChild; link; link = link->next) {
-        const auto* enemy = static_cast<OxaBase*>(link);
-        if (enemy->getClass()->getName().starts_with(u"Boss"))
+    for (const auto& [id, object] : host.registeredObjects()) {
+        if (object->getClass()->getName().starts_with(u"Boss"))
             return true;
     }
     return false;
@@ -143,7 +144,7 @@ TEST_P(JoinInEveryWaveTest, EveryPeerAgreesThroughTheJoin)
     ASSERT_TRUE(piloted.flyUntil([&] { return host.state == GameController::STATE_WAVE_RUNNING; }, SECONDS_TO_FIGHT));
     ASSERT_EQ(host.waveIndex, c.wave);
     if (c.bOnceTheBossIsIn) {
-        ASSERT_TRUE(piloted.flyUntil([&] { return bossInField(host); }, SECONDS_TO_BOSS));
+        ASSERT_TRUE(piloted.flyUntil([&] { return bossIn(piloted.game.host()); }, SECONDS_TO_BOSS));
         piloted.flyFor(1);
     } else {
         piloted.flyFor(SECONDS_BEFORE_JOIN);
