@@ -142,6 +142,8 @@ void BossMotherDuz4Yolk::netSerializeContents(Packet& packet)
     if (!packet.bWriting)
         mother.set(ship);
     packet.doFloat16(yolkScale);
+    // The jiggle of a hit shapes the yolk that peers compare.
+    jiggle.codeInFullState(packet);
 }
 
 void BossMotherDuz4Yolk::local_onDamageTaken(OxaBase*, float x, float y, FlatZ z, bool)

@@ -191,6 +191,17 @@ void ChickBossBody::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
     packet.doFloat16(bobPhase);
+    // Each peer shakes the body after a hit on its own, and the shake
+    // shapes the scale that peers compare: a peer that joins later takes
+    // it, whole, from its first full state. Play copies leave it out, as
+    // older recordings do.
+    if (!packet.bWholeValues)
+        return;
+    packet.doFloat(hitShake);
+    if (!packet.bWriting && !(hitShake >= 0 && hitShake <= 1)) {
+        hitShake = 0;
+        packet.fail();
+    }
 }
 
 void ChickBossBody::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)

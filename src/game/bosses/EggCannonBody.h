@@ -14,4 +14,5 @@ public:
     EggCannonBody();
 
     void tick(double, double) override {}
+    void netSerializeContents(Packet& packet) override;
 };

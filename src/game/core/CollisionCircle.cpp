@@ -48,13 +48,20 @@ void CollisionCircle::netSerializeContents(Packet& packet)
     packet.doFloat(damageFactor);
     packet.doFloat16(centre.x);
     packet.doFloat16(centre.y);
+    // A peer that joins later takes the radius, whole, from its first full
+    // state: worked back from the scaled one it can come out a hair off,
+    // and the owner's next scaling with it. Play copies leave it out, as
+    // older recordings do.
+    if (packet.bWholeValues)
+        packet.doFloat(radius);
     if (!packet.bWriting) {
         offset.z = 0;
         centre.z = 0;
         prevCentre = centre;
-        // A peer that joins later learns the radius only as the owner
-        // scales it.
-        radius = owner && owner->scale.x != 0 ? worldRadius / owner->scale.x : worldRadius;
+        if (!packet.bWholeValues)
+            radius = owner && owner->scale.x != 0 ? worldRadius / owner->scale.x : worldRadius;
+        else if (!(radius >= 0 && std::isfinite(radius)))
+            packet.fail();
     }
 }
 

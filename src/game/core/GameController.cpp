@@ -1161,14 +1161,28 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(markedCount);
     packet.doInt(waveStats.totalEnemyHealth);
     packet.doInt(waveStats.damageDealt);
-    // Every peer judges the clean sweep from these as the wave clears.
-    packet.doInt(waveStats.enemiesSpawned);
-    packet.doInt(waveStats.enemiesKilled);
+    codeSweepCounts(packet);
     if (!packet.bWriting && !(isConsistentPosition() && isValidMusic(musicTrack) && std::isfinite(zoomFrom) &&
                               std::isfinite(viewAngleStart) && viewAngleShare >= 0 && viewAngleShare <= 1 &&
                               std::isfinite(zoomStart) && std::isfinite(zoomDuration) && hasConstructedParts(*this) &&
                               holdConstructedParts(*this)))
         packet.fail();
+}
+
+// Every peer counts the wave's enemies as they come and go, and decides on
+// the clean sweep's bonus by them at the wave's end: a peer that joins later
+// takes the counts from its first full state. Play copies leave them out,
+// as older recordings do.
+void GameController::codeSweepCounts(Packet& packet)
+{
+    if (!packet.bWholeValues)
+        return;
+    packet.doInt(waveStats.enemiesSpawned);
+    packet.doInt(waveStats.enemiesKilled);
+    if (!packet.bWriting && !(waveStats.enemiesSpawned >= 0 && waveStats.enemiesKilled >= 0)) {
+        waveStats.enemiesSpawned = waveStats.enemiesKilled = 0;
+        packet.fail();
+    }
 }
 
 void GameController::serializePosition(Packet& packet)

@@ -281,6 +281,7 @@ private:
     void createLists();
     // The campaign position and difficulty, as replicated and saved.
     void serializePosition(Packet& packet);
+    void codeSweepCounts(Packet& packet);
     bool isConsistentPosition() const;
     bool isKnownProgress() const;
     float rectZoom() const;

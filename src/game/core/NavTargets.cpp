@@ -279,6 +279,11 @@ void NavTargetPathTraverse::netSerializeContents(Packet& packet)
     packet.doFloat16(from);
     packet.doFloat16(to);
     packet.doBool(bReversed);
+    // The path's curve is set by a call that every peer runs: a peer that
+    // joins later takes it from its first full state. Play copies leave it
+    // out, as older recordings do.
+    if (packet.bWholeValues)
+        doCurve(packet, parameter.curve);
 }
 
 void NavTargetPathTraverse::render()

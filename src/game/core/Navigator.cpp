@@ -131,10 +131,32 @@ void Navigator::netSerializeContents(Packet& packet)
     packet.doObject(current);
     packet.doInt(loopFrom);
     packet.doInt(angleMode);
+    codeStanding(packet);
     if (packet.bWriting)
         return;
     anchor.set(from);
     active.set(current);
+}
+
+// A blending step and an empty queue go on from where the object stands,
+// which each peer works out on its own from the construction on: a peer
+// that joins later takes it, whole, from its first full state. Play copies
+// leave it out, as older recordings do.
+void Navigator::codeStanding(Packet& packet)
+{
+    if (!packet.bWholeValues)
+        return;
+    packet.doFloat(position.x);
+    packet.doFloat(position.y);
+    packet.doFloat(position.z);
+    packet.doFloat(heading);
+    packet.doBool(bResetBlendRange);
+    if (!packet.bWriting && !(std::isfinite(position.x) && std::isfinite(position.y) &&
+                              std::isfinite(position.z) && std::isfinite(heading))) {
+        position = {0, 0, 0};
+        heading = 0;
+        packet.fail();
+    }
 }
 
 bool Navigator::isQueueable(NavTarget* target) const

@@ -91,4 +91,5 @@ private:
     void advanceQueue();
     void follow(double time, double dt);
     void updateOutputAngle();
+    void codeStanding(Packet& packet);
 };

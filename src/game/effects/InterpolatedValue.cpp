@@ -101,6 +101,20 @@ void InterpolatedValue::netSerializeContents(Packet& packet)
     packet.doFloat16(progress);
 }
 
+void InterpolatedValue::codeInFullState(Packet& packet)
+{
+    if (!packet.bWholeValues)
+        return;
+    for (float* part : {&rate, &from, &to, &progress})
+        packet.doFloat(*part);
+    if (!packet.bWriting &&
+        !(std::isfinite(rate) && std::isfinite(from) && std::isfinite(to) && std::isfinite(progress))) {
+        rate = 1.0f;
+        from = to = progress = 0;
+        packet.fail();
+    }
+}
+
 void InterpolatedValue::serialize(Packet& packet)
 {
     netSerializeContents(packet);

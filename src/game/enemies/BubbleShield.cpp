@@ -153,6 +153,8 @@ void BubbleShield::netSerializeContents(Packet& packet)
     packet.doFloat16(show);
     packet.doFloat16(hide);
     packet.doFloat16(bubbleScale);
+    // The wobble of a hit shapes the bubble that peers compare.
+    wobble.codeInFullState(packet);
     if (packet.bWriting)
         return;
     if (current != STATE_SHOWN && current != STATE_POPPED) {
@@ -167,3 +169,4 @@ void BubbleShield::netSerializeContents(Packet& packet)
     showTime = show;
     hideTime = hide;
 }
+

@@ -7,6 +7,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/effects/SoundAt.h"
 
+#include <cmath>
 #include <numbers>
 
 OXA_REGISTER_CLASS_ID(CollectibleFood, 0xE75F9EEA, Collectible);
@@ -81,4 +82,16 @@ void CollectibleFood::netSerializeContents(Packet& packet)
     Collectible::netSerializeContents(packet);
     codeType(packet, type, &isValidType, TYPE_NONE);
     codeVelocity(packet);
+    // Each peer turns the item on its own from the spawn on: a peer that
+    // joins later takes the turn, whole, from its first full state. Play
+    // copies leave it out, as older recordings do.
+    if (!packet.bWholeValues)
+        return;
+    packet.doFloat(spin);
+    packet.doFloat(angle);
+    if (!packet.bWriting && !(std::isfinite(angle) && std::abs(spin) <= 2 * PI)) {
+        spin = 0;
+        angle = 0;
+        packet.fail();
+    }
 }

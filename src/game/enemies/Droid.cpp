@@ -86,15 +86,6 @@ void Droid::local_construct()
     addBodyCircle(*this, 0, 0, RADIUS);
 }
 
-// Every peer bobs the body in step: a player who joins takes up the phase.
-void Droid::netSerializeContents(Packet& packet)
-{
-    EnemyDamageStage::netSerializeContents(packet);
-    packet.doFloat(bobPhase);
-    if (!packet.bWriting && !(bobPhase >= 0 && bobPhase < 1))
-        packet.fail();
-}
-
 void Droid::tick(double time, double dt)
 {
     if (navigator) {
@@ -109,6 +100,22 @@ void Droid::tick(double time, double dt)
             animateEngine(dt);
     }
     EnemyDamageStage::tick(time, dt);
+}
+
+// The bob moves the body that peers compare, and each peer runs it on its
+// own from the construction on: a peer that joins later takes its phase,
+// whole, from its first full state. Play copies leave it out, as older
+// recordings do.
+void Droid::netSerializeContents(Packet& packet)
+{
+    EnemyDamageStage::netSerializeContents(packet);
+    if (!packet.bWholeValues)
+        return;
+    packet.doFloat(bobPhase);
+    if (!packet.bWriting && !(bobPhase >= 0 && bobPhase < 1)) {
+        bobPhase = 0;
+        packet.fail();
+    }
 }
 
 // The flame stays at the navigator's point: it does not bob.

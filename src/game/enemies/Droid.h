@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 
-class Packet;
 class Skin;
 class Texture;
 
@@ -22,12 +21,12 @@ public:
 
     void tick(double time, double dt) override;
     void render() override;
+    void netSerializeContents(Packet& packet) override;
     void local_construct() override;
     void updateDamageStageSkin() override;
     void onDamageStageChanged() override;
     void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
-    void netSerializeContents(Packet& packet) override;
     OXA_RPC(Droid, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Droid, local_onDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(Droid, local_onDeath, RPC::EVERY_PEER)

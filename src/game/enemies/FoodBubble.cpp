@@ -124,6 +124,8 @@ void FoodBubble::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
     packet.doInt(foodType);
+    // The jiggle of a hit shapes the bubble that peers compare.
+    jiggle.codeInFullState(packet);
     if (!packet.bWriting && !isValidFoodType(foodType) && foodType != NO_FOOD) {
         foodType = NO_FOOD;
         packet.fail();

@@ -180,9 +180,24 @@ void Football::netSerializeContents(Packet& packet)
     packet.doFloat16(flightTime);
     packet.doFloat16(holdOffset.x);
     packet.doFloat16(holdOffset.y);
+    codeSpin(packet);
     if (packet.bWriting)
         return;
     holdOffset.z = 0;
     if (state < STEP_WAITING || state > STEP_RESTING || stateGoto < STEP_WAITING || stateGoto > STEP_RESTING)
         packet.fail();
+}
+
+// Each peer turns the ball on its own from the kick on: a peer that joins
+// in flight takes the turn, whole, from its first full state. Play copies
+// leave it out, as older recordings do.
+void Football::codeSpin(Packet& packet)
+{
+    if (!packet.bWholeValues)
+        return;
+    packet.doFloat(spin);
+    if (!packet.bWriting && !(std::abs(spin) <= KICK_SPIN)) {
+        spin = 0;
+        packet.fail();
+    }
 }

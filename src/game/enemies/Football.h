@@ -50,4 +50,5 @@ public:
 private:
     void passOn();
     bool server_popWhenAlone();
+    void codeSpin(Packet& packet);
 };

@@ -1,0 +1,58 @@
+#include "EnemyScene.h"
+
+#include "engine/base/InterpolationCurve.h"
+#include "game/enemies/CollectibleFood.h"
+#include "game/enemies/FormationScript.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// What every peer runs on its own from a call on (a step blending in from
+// its anchor, a path ridden along a curve, a food item's turn) a player who
+// joins between two of the host's calls takes from the host's full state:
+// every peer agrees through the join and after it.
+TEST(LateJoinTest, ANewcomerTakesUpWhatEveryPeerRunsOnItsOwn)
+{
+    const struct {
+        const char* name;
+        std::function<void(EnemyScene&)> start;
+    } cases[] = {
+        {"a step that blends in from its anchor",
+         [](EnemyScene& scene) {
+             ProbeEnemy* probe = scene.spawnProbe(1000, -200, 0);
+             scene.onHost([&] {
+                 formation::move(probe).point(200, 100, 0,
+                                              {.fade = {CURVE_QUADRATIC_OUT, 0.25f}, .lifetime = 4});
+             });
+         }},
+        {"a path ridden along a curve",
+         [](EnemyScene& scene) {
+             ProbeEnemy* probe = scene.spawnProbe(1000, -200, 0);
+             scene.onHost([&] {
+                 SharedPath* path = formation::sharedPath({}, {{-200, 0, 0, 200}, {200, 0, 0, -200}});
+                 formation::move(probe).traverse(path, 0, 1, CURVE_SINE_IN_OUT, 0.25f);
+             });
+         }},
+        {"a food item that turns as it falls",
+         [](EnemyScene& scene) {
+             scene.spawnItem<CollectibleFood>([](CollectibleFood& f) { f.rpc_local_spawn(3, 0.0f, 200.0f, FlatZ()); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyScene scene;
+        scene.runToFight();
+        c.start(scene);
+        scene.game.step(30);
+        scene.game.addLatePlayer();
+        for (int frame = 0; frame < 10 * 60 && !scene.game.everyoneJoined(); ++frame)
+            ASSERT_EQ(scene.game.stepAndCompare(), "");
+        ASSERT_TRUE(scene.game.everyoneJoined());
+        ASSERT_EQ(scene.game.runInAgreement(20), "");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "engine/net/NetRole.h"
+#include "game/core/GameController.h"
+#include "game/core/GameServer.h"
+#include "game/core/MyRootObject.h"
+#include "harness/HeadlessGame.h"
+#include "harness/Pilot.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// A player may join a game in any wave. What the newcomer's copy of the
+// game is built from is the host's full state: anything a wave or its
+// enemies set up on every peer alike and never send must still come out the
+// same there. Each case starts a piloted two-player game at a wave, lets the
+// wave's enemies, groups and shots come out, brings in a third player and
+// compares every network tick through the join and for a while after.
+namespace {
+
+using Kind = GameSetup::Kind;
+
+constexpr int FRAMES_PER_SECOND = 60;
+// How long the fight goes on before the player joins, and after it is in.
+constexpr int SECONDS_BEFORE_JOIN = 4;
+constexpr int SECONDS_AFTER_JOIN = 10;
+// The longest way from the start of a game to the fight, through a star
+// system's introduction, and from there to a boss.
+constexpr int SECONDS_TO_FIGHT = 60;
+constexpr int SECONDS_TO_BOSS = 150;
+constexpr int WAVES = 120;
+
+struct JoinCase {
+    int wave;
+    // The player joins once the boss is in the field rather than a few
+    // seconds into the wave.
+    bool bOnceTheBossIsIn;
+};
+
+void PrintTo(const JoinCase& c, std::ostream* out)
+{
+    *out << "wave " << c.wave << (c.bOnceTheBossIsIn ? " boss" : "");
+}
+
+std::string caseName(const testing::TestParamInfo<JoinCase>& info)
+{
+    return "Wave" + std::to_string(info.param.wave) + (info.param.bOnceTheBossIsIn ? "Boss" : "");
+}
+
+const GameController& hostController(HeadlessGame& game)
+{
+    return *HeadlessGame::rootOf(game.host())->gameController;
+}
+
+// A boss may fight inside a group of its own or come as several parts:
+// any of the host's objects whose class is a boss's counts.
+bool bossIn(const NetRole& host)
+{
+    for (const auto& [id, object] : host.registeredObjects()) {
+        if (object->getClass()->getName().starts_with(u"Boss"))
+            return true;
+    }
+    return false;
+}
+
+// A piloted game of two players, started at a wave, that a third joins.
+class PilotedGame {
+public:
+    explicit PilotedGame(int wave) : game({.kind = Kind::NETWORK, .players = 2, .startWave = wave}) {}
+
+    bool join()
+    {
+        if (!game.join())
+            return false;
+        for (int player = 0; player < game.clientCount(); ++player)
+            pilots.emplace_back(game, player);
+        return true;
+    }
+
+    // Flies until the condition holds; false when the time runs out first.
+    template <class Done>
+    bool flyUntil(Done done, int seconds)
+    {
+        for (int frame = 0; frame < seconds * FRAMES_PER_SECOND; ++frame) {
+            if (done())
+                return true;
+            fly();
+            game.step();
+        }
+        return done();
+    }
+
+    void flyFor(int seconds)
+    {
+        flyUntil([] { return false; }, seconds);
+    }
+
+    // Brings in a new player, flown by a pilot of its own once it is in,
+    // comparing every network tick until it is in and for so many seconds
+    // more; the first difference, else empty.
+    std::string joinAndCompare(int secondsAfter)
+    {
+        game.addLatePlayer();
+        for (int frame = 0; frame < 10 * FRAMES_PER_SECOND && !game.everyoneJoined(); ++frame) {
+            if (std::string difference = flyAndCompare(); !difference.empty())
+                return "joining: " + difference;
+        }
+        if (!game.everyoneJoined())
+            return "the player did not get in";
+        pilots.emplace_back(game, game.clientCount() - 1);
+        for (int frame = 0; frame < secondsAfter * FRAMES_PER_SECOND; ++frame) {
+            if (std::string difference = flyAndCompare(); !difference.empty())
+                return "at " + std::to_string(frame) + " frames after the join: " + difference;
+        }
+        return "";
+    }
+
+    HeadlessGame game;
+
+private:
+    void fly()
+    {
+        for (Pilot& pilot : pilots)
+            pilot.fly();
+    }
+    std::string flyAndCompare()
+    {
+        fly();
+        return game.stepAndCompare();
+    }
+
+    std::vector<Pilot> pilots;
+};
+
+class JoinInEveryWaveTest : public testing::TestWithParam<JoinCase> {};
+
+TEST_P(JoinInEveryWaveTest, EveryPeerAgreesThroughTheJoin)
+{
+    const JoinCase c = GetParam();
+    PilotedGame piloted(c.wave);
+    ASSERT_TRUE(piloted.join());
+    const GameController& host = hostController(piloted.game);
+    ASSERT_TRUE(piloted.flyUntil([&] { return host.state == GameController::STATE_WAVE_RUNNING; }, SECONDS_TO_FIGHT));
+    ASSERT_EQ(host.waveIndex, c.wave);
+    if (c.bOnceTheBossIsIn) {
+        ASSERT_TRUE(piloted.flyUntil([&] { return bossIn(piloted.game.host()); }, SECONDS_TO_BOSS));
+        piloted.flyFor(1);
+    } else {
+        piloted.flyFor(SECONDS_BEFORE_JOIN);
+    }
+    EXPECT_EQ(piloted.joinAndCompare(SECONDS_AFTER_JOIN), "");
+}
+
+std::vector<JoinCase> everyWave()
+{
+    std::vector<JoinCase> cases;
+    for (int wave = 0; wave < WAVES; ++wave)
+        cases.push_back({wave, false});
+    return cases;
+}
+
+// The last wave of every star system is its boss's.
+std::vector<JoinCase> everyBoss()
+{
+    std::vector<JoinCase> cases;
+    for (int wave = GameController::WAVES_PER_PLANET - 1; wave < WAVES; wave += GameController::WAVES_PER_PLANET)
+        cases.push_back({wave, true});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(AWhileIntoTheWave, JoinInEveryWaveTest, testing::ValuesIn(everyWave()), caseName);
+INSTANTIATE_TEST_SUITE_P(InTheBossFight, JoinInEveryWaveTest, testing::ValuesIn(everyBoss()), caseName);
+
+}  // namespace
