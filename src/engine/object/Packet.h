@@ -231,7 +231,7 @@ public:
     void doBool(bool& value);
     void doUString(std::u16string& text, int maxLength)
     {
-        if (!bWriting || !writeShortAscii(text))
+        if (!(bWriting ? writeShortAscii(text) : readShortAscii(text, maxLength)))
             whole([&] { packet.doUString(text, maxLength); });
     }
 
@@ -270,6 +270,32 @@ private:
             }
             *at++ = char8_t(u ^ TEXT_SCRAMBLE);
         }
+        return true;
+    }
+
+    // The same texts read back: a length below 0x80 in one byte, then that
+    // many ASCII characters with no zero among them, the text no longer than
+    // maxLength. False, having read nothing, for any other.
+    bool readShortAscii(std::u16string& text, int maxLength)
+    {
+        if (at >= end)
+            return false;
+        const size_t size = size_t(*at);
+        if (size >= 0x80 || end - at <= Offset(size) || (maxLength >= 0 && size > size_t(maxLength)))
+            return false;
+        const char8_t* const chars = at + 1;
+        uint8_t high = 0;
+        bool bZero = false;
+        for (size_t i = 0; i < size; ++i) {
+            high |= uint8_t(chars[i] ^ TEXT_SCRAMBLE);
+            bZero |= chars[i] == TEXT_SCRAMBLE;
+        }
+        if (high >= 0x80 || bZero)
+            return false;
+        text.resize(size);
+        for (size_t i = 0; i < size; ++i)
+            text[i] = char16_t(chars[i] ^ TEXT_SCRAMBLE);
+        at += size + 1;
         return true;
     }
 
