@@ -519,8 +519,9 @@ inline void Packet::doBool(bool& value)
     Cursor(*this).doBool(value);
 }
 
+// Inline into its caller, so that the record's values go inline there too.
 template <class Code>
-void Packet::codeRecord(Code&& code)
+[[gnu::always_inline]] inline void Packet::codeRecord(Code&& code)
 {
     if (bWriting) {
         BasicCursor<Direction::WRITE> cursor(*this);
