@@ -14,10 +14,10 @@ namespace {
 // One replicated object's worth of state as the command stream carries it:
 // an id, a state, a position and speed as 16-bit floats, a few flags, a
 // score, a colour and now and then a name. Its coding runs through one
-// cursor, as a record's coding does in the engine. Both coders' record
-// functions go inline into their loops, each loop a function of its own: left
-// to itself the compiler inlines the plain coder's smaller ones and not the
-// packet's, and would time a call per record against none.
+// cursor of its direction, as a record's coding does in the engine. Both
+// coders' record functions go inline into their loops, each loop a function
+// of its own: left to itself the compiler inlines the plain coder's smaller
+// ones and not the packet's, and would time a call per record against none.
 struct Record {
     int32_t id = 0;
     int32_t state = 0;
@@ -30,20 +30,21 @@ struct Record {
 
     [[gnu::always_inline]] void code(Packet& packet, bool bWithName)
     {
-        Packet::Cursor cursor(packet);
-        cursor.doUInt(id);
-        cursor.doInt(state);
-        cursor.doFloat16(x);
-        cursor.doFloat16(y);
-        cursor.doFloat16(speed);
-        cursor.doBool(bAlive);
-        cursor.doBool(bFiring);
-        cursor.doBool(bShielded);
-        cursor.doUInt(score);
-        cursor.doDWORD(colour);
-        cursor.doDoubleAsFloat(time);
-        if (bWithName)
-            cursor.doUString(name, 32);
+        packet.codeRecord([&](auto& cursor) [[gnu::always_inline]] {
+            cursor.doUInt(id);
+            cursor.doInt(state);
+            cursor.doFloat16(x);
+            cursor.doFloat16(y);
+            cursor.doFloat16(speed);
+            cursor.doBool(bAlive);
+            cursor.doBool(bFiring);
+            cursor.doBool(bShielded);
+            cursor.doUInt(score);
+            cursor.doDWORD(colour);
+            cursor.doDoubleAsFloat(time);
+            if (bWithName)
+                cursor.doUString(name, 32);
+        });
     }
 
     [[gnu::always_inline]] void write(plain::Writer& out, bool bWithName) const

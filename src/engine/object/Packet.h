@@ -100,7 +100,17 @@ public:
     // Marks a read as failed: the receiver drops what the packet carried.
     void fail();
 
-    class Cursor;
+    // A cursor codes in the packet's direction, or in one fixed when it is
+    // made, which spares each of its values the check.
+    enum class Direction { PACKETS, WRITE, READ };
+    template <Direction DIRECTION = Direction::PACKETS>
+    class BasicCursor;
+    using Cursor = BasicCursor<>;
+
+    // Calls code once with a cursor whose direction is fixed to the packet's:
+    // a record coded this way is compiled once for each direction.
+    template <class Code>
+    void codeRecord(Code&& code);
 
     // The bytes written so far while writing, the readable size while reading.
     int getLength() const;
@@ -205,22 +215,24 @@ inline float halfToFloat(uint16_t half)
 // Codes a run of values with the packet's position held in locals, which the
 // compiler keeps in registers from one value to the next; coding through the
 // packet itself stores the position back into the packet after every value
-// and reads it again for the next. A record's coding makes one cursor and
-// codes all its values through it. The packet is brought up to date around
+// and reads it again for the next. A record's coding makes one cursor, of
+// its direction through codeRecord, and codes all its values through it. The packet is brought up to date around
 // every value the cursor leaves to it (texts, values at the end of the
 // buffer, reads of a failed packet) and when the cursor goes out of scope:
 // meanwhile nothing else may code through the packet.
-class Packet::Cursor {
+template <Packet::Direction DIRECTION>
+class Packet::BasicCursor {
 public:
-    explicit Cursor(Packet& packet)
-        : packet(packet), base(packet.buffer.data()), bWriting(packet.bWriting),
+    explicit BasicCursor(Packet& packet)
+        : packet(packet), base(packet.buffer.data()),
+          bWriting(DIRECTION == Direction::PACKETS ? packet.bWriting : DIRECTION == Direction::WRITE),
           bWholeValues(packet.bWholeValues), bDescribing(packet.bDescribing)
     {
         load();
     }
-    ~Cursor() { store(); }
-    Cursor(const Cursor&) = delete;
-    Cursor& operator=(const Cursor&) = delete;
+    ~BasicCursor() { store(); }
+    BasicCursor(const BasicCursor&) = delete;
+    BasicCursor& operator=(const BasicCursor&) = delete;
 
     void doUInt(int32_t& value);
     void doInt(int32_t& value);
@@ -231,7 +243,7 @@ public:
     void doBool(bool& value);
     void doUString(std::u16string& text, int maxLength)
     {
-        if (!bWriting || !writeShortAscii(text))
+        if (!(bWriting ? writeShortAscii(text) : readShortAscii(text, maxLength)))
             whole([&] { packet.doUString(text, maxLength); });
     }
 
@@ -273,6 +285,32 @@ private:
         return true;
     }
 
+    // The same texts read back: a length below 0x80 in one byte, then that
+    // many ASCII characters with no zero among them, the text no longer than
+    // maxLength. False, having read nothing, for any other.
+    bool readShortAscii(std::u16string& text, int maxLength)
+    {
+        if (at >= end)
+            return false;
+        const size_t size = size_t(*at);
+        if (size >= 0x80 || end - at <= Offset(size) || (maxLength >= 0 && size > size_t(maxLength)))
+            return false;
+        const char8_t* const chars = at + 1;
+        uint8_t high = 0;
+        bool bZero = false;
+        for (size_t i = 0; i < size; ++i) {
+            high |= uint8_t(chars[i] ^ TEXT_SCRAMBLE);
+            bZero |= chars[i] == TEXT_SCRAMBLE;
+        }
+        if (high >= 0x80 || bZero)
+            return false;
+        text.resize(size);
+        for (size_t i = 0; i < size; ++i)
+            text[i] = char16_t(chars[i] ^ TEXT_SCRAMBLE);
+        at += size + 1;
+        return true;
+    }
+
     // Codes a value with the packet's own coder, the packet up to date.
     template <class Code>
     void whole(Code code)
@@ -295,7 +333,8 @@ private:
     int bitIndex = NO_OPEN_BIT;
 };
 
-inline void Packet::Cursor::doUInt(int32_t& value)
+template <Packet::Direction DIRECTION>
+inline void Packet::BasicCursor<DIRECTION>::doUInt(int32_t& value)
 {
     if (bWriting) {
         if (value >= 0 && end - at >= MAX_VARINT_BYTES) {
@@ -324,7 +363,8 @@ inline void Packet::Cursor::doUInt(int32_t& value)
 
 // The first byte holds the sign in bit 6 and the low six bits of the
 // magnitude; the rest follows as an unsigned varint.
-inline void Packet::Cursor::doInt(int32_t& value)
+template <Packet::Direction DIRECTION>
+inline void Packet::BasicCursor<DIRECTION>::doInt(int32_t& value)
 {
     if (bWriting) {
         if (end - at >= MAX_VARINT_BYTES) {
@@ -358,7 +398,8 @@ inline void Packet::Cursor::doInt(int32_t& value)
     whole([&] { packet.codeInt(value); });
 }
 
-inline void Packet::Cursor::doDWORD(uint32_t& value)
+template <Packet::Direction DIRECTION>
+inline void Packet::BasicCursor<DIRECTION>::doDWORD(uint32_t& value)
 {
     if (end - at >= 4) {
         if (bWriting) {
@@ -375,14 +416,16 @@ inline void Packet::Cursor::doDWORD(uint32_t& value)
     whole([&] { packet.codeDWORD(value); });
 }
 
-inline void Packet::Cursor::doFloat(float& value)
+template <Packet::Direction DIRECTION>
+inline void Packet::BasicCursor<DIRECTION>::doFloat(float& value)
 {
     uint32_t bits = std::bit_cast<uint32_t>(value);
     doDWORD(bits);
     value = std::bit_cast<float>(bits);
 }
 
-inline void Packet::Cursor::doDoubleAsFloat(double& value)
+template <Packet::Direction DIRECTION>
+inline void Packet::BasicCursor<DIRECTION>::doDoubleAsFloat(double& value)
 {
     if (bWholeValues)
         return whole([&] { packet.codeWholeDouble(value); });
@@ -394,7 +437,8 @@ inline void Packet::Cursor::doDoubleAsFloat(double& value)
         value = double(single);
 }
 
-inline void Packet::Cursor::doFloat16(float& value)
+template <Packet::Direction DIRECTION>
+inline void Packet::BasicCursor<DIRECTION>::doFloat16(float& value)
 {
     if (bWholeValues)
         return whole([&] { packet.codeWholeFloat(value); });
@@ -414,7 +458,8 @@ inline void Packet::Cursor::doFloat16(float& value)
 
 // The first bit of a group of eight opens a byte at the cursor; the bits
 // after it go into that byte, whatever the state of the packet.
-inline void Packet::Cursor::doBool(bool& value)
+template <Packet::Direction DIRECTION>
+inline void Packet::BasicCursor<DIRECTION>::doBool(bool& value)
 {
     if (bitIndex == NO_OPEN_BIT) {
         if (at < end) {
@@ -472,4 +517,17 @@ inline void Packet::doFloat16(float& value)
 inline void Packet::doBool(bool& value)
 {
     Cursor(*this).doBool(value);
+}
+
+// Inline into its caller, so that the record's values go inline there too.
+template <class Code>
+[[gnu::always_inline]] inline void Packet::codeRecord(Code&& code)
+{
+    if (bWriting) {
+        BasicCursor<Direction::WRITE> cursor(*this);
+        code(cursor);
+    } else {
+        BasicCursor<Direction::READ> cursor(*this);
+        code(cursor);
+    }
 }

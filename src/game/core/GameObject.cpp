@@ -73,10 +73,9 @@ void GameObject::netSerializeContents(Packet& packet)
     OxaBase::netSerializeContents(packet);
     PlayerInfo* owner = playerOwnerOrNull();
     packet.doObject(owner);
-    {
-        // Every object codes these: one cursor keeps the packet's position
-        // in registers across them.
-        Packet::Cursor cursor(packet);
+    // Every object codes these: one cursor keeps the packet's position in
+    // registers across them.
+    packet.codeRecord([&](auto& cursor) {
         cursor.doFloat16(position.x);
         cursor.doFloat16(position.y);
         cursor.doFloat16(rotation.z);
@@ -93,7 +92,7 @@ void GameObject::netSerializeContents(Packet& packet)
         if (!packet.bWriting)
             direction = angleToDirection(angle);
         cursor.doBool(bCollisionsOff);
-    }
+    });
     // A copy lists the circles anew: the list lets go of those it lists, as
     // a list holds each child once, so that a copy read again (a refused one
     // put back) finds them free.

@@ -190,14 +190,13 @@ void BulletFast::testHits(double dt)
 void BulletFast::netSerializeContents(Packet& packet)
 {
     GameObject::netSerializeContents(packet);
-    {
-        Packet::Cursor cursor(packet);
+    packet.codeRecord([&](auto& cursor) {
         cursor.doFloat16(velocity.x);
         cursor.doFloat16(velocity.y);
         cursor.doFloat16(hitDistance);
         cursor.doFloat16(travelled);
         cursor.doFloat16(speed);
-    }
+    });
     if (!packet.bWriting)
         velocity.z = 0;
 }

@@ -406,52 +406,55 @@ void codeMixed(Coder& coder, Mixed& m)
 // must agree wherever the buffer or the readable bytes end, so that values
 // near the end (which the cursor leaves to the packet) and failed reads
 // (after which the cursor leaves everything to the packet) hand over right.
+// The names are ones a cursor reads itself and ones it must hand over: too
+// long for their limit (which fails the read) or ended early by a zero.
 TEST(PacketCursor, CodesWhatThePacketCodesWhereverTheBytesEnd)
 {
-    const Mixed source{300, true, -70000, -12.5f, false, u"Pilot A", 0xFF8040C0u, true, 0.1f, 0.3, u"Pilot \u00e9"};
-    for (const bool bWhole : {false, true}) {
-        const auto writeThrough = [&](Packet& packet, bool bCursor) {
-            packet.bWholeValues = bWhole;
-            for (int record = 0; record < 2; ++record) {
-                Mixed m = source;
-                if (bCursor) {
-                    Packet::Cursor cursor(packet);
-                    codeMixed(cursor, m);
-                } else {
-                    codeMixed(packet, m);
+    const struct {
+        std::u16string name;
+        bool bTooLong;
+    } names[] = {{u"Pilot A", false}, {u"Seventeen letters", true}, {std::u16string(u"Pi\0lot", 6), false}};
+    for (const auto& [name, bTooLong] : names) {
+        const Mixed source{300, true, -70000, -12.5f, false, name, 0xFF8040C0u, true, 0.1f, 0.3, u"Pilot \u00e9"};
+        for (const bool bWhole : {false, true}) {
+            const auto writeThrough = [&](Packet& packet, bool bCursor) {
+                packet.bWholeValues = bWhole;
+                for (int record = 0; record < 2; ++record) {
+                    Mixed m = source;
+                    if (bCursor)
+                        packet.codeRecord([&](auto& cursor) { codeMixed(cursor, m); });
+                    else
+                        codeMixed(packet, m);
                 }
+            };
+            Packet reference(Packet::FLAG_NETWORK, 256);
+            writeThrough(reference, false);
+            const int length = reference.getLength();
+            for (int capacity = length; capacity < length + 8; ++capacity) {
+                Packet packet(Packet::FLAG_NETWORK, capacity);
+                writeThrough(packet, true);
+                ASSERT_EQ(bytesOf(packet), bytesOf(reference)) << "capacity " << capacity << (bWhole ? " whole" : "");
             }
-        };
-        Packet reference(Packet::FLAG_NETWORK, 256);
-        writeThrough(reference, false);
-        const int length = reference.getLength();
-        for (int capacity = length; capacity < length + 8; ++capacity) {
-            Packet packet(Packet::FLAG_NETWORK, capacity);
-            writeThrough(packet, true);
-            ASSERT_EQ(bytesOf(packet), bytesOf(reference)) << "capacity " << capacity << (bWhole ? " whole" : "");
-        }
 
-        Packet viaCursor(Packet::FLAG_NETWORK, length);
-        Packet viaPacket(Packet::FLAG_NETWORK, length);
-        std::copy(reference.data(), reference.data() + length, viaCursor.data());
-        std::copy(reference.data(), reference.data() + length, viaPacket.data());
-        for (int readable = 0; readable <= length; ++readable) {
-            viaCursor.setReceived(readable);
-            viaPacket.setReceived(readable);
-            viaCursor.bWholeValues = viaPacket.bWholeValues = bWhole;
-            for (int record = 0; record < 2; ++record) {
-                Mixed fromCursor = source;
-                Mixed fromPacket = source;
-                {
-                    Packet::Cursor cursor(viaCursor);
-                    codeMixed(cursor, fromCursor);
+            Packet viaCursor(Packet::FLAG_NETWORK, length);
+            Packet viaPacket(Packet::FLAG_NETWORK, length);
+            std::copy(reference.data(), reference.data() + length, viaCursor.data());
+            std::copy(reference.data(), reference.data() + length, viaPacket.data());
+            for (int readable = 0; readable <= length; ++readable) {
+                viaCursor.setReceived(readable);
+                viaPacket.setReceived(readable);
+                viaCursor.bWholeValues = viaPacket.bWholeValues = bWhole;
+                for (int record = 0; record < 2; ++record) {
+                    Mixed fromCursor = source;
+                    Mixed fromPacket = source;
+                    viaCursor.codeRecord([&](auto& cursor) { codeMixed(cursor, fromCursor); });
+                    codeMixed(viaPacket, fromPacket);
+                    ASSERT_EQ(fromCursor, fromPacket) << readable << " bytes readable, record " << record;
+                    ASSERT_EQ(viaCursor.getPosition(), viaPacket.getPosition()) << readable;
+                    ASSERT_EQ(viaCursor.isFailed(), viaPacket.isFailed()) << readable;
                 }
-                codeMixed(viaPacket, fromPacket);
-                ASSERT_EQ(fromCursor, fromPacket) << readable << " bytes readable, record " << record;
-                ASSERT_EQ(viaCursor.getPosition(), viaPacket.getPosition()) << readable;
-                ASSERT_EQ(viaCursor.isFailed(), viaPacket.isFailed()) << readable;
+                EXPECT_EQ(viaCursor.isFailed(), bTooLong || readable < length);
             }
-            EXPECT_EQ(viaCursor.isFailed(), readable < length);
         }
     }
 }
