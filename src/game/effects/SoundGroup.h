@@ -19,6 +19,9 @@ public:
     // is returned all the same, marked as just played, so that playing it is
     // refused.
     Sound* pick();
+    // The pointer's hit search of every object, which the pick above would
+    // otherwise hide.
+    using OxaBase::pick;
     int memberCount() const { return members.countChildren(); }
     Sound* member(int index) const;
 

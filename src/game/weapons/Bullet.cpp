@@ -13,7 +13,7 @@
 OXA_REGISTER_CLASS_ID(Bullet, 0xA276BE48, GameObject);
 OXA_REGISTER_CLASS_ID(BulletOutlet, 0x433C85C5, Bullet);
 OXA_REGISTER_RPC(Bullet, local_onCollideAt, 0x22168979);
-OXA_REGISTER_RPC(Bullet, collide, 0x2C7607A4);
+OXA_REGISTER_RPC(Bullet, collideWithCircle, 0x2C7607A4);
 OXA_REGISTER_RPC(Bullet, setOwner, 0x9AD3A8B0);
 
 void Bullet::setOwner(PlayerInfo* player)
@@ -41,7 +41,7 @@ void Bullet::local_onCollideAt(CollisionCircle* circle, float x, float y, float 
     }
 }
 
-void Bullet::collide(CollisionCircle* circle)
+void Bullet::collideWithCircle(CollisionCircle* circle)
 {
     rpc_local_onCollideAt(circle, position.x, position.y, position.z);
 }

@@ -23,9 +23,9 @@ public:
     virtual void setOwner(PlayerInfo* player);
     virtual void local_onCollideAt(CollisionCircle* circle, float x, float y, float z);
     // A contact at the bullet's own position as each peer sees it.
-    void collide(CollisionCircle* circle);
+    void collideWithCircle(CollisionCircle* circle);
     OXA_RPC(Bullet, local_onCollideAt, RPC::EVERY_PEER)
-    OXA_RPC(Bullet, collide, RPC::EVERY_PEER)
+    OXA_RPC(Bullet, collideWithCircle, RPC::EVERY_PEER)
     OXA_RPC(Bullet, setOwner, RPC::EVERY_PEER)
 
     // The launch sequence of every creator: the bullet is registered, the

@@ -155,7 +155,7 @@ void BulletBeam::tick(double time, double dt)
             if (isFullStrength()) {
                 assertServer();
                 if (CollisionCircle* ship = firstOf(hitList(false), [this](CollisionCircle& c) { return touches(c); }))
-                    rpc_collide(ship);
+                    rpc_collideWithCircle(ship);
             }
             if (progress >= 1 || !attachRef.target)
                 bDead = true;

@@ -69,7 +69,7 @@ void BulletBolt::tick(double time, double dt)
             if (CollisionCircle* circle = firstOf(hitList(false), [&](CollisionCircle& ship) {
                     return ship.sweepHitsPoint(position, reach);
                 }))
-                rpc_collide(circle);
+                rpc_collideWithCircle(circle);
             testVisibility();
         }
     }

@@ -99,7 +99,7 @@ void BulletStraight::tick(double time, double dt)
             if (!bDead) {
                 assertServer();
                 if (CollisionCircle* circle = firstContaining(true, position, hitRadius))
-                    rpc_collide(circle);
+                    rpc_collideWithCircle(circle);
             }
             if (!bLooksFirst)
                 testVisibility();

@@ -97,7 +97,7 @@ void BulletFlamethrower::server_burn(float progress, float radius, double dt)
     firstOf(hitList(true), [&](CollisionCircle& circle) {
         if (circle.containsPoint(position, radius)) {
             rpc_local_setDamage(amount);
-            rpc_collide(&circle);
+            rpc_collideWithCircle(&circle);
         }
         return false;
     });
