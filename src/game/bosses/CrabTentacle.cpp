@@ -94,7 +94,9 @@ void CrabSegment::tick(double time, double dt)
     jointAngle.advance(dt);
     rotation.z = jointAngle.value;
     updateVisuals();
-    if (auto* next = static_cast<Renderable*>(static_cast<OxaBase*>(this->next)))
+    // The next link hangs on this one; whatever else a host puts after it
+    // is left alone.
+    if (auto* next = dynamic_cast<Renderable*>(static_cast<OxaBase*>(this->next)))
         next->setPostMatrix(&xform);
     Enemy::tick(time, dt);
 }

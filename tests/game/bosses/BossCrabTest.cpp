@@ -89,6 +89,21 @@ TEST(BossCrabTest, TheArmsHangOnTheBodyAndTheLeftOnesMirrorTheRight)
     EXPECT_EQ(fight.disagreement, "");
 }
 
+// A host may put any object after an arm's last link: the link hands its
+// frame on only to what is drawn in it, and every peer plays on.
+TEST(BossCrabTest, AnArmsLastLinkLeavesAnObjectPutAfterItAlone)
+{
+    CrabFight fight(CRAB_WAVE);
+    fight.runTo(1.5);
+    {
+        RoleScope scope(fight.game.host());
+        auto* stranger = createRegistered<OxaBase>();
+        bossOf<BossCrabA>(fight.game.host())->tentacle(0)->rpc_local_addChild(stranger);
+    }
+    fight.runTo(2.0);
+    EXPECT_EQ(fight.disagreement, "");
+}
+
 // The chick phase starts two seconds in: every arm throws three chicks, the
 // last by the volley's end; then the gromlet phase: one gromlet an arm.
 TEST(BossCrabTest, EveryArmThrowsThreeChicksAndThenOneGromlet)
