@@ -1,6 +1,7 @@
 #include "WatchedFight.h"
 
 #include "game/bosses/BossCrabA.h"
+#include "game/core/GameController.h"
 #include "game/bosses/CrabTentacleLaunch.h"
 #include "game/enemies/CollectibleAtom.h"
 #include "game/enemies/CollectibleCoin.h"
@@ -97,7 +98,8 @@ TEST(BossCrabTest, AnArmsLastLinkLeavesAnObjectPutAfterItAlone)
     fight.runTo(1.5);
     {
         RoleScope scope(fight.game.host());
-        auto* stranger = createRegistered<OxaBase>();
+        auto* stranger = new OxaBase;
+        GameController::registerNew(stranger);
         bossOf<BossCrabA>(fight.game.host())->tentacle(0)->rpc_local_addChild(stranger);
     }
     fight.runTo(2.0);
