@@ -41,6 +41,8 @@ namespace {
 
 // The limit of a host on the local network.
 constexpr int NETWORK_PLAYER_LIMIT = 4;
+// Ten seconds of frames: a join takes a few network ticks.
+constexpr int JOIN_FRAMES = 10 * 60;
 // Real sockets get this much real time to carry the host's datagrams to the
 // clients within the frame.
 constexpr auto UDP_DELIVERY = std::chrono::microseconds(200);
@@ -474,6 +476,17 @@ std::string HeadlessGame::runInAgreement(int ticks)
             return difference;
     }
     return {};
+}
+
+std::string HeadlessGame::joinLatePlayerInAgreement()
+{
+    addLatePlayer();
+    for (int frame = 0; frame < JOIN_FRAMES && !everyoneJoined(); ++frame) {
+        const std::string difference = stepAndCompare();
+        if (!difference.empty())
+            return difference;
+    }
+    return everyoneJoined() ? std::string() : "the late player did not join";
 }
 
 void HeadlessGame::endClient(int index)

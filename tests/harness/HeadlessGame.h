@@ -159,6 +159,10 @@ public:
     void addLatePlayer();
     // Every client holds the game and every peer lists every player.
     bool everyoneJoined() const;
+    // Adds a late player and steps, comparing after each frame, until
+    // everyone has joined (at most ten seconds); the first difference, else
+    // empty.
+    std::string joinLatePlayerInAgreement();
     // A call the host makes between frames counts as part of the frame in
     // which it last sent its stream, though it reaches the clients only with
     // the next. A client that has yet to play that frame and trails the host

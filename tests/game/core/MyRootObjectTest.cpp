@@ -173,13 +173,8 @@ TEST(TurnedViewJoinTest, EveryPeerAgreesThroughAJoinInATurnedView)
         game.step(3 * 60);
         ASSERT_EQ(host.state, GameController::STATE_WAVE_RUNNING) << wave;
         ASSERT_NE(host.viewAngle, GameController::HALF_PI) << wave << ": the wave turns the view";
-        game.addLatePlayer();
-        for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
-            ASSERT_EQ(game.stepAndCompare(), "") << wave;
-        ASSERT_TRUE(game.everyoneJoined()) << wave;
-        const int last = game.hostTicks + 20;
-        while (game.hostTicks < last)
-            ASSERT_EQ(game.stepAndCompare(), "") << wave;
+        ASSERT_EQ(game.joinLatePlayerInAgreement(), "") << wave;
+        ASSERT_EQ(game.runInAgreement(20), "") << wave;
     }
 }
 
@@ -209,14 +204,9 @@ TEST(TurnedViewJoinTest, EveryPeerAgreesThroughAJoinInTheMiddleOfATurnAfterTheVi
     ASSERT_EQ(host.viewAngle, host.viewAngleTarget) << "the view rests on the angle asked for";
     turnTo(settled + 1.0f, 0.05f);
     game.step(30);
-    game.addLatePlayer();
-    for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
-        ASSERT_EQ(game.stepAndCompare(), "");
-    ASSERT_TRUE(game.everyoneJoined());
+    ASSERT_EQ(game.joinLatePlayerInAgreement(), "");
     ASSERT_LT(host.viewAngleShare, 1.0f) << "the player joined while the view turned";
-    const int last = game.hostTicks + 20;
-    while (game.hostTicks < last)
-        ASSERT_EQ(game.stepAndCompare(), "");
+    ASSERT_EQ(game.runInAgreement(20), "");
 }
 
 // The host moves a ship to the target it sends on a network tick in the
@@ -272,10 +262,7 @@ TEST(LateJoinTallyTest, EveryPeerAgreesOnTheCleanSweepAfterAJoinInTheWave)
         game.step();
     game.step(2 * 60);
     ASSERT_GT(host.waveStats.enemiesSpawned, 0);
-    game.addLatePlayer();
-    for (int frame = 0; frame < 10 * 60 && !game.everyoneJoined(); ++frame)
-        ASSERT_EQ(game.stepAndCompare(), "");
-    ASSERT_TRUE(game.everyoneJoined());
+    ASSERT_EQ(game.joinLatePlayerInAgreement(), "");
     const int32_t wave = host.waveIndex;
     const int32_t score = rootOf(game.host()).listPlayers().front()->score;
     for (int frame = 0; frame < 2 * 60 * 60 && host.waveIndex == wave; ++frame) {

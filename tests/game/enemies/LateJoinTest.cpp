@@ -47,10 +47,7 @@ TEST(LateJoinTest, ANewcomerTakesUpWhatEveryPeerRunsOnItsOwn)
         scene.runToFight();
         c.start(scene);
         scene.game.step(30);
-        scene.game.addLatePlayer();
-        for (int frame = 0; frame < 10 * 60 && !scene.game.everyoneJoined(); ++frame)
-            ASSERT_EQ(scene.game.stepAndCompare(), "");
-        ASSERT_TRUE(scene.game.everyoneJoined());
+        ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
         ASSERT_EQ(scene.game.runInAgreement(20), "");
     }
 }

@@ -130,10 +130,7 @@ TEST(PacingGroupsTest, AFirstNGroupLetsMembersInOnAPeerThatJoinedLate)
     scene.runToFight();
     auto* group = spawnPacingGroup<GroupFirstN>(scene, [](GroupFirstN& g) { g.rpc_local_construct(1); });
     const std::vector<ProbeEnemy*> members = fill(scene, group, 3);
-    scene.game.addLatePlayer();
-    for (int frame = 0; frame < 10 * 60 && !scene.game.everyoneJoined(); ++frame)
-        ASSERT_EQ(scene.game.stepAndCompare(), "");
-    ASSERT_TRUE(scene.game.everyoneJoined());
+    ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
     for (ProbeEnemy* member : members) {
         scene.onHost([&] { member->rpc_local_onDeath(static_cast<OxaBase*>(nullptr)); });
         ASSERT_EQ(scene.game.runInAgreement(2), "");

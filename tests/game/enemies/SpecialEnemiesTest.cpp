@@ -416,10 +416,7 @@ TEST(DroidTest, APeerThatJoinsLateBobsTheBodyInStep)
     scene.runToFight();
     spawnAt<DroidA>(scene, 0, 200, [](DroidA& d) { EnemyScene::construct(d); });
     scene.game.step(30);
-    scene.game.addLatePlayer();
-    for (int frame = 0; frame < 10 * 60 && !scene.game.everyoneJoined(); ++frame)
-        ASSERT_EQ(scene.game.stepAndCompare(), "");
-    ASSERT_TRUE(scene.game.everyoneJoined());
+    ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
     ASSERT_EQ(scene.game.runInAgreement(20), "");
 }
 
