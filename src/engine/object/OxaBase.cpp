@@ -234,12 +234,17 @@ void OxaBase::addPropertiesTo(PropertyContainer& container)
 
 bool OxaBase::canAdoptChild(OxaBase* child) const
 {
-    if (!child || child->parent)
+    if (!child || child->parent || !holdsKindOf(*child))
         return false;
     for (const BasicLink* above = this; above; above = above->parent) {
         if (above == child)
             return false;
     }
+    return true;
+}
+
+bool OxaBase::holdsKindOf(const OxaBase&) const
+{
     return true;
 }
 

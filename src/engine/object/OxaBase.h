@@ -116,9 +116,14 @@ public:
 
     bool isValidUID() const { return objectUID > 0; }
     // Whether the node may join this object's children: it is in no list
-    // and is neither this object nor one above it. Child lists and calls
-    // that arrive from outside are checked against it.
+    // and is neither this object nor one above it, and it is of a kind this
+    // object holds. Child lists and calls that arrive from outside are
+    // checked against it.
     bool canAdoptChild(OxaBase* child) const;
+    // Whether a node of the child's kind may be among the children. A class
+    // whose code takes every child to be of one kind narrows it, so that no
+    // copy or call from another peer puts another kind there.
+    virtual bool holdsKindOf(const OxaBase& child) const;
 
     // The operations that every peer runs in step, each with its call class
     // and its sender rpc_<body>.

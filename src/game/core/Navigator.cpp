@@ -159,6 +159,11 @@ void Navigator::codeStanding(Packet& packet)
     }
 }
 
+bool Navigator::holdsKindOf(const OxaBase& child) const
+{
+    return objectCast<const NavTarget>(&child) != nullptr;
+}
+
 bool Navigator::isQueueable(NavTarget* target) const
 {
     return target && canAdoptChild(target);

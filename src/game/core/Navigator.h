@@ -48,6 +48,8 @@ public:
     // The active step's debug view.
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    // The children are the queue's steps.
+    bool holdsKindOf(const OxaBase& child) const override;
 
     virtual void local_setOwner(GameObject* object) { owner = object; }
     void local_addTarget(NavTarget* target);

@@ -21,6 +21,11 @@ bool EnemyGroup::isEmpty() const
     return firstChild == nullptr;
 }
 
+bool EnemyGroup::holdsKindOf(const OxaBase& child) const
+{
+    return objectCast<const Enemy>(&child) != nullptr;
+}
+
 bool EnemyGroup::canAddMember(Enemy* enemy) const
 {
     return enemy && canAdoptChild(enemy);

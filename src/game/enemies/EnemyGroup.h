@@ -20,6 +20,8 @@ public:
 
     void tick(double time, double dt) override;
     void local_setCollisionsOff(bool flag) override;
+    // The children are the members.
+    bool holdsKindOf(const OxaBase& child) const override;
 
     virtual bool isEmpty() const;
     // Host: a member died; the front member keeps the order.

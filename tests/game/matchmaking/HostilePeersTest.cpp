@@ -12,7 +12,9 @@
 #include "game/core/GameServer.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
+#include "game/core/CollisionCircle.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyGroup.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +254,74 @@ TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongACollisionCirclesIsRe
     EXPECT_EQ(stranger->parent, nullptr);
     EXPECT_EQ(ship.circles.countChildren(), circles);
     // The stranger is the client's alone, so the peers differ by it.
+    game.step(20);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
+}
+
+// The first object of the kind in the tree under the object, depth first,
+// that passes the test.
+template <class T>
+T* firstOfKind(OxaBase& object, const std::function<bool(T&)>& test)
+{
+    if (T* found = objectCast<T>(&object); found && test(*found))
+        return found;
+    for (BasicLink* link = object.firstChild; link; link = link->next) {
+        if (T* found = firstOfKind<T>(*static_cast<OxaBase*>(link), test))
+            return found;
+    }
+    return nullptr;
+}
+
+// A navigator's children are the steps it walks and a group's are the
+// members it moves and switches: a copy that lists another kind of object
+// there is refused, and the object stays out; the same copy without it is
+// taken.
+TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongStepsOrMembersIsRefused)
+{
+    constexpr int32_t SPAWNED_ID = 0x7FFF0000;
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .startWaveClass = u"WaveClassicSwoop"});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    OxaBase& enemies = *HeadlessGame::rootOf(client)->gameController->enemies;
+    Navigator* navigator = nullptr;
+    EnemyGroup* group = nullptr;
+    for (int frame = 0; frame < 1200 && !(navigator && group); ++frame) {
+        game.step();
+        group = firstOfKind<EnemyGroup>(enemies, [](EnemyGroup& g) { return g.firstChild != nullptr; });
+        const Enemy* walker = firstOfKind<Enemy>(enemies, [](Enemy& e) {
+            return e.getNavigator() && e.getNavigator()->firstChild;
+        });
+        navigator = walker ? walker->getNavigator() : nullptr;
+    }
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(navigator, nullptr);
+    const std::unique_ptr<Packet> spawn = namedSpawnCommand(CollisionCircle::classRecord, SPAWNED_ID);
+    {
+        RoleScope scope(client);
+        ASSERT_TRUE(client.processCommands(*spawn));
+    }
+    OxaBase* stranger = client.findObject(SPAWNED_ID);
+    ASSERT_NE(stranger, nullptr);
+
+    const struct {
+        const char* name;
+        OxaBase* holder;
+    } holders[] = {{"navigator", navigator}, {"group", group}};
+    for (const auto& [name, holder] : holders) {
+        for (const bool bWithStranger : {false, true}) {
+            const std::unique_ptr<Packet> copy = copyCommand(client, *holder, [&](bool on) {
+                if (!bWithStranger)
+                    return;
+                if (on)
+                    holder->addChild(stranger);
+                else
+                    holder->removeChild(stranger);
+            }, false);
+            RoleScope scope(client);
+            EXPECT_EQ(client.processCommands(*copy), !bWithStranger) << name;
+            EXPECT_EQ(stranger->parent, nullptr) << name;
+        }
+    }
     game.step(20);
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
 }
