@@ -37,7 +37,7 @@ void HoldingGroup::release(Enemy* member)
 
 Enemy* HoldingGroup::firstWaiting() const
 {
-    return pendingMembers ? static_cast<Enemy*>(pendingMembers->firstChild) : nullptr;
+    return pendingMembers ? objectCast<Enemy>(static_cast<OxaBase*>(pendingMembers->firstChild)) : nullptr;
 }
 
 bool HoldingGroup::isEmpty() const

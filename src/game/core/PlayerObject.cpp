@@ -365,24 +365,18 @@ namespace {
 
 constexpr float PICK_UP_RANGE_SQUARED = 22500.0f;
 
-Dock* asDock(BasicLink* link)
-{
-    return static_cast<Dock*>(static_cast<OxaBase*>(link));
-}
-
 // The nearest dock that would take the satellite, and its squared
 // distance.
-Dock* findDockFor(const OxaBase& docks, const Satellite& satellite, float& best)
+Dock* findDockFor(const PlayerObject& ship, const Satellite& satellite, float& best)
 {
     Dock* found = nullptr;
-    for (BasicLink* link = docks.firstChild; link; link = link->next) {
-        Dock* dock = asDock(link);
-        const float distance = (dock->position - satellite.position).lengthSquared();
-        if (dock->accepts(satellite) && (!found || distance < best)) {
-            found = dock;
+    ship.forEachDock([&](Dock& dock) {
+        const float distance = (dock.position - satellite.position).lengthSquared();
+        if (dock.accepts(satellite) && (!found || distance < best)) {
+            found = &dock;
             best = distance;
         }
-    }
+    });
     return found;
 }
 
@@ -395,8 +389,8 @@ void PlayerObject::updateDocks()
     if (!docks)
         return;
     const bool bShown = weaponsPresented();
-    for (BasicLink* link = docks->firstChild; link && bShown; link = link->next)
-        asDock(link)->setDisplayMode(Dock::DISPLAY_HIDDEN);
+    if (bShown)
+        forEachDock([](Dock& dock) { dock.setDisplayMode(Dock::DISPLAY_HIDDEN); });
     if (state != STATE_ALIVE)
         return;
     Satellite* chosen = nullptr;
@@ -404,7 +398,7 @@ void PlayerObject::updateDocks()
     for (BasicLink* link = controller().freeSatellites->firstChild; link; link = link->next) {
         auto* satellite = dynamic_cast<Satellite*>(static_cast<OxaBase*>(link));
         float distance = 0;
-        if (satellite && !link->bDead && findDockFor(*docks, *satellite, distance) && distance < nearest) {
+        if (satellite && !link->bDead && findDockFor(*this, *satellite, distance) && distance < nearest) {
             chosen = satellite;
             nearest = distance;
         }
@@ -412,11 +406,12 @@ void PlayerObject::updateDocks()
     if (!chosen)
         return;
     float distance = 0;
-    Dock* target = findDockFor(*docks, *chosen, distance);
-    for (BasicLink* link = docks->firstChild; link && bShown; link = link->next) {
-        Dock* dock = asDock(link);
-        if (dock->accepts(*chosen))
-            dock->setDisplayMode(dock == target ? Dock::DISPLAY_CHOSEN : Dock::DISPLAY_AVAILABLE);
+    Dock* target = findDockFor(*this, *chosen, distance);
+    if (bShown) {
+        forEachDock([&](Dock& dock) {
+            if (dock.accepts(*chosen))
+                dock.setDisplayMode(&dock == target ? Dock::DISPLAY_CHOSEN : Dock::DISPLAY_AVAILABLE);
+        });
     }
     ServerOnlyGuard guard;
     if (guard.bSkip || distance >= Dock::CATCH_RADIUS * Dock::CATCH_RADIUS)
@@ -427,12 +422,20 @@ void PlayerObject::updateDocks()
     target->rpc_local_dockSatellite(chosen);
 }
 
-void PlayerObject::releaseSatellites()
+void PlayerObject::forEachDock(const std::function<void(Dock&)>& visit) const
 {
     for (BasicLink* link = docks ? docks->firstChild : nullptr; link; link = link->next) {
-        if (asDock(link)->getSatellite())
-            asDock(link)->rpc_local_dockSatellite(static_cast<Satellite*>(nullptr));
+        if (auto* dock = objectCast<Dock>(static_cast<OxaBase*>(link)))
+            visit(*dock);
     }
+}
+
+void PlayerObject::releaseSatellites()
+{
+    forEachDock([](Dock& dock) {
+        if (dock.getSatellite())
+            dock.rpc_local_dockSatellite(static_cast<Satellite*>(nullptr));
+    });
 }
 
 void PlayerObject::tickHost()
@@ -537,8 +540,7 @@ void PlayerObject::tickVisual(double time, double dt)
 // A new ship's docks stand by it before their first tick, on every peer.
 void PlayerObject::placeDocks()
 {
-    for (BasicLink* link = docks ? docks->firstChild : nullptr; link; link = link->next)
-        static_cast<Dock*>(link)->follow(*this);
+    forEachDock([this](Dock& dock) { dock.follow(*this); });
 }
 
 void PlayerObject::tickSpeech(double time, double dt)
@@ -641,8 +643,10 @@ void PlayerObject::serializeGameState(bool partial, SavegamePacket& packet)
     matchWeaponPowerRecord(partial, packet.bWriting, level);
     if (!packet.bWriting && !packet.isFailed() && isKnownWeapon(type, level))
         rpc_local_installWeapon(type, level);
-    for (BasicLink* link = docks ? docks->firstChild : nullptr; link && !packet.isFailed(); link = link->next)
-        static_cast<Dock*>(static_cast<OxaBase*>(link))->serializeGameState(partial, packet);
+    forEachDock([&](Dock& dock) {
+        if (!packet.isFailed())
+            dock.serializeGameState(partial, packet);
+    });
 }
 
 // Every client keeps the host's target; the other players' ships glide to

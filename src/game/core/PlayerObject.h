@@ -5,6 +5,7 @@
 #include "game/effects/InterpolatedValue.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -101,6 +102,9 @@ public:
     // Registered containers, owned: the add-ons and the six docks.
     OxaBase* addons = nullptr;
     OxaBase* docks = nullptr;
+    // The docks in order; anything else a host lists among them is passed
+    // over.
+    void forEachDock(const std::function<void(Dock&)>& visit) const;
     // The ship's picture with its flames, made where the game is shown:
     // the owner shows it where the host applies its input now, the others
     // smoothed over a network tick; pushed back by the recoil. Each peer's

@@ -46,8 +46,10 @@ void EnemyGroup::local_setCollisionsOff(bool flag)
 
 void EnemyGroup::switchCollisions(OxaBase& members, bool flag)
 {
-    for (BasicLink* link = members.firstChild; link; link = link->next)
-        static_cast<GameObject*>(link)->rpc_local_setCollisionsOff(flag);
+    for (BasicLink* link = members.firstChild; link; link = link->next) {
+        if (auto* member = objectCast<GameObject>(static_cast<OxaBase*>(link)))
+            member->rpc_local_setCollisionsOff(flag);
+    }
 }
 
 void EnemyGroup::server_notifyChildDeath(Enemy* child)

@@ -43,7 +43,7 @@ public:
     int32_t killCount = 0;
     bool bInOrder = true;
 
-    // The collision switch of every enemy in the container.
+    // The collision switch of every object in the container that has one.
     static void switchCollisions(OxaBase& members, bool flag);
 
 private:

@@ -37,11 +37,9 @@ constexpr double SATELLITE_TIP_SECONDS = 5.0;
 
 bool carriesSatellite(const PlayerObject& ship)
 {
-    for (const BasicLink* link = ship.docks->firstChild; link; link = link->next) {
-        if (static_cast<const Dock*>(static_cast<const OxaBase*>(link))->getSatellite())
-            return true;
-    }
-    return false;
+    bool bCarries = false;
+    ship.forEachDock([&](const Dock& dock) { bCarries = bCarries || dock.getSatellite(); });
+    return bCarries;
 }
 
 // The next state and its delay after each state's entry.

@@ -45,13 +45,15 @@ public:
     OXA_RPC(WeaponContinuous, local_beamsOn, RPC::EVERY_PEER)
     OXA_RPC(WeaponContinuous, local_beamsOff, RPC::EVERY_PEER)
 
-    // The live outlets, in child order.
+    // The live outlets, in child order; anything else a host lists among
+    // the children is passed over.
     template <class Visit>
     void forEachOutlet(Visit&& visit) const
     {
         for (BasicLink* link = firstChild; link; link = link->next) {
-            if (!link->bDead)
-                visit(*static_cast<OutletContinuous*>(static_cast<OxaBase*>(link)));
+            auto* outlet = objectCast<OutletContinuous>(static_cast<OxaBase*>(link));
+            if (outlet && !link->bDead)
+                visit(*outlet);
         }
     }
 

@@ -326,6 +326,40 @@ TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongStepsOrMembersIsRefus
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
 }
 
+// A ship's docks are a plain list, which a copy may fill with anything: the
+// ship walks only the docks in it, every frame, and the client plays on.
+TEST(HostilePeersTest, AnotherKindOfObjectAmongAShipsDocksIsPassedOver)
+{
+    constexpr int32_t SPAWNED_ID = 0x7FFF0000;
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    PlayerObject& ship = *HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID))->getShip();
+    const std::unique_ptr<Packet> spawn = namedSpawnCommand(NavTargetPoint::classRecord, SPAWNED_ID);
+    {
+        RoleScope scope(client);
+        ASSERT_TRUE(client.processCommands(*spawn));
+    }
+    OxaBase* stranger = client.findObject(SPAWNED_ID);
+    ASSERT_NE(stranger, nullptr);
+    const std::unique_ptr<Packet> copy = copyCommand(client, *ship.docks, [&](bool on) {
+        if (on)
+            ship.docks->addChild(stranger);
+        else
+            ship.docks->removeChild(stranger);
+    }, false);
+    {
+        RoleScope scope(client);
+        ASSERT_TRUE(client.processCommands(*copy));
+    }
+    ASSERT_EQ(stranger->parent, ship.docks);
+    int docks = 0;
+    ship.forEachDock([&](Dock&) { ++docks; });
+    EXPECT_EQ(docks, ship.docks->countChildren() - 1);
+    game.step(120);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
+}
+
 // A frame start carries the host's clock: a time before any game's start or
 // later than any game runs is refused, and the client keeps its own.
 TEST(HostilePeersTest, AFrameStartWithATimeNoGameReachesIsRefused)
