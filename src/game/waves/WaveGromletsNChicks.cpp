@@ -17,8 +17,6 @@ using namespace formation;
 
 namespace {
 
-constexpr int COLUMNS = WaveGromletsNChicks::COLUMNS;
-
 constexpr struct {
     float ringSpeed;
     float wanderSpeed;
