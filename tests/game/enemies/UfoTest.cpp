@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <set>
 
 namespace {
 
@@ -500,22 +499,21 @@ TEST(UfoShowTest, OnlyTheScreenThatShowsTheGameMakesTheEffects)
     });
     scene.game.step(2 * FRAMES_PER_TICK);
     EXPECT_NE(scene.copiesOf(*rock)[0]->pSkin, nullptr) << "its picture";
-    // The wreck's smoke may fade meanwhile, so the dust is told by a burst
-    // that was not there before.
+    // The dust is told from the wreck's smoke by waiting for that to fade:
+    // a new burst may take a faded one's place in memory.
     const auto smokes = [&] {
         const GameController& game = scene.controllerOf(shows);
-        std::set<const SmokeBurst*> all;
+        size_t count = 0;
         for (const OxaBase* list : {game.lowerEffects, game.upperEffects})
-            for (const SmokeBurst* burst : listed<SmokeBurst>(list))
-                all.insert(burst);
-        return all;
+            count += listed<SmokeBurst>(list).size();
+        return count;
     };
-    const std::set<const SmokeBurst*> before = smokes();
+    for (int frame = 0; frame < 600 && smokes() > 0; ++frame)
+        scene.game.step();
+    ASSERT_EQ(smokes(), 0u);
     strike(scene, *rock, DEADLY);
     scene.game.step(2 * FRAMES_PER_TICK);
-    const std::set<const SmokeBurst*> after = smokes();
-    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [&](const SmokeBurst* b) { return !before.count(b); }))
-        << "dust";
+    EXPECT_GT(smokes(), 0u) << "dust";
 
     for (NetRole* quiet : {static_cast<NetRole*>(&scene.game.host()), static_cast<NetRole*>(&scene.game.client(1))}) {
         EXPECT_EQ(count(*quiet, (StretchSprite*)nullptr), 0u);
