@@ -307,7 +307,9 @@ TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongStepsOrMembersIsRefus
         const char* name;
         OxaBase* holder;
     } holders[] = {{"navigator", navigator}, {"group", group}};
-    for (const auto& [name, holder] : holders) {
+    for (const auto& held : holders) {
+        OxaBase* holder = held.holder;
+        const char* name = held.name;
         for (const bool bWithStranger : {false, true}) {
             const std::unique_ptr<Packet> copy = copyCommand(client, *holder, [&](bool on) {
                 if (!bWithStranger)
