@@ -329,14 +329,18 @@ TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongStepsOrMembersIsRefus
 }
 
 // A ship's docks are a plain list, which a copy may fill with anything: the
-// ship walks only the docks in it, every frame, and the client plays on.
+// ship walks only the docks in it, every frame where the game is shown, and
+// the client plays on.
 TEST(HostilePeersTest, AnotherKindOfObjectAmongAShipsDocksIsPassedOver)
 {
     constexpr int32_t SPAWNED_ID = 0x7FFF0000;
-    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .bFirstClientShows = true});
     ASSERT_TRUE(game.join());
     GameClient& client = game.client(0);
     PlayerObject& ship = *HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID))->getShip();
+    for (int frame = 0; frame < 600 && ship.state != PlayerObject::STATE_ALIVE; ++frame)
+        game.step();
+    ASSERT_EQ(ship.state, PlayerObject::STATE_ALIVE);
     const std::unique_ptr<Packet> spawn = namedSpawnCommand(NavTargetPoint::classRecord, SPAWNED_ID);
     {
         RoleScope scope(client);
