@@ -57,9 +57,15 @@ if [[ "${1:-build}" == tests ]]; then
   exit
 fi
 
+# Runs started side by side take turns at the build, so that none reads a
+# tree another is writing.
+mkdir -p build-fuzz
+exec {lock}>build-fuzz/.build-lock
+flock "$lock"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DKESTROV_FUZZ=ON -DKESTROV_SANITIZE=ON "${launcher[@]}" >/dev/null
 ninja -C build-fuzz -j "$jobs" fuzz_harnesses fuzz_seeds forge_data
+flock -u "$lock"
 
 case "${1:-build}" in
 build) ;;
