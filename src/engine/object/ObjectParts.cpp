@@ -46,15 +46,61 @@ void forget(const OxaBase& object)
         owners().erase(&object);
 }
 
+namespace {
+
+const OxaBase* ownerOf(const OxaBase& object)
+{
+    if (!object.bHeldAsPart)
+        return nullptr;
+    const auto held = owners().find(&object);
+    return held == owners().end() ? nullptr : held->second;
+}
+
+bool isWithin(const BasicLink* node, const BasicLink& top)
+{
+    for (; node; node = node->parent) {
+        if (node == &top)
+            return true;
+    }
+    return false;
+}
+
+// Whether deleting the object with its children would end a part whose
+// owner stays.
+bool endsAnotherOwnersPart(const OxaBase& top)
+{
+    for (const BasicLink* node = &top; node;) {
+        const OxaBase* owner = ownerOf(*static_cast<const OxaBase*>(node));
+        if (owner && !isWithin(owner, top))
+            return true;
+        if (node->firstChild) {
+            node = node->firstChild;
+            continue;
+        }
+        while (node != &top && !node->next)
+            node = node->parent;
+        node = node == &top ? nullptr : node->next;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool mayJoin(const OxaBase& object, const OxaBase& parent)
+{
+    const OxaBase* owner = ownerOf(object);
+    return !owner || isWithin(&parent, *owner);
+}
+
 bool deletesAPart(const RPC& call)
 {
     if (const auto* deletion = dynamic_cast<const OxaBase::RPC_local_netDelete*>(&call)) {
         const OxaBase* object = std::get<0>(deletion->arguments);
-        return object && isHeld(*object);
+        return object && endsAnotherOwnersPart(*object);
     }
     if (dynamic_cast<const OxaBase::RPC_local_deleteAllChildren*>(&call) && call.target) {
         for (const BasicLink* link = call.target->firstChild; link; link = link->next) {
-            if (isHeld(*static_cast<const OxaBase*>(link)))
+            if (endsAnotherOwnersPart(*static_cast<const OxaBase*>(link)))
                 return true;
         }
     }

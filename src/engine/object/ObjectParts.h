@@ -6,9 +6,11 @@
 
 // Parts are objects that another holds by a plain pointer for as long as it
 // lives and destroys with itself (an enemy's navigator, the controller's
-// lists). Only their owner ends them: a peer's call that deletes one, or the
-// children where one sits, is refused, since the owner would read a freed
-// object and destroy it again. The host's own calls are not checked.
+// lists). Only their owner ends them: a peer's call that deletes one, or an
+// object or the children where one sits while its owner stays, is refused,
+// and a part sits in the tree only under its owner, since the owner would
+// otherwise read a freed object and destroy it again. The host's own calls
+// are not checked.
 namespace objectParts {
 
 // Holds each non-null object as a part of the owner; false, holding none,
@@ -17,6 +19,9 @@ bool hold(const OxaBase& owner, std::initializer_list<OxaBase*> parts);
 bool isHeld(const OxaBase& object);
 // An object that goes is no one's part any more.
 void forget(const OxaBase& object);
+// Whether the object may be among the parent's children: a part only under
+// its owner.
+bool mayJoin(const OxaBase& object, const OxaBase& parent);
 // Whether a call received from a peer would delete a part.
 bool deletesAPart(const RPC& call);
 

@@ -234,7 +234,7 @@ void OxaBase::addPropertiesTo(PropertyContainer& container)
 
 bool OxaBase::canAdoptChild(OxaBase* child) const
 {
-    if (!child || child->parent || !holdsKindOf(*child))
+    if (!child || child->parent || !holdsKindOf(*child) || !objectParts::mayJoin(*child, *this))
         return false;
     for (const BasicLink* above = this; above; above = above->parent) {
         if (above == child)

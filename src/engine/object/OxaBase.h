@@ -115,10 +115,11 @@ public:
     void addPropertiesTo(PropertyContainer& container) override;
 
     bool isValidUID() const { return objectUID > 0; }
-    // Whether the node may join this object's children: it is in no list
-    // and is neither this object nor one above it, and it is of a kind this
-    // object holds. Child lists and calls that arrive from outside are
-    // checked against it.
+    // Whether the node may join this object's children: it is in no list,
+    // is neither this object nor one above it, is of a kind this object
+    // holds, and is no part of an object other than this one or one above
+    // it. Child lists and calls that arrive from outside are checked
+    // against it.
     bool canAdoptChild(OxaBase* child) const;
     // Whether a node of the child's kind may be among the children. A class
     // whose code takes every child to be of one kind narrows it, so that no

@@ -203,6 +203,65 @@ TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
     EXPECT_EQ(game.runInAgreement(20), "");
 }
 
+// A part sits in the tree only under its owner, where a deletion cannot end
+// it behind the owner's back: a host that puts a ship's docks among another
+// object's children, by a call or in a copy, is refused; one that puts them
+// under an object below the ship cannot delete that object.
+TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
+{
+    constexpr int32_t SPAWNED_ID = 0x7FFF0000;
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    MyRootObject& root = *HeadlessGame::rootOf(client);
+    OxaBase& satellites = *root.gameController->freeSatellites;
+    PlayerObject& ship = *root.findPlayerInfo(uint32_t(client.hostUID))->getShip();
+    OxaBase& docks = *ship.docks;
+    const auto adopt = [&](OxaBase& parent, OxaBase& child) {
+        OxaBase::RPC_local_addChild call;
+        call.target = &parent;
+        call.arguments = {&child};
+        const std::unique_ptr<Packet> command = callCommand(client, call);
+        RoleScope scope(client);
+        client.processCommands(*command);
+    };
+
+    adopt(satellites, docks);
+    EXPECT_EQ(docks.parent, nullptr) << "by a call";
+    const std::unique_ptr<Packet> copy = copyCommand(client, satellites, [&](bool on) {
+        if (on)
+            satellites.addChild(&docks);
+        else
+            satellites.removeChild(&docks);
+    }, false);
+    {
+        RoleScope scope(client);
+        EXPECT_FALSE(client.processCommands(*copy));
+    }
+    EXPECT_EQ(docks.parent, nullptr) << "in a copy";
+
+    const std::unique_ptr<Packet> spawn = namedSpawnCommand(NavTargetPoint::classRecord, SPAWNED_ID);
+    {
+        RoleScope scope(client);
+        ASSERT_TRUE(client.processCommands(*spawn));
+    }
+    OxaBase& below = *client.findObject(SPAWNED_ID);
+    adopt(ship, below);
+    adopt(below, docks);
+    ASSERT_EQ(docks.parent, &below);
+    OxaBase::RPC_local_netDelete call;
+    call.target = &root;
+    call.arguments = {&below};
+    const std::unique_ptr<Packet> command = callCommand(client, call);
+    {
+        RoleScope scope(client);
+        client.processCommands(*command);
+    }
+    EXPECT_EQ(client.findObject(SPAWNED_ID), &below);
+    game.step(20);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
+}
+
 // A host can spawn objects that never join the tree and that no owner holds;
 // the client ends them with its game.
 TEST(HostilePeersTest, ObjectsAHostLeavesOutsideTheTreeEndWithTheGame)
