@@ -62,6 +62,8 @@ public:
     void execute() override
     {
         Packet scratch(Packet::FLAG_NETWORK);
+        // Only the narrowing counts, which a state too large still gets.
+        scratch.bFailsWhenFull = true;
         static_cast<NetRole*>(THEROLE)->writeFullState(&scratch);
     }
 };
@@ -448,7 +450,9 @@ void NetRole::spawnReceived(Packet& message, bool bNamed)
 // A copy is read into the live object, so a copy that a class refuses
 // (it fails the read when a reference that it cannot work without is null)
 // or that breaks off half-way would leave what it read so far: the state the
-// object had is kept first and put back.
+// object had is kept first and put back. A host can grow an object (each
+// copy may give it more children) until its state no longer fits the
+// backup; it takes no more copies then.
 void NetRole::copyReceived(Packet& message)
 {
     int32_t id = 0;
@@ -464,7 +468,10 @@ void NetRole::copyReceived(Packet& message)
     // Kept whole: values put back at the precision they travel in would
     // differ from the host's, which never saw the refused copy.
     before.bWholeValues = true;
+    before.bFailsWhenFull = true;
     object->netSerializeContents(before);
+    if (before.isFailed())
+        return dropMessage(message, formatString(u"object ID %d has grown too large to take a copy", id));
     object->netSerializeContents(message);
     if (message.isFailed()) {
         restoreState(*object, before);
@@ -631,13 +638,20 @@ void NetRole::recordStateWhenPlayedOut()
 // to what travels, and the role would no longer hold the host's.
 void NetRole::writeRecordingStart()
 {
-    netRecorder->writeHeader(hostUID, netRandom, tickPeriod);
     const RoleScope scope(this);
     Packet state(Packet::FLAG_NETWORK);
     state.bDescribing = true;
+    // A host can grow a client's state past what one packet holds.
+    state.bFailsWhenFull = true;
     writeFrameStart(state);
     writeFullState(&state);
+    if (state.isFailed()) {
+        oxaLog(u"NetRole::startRecording", u"The game's state is too large to record: not recording.");
+        netRecorder.reset();
+        return;
+    }
     state.time = OXA_NET->getTime();
+    netRecorder->writeHeader(hostUID, netRandom, tickPeriod);
     netRecorder->recordPacket(state);
 }
 

@@ -151,7 +151,9 @@ void Packet::fail()
 uint8_t* Packet::claim(int n)
 {
     if (bWriting) {
-        OXA_ASSERT(n >= 0 && n <= capacity - cursor);
+        OXA_ASSERT(n >= 0);
+        if (n > capacity - cursor)
+            return claimPastTheEnd(n);
     } else if (bFailed || n < 0 || n > length - cursor) {
         fail();
         return nullptr;
@@ -161,11 +163,26 @@ uint8_t* Packet::claim(int n)
     return at;
 }
 
+uint8_t* Packet::claimPastTheEnd(int n)
+{
+    // Smaller, a text would not fit in the packet at all.
+    OXA_ASSERT(bFailsWhenFull && capacity >= BUFFERSIZE);
+    fail();
+    cursor = 0;
+    bitByte = -1;
+    bitIndex = NO_OPEN_BIT;
+    if (n > capacity)
+        return nullptr;
+    cursor = n;
+    return data();
+}
+
 void Packet::doBytes(void* bytes, int n)
 {
     uint8_t* at = claim(n);
     if (!at) {
-        std::memset(bytes, 0, size_t(std::max(n, 0)));
+        if (!bWriting)
+            std::memset(bytes, 0, size_t(std::max(n, 0)));
         return;
     }
     if (bWriting)

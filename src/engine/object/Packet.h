@@ -21,7 +21,8 @@ struct Vec3;
 // (writing) or reads it into the same reference (reading), so that one
 // sequence of coder calls serves both directions.
 //
-// A packet never grows: writing past its capacity is a programming error.
+// A packet never grows: writing past its capacity is a programming error,
+// unless the packet is marked to fail when full.
 // Reading past its length, an over-long variable-length integer or a refused
 // text (or writing an over-long one) marks the packet as failed instead; from then on every read yields
 // zeros, and the receiver drops what the packet carried. Object ids, class
@@ -142,10 +143,18 @@ public:
     // go whole: a full state that a newcomer or a playback starts from gives
     // it the writer's values exactly, and the writer keeps its own.
     bool bWholeValues = false;
+    // For a packet that holds a state other peers made, whose size nothing
+    // bounds: a write past the capacity fails the packet instead of ending
+    // the program. The writing goes on over the packet's start (nobody reads
+    // a failed packet), so every value is still written and whatever writing
+    // does to the writer still happens; a block longer than the whole
+    // packet writes nothing. Such a packet holds at least BUFFERSIZE bytes.
+    bool bFailsWhenFull = false;
 
 protected:
     // Moves the cursor over n bytes and returns where they start, or null
-    // when they are not there (a failed read; a write past the end is fatal).
+    // when they are not there (a failed read; a write past the end is fatal
+    // unless the packet fails when full).
     uint8_t* claim(int n);
 
 private:
@@ -160,6 +169,7 @@ private:
     void codeBool(bool& value);
     uint8_t* nextBit();
     int32_t signedVarint(uint8_t first, uint64_t magnitude, bool bMore);
+    uint8_t* claimPastTheEnd(int n);
 
     static constexpr int MAX_VARINT_BYTES = 5;
     // Texts on the wire and in files are XORed with this byte, so that they

@@ -254,6 +254,32 @@ TEST(Packet, ReadsStopAtTheLengthAndWritesAtTheCapacity)
     EXPECT_EXIT(packet.rewindToRead(), ::testing::ExitedWithCode(255), "Statement: bWriting");
 }
 
+// A packet that holds a state of no known size fails instead of ending the
+// program, and takes every write that follows (through a cursor, a bit at a
+// time, a text, a block larger than itself) without writing past its buffer.
+TEST(Packet, APacketThatFailsWhenFullTakesEveryWriteAfter)
+{
+    Packet packet(Packet::FLAG_NETWORK, Packet::BUFFERSIZE);
+    packet.bFailsWhenFull = true;
+    std::u16string text(Packet::BUFFERSIZE - 8, u'x');
+    for (int record = 0; record < 4; ++record) {
+        packet.codeRecord([&](auto& cursor) {
+            for (uint32_t word = 0; word < 100; ++word) {
+                cursor.doDWORD(word);
+                bool bit = word & 1;
+                cursor.doBool(bit);
+            }
+        });
+        packet.doUString(text, -1);
+    }
+    EXPECT_TRUE(packet.isFailed());
+    EXPECT_LE(packet.getLength(), packet.getCapacity());
+    std::vector<uint8_t> block(Packet::BUFFERSIZE + 1, 7);
+    packet.doBytes(block.data(), int(block.size()));
+    EXPECT_EQ(block.front(), 7) << "a block too large is left as it was";
+    EXPECT_TRUE(packet.isFailed());
+}
+
 TEST(Packet, ExtractConcatAppendAndCrc)
 {
     Packet packet(Packet::FLAG_NETWORK, 32);

@@ -1,3 +1,4 @@
+#include "engine/base/StringUtil.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/OxaBaseRef.h"
 #include "engine/object/Packet.h"
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -69,15 +72,17 @@ std::unique_ptr<Packet> callCommand(NetRole& role, RPC& call)
     return packet;
 }
 
-// A host's spawn of an object under the id given.
-std::unique_ptr<Packet> namedSpawnCommand(const RuntimeClass& record, int32_t id)
+// A host's spawns of objects under the ids from the one given.
+std::unique_ptr<Packet> namedSpawnCommand(const RuntimeClass& record, int32_t id, int count = 1)
 {
     auto packet = std::make_unique<Packet>(Packet::FLAG_NETWORK);
-    uint8_t code = NetRole::SPAWNNAMED;
-    packet->doBits(code, NetRole::COMMAND_BITS);
-    const RuntimeClass* spawned = &record;
-    packet->doClassID(spawned);
-    packet->doUInt(id);
+    for (int32_t next = id; next < id + count; ++next) {
+        uint8_t code = NetRole::SPAWNNAMED;
+        packet->doBits(code, NetRole::COMMAND_BITS);
+        const RuntimeClass* spawned = &record;
+        packet->doClassID(spawned);
+        packet->doUInt(next);
+    }
     packet->setReceived(packet->getLength());
     return packet;
 }
@@ -280,6 +285,52 @@ TEST(HostilePeersTest, ObjectsAHostLeavesOutsideTheTreeEndWithTheGame)
         EXPECT_EQ(spawned.target->parent, nullptr);
     }
     EXPECT_EQ(spawned.target, nullptr);
+}
+
+// Each copy of an object may give it more children, so a host can grow one
+// past what a packet holds. The client keeps an object's state before it
+// takes a copy, to put back a copy it refuses: it takes no more copies of
+// that object, and the state it would record no longer fits either, so it
+// records nothing; it plays on.
+TEST(HostilePeersTest, AnObjectAHostGrowsPastWhatAPacketHoldsTakesNoMoreCopies)
+{
+    // Ids this high take five bytes each in a child list.
+    constexpr int32_t GROWN_ID = 0x70000000;
+    constexpr int CHILDREN_PER_COPY = 20000;
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    std::optional<RoleScope> scope(client);
+    ASSERT_TRUE(client.processCommands(*namedSpawnCommand(NavTargetPoint::classRecord, GROWN_ID)));
+    OxaBase& grown = *client.findObject(GROWN_ID);
+    for (int copy = 0; copy < 3; ++copy) {
+        const int32_t first = GROWN_ID + 1 + copy * CHILDREN_PER_COPY;
+        ASSERT_TRUE(
+            client.processCommands(*namedSpawnCommand(NavTargetPoint::classRecord, first, CHILDREN_PER_COPY)));
+        const auto list = [&](bool on) {
+            for (int32_t id = first; id < first + CHILDREN_PER_COPY; ++id) {
+                OxaBase* child = client.findObject(id);
+                if (on)
+                    grown.addChild(child);
+                else
+                    grown.removeChild(child);
+            }
+        };
+        ASSERT_TRUE(client.processCommands(*copyCommand(client, grown, list, false))) << "copy " << copy;
+    }
+    ASSERT_EQ(grown.countChildren(), 3 * CHILDREN_PER_COPY);
+
+    EXPECT_FALSE(client.processCommands(*copyCommand(client, grown, [](bool) {}, false)));
+    EXPECT_EQ(grown.countChildren(), 3 * CHILDREN_PER_COPY);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
+    scope.reset();
+
+    const std::string recording = testing::TempDir() + "grown.rec";
+    game.recordClient(0, recording);
+    game.step(10);
+    EXPECT_EQ(client.netRecorder, nullptr);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
+    std::remove(recording.c_str());
 }
 
 // A ship's collision circles are visited as circles: a copy that lists an
