@@ -22,7 +22,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -72,6 +71,25 @@ std::unique_ptr<Packet> callCommand(NetRole& role, RPC& call)
     return packet;
 }
 
+// The role takes the command as from its host; false when it drops it.
+bool receive(NetRole& role, const std::unique_ptr<Packet>& command)
+{
+    RoleScope scope(role);
+    return role.processCommands(*command);
+}
+
+// A change for copyCommand: the list holds the object too while it is
+// written.
+std::function<void(bool)> listing(OxaBase& list, OxaBase& object)
+{
+    return [&list, &object](bool on) {
+        if (on)
+            list.addChild(&object);
+        else
+            list.removeChild(&object);
+    };
+}
+
 // A host's spawns of objects under the ids from the one given.
 std::unique_ptr<Packet> namedSpawnCommand(const RuntimeClass& record, int32_t id, int count = 1)
 {
@@ -85,6 +103,13 @@ std::unique_ptr<Packet> namedSpawnCommand(const RuntimeClass& record, int32_t id
     }
     packet->setReceived(packet->getLength());
     return packet;
+}
+
+// An object the host spawned and listed nowhere, under an id of its own.
+constexpr int32_t SPAWNED_ID = 0x7FFF0000;
+OxaBase* spawnStranger(NetRole& role, const RuntimeClass& record)
+{
+    return receive(role, namedSpawnCommand(record, SPAWNED_ID)) ? role.findObject(SPAWNED_ID) : nullptr;
 }
 
 // A host can send a well-formed copy that names no controller, no list or
@@ -119,11 +144,7 @@ TEST(HostilePeersTest, ACopyLackingAnObjectTheClassNeedsIsRefused)
     };
     for (const auto& c : cases) {
         const int children = c.object->countChildren();
-        const std::unique_ptr<Packet> copy = copyCommand(client, *c.object, c.change, c.bCutShort);
-        {
-            RoleScope scope(client);
-            EXPECT_FALSE(client.processCommands(*copy)) << c.name;
-        }
+        EXPECT_FALSE(receive(client, copyCommand(client, *c.object, c.change, c.bCutShort))) << c.name;
         EXPECT_EQ(root.gameController, &controller) << c.name;
         EXPECT_EQ(root.playerInfoList, players) << c.name;
         EXPECT_EQ(controller.freeSatellites, satellites) << c.name;
@@ -143,10 +164,8 @@ TEST(HostilePeersTest, AClientLeavesWhenItsFullStateHoldsARefusedCopy)
     GameClient& client = game.client(0);
     MyRootObject& root = *HeadlessGame::rootOf(client);
     GameController& controller = *root.gameController;
-    const std::unique_ptr<Packet> state = copyCommand(
-        client, root, [&](bool on) { root.gameController = on ? nullptr : &controller; }, false, true);
-    RoleScope scope(client);
-    EXPECT_FALSE(client.processCommands(*state));
+    const auto noController = [&](bool on) { root.gameController = on ? nullptr : &controller; };
+    EXPECT_FALSE(receive(client, copyCommand(client, root, noController, false, true)));
     EXPECT_EQ(client.quitReason, NetRole::QUIT_DISCONNECTED);
 }
 
@@ -186,18 +205,14 @@ TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
         OxaBase::RPC_local_netDelete call;
         call.target = &root;
         call.arguments = {p.part};
-        const std::unique_ptr<Packet> command = callCommand(client, call);
-        RoleScope scope(client);
-        client.processCommands(*command);
+        receive(client, callCommand(client, call));
         EXPECT_EQ(client.findObject(id), p.part) << p.name;
     }
     {
         OxaBase::RPC_local_deleteAllChildren call;
         call.target = controller.blenderContext;
-        const std::unique_ptr<Packet> command = callCommand(client, call);
         const int lists = controller.blenderContext->countChildren();
-        RoleScope scope(client);
-        client.processCommands(*command);
+        receive(client, callCommand(client, call));
         EXPECT_EQ(controller.blenderContext->countChildren(), lists);
     }
     ASSERT_EQ(game.runInAgreement(20), "");
@@ -214,7 +229,6 @@ TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
 // under an object below the ship cannot delete that object.
 TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
 {
-    constexpr int32_t SPAWNED_ID = 0x7FFF0000;
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
     ASSERT_TRUE(game.join());
     GameClient& client = game.client(0);
@@ -226,42 +240,24 @@ TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
         OxaBase::RPC_local_addChild call;
         call.target = &parent;
         call.arguments = {&child};
-        const std::unique_ptr<Packet> command = callCommand(client, call);
-        RoleScope scope(client);
-        client.processCommands(*command);
+        receive(client, callCommand(client, call));
     };
 
     adopt(satellites, docks);
     EXPECT_EQ(docks.parent, nullptr) << "by a call";
-    const std::unique_ptr<Packet> copy = copyCommand(client, satellites, [&](bool on) {
-        if (on)
-            satellites.addChild(&docks);
-        else
-            satellites.removeChild(&docks);
-    }, false);
-    {
-        RoleScope scope(client);
-        EXPECT_FALSE(client.processCommands(*copy));
-    }
+    EXPECT_FALSE(receive(client, copyCommand(client, satellites, listing(satellites, docks), false)));
     EXPECT_EQ(docks.parent, nullptr) << "in a copy";
 
-    const std::unique_ptr<Packet> spawn = namedSpawnCommand(NavTargetPoint::classRecord, SPAWNED_ID);
-    {
-        RoleScope scope(client);
-        ASSERT_TRUE(client.processCommands(*spawn));
-    }
-    OxaBase& below = *client.findObject(SPAWNED_ID);
+    OxaBase* const spawned = spawnStranger(client, NavTargetPoint::classRecord);
+    ASSERT_NE(spawned, nullptr);
+    OxaBase& below = *spawned;
     adopt(ship, below);
     adopt(below, docks);
     ASSERT_EQ(docks.parent, &below);
     OxaBase::RPC_local_netDelete call;
     call.target = &root;
     call.arguments = {&below};
-    const std::unique_ptr<Packet> command = callCommand(client, call);
-    {
-        RoleScope scope(client);
-        client.processCommands(*command);
-    }
+    receive(client, callCommand(client, call));
     EXPECT_EQ(client.findObject(SPAWNED_ID), &below);
     game.step(20);
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
@@ -271,16 +267,11 @@ TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
 // the client ends them with its game.
 TEST(HostilePeersTest, ObjectsAHostLeavesOutsideTheTreeEndWithTheGame)
 {
-    constexpr int32_t SPAWNED_ID = 0x7FFF0000;
     OxaBaseRef spawned;
     {
         HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
         ASSERT_TRUE(game.join());
-        GameClient& client = game.client(0);
-        const std::unique_ptr<Packet> spawn = namedSpawnCommand(NavTargetPoint::classRecord, SPAWNED_ID);
-        RoleScope scope(client);
-        ASSERT_TRUE(client.processCommands(*spawn));
-        spawned.set(client.findObject(SPAWNED_ID));
+        spawned.set(spawnStranger(game.client(0), NavTargetPoint::classRecord));
         ASSERT_NE(spawned.target, nullptr);
         EXPECT_EQ(spawned.target->parent, nullptr);
     }
@@ -300,13 +291,11 @@ TEST(HostilePeersTest, AnObjectAHostGrowsPastWhatAPacketHoldsTakesNoMoreCopies)
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
     ASSERT_TRUE(game.join());
     GameClient& client = game.client(0);
-    std::optional<RoleScope> scope(client);
-    ASSERT_TRUE(client.processCommands(*namedSpawnCommand(NavTargetPoint::classRecord, GROWN_ID)));
+    ASSERT_TRUE(receive(client, namedSpawnCommand(NavTargetPoint::classRecord, GROWN_ID)));
     OxaBase& grown = *client.findObject(GROWN_ID);
     for (int copy = 0; copy < 3; ++copy) {
         const int32_t first = GROWN_ID + 1 + copy * CHILDREN_PER_COPY;
-        ASSERT_TRUE(
-            client.processCommands(*namedSpawnCommand(NavTargetPoint::classRecord, first, CHILDREN_PER_COPY)));
+        ASSERT_TRUE(receive(client, namedSpawnCommand(NavTargetPoint::classRecord, first, CHILDREN_PER_COPY)));
         const auto list = [&](bool on) {
             for (int32_t id = first; id < first + CHILDREN_PER_COPY; ++id) {
                 OxaBase* child = client.findObject(id);
@@ -316,14 +305,13 @@ TEST(HostilePeersTest, AnObjectAHostGrowsPastWhatAPacketHoldsTakesNoMoreCopies)
                     grown.removeChild(child);
             }
         };
-        ASSERT_TRUE(client.processCommands(*copyCommand(client, grown, list, false))) << "copy " << copy;
+        ASSERT_TRUE(receive(client, copyCommand(client, grown, list, false))) << "copy " << copy;
     }
     ASSERT_EQ(grown.countChildren(), 3 * CHILDREN_PER_COPY);
 
-    EXPECT_FALSE(client.processCommands(*copyCommand(client, grown, [](bool) {}, false)));
+    EXPECT_FALSE(receive(client, copyCommand(client, grown, [](bool) {}, false)));
     EXPECT_EQ(grown.countChildren(), 3 * CHILDREN_PER_COPY);
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
-    scope.reset();
 
     const std::string recording = testing::TempDir() + "grown.rec";
     game.recordClient(0, recording);
@@ -338,29 +326,14 @@ TEST(HostilePeersTest, AnObjectAHostGrowsPastWhatAPacketHoldsTakesNoMoreCopies)
 // it was.
 TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongACollisionCirclesIsRefused)
 {
-    constexpr int32_t SPAWNED_ID = 0x7FFF0000;
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
     ASSERT_TRUE(game.join());
     GameClient& client = game.client(0);
     PlayerObject& ship = *HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID))->getShip();
-    const std::unique_ptr<Packet> spawn = namedSpawnCommand(NavTargetPoint::classRecord, SPAWNED_ID);
-    {
-        RoleScope scope(client);
-        ASSERT_TRUE(client.processCommands(*spawn));
-    }
-    OxaBase* stranger = client.findObject(SPAWNED_ID);
+    OxaBase* const stranger = spawnStranger(client, NavTargetPoint::classRecord);
     ASSERT_NE(stranger, nullptr);
     const int circles = ship.circles.countChildren();
-    const std::unique_ptr<Packet> copy = copyCommand(client, ship, [&](bool on) {
-        if (on)
-            ship.circles.addChild(stranger);
-        else
-            ship.circles.removeChild(stranger);
-    }, false);
-    {
-        RoleScope scope(client);
-        EXPECT_FALSE(client.processCommands(*copy));
-    }
+    EXPECT_FALSE(receive(client, copyCommand(client, ship, listing(ship.circles, *stranger), false)));
     EXPECT_EQ(stranger->parent, nullptr);
     EXPECT_EQ(ship.circles.countChildren(), circles);
     // The stranger is the client's alone, so the peers differ by it.
@@ -388,7 +361,6 @@ T* firstOfKind(OxaBase& object, const std::function<bool(T&)>& test)
 // taken.
 TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongStepsOrMembersIsRefused)
 {
-    constexpr int32_t SPAWNED_ID = 0x7FFF0000;
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .startWaveClass = u"WaveClassicSwoop"});
     ASSERT_TRUE(game.join());
     GameClient& client = game.client(0);
@@ -405,12 +377,7 @@ TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongStepsOrMembersIsRefus
     }
     ASSERT_NE(group, nullptr);
     ASSERT_NE(navigator, nullptr);
-    const std::unique_ptr<Packet> spawn = namedSpawnCommand(CollisionCircle::classRecord, SPAWNED_ID);
-    {
-        RoleScope scope(client);
-        ASSERT_TRUE(client.processCommands(*spawn));
-    }
-    OxaBase* stranger = client.findObject(SPAWNED_ID);
+    OxaBase* const stranger = spawnStranger(client, CollisionCircle::classRecord);
     ASSERT_NE(stranger, nullptr);
 
     const struct {
@@ -421,16 +388,8 @@ TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongStepsOrMembersIsRefus
         OxaBase* holder = held.holder;
         const char* name = held.name;
         for (const bool bWithStranger : {false, true}) {
-            const std::unique_ptr<Packet> copy = copyCommand(client, *holder, [&](bool on) {
-                if (!bWithStranger)
-                    return;
-                if (on)
-                    holder->addChild(stranger);
-                else
-                    holder->removeChild(stranger);
-            }, false);
-            RoleScope scope(client);
-            EXPECT_EQ(client.processCommands(*copy), !bWithStranger) << name;
+            const std::function<void(bool)> change = bWithStranger ? listing(*holder, *stranger) : [](bool) {};
+            EXPECT_EQ(receive(client, copyCommand(client, *holder, change, false)), !bWithStranger) << name;
             EXPECT_EQ(stranger->parent, nullptr) << name;
         }
     }
@@ -443,7 +402,6 @@ TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongStepsOrMembersIsRefus
 // the client plays on.
 TEST(HostilePeersTest, AnotherKindOfObjectAmongAShipsDocksIsPassedOver)
 {
-    constexpr int32_t SPAWNED_ID = 0x7FFF0000;
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .bFirstClientShows = true});
     ASSERT_TRUE(game.join());
     GameClient& client = game.client(0);
@@ -451,23 +409,9 @@ TEST(HostilePeersTest, AnotherKindOfObjectAmongAShipsDocksIsPassedOver)
     for (int frame = 0; frame < 600 && ship.state != PlayerObject::STATE_ALIVE; ++frame)
         game.step();
     ASSERT_EQ(ship.state, PlayerObject::STATE_ALIVE);
-    const std::unique_ptr<Packet> spawn = namedSpawnCommand(NavTargetPoint::classRecord, SPAWNED_ID);
-    {
-        RoleScope scope(client);
-        ASSERT_TRUE(client.processCommands(*spawn));
-    }
-    OxaBase* stranger = client.findObject(SPAWNED_ID);
+    OxaBase* const stranger = spawnStranger(client, NavTargetPoint::classRecord);
     ASSERT_NE(stranger, nullptr);
-    const std::unique_ptr<Packet> copy = copyCommand(client, *ship.docks, [&](bool on) {
-        if (on)
-            ship.docks->addChild(stranger);
-        else
-            ship.docks->removeChild(stranger);
-    }, false);
-    {
-        RoleScope scope(client);
-        ASSERT_TRUE(client.processCommands(*copy));
-    }
+    ASSERT_TRUE(receive(client, copyCommand(client, *ship.docks, listing(*ship.docks, *stranger), false)));
     ASSERT_EQ(stranger->parent, ship.docks);
     int docks = 0;
     ship.forEachDock([&](Dock&) { ++docks; });
