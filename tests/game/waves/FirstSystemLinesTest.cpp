@@ -17,6 +17,7 @@
 #include "game/effects/ZoneBanner.h"
 #include "game/waves/WaveBossSuperChickA.h"
 #include "game/waves/WaveSafeboxIntroduction.h"
+#include "game/weapons/AddonHalo.h"
 #include "game/weapons/Satellite.h"
 
 #include <algorithm>
@@ -123,19 +124,28 @@ TEST_F(FirstSystemLinesTest, TheSafeboxWaveSendsItsTimeInState)
 }
 
 // The remark with its jingle, the satellite reminder with the boss's cry
-// when a satellite is docked, and the gulp as the boss comes.
+// when a satellite is docked, and the gulp as the boss comes. A halo keeps
+// the ship whole until the reminder: a ship downed before it (which some
+// seeds of the engine's generator bring) has lost its satellite.
 TEST_F(FirstSystemLinesTest, TheBossWaveRemarksRemindsAndGulps)
 {
     startWave(9);
     {
         RoleScope scope(*solo->server);
+        PlayerObject& ship = *soloShipOf(*solo->server);
+        auto* halo = new AddonHalo;
+        GameController::registerNew(halo);
+        halo->rpc_local_construct(ship.playerOwnerOrNull(), 20.0);
+        halo->rpc_local_netPostReplicate();
+        halo->rpc_local_netPostInitialState();
+        ship.addons->rpc_local_addChild(halo);
         Satellite* satellite = Satellite::createByType(0);
         GameController::registerNew(satellite);
         satellite->rpc_local_spawn(0.0f, 0.0f, FlatZ(0));
         satellite->rpc_local_netPostReplicate();
         satellite->rpc_local_netPostInitialState();
         hostController().freeSatellites->rpc_local_addChild(satellite);
-        for (BasicLink* link = soloShipOf(*solo->server)->docks->firstChild; link; link = link->next) {
+        for (BasicLink* link = ship.docks->firstChild; link; link = link->next) {
             auto* dock = static_cast<Dock*>(static_cast<OxaBase*>(link));
             if (!dock->bDisabled) {
                 dock->rpc_local_dockSatellite(satellite);
