@@ -7,7 +7,8 @@ namespace objectParts {
 
 namespace {
 
-// Part to owner; the owners are compared, never followed.
+// Part to owner. An owner's entries go with it (a copy may have pointed it at
+// other parts than those it destroys), so every owner here is alive.
 std::unordered_map<const OxaBase*, const OxaBase*>& owners()
 {
     // Objects may go after the statics at exit: the table stays.
@@ -17,7 +18,7 @@ std::unordered_map<const OxaBase*, const OxaBase*>& owners()
 
 }  // namespace
 
-bool hold(const OxaBase& owner, std::initializer_list<OxaBase*> parts)
+bool hold(OxaBase& owner, std::initializer_list<OxaBase*> parts)
 {
     auto& map = owners();
     const bool bFree = std::none_of(parts.begin(), parts.end(), [&](const OxaBase* part) {
@@ -30,6 +31,7 @@ bool hold(const OxaBase& owner, std::initializer_list<OxaBase*> parts)
         if (part) {
             map[part] = &owner;
             part->bHeldAsPart = true;
+            owner.bHoldsParts = true;
         }
     }
     return true;
@@ -44,6 +46,8 @@ void forget(const OxaBase& object)
 {
     if (object.bHeldAsPart)
         owners().erase(&object);
+    if (object.bHoldsParts)
+        std::erase_if(owners(), [&](const auto& entry) { return entry.second == &object; });
 }
 
 namespace {

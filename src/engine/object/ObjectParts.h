@@ -15,9 +15,10 @@ namespace objectParts {
 
 // Holds each non-null object as a part of the owner; false, holding none,
 // when one is another object's part already.
-bool hold(const OxaBase& owner, std::initializer_list<OxaBase*> parts);
+bool hold(OxaBase& owner, std::initializer_list<OxaBase*> parts);
 bool isHeld(const OxaBase& object);
-// An object that goes is no one's part any more.
+// An object that goes is no one's part any more, and the parts it held
+// (also any it no longer points at) are no one's either.
 void forget(const OxaBase& object);
 // Whether the object may be among the parent's children: a part only under
 // its owner.

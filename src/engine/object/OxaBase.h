@@ -170,6 +170,8 @@ public:
     // that only such objects look themselves up in the table of parts when
     // they go.
     bool bHeldAsPart = false;
+    // Set once this object holds another as a part, for the same reason.
+    bool bHoldsParts = false;
     // Given by the network role; above 0 once registered.
     int objectUID = -1;
     OxaBase* eventListener = nullptr;

@@ -263,6 +263,52 @@ TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
 }
 
+// A copy may point an enemy at another navigator than the one it made, and
+// back: the enemy destroys only the one it points at when it goes, and the
+// other, left where the host put it, is no one's part from then on, so that
+// the host may delete it there.
+TEST(HostilePeersTest, APartAnObjectLetGoOfIsNoOnesOnceTheObjectHasGone)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    MyRootObject& root = *HeadlessGame::rootOf(client);
+    OxaBase& enemies = *root.gameController->enemies;
+    for (int i = 0; i < 1200 && !enemies.firstChild; ++i)
+        game.step();
+    auto* const enemy = objectCast<Enemy>(static_cast<OxaBase*>(enemies.firstChild));
+    ASSERT_NE(enemy, nullptr);
+    const int32_t enemyId = enemy->objectUID;
+    Navigator* const own = enemy->navigator;
+    OxaBase* const list = spawnStranger(client, NavTargetPoint::classRecord);
+    ASSERT_TRUE(receive(client, namedSpawnCommand(Navigator::classRecord, SPAWNED_ID + 1)));
+    auto* const other = objectCast<Navigator>(client.findObject(SPAWNED_ID + 1));
+    ASSERT_NE(other, nullptr);
+    const auto call = [&](auto& rpc, OxaBase* target, OxaBase* argument) {
+        rpc.target = target;
+        rpc.arguments = {argument};
+        receive(client, callCommand(client, rpc));
+    };
+    OxaBase::RPC_local_addChild adopt;
+    call(adopt, list, other);
+    ASSERT_EQ(other->parent, list);
+
+    for (Navigator* navigator : {other, own}) {
+        const auto pointAt = [&](bool on) { enemy->navigator = on ? navigator : own; };
+        ASSERT_TRUE(receive(client, copyCommand(client, *enemy, pointAt, false)));
+        ASSERT_EQ(enemy->navigator, navigator);
+    }
+    OxaBase::RPC_local_netDelete deleteEnemy;
+    call(deleteEnemy, &root, enemy);
+    ASSERT_EQ(client.findObject(enemyId), nullptr);
+    OxaBase::RPC_local_netDelete deleteList;
+    call(deleteList, &root, list);
+    EXPECT_EQ(client.findObject(SPAWNED_ID), nullptr);
+    EXPECT_EQ(client.findObject(SPAWNED_ID + 1), nullptr);
+    game.step(20);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
+}
+
 // A host can spawn objects that never join the tree and that no owner holds;
 // the client ends them with its game.
 TEST(HostilePeersTest, ObjectsAHostLeavesOutsideTheTreeEndWithTheGame)
