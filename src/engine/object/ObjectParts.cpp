@@ -1,5 +1,7 @@
 #include "engine/object/ObjectParts.h"
 
+#include "engine/object/ObjectRegistry.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -16,17 +18,38 @@ std::unordered_map<const OxaBase*, const OxaBase*>& owners()
     return *map;
 }
 
+bool isWithin(const BasicLink* node, const BasicLink& top)
+{
+    for (; node; node = node->parent) {
+        if (node == &top)
+            return true;
+    }
+    return false;
+}
+
+// An object that the owner, the role or another list ends otherwise is no
+// part: the owner itself or an object above it, the root, one in the tree
+// outside the owner, or another's part.
+bool mayHold(const OxaBase& owner, const OxaBase& part)
+{
+    if (isWithin(&owner, part) || (THEROLE && &part == THEROLE->root))
+        return false;
+    if (part.parent && !isWithin(part.parent, owner))
+        return false;
+    const auto held = owners().find(&part);
+    return held == owners().end() || held->second == &owner;
+}
+
 }  // namespace
 
 bool hold(OxaBase& owner, std::initializer_list<OxaBase*> parts)
 {
     auto& map = owners();
-    const bool bFree = std::none_of(parts.begin(), parts.end(), [&](const OxaBase* part) {
-        const auto held = part ? map.find(part) : map.end();
-        return held != map.end() && held->second != &owner;
-    });
-    if (!bFree)
-        return false;
+    // The owner destroys each once.
+    for (auto part = parts.begin(); part != parts.end(); ++part) {
+        if (*part && (!mayHold(owner, **part) || std::find(parts.begin(), part, *part) != part))
+            return false;
+    }
     for (OxaBase* part : parts) {
         if (part) {
             map[part] = &owner;
@@ -58,15 +81,6 @@ const OxaBase* ownerOf(const OxaBase& object)
         return nullptr;
     const auto held = owners().find(&object);
     return held == owners().end() ? nullptr : held->second;
-}
-
-bool isWithin(const BasicLink* node, const BasicLink& top)
-{
-    for (; node; node = node->parent) {
-        if (node == &top)
-            return true;
-    }
-    return false;
 }
 
 // Whether deleting the object with its children would end a part whose

@@ -263,10 +263,41 @@ TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
 }
 
+// A copy cannot give a ship, as its add-ons, an object that something else
+// ends (which the ship would end again): the ship itself, a list above it,
+// the root, its player (in the tree outside the ship), or its docks (which
+// it ends already). The ship keeps its add-ons.
+TEST(HostilePeersTest, ACopyCannotGiveAShipPartsThatSomethingElseEnds)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    MyRootObject& root = *HeadlessGame::rootOf(client);
+    GameController& controller = *root.gameController;
+    PlayerInfo& player = *root.findPlayerInfo(uint32_t(client.hostUID));
+    PlayerObject& ship = *player.getShip();
+    OxaBase* const addons = ship.addons;
+    ASSERT_NE(player.parent, nullptr);
+    const struct {
+        const char* name;
+        OxaBase* object;
+    } cases[] = {{"the ship", &ship},
+                 {"the ships' list", controller.ships},
+                 {"the root", &root},
+                 {"its player", &player},
+                 {"its docks", ship.docks}};
+    for (const auto& c : cases) {
+        const auto giveAddons = [&](bool on) { ship.addons = on ? c.object : addons; };
+        EXPECT_FALSE(receive(client, copyCommand(client, ship, giveAddons, false))) << c.name;
+        EXPECT_EQ(ship.addons, addons) << c.name;
+    }
+    EXPECT_TRUE(receive(client, copyCommand(client, ship, [](bool) {}, false)));
+    ASSERT_EQ(game.runInAgreement(20), "");
+}
+
 // A copy may point an enemy at another navigator than the one it made, and
 // back: the enemy destroys only the one it points at when it goes, and the
-// other, left where the host put it, is no one's part from then on, so that
-// the host may delete it there.
+// other is no one's part from then on, so that the host may place it.
 TEST(HostilePeersTest, APartAnObjectLetGoOfIsNoOnesOnceTheObjectHasGone)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
@@ -284,6 +315,11 @@ TEST(HostilePeersTest, APartAnObjectLetGoOfIsNoOnesOnceTheObjectHasGone)
     ASSERT_TRUE(receive(client, namedSpawnCommand(Navigator::classRecord, SPAWNED_ID + 1)));
     auto* const other = objectCast<Navigator>(client.findObject(SPAWNED_ID + 1));
     ASSERT_NE(other, nullptr);
+    for (Navigator* navigator : {other, own}) {
+        const auto pointAt = [&](bool on) { enemy->navigator = on ? navigator : own; };
+        ASSERT_TRUE(receive(client, copyCommand(client, *enemy, pointAt, false)));
+        ASSERT_EQ(enemy->navigator, navigator);
+    }
     const auto call = [&](auto& rpc, OxaBase* target, OxaBase* argument) {
         rpc.target = target;
         rpc.arguments = {argument};
@@ -291,20 +327,12 @@ TEST(HostilePeersTest, APartAnObjectLetGoOfIsNoOnesOnceTheObjectHasGone)
     };
     OxaBase::RPC_local_addChild adopt;
     call(adopt, list, other);
-    ASSERT_EQ(other->parent, list);
-
-    for (Navigator* navigator : {other, own}) {
-        const auto pointAt = [&](bool on) { enemy->navigator = on ? navigator : own; };
-        ASSERT_TRUE(receive(client, copyCommand(client, *enemy, pointAt, false)));
-        ASSERT_EQ(enemy->navigator, navigator);
-    }
-    OxaBase::RPC_local_netDelete deleteEnemy;
-    call(deleteEnemy, &root, enemy);
+    EXPECT_EQ(other->parent, nullptr) << "the enemy's part, though it lets it go";
+    OxaBase::RPC_local_netDelete deletion;
+    call(deletion, &root, enemy);
     ASSERT_EQ(client.findObject(enemyId), nullptr);
-    OxaBase::RPC_local_netDelete deleteList;
-    call(deleteList, &root, list);
-    EXPECT_EQ(client.findObject(SPAWNED_ID), nullptr);
-    EXPECT_EQ(client.findObject(SPAWNED_ID + 1), nullptr);
+    call(adopt, list, other);
+    EXPECT_EQ(other->parent, list);
     game.step(20);
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
 }
