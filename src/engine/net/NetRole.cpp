@@ -112,6 +112,8 @@ NetRole::NetRole(int gameType, bool bIsServer, const std::u16string& gameName, d
 // A host may spawn objects that never join the tree, or take some out of it
 // without deleting them. No owner holds those: the role ends them after the
 // tree, whose objects end the parts they hold, so nothing is deleted twice.
+// A loose object's parts that it let go of are free only once it has gone,
+// so the role goes round until a round ends nothing.
 NetRole::~NetRole()
 {
     std::vector<std::unique_ptr<OxaBaseRef>> loose;
@@ -123,12 +125,16 @@ NetRole::~NetRole()
     }
     forgetObjects();
     deleteAllChildren();
-    for (const std::unique_ptr<OxaBaseRef>& ref : loose) {
-        OxaBase* const object = ref->target;
-        if (!object || object->parent || objectParts::isHeld(*object))
-            continue;
-        ref->set(nullptr);
-        object->destroy();
+    for (bool bEnded = true; bEnded;) {
+        bEnded = false;
+        for (const std::unique_ptr<OxaBaseRef>& ref : loose) {
+            OxaBase* const object = ref->target;
+            if (!object || object->parent || objectParts::isHeld(*object))
+                continue;
+            ref->set(nullptr);
+            object->destroy();
+            bEnded = true;
+        }
     }
 }
 

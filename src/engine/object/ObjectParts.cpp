@@ -18,6 +18,14 @@ std::unordered_map<const OxaBase*, const OxaBase*>& owners()
     return *map;
 }
 
+const OxaBase* ownerOf(const OxaBase& object)
+{
+    if (!object.bHeldAsPart)
+        return nullptr;
+    const auto held = owners().find(&object);
+    return held == owners().end() ? nullptr : held->second;
+}
+
 bool isWithin(const BasicLink* node, const BasicLink& top)
 {
     for (; node; node = node->parent) {
@@ -27,12 +35,24 @@ bool isWithin(const BasicLink* node, const BasicLink& top)
     return false;
 }
 
+// Whether the object is the other or ends it: is above it in the tree or
+// owns it, or an object above or owning it, and so on. A part in the tree
+// sits under its owner, so its parent leads there too.
+bool endsOrIs(const OxaBase& object, const OxaBase& other)
+{
+    for (const OxaBase* above = &other; above; above = above->parent ? above->getParent() : ownerOf(*above)) {
+        if (above == &object)
+            return true;
+    }
+    return false;
+}
+
 // An object that the owner, the role or another list ends otherwise is no
-// part: the owner itself or an object above it, the root, one in the tree
+// part: the owner itself or one that ends it, the root, one in the tree
 // outside the owner, or another's part.
 bool mayHold(const OxaBase& owner, const OxaBase& part)
 {
-    if (isWithin(&owner, part) || (THEROLE && &part == THEROLE->root))
+    if (endsOrIs(part, owner) || (THEROLE && &part == THEROLE->root))
         return false;
     if (part.parent && !isWithin(part.parent, owner))
         return false;
@@ -74,14 +94,6 @@ void forget(const OxaBase& object)
 }
 
 namespace {
-
-const OxaBase* ownerOf(const OxaBase& object)
-{
-    if (!object.bHeldAsPart)
-        return nullptr;
-    const auto held = owners().find(&object);
-    return held == owners().end() ? nullptr : held->second;
-}
 
 // Whether deleting the object with its children would end a part whose
 // owner stays.

@@ -15,8 +15,9 @@ namespace objectParts {
 
 // Holds each non-null object as a part of the owner; false, holding none,
 // when one is another object's part already, is listed twice, or is one
-// that something else ends: the owner itself or an object above it, the
-// role's root, or one in the tree outside the owner.
+// that something else ends: the owner itself or one that ends it (above
+// it in the tree or owning it), the role's root, or one in the tree outside
+// the owner.
 bool hold(OxaBase& owner, std::initializer_list<OxaBase*> parts);
 bool isHeld(const OxaBase& object);
 // An object that goes is no one's part any more, and the parts it held

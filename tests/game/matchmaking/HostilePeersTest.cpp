@@ -352,6 +352,42 @@ TEST(HostilePeersTest, ObjectsAHostLeavesOutsideTheTreeEndWithTheGame)
     EXPECT_EQ(spawned.target, nullptr);
 }
 
+// Copies may have a loose enemy carry one object and then another, and a
+// second loose enemy carry the first: the game's end ends all four, the
+// object let go of once its enemy has gone. Two enemies cannot carry each
+// other.
+TEST(HostilePeersTest, PartsLooseObjectsLetGoOfEndWithTheGame)
+{
+    OxaBaseRef released;
+    OxaBaseRef carrier;
+    {
+        HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+        ASSERT_TRUE(game.join());
+        GameClient& client = game.client(0);
+        OxaBase* const first = spawnStranger(client, NavTargetPoint::classRecord);
+        ASSERT_TRUE(receive(client, namedSpawnCommand(Enemy::classRecord, SPAWNED_ID + 1, 2)));
+        ASSERT_TRUE(receive(client, namedSpawnCommand(NavTargetPoint::classRecord, SPAWNED_ID + 3)));
+        auto* const enemy = objectCast<Enemy>(client.findObject(SPAWNED_ID + 1));
+        auto* const other = objectCast<Enemy>(client.findObject(SPAWNED_ID + 2));
+        OxaBase* const second = client.findObject(SPAWNED_ID + 3);
+        ASSERT_TRUE(first && enemy && other && second);
+        const auto carry = [&](Enemy& holder, OxaBase* object) {
+            OxaBase* const was = holder.carried;
+            return receive(client, copyCommand(client, holder, [&](bool on) { holder.carried = on ? object : was; },
+                                               false));
+        };
+        ASSERT_TRUE(carry(*enemy, first));
+        ASSERT_TRUE(carry(*enemy, second));
+        ASSERT_TRUE(carry(*other, enemy));
+        EXPECT_FALSE(carry(*enemy, other)) << "each carrying the other";
+        EXPECT_EQ(enemy->carried, second);
+        released.set(first);
+        carrier.set(enemy);
+    }
+    EXPECT_EQ(carrier.target, nullptr);
+    EXPECT_EQ(released.target, nullptr);
+}
+
 // Each copy of an object may give it more children, so a host can grow one
 // past what a packet holds. The client keeps an object's state before it
 // takes a copy, to put back a copy it refuses: it takes no more copies of
