@@ -37,7 +37,9 @@ bool Dock::accepts(const Satellite& candidate) const
 
 bool Dock::isDockable(Satellite* newSatellite) const
 {
-    return !newSatellite || !newSatellite->isDocked();
+    const GameController* controller = GameController::current();
+    return !newSatellite ||
+           (!newSatellite->isDocked() && controller && newSatellite->parent == controller->freeSatellites);
 }
 
 void Dock::local_dockSatellite(Satellite* newSatellite)

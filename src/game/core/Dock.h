@@ -52,7 +52,8 @@ public:
     void local_setDisabled(bool flag);
     // Null releases the one it holds back into the field.
     void local_dockSatellite(Satellite* newSatellite);
-    // A satellite from a peer must be free.
+    // A satellite from a peer must be free: undocked and in the free
+    // satellites' list, which the dock takes it out of.
     bool isDockable(Satellite* newSatellite) const;
     OXA_RPC(Dock, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Dock, local_setDisabled, RPC::EVERY_PEER)

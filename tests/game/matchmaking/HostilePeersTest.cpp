@@ -7,6 +7,8 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/weapons/Satellite.h"
+#include "game/weapons/SatelliteWeapons.h"
 #include "game/weapons/SuperWeapon.h"
 #include "game/weapons/Weapon.h"
 #include "game/core/GameClient.h"
@@ -14,6 +16,7 @@
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
 #include "game/core/CollisionCircle.h"
+#include "game/core/Dock.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
 #include "harness/HeadlessGame.h"
@@ -386,6 +389,35 @@ TEST(HostilePeersTest, PartsLooseObjectsLetGoOfEndWithTheGame)
     }
     EXPECT_EQ(carrier.target, nullptr);
     EXPECT_EQ(released.target, nullptr);
+}
+
+// A dock takes its satellite out of the free satellites' list: a host that
+// docks one sitting in another list is refused, and the satellite stays
+// there, in that one list, until the game's end ends it.
+TEST(HostilePeersTest, ADockTakesOnlyAFreeSatellite)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    PlayerObject& ship = *HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID))->getShip();
+    OxaBase* const list = spawnStranger(client, NavTargetPoint::classRecord);
+    ASSERT_TRUE(receive(client, namedSpawnCommand(SatelliteMicrogun::classRecord, SPAWNED_ID + 1)));
+    auto* const satellite = objectCast<Satellite>(client.findObject(SPAWNED_ID + 1));
+    ASSERT_NE(satellite, nullptr);
+    ASSERT_TRUE(receive(client, copyCommand(client, *list, listing(*list, *satellite), false)));
+    ASSERT_EQ(satellite->parent, list);
+    Dock* dock = nullptr;
+    ship.forEachDock([&](Dock& each) { dock = dock ? dock : &each; });
+    ASSERT_NE(dock, nullptr);
+    Dock::RPC_local_dockSatellite call;
+    call.target = dock;
+    call.arguments = {satellite};
+    receive(client, callCommand(client, call));
+    EXPECT_EQ(dock->getSatellite(), nullptr);
+    EXPECT_EQ(satellite->parent, list);
+    EXPECT_EQ(list->lastChild, satellite);
+    game.step(20);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
 }
 
 // Each copy of an object may give it more children, so a host can grow one

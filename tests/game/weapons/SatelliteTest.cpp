@@ -214,6 +214,7 @@ TEST_F(SatelliteTest, ASatelliteTypeOrDockingFromAPeerOutsideTheTableIsRefused)
 
     Satellite* docked = dockedSatellite(0);
     ASSERT_TRUE(docked->isDocked());
+    RoleScope scope(game.host());
     EXPECT_FALSE(dock(2)->isDockable(docked));
     EXPECT_TRUE(dock(2)->isDockable(nullptr));
 }
