@@ -4,6 +4,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/net/NetRole.h"
 #include "game/weapons/BossPresentation.h"
 #include "game/bosses/BossSuperChickA.h"
 #include "game/enemies/FormationScript.h"
@@ -149,6 +150,9 @@ void WaveBossSuperChickA::spawnAstronaut()
 // A solo player whose ship carries a satellite is reminded how to fire it.
 void WaveBossSuperChickA::remindOfSatellites()
 {
+    // A network game left with one player is still no solo game.
+    if (static_cast<NetRole*>(THEROLE)->gameType != NetRole::GAME_LOCAL)
+        return;
     const auto* root = static_cast<MyRootObject*>(THEROLE->root);
     const PlayerInfo* player = root->countPlayers() == 1 ? root->findRuvaPlayerInfo() : nullptr;
     const PlayerObject* ship = player ? player->getShip() : nullptr;

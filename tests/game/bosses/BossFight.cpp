@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-BossFight::BossFight(uint32_t seed)
-    : game({.kind = GameSetup::Kind::NETWORK, .players = 2, .seed = seed, .startWave = BOSS_WAVE})
+BossFight::BossFight(uint32_t seed, int players)
+    : game({.kind = GameSetup::Kind::NETWORK, .players = players, .seed = seed, .startWave = BOSS_WAVE})
 {
     EXPECT_TRUE(game.join());
 }

@@ -12,13 +12,14 @@
 #include <functional>
 #include <vector>
 
-// The first boss wave of a game: a host and two clients over the emulated
-// local host, started at the wave; the tests reach into every peer.
+// The first boss wave of a network game: a host and a client per player
+// (two by default) over the emulated local host, started at the wave; the
+// tests reach into every peer.
 class BossFight {
 public:
     static constexpr int BOSS_WAVE = 9;
 
-    explicit BossFight(uint32_t seed = 1);
+    explicit BossFight(uint32_t seed = 1, int players = 2);
 
     static GameController& controllerOf(const NetRole& role);
     static WaveBossSuperChickA* waveOf(const NetRole& role);

@@ -75,4 +75,14 @@ TEST(WaveBossSuperChickATest, AnEarlyBossDeathEndsTheWaveAndTheStarSystemAfterTh
         EXPECT_EQ(BossFight::controllerOf(*peer).state, GameController::STATE_SYSTEM_CLEAR);
 }
 
+// The satellite tip is for a solo game alone: a network game down to one
+// player plays the cry and brings the boss in on every peer.
+TEST(WaveBossSuperChickATest, ANetworkGameOfOnePlayerPassesTheCry)
+{
+    BossFight fight(1, 1);
+    fight.runToBoss();
+    for (const NetRole* peer : fight.game.peers())
+        EXPECT_GE(BossFight::waveOf(*peer)->state, WaveState::STATE_BOSS);
+}
+
 }  // namespace
