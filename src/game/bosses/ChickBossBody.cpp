@@ -116,20 +116,21 @@ void ChickBossBody::tick(double time, double dt)
     bobPhase = std::fmod(bobPhase + BREATH_RATE * float(dt), 1.0f);
     placeBody(std::cos(TWO_PI * bobPhase));
     animate(time, dt, previousPhase);
-    hitShake = std::max(0.0f, hitShake - SHAKE_DECAY * float(dt));
     Enemy::tick(time, dt);
 }
 
 // The body squashes and stretches with the breath while keeping its area,
-// and wobbles after a hit.
+// and wobbles after a hit. The wobble is only drawn: the scale, and with it
+// the hit circles, follows the breath alone on every peer.
 void ChickBossBody::placeBody(float breath)
 {
     if (navigator) {
         position = navigator->position + Vec3{0, -BOB * breath, 0};
         rotation = {0, 0, navigator->outputAngle};
     }
+    const float s = 1 + breath / 32;
     const float h = hitShake;
-    const float s = 1 + breath / 32 + 0.05f * h * std::sin(2 * TWO_PI * h);
+    shownStretch = (s + 0.05f * h * std::sin(2 * TWO_PI * h)) / s;
     scale = {bodyScale * s, bodyScale / s, 1};
     updateVisuals();
 }
@@ -161,6 +162,7 @@ void ChickBossBody::animate(double time, double dt, float previousPhase)
         head.pSkin = face;
         head.updateVisuals();
     }
+    hitShake = std::max(0.0f, h - SHAKE_DECAY * float(dt));
     if (!look.bApron)
         return;
     apronPhase = std::fmod(apronPhase + APRON_RATE * float(dt), 1.0f);
@@ -170,8 +172,9 @@ void ChickBossBody::animate(double time, double dt, float previousPhase)
 void ChickBossBody::updateVisuals()
 {
     GameObject::updateVisuals();
+    const Matrix shown = Matrix::scaling(shownStretch, 1 / shownStretch, 1) * xform;
     for (Renderable* part : parts())
-        part->setPostMatrix(&xform);
+        part->setPostMatrix(&shown);
 }
 
 // A part the chick does not wear stays hidden.
@@ -191,27 +194,24 @@ void ChickBossBody::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
     packet.doFloat16(bobPhase);
-    // Each peer shakes the body after a hit on its own, and the shake
-    // shapes the scale that peers compare: a peer that joins later takes
-    // it, whole, from its first full state. Play copies leave it out, as
-    // older recordings do.
+    // The shake is only drawn, and the host keeps none; full states still
+    // carry the host's, as the recordings made before hold it. Play copies
+    // leave it out.
     if (!packet.bWholeValues)
         return;
-    packet.doFloat(hitShake);
-    if (!packet.bWriting && !(hitShake >= 0 && hitShake <= 1)) {
-        hitShake = 0;
+    float hostShake = hitShake;
+    packet.doFloat(hostShake);
+    if (!packet.bWriting && !(hostShake >= 0 && hostShake <= 1))
         packet.fail();
-    }
 }
 
 void ChickBossBody::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
 {
     Enemy::local_onDamageTaken(bullet, x, y, z, bKilled);
-    // The wobble shapes the body's replicated scale, so every peer keeps it.
-    hitShake = 1.0f;
     ClientOnlyGuard guard;
     if (guard.bSkip)
         return;
+    hitShake = 1.0f;
     if (!bossPresentation::presents())
         return;
     const double now = OXA_CORE->getTime();

@@ -80,7 +80,10 @@ public:
     std::array<Renderable, 2> limbPieces;
     effects::FrameList headFrames;
     Renderable head;
+    // Only where the fight is shown; the host's stays 0.
     float hitShake = 0;
+    // The drawn body's stretch along its x by the shake, over its scale.
+    float shownStretch = 1;
     effects::FrameList apronFrames;
     Renderable apron;
     float apronPhase = 0;

@@ -174,25 +174,35 @@ TEST(BossSuperChickATest, ItsDeathClearsEveryEnemyShotOnEveryPeer)
     }
 }
 
-// The body breathes about its navigator and wobbles after a hit alike on
-// every peer: the wobble shapes the body's replicated scale.
-TEST(BossSuperChickTest, TheBodyBreathesAndWobblesAfterAHitAlikeOnEveryPeer)
+// The body breathes about its navigator alike on every peer; the wobble
+// after a hit is only drawn, where the fight is shown: the scale, and so
+// the hit circles, follow the breath alone, and the host keeps no shake.
+TEST(BossSuperChickTest, TheBodyBreathesAlikeOnEveryPeerAndItsWobbleIsOnlyDrawn)
 {
     BossFight fight;
     fight.runToBoss();
     fight.game.step(30);
-    for (const NetRole* peer : fight.game.peers()) {
-        const BossSuperChickA& boss = *BossFight::bossOf(*peer);
-        const float breath = std::cos(2 * std::numbers::pi_v<float> * boss.bobPhase);
-        EXPECT_NEAR(boss.position.y - boss.navigator->position.y, -BossSuperChick::BOB * breath, 1e-3);
-        EXPECT_NEAR(boss.scale.x * boss.scale.y, boss.bodyScale * boss.bodyScale, 1e-3) << "the area stays";
-    }
+    const auto breathesOnly = [&](const char* when) {
+        for (const NetRole* peer : fight.game.peers()) {
+            const BossSuperChickA& boss = *BossFight::bossOf(*peer);
+            const float breath = std::cos(2 * std::numbers::pi_v<float> * boss.bobPhase);
+            EXPECT_NEAR(boss.position.y - boss.navigator->position.y, -BossSuperChick::BOB * breath, 1e-3) << when;
+            EXPECT_NEAR(boss.scale.x, boss.bodyScale * (1 + breath / 32), 1e-4) << when;
+            EXPECT_NEAR(boss.scale.x * boss.scale.y, boss.bodyScale * boss.bodyScale, 1e-3) << when;
+        }
+    };
+    breathesOnly("before the hit");
 
     BossSuperChickA& hostBoss = *BossFight::bossOf(fight.game.host());
+    const BossSuperChickA& shownBoss = *BossFight::bossOf(fight.game.client(0));
     fight.hit(hostBoss, 10);
-    ASSERT_TRUE(fight.runUntil([&] { return hostBoss.hitShake > 0.9f; }, 1)) << "the wobble right after the hit";
-    for (int frame = 0; frame < int(0.5 / FRAME) + 8; ++frame)
+    ASSERT_TRUE(fight.runUntil([&] { return shownBoss.hitShake > 0.9f; }, 1)) << "the wobble right after the hit";
+    for (int frame = 0; frame < int(0.5 / FRAME) + 8; ++frame) {
         ASSERT_EQ(fight.game.stepAndCompare(), "") << "frame " << frame;
+        EXPECT_EQ(hostBoss.hitShake, 0);
+        if (frame % 6 == 0)
+            breathesOnly("after the hit");
+    }
     for (const NetRole* peer : fight.game.peers())
         EXPECT_EQ(BossFight::bossOf(*peer)->hitShake, 0) << "it dies away within half a second";
 }
