@@ -31,6 +31,14 @@ bool ContextOverlay::isChatOpen()
     return root && root->chatBar.input;
 }
 
+// A newly opened overlay is entered when the root takes it, after this.
+void ContextOverlay::netPostInitialState()
+{
+    const auto* root = dynamic_cast<const MyRootObject*>(THEROLE->root);
+    if (THEROLE->isClient() && root && root->contextOverlay == this)
+        enter(true);
+}
+
 // Requests go to the host only with a network tick; a request made too
 // early is forgotten.
 void ContextOverlay::tickContents(double time, double dt)

@@ -15,6 +15,9 @@ public:
     static constexpr double MINIMUM_AGE = 0.1;
 
     void tickContents(double time, double dt) override;
+    // A client that joins while the overlay is open enters it as the others
+    // did when it opened.
+    void netPostInitialState() override;
     // The player is typing a chat line on this peer.
     static bool isChatOpen();
 

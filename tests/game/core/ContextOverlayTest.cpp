@@ -1,8 +1,10 @@
 #include "game/core/ContextOverlay.h"
 
+#include "engine/media/OxaInput.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
+#include "game/core/OverlayPause.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,35 @@ TEST(ContextOverlayTest, EscapeLeavesTheOverlayOpenWhileTheChatLineIs)
     game.step(10);
     EXPECT_FALSE(isPaused(game.host()));
     EXPECT_EQ(game.compareAll(), "");
+}
+
+// A player who joins while the pause menu is open enters it as the others
+// did: the menu keeps where that player's pointer was, to put it back there
+// when it closes, rather than at the middle of the screen.
+TEST(ContextOverlayTest, APlayerWhoJoinsDuringThePauseEntersItWithItsPointer)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 1});
+    ASSERT_TRUE(game.join());
+    press(game, KEY_ESCAPE);
+    for (int frame = 0; frame < 30 && !isPaused(game.host()); ++frame)
+        game.step();
+    ASSERT_TRUE(isPaused(game.host()));
+
+    game.addLatePlayer();
+    game.input(1).mouseMove(200, 150);
+    for (int frame = 0; frame < 600 && !game.everyoneJoined(); ++frame)
+        ASSERT_EQ(game.stepAndCompare(), "");
+    ASSERT_TRUE(game.everyoneJoined());
+    const auto* pause = dynamic_cast<const OverlayPause*>(HeadlessGame::rootOf(game.client(1))->contextOverlay);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->savedInputMode, OxaInput::INPUT_MOUSE);
+    EXPECT_FALSE(pause->savedPointerPosition == Vec3()) << "the joiner's pointer, off the middle";
+
+    game.step(20);
+    press(game, KEY_ESCAPE);
+    game.step(10);
+    EXPECT_FALSE(isPaused(game.client(1)));
+    EXPECT_EQ(game.runInAgreement(2), "");
 }
 
 }  // namespace
