@@ -499,9 +499,10 @@ void HeadlessGame::endClient(int index)
     clientSeats.erase(clientSeats.begin() + index);
 }
 
-void HeadlessGame::addLatePlayer()
+void HeadlessGame::addLatePlayer(bool bShows)
 {
     addClient(server->gameType, formatString(u"Pilot %d", clientCount() + 1), seats.size());
+    clients.back()->bHeadless = !bShows;
 }
 
 void HeadlessGame::recordClient(int index, const std::string& file)

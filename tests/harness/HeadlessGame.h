@@ -156,7 +156,9 @@ public:
     void endClient(int index);
     // Another player of a network game joins it under way from a computer
     // of its own; the game's next frames bring it in (see everyoneJoined).
-    void addLatePlayer();
+    // With bShows, and the game's resources loaded (bFirstClientShows), its
+    // computer shows the game as the first client's does.
+    void addLatePlayer(bool bShows = false);
     // Every client holds the game and every peer lists every player.
     bool everyoneJoined() const;
     // Adds a late player and steps, comparing after each frame, until

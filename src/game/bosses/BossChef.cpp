@@ -97,6 +97,18 @@ void BossChef::local_construct()
     Enemy::local_construct();
     for (const auto& circle : HIT_CIRCLES)
         addBodyCircle(*this, circle.x, circle.y, circle.radius);
+    startEngineSound();
+}
+
+void BossChef::netPostInitialState()
+{
+    EnemyGroupDamageStage::netPostInitialState();
+    if (!loopSound.isPlaying())
+        startEngineSound();
+}
+
+void BossChef::startEngineSound()
+{
     if (!isFieldPresented())
         return;
     if (auto* engine = dynamic_cast<Sound*>(OXA_OBJECTS->resourceManager->find(false, u"engineChef")))

@@ -27,6 +27,8 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void local_construct() override;
+    // A player who joins during the fight hears the engine too.
+    void netPostInitialState() override;
     void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     void onDamageStageChanged() override;
@@ -48,6 +50,7 @@ public:
     float apronPhase = 0;
 
 private:
+    void startEngineSound();
     void animateApron(double dt);
     void dropStageGift();
     void dropFood();

@@ -1,12 +1,17 @@
 #include "WaveRun.h"
 
 #include "engine/base/TextId.h"
+#include "game/bosses/BossChef.h"
+#include "game/bosses/BossCrab.h"
 #include "game/core/Wave.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
+constexpr int CRAB_WAVE = 19;
 constexpr int CHEF_WAVE = 99;
 
 // Four players meet the chef and nothing else: its body and two arms. The
@@ -30,6 +35,41 @@ TEST(WaveBossChefTest, TheChefAloneHoldsTheWaveUntilItIsShotDown)
     EXPECT_EQ(run.disagreement, "");
     EXPECT_EQ(run.kills, 1);
     EXPECT_EQ(run.game.runInAgreement(20), "");
+}
+
+template <class Boss>
+const Boss* bossOf(WaveRun& run, const NetRole& peer)
+{
+    for (const BasicLink* link = run.controllerOf(peer).enemies->firstChild; link; link = link->next) {
+        if (const auto* boss = dynamic_cast<const Boss*>(static_cast<const OxaBase*>(link)))
+            return boss;
+    }
+    return nullptr;
+}
+
+// A player who joins in the middle of the fight hears the boss's engine as
+// those who saw it come.
+TEST(WaveBossChefTest, ANewcomerHearsTheEngineOfABossMidFight)
+{
+    const struct {
+        int wave;
+        std::function<bool(WaveRun&, const NetRole&)> hums;
+    } cases[] = {
+        {CRAB_WAVE, [](WaveRun& run, const NetRole& peer) { return bossOf<BossCrab>(run, peer)->loopSound.isPlaying(); }},
+        {CHEF_WAVE,
+         [](WaveRun& run, const NetRole& peer) { return bossOf<BossChef>(run, peer)->loopSound.isPlaying(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wave);
+        WaveRun run(c.wave, {.kind = GameSetup::Kind::NETWORK, .players = 1, .bFirstClientShows = true});
+        ASSERT_EQ(run.game.runInAgreement(10), "");
+        EXPECT_TRUE(c.hums(run, run.game.client(0)));
+        run.game.addLatePlayer(true);
+        for (int frame = 0; frame < 600 && !run.game.everyoneJoined(); ++frame)
+            ASSERT_EQ(run.game.stepAndCompare(), "");
+        ASSERT_TRUE(run.game.everyoneJoined());
+        EXPECT_TRUE(c.hums(run, run.game.client(1)));
+    }
 }
 
 }  // namespace
