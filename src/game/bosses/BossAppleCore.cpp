@@ -143,6 +143,6 @@ void BossAppleCore::showDeath()
     if (effects::highDetail())
         effects::spawnEffect<FireballBurst>(game.upperEffects, effects::FrameList(), 10, at,
                                             Spray{HALF_PI, TWO_PI, 200 * s, 600 * s, 0.4f * s, 0.8f * s},
-                                            CORE_FIREBALLS, 2.0, 0.25);
+                                            CORE_FIREBALLS, 0.5, 0.25);
     showCoreBlast(at, s);
 }

@@ -169,7 +169,7 @@ void BossEggCannon::showDeath()
                                           false, 0.5, 0.0);
         if (effects::highDetail())
             effects::spawnEffect<FireballBurst>(list, effects::FrameList(u"debrisPanel"), 7, at,
-                                                Spray{PI, 3 * PI / 4, 400 * s, 800 * s, 0.4f * s, 0.8f * s}, 2, 2.0,
+                                                Spray{PI, 3 * PI / 4, 400 * s, 800 * s, 0.4f * s, 0.8f * s}, 2, 0.5,
                                                 0.25);
     }
     Skin* flare = effects::findSkin(u"flareBig:0");

@@ -346,7 +346,7 @@ void BossEggCity::showDeath()
     if (effects::highDetail())
         effects::spawnEffect<FireballBurst>(game.upperEffects, effects::FrameList(), 10, at,
                                             Spray{HALF_PI, TWO_PI, 200 * s, 600 * s, 0.4f * s, 0.8f * s},
-                                            BLUE_FIREBALLS, 2.0, 0.25);
+                                            BLUE_FIREBALLS, 0.5, 0.25);
     effects::spawnEffect<ExpandingRing>(game.lowerEffects, effects::findSkin(u"ringB:0"), at, 0xFF0000FFu, 1200 * s,
                                         0.5, 1.0);
     Skin* flare = effects::findSkin(u"flareBig:0");

@@ -199,7 +199,7 @@ void BossMotherDuz4Yolk::showDeath()
     const Vec3 at = position;
     if (effects::highDetail())
         effects::spawnEffect<FireballBurst>(list, effects::FrameList(), 10, at,
-                                            Spray{0, TWO_PI, 200 * s, 600 * s, 0.8f * s, 0.4f * s}, 1, 2.0, 0.25);
+                                            Spray{0, TWO_PI, 200 * s, 600 * s, 0.4f * s, 0.8f * s}, 1, 0.5, 0.25);
     effects::spawnEffect<DebrisBurst>(list, DEBRIS_EGGSHELL, 30, at, Spray{0, TWO_PI, 100 * s, 500 * s, 0.5f * s, s},
                                       false, 1.0, 0.125);
     showCoreBlast(at, s);

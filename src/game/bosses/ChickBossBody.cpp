@@ -253,7 +253,7 @@ void ChickBossBody::showDeath()
     if (effects::highDetail()) {
         const Spray spray{HALF_PI, TWO_PI, 200 * k, 600 * k, 0.4f * k, 0.8f * k};
         effects::spawnEffect<FireballBurst>(game.upperEffects, effects::FrameList(), look.deathFireballs, at, spray,
-                                            look.deathFireballScheme, 2.0, 0.25);
+                                            look.deathFireballScheme, 0.5, 0.25);
         for (int i = 0; i < 20; ++i) {
             const float r1 = effects::randomUnit();
             const float r2 = effects::randomUnit();
