@@ -347,7 +347,7 @@ void BossEggCity::showDeath()
         effects::spawnEffect<FireballBurst>(game.upperEffects, effects::FrameList(), 10, at,
                                             Spray{HALF_PI, TWO_PI, 200 * s, 600 * s, 0.4f * s, 0.8f * s},
                                             BLUE_FIREBALLS, 0.5, 0.25);
-    effects::spawnEffect<ExpandingRing>(game.lowerEffects, effects::findSkin(u"ringB:0"), at, 0xFF0000FFu, 1200 * s,
+    effects::spawnEffect<ExpandingRing>(game.upperEffects, effects::findSkin(u"ringB:0"), at, 0xFF0000FFu, 1200 * s,
                                         0.5, 1.0);
     Skin* flare = effects::findSkin(u"flareBig:0");
     effects::spawnEffect<FlashSprite>(game.upperEffects, flare, at, 0xFF0000FFu, 16 * s, 2.0);

@@ -5,6 +5,7 @@
 #include "game/bosses/BossMotherDuz4.h"
 #include "game/bosses/BossMotherDuz4Yolk.h"
 #include "game/bosses/BossSuperChickA.h"
+#include "game/effects/ExpandingRing.h"
 #include "game/effects/FireballBurst.h"
 #include "game/enemies/FormationScript.h"
 #include "game/frontend/SoloGameFixture.h"
@@ -112,6 +113,28 @@ TEST_F(BossDeathShowTest, TheSlowTrailsAreTheBigOnesAndBurnAtTheGivenRate)
         }
         step(600);
     }
+}
+
+// The egg city's death ring is drawn over the game objects with the rest of
+// its death.
+TEST_F(BossDeathShowTest, TheEggCitysDeathRingLiesInFrontOfTheGameObjects)
+{
+    Enemy* city = nullptr;
+    {
+        RoleScope scope(*solo->server);
+        city = spawnAlone<BossEggCity>();
+    }
+    step(10);
+    kill(*city);
+    step(1);
+    const auto rings = [](const OxaBase* list) {
+        int found = 0;
+        for (const BasicLink* link = list->firstChild; link; link = link->next)
+            found += dynamic_cast<const ExpandingRing*>(static_cast<const OxaBase*>(link)) ? 1 : 0;
+        return found;
+    };
+    EXPECT_EQ(rings(shown().upperEffects), 1);
+    EXPECT_EQ(rings(shown().lowerEffects), 0);
 }
 
 }  // namespace
