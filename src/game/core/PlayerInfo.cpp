@@ -424,7 +424,7 @@ void PlayerInfo::showPoints(int32_t points)
 {
     GameController* controller = GameController::current();
     const PlayerObject* own = getShip();
-    if (points <= 0 || !isOwnedHere() || !weaponsPresented() || !controller || !own || !GLOBAL || !GLOBAL->fontSmall ||
+    if (points <= 0 || !weaponsPresented() || !controller || !own || !GLOBAL || !GLOBAL->fontSmall ||
         !controller->unlockables[GameController::UNLOCKABLE_POINTS_INDICATOR])
         return;
     const float scale = viewScale();

@@ -1,4 +1,5 @@
 #include "engine/app/Oxa.h"
+#include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
 #include "engine/base/TextId.h"
 #include "engine/net/NetRecorder.h"
@@ -11,6 +12,7 @@
 #include "game/core/PlayerObject.h"
 #include "game/core/ContextChatInput.h"
 #include "game/core/Navigator.h"
+#include "game/effects/FloatingText.h"
 #include "game/enemies/Chick.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
@@ -443,6 +445,33 @@ TEST_F(PlayerGameTest, CountersFollowTheirRulesOnEveryPeer)
     });
     onHost([](PlayerInfo& p) { p.rpc_local_setLives(3); });
     everywhere([](const PlayerInfo& p) { EXPECT_EQ(p.lives, 0) << "out of lives for good"; });
+}
+
+// With the points indicator unlocked, a player's screen shows the green
+// "+N" over whichever ship scored, its own or another player's.
+TEST_F(PlayerGameTest, PointsShowOverTheScoringShipOnEveryScreen)
+{
+    start({.kind = Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    GameController& shown = *HeadlessGame::rootOf(game->client(0))->gameController;
+    for (GameController* controller : {&shown, HeadlessGame::rootOf(game->host())->gameController})
+        controller->unlockables[GameController::UNLOCKABLE_POINTS_INDICATOR] = true;
+    for (const int scorer : {0, 1}) {
+        SCOPED_TRACE(scorer);
+        const int32_t points = 250 + scorer;
+        {
+            RoleScope scope(game->host());
+            hostPlayer(scorer).rpc_local_addScore(points);
+        }
+        game->step(3);
+        const FloatingText* text = nullptr;
+        for (const BasicLink* link = shown.upperEffects->firstChild; link; link = link->next) {
+            const auto* each = dynamic_cast<const FloatingText*>(static_cast<const OxaBase*>(link));
+            text = each && each->text == formatString(u"+%d", points) ? each : text;
+        }
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->color, 0xFF00FF00u);
+        EXPECT_NEAR(text->position.x, shipOf(game->client(0), scorer).drawnPosition.x, 1.0f);
+    }
 }
 
 // A chain closes a second after its last kill; four kills or more give the
