@@ -1,5 +1,6 @@
 #include "game/frontend/OverlayFeedback.h"
 
+#include "engine/app/ContextManager.h"
 #include "engine/app/Oxa.h"
 #include "engine/base/FileManager.h"
 #include "engine/base/FormatString.h"
@@ -73,6 +74,12 @@ MemoryBuffer readFromDisk(const std::u16string& path)
 OverlayFeedback::OverlayFeedback()
 {
     minimumAge = 0.1;
+    if (GLOBAL && GLOBAL->hasGameData())
+        buildWidgets();
+}
+
+void OverlayFeedback::buildWidgets()
+{
     panel = new MenuPanel({0, 150, 0}, 700, 300, false, u"Type in your comment here:");
     addChild(panel);
     textBox = new OxaBase;
@@ -98,6 +105,8 @@ void OverlayFeedback::tickContents(double time, double dt)
         finishUpload();
         return;
     }
+    if (!sendButton)
+        return;
     if (sendButton->wasActivated()) {
         send();
         return;
@@ -203,4 +212,6 @@ void OverlayFeedback::drawContents()
     if (GameController* controller = currentController())
         controller->render();
     Context::drawContents();
+    if (GLOBAL && GLOBAL->contextManager)
+        GLOBAL->contextManager->pointerLayer->render();
 }

@@ -36,14 +36,17 @@ public:
     // Whether the player may type the character into a comment.
     static bool isAllowed(char16_t character);
 
-    MenuPanel* panel;
-    OxaBase* textBox;
-    MenuButton* sendButton;
-    MenuButton* cancelButton;
+    // None in a game without its data (a headless peer): it has no fonts
+    // or pictures for them, and the overlay closes by the menu key only.
+    MenuPanel* panel = nullptr;
+    OxaBase* textBox = nullptr;
+    MenuButton* sendButton = nullptr;
+    MenuButton* cancelButton = nullptr;
     std::u16string comment;
     std::unique_ptr<HttpRequest> upload;
 
 private:
+    void buildWidgets();
     void type(char16_t character);
     void finishUpload();
     // In the panel and in the head-up display; then the overlay closes.

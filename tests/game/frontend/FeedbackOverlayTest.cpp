@@ -1,3 +1,4 @@
+#include "engine/app/ContextManager.h"
 #include "engine/base/GameServices.h"
 #include "engine/media/OxaInput.h"
 #include "engine/object/RuntimeClass.h"
@@ -6,6 +7,11 @@
 #include "game/menu/MenuPanel.h"
 #include "game/frontend/OverlayFeedback.h"
 #include "game/frontend/WebServiceFixture.h"
+#include "game/core/GameController.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
+#include "harness/HeadlessGame.h"
 
 namespace {
 
@@ -111,6 +117,48 @@ TEST_F(FeedbackOverlayTest, ClosingWhileSendingCancelsTheUpload)
     overlay.bFinished = true;
     step();
     EXPECT_NE(stack().back(), &overlay);
+}
+
+// The form works with the mouse alone, so the pointer is drawn over it.
+TEST_F(FeedbackOverlayTest, ThePointerIsDrawnOverTheForm)
+{
+    struct Probe : OxaBase {
+        void render() override { ++renders; }
+        int renders = 0;
+    };
+    auto& overlay = showOverlay();
+    Context& pointerLayer = *game->contextManager->pointerLayer;
+    auto* probe = new Probe;
+    pointerLayer.addChild(probe);
+    overlay.drawContents();
+    EXPECT_EQ(probe->renders, 1);
+    pointerLayer.removeChild(probe);
+    delete probe;
+}
+
+// A peer without the game's data (a headless one) takes the overlay a host
+// opens without its widgets, and the menu key closes it.
+TEST(FeedbackOverlayGameTest, APeerWithoutTheDataTakesTheOverlayAndClosesIt)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 1});
+    ASSERT_TRUE(game.join());
+    {
+        RoleScope scope(game.host());
+        auto* overlay = dynamic_cast<ContextOverlay*>(
+            RuntimeClassManager::getInstance()->findById(OverlayFeedback::CLASS_ID)->factory());
+        ASSERT_NE(overlay, nullptr);
+        GameController::registerNew(overlay);
+        HeadlessGame::rootOf(game.host())->rpc_local_setContextOverlay(overlay);
+    }
+    game.step(20);
+    ASSERT_NE(HeadlessGame::rootOf(game.client(0))->contextOverlay, nullptr);
+    constexpr int KEY_ESCAPE = 1;
+    game.input(0).holdKey(KEY_ESCAPE);
+    game.step();
+    game.input(0).releaseKey(KEY_ESCAPE);
+    game.step(5);
+    EXPECT_EQ(HeadlessGame::rootOf(game.host())->contextOverlay, nullptr);
+    EXPECT_EQ(game.runInAgreement(2), "");
 }
 
 }  // namespace
