@@ -7,6 +7,7 @@
 #include "game/bosses/BossMotherDuz4.h"
 #include "game/bosses/BossMotherDuz4Chip.h"
 #include "game/bosses/BossMotherDuz4Yolk.h"
+#include "game/bosses/EggCannonBody.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/Wave.h"
 #include "game/enemies/CollectibleAtom.h"
@@ -88,6 +89,8 @@ TEST(WaveBossMotherDuz4Test, TheCannonEscapesUnhurtAndTheMotherHenHoldsTheWaveUn
     run.runTo(12.0);
     EXPECT_EQ(run.count("BossEggCannonA"), 0) << "the cannon has left";
     EXPECT_EQ(run.count("EggCannonBody"), 0) << "and its body with it";
+    for (const NetRole* peer : run.game.peers())
+        EXPECT_EQ(countIn<EggCannonBody>(run.controllerOf(*peer).lowerEffects), 0) << "on every peer";
     EXPECT_TRUE(run.fighting());
     run.runTo(12.6);
     EXPECT_EQ(run.host().zoom, 2.0f);
