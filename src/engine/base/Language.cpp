@@ -34,6 +34,8 @@ Language::Language(const LanguageSettings& settings) : settings(settings)
     // A language that the settings never offer cannot be shown, so only the
     // offered ones must be complete; English always, as every fallback.
     refuseMissingText(texts, settings.languageMask);
+    // Keys have their English names before a language is chosen.
+    rebuildKeyNames();
 }
 
 void Language::refuseMissingText(std::span<const char16_t* const> texts, std::u16string_view languageMask)
@@ -135,6 +137,12 @@ const std::u16string& Language::getKeyName(int inputCode) const
 {
     static const std::u16string none;
     return inputCode >= 0 && inputCode < INPUT_CODE_COUNT ? keyNames[size_t(inputCode)] : none;
+}
+
+std::u16string Language::keyNameInText(int inputCode) const
+{
+    const std::u16string& name = getKeyName(inputCode);
+    return name.empty() ? std::u16string(getText(TextId::DIK_UNKNOWN)) : name;
 }
 
 std::u16string Language::formatThousands(int64_t value) const

@@ -60,6 +60,9 @@ public:
 
     // The name of input code 0 to 455 in the current language; empty for others.
     const std::u16string& getKeyName(int inputCode) const;
+    // The key's name as a sentence names it: a code without a name (no key
+    // bound) reads as the unknown key, never as nothing.
+    std::u16string keyNameInText(int inputCode) const;
 
     // Told after every change of language; the engine hands the key names
     // to the input device, which the key-binding screens read.

@@ -4,11 +4,13 @@
 #include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
 #include "engine/base/StringUtil.h"
+#include "engine/media/FontGDI.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
 #include "engine/media/Quad.h"
 #include "engine/media/Renderable.h"
+#include "engine/media/Skin.h"
 #include "engine/net/NetRole.h"
 #include "game/records/GameConfiguration.h"
 #include "game/records/Global.h"
@@ -30,6 +32,7 @@
 OXA_REGISTER_CLASS(ContextHUD, Context);
 
 ContextHUD::TouchButtons ContextHUD::buttons;
+const ContextHUD* ContextHUD::lastDrawn = nullptr;
 
 namespace {
 
@@ -50,6 +53,21 @@ constexpr float BEEP_REARM_ABOVE = 0.3f;
 constexpr int SCORE_LEAD = 3;
 constexpr float NAME_WIDTH = 128.0f;
 constexpr float ROW_HEIGHT = 24.0f;
+// The display keeps this far from the screen's edges and between its parts.
+constexpr float EDGE_GAP = 4.0f;
+// The scoreboard's texts stand this far inside its frame.
+constexpr float SCOREBOARD_PADDING = 6.0f;
+constexpr float SCOREBOARD_WIDTH = 212.0f;
+// The lower panel's picture is this wide, and this much of it lies beyond
+// the screen's edge.
+constexpr float LOWER_PANEL_WIDTH = 320.0f;
+constexpr float LOWER_PANEL_OVERHANG = 66.0f;
+constexpr float TOUCH_BUTTON_SIZE = 64.0f;
+// The pop-ups stand clear of the destruction gauge at the screen's edge.
+constexpr float POPUP_EDGE_INSET = 22.0f;
+// The frame-rate counter stands on its origin, towards its screen edge.
+constexpr int ALIGN_STANDING_RIGHT = 0x28;
+constexpr int ALIGN_STANDING_LEFT = 0x20;
 // The destruction gauge reads the damage of the last quarter second as a
 // rate per second: the full gauge stands for 8000, and a stub stays even
 // without damage.
@@ -57,6 +75,9 @@ constexpr double DAMAGE_WINDOW_SECONDS = 0.25;
 constexpr float DAMAGE_RATE_FULL = 8000.0f;
 constexpr float DESTRUCTION_STUB = 0.025f;
 constexpr float GAUGE_EDGE_INSET = 10.0f;
+// The label follows the level up to here only: above it would run under
+// the lowest pop-up.
+constexpr float DESTRUCTION_LABEL_HIGHEST = 0.3f;
 constexpr uint32_t DESTRUCTION_COLD = 0xFF8000FF;
 constexpr uint32_t DESTRUCTION_HOT = 0xFF80FF00;
 // The fonts' icon characters that point at the gauge from its inner side.
@@ -83,6 +104,12 @@ int inputMode()
 {
     const OxaInput* input = OXA_MEDIA->input.get();
     return input ? input->inputMode : OxaInput::INPUT_NONE;
+}
+
+bool showsFireButton()
+{
+    const int32_t firing = playerSettings().touchFiringMode;
+    return inputMode() == OxaInput::INPUT_TOUCH && (firing == 1 || firing == 2);
 }
 
 FontQuad* fontOf(ContextHUD::Font font)
@@ -132,6 +159,13 @@ ContextHUD::Item textItem(std::u16string text, const Vec3& at, ContextHUD::Font 
     return item;
 }
 
+// The items added since `from` belong to the element.
+void tag(std::vector<ContextHUD::Item>& items, size_t from, ContextHUD::Element element)
+{
+    for (size_t i = from; i < items.size(); ++i)
+        items[i].element = element;
+}
+
 std::u16string thousands(int64_t value)
 {
     return OXA->language->formatThousands(value);
@@ -163,24 +197,49 @@ ContextHUD::ContextHUD()
     : upperLine(fontOf(FONT_MEDIUM), 0, 105, 0, true, ALIGN_CENTRE),
       mainLine(fontOf(FONT_LARGE), 0, 50, 0, true, ALIGN_CENTRE),
       lowerLine(fontOf(FONT_MEDIUM), 0, 10, 0, true, ALIGN_CENTRE),
-      tipLine(fontOf(FONT_SMALL), 0, -screenHeight() / 2, 0, false, ALIGN_STANDING)
+      tipLine(fontOf(FONT_SMALL), 0, EDGE_GAP - screenHeight() / 2, 0, false, ALIGN_STANDING)
 {
     // The lines stay for the next message when their text has gone.
     for (AnimatedText* line : messageLinesOf(*this))
         line->bFinishWhenEmpty = false;
-    tipLine.wrapWidth = int32_t(screenWidth()) - 400;
+    const float w2 = screenWidth() / 2;
+    const float h2 = screenHeight() / 2;
+    // The tip line stays between the two bottom corners' panels and buttons.
+    const float panelInnerEdge = w2 + LOWER_PANEL_OVERHANG - LOWER_PANEL_WIDTH;
+    tipLine.wrapWidth = int32_t(2 * (panelInnerEdge - EDGE_GAP));
     const auto* role = dynamic_cast<const NetRole*>(THEROLE);
     const int gameType = role ? role->gameType : NetRole::GAME_LOCAL;
     hudSide = sideFor(role && role->bHeadless, OXA->language && OXA->language->isRightToLeft(), gameType,
                       playerSettings().touchFiringMode);
-    const float w2 = screenWidth() / 2;
-    const float h2 = screenHeight() / 2;
-    const float d = gameType == NetRole::GAME_TWO_PLAYERS ? 60.0f : 30.0f;
-    const float side = float(hudSide);
-    buttons = {{(100 - w2) * side, h2 - d, 0}, {(30 - w2) * side, h2 - d, 0}, {(30 - w2) * side, d - h2, 0}};
+    // The buttons stand on the side away from the panels, the upper two
+    // below the scoreboard of a full network game. Only the display that is
+    // shown places them: other roles of the program build displays too.
+    if (!role || !role->isClient() || role->bHeadless)
+        return;
+    const float side = -float(hudSide);
+    const float half = TOUCH_BUTTON_SIZE / 2;
+    const float top = h2 - (hasScoreboard(gameType) ? scoreboardHeight(size_t(PlayerInfo::MAX_PLAYER_IDS)) : 0) - EDGE_GAP - half;
+    const float outer = (w2 - EDGE_GAP - half) * side;
+    const float inner = (w2 - 2 * EDGE_GAP - 3 * half) * side;
+    buttons = {{inner, top, 0}, {outer, top, 0}, {outer, EDGE_GAP + half - h2, 0}};
 }
 
-ContextHUD::~ContextHUD() = default;
+bool ContextHUD::hasScoreboard(int gameType)
+{
+    return gameType == NetRole::GAME_LAN || gameType == NetRole::GAME_INTERNET || gameType == NetRole::GAME_PLAYBACK;
+}
+
+// A row for the header and one for each player, below a gap at the top.
+float ContextHUD::scoreboardHeight(size_t players)
+{
+    return EDGE_GAP + ROW_HEIGHT * float(players + 1);
+}
+
+ContextHUD::~ContextHUD()
+{
+    if (lastDrawn == this)
+        lastDrawn = nullptr;
+}
 
 void ContextHUD::addBonusPopup(uint32_t colour, std::u16string title, std::u16string valueText)
 {
@@ -198,7 +257,7 @@ void ContextHUD::tickPopups(double tickTime, double tickDt)
     const float top = screenHeight() / 2 - 50 + std::floor(popupScroll);
     for (size_t i = 0; i < bonusPopups.size() && i < POPUPS_SHOWN; ++i) {
         BonusNotification& popup = *bonusPopups[i];
-        popup.basePosition = {screenWidth() / 2 * float(hudSide), top - POPUP_SPACING * float(i), 0};
+        popup.basePosition = {(screenWidth() / 2 - POPUP_EDGE_INSET) * float(hudSide), top - POPUP_SPACING * float(i), 0};
         popup.tick(tickTime, tickDt);
     }
     if (bonusPopups.empty() || bonusPopups.front()->timeInState <= POPUP_SECONDS)
@@ -303,7 +362,8 @@ void ContextHUD::placeDestructionLabel(float rate)
     const Skin* frame = findSkin(u"hudDestruction", 0);
     const float height = frame ? frame->height : 0;
     const Vec3 gauge = destructionGaugePosition();
-    destructionTextPosition = {gauge.x - float(hudSide), gauge.y + std::clamp(value - 0.5f, -0.5f, 0.45f) * height, 0};
+    destructionTextPosition = {gauge.x - float(hudSide),
+                               gauge.y + std::clamp(value - 0.5f, -0.5f, DESTRUCTION_LABEL_HIGHEST) * height, 0};
 }
 
 Vec3 ContextHUD::destructionGaugePosition() const
@@ -328,9 +388,12 @@ std::vector<ContextHUD::Item> ContextHUD::layout() const
     const GameController* controller = GameController::current();
     if (!player || !controller)
         return items;
+    // Nothing shows before the game proper: the story opens over it.
+    if (controller->state == GameController::STATE_START || controller->state == GameController::STATE_RESUMING)
+        return items;
+    addPopups(items);
     addPanels(items, *player, *controller);
-    const int gameType = presentingRole()->gameType;
-    if (gameType == NetRole::GAME_LAN || gameType == NetRole::GAME_INTERNET || gameType == NetRole::GAME_PLAYBACK)
+    if (hasScoreboard(presentingRole()->gameType))
         addScoreboard(items);
     addTouchButtons(items, *player);
     if (player->bPointerControl && playerSettings().touchControlMethod == 0 && inputMode() == OxaInput::INPUT_TOUCH)
@@ -348,7 +411,9 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
     const float h2 = screenHeight() / 2;
     const float side = float(hudSide);
     const Vec3 upper{w2 * side, h2, 0};
+    size_t from = items.size();
     items.push_back(skinItem(u"hud", 0, upper, {-side, 1, 1}));
+    items.back().bEdgePanel = true;
     const PlayerObject* ship = player.getShip();
     if (ship) {
         const float heat = 1 - ship->getHeat();
@@ -362,8 +427,12 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
     const int32_t shown = std::min(int32_t(displayedScore.value), player.score);
     items.push_back(textItem(thousands(shown), {upper.x - 92 * side, h2 - 16, 0}, FONT_MEDIUM, WHITE,
                              hudSide == -1 ? ALIGN_RIGHT_MIDDLE : ALIGN_LEFT_MIDDLE));
+    tag(items, from, ELEMENT_UPPER_PANEL);
+    from = items.size();
     if (controller.unlockables[GameController::UNLOCKABLE_DESTRUCTION_METER])
         addDestructionGauge(items);
+    tag(items, from, ELEMENT_DESTRUCTION);
+    from = items.size();
     const Stats& wave = controller.waveStats;
     if (!presentingRole()->bHeadless && controller.showsWaveProgress()) {
         const Vec3 at{0, h2 - 15, 0};
@@ -375,15 +444,21 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
             items.push_back(textItem(formatString(u"%.2lf%%", double(fill.progress) * 100), at, FONT_SMALL, WHITE,
                                      ALIGN_CENTRE));
     }
-    const Vec3 lower{(w2 + 66) * side, -h2, 0};
+    tag(items, from, ELEMENT_WAVE_PROGRESS);
+    from = items.size();
+    const Vec3 lower{(w2 + LOWER_PANEL_OVERHANG) * side, -h2, 0};
     items.push_back(skinItem(u"hud", hudSide == -1 ? 1 : 2, lower));
-    const float o = hudSide == -1 ? 92.0f : -204.0f;
+    items.back().bEdgePanel = true;
+    // The right panel's counters stand as far in as the left one's, so that
+    // the last one has room before the screen's edge.
+    const float o = hudSide == -1 ? 92.0f : -228.0f;
     const int32_t power = ship && ship->getWeapon() ? ship->getWeapon()->getPowerLevel() : 0;
     const std::array<int32_t, 4> counters{player.lives, player.missiles, power, player.food};
     for (size_t i = 0; i < counters.size(); ++i) {
         items.push_back(textItem(formatString(u"%d", counters[i]), {lower.x + o + 40 * float(i), lower.y + 14, 0},
                                  FONT_SMALL, COUNTER_COLOUR, ALIGN_LEFT_MIDDLE));
     }
+    tag(items, from, ELEMENT_LOWER_PANEL);
 }
 
 // The gauge stands at the inner side of the panel's screen edge, its label
@@ -400,25 +475,32 @@ void ContextHUD::addDestructionGauge(std::vector<Item>& items) const
     }
 }
 
+// The scoreboard stands in the top corner away from the panels, a row for
+// the header and one per player, its frame as tall as its rows.
 void ContextHUD::addScoreboard(std::vector<Item>& items) const
 {
+    const size_t from = items.size();
     const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
     const std::vector<PlayerInfo*> players = root->listPlayers();
-    const float m = OXA->language->isRightToLeft() ? -1.0f : 1.0f;
+    const float s = -float(hudSide);
     const float w2 = screenWidth() / 2;
-    const float h2 = screenHeight() / 2;
-    items.push_back(
-        skinItem(u"gui-game-scoreboard", 0, {(w2 - 210) * m, h2 - ROW_HEIGHT * float(players.size() + 1), 0}, {m, 1, 1}));
-    const Vec3 origin{(w2 - 1) * m, h2 - 2, 0};
-    const int lineStart = m > 0 ? ALIGN_LEFT_MIDDLE : ALIGN_RIGHT_MIDDLE;
-    const int lineEnd = m > 0 ? ALIGN_RIGHT_MIDDLE : ALIGN_LEFT_MIDDLE;
+    const float top = screenHeight() / 2 - EDGE_GAP;
+    const float rows = ROW_HEIGHT * float(players.size() + 1);
+    const Skin* frame = findSkin(u"gui-game-scoreboard", 0);
+    const float stretch = frame && frame->height > 0 ? rows / frame->height : 1.0f;
+    items.push_back(skinItem(u"gui-game-scoreboard", 0, {(w2 - EDGE_GAP - SCOREBOARD_WIDTH) * s, top - rows, 0},
+                             {s, stretch, 1}));
+    const float startX = (w2 - EDGE_GAP - SCOREBOARD_WIDTH + SCOREBOARD_PADDING) * s;
+    const float endX = (w2 - EDGE_GAP - SCOREBOARD_PADDING) * s;
+    const int lineStart = s > 0 ? ALIGN_LEFT_MIDDLE : ALIGN_RIGHT_MIDDLE;
+    const int lineEnd = s > 0 ? ALIGN_RIGHT_MIDDLE : ALIGN_LEFT_MIDDLE;
     constexpr std::array<TextId, 3> HEADERS{TextId::SCORE, TextId::LIVES, TextId::PING};
-    items.push_back(textItem(OXA->language->getText(HEADERS[size_t(scoreboardColumn)]),
-                             {origin.x - 200 * m, origin.y, 0}, FONT_SMALL, WHITE, lineStart));
-    float y = origin.y;
+    float y = top - ROW_HEIGHT / 2;
+    items.push_back(textItem(OXA->language->getText(HEADERS[size_t(scoreboardColumn)]), {startX, y, 0}, FONT_SMALL,
+                             WHITE, lineStart));
     for (const PlayerInfo* player : players) {
         y -= ROW_HEIGHT;
-        items.push_back(textItem(fitName(player->playerName), {origin.x - 200 * m, y, 0}, FONT_SMALL,
+        items.push_back(textItem(fitName(player->playerName), {startX, y, 0}, FONT_SMALL,
                                  PlayerInfo::playerID2color(player->playerID), lineStart));
         std::u16string value;
         if (scoreboardColumn == 0)
@@ -427,7 +509,26 @@ void ContextHUD::addScoreboard(std::vector<Item>& items) const
             value = formatString(u"%d", player->lives);
         else
             value = formatString(u"%dms", int32_t(player->ping * 1000));
-        items.push_back(textItem(value, {origin.x, y, 0}, FONT_SMALL, WHITE, lineEnd));
+        items.push_back(textItem(value, {endX, y, 0}, FONT_SMALL, WHITE, lineEnd));
+    }
+    tag(items, from, ELEMENT_SCOREBOARD);
+}
+
+// A pop-up shows from its second frame, once it has found its place.
+void ContextHUD::addPopups(std::vector<Item>& items) const
+{
+    for (const auto& popup : bonusPopups) {
+        if (popup->timeInState == 0)
+            continue;
+        Item item;
+        item.kind = Item::SPRITE;
+        item.sprite = popup.get();
+        item.name = u"hud";
+        item.frame = 3;
+        item.position = popup->position;
+        item.scale = popup->scale;
+        item.element = ELEMENT_POPUPS;
+        items.push_back(item);
     }
 }
 
@@ -436,11 +537,15 @@ void ContextHUD::addTouchButtons(std::vector<Item>& items, const PlayerInfo& pla
     if (inputMode() != OxaInput::INPUT_TOUCH)
         return;
     items.push_back(skinItem(u"hud-touchscreen", 1, buttons.pause));
-    if (player.missiles > 0)
+    items.back().element = ELEMENT_PAUSE_BUTTON;
+    if (player.missiles > 0) {
         items.push_back(skinItem(u"hud-touchscreen", 3, buttons.missile));
-    const int32_t firing = playerSettings().touchFiringMode;
-    if (firing == 1 || firing == 2)
+        items.back().element = ELEMENT_MISSILE_BUTTON;
+    }
+    if (showsFireButton()) {
         items.push_back(skinItem(u"hud-touchscreen", 4, buttons.fire));
+        items.back().element = ELEMENT_FIRE_BUTTON;
+    }
 }
 
 void ContextHUD::addDebugCounters(std::vector<Item>& items, const GameController& controller) const
@@ -474,6 +579,8 @@ void ContextHUD::addMessageLines(std::vector<Item>& items) const
             item.colour = sprite->color;
             if (const auto* label = dynamic_cast<const TextLabel*>(sprite))
                 item.name = label->text;
+            if (line == &tipLine)
+                item.element = ELEMENT_TIP_LINE;
             items.push_back(item);
         }
     }
@@ -484,12 +591,10 @@ void ContextHUD::drawContents()
     if (!presentingRole())
         return;
     Context::drawContents();
-    // A pop-up shows from its second frame, once it has found its place.
-    for (const auto& popup : bonusPopups) {
-        if (popup->timeInState != 0)
-            popup->render();
-    }
-    for (const Item& item : layout())
+    const std::vector<Item> items = layout();
+    if (!items.empty())
+        lastDrawn = this;
+    for (const Item& item : items)
         draw(item);
 }
 
@@ -528,4 +633,84 @@ void ContextHUD::draw(const Item& item) const
     sprite.color = item.colour;
     sprite.setPlacement(skin, &item.position, nullptr, &item.scale, nullptr);
     sprite.render();
+}
+
+bool ContextHUD::Box::overlaps(const Box& other) const
+{
+    return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+}
+
+bool ContextHUD::Box::contains(const Box& other) const
+{
+    return left <= other.left && other.right <= right && bottom <= other.bottom && other.top <= top;
+}
+
+ContextHUD::Box ContextHUD::screenBox()
+{
+    const float w2 = screenWidth() / 2;
+    const float h2 = screenHeight() / 2;
+    return {-w2, -h2, w2, h2};
+}
+
+namespace {
+
+// The box between two corners in any order.
+ContextHUD::Box spanning(float x1, float y1, float x2, float y2)
+{
+    return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// A line hangs from its origin unless its flags move it; the glyphs hang
+// from their top left corners.
+ContextHUD::Box textBounds(FontQuad& font, std::u16string_view text, int flags, const Vec3& at, const Vec3& scale)
+{
+    int width = 0;
+    int height = 0;
+    font.measureLine(width, height, false, nullptr, flags, text);
+    const PrintOffset offset =
+        printFlagOffset(flags, width, font.fontHeightRaw, font.fontBaselineRaw, font.fontUppercaseLineRaw);
+    const float sx = font.scale.x * scale.x;
+    const float sy = font.scale.y * scale.y;
+    const float left = at.x + float(offset.x) * sx;
+    const float top = at.y + float(offset.y) * sy;
+    return spanning(left, top, left + float(width) * sx, top - float(height) * sy);
+}
+
+ContextHUD::Box skinBounds(const Skin& skin, const Vec3& at, const Vec3& scale)
+{
+    const float left = -skin.width / 2 - skin.origin.x;
+    const float bottom = -skin.height / 2 - skin.origin.y;
+    return spanning(at.x + scale.x * left, at.y + scale.y * bottom, at.x + scale.x * (left + skin.width),
+                    at.y + scale.y * (bottom + skin.height));
+}
+
+}  // namespace
+
+ContextHUD::Box ContextHUD::boundsOf(const Item& item)
+{
+    if (item.kind == Item::TEXT) {
+        FontQuad* font = fontOf(item.font);
+        return font ? textBounds(*font, item.name, item.flags, item.position, {1, 1, 1}) : Box{};
+    }
+    if (item.kind == Item::SPRITE) {
+        if (const auto* label = dynamic_cast<const TextLabel*>(item.sprite))
+            return label->font ? textBounds(*label->font, label->text, label->printFlags, item.position, item.scale)
+                               : Box{};
+        const Skin* skin = item.sprite ? item.sprite->pSkin : nullptr;
+        return skin ? skinBounds(*skin, item.position, item.scale) : Box{};
+    }
+    const Skin* skin = findSkin(item.name, item.frame);
+    return skin ? skinBounds(*skin, item.position, item.scale) : Box{};
+}
+
+// The corner away from the panels, above the fire button where it shows.
+ContextHUD::Item ContextHUD::frameRateItem(std::u16string text) const
+{
+    const float side = -float(hudSide);
+    const float y = showsFireButton() ? buttons.fire.y + TOUCH_BUTTON_SIZE / 2 + EDGE_GAP
+                                      : EDGE_GAP - screenHeight() / 2;
+    Item item = textItem(std::move(text), {(screenWidth() / 2 - EDGE_GAP) * side, y, 0}, FONT_SMALL, WHITE,
+                         side > 0 ? ALIGN_STANDING_RIGHT : ALIGN_STANDING_LEFT);
+    item.element = ELEMENT_FRAME_RATE;
+    return item;
 }

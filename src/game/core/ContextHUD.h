@@ -28,6 +28,33 @@ public:
     OXA_DECLARE_CLASS()
 
     enum Font { FONT_SMALL, FONT_MEDIUM, FONT_LARGE };
+    // The parts of the display that must stay apart and on the screen; the
+    // items of one part may lie over each other (a panel and its texts).
+    // The crosshair, the debug counters and the three message lines in the
+    // middle are drawn over everything on purpose and are left out.
+    enum Element {
+        ELEMENT_NONE,
+        ELEMENT_UPPER_PANEL,
+        ELEMENT_LOWER_PANEL,
+        ELEMENT_DESTRUCTION,
+        ELEMENT_WAVE_PROGRESS,
+        ELEMENT_SCOREBOARD,
+        ELEMENT_PAUSE_BUTTON,
+        ELEMENT_MISSILE_BUTTON,
+        ELEMENT_FIRE_BUTTON,
+        ELEMENT_TIP_LINE,
+        ELEMENT_POPUPS,
+        ELEMENT_FRAME_RATE,
+    };
+    // A box of the virtual screen, y upwards.
+    struct Box {
+        float left = 0;
+        float bottom = 0;
+        float right = 0;
+        float top = 0;
+        bool overlaps(const Box& other) const;
+        bool contains(const Box& other) const;
+    };
     // One thing the display draws: a frame of a texture, a bar cut to its
     // progress, a line of text, or a glyph or label of a message line.
     struct Item {
@@ -45,9 +72,12 @@ public:
         // or, for vertical bars, from the bottom.
         float progress = 0;
         bool bVertical = false;
-        // Sprites: the message line's own glyph or label, drawn as it
-        // stands; it lives until the line's next tick.
+        // Sprites: a message line's own glyph or label, or a bonus pop-up,
+        // drawn as it stands; it lives until its owner's next tick.
         Renderable* sprite = nullptr;
+        Element element = ELEMENT_NONE;
+        // A panel against a screen edge, whose body may run on past it.
+        bool bEdgePanel = false;
     };
     // The centres of the touch buttons, which the players' touch input
     // reads too.
@@ -90,6 +120,15 @@ public:
     // What the display shows now, in drawing order; empty without a local
     // player.
     std::vector<Item> layout() const;
+    // Where an item covers the screen: a picture by its frame, a text by its
+    // font; an empty box for what has neither.
+    static Box boundsOf(const Item& item);
+    static Box screenBox();
+    // Where the engine's frame-rate counter stands while the game is shown:
+    // in the bottom corner that no panel or button holds.
+    Item frameRateItem(std::u16string text) const;
+    // The display that drew the last frame, while it lives; null for none.
+    static const ContextHUD* shown() { return lastDrawn; }
 
     // The side of the screen that carries the player's panel: -1 left, +1
     // right.
@@ -132,6 +171,9 @@ private:
     PlayerInfo* localPlayer() const;
     void addPanels(std::vector<Item>& items, const PlayerInfo& player, const GameController& controller) const;
     void addScoreboard(std::vector<Item>& items) const;
+    void addPopups(std::vector<Item>& items) const;
+    static bool hasScoreboard(int gameType);
+    static float scoreboardHeight(size_t players);
     void addTouchButtons(std::vector<Item>& items, const PlayerInfo& player) const;
     void addDebugCounters(std::vector<Item>& items, const GameController& controller) const;
     void addMessageLines(std::vector<Item>& items) const;
@@ -148,4 +190,5 @@ private:
     void draw(const Item& item) const;
 
     static TouchButtons buttons;
+    static const ContextHUD* lastDrawn;
 };

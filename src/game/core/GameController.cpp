@@ -167,12 +167,16 @@ int messageLineOf(int32_t messenger)
     }
 }
 
+// The name of a key this computer's player has bound, in the language shown.
 std::u16string keyName(int32_t code)
 {
-    const OxaInput* input = OXA_MEDIA->input.get();
-    if (!input || code < 0 || code >= OxaInput::INPUT_CODE_COUNT)
-        return u"";
-    return input->keyNames[size_t(code)];
+    return OXA->language->keyNameInText(code);
+}
+
+// The chat tip names each computer's own chat key.
+std::u16string chatTip()
+{
+    return formatString(languageText(int32_t(TextId::TIPCHAT)), keyName(playerSettings().chatKey));
 }
 
 // The input mode of this computer's player, which the tips explain.
@@ -677,9 +681,7 @@ void GameController::enterArrival()
     if (planet == 0) {
         const int gameType = currentRole().gameType;
         if (gameType == NetRole::GAME_LAN || gameType == NetRole::GAME_INTERNET)
-            rpc_local_setMessage(MESSENGER_TIP, 0,
-                                 formatString(languageText(int32_t(TextId::TIPCHAT)), keyName(playerSettings().chatKey)),
-                                 float(CHAT_TIP_SECONDS));
+            rpc_local_setMessage(MESSENGER_TIP, int32_t(TextId::TIPCHAT), u"", float(CHAT_TIP_SECONDS));
         else
             showControlsTip();
     }
@@ -1052,7 +1054,10 @@ void GameController::local_setMessage(int32_t messenger, int32_t textId, std::u1
     }
     const size_t index = size_t(messageLineOf(messenger));
     MessageLine& line = messageLines[index];
-    line.text = textId > 0 ? languageText(textId) : std::move(text);
+    if (textId == int32_t(TextId::TIPCHAT))
+        line.text = chatTip();
+    else
+        line.text = textId > 0 ? languageText(textId) : std::move(text);
     line.seconds = seconds;
     // Every line is the game's own text, also those the host builds from
     // several texts with their colour codes; players' names and chat reach

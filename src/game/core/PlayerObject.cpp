@@ -6,6 +6,7 @@
 #include "engine/base/Logger.h"
 #include "engine/base/StringUtil.h"
 #include "engine/base/TextId.h"
+#include "engine/media/FontQuad.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
@@ -103,6 +104,54 @@ constexpr uint32_t OVERHEAT_COLOUR = 0xFFFF8000;
 const Vec3 OVERHEAT_OFFSET(0, 20, 0);
 constexpr float OVERHEAT_RISE = 64.0f;
 constexpr double OVERHEAT_SECONDS = 1.5;
+// The warning keeps this far inside the view's side edges.
+constexpr float OVERHEAT_EDGE_GAP = 4.0f;
+
+// A warning centred at x and hanging from y, in the font scaled by the view.
+struct WarningBox {
+    float left;
+    float right;
+    float top;
+    float bottom;
+    bool overlaps(const WarningBox& other) const
+    {
+        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
+    }
+};
+
+WarningBox warningBox(float x, float y, float width, float height)
+{
+    return {x - width / 2, x + width / 2, y, y - height};
+}
+
+// Where a new warning goes: inside the view's side edges, and above every
+// warning still rising that it would cover, so that two ships running hot
+// together do not print one over the other.
+Vec3 placeWarning(Vec3 at, const std::u16string& text, FontQuad& font, float viewScale, const OxaBase& effects,
+                  const std::array<float, 4>& view)
+{
+    int w = 0;
+    int h = 0;
+    font.measureLine(w, h, false, nullptr, 0, text);
+    const float width = float(w) * font.scale.x * viewScale;
+    const float height = float(h) * font.scale.y * viewScale;
+    const float gap = OVERHEAT_EDGE_GAP * viewScale;
+    at.x = std::max(view[0] + width / 2 + gap, std::min(at.x, view[2] - width / 2 - gap));
+    for (bool bMoved = true; bMoved;) {
+        bMoved = false;
+        for (const BasicLink* link = effects.firstChild; link; link = link->next) {
+            const auto* other = dynamic_cast<const FloatingText*>(static_cast<const OxaBase*>(link));
+            if (!other || other->bDead || other->text != text)
+                continue;
+            if (warningBox(at.x, at.y, width, height)
+                    .overlaps(warningBox(other->position.x, other->position.y, width, height))) {
+                at.y = other->position.y + height;
+                bMoved = true;
+            }
+        }
+    }
+    return at;
+}
 
 NetRole& currentRole()
 {
@@ -687,10 +736,13 @@ void PlayerObject::showOverheat()
     if (!weaponsPresented() || !GLOBAL || !GLOBAL->fontMedium)
         return;
     const float viewScale = PlayerInfo::viewScale();
-    const Vec3 at = drawnPosition + OVERHEAT_OFFSET;
-    auto* warning = effects::spawnEffect<FloatingText>(controller().upperEffects, GLOBAL->fontMedium, at.x, at.y, at.z,
-                                                       OXA->language->getText(TextId::OVERHEAT), OVERHEAT_COLOUR,
-                                                       0.0f, OVERHEAT_RISE, 0.0f, OVERHEAT_SECONDS);
+    GameController& game = controller();
+    const std::u16string text = OXA->language->getText(TextId::OVERHEAT);
+    const Vec3 at = game.upperEffects ? placeWarning(drawnPosition + OVERHEAT_OFFSET, text, *GLOBAL->fontMedium,
+                                                     viewScale, *game.upperEffects, game.viewRect)
+                                      : drawnPosition + OVERHEAT_OFFSET;
+    auto* warning = effects::spawnEffect<FloatingText>(game.upperEffects, GLOBAL->fontMedium, at.x, at.y, at.z, text,
+                                                       OVERHEAT_COLOUR, 0.0f, OVERHEAT_RISE, 0.0f, OVERHEAT_SECONDS);
     if (warning) {
         warning->scale = {viewScale, viewScale, 1};
         warning->updateVisuals();

@@ -75,7 +75,7 @@ std::u16string languageText(TextId id)
 
 std::u16string keyName(int32_t code)
 {
-    return OXA_CORE->language->getKeyName(code);
+    return OXA_CORE->language->keyNameInText(code);
 }
 
 // A game without the application, as the pilots fly, names the default key.

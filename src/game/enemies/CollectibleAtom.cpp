@@ -34,16 +34,18 @@ void CollectibleAtom::tick(double time, double dt)
     if (!THEROLE->isClient())
         return;
     animate(dt, frames);
-    if (const PlayerInfo* only = getRestrictedPlayer())
-        glow.color = PlayerInfo::playerID2color(only->playerID);
-    glow.position = position;
-    glow.updateVisuals();
 }
 
+// The glow follows the atom where it is drawn: a new atom is drawn before
+// its first tick.
 void CollectibleAtom::render()
 {
-    if (getRestrictedPlayer())
+    if (const PlayerInfo* only = getRestrictedPlayer()) {
+        glow.color = PlayerInfo::playerID2color(only->playerID);
+        glow.position = position;
+        glow.updateVisuals();
         glow.render();
+    }
     Collectible::render();
 }
 

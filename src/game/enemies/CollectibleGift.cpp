@@ -37,13 +37,15 @@ void CollectibleGift::tick(double time, double dt)
     animate(dt, boxFrames);
     if (boxFrames && boxFrames->skins.size() > 1)
         showFrame(bow, bowFrames, int(phase * float(boxFrames->skins.size() - 1)));
-    bow.position = position;
-    bow.updateVisuals();
 }
 
+// The bow follows the box where it is drawn: a new gift is drawn before its
+// first tick.
 void CollectibleGift::render()
 {
     Collectible::render();
+    bow.position = position;
+    bow.updateVisuals();
     bow.render();
 }
 

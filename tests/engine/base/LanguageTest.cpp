@@ -139,6 +139,10 @@ TEST(Language, NamesEveryInputCode)
         EXPECT_EQ(language.getKeyName(c.code), c.name) << c.code;
     EXPECT_EQ(language.getKeyName(456), u"");
     EXPECT_EQ(language.getKeyName(-1), u"");
+    // A sentence that names a key never names nothing.
+    for (const int code : {0, -1, 456})
+        EXPECT_EQ(language.keyNameInText(code), u"UNKNOWN") << code;
+    EXPECT_EQ(language.keyNameInText(28), u"Enter");
 }
 
 TEST(Language, GroupsThousandsWithEachLanguagesSeparator)

@@ -112,7 +112,7 @@ TEST(ContextHUDTest, OnePlayerSeesItsPanelsAndCounters)
 
     const Item* lives = findText(items, u"5", -226);
     ASSERT_NE(lives, nullptr);
-    EXPECT_EQ(lives->position.x, 466 - 204);
+    EXPECT_EQ(lives->position.x, 466 - 228);
     EXPECT_EQ(lives->colour, 0xC0FFFFFFu);
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const Item& item) { return item.name == u"gui-game-scoreboard"; }),
               0);
@@ -131,13 +131,17 @@ TEST(ContextHUDTest, FourPlayersSeeTheScoreboard)
     const std::vector<Item> items = layoutOf(game.client(2));
     const auto board = std::find_if(items.begin(), items.end(), [](const Item& item) { return item.name == u"gui-game-scoreboard"; });
     ASSERT_NE(board, items.end());
-    EXPECT_EQ(board->position, Vec3(190, 120, 0));
+    // A headless client's panels stand on the right, so the board is on the
+    // left, mirrored, its frame from the top gap down over five rows.
+    EXPECT_EQ(board->position, Vec3(-184, 236 - 24 * 5, 0));
+    EXPECT_EQ(board->scale.x, -1);
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         const PlayerInfo& player = playerOf(game.client(2), k);
-        const Item* name = findText(items, player.playerName, 238 - 24.0f * float(k + 1));
+        const Item* name = findText(items, player.playerName, 224 - 24.0f * float(k + 1));
         ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->position.x, 199);
+        EXPECT_EQ(name->position.x, -190);
+        EXPECT_EQ(name->element, ContextHUD::ELEMENT_SCOREBOARD);
         EXPECT_EQ(name->colour, PlayerInfo::playerID2color(player.playerID));
     }
 }

@@ -466,7 +466,7 @@ TEST(GameControllerTest, ACleanSweepPaysEveryPlayerForEachEnemy)
 }
 
 // The first star system opens with the tip for the chat key in a network
-// game.
+// game, naming the key bound to chat (T unless changed).
 TEST(GameControllerTest, ANetworkGameOpensWithTheChatTip)
 {
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
@@ -475,9 +475,7 @@ TEST(GameControllerTest, ANetworkGameOpensWithTheChatTip)
     while (host.state != State::STATE_CHAPTER_BANNER && game.time < 30)
         game.step();
     game.step(2);
-    const std::u16string expected = formatString(OXA->language->getText(TextId::TIPCHAT),
-                                                 OXA_MEDIA->input->keyNames[size_t(playerSettings().chatKey)]);
-    ASSERT_FALSE(expected.empty());
+    const std::u16string expected = u"Press \u001E{ffff00}T\u001E{000001} to chat with other players.";
     for (int i = 0; i < game.clientCount(); ++i)
         EXPECT_EQ(controllerOf(game.client(i)).messageLines[3].text, expected) << "client " << i;
 }

@@ -12,6 +12,7 @@
 #include "game/effects/DebrisBurst.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/FireballBurst.h"
+#include "engine/media/FontQuad.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/ShardBurst.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -145,6 +147,45 @@ TEST(ShipDisplayTest, AHitShipExplodesAndShakesTheView)
     EXPECT_EQ(countEffects<FloatingText>(*client.upperEffects), 1) << "OVERHEAT!";
     EXPECT_GT(client.blenderContext->blendingCamera()->shakeDuration, 0.0);
     EXPECT_EQ(countEffects<ExplosionBurst>(*controllerOf(game.host()).upperEffects), 0);
+}
+
+// Two ships that run hot together at the view's right edge show their
+// warnings whole, inside the view, one above the other rather than over it.
+TEST(ShipDisplayTest, OverheatWarningsStayInTheViewAndApart)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    ASSERT_TRUE(game.join());
+    ASSERT_TRUE(runUntilAlive(game));
+    GameClient& client = game.client(0);
+    const GameController& controller = controllerOf(client);
+    RoleScope scope(client);
+    for (PlayerInfo* player : HeadlessGame::rootOf(client)->listPlayers()) {
+        player->getShip()->drawnPosition = {controller.viewRect[2] - 5, 0, 0};
+        player->getShip()->local_setOverheated(true);
+    }
+    struct Span {
+        float left, right, top, bottom;
+    };
+    std::vector<Span> spans;
+    FontQuad& font = *GLOBAL->fontMedium;
+    for (BasicLink* link = controller.upperEffects->firstChild; link; link = link->next) {
+        const auto* warning = dynamic_cast<const FloatingText*>(static_cast<OxaBase*>(link));
+        if (!warning)
+            continue;
+        int w = 0;
+        int h = 0;
+        font.measureLine(w, h, false, nullptr, 0, warning->text);
+        const float width = float(w) * font.scale.x * warning->scale.x;
+        const float height = float(h) * font.scale.y * warning->scale.y;
+        spans.push_back({warning->position.x - width / 2, warning->position.x + width / 2, warning->position.y,
+                         warning->position.y - height});
+    }
+    ASSERT_EQ(spans.size(), 2u);
+    for (const Span& span : spans) {
+        EXPECT_GE(span.left, controller.viewRect[0]);
+        EXPECT_LE(span.right, controller.viewRect[2]);
+    }
+    EXPECT_TRUE(spans[0].bottom >= spans[1].top || spans[1].bottom >= spans[0].top) << "one above the other";
 }
 
 // The pale, bluish pixels of the early bird's panel over the dark field,

@@ -399,4 +399,23 @@ TEST(CollectibleTest, AShowingClientAnimatesItemsAndAgreesWithTheHost)
     }
 }
 
+// An item can be drawn in the frame it appears, before it has ticked: the
+// atom's glow and the gift's bow stand on it from that first picture.
+TEST(CollectibleTest, AnItemsGlowAndBowStandOnItFromItsFirstDraw)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 1});
+    PlayerInfo* only = scene.player(0);
+    auto* atom = scene.spawnItem<CollectibleAtom>(
+        [only](CollectibleAtom& a) { a.rpc_local_spawn(-100.0f, 300.0f, FlatZ(), only); });
+    auto* gift =
+        scene.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(3, 120.0f, 250.0f, FlatZ()); });
+    scene.onHost([&] {
+        atom->render();
+        gift->render();
+    });
+    EXPECT_EQ(atom->glow.position, atom->position);
+    EXPECT_EQ(atom->glow.color, PlayerInfo::playerID2color(only->playerID));
+    EXPECT_EQ(gift->bow.position, gift->position);
+}
+
 }  // namespace

@@ -56,8 +56,9 @@ protected:
         const GameConfigurationFields& settings = playerSettings();
         const int32_t button = settings.mouseButtons[GameConfigurationFields::MOUSE_SATELLITE_FIRE];
         const int32_t key = settings.keyBindings[GameConfigurationFields::SATELLITE_FIRE][0];
-        return formatString(text(format), text(TextId(int32_t(TextId::ENUMCONTROLSMOUSEBUTTON0) + button)),
-                            OXA_MEDIA->input->keyNames[size_t(key)]);
+        const std::u16string keyName = engine->language->getKeyName(key);
+        EXPECT_FALSE(keyName.empty()) << "the tip names the bound key";
+        return formatString(text(format), text(TextId(int32_t(TextId::ENUMCONTROLSMOUSEBUTTON0) + button)), keyName);
     }
 };
 

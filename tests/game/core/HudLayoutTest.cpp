@@ -1,0 +1,183 @@
+#include "game/core/ContextHUD.h"
+
+#include "engine/app/Oxa.h"
+#include "engine/base/Language.h"
+#include "engine/media/OxaInput.h"
+#include "engine/net/NetRole.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameController.h"
+#include "game/core/GameServer.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
+#include "game/effects/BonusNotification.h"
+#include "game/records/Global.h"
+#include "harness/HeadlessGame.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Item = ContextHUD::Item;
+using Box = ContextHUD::Box;
+using Element = ContextHUD::Element;
+
+std::string print(const Box& box)
+{
+    return "(" + std::to_string(box.left) + ", " + std::to_string(box.bottom) + ")-(" + std::to_string(box.right) +
+           ", " + std::to_string(box.top) + ")";
+}
+
+Box clipped(const Box& box, const Box& screen)
+{
+    return {std::max(box.left, screen.left), std::max(box.bottom, screen.bottom), std::min(box.right, screen.right),
+            std::min(box.top, screen.top)};
+}
+
+// The longest text, by its length, of the identifiers that start so.
+std::u16string longestText(const Language& language, const std::u16string& prefix)
+{
+    std::u16string longest;
+    for (const auto& [name, id] : language.getIdentifiers()) {
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        std::u16string text = language.getText(TextId(id));
+        if (text.size() > longest.size())
+            longest = std::move(text);
+    }
+    return longest;
+}
+
+struct Shown {
+    int language;
+    GameSetup::Kind kind;
+    int players;
+    int inputMode;
+    int32_t touchFiringMode;
+};
+
+// A game shown on the first client with every part of the display at its
+// widest: the longest texts of the language, long names, big numbers, five
+// pop-ups and a long tip.
+class HudLayout {
+public:
+    // The display takes its side from the language and the firing mode
+    // when the client builds it, as it joins.
+    explicit HudLayout(const Shown& setup)
+        : game({.kind = setup.kind, .players = setup.players, .bFirstClientShows = true})
+    {
+        OXA->language->setLanguage(setup.language);
+        GLOBAL->configuration.touchFiringMode = setup.touchFiringMode;
+        OXA_MEDIA->input->inputMode = setup.inputMode;
+    }
+
+    GameClient& client() { return game.client(0); }
+    ContextHUD& hud() { return *HeadlessGame::rootOf(client())->gameController->hud; }
+
+    void fill()
+    {
+        RoleScope scope(client());
+        const Language& language = *OXA->language;
+        GameController& controller = *HeadlessGame::rootOf(client())->gameController;
+        controller.unlockables[GameController::UNLOCKABLE_DESTRUCTION_METER] = true;
+        for (PlayerInfo* player : HeadlessGame::rootOf(client())->listPlayers()) {
+            player->playerName = u"WWWWWWWWWWWWWWWWWWWWWWWW";
+            player->score = 9999999;
+            player->lives = 99;
+            player->missiles = 99;
+            player->food = 99999;
+            player->ping = 9.999f;
+        }
+        const std::u16string bonus = longestText(language, u"BONUSNAME");
+        for (int i = 0; i < int(ContextHUD::POPUPS_SHOWN); ++i)
+            hud().addBonusPopup(0xFF3060C0, bonus, u"+999,999");
+        hud().setMessage(3, longestText(language, u"TIP"), 30, TextMarkup::TRUSTED);
+        for (int frame = 0; frame < 45; ++frame) {
+            HeadlessGame::rootOf(client())->findLocalPlayerInfo()->damageDealt = 1000;
+            hud().tick(0, HeadlessGame::FRAME);
+        }
+    }
+
+    // The items of each element, the frame-rate counter among them.
+    std::vector<Item> layout(int column)
+    {
+        RoleScope scope(client());
+        hud().scoreboardColumn = column;
+        std::vector<Item> items = hud().layout();
+        items.push_back(hud().frameRateItem(u"999.9"));
+        return items;
+    }
+
+    HeadlessGame game;
+};
+
+const char* elementName(int element)
+{
+    static const char* names[] = {"none",   "upper panel",   "lower panel", "destruction", "wave progress",
+                                  "scoreboard", "pause button", "missile button", "fire button", "tip line",
+                                  "pop-ups", "frame rate"};
+    return names[element];
+}
+
+// Nothing of the display covers another of its parts or leaves the screen,
+// in every language with its longest texts, the panels on either side, with
+// the touch buttons or without them, alone or with the scoreboard of a full
+// network game. The display is laid out on the virtual screen, which every
+// window size shows whole.
+TEST(HudLayoutTest, NoPartCoversAnotherOrLeavesTheScreen)
+{
+    std::vector<Shown> setups;
+    for (int language = 0; language < Language::LANGUAGE_COUNT; ++language) {
+        setups.push_back({language, GameSetup::Kind::NETWORK, 4, OxaInput::INPUT_MOUSE, 0});
+        setups.push_back({language, GameSetup::Kind::NETWORK, 4, OxaInput::INPUT_TOUCH, 1});
+    }
+    setups.push_back({Language::ENGLISH, GameSetup::Kind::SOLO, 1, OxaInput::INPUT_TOUCH, 2});
+    setups.push_back({Language::ENGLISH, GameSetup::Kind::SOLO, 1, OxaInput::INPUT_MOUSE, 0});
+    for (const Shown& setup : setups) {
+        SCOPED_TRACE("language " + std::to_string(setup.language) + ", players " + std::to_string(setup.players) +
+                     ", input mode " + std::to_string(setup.inputMode));
+        HudLayout shown(setup);
+        if (OXA->language->getCurrentLanguage() != setup.language)
+            continue;
+        ASSERT_TRUE(shown.game.join());
+        shown.game.step(120);
+        shown.fill();
+        const Box screen = ContextHUD::screenBox();
+        for (int column = 0; column < 3; ++column) {
+            // Each element's items, clipped to the screen: an edge panel's
+            // body may run on past the edge, nothing else may.
+            std::map<int, std::vector<Box>> elements;
+            for (const Item& item : shown.layout(column)) {
+                if (item.element == ContextHUD::ELEMENT_NONE)
+                    continue;
+                const Box box = ContextHUD::boundsOf(item);
+                ASSERT_LT(box.left, box.right) << elementName(item.element) << " has a size";
+                if (!item.bEdgePanel)
+                    EXPECT_TRUE(screen.contains(box)) << elementName(item.element) << " " << print(box);
+                elements[item.element].push_back(clipped(box, screen));
+            }
+            for (const Element expected : {ContextHUD::ELEMENT_UPPER_PANEL, ContextHUD::ELEMENT_LOWER_PANEL,
+                                           ContextHUD::ELEMENT_DESTRUCTION, ContextHUD::ELEMENT_TIP_LINE,
+                                           ContextHUD::ELEMENT_POPUPS, ContextHUD::ELEMENT_FRAME_RATE})
+                EXPECT_TRUE(elements.count(expected)) << elementName(expected) << " is shown";
+            EXPECT_EQ(elements.count(ContextHUD::ELEMENT_SCOREBOARD), setup.players > 1 ? 1u : 0u);
+            EXPECT_EQ(elements.count(ContextHUD::ELEMENT_PAUSE_BUTTON),
+                      setup.inputMode == OxaInput::INPUT_TOUCH ? 1u : 0u);
+            for (auto a = elements.begin(); a != elements.end(); ++a) {
+                for (auto b = std::next(a); b != elements.end(); ++b) {
+                    for (const Box& one : a->second) {
+                        for (const Box& other : b->second)
+                            EXPECT_FALSE(one.overlaps(other))
+                                << elementName(a->first) << " " << print(one) << " and " << elementName(b->first)
+                                << " " << print(other) << ", column " << column;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
