@@ -184,21 +184,21 @@ void eggshell(cairo_t* cr, const Frame& f)
     const int stage = f.index;
     const Colour cream = hex(0xFFF3DC), rim = hex(0xC89A62);
     eggPath(cr, rx, ry);
-    // Lit from the top left, in the egg's own proportions.
-    cairo_pattern_t* fill = cairo_pattern_create_radial(-0.3, -0.35, 0.05, 0, 0.05, 1.02);
+    setColour(cr, cream);
+    cairo_fill_preserve(cr);
+    // A warm rim, in the egg's own proportions, darker to the bottom right.
+    cairo_pattern_t* fill = cairo_pattern_create_radial(-0.25, -0.3, 0.1, 0, 0, 1.05);
     cairo_matrix_t unit;
     cairo_matrix_init_scale(&unit, 1 / rx, 1 / ry);
     cairo_pattern_set_matrix(fill, &unit);
-    const Colour edge = cream.mix(rim, 0.2), outer = cream.mix(rim, 0.6);
-    cairo_pattern_add_color_stop_rgb(fill, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(fill, 0.55, cream.r, cream.g, cream.b);
-    cairo_pattern_add_color_stop_rgb(fill, 0.85, edge.r, edge.g, edge.b);
-    cairo_pattern_add_color_stop_rgb(fill, 1, outer.r, outer.g, outer.b);
+    cairo_pattern_add_color_stop_rgba(fill, 0.6, rim.r, rim.g, rim.b, 0);
+    cairo_pattern_add_color_stop_rgba(fill, 0.85, rim.r, rim.g, rim.b, 0.25);
+    cairo_pattern_add_color_stop_rgba(fill, 1, rim.r, rim.g, rim.b, 0.75);
     cairo_set_source(cr, fill);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(fill);
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     Dice freckles(5);
     for (int i = 0; i < 26; ++i) {
         ellipsePath(cr, freckles.range(-rx, rx), freckles.range(-ry, ry), freckles.range(1.2, 3), freckles.range(1, 2.2));
