@@ -15,6 +15,18 @@ Art art(std::function<void(cairo_t*, const Frame&)> draw)
     return {std::move(draw), {}};
 }
 
+// Darkens the clip towards the bottom right of a body of half extents rx, ry
+// lit from the top left.
+void nightSide(cairo_t* cr, double rx, double ry)
+{
+    cairo_pattern_t* night = cairo_pattern_create_linear(-rx, -ry, rx, ry);
+    cairo_pattern_add_color_stop_rgba(night, 0.45, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(night, 1, 0.02, 0.02, 0.08, 0.72);
+    cairo_set_source(cr, night);
+    cairo_paint(cr);
+    cairo_pattern_destroy(night);
+}
+
 void planet(cairo_t* cr, double r, const Colour& colour, uint32_t seed, bool rings)
 {
     glow(cr, 0, 0, r * 1.12, colour.alpha(0.35), 0.8);
@@ -29,13 +41,7 @@ void planet(cairo_t* cr, double r, const Colour& colour, uint32_t seed, bool rin
         setColour(cr, colour.shade(dice.range(-0.25, 0.25)).alpha(0.6));
         cairo_fill(cr);
     }
-    // Night side.
-    cairo_pattern_t* night = cairo_pattern_create_linear(-r, -r, r, r);
-    cairo_pattern_add_color_stop_rgba(night, 0.45, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(night, 1, 0.02, 0.02, 0.08, 0.7);
-    cairo_set_source(cr, night);
-    cairo_paint(cr);
-    cairo_pattern_destroy(night);
+    nightSide(cr, r, r);
     cairo_restore(cr);
     if (rings) {
         cairo_save(cr);
@@ -218,13 +224,7 @@ void eggCity(cairo_t* cr, const Frame& f)
         cairo_close_path(cr);
         shadedFill(cr, palette::glass, x - r / 3, y - r / 2, r, 1.3);
     }
-    // The night side.
-    cairo_pattern_t* night = cairo_pattern_create_linear(-rx, -ry, rx, ry);
-    cairo_pattern_add_color_stop_rgba(night, 0.4, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(night, 1, 0.03, 0.03, 0.1, 0.75);
-    cairo_set_source(cr, night);
-    cairo_paint(cr);
-    cairo_pattern_destroy(night);
+    nightSide(cr, rx, ry);
     cairo_restore(cr);
     eggPath(cr, rx, ry);
     setColour(cr, palette::ink);
