@@ -1,7 +1,7 @@
 // Backgrounds: tiling starfields, the galaxy, the world map, the logos.
 
 #include "Art.h"
-#include "Coastlines.h"
+#include "EarthSurface.h"
 #include "Paint.h"
 
 #include <algorithm>
@@ -11,27 +11,15 @@
 
 namespace {
 
-// Paints a noise field pixel by pixel (the frame's own pixels, seamless when
-// the noise period divides the frame).
+// Paints a field pixel by pixel over the whole frame (the frame's own
+// pixels, seamless when the noise period divides the frame); colourAt takes
+// the pixel's place from 0 to 1 across and down.
 void noiseField(cairo_t* cr, const Frame& f, const std::function<Colour(double, double)>& colourAt)
 {
     const int w = int(f.width), h = int(f.height);
-    cairo_surface_t* field = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    unsigned char* data = cairo_image_surface_get_data(field);
-    const int stride = cairo_image_surface_get_stride(field);
-    for (int y = 0; y < h; ++y) {
-        uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
-        for (int x = 0; x < w; ++x) {
-            const Colour c = colourAt(double(x) / w, double(y) / h);
-            const auto byte = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-            const double a = std::clamp(c.a, 0.0, 1.0);
-            row[x] = byte(a) << 24 | byte(c.r * a) << 16 | byte(c.g * a) << 8 | byte(c.b * a);
-        }
-    }
-    cairo_surface_mark_dirty(field);
-    cairo_set_source_surface(cr, field, -f.width / 2, -f.height / 2);
-    cairo_paint(cr);
-    cairo_surface_destroy(field);
+    paintPixels(cr, -f.width / 2, -f.height / 2, w, h, [&](double x, double y) {
+        return colourAt(std::floor(x + f.width / 2) / w, std::floor(y + f.height / 2) / h);
+    });
 }
 
 // Shown tiled across the whole view, so no feature may stand out enough to
@@ -81,11 +69,16 @@ void galaxy(cairo_t* cr, const Frame& f)
         const double x = u - 0.5, y = v - 0.5;
         const double r = std::sqrt(x * x + y * y);
         const double angle = std::atan2(y, x);
-        const double arm = 0.5 + 0.5 * std::cos(2 * angle - 14 * r);
+        // Two arms wind out of the middle; near it they blend into a round,
+        // bright bulge instead of meeting in a point.
+        const double wound = 0.5 + 0.5 * std::cos(2 * angle - 14 * r);
+        const double arm = 1 + (wound - 1) * (1 - std::exp(-std::pow(r / 0.09, 2)));
         const double n = fractalNoise(u * 8, v * 8, 8, 77, 4);
-        const double light = std::clamp((arm * 0.7 + n * 0.5) * std::exp(-r * 5.5) * 1.8, 0.0, 1.0);
+        const double bx = x * f.width / f.height / 1.4;
+        const double bulge = std::exp(-(bx * bx + y * y) / (0.1 * 0.1));
+        const double light = std::clamp((arm * 0.7 + n * 0.5) * std::exp(-r * 5.5) * 1.8 + bulge * 0.9, 0.0, 1.0);
         const Colour core = hex(0xFFE9C2), rim = hex(0x5B3BB8);
-        return palette::space.mix(rim.mix(core, std::exp(-r * 9)), light);
+        return palette::space.mix(rim.mix(core, std::max(std::exp(-r * 9), bulge)), light);
     });
     // As many stars to the area as a 512-pixel square with 260.
     const int stars = int(260 * f.width * f.height / (512.0 * 512.0));
@@ -95,51 +88,12 @@ void galaxy(cairo_t* cr, const Frame& f)
              dice.range(0.8, 2.5), palette::white.alpha(0.8), 0.3);
 }
 
-// A box blur of a raster, wrapping east-west and clamped north-south.
-std::vector<float> blurred(const std::vector<float>& values, int w, int h, int radius)
-{
-    std::vector<float> across(values.size()), out(values.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float sum = 0;
-            for (int d = -radius; d <= radius; ++d)
-                sum += values[size_t(y * w + (x + d + w) % w)];
-            across[size_t(y * w + x)] = sum / float(2 * radius + 1);
-        }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float sum = 0;
-            for (int d = -radius; d <= radius; ++d)
-                sum += across[size_t(std::clamp(y + d, 0, h - 1) * w + x)];
-            out[size_t(y * w + x)] = sum / float(2 * radius + 1);
-        }
-    return out;
-}
-
 // The Earth in the projection the map widget assumes: equirectangular,
 // longitude -180 at the west edge, north at the top.
 void worldMap(cairo_t* cr, const Frame& f)
 {
-    static const Coastlines coastlines(FORGE_COASTLINES);
-    const int w = int(f.width), h = int(f.height);
-    const std::vector<float> land = coastlines.landCover(w, h, 3);
-    // Shallow water and lowland follow the shore.
-    const std::vector<float> nearLand = blurred(land, w, h, 3);
-    const Colour deep = hex(0x123A78), shallow = hex(0x3A8ED6);
-    const Colour green = hex(0x4FA851), dry = hex(0xD2B872), ice = hex(0xEEF5FF);
-    noiseField(cr, f, [&](double u, double v) {
-        const size_t i = size_t(std::min(h - 1, int(v * h)) * w + std::min(w - 1, int(u * w)));
-        const double latitude = 90 - v * 180;
-        const double grain = fractalNoise(u * 16, v * 8, 16, 1234, 4);
-        const Colour water = deep.mix(shallow, std::pow(nearLand[i], 0.6) * 0.8 + grain * 0.12);
-        // Deserts in the horse latitudes, ice towards the poles.
-        const double band = std::exp(-std::pow((std::fabs(latitude) - 24) / 9, 2));
-        Colour ground = green.shade(grain * 0.3 - 0.15).mix(dry, std::clamp(band * (0.4 + grain), 0.0, 1.0));
-        ground = ground.mix(ice, std::clamp((std::fabs(latitude) - 62) / 8, 0.0, 1.0));
-        // The shore is inked like every outline of the game.
-        const double shore = std::clamp(1 - std::fabs(nearLand[i] - 0.5) * 4, 0.0, 1.0) * land[i];
-        return water.mix(ground.mix(palette::ink, shore * 0.45), land[i]);
-    });
+    const EarthSurface surface(int(f.width), int(f.height));
+    noiseField(cr, f, [&](double u, double v) { return surface.at(u, v); });
     // A faint graticule every 30 degrees.
     cairo_set_line_width(cr, 0.6);
     setColour(cr, palette::white.alpha(0.18));

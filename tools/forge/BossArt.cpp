@@ -5,6 +5,7 @@
 #include "Paint.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -244,25 +245,58 @@ void crabAttachment(cairo_t* cr, const Frame& f)
     glow(cr, joint + 74, 0, 10, palette::enemyShot, 0.3);
 }
 
+// The egg cannon lies along x and fires to the left: its muzzle opens a
+// quarter of the frame's width left of the centre, where the scenes let the
+// flash out. Frame 0 is the back layer (the mount and the breech's
+// machinery), frame 1 the front (the barrel, open at the muzzle); what
+// flies in between is hidden inside the barrel.
+constexpr double CANNON_MUZZLE_X = -64, CANNON_BORE = 24;
+
 void eggCannon(cairo_t* cr, const Frame& f)
 {
-    if (f.index == 0) {  // back: the mount
-        polygonPath(cr, {{-90, 50}, {-60, -10}, {60, -10}, {90, 50}});
-        shadedFill(cr, palette::steelDark, 0, 20, 90, 2);
-        circlePath(cr, 0, -4, 30);
-        shadedFill(cr, palette::steel, 0, -4, 30, 2);
+    const Colour hull = hex(0xC8CCD8), band = palette::gold;
+    if (f.index == 0) {
+        polygonPath(cr, {{-40, 60}, {-20, 10}, {70, 10}, {100, 60}});
+        shadedFill(cr, palette::steelDark, 30, 30, 70, 2.2);
+        for (int i = 0; i < 3; ++i) {
+            circlePath(cr, -10 + 40 * i, 56, 7);
+            shadedFill(cr, palette::steel, -10 + 40 * i, 56, 7, 1.5);
+        }
+        roundedRectPath(cr, 60, -44, 60, 88, 14);
+        shadedFill(cr, palette::steelDark, 90, -10, 50, 2.2);
+        for (int i = 0; i < 3; ++i) {
+            glow(cr, 112, -24 + 24 * i, 9, palette::enemyShot.alpha(0.9), 0.3);
+        }
         return;
     }
-    roundedRectPath(cr, -120, -26, 200, 52, 18);
-    shadedFill(cr, palette::steel, -20, 0, 110, 2.2);
-    roundedRectPath(cr, 70, -34, 50, 68, 10);
-    shadedFill(cr, palette::steelLight, 95, 0, 30, 2);
-    for (int i = 0; i < 4; ++i) {
-        cairo_rectangle(cr, -90 + 36 * i, -26, 8, 52);
-        setColour(cr, palette::steelDark);
-        cairo_fill(cr);
+    // The barrel, widening to a reinforced breech.
+    polygonPath(cr, {{CANNON_MUZZLE_X, -CANNON_BORE - 6}, {70, -40}, {104, -40}, {104, 40}, {70, 40},
+                     {CANNON_MUZZLE_X, CANNON_BORE + 6}});
+    shadedFill(cr, hull, 0, -10, 110, 2.5);
+    for (int i = 0; i < 3; ++i) {
+        const double x = -30 + 36 * i, h = CANNON_BORE + 8 + 3.5 * i;
+        roundedRectPath(cr, x, -h, 10, 2 * h, 3);
+        shadedFill(cr, band, x + 5, 0, h, 1.8);
     }
-    highlight(cr, -30, -14, 70, 5, 0.5);
+    // An egg on the barrel: the gunners' badge.
+    ellipsePath(cr, 52, 0, 9, 12);
+    shadedFill(cr, hex(0xFFF3DC), 50, -3, 12, 1.6);
+    roundedRectPath(cr, 96, -48, 28, 96, 10);
+    shadedFill(cr, palette::steel, 108, -10, 40, 2.2);
+    // The muzzle: a flared ring round the dark bore, seen a little from the side.
+    ellipsePath(cr, CANNON_MUZZLE_X, 0, 14, CANNON_BORE + 14);
+    shadedFill(cr, band, CANNON_MUZZLE_X - 4, -10, CANNON_BORE + 14, 2.5);
+    ellipsePath(cr, CANNON_MUZZLE_X - 3, 0, 9, CANNON_BORE);
+    cairo_pattern_t* bore = cairo_pattern_create_radial(CANNON_MUZZLE_X, 4, 2, CANNON_MUZZLE_X - 3, 0, CANNON_BORE);
+    cairo_pattern_add_color_stop_rgb(bore, 0, 0.02, 0.02, 0.06);
+    cairo_pattern_add_color_stop_rgb(bore, 1, 0.16, 0.16, 0.24);
+    cairo_set_source(cr, bore);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(bore);
+    setColour(cr, palette::ink);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    highlight(cr, 10, -18, 60, 4, 0.5);
 }
 
 void apron(cairo_t* cr, const Frame& f)
@@ -272,6 +306,119 @@ void apron(cairo_t* cr, const Frame& f)
     shadedFill(cr, palette::white, 0, 0, 28, 1.8);
     roundedRectPath(cr, -8 + sway / 2, 2, 16, 12, 3);
     flatFill(cr, palette::red.alpha(0.8), 1.2);
+}
+
+// The chef's body, drawn over its arms and its apron about the boss's centre
+// (y down here): the toque and the head above, the big belly of the game's
+// lower hit circle below, and shoulder pads where the game hangs the arms.
+// The jacket is open where the apron hangs, so the apron drawn under it
+// shows through and flaps.
+constexpr double CHEF_SHOULDER_X = 56, CHEF_SHOULDER_Y = 10;
+constexpr double CHEF_HEAD_Y = -55;
+
+// The opening of the jacket: a little inside the apron however it sways.
+void chefApronOpening(cairo_t* cr)
+{
+    polygonPath(cr, {{-11, -20}, {11, -20}, {16, 23}, {-16, 23}});
+}
+
+void chefBody(cairo_t* cr, const Frame&)
+{
+    const Colour jacket = palette::hull;
+    for (int side = -1; side <= 1; side += 2) {
+        circlePath(cr, side * CHEF_SHOULDER_X, CHEF_SHOULDER_Y, 17);
+        shadedFill(cr, jacket.shade(-0.1), side * CHEF_SHOULDER_X, CHEF_SHOULDER_Y, 17, 2.2);
+    }
+    ellipsePath(cr, 0, 54, 68, 70);
+    shadedFill(cr, jacket, -20, 30, 76, 2.5);
+    // Double row of buttons and the belt of the jacket.
+    for (int row = 0; row < 3; ++row)
+        for (int side = -1; side <= 1; side += 2) {
+            circlePath(cr, side * 26, 36 + 22 * row, 3.2);
+            shadedFill(cr, palette::gold, side * 26, 36 + 22 * row, 3.2, 1.2);
+        }
+    cairo_save(cr);
+    ellipsePath(cr, 0, 54, 68, 70);
+    cairo_clip(cr);
+    cairo_rectangle(cr, -70, 96, 140, 10);
+    flatFill(cr, palette::steelDark, 1.5);
+    cairo_restore(cr);
+    // Epaulettes on top of the shoulders, over the roots of the arms.
+    for (int side = -1; side <= 1; side += 2) {
+        ellipsePath(cr, side * (CHEF_SHOULDER_X - 2), CHEF_SHOULDER_Y - 4, 17, 11);
+        shadedFill(cr, jacket, side * (CHEF_SHOULDER_X - 2), CHEF_SHOULDER_Y - 6, 17, 2);
+        for (int i = -1; i <= 1; ++i) {
+            cairo_move_to(cr, side * (CHEF_SHOULDER_X - 2) + i * 6, CHEF_SHOULDER_Y + 4);
+            cairo_line_to(cr, side * (CHEF_SHOULDER_X - 2) + i * 7, CHEF_SHOULDER_Y + 10);
+        }
+        setColour(cr, palette::gold);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+    }
+    // The opening for the apron, edged like a lapel.
+    chefApronOpening(cr);
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill_preserve(cr);
+    cairo_restore(cr);
+    setColour(cr, palette::ink);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    // Neckerchief, head and toque.
+    polygonPath(cr, {{-24, -26}, {24, -26}, {8, -10}, {0, -2}, {-8, -10}});
+    shadedFill(cr, palette::red, 0, -18, 20, 2);
+    circlePath(cr, 0, CHEF_HEAD_Y, 33);
+    shadedFill(cr, palette::steelLight, -8, CHEF_HEAD_Y - 8, 34, 2.5);
+    roundedRectPath(cr, -22, CHEF_HEAD_Y - 10, 44, 14, 6);
+    flatFill(cr, palette::ink, 1.5);
+    for (int side = -1; side <= 1; side += 2) {
+        glow(cr, side * 10, CHEF_HEAD_Y - 3, 8, palette::enemyShot, 0.35);
+        // A curled moustache.
+        cairo_move_to(cr, 0, CHEF_HEAD_Y + 12);
+        cairo_curve_to(cr, side * 8, CHEF_HEAD_Y + 6, side * 18, CHEF_HEAD_Y + 10, side * 22, CHEF_HEAD_Y + 16);
+        cairo_curve_to(cr, side * 26, CHEF_HEAD_Y + 20, side * 28, CHEF_HEAD_Y + 12, side * 25, CHEF_HEAD_Y + 10);
+        cairo_curve_to(cr, side * 24, CHEF_HEAD_Y + 18, side * 14, CHEF_HEAD_Y + 20, 0, CHEF_HEAD_Y + 16);
+        cairo_close_path(cr);
+        shadedFill(cr, hex(0x3A2A20), side * 12, CHEF_HEAD_Y + 12, 12, 1.2);
+    }
+    roundedRectPath(cr, -24, CHEF_HEAD_Y - 40, 48, 16, 5);
+    shadedFill(cr, palette::white, 0, CHEF_HEAD_Y - 32, 26, 2);
+    for (const auto& [x, y, r] : {std::tuple{-18.0, -104.0, 15.0}, std::tuple{18.0, -104.0, 15.0},
+                                  std::tuple{0.0, -108.0, 17.0}}) {
+        circlePath(cr, x, y, r);
+        shadedFill(cr, palette::white, x - 4, y - 4, r, 2);
+    }
+    roundedRectPath(cr, -24, CHEF_HEAD_Y - 40, 48, 16, 5);
+    shadedFill(cr, palette::white, 0, CHEF_HEAD_Y - 32, 26, 2);
+    highlight(cr, -14, CHEF_HEAD_Y - 20, 9, 5, 0.7);
+}
+
+// Frames 0 and 1: the arm strip from the shoulder (left edge) to the wrist,
+// plain and mirrored; frame 2 the hand at the arm's tip.
+void chefArm(cairo_t* cr, const Frame& f)
+{
+    if (f.index == 2) {
+        for (int i = -1; i <= 1; ++i) {
+            roundedRectPath(cr, 4, i * 7 - 3, 16, 6, 3);
+            shadedFill(cr, palette::white, 12, i * 7, 8, 1.4);
+        }
+        circlePath(cr, 0, 0, 13);
+        shadedFill(cr, palette::white, -3, -3, 13, 1.8);
+        roundedRectPath(cr, -16, -10, 6, 20, 3);
+        flatFill(cr, palette::red, 1.4);
+        return;
+    }
+    const double left = -f.width / 2 + 1, right = f.width / 2 - 1;
+    roundedRectPath(cr, left, -8, right - left, 16, 8);
+    shadedFill(cr, palette::steelLight.shade(f.index ? -0.1 : 0), 0, f.index ? 3 : -3, f.width / 2, 1.8);
+    setColour(cr, palette::steelDark);
+    cairo_set_line_width(cr, 1.5);
+    for (int i = 1; i < 8; ++i) {
+        const double x = left + (right - left) * i / 8;
+        cairo_move_to(cr, x, -7);
+        cairo_line_to(cr, x, 7);
+    }
+    cairo_stroke(cr);
 }
 
 void dish(cairo_t* cr, const Frame& f)
@@ -383,25 +530,8 @@ void addBossArt(ArtTable& t)
     });
     t["bossEggCannon"] = art(eggCannon);
     t["ironchefApron"] = art(apron);
-    t["ironchefBody"] = art([](cairo_t* cr, const Frame&) {
-        ellipsePath(cr, 0, 10, 40, 44);
-        shadedFill(cr, palette::steelLight, 0, 10, 44, 2.2);
-        roundedRectPath(cr, -22, -58, 44, 30, 10);
-        shadedFill(cr, palette::white, 0, -44, 24, 2);
-        roundedRectPath(cr, -18, -18, 36, 10, 4);
-        flatFill(cr, palette::ink, 1);
-        glow(cr, -8, -13, 5, palette::enemyShot, 0.3);
-        glow(cr, 8, -13, 5, palette::enemyShot, 0.3);
-    });
-    t["ironchefArm"] = art([](cairo_t* cr, const Frame& f) {
-        if (f.index == 2) {
-            circlePath(cr, 0, 0, 14);
-            shadedFill(cr, palette::steel, 0, 0, 14, 1.8);
-            return;
-        }
-        roundedRectPath(cr, -f.width / 2 + 2, -8, f.width - 4, 16, 8);
-        shadedFill(cr, palette::steelLight.shade(f.index ? -0.15 : 0), 0, 0, f.width / 2, 1.8);
-    });
+    t["ironchefBody"] = art(chefBody);
+    t["ironchefArm"] = art(chefArm);
     t["ironchefProjectiles"] = art(dish);
     t["vexlingBoss"] = art(mothershipBlock);
     t["fryingPan"] = art([](cairo_t* cr, const Frame& f) {

@@ -151,6 +151,33 @@ void hazardStrip(cairo_t* cr, const Frame& f)
     cairo_fill(cr);
 }
 
+// A corona, white so that the scenes tint it: a bright halo whose light
+// fades smoothly to nothing well inside the frame, and tapering rays that
+// fade out along their length, so that tinted and half transparent it stays
+// a clean glow of its colour.
+void corona(cairo_t* cr, const Frame& f, int rays, double rayWidth, uint32_t seed)
+{
+    const double r = f.width / 2 - 2;
+    Dice dice(seed);
+    for (int i = 0; i < rays; ++i) {
+        const double a = (i + dice.range(-0.3, 0.3)) * 2 * M_PI / rays;
+        const double length = r * dice.range(0.7, 0.98), half = rayWidth * 2 * M_PI / rays * 0.5;
+        cairo_save(cr);
+        cairo_rotate(cr, a);
+        polygonPath(cr, {{0, -r * half * 0.45}, {length, 0}, {0, r * half * 0.45}});
+        cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, length, 0);
+        cairo_pattern_add_color_stop_rgba(fade, 0, 1, 1, 1, 0.75);
+        cairo_pattern_add_color_stop_rgba(fade, 0.35, 1, 1, 1, 0.35);
+        cairo_pattern_add_color_stop_rgba(fade, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, fade);
+        cairo_fill(cr);
+        cairo_pattern_destroy(fade);
+        cairo_restore(cr);
+    }
+    glow(cr, 0, 0, r * 0.75, palette::white.alpha(0.9), 0.2);
+    glow(cr, 0, 0, r * 0.35, palette::white, 0.5);
+}
+
 }  // namespace
 
 void addEffectArt(ArtTable& t)
@@ -161,30 +188,8 @@ void addEffectArt(ArtTable& t)
                        {}};
     t["smoke"] = {[](cairo_t* cr, const Frame& f) { puff(cr, f, 17, hex(0xE6E3EE), palette::smoke, 0.45); }, {}};
     t["explosion"] = {fireball, {}};
-    t["godcorona1"] = {[](cairo_t* cr, const Frame& f) {
-                           const double r = f.width / 2;
-                           glow(cr, 0, 0, r, palette::white.alpha(0.7), 0.3);
-                           Dice dice(3);
-                           for (int i = 0; i < 24; ++i) {
-                               cairo_save(cr);
-                               cairo_rotate(cr, i * M_PI / 12 + dice.range(-0.1, 0.1));
-                               streak(cr, r * 0.3, r * dice.range(0.7, 1.0), r * 0.08, palette::white.alpha(0.5));
-                               cairo_restore(cr);
-                           }
-                       },
-                       {}};
-    t["godcorona2"] = {[](cairo_t* cr, const Frame& f) {
-                           const double r = f.width / 2;
-                           glow(cr, 0, 0, r, palette::white.alpha(0.55), 0.15);
-                           Dice dice(4);
-                           for (int i = 0; i < 12; ++i) {
-                               cairo_save(cr);
-                               cairo_rotate(cr, i * M_PI / 6);
-                               streak(cr, 0, r * dice.range(0.8, 1.0), r * 0.2, palette::white.alpha(0.35));
-                               cairo_restore(cr);
-                           }
-                       },
-                       {}};
+    t["godcorona1"] = {[](cairo_t* cr, const Frame& f) { corona(cr, f, 40, 0.35, 5); }, {}};
+    t["godcorona2"] = {[](cairo_t* cr, const Frame& f) { corona(cr, f, 18, 0.6, 6); }, {}};
     t["lightshard"] = {[](cairo_t* cr, const Frame& f) {
                            polygonPath(cr, {{0, -f.height / 2 + 2}, {6, 0}, {0, f.height / 2 - 2}, {-6, 0}});
                            setColour(cr, palette::white.alpha(0.8));
@@ -224,7 +229,15 @@ void addEffectArt(ArtTable& t)
                   },
                   {}};
     t["energyPull"] = {[](cairo_t* cr, const Frame& f) {
-                           const Colour c = f.index == 0 ? palette::playerShot : f.index == 1 ? palette::flame : palette::steel;
+                           if (f.index == 2) {
+                               // What a black hole pulls in: dark matter with a
+                               // hot, thin edge, not light.
+                               streak(cr, -f.width / 2, f.width / 2, f.height, hex(0xB04AFF).alpha(0.8));
+                               streak(cr, -f.width / 2, f.width / 2, f.height * 0.6, palette::ink);
+                               streak(cr, 0, f.width / 2, f.height * 0.25, palette::fire.alpha(0.9));
+                               return;
+                           }
+                           const Colour c = f.index == 0 ? palette::playerShot : palette::flame;
                            streak(cr, -f.width / 2, f.width / 2, f.height, c);
                            streak(cr, -f.width / 4, f.width / 2, f.height * 0.4, palette::white);
                        },

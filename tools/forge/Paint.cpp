@@ -84,6 +84,20 @@ void starPath(cairo_t* cr, double x, double y, int points, double outer, double 
     cairo_close_path(cr);
 }
 
+void eggPath(cairo_t* cr, double rx, double ry)
+{
+    constexpr int STEPS = 72;
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < STEPS; ++i) {
+        const double t = 2 * M_PI * i / STEPS;
+        const double y = -ry * std::cos(t);
+        // Wider below the middle than above it.
+        const double x = rx * std::sin(t) * (0.93 + 0.15 * y / ry);
+        cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
 void polygonPath(cairo_t* cr, std::initializer_list<std::pair<double, double>> points)
 {
     polygonPath(cr, std::vector<std::pair<double, double>>(points));
@@ -134,6 +148,27 @@ void flatFill(cairo_t* cr, const Colour& colour, double outline)
     setColour(cr, colour);
     cairo_fill_preserve(cr);
     strokeOutline(cr, colour, outline);
+}
+
+void paintPixels(cairo_t* cr, double left, double top, int w, int h,
+                 const std::function<Colour(double x, double y)>& colourAt)
+{
+    cairo_surface_t* block = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    unsigned char* data = cairo_image_surface_get_data(block);
+    const int stride = cairo_image_surface_get_stride(block);
+    const auto byte = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < w; ++x) {
+            const Colour c = colourAt(left + x + 0.5, top + y + 0.5);
+            const double a = std::clamp(c.a, 0.0, 1.0);
+            row[x] = byte(a) << 24 | byte(c.r * a) << 16 | byte(c.g * a) << 8 | byte(c.b * a);
+        }
+    }
+    cairo_surface_mark_dirty(block);
+    cairo_set_source_surface(cr, block, left, top);
+    cairo_paint(cr);
+    cairo_surface_destroy(block);
 }
 
 void glow(cairo_t* cr, double x, double y, double radius, const Colour& colour, double core)

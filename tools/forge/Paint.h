@@ -64,6 +64,9 @@ void circlePath(cairo_t* cr, double x, double y, double radius);
 void ellipsePath(cairo_t* cr, double x, double y, double rx, double ry);
 void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double radius);
 void starPath(cairo_t* cr, double x, double y, int points, double outer, double inner, double rotation = 0);
+// An egg centred on the origin: rx and ry its half width and half height,
+// narrower at the top (negative y) than at the bottom.
+void eggPath(cairo_t* cr, double rx, double ry);
 void polygonPath(cairo_t* cr, std::initializer_list<std::pair<double, double>> points);
 void polygonPath(cairo_t* cr, const std::vector<std::pair<double, double>>& points);
 
@@ -78,6 +81,12 @@ void glow(cairo_t* cr, double x, double y, double radius, const Colour& colour, 
 void streak(cairo_t* cr, double x0, double x1, double thickness, const Colour& colour);
 // A white specular highlight ellipse.
 void highlight(cairo_t* cr, double x, double y, double rx, double ry, double strength = 0.7);
+
+// Paints a w x h block of pixels whose top left corner is at (left, top):
+// each pixel takes the colour (with its alpha) that colourAt gives for the
+// pixel's centre, in the current user coordinates.
+void paintPixels(cairo_t* cr, double left, double top, int w, int h,
+                 const std::function<Colour(double x, double y)>& colourAt);
 
 // A deterministic pseudo-random generator for the drawings (same seed, same
 // pictures on every run).

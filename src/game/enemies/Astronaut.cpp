@@ -104,7 +104,9 @@ Astronaut::Astronaut()
             bend->setSourceSkin(strip);
             bend->numSegments = effects::highDetail() ? 8 : 4;
             bend->allocate();
-            bend->setAlignment(LEFT_MIDDLE);
+            // Once, on the straight strip: the shoulder stays where it is
+            // however the arm bends.
+            bend->setAnchor(LEFT_MIDDLE);
             arm.pSkin = bend;
             arm.bOwnsSkin = true;
         }

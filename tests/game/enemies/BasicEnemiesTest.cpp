@@ -301,7 +301,14 @@ TEST(BasicEnemiesTest, HitsAndDeathsShowOnlyWhereTheGameIsShown)
     EXPECT_NE(dynamic_cast<const BendSkin*>(bent->pSkin), nullptr) << "a bent barrier stands on a bent strip";
     const auto* astronaut = dynamic_cast<const Astronaut*>(shown.findObject(enemies[3]->objectUID));
     ASSERT_NE(astronaut, nullptr);
-    EXPECT_NE(dynamic_cast<const BendSkin*>(astronaut->arms[0].pSkin), nullptr);
+    for (const Renderable& arm : astronaut->arms) {
+        auto* strip = dynamic_cast<BendSkin*>(arm.pSkin);
+        ASSERT_NE(strip, nullptr);
+        // The strip's fixed end, its left edge, is drawn at the chest.
+        const Vec3 shoulder = strip->deformPoint(-strip->width / 2, 0, 0) - strip->origin;
+        EXPECT_NEAR(shoulder.x, 0, 0.5f);
+        EXPECT_NEAR(shoulder.y, 0, 0.5f);
+    }
 
     for (Enemy* enemy : enemies) {
         SCOPED_TRACE(typeid(*enemy).name());
