@@ -71,6 +71,8 @@ TEST_F(OptionsTest, TheHelpFileTeachesTheDefaultKeys)
 {
     const std::string page = readFileBytes(wideToUtf8(getProgramFolder() + u"readme.htm"));
     ASSERT_NE(page.find("<h2>How to play</h2>"), std::string::npos);
+    // The page is written in English, whatever language a test before left.
+    engine->language->setLanguage(Language::ENGLISH);
     const GameConfiguration defaults = GameConfiguration::defaultsOnly();
     const auto keyName = [this](int32_t code) { return wideToUtf8(engine->language->getKeyName(code)); };
     const struct {
