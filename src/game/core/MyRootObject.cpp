@@ -1,6 +1,8 @@
 #include "game/core/MyRootObject.h"
 
+#include "engine/app/ContextManager.h"
 #include "engine/app/Oxa.h"
+#include "engine/app/ScreenFader.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/Language.h"
 #include "engine/base/Logger.h"
@@ -34,6 +36,15 @@ OXA_REGISTER_RPC(MyRootObject, local_closeContextOverlay,
 OXA_REGISTER_RPC(MyRootObject, server_closeOverlay, RuntimeClass::idOfName(u"MyRootObject::server_closeOverlay"));
 
 namespace {
+
+// A story ends by fading the screen to black, and the game may have faded
+// out before an overlay opens: opening or closing one lets the screen fade
+// back in, or the game would go on behind a black screen.
+void uncoverScreen()
+{
+    if (GLOBAL && GLOBAL->contextManager)
+        GLOBAL->contextManager->screenFader->fadeTarget = 0;
+}
 
 NetRole& currentRole()
 {
@@ -365,16 +376,20 @@ void MyRootObject::local_addSystemMessage(std::u16string text, bool bBeep)
 
 void MyRootObject::local_setContextOverlay(ContextOverlay* overlay)
 {
-    if (THEROLE->isClient())
+    if (THEROLE->isClient()) {
+        uncoverScreen();
         overlay->enter(true);
+    }
     contextOverlay = overlay;
 }
 
 // The players' input of the paused moments is not taken for input after it.
 void MyRootObject::local_closeContextOverlay()
 {
-    if (THEROLE->isClient())
+    if (THEROLE->isClient()) {
+        uncoverScreen();
         contextOverlay->leave(true);
+    }
     contextOverlay->destroy();
     contextOverlay = nullptr;
     if (THEROLE->isServer()) {
@@ -383,8 +398,13 @@ void MyRootObject::local_closeContextOverlay()
     }
 }
 
+// A client asks on every network tick until the overlay has gone, so two
+// requests can reach the host in one frame, before the close it sent for
+// the first has run: the overlay is closed once.
 void MyRootObject::server_closeOverlay(int32_t overlayID)
 {
-    if (contextOverlay && contextOverlay->objectUID == overlayID)
-        rpc_local_closeContextOverlay();
+    if (!contextOverlay || contextOverlay->objectUID != overlayID || closingOverlayID == overlayID)
+        return;
+    closingOverlayID = overlayID;
+    rpc_local_closeContextOverlay();
 }

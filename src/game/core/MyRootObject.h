@@ -93,6 +93,8 @@ public:
     GameController* gameController = nullptr;
     // The open overlay, owned; not a child: the root ticks and draws it.
     ContextOverlay* contextOverlay = nullptr;
+    // Host: the overlay whose close is on its way; never replicated.
+    int32_t closingOverlayID = 0;
     // The display's chat line; never replicated.
     ChatBar chatBar;
 

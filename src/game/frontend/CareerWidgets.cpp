@@ -63,6 +63,16 @@ void addTextBox(OxaBase& parent, const Vec3& at, FontQuad& font, int flags, cons
     MenuScreenParts::addTextBox(parent, at, font, PANEL_TEXT_COLOUR, flags, content, TEXT_BOX_WIDTH);
 }
 
+// A panel's name on one line above its divider, made smaller to fit the
+// panel where it is long: a second line would run through the divider.
+TextLabel* fittedName(const Vec3& at, const std::u16string& name, int flags)
+{
+    auto* title = new TextLabel(at.x, at.y, at.z, name, GLOBAL->fontMedium, PANEL_TEXT_COLOUR);
+    title->printFlags = flags;
+    title->fitWidth(NAME_FIT, true);
+    return title;
+}
+
 }  // namespace
 
 namespace Career {
@@ -196,7 +206,9 @@ MedalPanel::MedalPanel(const Vec3& at, int medal, int count, std::u16string name
     if (count >= 2)
         addTextBox(*this, at + Vec3(0, std::trunc(-0.375f * picture->height), 0), *GLOBAL->fontSmall, CENTRED,
                    std::u16string(1, COUNT_GLYPH) + formatString(u"%d", count));
-    addTextBox(*this, at + Vec3(0, 150, 0), *GLOBAL->fontMedium, CENTRED, name);
+    TextLabel* title = fittedName(at + Vec3(0, 150, 0), name, CENTRED);
+    title->bShadow = false;
+    addChild(title);
     addTextBox(*this, at + Vec3(0, -150, 0), *GLOBAL->fontSmall, CENTRED_STANDING, description);
 }
 
@@ -251,11 +263,7 @@ void UnlockablePanel::onStateChange()
 {
     deleteAllChildren();
     actionButton = nullptr;
-    auto* title = new TextLabel(position.x, position.y + 120, position.z, name, GLOBAL->fontMedium,
-                                PANEL_TEXT_COLOUR);
-    title->printFlags = CENTRED_RAISED;
-    title->fitWidth(NAME_FIT, true);
-    addChild(title);
+    addChild(fittedName(position + Vec3(0, 120, 0), name, CENTRED_RAISED));
     addTextBox(*this, position + Vec3(0, 25, 0), *GLOBAL->fontSmall, CENTRED_MID, description);
     if (state != BOUGHT) {
         addChild(new MenuLabel(position + Vec3(0, -70, 0), GLOBAL->fontMedium, WHITE, CENTRED_STANDING,

@@ -21,4 +21,10 @@ public:
     int printFlags;
     std::u16string text;
     bool bShadow = false;
+    // A dark edge all round the glyphs, for a line that stands over a
+    // bright picture; drawn whatever the shadow setting of the display.
+    bool bOutlined = false;
+
+private:
+    void drawOutline(Renderable& placed, uint32_t alpha);
 };

@@ -117,9 +117,11 @@ public:
     // The row (0 to 9) the score went to, or -1 when it did not qualify.
     int insertHighScore(int32_t score, int32_t waveReached, int32_t difficulty, bool sign, uint32_t keyWord,
                         const std::u16string& name);
-    // Clears every keyboard and pad binding of both players, and the chat
-    // key, that holds the input code.
-    void unbindKey(int32_t code);
+    // Every keyboard and pad binding of both players, and the chat key, that
+    // holds the input code takes the replacement instead: the code that the
+    // action now given the code held before, so that binding a key swaps it
+    // and leaves no action without one. A replacement of 0 clears them.
+    void unbindKey(int32_t code, int32_t replacement);
 
     // True while this version has no file of its own; else logged.
     bool isUpgradeAllowed() const;

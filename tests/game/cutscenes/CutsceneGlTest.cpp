@@ -27,6 +27,7 @@
 #include "game/cutscenes/CutsceneWingman.h"
 #include "game/cutscenes/CutsceneWorldMap.h"
 #include "game/cutscenes/CutsceneZadIzavLeaves.h"
+#include "game/cutscenes/OverlayStack.h"
 #include "game/effects/SpeechBubble.h"
 #include "game/effects/TextLine.h"
 #include "game/frontend/GlScreenFixture.h"
@@ -225,6 +226,39 @@ TEST_F(CutsceneGlTest, EachLanguagesBubbleHoldsItsTextInsideItsFrame)
         step();
     }
     language.setLanguage(0);
+}
+
+// The prologue watched to its end, with no key pressed, gives way to the
+// first wave on the screen: the last scene fades the screen to black, and the
+// story's close lifts that. Alone and two on one keyboard; the story closes
+// once on every peer, though the client asks on every tick until it has.
+TEST_F(CutsceneGlTest, ThePrologueWatchedToItsEndGivesWayToTheFirstWave)
+{
+    for (const int gameType : {NetHost::GAME_LOCAL, NetHost::GAME_TWO_PLAYERS}) {
+        SCOPED_TRACE(gameType);
+        const size_t logStart = logText().size();
+        auto& game = show(new ContextNetManager(gameType, false, false));
+        const auto story = [&game] {
+            const MyRootObject* root = game.client ? game.client->getGameRoot() : nullptr;
+            return root ? dynamic_cast<const OverlayStack*>(root->contextOverlay) : nullptr;
+        };
+        bool bStoryShown = false;
+        for (int frame = 0; frame < 60 * 60 * 15 && !(bStoryShown && !story()); ++frame) {
+            bStoryShown = bStoryShown || story();
+            step();
+        }
+        ASSERT_TRUE(bStoryShown);
+        ASSERT_EQ(story(), nullptr) << "the story ended of itself";
+        step(120);
+        const std::vector<uint32_t> pixels = drawScreens(gameType == NetHost::GAME_LOCAL ? "first-wave" : "first-wave-two");
+        int lit = 0;
+        for (const uint32_t p : pixels)
+            lit += (p & 0xFFFFFF) != 0 ? 1 : 0;
+        EXPECT_GT(lit, int(pixels.size()) / 50) << "the game, not a black screen";
+        EXPECT_EQ(logText().find("Dropped a call", logStart), std::string::npos);
+        game.bFinished = true;
+        step(2);
+    }
 }
 
 // The paused game stays visible behind the menu's panel.

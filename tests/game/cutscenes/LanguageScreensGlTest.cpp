@@ -32,6 +32,9 @@ constexpr int ROMANIAN = 8;
 constexpr int PORTUGUESE = 9;
 constexpr int POLISH = 10;
 constexpr float HALF_WIDTH = 400;
+// A caption squeezed into its button below this share of its size is too
+// small to read.
+constexpr float SMALLEST_CAPTION_SCALE = 0.6f;
 
 // The menus and a story line drawn with each translated language's own
 // fonts, as a player who runs the game in it sees them. With
@@ -52,7 +55,8 @@ protected:
 };
 
 // A caption beside or above its frame runs off the screen when the words are
-// too long for the place the layout gives them.
+// too long for the place the layout gives them; one inside its button is
+// squeezed to fit, and a long one becomes too small to read.
 void expectCaptionsOnScreen(Context& screen, const char* name)
 {
     for (BasicLink* child = screen.firstChild; child; child = child->next) {
@@ -74,6 +78,7 @@ void expectCaptionsOnScreen(Context& screen, const char* name)
             left = x + half;
             right = x + half + width;
         } else if (item->captionLocation == MenuItem::CAPTION_INSIDE) {
+            EXPECT_GE(item->fitTextScale(item->caption), SMALLEST_CAPTION_SCALE) << name << ": " << wideToUtf8(item->caption);
             continue;
         }
         EXPECT_GE(left, -HALF_WIDTH) << name << ": " << wideToUtf8(item->caption);
@@ -100,6 +105,7 @@ TEST_P(LanguageScreensGlTest, TheMenusKeepEveryCaptionOnTheScreen)
         {"game-settings", [] { return new ContextGameSettings(NetHost::GAME_INTERNET, false); }},
         {"network-wizard", [] { return new ContextNetworkWizard1; }},
         {"career", [] { return new ContextCareerMenu; }},
+        {"medal-details", [] { return new ContextMedalDetails; }},
     };
     for (const auto& page : pages) {
         Context& screen = show(page.make());

@@ -78,20 +78,24 @@ protected:
     ScriptedJoystick* pad = nullptr;
 };
 
-TEST_F(ControlsTest, ACapturedKeyIsTakenFromEveryOtherAction)
+// The action that held the key takes the one it replaces: no action is
+// left without a key.
+TEST_F(ControlsTest, ACapturedKeyIsSwappedWithTheActionThatHeldIt)
 {
     fire(0) = KEY_SPACE;
+    fire(1) = KEY_F1;
     settings().chatKey = KEY_A;
     auto& player2 = show(new ContextKeyboardControls(1));
     auto* fireItem = itemAt<MenuKeyBindingItem>(player2, 4);
     ASSERT_NE(fireItem, nullptr);
     captureKeys(*fireItem, {KEY_SPACE});
     EXPECT_EQ(fire(1), KEY_SPACE);
-    EXPECT_EQ(fire(0), 0) << "player 1 lost the key";
+    EXPECT_EQ(fire(0), KEY_F1) << "player 1 took player 2's old key";
 
     captureKeys(*fireItem, {KEY_F1, KEY_A});
     EXPECT_EQ(fire(1), KEY_A) << "the lower of two new codes wins";
-    EXPECT_EQ(settings().chatKey, 0);
+    EXPECT_EQ(settings().chatKey, KEY_SPACE);
+    EXPECT_EQ(fire(0), KEY_F1);
 }
 
 TEST_F(ControlsTest, EscapeCancelsTheCaptureAndNothingChanges)

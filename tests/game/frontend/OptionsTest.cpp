@@ -1,5 +1,6 @@
 #include "engine/app/ProgramEntry.h"
 #include "engine/base/GameServices.h"
+#include "engine/base/Language.h"
 #include "engine/base/StringUtil.h"
 #include "game/frontend/ContextCareer.h"
 #include "game/frontend/ContextHighScores.h"
@@ -8,6 +9,7 @@
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuFixture.h"
 #include "game/menu/MenuWidgets.h"
+#include "game/records/GameConfiguration.h"
 #include "support/TestFiles.h"
 
 #include <functional>
@@ -61,6 +63,35 @@ TEST_F(OptionsTest, TheHelpFileLiesBesideTheProgram)
     const std::string page = readFileBytes(wideToUtf8(getProgramFolder() + u"readme.htm"));
     EXPECT_NE(page.find("<h1>Kestrov</h1>"), std::string::npos);
     EXPECT_NE(page.find("<code>Kestrov.cfg</code>"), std::string::npos) << "the README's text, marked up";
+}
+
+// The help file teaches how to play with the keys that a new settings file
+// binds: each action's row names both players' keys as the game names them.
+TEST_F(OptionsTest, TheHelpFileTeachesTheDefaultKeys)
+{
+    const std::string page = readFileBytes(wideToUtf8(getProgramFolder() + u"readme.htm"));
+    ASSERT_NE(page.find("<h2>How to play</h2>"), std::string::npos);
+    // The page is written in English, whatever language a test before left.
+    engine->language->setLanguage(Language::ENGLISH);
+    const GameConfiguration defaults = GameConfiguration::defaultsOnly();
+    const auto keyName = [this](int32_t code) { return wideToUtf8(engine->language->getKeyName(code)); };
+    const struct {
+        const char* action;
+        GameConfiguration::KeyAction binding;
+    } rows[] = {
+        {"Fire", GameConfiguration::PRIMARY_FIRE},
+        {"Fire the satellites", GameConfiguration::SATELLITE_FIRE},
+        {"Missile", GameConfiguration::MISSILE},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.action);
+        const size_t start = page.find(std::string("<tr><td>") + row.action + "</td>");
+        ASSERT_NE(start, std::string::npos);
+        const std::string cells = page.substr(start, page.find("</tr>", start) - start);
+        for (const int32_t code : defaults.keyBindings[size_t(row.binding)])
+            EXPECT_NE(cells.find(keyName(code)), std::string::npos) << keyName(code);
+    }
+    EXPECT_NE(page.find(keyName(defaults.chatKey) + " opens the chat line"), std::string::npos);
 }
 
 TEST_F(OptionsTest, TheLanguageButtonAsksAgainAfterARestartAndIsThereOnlyWithSeveralLanguages)
