@@ -151,8 +151,10 @@ void addShipArt(ArtTable& t)
         cairo_rotate(cr, M_PI / 2 - M_PI * f.progress());
         classicShip(cr, 0, 0.95);
     });
+    // A whole turn, anticlockwise from pointing down, one frame per
+    // n-th of it: the companion's frames are never mirrored.
     t["spaceshipZadizav360"] = art([](cairo_t* cr, const Frame& f) {
-        cairo_rotate(cr, M_PI / 2 - M_PI * f.progress());
+        cairo_rotate(cr, M_PI / 2 - 2 * M_PI * f.index / f.count);
         secondShip(cr, 0, 0.8);
     });
     t["exhaustSpaceship"] = art([](cairo_t* cr, const Frame& f) {
