@@ -211,10 +211,12 @@ void speechBubble(cairo_t* cr, const Frame& f)
     roundedRectPath(cr, x, y, w, h, 14);
     if (tail)
         polygonPath(cr, {{x + 18, y + h - 2}, {x + 14, f.height / 2 - 1}, {x + 34, y + h - 2}});
-    const Colour body = alternate ? hex(0xFFF1DC) : hex(0xEEF4FF);
+    // A dark face: the speakers' lavender and orange and the yellow of
+    // highlighted words all read on it; the edge wears the speaker's colour.
+    const Colour body = alternate ? hex(0x2A1608) : hex(0x141A33);
     setColour(cr, body);
     cairo_fill_preserve(cr);
-    setColour(cr, alternate ? palette::fire : palette::playerDeep);
+    setColour(cr, alternate ? palette::fire : hex(0xBF80FF));
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
 }

@@ -121,10 +121,13 @@ void tank(cairo_t* cr, const Frame& f, const Colour& colour)
     cairo_fill(cr);
 }
 
+// Beams repeat the strip along their length: the streaks' pointed ends lie
+// beyond the frame, so that the glow runs on unbroken from copy to copy.
 void beamStrip(cairo_t* cr, const Frame& f, const Colour& colour, bool rings)
 {
-    streak(cr, -f.width / 2 - 8, f.width / 2 + 8, f.height, colour.alpha(0.75));
-    streak(cr, -f.width / 2 - 8, f.width / 2 + 8, f.height * 0.35, palette::white);
+    const double past = f.width / 2 + f.height;
+    streak(cr, -past, past, f.height, colour.alpha(0.75));
+    streak(cr, -past, past, f.height * 0.35, palette::white);
     if (rings) {
         for (int i = 0; i < 4; ++i) {
             ellipsePath(cr, -f.width / 2 + f.width * (i + 0.5) / 4, 0, 4, f.height / 2 - 2);
@@ -151,8 +154,10 @@ void addShipArt(ArtTable& t)
         cairo_rotate(cr, M_PI / 2 - M_PI * f.progress());
         classicShip(cr, 0, 0.95);
     });
+    // A whole turn, anticlockwise from pointing down, one frame per
+    // n-th of it: the companion's frames are never mirrored.
     t["spaceshipZadizav360"] = art([](cairo_t* cr, const Frame& f) {
-        cairo_rotate(cr, M_PI / 2 - M_PI * f.progress());
+        cairo_rotate(cr, M_PI / 2 - 2 * M_PI * f.index / f.count);
         secondShip(cr, 0, 0.8);
     });
     t["exhaustSpaceship"] = art([](cairo_t* cr, const Frame& f) {

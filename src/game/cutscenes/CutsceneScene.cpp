@@ -4,6 +4,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/app/ScreenFader.h"
 #include "engine/media/BlendingCamera.h"
+#include "engine/media/Camera.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/SoundStream.h"
@@ -13,6 +14,8 @@
 #include "game/cutscenes/CutsceneShip.h"
 #include "game/effects/AnimatedText.h"
 #include "game/effects/SpeechBubble.h"
+
+#include <cmath>
 
 namespace {
 
@@ -67,7 +70,39 @@ void CutsceneScene::fadeOut()
 void CutsceneScene::tickContents(double time, double dt)
 {
     ContextBlender::tickContents(time, dt);
+    keepBubblesInView();
     markedUntil = time;
+}
+
+void CutsceneScene::keepBubblesInView()
+{
+    const Camera::ViewRect view = camera->getViewRect(0);
+    for (BasicLink* link = stage->firstChild; link; link = link->next) {
+        auto* bubble = dynamic_cast<SpeechBubble*>(static_cast<OxaBase*>(link));
+        if (!bubble)
+            continue;
+        // A mirrored bubble grows to the left of its position.
+        const float left = bubble->scale.x < 0 ? bubble->position.x - bubble->frameWidth : bubble->position.x;
+        const float right = left + bubble->frameWidth;
+        const float bottom = bubble->position.y - SpeechBubble::SHADOW_DROP;
+        const float top = bubble->position.y + bubble->frameHeight;
+        float dx = 0;
+        float dy = 0;
+        if (right > view.right - BUBBLE_MARGIN)
+            dx = view.right - BUBBLE_MARGIN - right;
+        if (left + dx < view.left + BUBBLE_MARGIN)
+            dx = view.left + BUBBLE_MARGIN - left;
+        if (top > view.top - BUBBLE_MARGIN)
+            dy = view.top - BUBBLE_MARGIN - top;
+        if (bottom + dy < view.bottom + BUBBLE_MARGIN)
+            dy = view.bottom + BUBBLE_MARGIN - bottom;
+        if (dx == 0 && dy == 0)
+            continue;
+        // Whole units keep the text sharp; they round inwards.
+        const auto inwards = [](float d) { return d < 0 ? std::floor(d) : std::ceil(d); };
+        bubble->position = {bubble->position.x + inwards(dx), bubble->position.y + inwards(dy), bubble->position.z};
+        bubble->updateVisuals();
+    }
 }
 
 void CutsceneScene::showSubtitle(std::u16string_view text, double duration)

@@ -22,8 +22,9 @@ public:
     // Starts the scene's music unless it plays already, so music carries on
     // from scene to scene.
     void enter(bool bFirst) override;
-    // Moves the stage and the subtitle line on, then notes the frame's clock
-    // as the one the next frame's marks run after.
+    // Moves the stage and the subtitle line on, keeps the bubbles in view,
+    // then notes the frame's clock as the one the next frame's marks run
+    // after.
     void tickContents(double time, double dt) override;
 
     void showSubtitle(std::u16string_view text, double duration);
@@ -55,6 +56,11 @@ public:
 
     // A bubble ends this far inside the edge of the view.
     static constexpr float BUBBLE_MARGIN = 5;
+
+private:
+    // A bubble whose actor or the camera has moved since it was made is
+    // pushed back inside the view, shadow and all.
+    void keepBubblesInView();
 };
 
 // A scene played over the galaxy.

@@ -18,13 +18,17 @@ namespace {
 constexpr uint32_t TEXT_COLOUR = 0xFFBF80FF;
 constexpr uint32_t ALTERNATE_TEXT_COLOUR = 0xFFFF8000;
 constexpr uint32_t SHADOW_COLOUR = 0x40000000;
-const Vec3 SHADOW_OFFSET(0, -4, 0);
+const Vec3 SHADOW_OFFSET(0, -SpeechBubble::SHADOW_DROP, 0);
 constexpr double SECONDS_PER_CHARACTER = 0.1;
 constexpr double MIN_SECONDS = 2.5;
-// Room between the text and the frame's edges, and the least frame side.
-constexpr float PADDING = 20;
+// Room between the text and the frame's edges (half of it on each side),
+// and the least frame side: the text keeps clear of the frame's rounded
+// corners and its edge.
+constexpr float PADDING = 24;
 constexpr float MIN_SIDE = 40;
-constexpr float BASELINE_RAISE = 5;
+// The text block stands centred on the frame: its lines' boxes already hold
+// room for the descenders below the letters.
+constexpr float BASELINE_RAISE = 0;
 constexpr int PRINT_FLAGS = 3;
 
 }  // namespace
@@ -58,6 +62,11 @@ void SpeechBubble::setText(float wrapWidth, std::u16string_view text, double dur
     frameWidth = std::max(std::trunc(textBlock->width + PADDING), MIN_SIDE);
     frameHeight = std::max(std::trunc(textBlock->height + PADDING), MIN_SIDE);
     frame->setSize(frameWidth, frameHeight);
+}
+
+uint32_t SpeechBubble::runColour(uint32_t segmentColour) const
+{
+    return segmentColour == DEFAULT_TEXT_COLOUR ? textColour : segmentColour;
 }
 
 void SpeechBubble::tick(double time, double dt)
@@ -103,7 +112,7 @@ void SpeechBubble::drawText()
         float x = centre.x + std::trunc(textScale * (-line->width / 2));
         for (auto* s = line->firstSegment(); s; s = static_cast<TextLineSegment*>(s->next)) {
             Renderable run;
-            run.color = s->colour == DEFAULT_TEXT_COLOUR ? textColour : s->colour;
+            run.color = runColour(s->colour);
             run.position = {x, y, position.z};
             run.scale = {textScale, scale.y, 1};
             run.updateVisuals();

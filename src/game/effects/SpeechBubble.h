@@ -27,6 +27,10 @@ public:
     void setText(float wrapWidth, std::u16string_view text, double duration,
                  TextMarkup markup = TextMarkup::TRUSTED);
 
+    // The colour a run of the text is drawn in: its own, or the bubble's
+    // where the text leaves the colour to the speaker.
+    uint32_t runColour(uint32_t segmentColour) const;
+
     bool bDeleteWhenDone = true;
     OxaBase* owner;
     FontQuad* font;
@@ -42,6 +46,8 @@ public:
     static constexpr int32_t BORDER_TOP = 15;
     static constexpr int32_t BORDER_BOTTOM = 25;
     static constexpr int32_t BORDER_RIGHT = 15;
+    // How far below the frame its shadow falls.
+    static constexpr float SHADOW_DROP = 4;
     std::unique_ptr<FrameSkin> frame;
 
 private:

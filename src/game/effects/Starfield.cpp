@@ -46,11 +46,30 @@ float firstTile(float edge, float size)
     return edge < 0 ? index - 1 : index;
 }
 
+// The upright rectangle around all that the camera shows of the plane
+// z = 0, also while it rolls (as a shaking camera does).
+Camera::ViewRect viewBounds(const Camera& camera)
+{
+    const Camera::ViewRect view = camera.getViewRect(0);
+    const float halfWidth = (view.right - view.left) / 2;
+    const float halfHeight = (view.top - view.bottom) / 2;
+    const float c = std::fabs(std::cos(camera.roll));
+    const float s = std::fabs(std::sin(camera.roll));
+    const float w = halfWidth * c + halfHeight * s;
+    const float h = halfWidth * s + halfHeight * c;
+    const float x = (view.left + view.right) / 2;
+    const float y = (view.top + view.bottom) / 2;
+    return {x - w, y + h, x + w, y - h};
+}
+
 }  // namespace
 
 Starfield::Starfield(bool bHyperspace)
     : speed(CURVE_LINEAR, EASE_RATE), direction(CURVE_LINEAR, EASE_RATE, true), bHyperspace(bHyperspace)
 {
+    // The tiles are laid to cover the view, rolled or not; the upright
+    // culling test would drop those in the corners a rolled view turns in.
+    bSkipVisibility = true;
     speed.setValue(0);
     direction.setValue(std::numbers::pi_v<float> / 2);
     setStyle(STYLE_NORMAL);
@@ -94,7 +113,8 @@ void Starfield::render()
     const auto* context = static_cast<const Context*>(OXA_MEDIA->currentContext);
     if (!context || !context->camera)
         return;
-    const Camera::ViewRect view = context->camera->getViewRect(0);
+    // The tiles reach into the corners that a rolling camera turns in.
+    const Camera::ViewRect view = viewBounds(*context->camera);
     const OxaInput& input = *OXA_MEDIA->input;
     if (input.isKeyDown(KEY_RIGHT_SHIFT) && input.wasKeyPressed(KEY_F9)) {
         const float rect[4] = {view.left, view.top, view.right, view.bottom};

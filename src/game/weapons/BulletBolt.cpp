@@ -78,6 +78,13 @@ void BulletBolt::tick(double time, double dt)
     Bullet::tick(time, dt);
 }
 
+void BulletBolt::render()
+{
+    if (!shownSkin)
+        animate(0);
+    Bullet::render();
+}
+
 void BulletBolt::animate(double dt)
 {
     animPhase = std::fmod(animPhase + animSpeed * float(dt), 1.0f);

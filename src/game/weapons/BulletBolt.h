@@ -18,6 +18,9 @@ public:
     BulletBolt();
 
     void tick(double time, double dt) override;
+    // A bolt drawn before its first tick, as in the frame that brings it to
+    // a client, already shows its sheet's frame.
+    void render() override;
     void netSerializeContents(Packet& packet) override;
 
     void local_fire(float x, float y, float z, float heading, float newSpeed);

@@ -60,6 +60,13 @@ void BulletDroppings::tickHost()
         bDead = true;
 }
 
+void BulletDroppings::render()
+{
+    if (!shownSkin)
+        animate(0);
+    Bullet::render();
+}
+
 void BulletDroppings::animate(double dt)
 {
     if (!sheet || sheet->skins.empty())

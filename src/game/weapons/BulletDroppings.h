@@ -18,6 +18,8 @@ public:
     BulletDroppings();
 
     void tick(double time, double dt) override;
+    // Droppings drawn before their first tick already show their sheet.
+    void render() override;
     void netSerializeContents(Packet& packet) override;
 
     virtual void local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed);

@@ -1,7 +1,11 @@
 #include "game/cutscenes/CutsceneScene.h"
 
 #include "engine/app/Oxa.h"
+#include "engine/base/Language.h"
 #include "engine/media/Camera.h"
+#include "engine/media/MemoryImageFile.h"
+#include "engine/media/Quad.h"
+#include "engine/media/Texture.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/SoundStream.h"
 #include "engine/object/ResourceManager.h"
@@ -10,8 +14,12 @@
 #include "game/cutscenes/CutsceneTimeline.h"
 #include "game/effects/AnimatedText.h"
 #include "game/effects/SpeechBubble.h"
+#include "game/effects/TextLine.h"
+#include "support/Contrast.h"
 
+#include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +124,81 @@ TEST_F(CutsceneSceneTest, SpeechBubblesStayInsideTheViewAndEmptySlotsSayNothing)
     ship->position.x = view.left - 100;
     scene.sayFirst(true, speech, 2.0);
     EXPECT_GT(static_cast<SpeechBubble&>(*ship->bubble.target).frameWidth, 200) << "the default width";
+}
+
+// An actor that flies towards a corner after speaking takes its bubble
+// along only as far as the view goes.
+TEST_F(CutsceneSceneTest, ABubbleFollowsItsActorOnlyAsFarAsTheView)
+{
+    auto& scene = play(new CutsceneScene);
+    auto* ship = new CutsceneHeroShip;
+    scene.stage->addChild(ship);
+    scene.firstActor = ship;
+    const Camera::ViewRect view = scene.camera->getViewRect(0);
+    const struct {
+        bool bLeft;
+        float x;
+        float y;
+    } cases[] = {{false, view.right - 10, view.top - 10}, {true, view.left + 10, view.bottom + 10},
+                 {false, view.left + 10, view.bottom - 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        ship->position = {0, 0, 0};
+        scene.sayFirst(c.bLeft, u"Two words.", 5.0);
+        step();
+        ship->position = {c.x, c.y, 0};
+        step();
+        const auto& bubble = static_cast<const SpeechBubble&>(*ship->bubble.target);
+        const float left = c.bLeft ? bubble.position.x - bubble.frameWidth : bubble.position.x;
+        EXPECT_GE(left, view.left + CutsceneScene::BUBBLE_MARGIN);
+        EXPECT_LE(left + bubble.frameWidth, view.right - CutsceneScene::BUBBLE_MARGIN);
+        EXPECT_GE(bubble.position.y - SpeechBubble::SHADOW_DROP, view.bottom + CutsceneScene::BUBBLE_MARGIN);
+        EXPECT_LE(bubble.position.y + bubble.frameHeight, view.top - CutsceneScene::BUBBLE_MARGIN);
+    }
+    scene.bFinished = true;
+    step();
+}
+
+// The brightest texel of a frame's face, inside the borders that hold its
+// edge and tail, taken over black where it is see-through.
+double brightestFace(const MemoryImageFile& image, const Rect& frame)
+{
+    double brightest = 0;
+    for (int y = frame.top + SpeechBubble::BORDER_TOP; y < frame.bottom - SpeechBubble::BORDER_BOTTOM; ++y)
+        for (int x = frame.left + SpeechBubble::BORDER_LEFT; x < frame.right - SpeechBubble::BORDER_RIGHT; ++x) {
+            const uint32_t p = image.pixel(x, y);
+            const double a = (p >> 24) / 255.0;
+            const auto over = [&](int shift) { return uint32_t(std::lround((p >> shift & 0xFF) * a)); };
+            brightest = std::max(brightest, contrast::luminance(over(16) << 16 | over(8) << 8 | over(0)));
+        }
+    return brightest;
+}
+
+// Each speaker's words and the highlighted ones read on every style of
+// bubble, with or without a tail, at the contrast body text asks for.
+TEST_F(CutsceneSceneTest, EverySpeakersWordsAndTheHighlightedOnesReadOnTheirBubble)
+{
+    constexpr double BODY_TEXT_CONTRAST = 4.5;
+    auto& frames = *static_cast<Texture*>(OXA->resourceManager->find(true, u"gui-game-speechBubble"));
+    MemoryImageFile image(MemoryFile::FLAG_DELAYED, frames.fileName);
+    ASSERT_TRUE(image.unpurge());
+    OxaBase owner;
+    for (const bool bAlternate : {false, true})
+        for (OxaBase* const carrier : {static_cast<OxaBase*>(nullptr), &owner}) {
+            SCOPED_TRACE(testing::Message() << (bAlternate ? "alternate" : "normal") << (carrier ? " with tail" : ""));
+            SpeechBubble bubble(carrier, bAlternate);
+            bubble.setText(0, OXA->language->getText(TextId::CUTSCENEBURGERHQ14), 0);
+            std::set<uint32_t> colours;
+            for (auto* line = bubble.textBlock->firstLine(); line; line = static_cast<TextLine*>(line->next))
+                for (auto* run = line->firstSegment(); run; run = static_cast<TextLineSegment*>(run->next))
+                    colours.insert(bubble.runColour(run->colour));
+            ASSERT_EQ(colours.size(), 2u) << "the speaker's colour and the highlight";
+            const size_t index = (bAlternate ? 2 : 0) + (carrier ? 1 : 0);
+            const double face = brightestFace(image, static_cast<const Quad&>(*frames.skins.at(index)).region);
+            for (const uint32_t colour : colours)
+                EXPECT_GE(contrast::ratio(contrast::luminance(colour), face), BODY_TEXT_CONTRAST)
+                    << std::hex << colour;
+        }
 }
 
 TEST_F(CutsceneSceneTest, ASubtitleReplacesTheOneShowingAndTheLineOutlivesIt)

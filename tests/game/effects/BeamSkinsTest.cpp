@@ -219,6 +219,27 @@ TEST_F(BeamSkinsTest, ALongCrazyBeamCurvesLeastAndItsRibbonReachesItsEnd)
     EXPECT_LE(beam.trail()->uOffset, 0);
 }
 
+// However its tangents have wandered, a crazy beam runs on away from the
+// gun: its path never turns back on itself.
+TEST_F(BeamSkinsTest, ACrazyBeamNeverFoldsBackOnItself)
+{
+    CrazyBeam beam;
+    for (int mid = 0; mid < 16; ++mid)
+        for (const float end : {0.0f, PI / 2, PI}) {
+            beam.wobbleMid.setValue(2 * PI * float(mid) / 16);
+            beam.wobbleEnd.setValue(end);
+            for (const float length : {120.0f, 480.0f, 960.0f}) {
+                beam.setLength(length, 0, false);
+                float x = -1;
+                for (int i = 0; i <= 64; ++i) {
+                    const float next = beam.path.evaluate(beam.path.length * float(i) / 64, nullptr, false, false).x;
+                    EXPECT_GE(next, x - 1e-3f) << "middle " << mid << "/16, end " << end << ", length " << length;
+                    x = next;
+                }
+            }
+        }
+}
+
 TEST_F(BeamSkinsTest, AFlareOverScaleTwoIsTheBigOneAtHalfScale)
 {
     FlareSprite big({}, 0xFFFFFFFF, 3, 1);

@@ -21,10 +21,11 @@ protected:
 
     // The tiles one drawing of the starfield puts down, seen through a
     // screen whose camera is at the point.
-    int tilesDrawn(Starfield& starfield, const Vec3& cameraAt)
+    int tilesDrawn(Starfield& starfield, const Vec3& cameraAt, float roll = 0)
     {
         ContextBlender screen;
         screen.blendingCamera()->setPosition(cameraAt.x, cameraAt.y, cameraAt.z);
+        screen.blendingCamera()->roll = roll;
         screen.addChild(&starfield);
         const int before = OXA->frameStatistics.renderablesDrawn;
         screen.render();
@@ -89,6 +90,18 @@ TEST_F(StarfieldTest, TheTilesCoverTheWholeViewAlsoLeftOfAndBelowTheOrigin)
         EXPECT_GE(drawn, (columns - 1) * (rows - 1)) << view.camera.x;
         EXPECT_LE(drawn, columns * rows) << view.camera.x;
     }
+}
+
+// A shaking camera rolls; its view, turned by an eighth of a turn, reaches
+// past the upright rectangle into the corners, which stay starry.
+TEST_F(StarfieldTest, TheTilesReachIntoTheCornersOfARolledView)
+{
+    Starfield starfield(false);
+    starfield.scale = {0.25f, 0.25f, 1};
+    const float tile = starfield.pSkin->width * starfield.scale.x;
+    const float side = (800 + 480) * std::cos(PI / 4);
+    const int whole = int(side / tile);
+    EXPECT_GE(tilesDrawn(starfield, {0, 0, -400}, PI / 4), whole * whole);
 }
 
 TEST_F(StarfieldTest, AHyperspaceStarfieldIsDrawnOnlyAtHighDetail)

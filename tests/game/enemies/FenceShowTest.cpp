@@ -1,15 +1,18 @@
 #include "EnemyScene.h"
 
+#include "engine/media/Camera.h"
 #include "engine/media/Sound.h"
 #include "engine/media/SoundChannel.h"
 #include "engine/object/ResourceManager.h"
 #include "game/effects/ElectricityArcSkin.h"
 #include "game/effects/PositionalSound.h"
 #include "game/effects/SpriteEffects.h"
+#include "game/core/GameController.h"
 #include "game/enemies/Fence.h"
 #include "game/frontend/GlScreenFixture.h"
 #include "game/frontend/SoloGameFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,15 +35,16 @@ protected:
         post->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
         return post;
     }
-    Fence* build(float startDelay, float onTime, float offTime)
+    Fence* build(float startDelay, float onTime, float offTime, const Vec3& a = {-150, 200, 0},
+                 const Vec3& b = {150, 200, 0}, float scale = 1.0f)
     {
-        postA = spawnPost(-150, 200);
-        postB = spawnPost(150, 200);
+        postA = spawnPost(a.x, a.y);
+        postB = spawnPost(b.x, b.y);
         step(2);
         RoleScope scope(*solo->server);
         auto* fence = createRegistered<Fence>();
         fence->rpc_local_construct(static_cast<Enemy*>(postA), static_cast<Enemy*>(postB), 20.0f, onTime, offTime,
-                                   startDelay, 1.0f);
+                                   startDelay, scale);
         fence->rpc_local_netPostReplicate();
         fence->rpc_local_netPostInitialState();
         hostController().enemies->rpc_local_addChild(fence);
@@ -121,21 +125,58 @@ TEST_F(FenceShowTest, AFenceThatFallsWhileOnSparks)
 // client's copy of the fence is hidden for a frame (its posts' ends stay).
 class FenceGlTest : public GlScreenTest<FenceShowTest> {};
 
+// The arc's pixels run from the beam's start to its end, whichever way the
+// posts stand and however the fence is scaled: measured along the beam from
+// its start, they reach its far post and go no further.
 TEST_F(FenceGlTest, TheArcIsDrawnBetweenThePostsWhileOn)
 {
-    Fence* hostFence = build(0.5f, 5.0f, 5.0f);
-    stepUntil([&] { return clientCopy(*hostFence) && clientCopy(*hostFence)->isOn(); });
-    step(10);
-    Fence& fence = *clientCopy(*hostFence);
-    const std::vector<uint32_t> with = draw(screens());
-    keep(with, "fence");
-    fence.bHidden = true;
-    const std::vector<uint32_t> without = draw(screens());
-    fence.bHidden = false;
-    int changed = 0;
-    for (size_t i = 0; i < with.size(); ++i)
-        changed += with[i] != without[i] ? 1 : 0;
-    EXPECT_GT(changed, 1000);
+    const struct {
+        Vec3 a, b;
+        float scale;
+        const char* picture;
+    } cases[] = {{{-150, 200, 0}, {150, 200, 0}, 1.0f, "fence"},
+                 {{-250, 150, 0}, {150, -150, 0}, 1.0f, "fence-slant"},
+                 {{-150, 100, 0}, {200, -100, 0}, 2.0f, "fence-slant-scaled"}};
+    // The wave swings the beam this far off its line.
+    constexpr float CORRIDOR = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        Fence* hostFence = build(0.5f, 5.0f, 5.0f, c.a, c.b, c.scale);
+        stepUntil([&] { return clientCopy(*hostFence) && clientCopy(*hostFence)->isOn(); });
+        step(10);
+        Fence& fence = *clientCopy(*hostFence);
+        const std::vector<uint32_t> with = draw(screens());
+        keep(with, c.picture);
+        fence.bHidden = true;
+        const std::vector<uint32_t> without = draw(screens());
+        fence.bHidden = false;
+        // The window shows what the client's play camera sees, y downwards.
+        const GameController& shown = *HeadlessGame::rootOf(*solo->client)->gameController;
+        const Camera::ViewRect view = shown.blenderContext->camera->getViewRect(0);
+        const float perPixel = (view.right - view.left) / float(GlTestDisplay::WIDTH);
+        const Vec3 start = fence.position;
+        const Vec3 along = (c.b - c.a).normalized();
+        int changed = 0;
+        float reach = -1000;
+        for (int y = 0; y < GlTestDisplay::HEIGHT; ++y)
+            for (int x = 0; x < GlTestDisplay::WIDTH; ++x) {
+                const size_t i = size_t(y) * GlTestDisplay::WIDTH + x;
+                if (with[i] == without[i])
+                    continue;
+                // Only near the beam's line: the wave's title moves on
+                // between the two pictures.
+                const Vec3 p(view.left + (float(x) + 0.5f) * perPixel, view.top - (float(y) + 0.5f) * perPixel, 0);
+                const Vec3 d = p - start;
+                if (std::fabs(d.y * along.x - d.x * along.y) > CORRIDOR)
+                    continue;
+                ++changed;
+                reach = std::max(reach, d.x * along.x + d.y * along.y);
+            }
+        EXPECT_GT(changed, 500);
+        // The far post's end is drawn over the beam's last units.
+        EXPECT_GE(reach, fence.beamLength - 20 * c.scale) << "short of the far end";
+        EXPECT_LE(reach, fence.beamLength + 12) << "past the far end";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Forge.h"
 #include "ForgeManifest.h"
+#include "support/Contrast.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,7 @@ constexpr uint32_t HINT = 0x8000FF;
 constexpr double BODY_TEXT_CONTRAST = 4.5;
 constexpr double HINT_CONTRAST = 3.0;
 
-double linear(double channel)
-{
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-}
-
-double luminance(uint32_t rgb)
-{
-    return 0.2126 * linear((rgb >> 16 & 0xFF) / 255.0) + 0.7152 * linear((rgb >> 8 & 0xFF) / 255.0) +
-           0.0722 * linear((rgb & 0xFF) / 255.0);
-}
-
-double contrast(double a, double b)
-{
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
+using contrast::luminance;
 
 // The luminance that the given share of a region's pixels stays at or
 // below, the pixels taken over black where they are see-through.
@@ -73,9 +60,9 @@ ForgedTexture forged(const char* name)
 
 void expectReadable(double background)
 {
-    EXPECT_GE(contrast(luminance(CAPTION), background), BODY_TEXT_CONTRAST);
-    EXPECT_GE(contrast(luminance(WHITE), background), BODY_TEXT_CONTRAST);
-    EXPECT_GE(contrast(luminance(HINT), background), HINT_CONTRAST);
+    EXPECT_GE(contrast::ratio(luminance(CAPTION), background), BODY_TEXT_CONTRAST);
+    EXPECT_GE(contrast::ratio(luminance(WHITE), background), BODY_TEXT_CONTRAST);
+    EXPECT_GE(contrast::ratio(luminance(HINT), background), HINT_CONTRAST);
 }
 
 TEST(MenuContrastTest, MenuTextReadsOnEveryFaceItStandsOn)
