@@ -111,6 +111,7 @@ HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp)
 {
     RuntimeClassManager::getInstance()->buildClassArray();
     engine.network->bEmulateLocalhost = !setup.bUdp;
+    engine.network->setEmulatedLink(setup.loss, setup.reorder, setup.seed);
     oxaRandomSeed = setup.seed;
     if (setup.bFirstClientShows && setup.windowWidth > 0 && setup.windowHeight > 0)
         openWindow(setup.windowWidth, setup.windowHeight);

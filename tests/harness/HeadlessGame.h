@@ -50,6 +50,12 @@ struct GameSetup {
     int players = 1;
     // Real UDP on the loopback instead of the emulated local host.
     bool bUdp = false;
+    // The emulated local host loses this share of the datagrams and holds
+    // back that share of the rest behind later ones, drawn from a generator
+    // of its own seeded with the game's seed (see
+    // OxaNetwork::setEmulatedLink).
+    double loss = 0;
+    double reorder = 0;
     // The engine's own generator: every object id, host id and seed of the
     // synchronised generator follows from it.
     uint32_t seed = 1;

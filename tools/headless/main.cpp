@@ -13,7 +13,9 @@
 // pictures every --shot-every seconds of game time. With --leave-join the last
 // player leaves at the first wave of every star system after the start and a
 // new one joins at the second; with --untouchable the ships wear a halo that
-// nothing hits through the waves named.
+// nothing hits through the waves named. With --loss (and --reorder) the
+// emulated local host loses (and reorders) a share of the datagrams, the same
+// ones for the same seed.
 
 #include "engine/base/StringUtil.h"
 #include "game/core/GameClient.h"
@@ -80,11 +82,14 @@ struct Options {
 void printUsage()
 {
     std::fprintf(stderr,
-                 "usage: kestrov-headless [--players N] [--udp] [--seed S] [--wave W] [--wave-class NAME]\n"
+                 "usage: kestrov-headless [--players N] [--udp | --loss P [--reorder P]] [--seed S] [--wave W]\n"
+                 "                        [--wave-class NAME]\n"
                  "                        [--seconds T] [--census] [--pilot] [--until-wave W] [--play-on] [--replay]\n"
                  "                        [--shots DIR [--shot-every S]] [--leave-join] [--untouchable WAVES]\n"
                  "  --players N  1 to 4: 1 plays solo, more play a host and a client per player\n"
                  "  --udp        real UDP on the loopback instead of the emulated local host\n"
+                 "  --loss P     the emulated local host loses P percent of the datagrams, drawn from the seed\n"
+                 "  --reorder P  and holds back P percent of the rest behind 1 to 4 later ones\n"
                  "  --seed S     the seed of the engine's generator (default 1)\n"
                  "  --wave W     the wave index to start at, 0 to %d\n"
                  "  --wave-class NAME  the wave class played at the start wave instead of the schedule's,\n"
@@ -172,6 +177,10 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.seconds = int(*value);
         else if (option == "--udp")
             options.setup.bUdp = true;
+        else if (option == "--loss" && (value = number(0, 100)))
+            options.setup.loss = double(*value) / 100;
+        else if (option == "--reorder" && (value = number(0, 100)))
+            options.setup.reorder = double(*value) / 100;
         else if (option == "--census")
             options.bCensus = true;
         else if (option == "--pilot")
@@ -193,6 +202,8 @@ std::optional<Options> parseOptions(int argc, char** argv)
         else
             return std::nullopt;
     }
+    if (options.setup.bUdp && (options.setup.loss > 0 || options.setup.reorder > 0))
+        return std::nullopt;
     if ((options.bReplay || options.bLeaveJoin) && players < 2)
         return std::nullopt;
     if (options.bReplay && options.bLeaveJoin && players < 3)
