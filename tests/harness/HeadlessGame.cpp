@@ -282,6 +282,16 @@ bool HeadlessGame::everyoneJoined() const
     return true;
 }
 
+std::vector<int> HeadlessGame::droppedClients() const
+{
+    std::vector<int> dropped;
+    for (int index = 0; index < clientCount(); ++index) {
+        if (clients[size_t(index)]->quitReason == NetRole::QUIT_DISCONNECTED)
+            dropped.push_back(index);
+    }
+    return dropped;
+}
+
 bool HeadlessGame::join(double seconds)
 {
     bool bFireHeld = false;

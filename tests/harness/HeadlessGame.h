@@ -165,6 +165,9 @@ public:
     void addLatePlayer();
     // Every client holds the game and every peer lists every player.
     bool everyoneJoined() const;
+    // The clients whose connection to the host has ended, by index; a
+    // client that the host drops falls silent and ends its side too.
+    std::vector<int> droppedClients() const;
     // Adds a late player and steps, comparing after each frame, until
     // everyone has joined (at most ten seconds); the first difference, else
     // empty.

@@ -2,7 +2,8 @@
 // every client in this one program, and prints the state hash of every peer
 // once per second of game time. Exits with 0 when every peer agreed with the
 // host after every network tick, with 3 at the first disagreement, with 4
-// when SIGTERM or SIGINT stopped it early (the game is ended cleanly).
+// when SIGTERM or SIGINT stopped it early (the game is ended cleanly), with 5
+// when a player's connection ended (the run stops there unless --play-on).
 // With --pilot every player is flown by the harness's pilot; with
 // --until-wave the game stops when it reaches that wave (once the clear of the
 // wave before is over) or ends, and the last line says where it stopped. With --replay the last client records what it
@@ -50,6 +51,7 @@ namespace {
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_DISAGREEMENT = 3;
 constexpr int EXIT_STOPPED = 4;
+constexpr int EXIT_DROPPED = 5;
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int LAST_START_WAVE = 119;
 // Past the last wave: the campaign's end.
@@ -266,6 +268,16 @@ void printWaveStart(HeadlessGame& game, int second, int& shownWave)
     std::printf("\n");
 }
 
+// A line for each player whose connection to the host has ended; true when
+// there was one.
+bool reportDropped(HeadlessGame& game, int second)
+{
+    const std::vector<int> dropped = game.droppedClients();
+    for (const int index : dropped)
+        std::printf("player %d dropped at t=%d\n", index + 1, second);
+    return !dropped.empty();
+}
+
 // Named by the wave the host plays and the game time since the play began,
 // so that a folder's pictures sort in the order they were taken.
 std::filesystem::path picturePath(const std::string& folder, int wave, int frames)
@@ -440,6 +452,7 @@ int play(const Options& options)
     int result = EXIT_SUCCESS;
     int played = 0;
     bool bStopped = false;
+    bool bDropReported = false;
     int shownWave = -1;
     for (int second = 1; second <= options.seconds && !bStopped && !reachedEnd(game, options.untilWave); ++second) {
         for (int frame = 0; frame < FRAMES_PER_SECOND && !reachedEnd(game, options.untilWave); ++frame) {
@@ -474,6 +487,12 @@ int play(const Options& options)
             break;
         if (result == EXIT_SUCCESS && !bStopped)
             printHashes(second, game.comparedHashes);
+        // A dropped player stays dropped: said once, it ends the run.
+        if (!bDropReported && (bDropReported = reportDropped(game, second))) {
+            result = result == EXIT_SUCCESS ? EXIT_DROPPED : result;
+            if (!options.bPlayOn)
+                break;
+        }
     }
     if (bStopped) {
         std::printf("stopped by a signal after %d frames\n", played);
