@@ -251,6 +251,13 @@ private:
     int keptStreamLength = 0;
     // The host's frames that ended in a network tick, with the tick's number.
     std::map<int32_t, int> tickFrames;
+    // By those frames, how far the host had numbered what it sent each
+    // client (by the client's id) when the frame ended: a frame's state
+    // may hold calls that travel in a later message of the same tick (a
+    // newcomer's welcome), and a client is compared there only once it has
+    // them, as it has before it plays the next frame.
+    std::map<int32_t, std::map<int32_t, int32_t>> sentAtFrames;
+    bool holdsWhatWasSentBy(const GameClient& client, int32_t frame) const;
     // The last frame at which each client was compared.
     std::vector<int32_t> comparedFrames;
     // The seat of each client.
