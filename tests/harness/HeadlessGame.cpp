@@ -12,6 +12,7 @@
 #include "engine/media/VertexBatch.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetRecorder.h"
+#include "engine/net/Node.h"
 #include "engine/net/OxaNetwork.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/Loader.h"
@@ -111,6 +112,7 @@ HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp)
 {
     RuntimeClassManager::getInstance()->buildClassArray();
     engine.network->bEmulateLocalhost = !setup.bUdp;
+    engine.network->setEmulatedLink(setup.loss, setup.reorder, setup.seed);
     oxaRandomSeed = setup.seed;
     if (setup.bFirstClientShows && setup.windowWidth > 0 && setup.windowHeight > 0)
         openWindow(setup.windowWidth, setup.windowHeight);
@@ -281,6 +283,16 @@ bool HeadlessGame::everyoneJoined() const
     return true;
 }
 
+std::vector<int> HeadlessGame::droppedClients() const
+{
+    std::vector<int> dropped;
+    for (int index = 0; index < clientCount(); ++index) {
+        if (clients[size_t(index)]->quitReason == NetRole::QUIT_DISCONNECTED)
+            dropped.push_back(index);
+    }
+    return dropped;
+}
+
 bool HeadlessGame::join(double seconds)
 {
     bool bFireHeld = false;
@@ -400,12 +412,26 @@ void HeadlessGame::keepHostState()
     if (server->bTicked) {
         hostStates[server->frameNumber] = digestState(*server);
         tickFrames[server->frameNumber] = hostTicks;
+        std::map<int32_t, int32_t>& sent = sentAtFrames[server->frameNumber];
+        for (BasicLink* link = server->nodes.firstChild; link; link = link->next)
+            sent[static_cast<Node*>(link)->nodeUID] = static_cast<Node*>(link)->sequenceOut;
     }
     int32_t oldest = server->frameNumber;
     for (const auto& client : clients)
         oldest = std::min(oldest, client->frameNumber);
     hostStates.erase(hostStates.begin(), hostStates.lower_bound(oldest));
     tickFrames.erase(tickFrames.begin(), tickFrames.lower_bound(oldest));
+    sentAtFrames.erase(sentAtFrames.begin(), sentAtFrames.lower_bound(oldest));
+}
+
+bool HeadlessGame::holdsWhatWasSentBy(const GameClient& client, int32_t frame) const
+{
+    const auto sent = sentAtFrames.find(frame);
+    const auto* toHost = static_cast<const Node*>(client.nodes.firstChild);
+    if (sent == sentAtFrames.end() || !toHost)
+        return true;
+    const auto own = sent->second.find(client.hostUID);
+    return own == sent->second.end() || toHost->sequenceIn >= own->second;
 }
 
 const StateDigest& HeadlessGame::hostStateAt(int32_t frame)
@@ -450,7 +476,8 @@ std::string HeadlessGame::compareAtTicks()
     for (size_t index = 0; index < clients.size(); ++index) {
         const int32_t frame = clients[index]->frameNumber;
         const auto tick = tickFrames.find(frame);
-        if (tick == tickFrames.end() || comparedFrames[index] == frame)
+        if (tick == tickFrames.end() || comparedFrames[index] == frame ||
+            !holdsWhatWasSentBy(*clients[index], frame))
             continue;
         comparedFrames[index] = frame;
         const std::string difference = compareClient(index);

@@ -50,6 +50,12 @@ struct GameSetup {
     int players = 1;
     // Real UDP on the loopback instead of the emulated local host.
     bool bUdp = false;
+    // The emulated local host loses this share of the datagrams and holds
+    // back that share of the rest behind later ones, drawn from a generator
+    // of its own seeded with the game's seed (see
+    // OxaNetwork::setEmulatedLink).
+    double loss = 0;
+    double reorder = 0;
     // The engine's own generator: every object id, host id and seed of the
     // synchronised generator follows from it.
     uint32_t seed = 1;
@@ -161,6 +167,9 @@ public:
     void addLatePlayer(bool bShows = false);
     // Every client holds the game and every peer lists every player.
     bool everyoneJoined() const;
+    // The clients whose connection to the host has ended, by index; a
+    // client that the host drops falls silent and ends its side too.
+    std::vector<int> droppedClients() const;
     // Adds a late player and steps, comparing after each frame, until
     // everyone has joined (at most ten seconds); the first difference, else
     // empty.
@@ -244,6 +253,13 @@ private:
     int keptStreamLength = 0;
     // The host's frames that ended in a network tick, with the tick's number.
     std::map<int32_t, int> tickFrames;
+    // By those frames, how far the host had numbered what it sent each
+    // client (by the client's id) when the frame ended: a frame's state
+    // may hold calls that travel in a later message of the same tick (a
+    // newcomer's welcome), and a client is compared there only once it has
+    // them, as it has before it plays the next frame.
+    std::map<int32_t, std::map<int32_t, int32_t>> sentAtFrames;
+    bool holdsWhatWasSentBy(const GameClient& client, int32_t frame) const;
     // The last frame at which each client was compared.
     std::vector<int32_t> comparedFrames;
     // The seat of each client.

@@ -2,7 +2,8 @@
 // every client in this one program, and prints the state hash of every peer
 // once per second of game time. Exits with 0 when every peer agreed with the
 // host after every network tick, with 3 at the first disagreement, with 4
-// when SIGTERM or SIGINT stopped it early (the game is ended cleanly).
+// when SIGTERM or SIGINT stopped it early (the game is ended cleanly), with 5
+// when a player's connection ended (the run stops there unless --play-on).
 // With --pilot every player is flown by the harness's pilot; with
 // --until-wave the game stops when it reaches that wave (once the clear of the
 // wave before is over) or ends, and the last line says where it stopped. With --replay the last client records what it
@@ -13,7 +14,9 @@
 // pictures every --shot-every seconds of game time. With --leave-join the last
 // player leaves at the first wave of every star system after the start and a
 // new one joins at the second; with --untouchable the ships wear a halo that
-// nothing hits through the waves named.
+// nothing hits through the waves named. With --loss (and --reorder) the
+// emulated local host loses (and reorders) a share of the datagrams, the same
+// ones for the same seed.
 
 #include "engine/base/StringUtil.h"
 #include "game/core/GameClient.h"
@@ -48,6 +51,7 @@ namespace {
 constexpr int EXIT_USAGE = 2;
 constexpr int EXIT_DISAGREEMENT = 3;
 constexpr int EXIT_STOPPED = 4;
+constexpr int EXIT_DROPPED = 5;
 constexpr int FRAMES_PER_SECOND = 60;
 constexpr int LAST_START_WAVE = 119;
 // Past the last wave: the campaign's end.
@@ -80,11 +84,14 @@ struct Options {
 void printUsage()
 {
     std::fprintf(stderr,
-                 "usage: kestrov-headless [--players N] [--udp] [--seed S] [--wave W] [--wave-class NAME]\n"
+                 "usage: kestrov-headless [--players N] [--udp | --loss P [--reorder P]] [--seed S] [--wave W]\n"
+                 "                        [--wave-class NAME]\n"
                  "                        [--seconds T] [--census] [--pilot] [--until-wave W] [--play-on] [--replay]\n"
                  "                        [--shots DIR [--shot-every S]] [--leave-join] [--untouchable WAVES]\n"
                  "  --players N  1 to 4: 1 plays solo, more play a host and a client per player\n"
                  "  --udp        real UDP on the loopback instead of the emulated local host\n"
+                 "  --loss P     the emulated local host loses P percent of the datagrams, drawn from the seed\n"
+                 "  --reorder P  and holds back P percent of the rest behind 1 to 4 later ones\n"
                  "  --seed S     the seed of the engine's generator (default 1)\n"
                  "  --wave W     the wave index to start at, 0 to %d\n"
                  "  --wave-class NAME  the wave class played at the start wave instead of the schedule's,\n"
@@ -172,6 +179,10 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.seconds = int(*value);
         else if (option == "--udp")
             options.setup.bUdp = true;
+        else if (option == "--loss" && (value = number(0, 100)))
+            options.setup.loss = double(*value) / 100;
+        else if (option == "--reorder" && (value = number(0, 100)))
+            options.setup.reorder = double(*value) / 100;
         else if (option == "--census")
             options.bCensus = true;
         else if (option == "--pilot")
@@ -193,6 +204,8 @@ std::optional<Options> parseOptions(int argc, char** argv)
         else
             return std::nullopt;
     }
+    if (options.setup.bUdp && (options.setup.loss > 0 || options.setup.reorder > 0))
+        return std::nullopt;
     if ((options.bReplay || options.bLeaveJoin) && players < 2)
         return std::nullopt;
     if (options.bReplay && options.bLeaveJoin && players < 3)
@@ -253,6 +266,16 @@ void printWaveStart(HeadlessGame& game, int second, int& shownWave)
     for (const PlayerInfo* player : HeadlessGame::rootOf(game.host())->listPlayers())
         std::printf(" %d", int(player->lives));
     std::printf("\n");
+}
+
+// A line for each player whose connection to the host has ended; true when
+// there was one.
+bool reportDropped(HeadlessGame& game, int second)
+{
+    const std::vector<int> dropped = game.droppedClients();
+    for (const int index : dropped)
+        std::printf("player %d dropped at t=%d\n", index + 1, second);
+    return !dropped.empty();
 }
 
 // Named by the wave the host plays and the game time since the play began,
@@ -429,6 +452,7 @@ int play(const Options& options)
     int result = EXIT_SUCCESS;
     int played = 0;
     bool bStopped = false;
+    bool bDropReported = false;
     int shownWave = -1;
     for (int second = 1; second <= options.seconds && !bStopped && !reachedEnd(game, options.untilWave); ++second) {
         for (int frame = 0; frame < FRAMES_PER_SECOND && !reachedEnd(game, options.untilWave); ++frame) {
@@ -463,6 +487,12 @@ int play(const Options& options)
             break;
         if (result == EXIT_SUCCESS && !bStopped)
             printHashes(second, game.comparedHashes);
+        // A dropped player stays dropped: said once, it ends the run.
+        if (!bDropReported && (bDropReported = reportDropped(game, second))) {
+            result = result == EXIT_SUCCESS ? EXIT_DROPPED : result;
+            if (!options.bPlayOn)
+                break;
+        }
     }
     if (bStopped) {
         std::printf("stopped by a signal after %d frames\n", played);

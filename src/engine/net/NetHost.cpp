@@ -78,6 +78,7 @@ void NetHost::serviceNetwork()
     }
     const double now = OXA_NET->getTime();
     for (Node* node : listNodes(nodes)) {
+        resendOverdue(*node);
         const bool bSilent = now > node->lastHeardTime + nodeTimeout;
         if (!bSilent && !node->isAckOverdue())
             continue;
@@ -150,8 +151,11 @@ void NetHost::handleConnectRequest(Packet& datagram)
         return;
     const NetAddress& from = datagram.address;
     consoleLine(method, formatString(u"New Connect attempt from %s", from.toString()));
-    if (findNodeByAddress(from)) {
+    if (Node* node = findNodeByAddress(from)) {
         consoleLine(method, formatString(u"%s already exists", from.toString()));
+        // The peer asks again, having sent us nothing: our accept was lost.
+        if (node->sequenceIn == 0 && node->inQarrived.empty())
+            sendAccept(*node);
         return;
     }
     if (isFull()) {
@@ -368,6 +372,8 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
         return;
     datagram.sourceNode = node;
     datagram.doHeader();
+    if (!datagram.isFailed())
+        node->lastHeardTime = OXA_NET->getTime();
     // A copy of a datagram already delivered: its acknowledgement and
     // requests are as old as it is.
     if (datagram.isFailed() || datagram.sequence <= node->sequenceIn)
@@ -398,7 +404,27 @@ void NetHost::resendRequested(Node& node, int32_t sequence)
     Packet* datagram = node.findUnacked(sequence);
     if (!datagram || OXA_NET->getTime() <= datagram->time + 1.1 * node.ping)
         return;
-    connection->sendRaw(*datagram, node.address);
+    resend(*datagram, node);
+}
+
+void NetHost::resendOverdue(Node& node)
+{
+    const double due = OXA_NET->getTime() - node.getResendInterval();
+    int sent = 0;
+    for (const std::unique_ptr<Packet>& datagram : node.outQunacked) {
+        if (sent == Node::MAX_TIMED_RESENDS)
+            break;
+        if (datagram->time < due) {
+            resend(*datagram, node);
+            ++sent;
+        }
+    }
+}
+
+// Byte for byte as first sent; sending restamps its time.
+void NetHost::resend(Packet& datagram, Node& node)
+{
+    connection->sendRaw(datagram, node.address);
     ++connection->getCurrentStats().resends;
 }
 

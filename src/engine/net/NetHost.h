@@ -56,7 +56,7 @@ public:
     virtual void serviceInPacket(Packet& datagram);
 
     // Once per network tick: every waiting datagram, every complete message,
-    // then the time-outs.
+    // the datagrams overdue for their acknowledgement, then the time-outs.
     void serviceNetwork();
     void serviceInPacketSpecial(Packet& datagram);
     void serviceInPacketNormal(Packet& datagram, int32_t senderUID);
@@ -123,6 +123,8 @@ private:
     void sendControl(Packet& datagram, const NetAddress& to);
     void discardMessagesFrom(const Node* node);
     void resendRequested(Node& node, int32_t sequence);
+    void resendOverdue(Node& node);
+    void resend(Packet& datagram, Node& node);
     // False when the node was dropped for flooding.
     bool readDataItem(Packet& datagram, Node& node);
 };

@@ -61,6 +61,11 @@ void Node::processAck()
         ping = 0.1 * quickest + 0.9 * ping;
 }
 
+double Node::getResendInterval() const
+{
+    return std::max(SHORTEST_RESEND_INTERVAL, RESEND_ROUND_TRIPS * ping);
+}
+
 // Consecutive messages ask for the gaps in turn, starting over after the last.
 int32_t Node::getMissingSequence()
 {

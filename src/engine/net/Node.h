@@ -16,9 +16,11 @@ class NetHost;
 // A host's view of one peer: its address and identity, and a reliable,
 // ordered message channel to it over UDP. Messages travel cut into numbered
 // chunks; the receiver orders them, joins them and hands every complete
-// message to its host once and in order. Nothing is resent on a timer: a
-// datagram goes again only when the peer asks for it, and not before the
-// smoothed round trip says the first copy could have arrived.
+// message to its host once and in order. A datagram goes again when the
+// peer asks for it, once the smoothed round trip says the first copy could
+// have arrived, and on its own when the peer has not acknowledged it within
+// a little more than a round trip: a lost request or a lost resend would
+// otherwise leave its gap open, and every later chunk waiting behind it.
 //
 // What a peer can make the node hold is bounded: chunks wait only within a
 // window of sequences past the last in-order one and within the bytes of a
@@ -32,6 +34,17 @@ public:
     // its id.
     static constexpr uint32_t CONTROL_MARKER = 0xFEFDFCFB;
     static constexpr double INITIAL_PING = 0.25;
+    // Unacknowledged datagrams go again after a little more than the
+    // smoothed round trip, and never sooner than a network tick: each peer
+    // acknowledges with every message, one a network tick, so a later
+    // acknowledgement means the datagram or its acknowledgement was lost.
+    // Waiting longer costs lives: what a player steers reaches the host late
+    // by whatever a lost datagram waits.
+    static constexpr double RESEND_ROUND_TRIPS = 1.25;
+    static constexpr double SHORTEST_RESEND_INTERVAL = 0.05;
+    // The most datagrams that go again on their own at one service, oldest
+    // first, so that a long gap is not answered with a burst.
+    static constexpr int MAX_TIMED_RESENDS = 16;
     // How far past sequenceIn a chunk may arrive and wait for the gap before
     // it: some eight messages of the largest size.
     static constexpr int32_t ARRIVAL_WINDOW = 4096;
@@ -55,6 +68,9 @@ public:
     // Drops the datagrams that the peer acknowledged and smooths the ping
     // with the quickest of their round trips.
     void processAck();
+    // How long a datagram waits for its acknowledgement before it goes again
+    // on its own.
+    double getResendInterval() const;
     // The next gap to ask the peer for, in turn, or 0 when there is none.
     int32_t getMissingSequence();
     // A chunk whose sequence is above sequenceIn; every message that it
@@ -73,6 +89,8 @@ public:
     int32_t sequenceAcked = 0;
     int32_t sequenceIn = 0;
     double ping = INITIAL_PING;
+    // When the peer's last datagram came, whatever it carried: a peer that
+    // still sends is alive even while a gap holds its chunks back.
     double lastHeardTime;
     std::u16string playerName;
     // Chunks waiting for an earlier sequence, by sequence, and their bytes.

@@ -17,6 +17,8 @@ namespace {
 
 // An emulated datagram nobody took within this time is dropped.
 constexpr double EMULATED_LIFETIME = 1.0;
+// A datagram held back is overtaken by 1 to this many later ones.
+constexpr int MOST_OVERTAKING = 4;
 
 bool sameEndpoint(const NetAddress& a, const NetAddress& b)
 {
@@ -48,9 +50,33 @@ std::u16string OxaNetwork::getWSAErrorString(int error) const
     return utf8ToWide(name);
 }
 
+void OxaNetwork::setEmulatedLink(double loss, double reorder, uint32_t seed)
+{
+    linkLoss = loss;
+    linkReorder = reorder;
+    linkState = seed;
+}
+
+// splitmix64: a generator apart from the engine's, whose draws decide the
+// game.
+double OxaNetwork::drawLinkShare()
+{
+    uint64_t z = (linkState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return double(z >> 11) * 0x1.0p-53;
+}
+
 void OxaNetwork::queueEmulatedPacket(const uint8_t* data, int size, const NetAddress& from, const NetAddress& to)
 {
+    if (linkLoss > 0 && drawLinkShare() < linkLoss) {
+        countLost(to);
+        return;
+    }
     auto* packet = new EmulatedPacket;
+    if (linkReorder > 0 && drawLinkShare() < linkReorder)
+        packet->heldBehind = 1 + int(drawLinkShare() * MOST_OVERTAKING);
     packet->from = from;
     packet->to = to;
     packet->data.assign(data, data + std::max(size, 0));
@@ -70,8 +96,9 @@ bool OxaNetwork::receiveEmulatedPacket(const NetAddress& to, NetAddress& from, u
     }
     for (ChildIterator it(&emulatedQueue, ChildIterator::DESTROY_DEAD); !it.bDone; it.next()) {
         auto* packet = static_cast<EmulatedPacket*>(it.current);
-        if (!sameEndpoint(packet->to, to))
+        if (!sameEndpoint(packet->to, to) || packet->heldBehind > 0)
             continue;
+        releaseHeldBefore(packet);
         // The receiver's buffer holds the largest datagram a connection sends;
         // anything longer cannot be ours and is cut rather than overrun.
         size = std::min(int(packet->data.size()), capacity);
@@ -82,6 +109,18 @@ bool OxaNetwork::receiveEmulatedPacket(const NetAddress& to, NetAddress& from, u
         return true;
     }
     return false;
+}
+
+// The datagrams held back ahead of one received to the same endpoint have
+// been overtaken once more.
+void OxaNetwork::releaseHeldBefore(BasicLink* delivered)
+{
+    const auto* packet = static_cast<EmulatedPacket*>(delivered);
+    for (BasicLink* link = delivered->prev; link; link = link->prev) {
+        auto* held = static_cast<EmulatedPacket*>(link);
+        if (held->heldBehind > 0 && sameEndpoint(held->to, packet->to))
+            --held->heldBehind;
+    }
 }
 
 void OxaNetwork::countLost(const NetAddress& to)

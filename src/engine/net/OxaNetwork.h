@@ -18,13 +18,17 @@ public:
     NetAddress to;
     std::vector<uint8_t> data;
     double time = 0;
+    // Later datagrams to the same endpoint that must overtake this one
+    // before it is received.
+    int heldBehind = 0;
 };
 
 // The engine's network service: the sockets setting, socket error names, and
 // the emulated local host, an in-process exchange that stands in for the
 // loopback for every connection bound to 127.0.0.1 while bEmulateLocalhost is
 // on. A solo game runs its host and its client over it, so solo and network
-// games share the transport code.
+// games share the transport code. The exchange can stand in for a bad link:
+// see setEmulatedLink.
 class OxaNetwork : public RuntimeObject {
 public:
     OXA_DECLARE_CLASS()
@@ -41,6 +45,12 @@ public:
     // second are dropped on the way.
     bool receiveEmulatedPacket(const NetAddress& to, NetAddress& from, uint8_t* buffer, int capacity, int& size);
     void flushEmulatedPackets(const NetAddress& address);
+    // From now on each datagram queued is lost with the share loss (0 to 1)
+    // and, when it is not, held back behind 1 to 4 later datagrams to its
+    // endpoint with the share reorder. The draws come from a generator of the
+    // link's own, seeded here, so that the same seed loses the same
+    // datagrams and no draw of the engine's generator changes.
+    void setEmulatedLink(double loss, double reorder, uint32_t seed);
     // The datagrams on their way to the address.
     int countEmulatedPackets(const NetAddress& to) const;
 
@@ -56,4 +66,11 @@ public:
 
 private:
     void countLost(const NetAddress& to);
+    // A share drawn from the link's generator, 0 to below 1.
+    double drawLinkShare();
+    static void releaseHeldBefore(BasicLink* delivered);
+
+    double linkLoss = 0;
+    double linkReorder = 0;
+    uint64_t linkState = 0;
 };

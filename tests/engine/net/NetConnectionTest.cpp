@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,41 @@ TEST_F(NetConnectionTest, EmulatedEndpointsDeliverInOrderAndExpireAfterASecond)
     EXPECT_EQ(lost(host), 1);
     EXPECT_EQ(lost(third), 1);
     EXPECT_EQ(lost(client), 0);
+}
+
+// A lossy emulated link loses about its share, delivers the rest once each,
+// holds some back behind later ones, and loses the same ones for the same
+// seed.
+TEST_F(NetConnectionTest, ALossyLinkLosesAndReordersASeededShare)
+{
+    constexpr int SENT = 2000;
+    const auto run = [&](uint32_t seed) {
+        NetConnection sender(NetAddress(LOCALHOST_IP, 0));
+        NetConnection receiver(NetAddress(LOCALHOST_IP, 0));
+        oxa.network->setEmulatedLink(0.4, 0.3, seed);
+        std::vector<int> order;
+        for (int i = 0; i < SENT; ++i) {
+            send(sender, std::to_string(i), receiver.address);
+            // One datagram a service, as a peer's message a network tick.
+            while (Packet* packet = receiver.receive())
+                order.push_back(std::stoi(received(packet)));
+        }
+        return order;
+    };
+    const std::vector<int> order = run(7);
+    EXPECT_NEAR(double(order.size()) / SENT, 0.6, 0.05);
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "none twice";
+    int overtaken = 0;
+    int latest = -1;
+    for (const int i : order) {
+        overtaken += i < latest;
+        latest = std::max(latest, i);
+    }
+    EXPECT_NEAR(double(overtaken) / double(order.size()), 0.3, 0.05);
+    EXPECT_EQ(run(7), order);
+    EXPECT_NE(run(8), order);
 }
 
 TEST_F(NetConnectionTest, ADestroyedEndpointTakesItsDatagramsWithIt)

@@ -188,6 +188,53 @@ TEST_F(HandshakeTest, SilentPeersAreDroppedAfterFiveSeconds)
     EXPECT_EQ(server.disconnects, 1);
 }
 
+// A peer counts as silent only when nothing comes from it: one whose
+// chunks wait behind a gap still speaks.
+TEST_F(HandshakeTest, APeerWhoseChunksWaitBehindAGapIsNotSilent)
+{
+    RecordingHost client(false, u"Pilot");
+    connect(client);
+    Node& toServer = *client.firstNode();
+    for (int tick = 0; tick < 120; ++tick) {
+        Packet message(Packet::FLAG_NETWORK, 0);
+        client.sendMessage(message, toServer);
+        server.broadcast(message);
+        // Every copy of the first datagram is lost.
+        for (EmulatedPacket* datagram : datagramsInFlight()) {
+            if (datagram->to == server.connection->address && datagram->data.size() > 4 && datagram->data[4] == 1)
+                delete datagram;
+        }
+        clock.advance(0.05);
+        server.serviceNetwork();
+        client.serviceNetwork();
+        ASSERT_EQ(server.getNodeCount(), 1) << "dropped after " << tick << " ticks";
+    }
+    EXPECT_EQ(server.firstNode()->sequenceIn, 0);
+    EXPECT_TRUE(server.messages.empty());
+}
+
+// A client whose accept was lost asks again; the server answers with the
+// node it made for it rather than waiting for it to time out.
+TEST_F(HandshakeTest, ALostAcceptIsSentAgain)
+{
+    RecordingHost client(false, u"Pilot");
+    client.sendConnectRequest(server.connection->address);
+    server.serviceNetwork();
+    ASSERT_EQ(datagramsInFlight().size(), 1u);
+    delete datagramsInFlight()[0];
+
+    connect(client);
+    ASSERT_EQ(client.getNodeCount(), 1);
+    EXPECT_EQ(client.hostUID, server.firstNode()->nodeUID);
+    EXPECT_EQ(server.connects, 1);
+
+    Packet empty(Packet::FLAG_NETWORK, 0);
+    client.sendMessage(empty, *client.firstNode());
+    client.sendConnectRequest(server.connection->address);
+    server.serviceNetwork();
+    EXPECT_TRUE(datagramsInFlight().empty()) << "no accept once the client has spoken";
+}
+
 TEST_F(HandshakeTest, ADisconnectNoticeEndsOnlyItsOwnNode)
 {
     RecordingHost client(false, u"Pilot");

@@ -142,6 +142,29 @@ TEST_F(NodeTest, AResendWaitsForMoreThanTheRoundTrip)
     EXPECT_EQ(texts(b), (std::vector<std::string>{"first", "second"}));
 }
 
+// Lost requests and lost resends leave nothing waiting for long: what the
+// peer has not acknowledged within a few round trips goes again unasked,
+// and only what it has not acknowledged.
+TEST_F(NodeTest, AnUnacknowledgedDatagramGoesAgainUnasked)
+{
+    sendText(a, *toB, "first");
+    sendText(a, *toB, "second");
+    delete datagramsInFlight()[1];
+    b.serviceNetwork();
+    sendText(b, *toA, "");  // acknowledges the first
+    a.serviceNetwork();
+    ASSERT_EQ(toB->outQunacked.size(), 1u);
+
+    clock.advance(toB->getResendInterval() / 2);
+    a.serviceNetwork();
+    EXPECT_TRUE(datagramsInFlight().empty()) << "not before the interval";
+    clock.advance(toB->getResendInterval());
+    a.serviceNetwork();
+    EXPECT_EQ(datagramsInFlight().size(), 1u);
+    b.serviceNetwork();
+    EXPECT_EQ(texts(b), (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(NodeTest, AcknowledgementsSmoothThePingWithTheQuickestRoundTrip)
 {
     const double start = engine.getTime();
@@ -371,6 +394,11 @@ TEST_F(NodeTest, DeliveryIsOnceAndInOrderOverABadLink)
                 OXA->network->emulatedQueue.addChild(datagram);
             }
         }
+        clock.advance(0.05);
+        pump();
+    }
+    // The last datagrams, once the link is quiet, go again unasked.
+    for (int tick = 0; tick < 20; ++tick) {
         clock.advance(0.05);
         pump();
     }

@@ -16,7 +16,10 @@
 // enemies set up on every peer alike and never send must still come out the
 // same there. Each case starts a piloted two-player game at a wave, lets the
 // wave's enemies, groups and shots come out, brings in a third player and
-// compares every network tick through the join and for a while after.
+// compares every network tick through the join and for a while after. Some
+// cases run over a bad link, as a join's full state must come through one:
+// the emulated local host loses 40% of the datagrams and holds back 30% of
+// the rest behind later ones.
 namespace {
 
 using Kind = GameSetup::Kind;
@@ -25,6 +28,8 @@ constexpr int FRAMES_PER_SECOND = 60;
 // How long the fight goes on before the player joins, and after it is in.
 constexpr int SECONDS_BEFORE_JOIN = 4;
 constexpr int SECONDS_AFTER_JOIN = 10;
+// The longest a join may take, over the bad link too.
+constexpr int SECONDS_TO_JOIN = 20;
 // The longest way from the start of a game to the fight, through a star
 // system's introduction, and from there to a boss.
 constexpr int SECONDS_TO_FIGHT = 60;
@@ -36,16 +41,18 @@ struct JoinCase {
     // The player joins once the boss is in the field rather than a few
     // seconds into the wave.
     bool bOnceTheBossIsIn;
+    bool bBadLink = false;
 };
 
 void PrintTo(const JoinCase& c, std::ostream* out)
 {
-    *out << "wave " << c.wave << (c.bOnceTheBossIsIn ? " boss" : "");
+    *out << "wave " << c.wave << (c.bOnceTheBossIsIn ? " boss" : "") << (c.bBadLink ? " bad link" : "");
 }
 
 std::string caseName(const testing::TestParamInfo<JoinCase>& info)
 {
-    return "Wave" + std::to_string(info.param.wave) + (info.param.bOnceTheBossIsIn ? "Boss" : "");
+    return "Wave" + std::to_string(info.param.wave) + (info.param.bOnceTheBossIsIn ? "Boss" : "") +
+           (info.param.bBadLink ? "BadLink" : "");
 }
 
 const GameController& hostController(HeadlessGame& game)
@@ -67,11 +74,18 @@ bool bossIn(const NetRole& host)
 // A piloted game of two players, started at a wave, that a third joins.
 class PilotedGame {
 public:
-    explicit PilotedGame(int wave) : game({.kind = Kind::NETWORK, .players = 2, .startWave = wave}) {}
+    PilotedGame(int wave, bool bBadLink)
+        : game({.kind = Kind::NETWORK,
+                .players = 2,
+                .loss = bBadLink ? 0.4 : 0.0,
+                .reorder = bBadLink ? 0.3 : 0.0,
+                .startWave = wave})
+    {
+    }
 
     bool join()
     {
-        if (!game.join())
+        if (!game.join(30))
             return false;
         for (int player = 0; player < game.clientCount(); ++player)
             pilots.emplace_back(game, player);
@@ -102,7 +116,7 @@ public:
     std::string joinAndCompare(int secondsAfter)
     {
         game.addLatePlayer();
-        for (int frame = 0; frame < 10 * FRAMES_PER_SECOND && !game.everyoneJoined(); ++frame) {
+        for (int frame = 0; frame < SECONDS_TO_JOIN * FRAMES_PER_SECOND && !game.everyoneJoined(); ++frame) {
             if (std::string difference = flyAndCompare(); !difference.empty())
                 return "joining: " + difference;
         }
@@ -127,7 +141,9 @@ private:
     std::string flyAndCompare()
     {
         fly();
-        return game.stepAndCompare();
+        if (std::string difference = game.stepAndCompare(); !difference.empty())
+            return difference;
+        return game.droppedClients().empty() ? "" : "a player was dropped";
     }
 
     std::vector<Pilot> pilots;
@@ -138,7 +154,7 @@ class JoinInEveryWaveTest : public testing::TestWithParam<JoinCase> {};
 TEST_P(JoinInEveryWaveTest, EveryPeerAgreesThroughTheJoin)
 {
     const JoinCase c = GetParam();
-    PilotedGame piloted(c.wave);
+    PilotedGame piloted(c.wave, c.bBadLink);
     ASSERT_TRUE(piloted.join());
     const GameController& host = hostController(piloted.game);
     ASSERT_TRUE(piloted.flyUntil([&] { return host.state == GameController::STATE_WAVE_RUNNING; }, SECONDS_TO_FIGHT));
@@ -171,5 +187,9 @@ std::vector<JoinCase> everyBoss()
 
 INSTANTIATE_TEST_SUITE_P(AWhileIntoTheWave, JoinInEveryWaveTest, testing::ValuesIn(everyWave()), caseName);
 INSTANTIATE_TEST_SUITE_P(InTheBossFight, JoinInEveryWaveTest, testing::ValuesIn(everyBoss()), caseName);
+INSTANTIATE_TEST_SUITE_P(OverABadLink, JoinInEveryWaveTest,
+                         testing::Values(JoinCase{0, false, true}, JoinCase{9, true, true}, JoinCase{57, false, true},
+                                         JoinCase{88, false, true}, JoinCase{119, true, true}),
+                         caseName);
 
 }  // namespace
