@@ -193,10 +193,10 @@ PlayerObject::PlayerObject()
 
 PlayerObject::~PlayerObject()
 {
-    objectParts::destroy(weapon);
-    objectParts::destroy(superWeapon);
-    objectParts::destroy(addons);
-    objectParts::destroy(docks);
+    objectParts::destroy(*this, weapon);
+    objectParts::destroy(*this, superWeapon);
+    objectParts::destroy(*this, addons);
+    objectParts::destroy(*this, docks);
 }
 
 GameController& PlayerObject::controller() const
@@ -707,7 +707,7 @@ void PlayerObject::local_recoil(float strength, float rate)
 
 void PlayerObject::local_installWeapon(int32_t type, int32_t level)
 {
-    objectParts::destroy(weapon);
+    objectParts::destroy(*this, weapon);
     assertRegistrable();
     weapon = Weapon::createByType(type);
     THEROLE->registerObject(weapon);
