@@ -1,13 +1,12 @@
 #include "engine/base/InterpolationCurve.h"
 
+#include "engine/base/Angles.h"
+
 #include <cmath>
 
 namespace {
 
-constexpr float HALF_PI = 1.5707964f;
-constexpr float THREE_HALF_PI = 4.712389f;
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
+constexpr float THREE_HALF_PI = 3 * HALF_PI;
 
 // Wobble amplitudes 1/(8 pi), 1/(4 pi), 3/(8 pi) and 1/(2 pi): the end slopes
 // of curves 10 to 17 follow from them.

@@ -32,6 +32,9 @@ class OxaGraphics : public RuntimeObject, public CrashDisplay {
 public:
     OXA_DECLARE_CLASS()
 
+    // The height of the virtual screen, which the game's layouts assume.
+    static constexpr int VIRTUAL_HEIGHT = 480;
+
     OxaGraphics(MemoryIniFile& settings, std::unique_ptr<DisplayBackend> display, bool bReleaseMode);
     ~OxaGraphics() override;
 
@@ -74,7 +77,7 @@ public:
     bool bUseHardwareTL = true;
     bool bSimulate256x256TextureHW = true;
     int virtualWidth = 800;
-    int virtualHeight = 480;
+    int virtualHeight = VIRTUAL_HEIGHT;
     int videoModeWidth = -1;
     int videoModeHeight = -1;
     int viewportWidth = 0;

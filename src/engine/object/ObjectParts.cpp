@@ -80,6 +80,12 @@ bool hold(OxaBase& owner, std::initializer_list<OxaBase*> parts)
     return true;
 }
 
+bool holds(const OxaBase& owner, const OxaBase* part)
+{
+    const auto held = owners().find(part);
+    return held != owners().end() && held->second == &owner;
+}
+
 bool isHeld(const OxaBase& object)
 {
     return object.bHeldAsPart && owners().contains(&object);

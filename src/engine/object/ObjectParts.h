@@ -29,13 +29,20 @@ bool mayJoin(const OxaBase& object, const OxaBase& parent);
 // Whether a call received from a peer would delete a part.
 bool deletesAPart(const RPC& call);
 
-// Lets go of the part and destroys it; the pointer is left null.
+// Whether the owner holds the object as its part. The object itself is not
+// read, so it may have gone.
+bool holds(const OxaBase& owner, const OxaBase* part);
+
+// Lets go of the part and destroys it; the pointer is left null. A pointer
+// to an object that the owner does not hold is only dropped: something else
+// ends that object. A read that failed, refusing the parts, leaves such
+// pointers behind, even one to the owner itself.
 template <class T>
-void destroy(T*& part)
+void destroy(const OxaBase& owner, T*& part)
 {
     OxaBase* const leaving = part;
     part = nullptr;
-    if (!leaving)
+    if (!leaving || !holds(owner, leaving))
         return;
     forget(*leaving);
     leaving->destroy();

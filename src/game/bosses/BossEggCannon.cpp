@@ -43,7 +43,6 @@ constexpr struct {
 // The cannon is see-through in the enemies' debug view.
 constexpr uint32_t DEBUG_TINT = 0x40FFFFFF;
 constexpr float RESTING_INSET = 110.0f;
-constexpr float OUTSIDE = 1.5f;
 constexpr double GLIDE_SECONDS = 4.0;
 constexpr float GLIDE_RATE = 0.25f;
 constexpr double TAUNT_SECONDS = 3.0;

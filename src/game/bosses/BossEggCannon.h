@@ -37,6 +37,8 @@ public:
     OxaBaseRef body{this};
 
 protected:
+    // Where the cannon waits before it glides in, in half widths of the field.
+    static constexpr float OUTSIDE = 1.5f;
     // The point at the right edge where the cannon comes to rest.
     static float restingX();
 

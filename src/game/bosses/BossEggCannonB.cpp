@@ -39,7 +39,6 @@ using effects::TWO_PI;
 
 namespace {
 
-constexpr float OUTSIDE = 1.5f;
 constexpr double GLIDE_SECONDS = 4.0;
 constexpr float GLIDE_RATE = 0.25f;
 constexpr double FIRST_ATTACK = 4.0;

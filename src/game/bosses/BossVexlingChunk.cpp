@@ -1,5 +1,6 @@
 #include "game/bosses/BossVexlingChunk.h"
 
+#include "engine/base/Angles.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
@@ -30,7 +31,7 @@ constexpr int32_t POINTS = 2500;
 constexpr float SHOT_DROP = 20.0f;
 constexpr float SHOT_SPEED = 100.0f;
 constexpr float FALL_SPEED = 100.0f;
-constexpr float STRAIGHT_DOWN = 4.712389f;
+constexpr float STRAIGHT_DOWN = 3 * HALF_PI;
 
 }  // namespace
 

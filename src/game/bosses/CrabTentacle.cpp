@@ -1,5 +1,6 @@
 #include "game/bosses/CrabTentacle.h"
 
+#include "engine/base/Angles.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameController.h"
@@ -22,8 +23,6 @@ OXA_REGISTER_RPC(CrabTentacle, local_setJointAngles, RuntimeClass::idOfName(u"Cr
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
 
 // The armoured link's one circle, in its own frame.
 constexpr struct {

@@ -1,5 +1,6 @@
 #include "game/bosses/CrabTentacleLaunch.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/EngineCore.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/object/ExecutionGuard.h"
@@ -38,8 +39,6 @@ OXA_REGISTER_CLASS(CrabTentacleLaunchC, CrabTentacleLaunch);
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float HALF_PI = 1.5707964f;
 
 // The cup's circle in its own frame; its radius shrinks with the chain.
 constexpr float CUP_CIRCLE_X = -38;

@@ -237,7 +237,7 @@ GameController::~GameController()
         wingman->destroy();
     if (currentWave)
         currentWave->destroy();
-    objectParts::destroy(pendingEnemies);
+    objectParts::destroy(*this, pendingEnemies);
 }
 
 GameController::StoryOpener GameController::storyOpener = nullptr;

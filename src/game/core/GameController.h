@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/app/ContextBlender.h"
+#include "engine/base/Angles.h"
 #include "game/records/ProfileData.h"
 #include "game/records/Stats.h"
 #include "game/core/CollisionCircle.h"
@@ -40,7 +41,6 @@ public:
     // The green, orange and blue engines, in this order.
     static constexpr int UNLOCKABLE_GREEN_ENGINE = 17;
     static constexpr int MAX_MESSAGE = 256;
-    static constexpr float HALF_PI = 1.5707964f;
     // The engine's debug level bit that shows the statistics view.
     static constexpr int DEBUG_STATISTICS = 0x100;
     // The message lines of the head-up display; 9 is the tip line.

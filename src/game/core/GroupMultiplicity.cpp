@@ -1,5 +1,6 @@
 #include "game/core/GroupMultiplicity.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
@@ -13,14 +14,12 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS(GroupMultiplicity, EnemyGroup);
 OXA_REGISTER_RPC(GroupMultiplicity, local_construct, RuntimeClass::idOfName(u"GroupMultiplicity::local_construct"));
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr float FLIGHT_SPEED = 200.0f;
 constexpr float END_TANGENT = 200.0f;
 constexpr int32_t LOOP_FROM = 2;

@@ -6,7 +6,7 @@
 
 HoldingGroup::~HoldingGroup()
 {
-    objectParts::destroy(pendingMembers);
+    objectParts::destroy(*this, pendingMembers);
 }
 
 void HoldingGroup::createHolder()

@@ -160,7 +160,7 @@ bool MyRootObject::loadSavegame(SavegamePacket& packet, GameController::Savegame
     if (!packet.isFailed() && packet.getPosition() == packet.getLength())
         return true;
     player->destroy();
-    objectParts::destroy(gameController);
+    objectParts::destroy(*this, gameController);
     createGameController();
     return false;
 }

@@ -1,5 +1,6 @@
 #include "game/core/NavTargets.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/EngineCore.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/Packet.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #define NAV_RPC(Class, body) OXA_REGISTER_RPC(Class, body, RuntimeClass::idOfName(u"" #Class "::" #body))
 
@@ -52,7 +52,6 @@ NAV_RPC(NavTargetLine, local_setEnd);
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 
 // Bounds larger than this are world units rather than fractions of the
 // half field.

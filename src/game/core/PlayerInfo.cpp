@@ -291,6 +291,9 @@ bool PlayerInfo::hasSavableCounters() const
            nextExtraLifeScore > 0;
 }
 
+// A line from the network is shown as plain text; one with nothing left to
+// show once cleaned is an empty line, which is not sent. It counts against
+// the allowance all the same.
 void PlayerInfo::local_sendChatMessage(std::u16string text)
 {
     const double now = currentRole().networkTime;
@@ -302,6 +305,11 @@ void PlayerInfo::local_sendChatMessage(std::u16string text)
         return;
     }
     chatAllowance -= 1;
+    text = cleanForDisplay(text);
+    if (text.empty()) {
+        oxaLog(u"PlayerInfo::local_sendChatMessage", u"Dropped a chat line of %s with nothing to show.", playerName);
+        return;
+    }
     currentRole().consoleLine(u"PlayerInfo::local_sendChatMessage", formatString(u"Chat message: %s", text));
     auto* root = static_cast<MyRootObject*>(THEROLE->root);
     root->rpc_local_addSystemMessage(formatString(u"%s: %s", playerName, text), true);

@@ -1,6 +1,7 @@
 #include "game/core/PlayerObject.h"
 
 #include "engine/app/Oxa.h"
+#include "engine/base/Angles.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/Language.h"
 #include "engine/base/Logger.h"
@@ -84,7 +85,6 @@ constexpr float RECOIL_RETURN_RATE = 1.0f;
 constexpr size_t MAX_SPEECH_BYTES = 256;
 // The bubble's corner, from the ship's centre.
 const Vec3 SPEECH_OFFSET(10, 10, 0);
-constexpr float PI = std::numbers::pi_v<float>;
 // The flame grows with the starfield's speed: a thousand units a second
 // add seven times the resting flame.
 constexpr float THRUST_PER_STARFIELD_SPEED = 7.0f / 1000.0f;
@@ -242,10 +242,10 @@ PlayerObject::PlayerObject()
 
 PlayerObject::~PlayerObject()
 {
-    objectParts::destroy(weapon);
-    objectParts::destroy(superWeapon);
-    objectParts::destroy(addons);
-    objectParts::destroy(docks);
+    objectParts::destroy(*this, weapon);
+    objectParts::destroy(*this, superWeapon);
+    objectParts::destroy(*this, addons);
+    objectParts::destroy(*this, docks);
 }
 
 GameController& PlayerObject::controller() const
@@ -759,7 +759,7 @@ void PlayerObject::local_recoil(float strength, float rate)
 
 void PlayerObject::local_installWeapon(int32_t type, int32_t level)
 {
-    objectParts::destroy(weapon);
+    objectParts::destroy(*this, weapon);
     assertRegistrable();
     weapon = Weapon::createByType(type);
     THEROLE->registerObject(weapon);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Angles.h"
 #include "engine/object/OxaBase.h"
 
 #include <cstdint>
@@ -50,7 +51,7 @@ public:
     bool bBossWave = false;
     float zoom = 1.0f;
     float starfieldSpeed = 0;
-    float viewAngle = 1.5707964f;
+    float viewAngle = HALF_PI;
     int32_t music = 0;
     int32_t variant = 0;
 };

@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneBurgerHQ.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "game/cutscenes/CutsceneDialogue.h"
 #include "game/cutscenes/CutsceneProps.h"
@@ -9,13 +10,11 @@
 #include "game/effects/Starfield.h"
 
 #include <array>
-#include <numbers>
 
 namespace {
 
 using Step = TimedAction<CutsceneBurgerHQ>;
 
-constexpr float PI = std::numbers::pi_v<float>;
 const CutscenePortalExit::Arrival ARRIVAL{{-1200, 0, 0}, 0xFF0080FF, {-100, 0, 0}, {-1200, 0, 0}, {-200, -50, 0}};
 
 // The burgers in storage, the far ones smaller and dimmer.

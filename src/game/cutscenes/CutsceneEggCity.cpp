@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneEggCity.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "engine/media/Renderable.h"
 #include "engine/media/Skin.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using cutscene::setThrust;
 using cutscene::text;
@@ -25,7 +25,6 @@ namespace {
 
 using Step = TimedAction<CutsceneEggCity>;
 
-constexpr float PI = std::numbers::pi_v<float>;
 const Vec3 BLACK_HOLE_AT{0, 240, 0};
 const Vec3 HERO_FROM{-1640, 0, 0};
 const Vec3 HERO_AT{1600, 0, 0};

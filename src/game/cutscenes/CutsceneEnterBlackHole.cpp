@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneEnterBlackHole.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "engine/media/SoundChannel.h"
 #include "engine/media/SoundStream.h"
@@ -13,7 +14,6 @@
 #include "game/effects/Starfield.h"
 
 #include <cmath>
-#include <numbers>
 
 using cutscene::setThrust;
 using cutscene::text;
@@ -22,7 +22,6 @@ namespace {
 
 using Step = TimedAction<CutsceneEnterBlackHole>;
 
-constexpr float PI = std::numbers::pi_v<float>;
 const Vec3 BLACK_HOLE_AT{0, 240, 0};
 const Vec3 WRECKAGE_AT{1400, 0, 0};
 constexpr int FRAGMENTS = 16;

@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneExitBlackHole.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "engine/media/Renderable.h"
 #include "game/cutscenes/CutsceneDialogue.h"
@@ -8,7 +9,6 @@
 #include "game/cutscenes/CutsceneTimeline.h"
 #include "game/effects/Starfield.h"
 
-#include <numbers>
 
 using cutscene::setThrust;
 using cutscene::text;
@@ -17,7 +17,6 @@ namespace {
 
 using Step = TimedAction<CutsceneExitBlackHole>;
 
-constexpr float PI = std::numbers::pi_v<float>;
 const Vec3 HOLE_EXIT{0, 0, 0};
 const Vec3 HERO_AT{1200, 0, 0};
 const Vec3 SATELLITE_FROM{1800, -240, 0};

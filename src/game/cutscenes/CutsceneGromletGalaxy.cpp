@@ -1,18 +1,17 @@
 #include "game/cutscenes/CutsceneGromletGalaxy.h"
 
+#include "engine/base/Angles.h"
 #include "engine/object/OxaBase.h"
 #include "game/cutscenes/CutsceneProps.h"
 #include "game/effects/EffectSupport.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace gromletGalaxy {
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 
 }  // namespace
 

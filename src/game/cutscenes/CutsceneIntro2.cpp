@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneIntro2.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "engine/media/SoundChannel.h"
 #include "game/cutscenes/CutscenePortal.h"
@@ -11,7 +12,6 @@
 #include "game/effects/Starfield.h"
 
 #include <cmath>
-#include <numbers>
 
 using cutscene::text;
 
@@ -19,7 +19,6 @@ namespace {
 
 using Step = TimedAction<CutsceneIntro2>;
 
-constexpr float PI = std::numbers::pi_v<float>;
 const Vec3 PORTAL_AT{1800, 0, 0};
 
 void firstSays(CutsceneIntro2& s, TextId id, double seconds)

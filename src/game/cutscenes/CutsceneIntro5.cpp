@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneIntro5.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "game/cutscenes/CutsceneGromletGalaxy.h"
 #include "game/cutscenes/CutscenePortal.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using cutscene::text;
 
@@ -20,7 +20,6 @@ namespace {
 
 using Step = TimedAction<CutsceneIntro5>;
 
-constexpr float PI = std::numbers::pi_v<float>;
 const Vec3 PORTAL_AT{-200, 0, 0};
 constexpr float CANNON_X = 290;
 const Vec3 INSIDE{400, 0, 0};

@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneIntro6.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "engine/media/BlendingCamera.h"
 #include "engine/media/Skin.h"
@@ -19,7 +20,6 @@
 #include "game/effects/SparkFlare.h"
 #include "game/effects/Starfield.h"
 
-#include <numbers>
 
 using cutscene::text;
 
@@ -27,7 +27,6 @@ namespace {
 
 using Step = TimedAction<CutsceneIntro6>;
 
-constexpr float PI = std::numbers::pi_v<float>;
 const Vec3 STATION_AT{400, 0, 0};
 constexpr float CANNON_X = 1800;
 

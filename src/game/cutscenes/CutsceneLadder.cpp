@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneLadder.h"
 
+#include "engine/base/Angles.h"
 #include "engine/media/Texture.h"
 #include "game/cutscenes/CutsceneResources.h"
 #include "game/effects/BezierPath.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr float HALF_PI = 1.5707964f;
 
 class LadderSkin : public EffectSkin {
 public:

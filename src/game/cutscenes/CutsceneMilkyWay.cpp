@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneMilkyWay.h"
 
+#include "engine/base/Angles.h"
 #include "game/cutscenes/CutsceneDialogue.h"
 #include "game/cutscenes/CutsceneProps.h"
 #include "game/cutscenes/CutsceneShip.h"
@@ -8,13 +9,11 @@
 #include "game/effects/Starfield.h"
 
 #include <array>
-#include <numbers>
 
 namespace {
 
 using Step = TimedAction<CutsceneMilkyWay>;
 
-constexpr float PI = std::numbers::pi_v<float>;
 const CutscenePortalExit::Arrival ARRIVAL{{-1200, 0, 0}, 0xFF8000FF, {0, 0, 0}, {-1200, 0, 0}, {0, 0, 0}};
 
 // Half a second to face the other way, or to turn back; between turns the

@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneReturnToGromletGalaxy.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "game/cutscenes/CutsceneDialogue.h"
 #include "game/cutscenes/CutsceneProps.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 using effects::randomUnit;
 
@@ -20,7 +20,6 @@ namespace {
 
 using Step = TimedAction<CutsceneReturnToGromletGalaxy>;
 
-constexpr float PI = std::numbers::pi_v<float>;
 const Vec3 PLANET_AT{800, 0, 0};
 const Vec3 HERO_FROM{-440, 0, 0};
 const Vec3 HERO_AT{400, 0, 0};

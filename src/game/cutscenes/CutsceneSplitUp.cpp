@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneSplitUp.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "engine/media/Renderable.h"
 #include "game/cutscenes/CutsceneDialogue.h"
@@ -10,7 +11,6 @@
 #include "game/effects/Starfield.h"
 
 #include <cmath>
-#include <numbers>
 
 using cutscene::setThrust;
 
@@ -18,7 +18,6 @@ namespace {
 
 using Step = TimedAction<CutsceneSplitUp>;
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr float HERO_HEADING = PI / 8;
 const Vec3 HERO_AT{0, -120, 0};
 const Vec3 COMPANION_FROM{-1200, -120, 0};

@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneWingman.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "game/cutscenes/CutsceneDialogue.h"
 #include "game/cutscenes/CutsceneProps.h"
@@ -8,7 +9,6 @@
 #include "game/cutscenes/CutsceneTimeline.h"
 #include "game/effects/Starfield.h"
 
-#include <numbers>
 
 using cutscene::setThrust;
 using cutscene::text;
@@ -17,7 +17,6 @@ namespace {
 
 using Step = TimedAction<CutsceneWingman>;
 
-constexpr float PI = std::numbers::pi_v<float>;
 const Vec3 COMPANION_FROM{-1200, 0, 0};
 const Vec3 COMPANION_AT{-200, 0, 0};
 const Vec3 DEPARTURE{1000, 0, 0};

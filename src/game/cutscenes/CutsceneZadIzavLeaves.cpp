@@ -1,5 +1,6 @@
 #include "game/cutscenes/CutsceneZadIzavLeaves.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "engine/media/SoundStream.h"
 #include "game/cutscenes/CutsceneDialogue.h"
@@ -10,7 +11,6 @@
 #include "game/cutscenes/CutsceneTimeline.h"
 #include "game/effects/Starfield.h"
 
-#include <numbers>
 
 using cutscene::setThrust;
 
@@ -18,7 +18,6 @@ namespace {
 
 using Step = TimedAction<CutsceneZadIzavLeaves>;
 
-constexpr float PI = std::numbers::pi_v<float>;
 const Vec3 HERO_FROM{-2000, 0, 0};
 const Vec3 COMPANION_FROM{1200, 0, 0};
 const Vec3 COMPANION_AT{200, 0, 0};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Angles.h"
 #include "engine/base/Vec3.h"
 #include "engine/object/OxaBase.h"
 
@@ -14,9 +15,9 @@ class Texture;
 // on them) and look their pictures up by name.
 namespace effects {
 
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
-constexpr float HALF_PI = 1.5707964f;
+using ::HALF_PI;
+using ::PI;
+using ::TWO_PI;
 
 // Whether this peer shows the game: any client role, or no role at all (a
 // screen outside a game). A pure host makes no effects.

@@ -1,5 +1,6 @@
 #include "game/effects/Exhaust.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/StringUtil.h"
 #include "engine/media/EngineMedia.h"
@@ -10,11 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr float PARTICLE_WHITENING = 0.25f;
 constexpr float SHIP_PARTICLE_AGE_RATE = 1.3f;

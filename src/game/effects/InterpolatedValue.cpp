@@ -1,5 +1,6 @@
 #include "game/effects/InterpolatedValue.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/object/Packet.h"
 
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
 
 // Moves the angle by whole turns to within pi of the reference.
 float nearTo(float angle, float reference)

@@ -1,5 +1,6 @@
 #include "game/effects/ShardBurst.h"
 
+#include "engine/base/Angles.h"
 #include "engine/media/Skin.h"
 #include "game/effects/InterpolatedValue.h"
 
@@ -10,7 +11,7 @@ using namespace effects;
 
 namespace {
 
-constexpr float THREE_HALF_PI = 4.712389f;
+constexpr float THREE_HALF_PI = 3 * HALF_PI;
 constexpr float DOWN_TURN = PI / 8;
 constexpr float MAX_LENGTH = 50;
 

@@ -1,5 +1,6 @@
 #include "game/enemies/Astronaut.h"
 
+#include "engine/base/Angles.h"
 #include "engine/media/Skin.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
@@ -36,7 +37,6 @@ constexpr float SWING_LOW = 0.7853982f;
 constexpr float SHAKE_DECAY = 2.0f;
 // The arm strip's origin: the middle of its left edge.
 constexpr int LEFT_MIDDLE = 4;
-constexpr float PI = std::numbers::pi_v<float>;
 
 Skin* frame(int n)
 {

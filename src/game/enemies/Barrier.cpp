@@ -1,5 +1,6 @@
 #include "game/enemies/Barrier.h"
 
+#include "engine/base/Angles.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
@@ -27,7 +28,6 @@ OXA_REGISTER_RPC(Barrier, local_vanish, 0x4230B230);
 
 namespace {
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2;
 constexpr uint32_t WEAK = DAMAGE_CRAZY;
 constexpr uint32_t RESISTS = DAMAGE_GLOP;
 // The bent strip's origin: its centre.

@@ -1,5 +1,6 @@
 #include "game/enemies/Collectible.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/EngineCore.h"
 #include "engine/base/Logger.h"
 #include "engine/media/EngineMedia.h"
@@ -19,7 +20,6 @@
 #include "game/enemies/Visibility.h"
 
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS_ID(Collectible, 0xC634E482, GameObject);
 OXA_REGISTER_RPC(Collectible, local_collect, 0xD4E20BC8);
@@ -27,7 +27,6 @@ OXA_REGISTER_RPC(Collectible, local_setRestrictedPlayer, 0x3DE645CD);
 
 namespace {
 
-constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
 constexpr float THROW_SPEED_MIN = 100.0f;
 constexpr float THROW_SPEED_SPREAD = 200.0f;
 constexpr float FALL_SPEED_MIN = 50.0f;

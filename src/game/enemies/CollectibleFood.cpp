@@ -1,5 +1,6 @@
 #include "game/enemies/CollectibleFood.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/EngineCore.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
@@ -8,7 +9,6 @@
 #include "game/effects/SoundAt.h"
 
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS_ID(CollectibleFood, 0xE75F9EEA, Collectible);
 OXA_REGISTER_RPC(CollectibleFood, local_spawn, 0x29CF6C52);
@@ -17,7 +17,6 @@ OXA_REGISTER_RPC(CollectibleFood, local_collect, 0xBB71BA30);
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 
 }  // namespace
 

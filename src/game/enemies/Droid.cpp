@@ -1,5 +1,6 @@
 #include "game/enemies/Droid.h"
 
+#include "engine/base/Angles.h"
 #include "engine/media/Skin.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS_ID(Droid, 0x050EEB92, EnemyDamageStage);
 OXA_REGISTER_RPC(Droid, local_construct, 0x80407DFA);
@@ -37,9 +37,6 @@ OXA_REGISTER_CLASS_ID(DroidBPassive, 0x9AC61769, DroidB);
 
 namespace {
 
-constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr float HALF_PI = PI / 2;
 constexpr float RADIUS = 25.0f;
 // Engine cycles a second.
 constexpr float ENGINE_RATE = 2.0f;

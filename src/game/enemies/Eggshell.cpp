@@ -1,5 +1,6 @@
 #include "game/enemies/Eggshell.h"
 
+#include "engine/base/Angles.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
@@ -30,8 +31,6 @@ OXA_REGISTER_CLASS_ID(EggshellCoin, 0xC7186FF0, Eggshell);
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr float TWO_PI = 2 * PI;
 constexpr float RADIUS = 40.0f;
 constexpr float COIN_SPEED = 50.0f;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Angles.h"
 #include "engine/object/OxaBaseRef.h"
 #include "game/enemies/SpinningDamageStage.h"
 
@@ -14,7 +15,7 @@ public:
     OXA_DECLARE_CLASS()
 
     // The turn rate that hits may reach, either way.
-    static constexpr float MAX_SPIN = 6.2831855f;
+    static constexpr float MAX_SPIN = TWO_PI;
     static constexpr int32_t MAX_COIN_TYPE = 3;
 
     Eggshell();

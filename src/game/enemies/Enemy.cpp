@@ -73,8 +73,8 @@ Enemy::~Enemy()
         keyGlow.set(nullptr);
         glow->destroy();
     }
-    objectParts::destroy(carried);
-    objectParts::destroy(navigator);
+    objectParts::destroy(*this, carried);
+    objectParts::destroy(*this, navigator);
 }
 
 Stats& Enemy::waveStats()

@@ -1,5 +1,6 @@
 #include "game/enemies/Feather.h"
 
+#include "engine/base/Angles.h"
 #include "engine/media/Skin.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS_ID(Feather, 0xFF2250FF, Enemy);
 OXA_REGISTER_RPC(Feather, local_construct, 0x2C36D8A7);
@@ -27,7 +27,6 @@ OXA_REGISTER_RPC(Feather, local_setMotion, 0xA04C0B7F);
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr int32_t HEALTH = 10;
 
 struct Circle {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Angles.h"
 #include "game/enemies/Enemy.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ public:
 
     // Every damage kind but the bomb's shock wave.
     static constexpr uint32_t IMMUNE = 0xFFFFFFDF;
-    static constexpr float MAX_SPIN = 6.2831855f;
+    static constexpr float MAX_SPIN = TWO_PI;
     static constexpr float KNOCK = 150.0f;
     static constexpr float MIN_SPEED = 75.0f;
 

@@ -1,5 +1,6 @@
 #include "game/enemies/Gromlet.h"
 
+#include "engine/base/Angles.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS_ID(Gromlet, 0x1FBA92F5, Enemy);
 OXA_REGISTER_RPC(Gromlet, local_construct, 0x9BEA861D);
@@ -32,7 +32,6 @@ OXA_REGISTER_RPC(Gromlet, local_setLookMode, 0x1BA732CE);
 
 namespace {
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2;
 // The profile's unlockable that dresses the striped gromlets in leotards.
 constexpr size_t UNLOCK_LEOTARD = 15;
 constexpr int32_t FACE_COLUMNS = 15;

@@ -1,5 +1,6 @@
 #include "game/enemies/Safebox.h"
 
+#include "engine/base/Angles.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
@@ -18,7 +19,6 @@
 #include "game/weapons/Satellite.h"
 
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS_ID(Safebox, 0xDED4ECE8, EnemyDamageStage);
 OXA_REGISTER_RPC(Safebox, local_construct, 0x55882BD0);
@@ -27,7 +27,6 @@ OXA_REGISTER_RPC(Safebox, local_onDeath, 0xD1F351AE);
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr float RADIUS = 40.0f;
 // A rate sent as a 16-bit float may round past its bound.
 constexpr float FLOAT16_SLACK = 0.01f;

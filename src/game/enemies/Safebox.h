@@ -9,6 +9,10 @@ class Safebox : public SpinningDamageStage {
 public:
     OXA_DECLARE_CLASS()
 
+    // Where the waves turn a safebox round outside the field, in half widths
+    // of the field.
+    static constexpr float TURN_OUTSIDE = 1.1f * 1.1f;
+
     Safebox();
 
     void netSerializeContents(Packet& packet) override;

@@ -1,5 +1,6 @@
 #include "game/enemies/SupernovaChunk.h"
 
+#include "engine/base/Angles.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
@@ -16,7 +17,6 @@
 #include "game/effects/SoundAt.h"
 
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS_ID(SupernovaChunk, 0x319AB85C, Enemy);
 OXA_REGISTER_RPC(SupernovaChunk, local_construct, 0x4D6E6FC4);
@@ -24,7 +24,6 @@ OXA_REGISTER_RPC(SupernovaChunk, local_onDeath, 0xDFD008A2);
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr uint32_t DUST_WHITE = 0xFFFFFFFF;
 
 // What each size is, small first.

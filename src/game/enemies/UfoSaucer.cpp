@@ -1,5 +1,7 @@
 #include "game/enemies/UfoSaucer.h"
 
+#include "engine/base/Angles.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/media/Skin.h"
 #include "engine/media/Sound.h"
 #include "engine/media/Texture.h"
@@ -30,7 +32,6 @@
 #include "game/effects/SoundAt.h"
 
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS_ID(UfoSaucer, 0xF8C5FEAD, EnemyDamageStage);
 OXA_REGISTER_RPC(UfoSaucer, local_construct, 0xA347C0D5);
@@ -51,15 +52,13 @@ OXA_REGISTER_RPC(UfoSaucerGromlet, local_attack, 0x7ACA4B7D);
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr float HALF_PI = PI / 2;
 // Hull frames a second.
 constexpr float HULL_RATE = 8.0f;
 constexpr double HUM_FADE_IN = 1.0;
 constexpr int DEBRIS_GLASS = 8;
 constexpr uint32_t WARNING_BLUE = 0xFF0080FF;
 constexpr double WARNING_SECONDS = 1.0;
-constexpr float VIRTUAL_SCREEN_HEIGHT = 480.0f;
+constexpr float VIRTUAL_SCREEN_HEIGHT = float(OxaGraphics::VIRTUAL_HEIGHT);
 constexpr float BOLT_SPEED = 150.0f;
 constexpr int32_t GROMLET_FRAMES = 48;
 constexpr int32_t LOOK_AT_LOCAL_SHIP = 2;

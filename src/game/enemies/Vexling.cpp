@@ -1,5 +1,6 @@
 #include "game/enemies/Vexling.h"
 
+#include "engine/base/Angles.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/Packet.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr float RADIUS = 20.0f;
 constexpr float SHOT_DROP = 20.0f;
 constexpr float SHOT_SPEED = 100.0f;
-constexpr float STRAIGHT_DOWN = 4.712389f;
+constexpr float STRAIGHT_DOWN = 3 * HALF_PI;
 
 // The wave's number within its star system, 0 to 9.
 int32_t waveInSystem()

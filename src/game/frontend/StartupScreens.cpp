@@ -3,6 +3,7 @@
 #include "engine/app/ContextManager.h"
 #include "engine/app/Oxa.h"
 #include "engine/app/ScreenFader.h"
+#include "engine/base/Angles.h"
 #include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
 #include "engine/media/FontQuad.h"
@@ -41,7 +42,7 @@ constexpr double LOGO_TIME = 6;
 constexpr float LEGAL_LINE_RISE = 10;
 constexpr double CORONA_WOBBLE = 1.0;
 // The coronas stand rolled half a turn.
-constexpr float CORONA_ROLL = 3.1415927f;
+constexpr float CORONA_ROLL = PI;
 
 // The story's lines after its title; an empty line between paragraphs.
 constexpr std::optional<TextId> STORY[] = {

@@ -124,8 +124,9 @@ bool readHeartbeatBody(Packet& datagram, Heartbeat& heartbeat)
 {
     codeHeartbeatBody(datagram, heartbeat);
     return !datagram.isFailed() && std::isfinite(heartbeat.version) && isDirection(heartbeat.globe) &&
-           heartbeat.players >= 0 && heartbeat.players <= MAX_PLAYERS && heartbeat.maxPlayers >= 0 &&
-           heartbeat.maxPlayers <= MAX_PLAYERS;
+           heartbeat.maxPlayers >= 1 && heartbeat.maxPlayers <= MAX_PLAYERS && heartbeat.players >= 0 &&
+           heartbeat.players <= heartbeat.maxPlayers && heartbeat.searchRange >= 0 &&
+           heartbeat.searchRange <= MAX_SEARCH_RANGE;
 }
 
 bool readType(Packet& datagram, int32_t& type)

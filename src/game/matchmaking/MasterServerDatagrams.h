@@ -30,6 +30,8 @@ constexpr int RESERVED_LENGTH = 32;
 constexpr int KEYWORD_LENGTH = 15;
 // The most players a game has.
 constexpr int32_t MAX_PLAYERS = 4;
+// The widest search range: 0 short, 1 medium, 2 long.
+constexpr int32_t MAX_SEARCH_RANGE = 2;
 
 using GlobeDirection = std::array<float, 3>;
 
@@ -71,8 +73,9 @@ void writeMatch(Packet& datagram, Match match);
 // leaves the output unusable, when the datagram is not of that kind, is cut
 // short, carries an over-long text or a value out of range.
 //
-// To the master server: the marker and the type. A heartbeat's counts of
-// players lie within 0 and the most players a game has.
+// To the master server: the marker and the type. A heartbeat's maximum of
+// players lies within 1 and the most players a game has, its players within
+// 0 and that maximum, and its search range within 0 and the widest.
 bool readTypeAfterMarker(Packet& datagram, int32_t& type);
 bool readHeartbeatBody(Packet& datagram, Heartbeat& heartbeat);
 // From the master server: the type alone.

@@ -195,7 +195,8 @@ void GameConfiguration::upgradeFromPre420toCurrent(std::span<const uint8_t> old)
 }
 
 // The rows keep everything but their signatures, which the older versions
-// made under other keys.
+// made under other keys; an older file is no more trusted than a current
+// one to hold them best first.
 void GameConfiguration::takeOverHighScores(std::span<const uint8_t> old)
 {
     RecordReader in(old.subspan(HIGH_SCORES_OFFSET, HIGH_SCORE_ROWS * HIGHSCOREENTRY::BYTESIZE));
@@ -203,6 +204,7 @@ void GameConfiguration::takeOverHighScores(std::span<const uint8_t> old)
         row.read(in);
         row.signature.fill(0);
     }
+    keepHighScoresInOrder();
 }
 
 void GameConfiguration::makeInstallationId()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Angles.h"
 #include "engine/base/Vec3.h"
 
 #include <cstdint>
@@ -10,8 +11,8 @@
 // that many parts of the game share. Angles are in radians, single
 // precision, as every peer computes them.
 
-constexpr float PI_F = 3.1415927f;
-constexpr float TWO_PI_F = 6.2831855f;
+constexpr float PI_F = PI;
+constexpr float TWO_PI_F = TWO_PI;
 
 // "Kestrov.dat"
 std::u16string getDataArchiveName();

@@ -4,13 +4,6 @@
 
 namespace hatching {
 
-namespace {
-
-constexpr formation::WanderSpec HATCHED_WANDER = {
-    .speed = 100, .left = -0.8f, .top = 0.8f, .right = 0.8f, .bottom = -0.5f, .tangentLength = 200};
-
-}  // namespace
-
 void hold(EggshellCoin& shell, Gromlet& gromlet, const GromletLook& look)
 {
     shell.rpc_local_setHeldEnemy(static_cast<Enemy*>(&gromlet));

@@ -11,6 +11,10 @@
 // the gromlet wanders over the field from where it broke.
 namespace hatching {
 
+// How a creature that leaves its shell wanders over the field.
+inline constexpr formation::WanderSpec HATCHED_WANDER = {
+    .speed = 100, .left = -0.8f, .top = 0.8f, .right = 0.8f, .bottom = -0.5f, .tangentLength = 200};
+
 struct GromletLook {
     int32_t bodyStyle = Gromlet::STYLE_STRIPES;
     int32_t frame = 0;

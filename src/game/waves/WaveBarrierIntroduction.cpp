@@ -1,12 +1,12 @@
 #include "game/waves/WaveBarrierIntroduction.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/TextId.h"
 #include "game/enemies/Gromlet.h"
 #include "game/waves/BarrierArc.h"
 #include "game/enemies/FormationScript.h"
 
 #include <array>
-#include <numbers>
 
 OXA_REGISTER_CLASS(WaveBarrierIntroduction, Wave);
 
@@ -14,7 +14,6 @@ using namespace formation;
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 
 struct Wall {
     double initialDelay;

@@ -1,5 +1,6 @@
 #include "game/waves/WaveBossAppleCore.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/InterpolationCurve.h"
 #include "engine/base/TextId.h"
 #include "engine/object/ObjectRegistry.h"
@@ -8,7 +9,6 @@
 #include "game/enemies/FormationScript.h"
 
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS(WaveBossAppleCore, Wave);
 OXA_REGISTER_RPC(WaveBossAppleCore, local_preCreateWave,
@@ -19,7 +19,6 @@ using namespace formation;
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr float ZOOM = 2.0f;
 constexpr float VIEW_ANGLE = 0.0f;
 

@@ -5,6 +5,7 @@
 #include "game/bosses/BossCrabC.h"
 #include "game/core/GameController.h"
 #include "game/enemies/FormationScript.h"
+#include "game/waves/RingLoops.h"
 
 OXA_REGISTER_CLASS(WaveBossCrabC, Wave);
 
@@ -12,7 +13,7 @@ namespace {
 
 // The king's field: its hover loop is laid out in it, while the crab keeps
 // its size and so looks smaller.
-constexpr float ZOOMED_OUT = 1.5f;
+constexpr float ZOOMED_OUT = ringloops::WIDE_ZOOM;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/core/Wave.h"
+#include "game/waves/RingLoops.h"
 
 // Twenty rows of gromlets come down one after another, the gromlets of a
 // row joined by fences; each gromlet curves down to where the next one of
@@ -11,7 +12,7 @@ public:
     OXA_DECLARE_CLASS()
 
     static constexpr int32_t ROWS = 20;
-    static constexpr float ZOOMED_OUT = 1.5f;
+    static constexpr float ZOOMED_OUT = ringloops::WIDE_ZOOM;
 
     WaveDescendingFencePairs();
 

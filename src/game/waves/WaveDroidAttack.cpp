@@ -1,6 +1,7 @@
 #include "game/waves/WaveDroidAttack.h"
 
 #include "engine/base/TextId.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/object/ObjectRegistry.h"
 #include "game/core/GroupDelay.h"
 #include "game/enemies/Droid.h"
@@ -30,7 +31,7 @@ constexpr struct {
     .slowest = 100,
     .speedRange = 100,
     .hold = 0.25,
-    .screenHeight = 480,
+    .screenHeight = float(OxaGraphics::VIRTUAL_HEIGHT),
     .labelDepth = 0.4f,
     .labelRadius = 100,
 };

@@ -1,6 +1,7 @@
 #include "game/waves/WaveDroidSPath.h"
 
 #include "engine/base/TextId.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/object/ObjectRegistry.h"
 #include "game/core/GroupFirstN.h"
 #include "game/waves/SupplyTrain.h"
@@ -22,7 +23,7 @@ constexpr struct {
 } DELIVERY = {
     .spacing = 0.25,
     .rideRate = 0.1f,
-    .screenHeight = 480,
+    .screenHeight = float(OxaGraphics::VIRTUAL_HEIGHT),
     .labelDepth = 0.4f,
     .labelRadius = 100,
 };

@@ -1,14 +1,15 @@
 #include "game/waves/WaveEggshellIntroduction.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/TextId.h"
 #include "game/core/SharedPath.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/Eggshell.h"
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/FormationScript.h"
+#include "game/waves/HatchingShell.h"
 
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS(WaveEggshellIntroduction, Wave);
 OXA_REGISTER_RPC(WaveEggshellIntroduction, local_preCreateWave,
@@ -20,7 +21,6 @@ using namespace formation;
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr float LOOP_SPEED = 0.05f;
 // The field is wide: the loops are stretched across it.
 constexpr float STRETCH_X = 1.4f;
@@ -106,6 +106,6 @@ Enemy* WaveEggshellIntroduction::createHatchingEggshell()
     move(chick)
         .angleMode(Navigator::ANGLE_BANK_HALF)
         .repeat(2)
-        .wander({.speed = 100, .left = -0.8f, .top = 0.8f, .right = 0.8f, .bottom = -0.5f, .tangentLength = 200});
+        .wander(hatching::HATCHED_WANDER);
     return shell;
 }

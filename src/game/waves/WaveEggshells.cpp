@@ -9,6 +9,7 @@
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/UfoSaucer.h"
 #include "game/records/GameUtil.h"
+#include "game/waves/HatchingShell.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +44,7 @@ constexpr SizeClass SIZES[] = {
     {0.9f, 80, 20, 3},
 };
 
-constexpr WanderSpec HATCHED_WANDER = {
-    .speed = 100, .left = -0.8f, .top = 0.8f, .right = 0.8f, .bottom = -0.5f, .tangentLength = 200};
+using hatching::HATCHED_WANDER;
 
 bool inside(const Vec3& q, const BoundsRect& bounds)
 {

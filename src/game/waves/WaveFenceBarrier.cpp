@@ -1,6 +1,7 @@
 #include "game/waves/WaveFenceBarrier.h"
 
 #include "engine/base/TextId.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/object/ObjectRegistry.h"
 #include "game/core/GroupFirstN.h"
 #include "game/enemies/Barrier.h"
@@ -22,7 +23,7 @@ namespace {
 
 // The banner over the ships: a share of the half virtual screen below the
 // centre, however the play field is zoomed.
-constexpr float VIRTUAL_HEIGHT = 480;
+constexpr float VIRTUAL_HEIGHT = float(OxaGraphics::VIRTUAL_HEIGHT);
 constexpr float BANNER_DEPTH = 0.8f;
 constexpr float BANNER_RADIUS = 150;
 

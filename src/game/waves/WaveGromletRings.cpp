@@ -8,6 +8,7 @@
 #include "game/enemies/BubbleShield.h"
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/FormationScript.h"
+#include "game/waves/RingLoops.h"
 
 #include <cmath>
 
@@ -37,7 +38,7 @@ constexpr struct {
     double bubbleShown;
     double bubblePopped;
 } RINGS = {
-    .zoomedOut = 1.5f,
+    .zoomedOut = ringloops::WIDE_ZOOM,
     .releaseInterval = 0.05,
     .rings = 5,
     .innerRadius = 1.25f,

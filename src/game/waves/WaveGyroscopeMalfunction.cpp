@@ -3,6 +3,7 @@
 #include "engine/base/EngineCore.h"
 #include "engine/base/Interval.h"
 #include "engine/base/TextId.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/object/ObjectRegistry.h"
 #include "game/core/GroupFirstN.h"
 #include "game/enemies/Gromlet.h"
@@ -33,7 +34,7 @@ constexpr struct {
     .wander = {.speed = 100, .bRate = false, .left = -0.9f, .top = 0.9f, .right = 0.9f, .bottom = -0.9f,
                .tangentLength = 200},
     .turnRate = 1.0f,
-    .screenHeight = 480,
+    .screenHeight = float(OxaGraphics::VIRTUAL_HEIGHT),
     .labelDepth = 0.4f,
     .labelSize = 100,
 };

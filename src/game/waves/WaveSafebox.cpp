@@ -14,7 +14,7 @@ namespace {
 
 // Every turning point lies this many half widths from the middle, outside
 // the side edges.
-constexpr float OUTSIDE = 1.1f * 1.1f;
+constexpr float OUTSIDE = Safebox::TURN_OUTSIDE;
 constexpr double CROSSING_SECONDS = 8.0;
 constexpr float CROSSING_RATE = 0.125f;
 constexpr double REMINDER_SECONDS = 8.0;

@@ -1,5 +1,6 @@
 #include "game/waves/WaveSafeboxIntroduction.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/TextId.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
@@ -8,7 +9,6 @@
 #include "game/enemies/Safebox.h"
 
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS(WaveSafeboxIntroduction, Wave);
 OXA_REGISTER_RPC(WaveSafeboxIntroduction, local_onStateChange,
@@ -20,7 +20,6 @@ using namespace formation;
 
 namespace {
 
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2;
 constexpr int32_t EASE_OUT = 3;
 constexpr double TIP_SECONDS = 5.0;
 constexpr double FIRE_TIP_SECONDS = 8.0;

@@ -16,7 +16,7 @@ using namespace formation;
 
 namespace {
 
-constexpr float OUTSIDE = 1.1f * 1.1f;
+constexpr float OUTSIDE = Safebox::TURN_OUTSIDE;
 // Half heights either side of the middle.
 constexpr float HEIGHT_REACH = 0.7f;
 constexpr float CROSSING_RATE = 0.125f;

@@ -5,6 +5,7 @@
 #include "game/enemies/FormationScript.h"
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/GromletMetal.h"
+#include "game/waves/RingLoops.h"
 
 #include <array>
 
@@ -33,7 +34,7 @@ constexpr struct {
     int32_t framesPerColour;
     int32_t colours;
 } SWEEP = {
-    .zoomedOut = 1.5f,
+    .zoomedOut = ringloops::WIDE_ZOOM,
     .zoneRadius = 100,
     .tracks = 8,
     .perTrack = 8,

@@ -1,6 +1,7 @@
 #include "game/weapons/Addon.h"
 
 #include "engine/app/Oxa.h"
+#include "engine/base/Angles.h"
 #include "engine/base/EngineCore.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS_ID(Addon, 0x91FD4AC6, GameObject);
 OXA_REGISTER_CLASS_ID(AddonPanShield, 0x83C84A5E, Addon);
@@ -22,8 +22,6 @@ OXA_REGISTER_RPC(AddonPanShield, local_syncAngle, 0x90B79FBE);
 
 namespace {
 
-constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
-constexpr float HALF_PI = std::numbers::pi_v<float> / 2;
 // The pan's circle sits on its head, away from the handle.
 constexpr float PAN_CIRCLE_OFFSET = -14.0f;
 constexpr float PAN_CIRCLE_RADIUS = 22.0f;

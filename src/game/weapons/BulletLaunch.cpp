@@ -1,5 +1,6 @@
 #include "game/weapons/BulletLaunch.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/EngineCore.h"
 #include "engine/base/Interval.h"
 #include "engine/media/Skin.h"
@@ -17,7 +18,6 @@
 #include "game/effects/SoundAt.h"
 
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS_ID(BulletLaunchChick, 0x6D7B6945, Bullet);
 OXA_REGISTER_RPC(BulletLaunchChick, local_fire, 0xF88AED6D);
@@ -28,7 +28,6 @@ OXA_REGISTER_RPC(BulletLaunchFood, local_fire, 0xB5A91073);
 
 namespace {
 
-constexpr float TWO_PI = 2 * std::numbers::pi_v<float>;
 
 Skin* findSkin(const char16_t* name)
 {

@@ -1,9 +1,9 @@
 #include "game/weapons/WeaponContinuous.h"
 
+#include "engine/base/Angles.h"
 #include "engine/object/ExecutionGuard.h"
 #include "game/weapons/OutletContinuous.h"
 
-#include <numbers>
 
 OXA_REGISTER_CLASS_ID(WeaponContinuous, 0x38DFC6C1, Weapon);
 OXA_REGISTER_CLASS(WeaponLightning, WeaponContinuous);
@@ -18,7 +18,6 @@ OXA_REGISTER_RPC(WeaponCrazy, local_setPowerLevel, 0x5A1C7247);
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr float NARROW = PI / 16;
 constexpr float WIDE = PI / 8;
 constexpr float SPLAY = PI / 32;

@@ -1,5 +1,6 @@
 #include "game/weapons/WeaponFork.h"
 
+#include "engine/base/Angles.h"
 #include "engine/object/Packet.h"
 #include "game/effects/SoundAt.h"
 #include "game/weapons/FannedVolleys.h"
@@ -7,14 +8,12 @@
 #include "game/weapons/Presentation.h"
 
 #include <array>
-#include <numbers>
 
 OXA_REGISTER_CLASS_ID(WeaponFork, 0x91F7945C, Weapon);
 OXA_REGISTER_RPC(WeaponFork, local_fire, 0x80FE2205);
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr float SWAY = PI / 64;
 constexpr float FAR = 3 * PI / 32;
 

@@ -1,12 +1,12 @@
 #include "game/weapons/WeaponLaser.h"
 
+#include "engine/base/Angles.h"
 #include "game/core/PlayerObject.h"
 #include "game/effects/SoundAt.h"
 #include "game/weapons/OutletLaser.h"
 #include "game/weapons/Presentation.h"
 
 #include <array>
-#include <numbers>
 
 OXA_REGISTER_CLASS(WeaponLaser, Weapon);
 OXA_REGISTER_RPC(WeaponLaser, local_fire, RuntimeClass::idOfName(u"WeaponLaser::local_fire"));
@@ -14,7 +14,6 @@ OXA_REGISTER_RPC(WeaponLaser, local_setPowerLevel, RuntimeClass::idOfName(u"Weap
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr float INNER = PI / 128;
 constexpr float OUTER = PI / 64;
 

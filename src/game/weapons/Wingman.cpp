@@ -1,7 +1,9 @@
 #include "game/weapons/Wingman.h"
 
+#include "engine/base/Angles.h"
 #include "engine/base/EngineCore.h"
 #include "engine/base/ErrorManager.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
@@ -18,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 OXA_REGISTER_CLASS(Wingman, Enemy);
 OXA_REGISTER_RPC(Wingman, local_construct, RuntimeClass::idOfName(u"Wingman::local_construct"));
@@ -28,9 +29,8 @@ OXA_REGISTER_RPC(Wingman, local_fire, RuntimeClass::idOfName(u"Wingman::local_fi
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 // Parked far below the view until it enters.
-constexpr float VIRTUAL_SCREEN_HEIGHT = 480.0f;
+constexpr float VIRTUAL_SCREEN_HEIGHT = float(OxaGraphics::VIRTUAL_HEIGHT);
 constexpr float PARK_SCREENS = 5.0f;
 // It enters from just beyond the rear edge of the view.
 constexpr float ENTRY_BEYOND_EDGE = 1.2f;

@@ -66,4 +66,26 @@ TEST_F(ControllerSavegameTest, TheNextStarSystemIsSavedInBothKindsAndALostGameKe
     EXPECT_TRUE(profile().savegamePresent[ProfileData::SAVEGAME_PLANET]);
 }
 
+// A forged file whose controller lists itself among its parts: the read
+// fails and ends the controller once, without the controller ending itself
+// again from its own destructor.
+TEST(ControllerReadTest, AControllerListedAsItsOwnPartIsRefusedAndEndedOnce)
+{
+    HeadlessGame game({});
+    RoleScope scope(game.host());
+    SavegamePacket saved;
+    {
+        GameController forged;
+        forged.pendingEnemies = &forged;
+        OxaBase* written = &forged;
+        saved.doPointer2(written);
+        forged.pendingEnemies = nullptr;
+    }
+    saved.rewindToRead();
+    OxaBase* read = nullptr;
+    EXPECT_FALSE(saved.doPointer2(read));
+    EXPECT_TRUE(saved.isFailed());
+    EXPECT_EQ(read, nullptr);
+}
+
 }  // namespace

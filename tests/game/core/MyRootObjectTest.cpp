@@ -172,7 +172,7 @@ TEST(TurnedViewJoinTest, EveryPeerAgreesThroughAJoinInATurnedView)
             game.step();
         game.step(3 * 60);
         ASSERT_EQ(host.state, GameController::STATE_WAVE_RUNNING) << wave;
-        ASSERT_NE(host.viewAngle, GameController::HALF_PI) << wave << ": the wave turns the view";
+        ASSERT_NE(host.viewAngle, HALF_PI) << wave << ": the wave turns the view";
         ASSERT_EQ(game.joinLatePlayerInAgreement(), "") << wave;
         ASSERT_EQ(game.runInAgreement(20), "") << wave;
     }

@@ -13,6 +13,7 @@
 #include "game/weapons/Weapon.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
+#include "game/core/MessageViewer.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
 #include "game/core/CollisionCircle.h"
@@ -24,7 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -616,6 +619,35 @@ TEST(HostilePeersTest, AFloodOfChatLinesIsCutDown)
     game.step(int(2 * PlayerInfo::CHAT_INTERVAL / HeadlessGame::FRAME));
     send(3000);
     EXPECT_EQ(relayedOver(10), 2) << "one a second";
+    EXPECT_EQ(game.runInAgreement(10), "");
+}
+
+// Chat from a peer shows as plain text: a line of control characters alone
+// has nothing to show, and goes nowhere rather than as a blank line under
+// the player's name.
+TEST(HostilePeersTest, AChatLineWithNothingToShowIsNotSent)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(1);
+    const auto send = [&](const std::u16string& line) {
+        RoleScope scope(client);
+        HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID))->rpc_local_sendChatMessage(line);
+    };
+    const auto lastLine = [&](GameClient& peer) {
+        const std::deque<std::u16string>& lines = peer.messageViewer->lines;
+        return lines.empty() ? std::u16string() : lines.back();
+    };
+    game.step(10);
+    const std::u16string before = lastLine(game.client(0));
+    const std::u16string name = HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID))->playerName;
+
+    send(std::u16string(PlayerInfo::MAX_CHAT, u'\u0007'));
+    game.step(10);
+    EXPECT_EQ(lastLine(game.client(0)), before);
+    send(u"\u0007\u001E{FF0000}o\u0085k\u0007");
+    game.step(10);
+    EXPECT_EQ(lastLine(game.client(0)), name + u": ok");
     EXPECT_EQ(game.runInAgreement(10), "");
 }
 

@@ -369,6 +369,37 @@ TEST_F(MasterServerTest, AWaitingPlayerJoinsTheRunningGameWithTheMostFreePlaces)
     }
 }
 
+// A heartbeat whose counts of players or search range no game sends is not
+// heard at all: the server neither registers nor answers it. The edges of
+// each range are heard.
+TEST_F(MasterServerTest, HearsOnlyHeartbeatsWithinTheRangesOfTheirCounts)
+{
+    const struct {
+        int32_t players;
+        int32_t maxPlayers;
+        int32_t searchRange;
+        bool bHeard;
+    } cases[] = {
+        {2, 0, 2, false}, {0, 0, 2, false},  {5, 4, 2, false}, {3, 2, 2, false}, {-1, 4, 2, false},
+        {0, 5, 2, false}, {0, 4, -58, false}, {0, 4, 3132, false}, {0, 4, 3, false}, {0, 4, -1, false},
+        {0, 1, 0, true},  {4, 4, 2, true},   {1, 1, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.players << " of " << c.maxPlayers << ", range " << c.searchRange);
+        start();
+        Datagrams::Heartbeat heartbeat = registration();
+        heartbeat.players = c.players;
+        heartbeat.maxPlayers = c.maxPlayers;
+        heartbeat.searchRange = c.searchRange;
+        Player player;
+        player.sendHeartbeat(heartbeat, server->getPort());
+        serve();
+        EXPECT_EQ(server->countRegistrations(), c.bHeard ? 1 : 0);
+        EXPECT_EQ(server->malformedDatagrams, c.bHeard ? 0 : 1);
+        EXPECT_EQ(player.receive(), c.bHeard ? std::optional<int32_t>(Datagrams::TYPE_REGISTERED) : std::nullopt);
+    }
+}
+
 // The program itself, run as a person runs it.
 class MasterServerProgramTest : public ::testing::Test {
 protected:

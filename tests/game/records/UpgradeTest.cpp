@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 namespace {
@@ -170,6 +171,30 @@ TEST_F(UpgradeTest, TheHighScoresOfAnOlderSettingsRecordArriveUnsigned)
     const GameConfiguration again(key);
     EXPECT_NE(logText().find("Upgrade disallowed: Found existing HST file.", mark), std::string::npos);
     EXPECT_EQ(logText().find("Attempting upgrade", mark), std::string::npos);
+}
+
+// An older file with its rows out of order arrives best first, so that a
+// new score takes the place its value earns.
+TEST_F(UpgradeTest, TheHighScoresOfAnOlderSettingsRecordArriveBestFirst)
+{
+    std::vector<uint8_t> older(3288);
+    constexpr std::array<uint32_t, 10> scores = {500, 900, 100, 1000, 300, 700, 200, 800, 400, 600};
+    for (size_t row = 0; row < scores.size(); ++row) {
+        const size_t at = 88 + 296 * row;
+        older[at + 16] = uint8_t('A' + scores[row] / 100);
+        putU32(older, at + 272, scores[row]);
+    }
+    writeOlderFile(u"4.18", u"Kestrov.hst", older);
+
+    GameConfiguration settings(readHighScoreFileKey());
+    for (size_t row = 0; row < 10; ++row) {
+        const int32_t score = int32_t(1000 - 100 * row);
+        EXPECT_EQ(settings.highScores[row].score, score);
+        EXPECT_EQ(settings.highScores[row].name.retrieve(), std::u16string(1, char16_t(u'A' + score / 100)));
+    }
+    EXPECT_EQ(settings.insertHighScore(650, 12, 1, false, 0, u"New"), 4);
+    EXPECT_EQ(settings.highScores[3].score, 700);
+    EXPECT_EQ(settings.highScores[5].score, 600);
 }
 
 }  // namespace

@@ -542,7 +542,7 @@ TEST(TextTables, HebrewKeepsTheTextsThatCodeFormatsOrCompares)
         {HEBREW, TextId::ENUMDIFFICULTY1, u"\u05E7\u05D9\u05E0\u05DE\"\u05D6\u05E4"},
         {HEBREW, TextId::CONNECTEDTO, u"%s\u05DC \u05E8\u05D1\u05D5\u05D7\u05DE"},
         {HEBREW, TextId::DISCONNECTEDFROM, u"%s\u05DE \u05E7\u05EA\u05D5\u05E0"},
-        {HEBREW, TextId::CREDITS5B2, u"Jorg Hallmann (German)"},
+        {HEBREW, TextId::CREDITS5B2, u"Rene Hallmann (German)"},
         {HEBREW, TextId::CREDITS5B6, u"(\u05EA\u05D9\u05E8\u05D1\u05E2) Noa Ben-Ezra"},
         {HEBREW, TextId::CREDITS5B9, u""},
         {HEBREW, TextId::BONUSNAME4, u""},
@@ -635,7 +635,7 @@ TEST(TextTables, GreekKeepsTheTextsThatCodeFormatsOrCompares)
         {GREEK, TextId::WAVEX, u"\u039A\u03CD\u03BC\u03B1 %d"},
         {GREEK, TextId::CUTSCENEWINGMAN27, u"\u039A\u03B1\u03B9 \u001E{ffff00}\u03B5\u03AF\u03BD\u03B1\u03B9\u001E{000001} \u03C3\u03BF\u03B2\u03B1\u03C1\u03AC!"},
         {GREEK, TextId::CUTSCENEBURGERHQ21, u"\u0393\u03C1\u03AE\u03B3\u03BF\u03C1\u03B1! \u039E\u03C9\u03C0\u03AF\u03C3\u03C9 \u03C4\u03BF\u03C5!"},
-        {GREEK, TextId::CREDITS5B2, u"Jorg Hallmann (German)"},
+        {GREEK, TextId::CREDITS5B2, u"Rene Hallmann (German)"},
         {GREEK, TextId::STEAM_REFRESH, u"\u000B Refresh"},
     });
 }
@@ -655,6 +655,80 @@ TEST(TextTables, GreekNamesTheKeysOfItsLayoutAndGroupsThousandsWithAFullStop)
     EXPECT_EQ(language.formatThousands(123456), u"123.456");
     EXPECT_EQ(language.formatThousands(2500000), u"2.500.000");
     EXPECT_EQ(language.formatThousands(999), u"999");
+}
+
+// Rows that a translation keeps in English hold the English text itself,
+// and the English rows hold what the translations quote as the English.
+TEST(TextTables, RowsKeptInEnglishHoldTheEnglishText)
+{
+    Language language(englishOnly);
+    expectTexts(language, {
+        {Language::ENGLISH, TextId::ENUMNETCONNECTIONTYPE0, u"Dial-up (56k)"},
+        {Language::ENGLISH, TextId::ENUMNETCONNECTIONTYPE2, u"Cable/ADSL"},
+        {Language::ENGLISH, TextId::ENUMNETCONNECTIONTYPE3, u"T1/LAN"},
+        {Language::ENGLISH, TextId::CUTSCENEZADIZAVLEAVES43, u"...!"},
+        {Language::ENGLISH, TextId::IOS_GAMECENTER, u"Game Center"},
+        {Language::ENGLISH, TextId::IOS_ENUMSENSITIVITY1, u"Standard"},
+        {Language::ENGLISH, TextId::STEAM_LOBBYBROWSER, u"Game Browser"},
+        {Language::ENGLISH, TextId::STEAM_PRESENSEMULTIPLAYER, u"Playing multi-player."},
+    });
+    const struct {
+        int language;
+        std::vector<int> ids;
+    } kept[] = {
+        {ITALIAN, {573, 575, 1194, 1195, 1196, 1218, 1228, 1285, 1433, 1434, 1437, 1642, 1663}},
+        {SPANISH, {574, 575, 1228, 1642}},
+        {RUSSIAN, {572, 573, 574, 575}},
+        {HEBREW, {573, 575, 1642, 1663}},
+        {GREEK, {573, 1285, 1642}},
+        {ROMANIAN, {572, 573, 575, 1196, 1228, 1285, 1433, 1434, 1437, 1642, 1663}},
+        {PORTUGUESE, {572, 575, 1195, 1196, 1218, 1228, 1434, 1437, 1642, 1663}},
+        {POLISH, {300, 350, 406, 573, 575, 1285}},
+    };
+    for (const auto& row : kept) {
+        for (int id : row.ids)
+            EXPECT_EQ(std::u16string_view(language.getText(row.language, TextId(id))),
+                      std::u16string_view(language.getText(Language::ENGLISH, TextId(id))))
+                << row.language << " " << wideToUtf8(TEXT_IDENTIFIERS[id]);
+    }
+    for (int index : {ITALIAN, SPANISH, RUSSIAN, HEBREW, GREEK, ROMANIAN, PORTUGUESE, POLISH}) {
+        for (TextId id = TextId::STEAM_LOBBYBROWSER; id <= TextId::STEAM_PRESENSEMULTIPLAYER; id = id + 1)
+            EXPECT_EQ(std::u16string_view(language.getText(index, id)),
+                      std::u16string_view(language.getText(Language::ENGLISH, id)))
+                << index << " " << wideToUtf8(TEXT_IDENTIFIERS[int(id)]);
+    }
+}
+
+// The credited names with accents that code pages 1251, 1253 and 1255 lack
+// are written there with their base letters; Hebrew leaves out the spaces
+// that end three English names.
+TEST(TextTables, CreditedNamesLoseOnlyTheAccentsThatTheCodePageLacks)
+{
+    Language language(englishOnly);
+    const auto withoutAccents = [](std::u16string_view text) {
+        const std::u16string_view accented = u"\u00E1\u00E3\u00E7\u00E9\u00EA\u00EB\u00F1\u00F3";
+        const std::u16string_view base = u"aaceeeno";
+        std::u16string plain(text);
+        for (char16_t& unit : plain) {
+            if (const size_t at = accented.find(unit); at != std::u16string_view::npos)
+                unit = base[at];
+        }
+        return plain;
+    };
+    for (const int id : {833, 834, 839, 900, 934, 944, 947, 952, 969}) {
+        const std::u16string_view english = language.getText(Language::ENGLISH, TextId(id));
+        EXPECT_NE(withoutAccents(english), english) << id;
+        for (int index : {RUSSIAN, HEBREW, GREEK})
+            EXPECT_EQ(std::u16string_view(language.getText(index, TextId(id))), withoutAccents(english))
+                << index << " " << id;
+    }
+    for (const int id : {911, 964, 976}) {
+        const std::u16string_view english = language.getText(Language::ENGLISH, TextId(id));
+        ASSERT_TRUE(english.ends_with(u' ')) << id;
+        EXPECT_EQ(std::u16string_view(language.getText(GREEK, TextId(id))), english) << id;
+        EXPECT_EQ(std::u16string_view(language.getText(HEBREW, TextId(id))), english.substr(0, english.size() - 1))
+            << id;
+    }
 }
 
 TEST(TextChecks, FindPlaceholdersButNotPercentSigns)
