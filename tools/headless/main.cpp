@@ -13,7 +13,9 @@
 // pictures every --shot-every seconds of game time. With --leave-join the last
 // player leaves at the first wave of every star system after the start and a
 // new one joins at the second; with --untouchable the ships wear a halo that
-// nothing hits through the waves named.
+// nothing hits through the waves named. With --show every peer, the host
+// included, shows the game as on a player's computer, drawing onto the null
+// display's recording device (or into the pictures' window).
 
 #include "engine/base/StringUtil.h"
 #include "game/core/GameClient.h"
@@ -82,7 +84,7 @@ void printUsage()
     std::fprintf(stderr,
                  "usage: kestrov-headless [--players N] [--udp] [--seed S] [--wave W] [--wave-class NAME]\n"
                  "                        [--seconds T] [--census] [--pilot] [--until-wave W] [--play-on] [--replay]\n"
-                 "                        [--shots DIR [--shot-every S]] [--leave-join] [--untouchable WAVES]\n"
+                 "                        [--shots DIR [--shot-every S]] [--leave-join] [--untouchable WAVES] [--show]\n"
                  "  --players N  1 to 4: 1 plays solo, more play a host and a client per player\n"
                  "  --udp        real UDP on the loopback instead of the emulated local host\n"
                  "  --seed S     the seed of the engine's generator (default 1)\n"
@@ -104,7 +106,9 @@ void printUsage()
                  "  --leave-join the last player leaves at every star system's first wave after the start\n"
                  "               and a new player joins at its second (2 players or more)\n"
                  "  --untouchable WAVES  nothing hits the ships in these waves, given as a list such as\n"
-                 "               49,89,110-119\n",
+                 "               49,89,110-119\n"
+                 "  --show       every peer, the host included, shows the game and draws it (without --shots\n"
+                 "               onto the null display's recording device, so no display is needed)\n",
                  LAST_START_WAVE, FRAMES_PER_SECOND, END_OF_CAMPAIGN, PICTURE_WIDTH, PICTURE_HEIGHT,
                  FRAMES_PER_SECOND);
 }
@@ -188,6 +192,8 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.shotFrames = *frames;
         else if (option == "--leave-join")
             options.bLeaveJoin = true;
+        else if (option == "--show")
+            options.setup.bEveryPeerShows = true;
         else if (option == "--untouchable" && i + 1 < argc && parseWaves(argv[++i], options.untouchable))
             continue;
         else
