@@ -14,9 +14,10 @@
 // A player may join a game in any wave. What the newcomer's copy of the
 // game is built from is the host's full state: anything a wave or its
 // enemies set up on every peer alike and never send must still come out the
-// same there. Each case starts a piloted two-player game at a wave, lets the
-// wave's enemies, groups and shots come out, brings in a third player and
-// compares every network tick through the join and for a while after.
+// same there. Each case starts a piloted two-player game at a wave, every
+// peer showing the game, lets the wave's enemies, groups and shots come out,
+// brings in a third player and compares every network tick through the join
+// and for a while after.
 namespace {
 
 using Kind = GameSetup::Kind;
@@ -67,7 +68,10 @@ bool bossIn(const NetRole& host)
 // A piloted game of two players, started at a wave, that a third joins.
 class PilotedGame {
 public:
-    explicit PilotedGame(int wave) : game({.kind = Kind::NETWORK, .players = 2, .startWave = wave}) {}
+    explicit PilotedGame(int wave)
+        : game({.kind = Kind::NETWORK, .players = 2, .startWave = wave, .bEveryPeerShows = true})
+    {
+    }
 
     bool join()
     {
