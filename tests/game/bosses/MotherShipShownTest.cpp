@@ -1,10 +1,12 @@
 #include "game/bosses/BossMotherDuz4Chip.h"
+#include "game/core/CollisionCircle.h"
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,14 +17,26 @@ constexpr int SECONDS_TO_SHELL = 60;
 // Light enough that every piece of the shell survives it.
 constexpr int32_t LIGHT_HIT = 100;
 
-template <class T>
-bool hostHolds(HeadlessGame& game)
+std::vector<BossMotherDuz4Chip*> hostChips(HeadlessGame& game)
 {
+    std::vector<BossMotherDuz4Chip*> chips;
     for (const auto& [id, object] : game.host().registeredObjects()) {
-        if (dynamic_cast<const T*>(object))
-            return true;
+        if (auto* chip = dynamic_cast<BossMotherDuz4Chip*>(object))
+            chips.push_back(chip);
     }
-    return false;
+    return chips;
+}
+
+// The host's script hits every chip once through its circle, as a shot
+// would; the shell hangs on its ship, outside the wave's enemy list.
+void hitEveryChip(HeadlessGame& game)
+{
+    RoleScope scope(game.host());
+    for (BossMotherDuz4Chip* chip : hostChips(game)) {
+        auto* circle = static_cast<CollisionCircle*>(chip->circles.firstChild);
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), LIGHT_HIT, DAMAGE_SHOT, circle->centre.x,
+                                     circle->centre.y);
+    }
 }
 
 // Every peer shows the game, as on the players' own computers. The shell's
@@ -36,12 +50,14 @@ TEST(MotherShipShownTest, EveryPeerAgreesOnTheHitShellWhileEveryPeerShowsIt)
                        .bEveryPeerShows = true});
     ASSERT_TRUE(game.join());
     game.shipsOnlyWatch();
-    for (int frame = 0; frame < SECONDS_TO_SHELL * FRAMES_PER_SECOND && !hostHolds<BossMotherDuz4Chip>(game); ++frame)
+    for (int frame = 0; frame < SECONDS_TO_SHELL * FRAMES_PER_SECOND && hostChips(game).empty(); ++frame)
         game.step();
-    ASSERT_TRUE(hostHolds<BossMotherDuz4Chip>(game));
-    ASSERT_GT(game.strikeAllEnemies(LIGHT_HIT), 0);
+    ASSERT_FALSE(hostChips(game).empty());
+    hitEveryChip(game);
     for (int frame = 0; frame < FRAMES_PER_SECOND; ++frame)
         ASSERT_EQ(game.stepAndCompare(), "") << frame << " frames after the hits";
+    const BossMotherDuz4Chip& chip = *hostChips(game).front();
+    EXPECT_LT(chip.health, chip.startHealth) << "the chips were hit";
 }
 
 }  // namespace
