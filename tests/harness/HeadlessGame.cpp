@@ -108,7 +108,7 @@ HeadlessGame::HeadlessDevices::HeadlessDevices()
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp)
+HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp), bEveryPeerShows(setup.bEveryPeerShows)
 {
     RuntimeClassManager::getInstance()->buildClassArray();
     engine.network->bEmulateLocalhost = !setup.bUdp;
@@ -116,7 +116,7 @@ HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp)
     oxaRandomSeed = setup.seed;
     if (setup.bFirstClientShows && setup.windowWidth > 0 && setup.windowHeight > 0)
         openWindow(setup.windowWidth, setup.windowHeight);
-    if (setup.bFirstClientShows)
+    if (setup.bFirstClientShows || setup.bEveryPeerShows)
         loadResources();
     else if (setup.bApplication)
         global = std::make_unique<GameGlobal>();
@@ -185,14 +185,16 @@ void HeadlessGame::createRoles(const GameSetup& setup)
         addClient(gameType, u"Pilot 2", 0);
 }
 
-// Every client draws nothing here: there is no window.
+// A client presents the game only where every peer shows it, and then as a
+// player's computer does: a second player at the first one's shares its
+// screen.
 void HeadlessGame::addClient(int gameType, const std::u16string& name, size_t seat)
 {
     if (seat == seats.size())
         addSeat();
     auto client = std::make_unique<GameClient>(gameType, nullptr, std::u16string(GAME_NAME), gameVersion(), name);
-    client->bHeadless = true;
     client->bSecondLocalPlayer = gameType == NetHost::GAME_TWO_PLAYERS && !clients.empty();
+    client->bHeadless = !bEveryPeerShows || client->bSecondLocalPlayer;
     giveConnection(*client);
     client->start(server->connection->address);
     clients.push_back(std::move(client));
@@ -233,9 +235,8 @@ void HeadlessGame::shipsOnlyWatch()
             ship->rpc_local_setCollisionsOff(true);
 }
 
-int HeadlessGame::strikeAllEnemies()
+int HeadlessGame::strikeAllEnemies(int32_t damage)
 {
-    constexpr int32_t DEADLY = 1 << 24;
     RoleScope scope(*server);
     const GameController* controller = rootOf(*server)->gameController;
     if (!controller || !controller->enemies)
@@ -247,7 +248,7 @@ int HeadlessGame::strikeAllEnemies()
             targets.push_back(static_cast<CollisionCircle*>(enemy->circles.firstChild));
     }
     for (CollisionCircle* circle : targets)
-        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), DEADLY, 0, circle->centre.x, circle->centre.y);
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), damage, 0, circle->centre.x, circle->centre.y);
     return int(targets.size());
 }
 
@@ -341,6 +342,17 @@ void HeadlessGame::step(int frames)
         tickHost();
         for (int index = 0; index < clientCount(); ++index)
             tickClient(index);
+        if (bEveryPeerShows)
+            showEveryPeer();
+    }
+}
+
+void HeadlessGame::showEveryPeer()
+{
+    const std::vector<NetRole*> list = peers();
+    for (size_t index = 0; index < list.size(); ++index) {
+        if (engine.frameNumber % int(index + 1) == 0)
+            drawPeer(*list[index]);
     }
 }
 
@@ -371,13 +383,27 @@ void HeadlessGame::tickClient(int index)
 
 int HeadlessGame::drawClient(int index)
 {
+    return drawPeer(*clients[size_t(index)]);
+}
+
+int HeadlessGame::drawHost()
+{
+    return drawPeer(*server);
+}
+
+int HeadlessGame::drawPeer(NetRole& peer)
+{
     OxaGraphics& graphics = *engine.pOxaGraphics;
     VertexBatch& batch = VertexBatch::instance();
     const int callsBefore = batch.drawCalls;
     graphics.beginFrame();
     {
-        RoleScope scope(*clients[size_t(index)]);
-        clients[size_t(index)]->render();
+        RoleScope scope(peer);
+        // The host's own drawing shows its game only to developers.
+        if (&peer == server.get())
+            server->NetRole::render();
+        else
+            peer.render();
     }
     batch.flush(graphics.device());
     if (auto* recorder = dynamic_cast<RecordingRenderDevice*>(&graphics.device()))

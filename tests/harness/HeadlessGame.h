@@ -82,6 +82,14 @@ struct GameSetup {
     // letterboxed into only part of the picture.
     int windowWidth = 0;
     int windowHeight = 0;
+    // Every peer shows the game, the host included, as in a game between
+    // computers: the resources are loaded, every client presents the game
+    // (all but a second player at the first one's computer, who shares its
+    // screen) and every peer draws onto the null display's recording device
+    // (or the window) after its frames, each at a pace of its own, as a
+    // client that catches up draws fewer frames than it plays. Drawing
+    // changes nothing that the peers compare.
+    bool bEveryPeerShows = false;
 };
 
 // A whole game without a window or a person: the engine with the null
@@ -124,6 +132,8 @@ public:
     // Draws what the client shows onto the recording device and clears the
     // recording; the number of device draw calls it made.
     int drawClient(int index);
+    // The same for the host, which draws its game as a client does.
+    int drawHost();
     // What the client shows now, drawn into the OpenGL window; null unless
     // the game draws through it.
     std::unique_ptr<MemoryImageFile> picture(int index);
@@ -194,9 +204,10 @@ public:
     // every message or for at most that many frames; the frames played.
     int playBack(const std::string& file, int frames);
     // The host's script strikes every enemy in the fight once through its
-    // first collision circle, hard enough to kill it, as a shot would; the
-    // number struck.
-    int strikeAllEnemies();
+    // first collision circle, by default hard enough to kill it, as a shot
+    // would; the number struck.
+    static constexpr int32_t DEADLY = 1 << 24;
+    int strikeAllEnemies(int32_t damage = DEADLY);
     // The players' ships only watch: nothing hits them and they crash into
     // nothing, for tests of what the enemies do on their own.
     void shipsOnlyWatch();
@@ -233,6 +244,10 @@ private:
     void loadResources();
 
     void openWindow(int width, int height);
+    int drawPeer(NetRole& peer);
+    // With bEveryPeerShows: the host after every frame, the first client
+    // after every second one, the next after every third, and so on.
+    void showEveryPeer();
 
     HeadlessDevices devices;
     // The OpenGL window's display settings, which outlive the engine's
@@ -244,6 +259,7 @@ private:
     // Only when the game has the application object.
     std::unique_ptr<Global> global;
     bool bUdp;
+    bool bEveryPeerShows;
     std::vector<std::unique_ptr<Seat>> seats;
     std::unique_ptr<GameServer> server;
     std::vector<std::unique_ptr<GameClient>> clients;

@@ -16,7 +16,9 @@
 // new one joins at the second; with --untouchable the ships wear a halo that
 // nothing hits through the waves named. With --loss (and --reorder) the
 // emulated local host loses (and reorders) a share of the datagrams, the same
-// ones for the same seed.
+// ones for the same seed. With --show every peer, the host included, shows
+// the game as on a player's computer, drawing onto the null display's
+// recording device (or into the pictures' window).
 
 #include "engine/base/StringUtil.h"
 #include "game/core/GameClient.h"
@@ -87,7 +89,7 @@ void printUsage()
                  "usage: kestrov-headless [--players N] [--udp | --loss P [--reorder P]] [--seed S] [--wave W]\n"
                  "                        [--wave-class NAME]\n"
                  "                        [--seconds T] [--census] [--pilot] [--until-wave W] [--play-on] [--replay]\n"
-                 "                        [--shots DIR [--shot-every S]] [--leave-join] [--untouchable WAVES]\n"
+                 "                        [--shots DIR [--shot-every S]] [--leave-join] [--untouchable WAVES] [--show]\n"
                  "  --players N  1 to 4: 1 plays solo, more play a host and a client per player\n"
                  "  --udp        real UDP on the loopback instead of the emulated local host\n"
                  "  --loss P     the emulated local host loses P percent of the datagrams, drawn from the seed\n"
@@ -111,7 +113,9 @@ void printUsage()
                  "  --leave-join the last player leaves at every star system's first wave after the start\n"
                  "               and a new player joins at its second (2 players or more)\n"
                  "  --untouchable WAVES  nothing hits the ships in these waves, given as a list such as\n"
-                 "               49,89,110-119\n",
+                 "               49,89,110-119\n"
+                 "  --show       every peer, the host included, shows the game and draws it (without --shots\n"
+                 "               onto the null display's recording device, so no display is needed)\n",
                  LAST_START_WAVE, FRAMES_PER_SECOND, END_OF_CAMPAIGN, PICTURE_WIDTH, PICTURE_HEIGHT,
                  FRAMES_PER_SECOND);
 }
@@ -199,6 +203,8 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.shotFrames = *frames;
         else if (option == "--leave-join")
             options.bLeaveJoin = true;
+        else if (option == "--show")
+            options.setup.bEveryPeerShows = true;
         else if (option == "--untouchable" && i + 1 < argc && parseWaves(argv[++i], options.untouchable))
             continue;
         else

@@ -104,9 +104,12 @@ void OxaBase::tickChildren(double time, double dt)
         static_cast<OxaBase*>(it.current)->tick(time, dt);
 }
 
+// Drawing skips the dead children and leaves them to the next tick: a child
+// list is replicated, and a peer that draws must hold the same as one that
+// does not.
 void OxaBase::renderChildren()
 {
-    for (ChildIterator it(this, ChildIterator::DESTROY_DEAD, childSnapshot); !it.bDone; it.next())
+    for (ChildIterator it(this, 0, childSnapshot); !it.bDone; it.next())
         static_cast<OxaBase*>(it.current)->render();
 }
 

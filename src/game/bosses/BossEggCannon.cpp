@@ -111,8 +111,12 @@ void BossEggCannon::tick(double time, double dt)
 
 void BossEggCannon::render()
 {
-    color = (OXA_CORE->debugLevel & DEBUG_ENEMIES) ? DEBUG_TINT : 0xFFFFFFFF;
+    // A developer's tint is drawn, never kept: the colour is replicated.
+    const uint32_t kept = color;
+    if (OXA_CORE->debugLevel & DEBUG_ENEMIES)
+        color = DEBUG_TINT;
     EnemyGroupDamageStage::render();
+    color = kept;
 }
 
 void BossEggCannon::netSerializeContents(Packet& packet)

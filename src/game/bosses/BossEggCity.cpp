@@ -139,8 +139,12 @@ void BossEggCity::tick(double time, double dt)
 
 void BossEggCity::render()
 {
-    color = (OXA_CORE->debugLevel & DEBUG_ENEMIES) ? DEBUG_TINT : 0xFFFFFFFF;
+    // A developer's tint is drawn, never kept: the colour is replicated.
+    const uint32_t kept = color;
+    if (OXA_CORE->debugLevel & DEBUG_ENEMIES)
+        color = DEBUG_TINT;
     Enemy::render();
+    color = kept;
 }
 
 void BossEggCity::local_onStateChange()

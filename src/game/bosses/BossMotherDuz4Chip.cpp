@@ -61,7 +61,9 @@ void BossMotherDuz4Chip::tick(double time, double dt)
     if (navigator)
         navigator->tick(time, dt);
     followNavigator(-HALF_PI);
-    if (isFieldPresented() && startHealth > 0)
+    // The colour is replicated: every peer takes it from the health alike,
+    // whether it shows the game or not.
+    if (startHealth > 0)
         lerpColor(color, WHOLE, CRACKED, float(startHealth - health) / float(startHealth));
     Enemy::tick(time, dt);
 }

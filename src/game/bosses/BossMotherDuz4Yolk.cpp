@@ -115,8 +115,9 @@ void BossMotherDuz4Yolk::tick(double time, double dt)
             for (Renderable* layer : {&structureBack, &eggWhite, &structureFront})
                 layer->setPostMatrix(&ship->xform);
         }
-        lerpColor(color, HEALTHY, WEAK, float(FULL_HEALTH - health) / float(FULL_HEALTH));
     }
+    // The colour is replicated: every peer takes it from the health alike.
+    lerpColor(color, HEALTHY, WEAK, float(FULL_HEALTH - health) / float(FULL_HEALTH));
     Enemy::tick(time, dt);
 }
 

@@ -81,14 +81,19 @@ void Dock::setDisplayMode(int32_t mode)
         pSkin = skin;
 }
 
+void Dock::showHint(int32_t mode)
+{
+    shownMode = mode;
+}
+
 void Dock::tick(double time, double dt)
 {
     Renderable::tick(time, dt);
     const PlayerObject* ship = owner ? owner->getShip() : nullptr;
     if (!ship)
         return;
-    if (displayMode == DISPLAY_CHOSEN)
-        rotation.z += SPIN_RATE * float(dt);
+    if (shownMode == DISPLAY_CHOSEN)
+        shownSpin += SPIN_RATE * float(dt);
     follow(*ship);
     Satellite* held = getSatellite();
     if (!held)
@@ -111,9 +116,25 @@ void Dock::follow(const PlayerObject& ship)
 
 void Dock::render()
 {
-    Renderable::render();
+    if (shownMode != DISPLAY_HIDDEN)
+        drawHint();
     if (Satellite* held = getSatellite())
         held->render();
+}
+
+// Drawn turned by the spin and put back: the placement is replicated.
+void Dock::drawHint()
+{
+    const bool bWasHidden = bHidden;
+    const float turn = rotation.z;
+    bHidden = false;
+    rotation.z = turn + shownSpin;
+    Renderable::updateVisuals();
+    shownSkin = findSkin(u"dock", shownMode == DISPLAY_CHOSEN ? 1 : 0);
+    Renderable::render();
+    bHidden = bWasHidden;
+    rotation.z = turn;
+    Renderable::updateVisuals();
 }
 
 void Dock::netPostReplicate()
@@ -134,7 +155,8 @@ void Dock::netSerializeContents(Packet& packet)
     packet.doObject(held);
     packet.doInt(displayMode);
     packet.doBool(bDisabled);
-    // A chosen dock spins on every peer: a joining player takes up its turn.
+    // The turn travels as savegames keep it; a chosen dock's spin is only
+    // drawn and stays out of it.
     packet.doFloat(rotation.z);
     if (packet.bWriting)
         return;

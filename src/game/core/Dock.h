@@ -15,7 +15,9 @@ class Satellite;
 // A mounting point for a satellite on a player's ship: it follows the ship
 // at a fixed offset that turns with the view, shows itself only while a
 // matching free satellite is near, and ticks, draws and ends the satellite
-// it holds.
+// it holds. The hint it shows (offered or chosen, and the chosen dock's spin)
+// is only drawn: each peer sees a satellite come, go or dock at its own
+// moment within a frame, so the hint never enters what the peers compare.
 class Dock : public Renderable {
 public:
     OXA_DECLARE_CLASS()
@@ -60,6 +62,8 @@ public:
     OXA_RPC(Dock, local_dockSatellite, RPC::EVERY_PEER, &Dock::isDockable)
 
     void setDisplayMode(int32_t mode);
+    // The hint this peer draws; a chosen dock spins while it is chosen.
+    void showHint(int32_t mode);
     Satellite* getSatellite() const;
     // Free, enabled, of the satellite's kind, and its parent dock (if any)
     // holds one.
@@ -72,4 +76,9 @@ public:
     OxaBaseRef satellite{this};
     int32_t displayMode = DISPLAY_HIDDEN;
     bool bDisabled = false;
+    int32_t shownMode = DISPLAY_HIDDEN;
+    float shownSpin = 0;
+
+private:
+    void drawHint();
 };

@@ -431,15 +431,12 @@ Dock* findDockFor(const PlayerObject& ship, const Satellite& satellite, float& b
 
 }  // namespace
 
-// The hints are drawn only where the game is shown; the host alone decides
-// the catch.
+// The docks' hints are only drawn; the host alone decides the catch.
 void PlayerObject::updateDocks()
 {
     if (!docks)
         return;
-    const bool bShown = weaponsPresented();
-    if (bShown)
-        forEachDock([](Dock& dock) { dock.setDisplayMode(Dock::DISPLAY_HIDDEN); });
+    forEachDock([](Dock& dock) { dock.showHint(Dock::DISPLAY_HIDDEN); });
     if (state != STATE_ALIVE)
         return;
     Satellite* chosen = nullptr;
@@ -456,12 +453,10 @@ void PlayerObject::updateDocks()
         return;
     float distance = 0;
     Dock* target = findDockFor(*this, *chosen, distance);
-    if (bShown) {
-        forEachDock([&](Dock& dock) {
-            if (dock.accepts(*chosen))
-                dock.setDisplayMode(&dock == target ? Dock::DISPLAY_CHOSEN : Dock::DISPLAY_AVAILABLE);
-        });
-    }
+    forEachDock([&](Dock& dock) {
+        if (dock.accepts(*chosen))
+            dock.showHint(&dock == target ? Dock::DISPLAY_CHOSEN : Dock::DISPLAY_AVAILABLE);
+    });
     ServerOnlyGuard guard;
     if (guard.bSkip || distance >= Dock::CATCH_RADIUS * Dock::CATCH_RADIUS)
         return;

@@ -54,6 +54,13 @@ void Chick::netPostReplicate()
     carryCount[CARRY_GIFT] = 1;
     carryChance[CARRY_FOOD_2] = 1.0f / 30.0f;
     carryCount[CARRY_FOOD_2] = 1;
+    showFlapFrame();
+}
+
+void Chick::showFlapFrame()
+{
+    if (sheet && !sheet->skins.empty())
+        pSkin = sheet->skins[size_t(flapFrame(animPhase, int(sheet->skins.size())))];
 }
 
 void Chick::netSerializeContents(Packet& packet)
@@ -76,8 +83,7 @@ void Chick::tick(double time, double dt)
     if (navigator)
         navigator->tick(time, dt);
     advanceFlap(animPhase, animSpeed, dt);
-    if (sheet && !sheet->skins.empty())
-        pSkin = sheet->skins[size_t(flapFrame(animPhase, int(sheet->skins.size())))];
+    showFlapFrame();
     placeFlappingBody(*this, knockback.value(), animPhase, 0, bodyScale);
     knockback.tick(dt);
     Enemy::tick(time, dt);

@@ -34,6 +34,9 @@ public:
     float animPhase = 0;
 
 private:
+    // The frame of the flap's phase, which peers share: a player who joins
+    // late takes it with the chick, before its first tick.
+    void showFlapFrame();
     // A small yellow puff, now and then a feather, and a cheep.
     void showDeath();
 };

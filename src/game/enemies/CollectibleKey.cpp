@@ -21,6 +21,7 @@ CollectibleKey::CollectibleKey()
     acceleration = {0, GRAVITY, 0};
     points = POINTS;
     frames = findSheet(u"key");
+    showFrame(*this, frames, 0);
     phase = randomPhase();
     const Texture* disc = findSheet(u"godcorona2");
     if (!disc || disc->skins.empty())
@@ -36,7 +37,9 @@ void CollectibleKey::local_spawn(float x, float y, FlatZ z)
     ++waveStats().keysSpawned;
 }
 
-// The key turns on every peer, by its own rule: every frame is shown.
+// The key turns through every frame of its sheet. Each peer starts the turn
+// where its own generator says, so the frame is only drawn: the replicated
+// skin stays the first.
 void CollectibleKey::tick(double time, double dt)
 {
     Collectible::tick(time, dt);
@@ -47,7 +50,7 @@ void CollectibleKey::tick(double time, double dt)
         phase += 1;
     if (frames && !frames->skins.empty()) {
         const int last = int(frames->skins.size()) - 1;
-        showFrame(*this, frames, std::min(int(phase * float(last + 1)), last));
+        shownSkin = frames->skins[size_t(std::min(int(phase * float(last + 1)), last))];
     }
     bounceAndTell(*this, dt);
 }

@@ -48,6 +48,7 @@ void Vexling::local_construct(int32_t newAlienType)
 {
     Enemy::local_construct();
     alienType = newAlienType;
+    showTypeFrame();
     rpc_local_setHealth(500 + 60 * waveInSystem(), -1);
     addBodyCircle(*this, 0, 0, RADIUS);
 }
@@ -56,6 +57,19 @@ void Vexling::netPostReplicate()
 {
     Enemy::netPostReplicate();
     points = 1000 + 100 * waveInSystem();
+    showTypeFrame();
+}
+
+// The replicated skin is the type's first frame on every peer, a player who
+// joins late included; the step between its two frames follows each peer's
+// own clock and is only drawn.
+void Vexling::showTypeFrame()
+{
+    const auto frame = size_t(frameAt(alienType, 0));
+    if (alienSheet && frame < alienSheet->skins.size() && pSkin != alienSheet->skins[frame]) {
+        pSkin = alienSheet->skins[frame];
+        updateVisuals();
+    }
 }
 
 int32_t Vexling::frameAt(int32_t alienType, double time)
@@ -70,7 +84,7 @@ void Vexling::tick(double time, double dt)
         navigator->tick(time, dt);
     const auto frame = size_t(frameAt(alienType, time));
     if (alienSheet && frame < alienSheet->skins.size())
-        pSkin = alienSheet->skins[frame];
+        shownSkin = alienSheet->skins[frame];
     if (navigator)
         position = BulletVexling::snapToGrid(BulletVexling::GRID, navigator->position);
     updateVisuals();

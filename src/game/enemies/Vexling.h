@@ -31,9 +31,12 @@ public:
     OXA_RPC(Vexling, local_onDeath, RPC::EVERY_PEER)
     OXA_RPC(Vexling, local_attack, RPC::EVERY_PEER)
 
-    // The frame shown at a time of the game clock.
+    // The frame drawn at a time of the peer's clock.
     static int32_t frameAt(int32_t alienType, double time);
 
     const Texture* alienSheet = nullptr;
     int32_t alienType = 0;
+
+private:
+    void showTypeFrame();
 };

@@ -29,8 +29,6 @@ Skin* findWeaponSkin(std::u16string_view name)
 
 Texture* findWeaponTexture(std::u16string_view name)
 {
-    if (!weaponsPresented())
-        return nullptr;
     return dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, std::u16string(name)));
 }
 

@@ -68,10 +68,11 @@ float viewAngle()
     return GameController::current()->viewAngle;
 }
 
-// The ship's picture needs both ships' frames and the flames.
+// The ship's picture, drawn where the game is presented, needs both ships'
+// frames and the flames.
 bool hasShipPictures()
 {
-    return findWeaponTexture(u"spaceshipClassic") && findWeaponTexture(u"spaceshipZadizav") &&
+    return weaponsPresented() && findWeaponTexture(u"spaceshipClassic") && findWeaponTexture(u"spaceshipZadizav") &&
            findWeaponTexture(u"exhaustSpaceship");
 }
 

@@ -156,7 +156,7 @@ TEST_F(OxaBaseTest, TickRunsTheStateMachineThenTheSubtreeInChildOrder)
     EXPECT_EQ(journal, "render:R render:A render:A1 render:A2 render:C ");
 }
 
-TEST_F(OxaBaseTest, FinishedObjectsAreDestroyedByTheirParentsTickOrRender)
+TEST_F(OxaBaseTest, FinishedObjectsAreDestroyedByTheirParentsTickAndOnlySkippedByRender)
 {
     Probe* a = root.add("A");
     root.add("B")->bDieInTick = true;
@@ -174,7 +174,11 @@ TEST_F(OxaBaseTest, FinishedObjectsAreDestroyedByTheirParentsTickOrRender)
     a->bDead = true;
     inactive->bDead = true;
     root.render();
-    EXPECT_EQ(journal, "render:R ~A render:C ~D ");
+    EXPECT_EQ(journal, "render:R render:C ");
+    EXPECT_EQ(root.countChildren(), 3) << "drawing changes no child list";
+    journal.clear();
+    root.tick(0, 0.1);
+    EXPECT_EQ(journal, "tick:R ~A tick:C ~D ");
     EXPECT_EQ(root.countChildren(), 1);
 }
 

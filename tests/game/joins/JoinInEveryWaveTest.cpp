@@ -14,12 +14,12 @@
 // A player may join a game in any wave. What the newcomer's copy of the
 // game is built from is the host's full state: anything a wave or its
 // enemies set up on every peer alike and never send must still come out the
-// same there. Each case starts a piloted two-player game at a wave, lets the
-// wave's enemies, groups and shots come out, brings in a third player and
-// compares every network tick through the join and for a while after. Some
-// cases run over a bad link, as a join's full state must come through one:
-// the emulated local host loses 40% of the datagrams and holds back 30% of
-// the rest behind later ones.
+// same there. Each case starts a piloted two-player game at a wave, every
+// peer showing the game, lets the wave's enemies, groups and shots come out,
+// brings in a third player and compares every network tick through the join
+// and for a while after. Some cases run over a bad link, as a join's full
+// state must come through one: the emulated local host loses 40% of the
+// datagrams and holds back 30% of the rest behind later ones.
 namespace {
 
 using Kind = GameSetup::Kind;
@@ -79,7 +79,8 @@ public:
                 .players = 2,
                 .loss = bBadLink ? 0.4 : 0.0,
                 .reorder = bBadLink ? 0.3 : 0.0,
-                .startWave = wave})
+                .startWave = wave,
+                .bEveryPeerShows = true})
     {
     }
 

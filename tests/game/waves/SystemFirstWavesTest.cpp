@@ -23,13 +23,15 @@ const GameController& hostController(HeadlessGame& game)
 
 // The whole campaign is too long for every change: each star system's
 // first wave is played for a second by four pilots instead, host and
-// three clients, every peer agreeing with the host at every network tick.
+// three clients, every peer showing the game and agreeing with the host at
+// every network tick.
 class SystemFirstWavesTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(SystemFirstWavesTest, FourPilotsAgreeAtEveryNetworkTick)
 {
     const int wave = GetParam() * WAVES_PER_SYSTEM;
-    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 4, .startWave = wave});
+    HeadlessGame game(
+        {.kind = GameSetup::Kind::NETWORK, .players = 4, .startWave = wave, .bEveryPeerShows = true});
     ASSERT_TRUE(game.join());
     std::vector<Pilot> pilots;
     for (int player = 0; player < game.clientCount(); ++player)

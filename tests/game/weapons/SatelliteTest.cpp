@@ -6,6 +6,7 @@
 #include "game/weapons/SatelliteBullets.h"
 #include "game/weapons/SatelliteWeapons.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -268,5 +269,58 @@ TEST_F(SatelliteNetworkTest, EveryPeerSeesTheCatchAndTheShots)
         EXPECT_EQ(on(*peer, flugun)->shotsFired, flugun->shotsFired);
     EXPECT_EQ(flugun->shotsFired, 2);
 }
+
+// Every peer shows the game, as on the players' own computers: what shows
+// a satellite and the docks that offer themselves to it must come out the
+// same on every peer, drawing or not. A free satellite of each type waits
+// beside the first dock, which is chosen and spins, then is caught and
+// fires, every network tick compared.
+class SatelliteShownOnEveryPeerTest : public ::testing::TestWithParam<int32_t> {
+protected:
+    SatelliteShownOnEveryPeerTest()
+        : game(quietSystemEnd({.kind = GameSetup::Kind::NETWORK, .players = 4, .bEveryPeerShows = true}))
+    {
+    }
+
+    PlayerObject* hostShip() { return HeadlessGame::rootOf(game.host())->listPlayers().front()->getShip(); }
+    // Compares every network tick of so many frames; the first difference.
+    std::string compareFor(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (std::string difference = game.stepAndCompare(); !difference.empty())
+                return difference;
+        }
+        return "";
+    }
+
+    HeadlessGame game;
+};
+
+TEST_P(SatelliteShownOnEveryPeerTest, EveryPeerAgreesWhileTheDocksOfferThemselvesAndTheSatelliteFires)
+{
+    ASSERT_TRUE(game.join());
+    for (int frame = 0; frame < 4 * 60 && !(hostShip() && hostShip()->state == PlayerObject::STATE_ALIVE); ++frame)
+        game.step();
+    ASSERT_TRUE(hostShip() && hostShip()->state == PlayerObject::STATE_ALIVE);
+    const auto* dock = static_cast<Dock*>(static_cast<OxaBase*>(hostShip()->docks->firstChild));
+    Satellite* satellite = releaseSatelliteAt(game.host(), GetParam(), dock->position + Vec3(2 * Dock::CATCH_RADIUS, 0, 0));
+    ASSERT_EQ(compareFor(60), "") << "beside the dock";
+    const auto* shown = dynamic_cast<const Dock*>(game.client(0).findObject(dock->objectUID));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->shownMode, Dock::DISPLAY_CHOSEN) << "the first player sees the dock offered";
+    {
+        RoleScope scope(game.host());
+        satellite->rpc_local_setMotion(dock->position.x, dock->position.y, 0.0f, 0.0f);
+    }
+    ASSERT_EQ(compareFor(60), "") << "caught";
+    ASSERT_EQ(dock->getSatellite(), satellite);
+    game.input(0).holdKey(KEY_M);
+    EXPECT_EQ(compareFor(90), "") << "firing";
+    game.input(0).releaseKey(KEY_M);
+    EXPECT_GT(static_cast<SatelliteWeapon*>(satellite)->shotsFired, 0);
+}
+
+// The microgun, the flamethrower, the flu gun and the rocket.
+INSTANTIATE_TEST_SUITE_P(EveryType, SatelliteShownOnEveryPeerTest, ::testing::Range(0, 4));
 
 }  // namespace
