@@ -116,8 +116,12 @@ std::unique_ptr<Packet> Packet::concat(const Packet& other, int offset, int n) c
     OXA_ASSERT(offset >= 0 && n >= 0 && offset + n <= other.capacity);
     const int own = getLength();
     auto joined = std::make_unique<Packet>(flags, own + n);
-    std::memcpy(joined->data(), data(), size_t(own));
-    std::memcpy(joined->data() + own, other.data() + offset, size_t(n));
+    // An empty packet may have no buffer at all, which memcpy may not be
+    // handed even for no bytes.
+    if (own > 0)
+        std::memcpy(joined->data(), data(), size_t(own));
+    if (n > 0)
+        std::memcpy(joined->data() + own, other.data() + offset, size_t(n));
     copyStateTo(*joined);
     joined->cursor = own + n;
     return joined;
