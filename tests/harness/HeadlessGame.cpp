@@ -360,6 +360,7 @@ void HeadlessGame::beginFrame()
 {
     clock.advance(FRAME);
     ++engine.frameNumber;
+    engine.frameStatistics = {};
     engine.timer->wait();
     time += FRAME;
     for (const auto& seat : seats)
