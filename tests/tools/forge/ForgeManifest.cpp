@@ -15,3 +15,12 @@ const Manifest& gameManifest()
     }();
     return loaded;
 }
+
+ForgedTexture forged(const char* name)
+{
+    const ManifestEntry* entry = gameManifest().find(name);
+    EXPECT_NE(entry, nullptr) << name;
+    std::optional<ForgedTexture> texture = forgeTexture(*entry);
+    EXPECT_TRUE(texture) << name;
+    return std::move(*texture);
+}

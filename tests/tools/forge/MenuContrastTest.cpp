@@ -49,15 +49,6 @@ constexpr Face FACES[] = {{"gui-game-button", 0}, {"gui-game-button", 1}, {"gui-
                           {"gui-game-panel", 0},  {"gui-game-panel", 1},  {"gui-game-editbox", 0},
                           {"gui-game-editbox", 1}, {"gui-standard-button", 1}, {"gui-standard-generic", 1}};
 
-ForgedTexture forged(const char* name)
-{
-    const ManifestEntry* entry = gameManifest().find(name);
-    EXPECT_NE(entry, nullptr) << name;
-    std::optional<ForgedTexture> texture = forgeTexture(*entry);
-    EXPECT_TRUE(texture) << name;
-    return std::move(*texture);
-}
-
 void expectReadable(double background)
 {
     EXPECT_GE(contrast::ratio(luminance(CAPTION), background), BODY_TEXT_CONTRAST);

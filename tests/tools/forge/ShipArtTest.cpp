@@ -10,15 +10,6 @@
 
 namespace {
 
-ForgedTexture forged(const char* name)
-{
-    const ManifestEntry* entry = gameManifest().find(name);
-    EXPECT_NE(entry, nullptr) << name;
-    std::optional<ForgedTexture> texture = forgeTexture(*entry);
-    EXPECT_TRUE(texture) << name;
-    return std::move(*texture);
-}
-
 // The companion's cutscene ship turns a whole way round over its frames,
 // never mirrored: the frame a quarter of the way in (heading right) is the
 // one three quarters in (heading left) turned by half a turn.
