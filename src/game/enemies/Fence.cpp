@@ -165,10 +165,14 @@ void Fence::followPosts(double time, double dt)
         server_zapCrossingShips(beamAngle);
 }
 
+// The arc and the strip are laid along the posts every tick, on or off: a
+// client's switch comes with the host's message between its tick and its
+// drawing, and the frame it is drawn first must not show them where the
+// posts stood a phase earlier.
 void Fence::showBeam(double time, double dt)
 {
     ElectricityArcSkin* arc = arcSkin();
-    if (!arc || state != STEP_ON)
+    if (!arc)
         return;
     arc->uOffset = -float(std::fmod(BEAM_SCROLL * time, 1.0));
     arc->setArc(beamLength / scale.x, 1.0f, 0.0f);
@@ -180,18 +184,16 @@ void Fence::placeSprites(double dt, float beamAngle)
 {
     if (!warningSprite)
         return;
-    if (showsWarning()) {
-        // The strip is laid anew each frame as the posts move, so its
-        // scroll is kept in the texture's origin.
-        auto* strip = static_cast<StretchStripSkin*>(warningSprite->pSkin);
-        const float textureWidth = float(strip->pTexture->width);
-        strip->uvOrigin.x = std::fmod(strip->uvOrigin.x - WARNING_SCROLL * float(dt) * textureWidth, textureWidth);
-        strip->setLength(beamLength);
-        strip->setAlignment(LEFT_EDGE);
-        warningSprite->position = position;
-        warningSprite->rotation = {0, 0, beamAngle};
-        warningSprite->updateVisuals();
-    }
+    // The strip is laid anew each frame as the posts move, so its scroll is
+    // kept in the texture's origin.
+    auto* strip = static_cast<StretchStripSkin*>(warningSprite->pSkin);
+    const float textureWidth = float(strip->pTexture->width);
+    strip->uvOrigin.x = std::fmod(strip->uvOrigin.x - WARNING_SCROLL * float(dt) * textureWidth, textureWidth);
+    strip->setLength(beamLength);
+    strip->setAlignment(LEFT_EDGE);
+    warningSprite->position = position;
+    warningSprite->rotation = {0, 0, beamAngle};
+    warningSprite->updateVisuals();
     postSpriteA.position = position;
     postSpriteA.rotation = {0, 0, beamAngle};
     postSpriteA.scale = scale;

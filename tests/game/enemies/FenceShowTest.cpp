@@ -101,6 +101,50 @@ TEST_F(FenceShowTest, TheWarningTheArcThePostsAndTheLoopFollowTheCycle)
     EXPECT_EQ(fence->beamSound, nullptr) << "the loop goes when the beam goes off";
 }
 
+// Whichever frame the client draws, the posts moving and the beam switching
+// on and off, the arc and the strip run from the one post's end to the
+// other's: a switch that arrives after the client's tick does not show them
+// as the posts stood a phase earlier.
+TEST_F(FenceShowTest, TheArcAndTheStripFollowMovingPostsFromTheFirstFrameTheyShow)
+{
+    Fence* hostFence = build(0.5f, 0.5f, 0.5f, {-150, 200, 0}, {150, 200, 0}, 2.0f);
+    step(2);
+    Fence* fence = clientCopy(*hostFence);
+    ASSERT_NE(fence, nullptr);
+    const auto* arc = dynamic_cast<const ElectricityArcSkin*>(fence->shownSkin);
+    ASSERT_NE(arc, nullptr);
+    const Vec3 farPost[] = {{150, 200, 0}, {250, -100, 0}, {60, 0, 0}, {-50, -150, 0}};
+    int arcFrames = 0;
+    int stripFrames = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame % 20 == 0) {
+            const Vec3& at = farPost[size_t(frame / 20) % std::size(farPost)];
+            RoleScope scope(*solo->server);
+            postB->navigator->rpc_local_jumpTo(at.x, at.y, 0.0f, static_cast<GameObject*>(nullptr));
+        }
+        step();
+        const Vec3 start = fence->postSpriteA.position;
+        const Vec3 end = fence->postSpriteB.position;
+        const float along = (end - start).length();
+        const float angle = std::atan2(end.y - start.y, end.x - start.x);
+        SCOPED_TRACE(frame);
+        if (fence->isOn()) {
+            ++arcFrames;
+            EXPECT_NEAR(arc->width * fence->scale.x, along, 0.5f) << "the arc's length";
+            EXPECT_NEAR(fence->position.x, start.x, 0.5f);
+            EXPECT_NEAR(fence->rotation.z, angle, 1e-3f);
+        } else if (fence->showsWarning()) {
+            ++stripFrames;
+            const StretchSprite& strip = *fence->warningSprite;
+            EXPECT_NEAR(strip.pSkin->width * strip.scale.x, along, 0.5f) << "the strip's length";
+            EXPECT_NEAR((strip.position - start).length(), 0, 0.5f) << "the strip's start";
+            EXPECT_NEAR(strip.rotation.z, angle, 1e-3f) << "the strip's direction";
+        }
+    }
+    EXPECT_GT(arcFrames, 50);
+    EXPECT_GT(stripFrames, 50);
+}
+
 // A fence that falls while on sparks at its middle when both ends are in
 // the field; one that falls while off stays silent.
 TEST_F(FenceShowTest, AFenceThatFallsWhileOnSparks)
