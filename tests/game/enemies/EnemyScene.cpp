@@ -82,6 +82,9 @@ EnemyScene::EnemyScene(GameSetup setup) : game([&] {
     return setup;
 }())
 {
+    // The journal names peers by address, and an earlier scene's peer may
+    // have stood where one of this scene's stands.
+    ProbeEnemy::journal.clear();
     EXPECT_TRUE(game.join());
     // The scene's shots, items and enemies are meant for the ships its
     // tests place.
