@@ -366,12 +366,14 @@ float GameController::rectZoom() const
     return zoomFrom + (zoom - zoomFrom) * interpolationFactor(CURVE_SINE_IN_OUT, t);
 }
 
-// The upright field leaves a ship so much room ahead of it, behind it and
-// beside it (its nose, its tail and flame, its wings). A turned ship keeps
-// that room around it, measured along its own axes: an edge of the field
-// moves in where the room reaches farther towards it than the upright
-// field's edge allows, and stays put otherwise, so that the upright field
-// is left exactly as it is.
+// The upright field leaves a ship so much room ahead of it (its nose),
+// behind it (its tail and flame, over the display's panels along the top
+// and bottom of the screen) and beside it (its wings). A turned ship keeps
+// that room around it, measured along its own axes; towards the left and
+// right edges, where no panel lies, the picture's room ahead serves behind
+// it too. An edge of the field moves in where the room reaches farther
+// towards it than the upright field's edge allows, and stays put otherwise,
+// so that the upright field is left exactly as it is.
 std::array<float, 4> GameController::turnedShipRect(const std::array<float, 4>& view,
                                                     const std::array<float, 4>& play, float angle)
 {
@@ -385,7 +387,8 @@ std::array<float, 4> GameController::turnedShipRect(const std::array<float, 4>& 
     const auto edge = [&](float nx, float ny, float viewEdge, float playEdge) {
         const float along = nx * hx + ny * hy;
         const float across = std::fabs(nx * hy - ny * hx);
-        const float reach = std::max(along, 0.0f) * ahead + std::max(-along, 0.0f) * behind + across * beside;
+        const float back = ny != 0 ? behind : ahead;
+        const float reach = std::max(along, 0.0f) * ahead + std::max(-along, 0.0f) * back + across * beside;
         return reach > viewEdge - playEdge + TURNED_EDGE_SLACK ? viewEdge - reach : playEdge;
     };
     return {-edge(-1, 0, -view[0], -play[0]), edge(0, 1, view[1], play[1]), edge(1, 0, view[2], play[2]),
