@@ -417,7 +417,7 @@ const GameObject* Pilot::itemToCatch(const GameController& controller, const Pla
 
 Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, const PlayerObject& ship)
 {
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     const Vec3 at = ship.position;
 
     // Wait on the line under the item this pilot should catch: items fall
@@ -461,7 +461,7 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
 // The view's directions and the ship's line along them.
 Pilot::View Pilot::viewOf(const GameController& controller)
 {
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     View view;
     view.heading = {std::cos(controller.viewAngle), std::sin(controller.viewAngle), 0};
     view.side = {view.heading.y, -view.heading.x, 0};

@@ -228,6 +228,10 @@ public:
     std::array<float, 4> viewRect{};
     std::array<float, 4> playRect{};
     std::array<float, 4> playRectOuter{};
+    // The part of the play field a ship may fly in as the view is turned:
+    // the play field, drawn in where a turned ship needs the room that the
+    // upright field leaves it ahead, behind and beside its picture.
+    std::array<float, 4> shipRect{};
     // The view and play rectangles, as the game's objects read them.
     GameField field;
     std::array<float, 4> cullRect{};
@@ -286,6 +290,11 @@ private:
     bool isKnownProgress() const;
     float rectZoom() const;
     void updateRects();
+    // A turned view's field for the ships leaves the upright one alone
+    // while the turn would move an edge in by less than this.
+    static constexpr float TURNED_EDGE_SLACK = 0.01f;
+    static std::array<float, 4> turnedShipRect(const std::array<float, 4>& view, const std::array<float, 4>& play,
+                                               float angle);
     void tickViewAngle(double dt);
     // The view's angle at the turn's progress.
     void easeViewAngle();

@@ -8,6 +8,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/weapons/AddonHalo.h"
 #include "game/effects/BonusNotification.h"
 #include "game/effects/DebrisBurst.h"
 #include "game/effects/EffectSupport.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -232,6 +234,103 @@ TEST(ShipDisplayTest, ABonusPanelShowsForItsSecond)
     game.step(FRAMES_PER_SECOND + 10);
     EXPECT_TRUE(hud.bonusPopups.empty());
     EXPECT_LT(panelPixels(*game.picture(0)), shown / 2);
+}
+
+// The keys that steer a ship along the screen's axes, by the way they push.
+constexpr int KEY_UP = 200;
+constexpr int KEY_LEFT = 203;
+constexpr int KEY_RIGHT = 205;
+constexpr int KEY_DOWN = 208;
+// The ship's picture reaches about so far ahead of its centre and behind it,
+// flame left aside.
+constexpr float PICTURE_REACH = 24.0f;
+
+bool onScreen(const GameController& controller, const Vec3& p)
+{
+    const auto& view = controller.viewRect;
+    return p.x >= view[0] && p.x <= view[2] && p.y <= view[1] && p.y >= view[3];
+}
+
+// The display's panels, in the play field's units.
+std::vector<ContextHUD::Box> panelsOf(const GameController& controller)
+{
+    std::vector<ContextHUD::Box> panels;
+    const float s = controller.zoom;
+    for (const ContextHUD::Item& item : controller.hud->layout()) {
+        if (item.element != ContextHUD::ELEMENT_UPPER_PANEL && item.element != ContextHUD::ELEMENT_LOWER_PANEL)
+            continue;
+        const ContextHUD::Box box = ContextHUD::boundsOf(item);
+        panels.push_back({box.left * s, box.bottom * s, box.right * s, box.top * s});
+    }
+    return panels;
+}
+
+bool touches(const ContextHUD::Box& box, const Vec3& centre, float radius)
+{
+    const float x = std::clamp(centre.x, box.left, box.right);
+    const float y = std::clamp(centre.y, box.bottom, box.top);
+    return (Vec3{x, y, 0} - centre).lengthSquared() < radius * radius;
+}
+
+// Whichever way the view turns, a ship steered into any edge or corner of
+// the field shows its nose and tail on the screen; and where the view looks
+// down the screen, a ship at the back of the field, in its upper corners,
+// keeps its body clear of the display's panels there.
+TEST(ShipDisplayTest, ATurnedShipStaysOnTheScreenAndClearOfThePanels)
+{
+    HeadlessGame game({.kind = Kind::SOLO, .bFirstClientShows = true});
+    ASSERT_TRUE(game.join());
+    ASSERT_TRUE(runUntilAlive(game));
+    {
+        // Nothing of the first wave's fight hits the ship while it tours the field.
+        RoleScope scope(game.host());
+        auto* halo = new AddonHalo;
+        game.host().registerObject(halo);
+        halo->rpc_local_construct(&firstPlayerOf(game.host()), 3600.0);
+        halo->rpc_local_netPostReplicate();
+        halo->rpc_local_netPostInitialState();
+        shipOf(game.host()).addons->rpc_local_addChild(halo);
+    }
+    GameClient& client = game.client(0);
+    const GameController& controller = controllerOf(client);
+    const PlayerObject& ship = shipOf(client);
+    const float pi = std::numbers::pi_v<float>;
+    for (const float angle : {pi / 2, 0.0f, pi / 4, 3 * pi / 4, pi, 5 * pi / 4, 3 * pi / 2, 7 * pi / 4}) {
+        {
+            RoleScope scope(game.host());
+            controllerOf(game.host()).rpc_local_setViewAngle(angle, 100.0f);
+        }
+        for (const int sideways : {-1, 0, 1}) {
+            for (const int upwards : {-1, 0, 1}) {
+                if (sideways == 0 && upwards == 0)
+                    continue;
+                std::vector<int> keys;
+                if (sideways != 0)
+                    keys.push_back(sideways < 0 ? KEY_LEFT : KEY_RIGHT);
+                if (upwards != 0)
+                    keys.push_back(upwards < 0 ? KEY_DOWN : KEY_UP);
+                for (const int key : keys)
+                    game.input(0).holdKey(key);
+                game.step(2 * FRAMES_PER_SECOND);
+                for (const int key : keys)
+                    game.input(0).releaseKey(key);
+                game.step(FRAMES_PER_SECOND / 2);
+                RoleScope scope(client);
+                const Vec3 heading{std::cos(angle), std::sin(angle), 0};
+                const Vec3 at = ship.drawnPosition;
+                SCOPED_TRACE("view angle " + std::to_string(angle) + ", pushed " + std::to_string(sideways) + ", " +
+                             std::to_string(upwards) + ", ship at " + std::to_string(at.x) + ", " +
+                             std::to_string(at.y));
+                EXPECT_TRUE(onScreen(controller, at + heading * PICTURE_REACH)) << "the nose";
+                EXPECT_TRUE(onScreen(controller, at - heading * PICTURE_REACH)) << "the tail";
+                if (upwards > 0 && heading.y < -0.5f && sideways != 0) {
+                    for (const ContextHUD::Box& panel : panelsOf(controller))
+                        EXPECT_FALSE(touches(panel, at, PlayerObject::HIT_RADIUS)) << "a panel covers the ship";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(game.compareAll(), "");
 }
 
 // The view turns slowly at first, fastest half way and settles gently.
