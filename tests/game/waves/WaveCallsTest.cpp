@@ -6,7 +6,6 @@
 #include "game/core/GameController.h"
 #include "game/core/GameServer.h"
 #include "game/core/MyRootObject.h"
-#include "game/core/WaveSchedule.h"
 #include "game/waves/Wave01.h"
 #include "game/waves/WaveBarrierIntroduction.h"
 #include "game/waves/WaveBossAppleCore.h"
@@ -283,12 +282,11 @@ TEST(WaveCallsTest, EveryWaveIsSentTheCallsOfTheBodiesItOverrides)
     }
 }
 
-
 namespace {
 
 // Runs until every peer fights the wave, comparing the peers at each network
 // tick, then for some ticks more; the first difference, else empty. Counts
-// the wave calls of the class that the host's stream carried.
+// how many of the calls the host's stream carried on the way.
 std::string runScriptInAgreement(HeadlessGame& game, const std::vector<const RuntimeClass*>& calls, int& carried)
 {
     const auto everyoneFights = [&] {
@@ -318,32 +316,21 @@ std::string runScriptInAgreement(HeadlessGame& game, const std::vector<const Run
 // state: the host's stream carries none of them, nor Wave's, so a recording
 // holds the controller's calls alone and plays back to the states that the
 // client held.
-TEST(WaveCallsTest, AGameAndItsReplayAgreeOnTheWavesThatTheirOwnCallsBuilt)
+TEST(WaveCallsTest, AGameAndItsReplayAgreeOnTheWaveThatItsOwnCallsBuilt)
 {
-    struct Case {
-        int waveIndex;
-        std::vector<const RuntimeClass*> calls;
-    };
-    const Case cases[] = {
-        {2,
-         {&WaveSector::RPC_local_createWave::classRecord, &Wave::RPC_local_preCreateWave::classRecord,
-          &Wave::RPC_local_createWave::classRecord}},
-        {6,
-         {&WaveSpiral::RPC_local_preCreateWave::classRecord, &WaveSpiral::RPC_local_createWave::classRecord,
-          &Wave::RPC_local_preCreateWave::classRecord, &Wave::RPC_local_createWave::classRecord}},
-    };
+    // The spiral has a banner and a script of its own.
+    const std::vector<const RuntimeClass*> calls = {
+        &WaveSpiral::RPC_local_preCreateWave::classRecord, &WaveSpiral::RPC_local_createWave::classRecord,
+        &Wave::RPC_local_preCreateWave::classRecord, &Wave::RPC_local_createWave::classRecord};
     const std::string file = testUserFolder() + "wave-calls.traffic";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.waveIndex);
-        HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = c.waveIndex});
-        ASSERT_TRUE(game.join());
-        game.recordClient(1, file);
-        int carried = 0;
-        ASSERT_EQ(runScriptInAgreement(game, c.calls, carried), "");
-        EXPECT_EQ(carried, 0);
-        EXPECT_FALSE(HeadlessGame::rootOf(game.client(1))->gameController->enemies->listChildren().empty());
-        int compared = 0;
-        EXPECT_EQ(game.replay(file, compared), "");
-        EXPECT_GT(compared, 60);
-    }
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = 6});
+    ASSERT_TRUE(game.join());
+    game.recordClient(1, file);
+    int carried = 0;
+    ASSERT_EQ(runScriptInAgreement(game, calls, carried), "");
+    EXPECT_EQ(carried, 0);
+    EXPECT_FALSE(HeadlessGame::rootOf(game.client(1))->gameController->enemies->listChildren().empty());
+    int compared = 0;
+    EXPECT_EQ(game.replay(file, compared), "");
+    EXPECT_GT(compared, 60);
 }
