@@ -16,6 +16,7 @@ public:
     bool isFinished() override;
     // Brings no enemies.
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveQuiet, local_createWave)
 
     // Time ticked in the fight; the controller ticks the wave only then.
     double fightTime = 0;

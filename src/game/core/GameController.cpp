@@ -785,7 +785,7 @@ void GameController::enterWaveSetup()
     if (currentWave)
         currentWave->destroy();
     currentWave = createWaveObject();
-    currentWave->rpc_local_preCreateWave();
+    currentWave->send_local_preCreateWave();
     local_setViewAngle(currentWave->viewAngle, WAVE_VIEW_RATE);
     local_setZoom(currentWave->zoom, WAVE_VIEW_RATE);
     starfieldContext->local_setSpeed(currentWave->starfieldSpeed, false);
@@ -842,7 +842,7 @@ Wave* GameController::createWaveObject()
 void GameController::enterWaveStart()
 {
     emptyFieldTime = 0;
-    currentWave->rpc_local_createWave();
+    currentWave->send_local_createWave();
     rpc_local_gotoState(STATE_WAVE_RUNNING, 0.1);
 }
 

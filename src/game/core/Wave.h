@@ -5,6 +5,16 @@
 
 #include <cstdint>
 
+// Inside a wave class that overrides local_preCreateWave or local_createWave:
+// the class's own call of that body, which the controller sends for its
+// waves. The source file registers it under the id of "Class::body".
+//
+//     void local_createWave() override;
+//     OXA_WAVE_CALL(WaveSector, local_createWave)
+#define OXA_WAVE_CALL(Class, body)        \
+    OXA_RPC(Class, body, RPC::EVERY_PEER) \
+    void send_##body() override { rpc_##body(); }
+
 // One wave of the campaign: what the controller needs before and after the
 // fight (banner texts, view, starfield speed, music, clean-sweep flags) and
 // the script that fills the controller's enemy list. Every peer builds it
@@ -42,6 +52,15 @@ public:
     OXA_RPC(Wave, local_createWave, RPC::EVERY_PEER)
     OXA_RPC(Wave, local_clearWave, RPC::EVERY_PEER)
     OXA_RPC(Wave, local_showLabel, RPC::CLIENTS_ONLY)
+
+    // The controller's senders of the banner and of the script, which every
+    // peer makes itself in the controller's change of state. A wave class
+    // that overrides either body has a call of its own for it
+    // (OXA_WAVE_CALL), which its waves send; one that keeps Wave's body sends
+    // Wave's call. Wave's calls stay registered: one received runs the
+    // wave's own body all the same.
+    virtual void send_local_preCreateWave() { rpc_local_preCreateWave(); }
+    virtual void send_local_createWave() { rpc_local_createWave(); }
 
     int32_t preTitleTextId = 0;
     int32_t titleTextId = 0;

@@ -11,6 +11,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(Wave01, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(Wave01, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(Wave01, local_preCreateWave)
+    OXA_WAVE_CALL(Wave01, local_createWave)
 };

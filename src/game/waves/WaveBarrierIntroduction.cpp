@@ -9,6 +9,8 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveBarrierIntroduction, Wave);
+OXA_REGISTER_RPC(WaveBarrierIntroduction, local_createWave,
+                 RuntimeClass::idOfName(u"WaveBarrierIntroduction::local_createWave"));
 
 using namespace formation;
 

@@ -11,4 +11,5 @@ public:
     WaveBarrierIntroduction();
 
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveBarrierIntroduction, local_createWave)
 };

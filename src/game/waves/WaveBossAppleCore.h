@@ -16,8 +16,8 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveBossAppleCore, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveBossAppleCore, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveBossAppleCore, local_preCreateWave)
+    OXA_WAVE_CALL(WaveBossAppleCore, local_createWave)
 
     // Ring i of the eight: its radius in half widths, its arc and how many
     // barriers ride it at a zoom.

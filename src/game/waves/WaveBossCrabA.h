@@ -12,4 +12,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveBossCrabA, local_preCreateWave)
+    OXA_WAVE_CALL(WaveBossCrabA, local_createWave)
 };

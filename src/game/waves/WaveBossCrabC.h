@@ -13,4 +13,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveBossCrabC, local_preCreateWave)
+    OXA_WAVE_CALL(WaveBossCrabC, local_createWave)
 };

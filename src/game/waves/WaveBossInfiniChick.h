@@ -17,4 +17,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveBossInfiniChick, local_preCreateWave)
+    OXA_WAVE_CALL(WaveBossInfiniChick, local_createWave)
 };

@@ -22,4 +22,6 @@ public:
     void local_onStateChange() override;
     void local_preCreateWave() override;
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveBossMotherDuz4, local_preCreateWave)
+    OXA_WAVE_CALL(WaveBossMotherDuz4, local_createWave)
 };

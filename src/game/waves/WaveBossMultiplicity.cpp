@@ -8,6 +8,10 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveBossMultiplicity, Wave);
+OXA_REGISTER_RPC(WaveBossMultiplicity, local_preCreateWave,
+                 RuntimeClass::idOfName(u"WaveBossMultiplicity::local_preCreateWave"));
+OXA_REGISTER_RPC(WaveBossMultiplicity, local_createWave,
+                 RuntimeClass::idOfName(u"WaveBossMultiplicity::local_createWave"));
 
 WaveBossMultiplicity::WaveBossMultiplicity()
 {

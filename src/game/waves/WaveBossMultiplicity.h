@@ -16,6 +16,8 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveBossMultiplicity, local_preCreateWave)
+    OXA_WAVE_CALL(WaveBossMultiplicity, local_createWave)
     // A weary pilot once the field is clear.
     void local_clearWave() override;
 };

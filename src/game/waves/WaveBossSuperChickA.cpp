@@ -20,6 +20,10 @@
 #include "game/weapons/Satellite.h"
 
 OXA_REGISTER_CLASS(WaveBossSuperChickA, Wave);
+OXA_REGISTER_RPC(WaveBossSuperChickA, local_preCreateWave,
+                 RuntimeClass::idOfName(u"WaveBossSuperChickA::local_preCreateWave"));
+OXA_REGISTER_RPC(WaveBossSuperChickA, local_createWave,
+                 RuntimeClass::idOfName(u"WaveBossSuperChickA::local_createWave"));
 
 namespace {
 

@@ -14,5 +14,5 @@ public:
     WaveBubbleBath();
 
     void local_createWave() override;
-    OXA_RPC(WaveBubbleBath, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveBubbleBath, local_createWave)
 };

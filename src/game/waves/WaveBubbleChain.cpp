@@ -8,6 +8,7 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveBubbleChain, Wave);
+OXA_REGISTER_RPC(WaveBubbleChain, local_createWave, RuntimeClass::idOfName(u"WaveBubbleChain::local_createWave"));
 
 using namespace formation;
 

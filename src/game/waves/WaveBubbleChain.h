@@ -10,4 +10,5 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveBubbleChain, local_createWave)
 };

@@ -12,6 +12,7 @@ public:
 
     void tick(double time, double dt) override;
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveBulletSpray, local_createWave)
 
     // Host: the view turns a step at a time.
     double turnTimer = 0;

@@ -11,4 +11,5 @@ public:
     WaveCircus();
 
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveCircus, local_createWave)
 };

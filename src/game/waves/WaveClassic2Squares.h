@@ -11,5 +11,5 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_createWave() override;
-    OXA_RPC(WaveClassic2Squares, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveClassic2Squares, local_createWave)
 };

@@ -13,5 +13,5 @@ public:
     WaveClassic2x2A();
 
     void local_createWave() override;
-    OXA_RPC(WaveClassic2x2A, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveClassic2x2A, local_createWave)
 };

@@ -14,5 +14,5 @@ public:
     WaveClassic2x2B();
 
     void local_createWave() override;
-    OXA_RPC(WaveClassic2x2B, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveClassic2x2B, local_createWave)
 };

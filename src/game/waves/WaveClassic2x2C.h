@@ -15,6 +15,6 @@ public:
     // The banner, then the wide view.
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveClassic2x2C, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveClassic2x2C, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveClassic2x2C, local_preCreateWave)
+    OXA_WAVE_CALL(WaveClassic2x2C, local_createWave)
 };

@@ -12,5 +12,5 @@ public:
     WaveClassicAttack();
 
     void local_createWave() override;
-    OXA_RPC(WaveClassicAttack, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveClassicAttack, local_createWave)
 };

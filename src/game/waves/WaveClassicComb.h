@@ -12,5 +12,5 @@ public:
     WaveClassicComb();
 
     void local_createWave() override;
-    OXA_RPC(WaveClassicComb, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveClassicComb, local_createWave)
 };

@@ -11,4 +11,5 @@ public:
     WaveClassicFlag();
 
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveClassicFlag, local_createWave)
 };

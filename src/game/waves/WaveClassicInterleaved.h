@@ -13,5 +13,5 @@ public:
     WaveClassicInterleaved();
 
     void local_createWave() override;
-    OXA_RPC(WaveClassicInterleaved, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveClassicInterleaved, local_createWave)
 };

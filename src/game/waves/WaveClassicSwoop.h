@@ -12,5 +12,5 @@ public:
     WaveClassicSwoop();
 
     void local_createWave() override;
-    OXA_RPC(WaveClassicSwoop, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveClassicSwoop, local_createWave)
 };

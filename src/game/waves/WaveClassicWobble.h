@@ -14,6 +14,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveClassicWobble, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveClassicWobble, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveClassicWobble, local_preCreateWave)
+    OXA_WAVE_CALL(WaveClassicWobble, local_createWave)
 };

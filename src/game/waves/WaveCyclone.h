@@ -14,5 +14,5 @@ public:
     WaveCyclone();
 
     void local_createWave() override;
-    OXA_RPC(WaveCyclone, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveCyclone, local_createWave)
 };

@@ -11,6 +11,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveDescendingBarriers, Wave);
+OXA_REGISTER_RPC(WaveDescendingBarriers, local_createWave,
+                 RuntimeClass::idOfName(u"WaveDescendingBarriers::local_createWave"));
 
 using namespace formation;
 

@@ -15,4 +15,5 @@ public:
     WaveDescendingBarriers();
 
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveDescendingBarriers, local_createWave)
 };

@@ -18,8 +18,8 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveDescendingFencePairs, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveDescendingFencePairs, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveDescendingFencePairs, local_preCreateWave)
+    OXA_WAVE_CALL(WaveDescendingFencePairs, local_createWave)
 
     // The banner, then the wider field of variant 1; the fence grid shares
     // it.

@@ -15,6 +15,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveDroidAttack, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveDroidAttack, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveDroidAttack, local_preCreateWave)
+    OXA_WAVE_CALL(WaveDroidAttack, local_createWave)
 };

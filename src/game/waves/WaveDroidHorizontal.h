@@ -18,7 +18,7 @@ public:
     void local_preCreateWave() override;
     void local_createWave() override;
     void local_clearWave() override;
-    OXA_RPC(WaveDroidHorizontal, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveDroidHorizontal, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveDroidHorizontal, local_preCreateWave)
+    OXA_WAVE_CALL(WaveDroidHorizontal, local_createWave)
     OXA_RPC(WaveDroidHorizontal, local_clearWave, RPC::EVERY_PEER)
 };

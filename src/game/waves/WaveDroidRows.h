@@ -17,6 +17,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveDroidRows, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveDroidRows, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveDroidRows, local_preCreateWave)
+    OXA_WAVE_CALL(WaveDroidRows, local_createWave)
 };

@@ -17,6 +17,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveDroidSPath, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveDroidSPath, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveDroidSPath, local_preCreateWave)
+    OXA_WAVE_CALL(WaveDroidSPath, local_createWave)
 };

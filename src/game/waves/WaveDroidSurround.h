@@ -17,6 +17,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveDroidSurround, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveDroidSurround, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveDroidSurround, local_preCreateWave)
+    OXA_WAVE_CALL(WaveDroidSurround, local_createWave)
 };

@@ -19,8 +19,8 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveEggshellIntroduction, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveEggshellIntroduction, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveEggshellIntroduction, local_preCreateWave)
+    OXA_WAVE_CALL(WaveEggshellIntroduction, local_createWave)
 
     // A shell that carries a coin and holds a chick, which wanders the
     // field from the place where the shell broke. Not in any list yet.

@@ -20,7 +20,7 @@ public:
     WaveEggshells();
 
     void local_createWave() override;
-    OXA_RPC(WaveEggshells, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveEggshells, local_createWave)
 
     // Small shells are the most frequent: the class of a uniform draw in
     // [0, 1).

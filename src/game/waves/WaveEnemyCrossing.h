@@ -11,4 +11,5 @@ public:
     WaveEnemyCrossing();
 
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveEnemyCrossing, local_createWave)
 };

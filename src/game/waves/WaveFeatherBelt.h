@@ -18,6 +18,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveFeatherBelt, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveFeatherBelt, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveFeatherBelt, local_preCreateWave)
+    OXA_WAVE_CALL(WaveFeatherBelt, local_createWave)
 };

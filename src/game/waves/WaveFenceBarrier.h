@@ -15,6 +15,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveFenceBarrier, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveFenceBarrier, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveFenceBarrier, local_preCreateWave)
+    OXA_WAVE_CALL(WaveFenceBarrier, local_createWave)
 };

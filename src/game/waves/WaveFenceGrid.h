@@ -16,6 +16,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveFenceGrid, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveFenceGrid, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveFenceGrid, local_preCreateWave)
+    OXA_WAVE_CALL(WaveFenceGrid, local_createWave)
 };

@@ -13,6 +13,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveFortification, Wave);
+OXA_REGISTER_RPC(WaveFortification, local_createWave, RuntimeClass::idOfName(u"WaveFortification::local_createWave"));
 
 using namespace formation;
 

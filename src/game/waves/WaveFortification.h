@@ -14,4 +14,5 @@ public:
     WaveFortification();
 
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveFortification, local_createWave)
 };

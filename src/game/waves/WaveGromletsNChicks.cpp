@@ -12,6 +12,8 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveGromletsNChicks, Wave);
+OXA_REGISTER_RPC(WaveGromletsNChicks, local_createWave,
+                 RuntimeClass::idOfName(u"WaveGromletsNChicks::local_createWave"));
 
 using namespace formation;
 

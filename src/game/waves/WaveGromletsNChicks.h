@@ -16,6 +16,7 @@ public:
     WaveGromletsNChicks();
 
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveGromletsNChicks, local_createWave)
 
     static constexpr int COLUMNS = 3;
 

@@ -13,6 +13,6 @@ public:
     // The banner, then the wide view.
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveGromletsNChicks2, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveGromletsNChicks2, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveGromletsNChicks2, local_preCreateWave)
+    OXA_WAVE_CALL(WaveGromletsNChicks2, local_createWave)
 };

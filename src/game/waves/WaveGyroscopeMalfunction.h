@@ -14,6 +14,8 @@ public:
     // The banner, the title and the DANGER ZONE label low on the screen.
     void local_preCreateWave() override;
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveGyroscopeMalfunction, local_preCreateWave)
+    OXA_WAVE_CALL(WaveGyroscopeMalfunction, local_createWave)
 
     // Host: time since the view last swung, and between two swings.
     double turnTimer = 0;

@@ -16,6 +16,6 @@ public:
     // The banner, then the wide view.
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveOverlappingSquares, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveOverlappingSquares, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveOverlappingSquares, local_preCreateWave)
+    OXA_WAVE_CALL(WaveOverlappingSquares, local_createWave)
 };

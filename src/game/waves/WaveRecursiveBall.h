@@ -16,6 +16,6 @@ public:
     // The larger ball needs the wider view.
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveRecursiveBall, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveRecursiveBall, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveRecursiveBall, local_preCreateWave)
+    OXA_WAVE_CALL(WaveRecursiveBall, local_createWave)
 };

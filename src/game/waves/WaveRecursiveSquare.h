@@ -16,7 +16,7 @@ public:
     WaveRecursiveSquare();
 
     void local_createWave() override;
-    OXA_RPC(WaveRecursiveSquare, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveRecursiveSquare, local_createWave)
 
     // One square of four members round the parent; members too large to be
     // leaves carry a square of their own. (x, y) is the square's reference

@@ -20,7 +20,7 @@ public:
     WaveRollingBall();
 
     void local_createWave() override;
-    OXA_RPC(WaveRollingBall, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveRollingBall, local_createWave)
 
     // A level's enemy, set up but in no list yet; any other type is fatal.
     Enemy* helper_createEnemy(int32_t type);

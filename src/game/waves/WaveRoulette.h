@@ -17,6 +17,6 @@ public:
     // The banner and the SAFE ZONE label round the hub.
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveRoulette, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveRoulette, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveRoulette, local_preCreateWave)
+    OXA_WAVE_CALL(WaveRoulette, local_createWave)
 };

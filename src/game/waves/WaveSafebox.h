@@ -14,7 +14,7 @@ public:
     WaveSafebox();
 
     void local_createWave() override;
-    OXA_RPC(WaveSafebox, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveSafebox, local_createWave)
 
 private:
     void remindOfTheSatellites();

@@ -27,7 +27,7 @@ public:
     void local_onStateChange() override;
     void local_createWave() override;
     OXA_RPC(WaveSafeboxIntroduction, local_onStateChange, RPC::EVERY_PEER)
-    OXA_RPC(WaveSafeboxIntroduction, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveSafeboxIntroduction, local_createWave)
 
 private:
     void createContainer();

@@ -12,4 +12,5 @@ public:
     WaveSector();
 
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveSector, local_createWave)
 };

@@ -13,4 +13,6 @@ public:
     // The banner, the title and the SAFE ZONE label in the middle.
     void local_preCreateWave() override;
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveSpiral, local_preCreateWave)
+    OXA_WAVE_CALL(WaveSpiral, local_createWave)
 };

@@ -15,6 +15,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveSupernova, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveSupernova, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveSupernova, local_preCreateWave)
+    OXA_WAVE_CALL(WaveSupernova, local_createWave)
 };

@@ -14,6 +14,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveSupernovaSafebox, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveSupernovaSafebox, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveSupernovaSafebox, local_preCreateWave)
+    OXA_WAVE_CALL(WaveSupernovaSafebox, local_createWave)
 };

@@ -15,5 +15,5 @@ public:
     WaveSurroundFences();
 
     void local_createWave() override;
-    OXA_RPC(WaveSurroundFences, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveSurroundFences, local_createWave)
 };

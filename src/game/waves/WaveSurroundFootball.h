@@ -16,6 +16,6 @@ public:
     // The banner and the SAFE ZONE label in the middle.
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveSurroundFootball, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveSurroundFootball, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveSurroundFootball, local_preCreateWave)
+    OXA_WAVE_CALL(WaveSurroundFootball, local_createWave)
 };

@@ -16,6 +16,6 @@ public:
     // label in the middle.
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveSurroundMorph, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveSurroundMorph, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveSurroundMorph, local_preCreateWave)
+    OXA_WAVE_CALL(WaveSurroundMorph, local_createWave)
 };

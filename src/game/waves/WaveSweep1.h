@@ -15,8 +15,8 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveSweep1, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveSweep1, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveSweep1, local_preCreateWave)
+    OXA_WAVE_CALL(WaveSweep1, local_createWave)
 };
 
 // The banner both sweep waves show: the second variant looks from further

@@ -14,6 +14,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveSweep2, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveSweep2, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveSweep2, local_preCreateWave)
+    OXA_WAVE_CALL(WaveSweep2, local_createWave)
 };

@@ -11,4 +11,5 @@ public:
     WaveSwimming();
 
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveSwimming, local_createWave)
 };

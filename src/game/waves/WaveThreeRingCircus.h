@@ -15,6 +15,6 @@ public:
     // The banner, the wide view and the DANGER ZONE! label round the middle.
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveThreeRingCircus, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveThreeRingCircus, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveThreeRingCircus, local_preCreateWave)
+    OXA_WAVE_CALL(WaveThreeRingCircus, local_createWave)
 };

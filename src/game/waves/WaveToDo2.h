@@ -12,5 +12,5 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_createWave() override;
-    OXA_RPC(WaveToDo2, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveToDo2, local_createWave)
 };

@@ -14,5 +14,5 @@ public:
     WaveUFOIntroduction();
 
     void local_createWave() override;
-    OXA_RPC(WaveUFOIntroduction, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveUFOIntroduction, local_createWave)
 };

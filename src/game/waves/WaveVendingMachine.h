@@ -17,4 +17,5 @@ public:
     WaveVendingMachine();
 
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveVendingMachine, local_createWave)
 };

@@ -17,4 +17,5 @@ public:
     WaveVendingRows();
 
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveVendingRows, local_createWave)
 };

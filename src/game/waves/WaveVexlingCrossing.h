@@ -14,6 +14,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveVexlingCrossing, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveVexlingCrossing, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveVexlingCrossing, local_preCreateWave)
+    OXA_WAVE_CALL(WaveVexlingCrossing, local_createWave)
 };

@@ -13,6 +13,6 @@ public:
 
     void local_preCreateWave() override;
     void local_createWave() override;
-    OXA_RPC(WaveVexlingFlyby, local_preCreateWave, RPC::EVERY_PEER)
-    OXA_RPC(WaveVexlingFlyby, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveVexlingFlyby, local_preCreateWave)
+    OXA_WAVE_CALL(WaveVexlingFlyby, local_createWave)
 };

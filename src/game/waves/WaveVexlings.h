@@ -14,5 +14,5 @@ public:
     WaveVexlings();
 
     void local_createWave() override;
-    OXA_RPC(WaveVexlings, local_createWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveVexlings, local_createWave)
 };
