@@ -259,12 +259,11 @@ void addCutsceneArt(ArtTable& t)
     t["supernovaPlanet"] = art(dyingStar);
     // The same cannon as the boss fight (the boss family is added first).
     t["eggCannonCutscene"] = t.at("bossEggCannon");
-    t["eggCannonEgg"] = art([](cairo_t* cr, const Frame& f) {
+    // The cannon's egg is the waves' whole shell, freckled and inked like
+    // them, lying on its side.
+    t["eggCannonEgg"] = art([shell = t.at("eggShell")](cairo_t* cr, const Frame& f) {
         cairo_rotate(cr, M_PI / 2);
-        cairo_move_to(cr, 0, -f.width / 2 + 4);
-        cairo_curve_to(cr, f.height / 2, -f.width / 2 + 4, f.height / 2 - 4, f.width / 2 - 4, 0, f.width / 2 - 4);
-        cairo_curve_to(cr, -f.height / 2 + 4, f.width / 2 - 4, -f.height / 2, -f.width / 2 + 4, 0, -f.width / 2 + 4);
-        shadedFill(cr, hex(0xFFF6E6), 0, 0, f.width / 2, 2);
+        shell.draw(cr, Frame{0, 4, f.height, f.width, nullptr});
     });
     t["deathstar"] = art(station);
     // What is left of the space crab: its scorched shell split open, arms

@@ -26,7 +26,7 @@ constexpr double MIN_SECONDS = 2.5;
 // corners and its edge.
 constexpr float PADDING = 24;
 constexpr float MIN_SIDE = 40;
-// The text block stands centred on the frame: its lines' boxes already hold
+// The text block stands centred on the frame's body: its lines' boxes already hold
 // room for the descenders below the letters.
 constexpr float BASELINE_RAISE = 0;
 constexpr int PRINT_FLAGS = 3;
@@ -34,7 +34,10 @@ constexpr int PRINT_FLAGS = 3;
 }  // namespace
 
 SpeechBubble::SpeechBubble(OxaBase* owner, bool bAlternate)
-    : owner(owner), font(GLOBAL->fontSmall), textColour(bAlternate ? ALTERNATE_TEXT_COLOUR : TEXT_COLOUR)
+    : owner(owner),
+      font(GLOBAL->fontSmall),
+      textColour(bAlternate ? ALTERNATE_TEXT_COLOUR : TEXT_COLOUR),
+      tailHeight(owner ? TAIL_HEIGHT : 0)
 {
     const auto& frames = static_cast<Texture*>(OXA_MEDIA->resourceManager->find(true, u"gui-game-speechBubble"))->skins;
     const size_t index = (bAlternate ? 2 : 0) + (owner ? 1 : 0);
@@ -60,8 +63,13 @@ void SpeechBubble::setText(float wrapWidth, std::u16string_view text, double dur
     delete textBlock;
     textBlock = new TextBlock(font, wrapWidth - PADDING, -1, text, markup);
     frameWidth = std::max(std::trunc(textBlock->width + PADDING), MIN_SIDE);
-    frameHeight = std::max(std::trunc(textBlock->height + PADDING), MIN_SIDE);
+    frameHeight = std::max(std::trunc(textBlock->height + PADDING), MIN_SIDE) + tailHeight;
     frame->setSize(frameWidth, frameHeight);
+}
+
+float SpeechBubble::textTop() const
+{
+    return (frameHeight + tailHeight) / 2 + std::trunc(textBlock->height / 2 + BASELINE_RAISE);
 }
 
 uint32_t SpeechBubble::runColour(uint32_t segmentColour) const
@@ -107,7 +115,7 @@ void SpeechBubble::drawText()
     const Vec3 centre = position + Vec3(scale.x * frameWidth / 2, scale.y * frameHeight / 2, 0);
     // A mirrored bubble grows the other way; its text still reads forwards.
     const float textScale = std::fabs(scale.x);
-    float y = centre.y + std::trunc((textBlock->height / 2 + BASELINE_RAISE) * scale.y);
+    float y = position.y + textTop() * scale.y;
     for (auto* line = textBlock->firstLine(); line; line = static_cast<TextLine*>(line->next)) {
         float x = centre.x + std::trunc(textScale * (-line->width / 2));
         for (auto* s = line->firstSegment(); s; s = static_cast<TextLineSegment*>(s->next)) {

@@ -31,6 +31,10 @@ public:
     // where the text leaves the colour to the speaker.
     uint32_t runColour(uint32_t segmentColour) const;
 
+    // How far the top of the text stands above the frame's lower edge: the
+    // text is centred on the bubble's body, above its tail.
+    float textTop() const;
+
     bool bDeleteWhenDone = true;
     OxaBase* owner;
     FontQuad* font;
@@ -40,6 +44,7 @@ public:
     // The frame's size; its lower left corner is at the bubble's position.
     float frameWidth = 0;
     float frameHeight = 0;
+    float tailHeight = 0;
     // Left, top, bottom and right borders of the frame picture, in its
     // texels, that stay unstretched.
     static constexpr int32_t BORDER_LEFT = 25;
@@ -48,6 +53,9 @@ public:
     static constexpr int32_t BORDER_RIGHT = 15;
     // How far below the frame its shadow falls.
     static constexpr float SHADOW_DROP = 4;
+    // How far a tail reaches below the body of the frame picture: a tailed
+    // frame is that much taller than the text asks, so its body holds it.
+    static constexpr float TAIL_HEIGHT = 16;
     std::unique_ptr<FrameSkin> frame;
 
 private:

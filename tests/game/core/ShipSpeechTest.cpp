@@ -31,7 +31,7 @@ TEST_F(ShipSpeechTest, TheShipCallsTheWingmanInWhenTheSecondStarSystemBegins)
     const SpeechBubble* speech = soloShipOf(*solo->client)->speech.get();
     ASSERT_NE(speech, nullptr);
     EXPECT_NEAR(speech->remainingTime, 3.0, 0.1);
-    SpeechBubble expected(nullptr, false);
+    SpeechBubble expected(speech->owner, false);
     expected.setText(0, engine->language->getText(TextId::BUBBLECOVERME), 3.0);
     EXPECT_EQ(speech->frameWidth, expected.frameWidth);
     EXPECT_EQ(speech->frameHeight, expected.frameHeight);

@@ -201,6 +201,41 @@ TEST_F(CutsceneSceneTest, EverySpeakersWordsAndTheHighlightedOnesReadOnTheirBubb
         }
 }
 
+// How far above a frame picture's lower edge its body ends: the lowest row
+// its middle column covers, the tail standing off to the side.
+int bodyBottom(const MemoryImageFile& image, const Rect& frame)
+{
+    const int middle = (frame.left + frame.right) / 2;
+    int y = frame.bottom - 1;
+    while (y > frame.top && image.pixel(middle, y) >> 24 < 0x80)
+        --y;
+    return frame.bottom - 1 - y;
+}
+
+// One line or three, with a tail or without, the text stands inside the
+// body of its bubble: a tail adds to the frame, it takes no room from it.
+TEST_F(CutsceneSceneTest, ABubblesTextStandsInsideItsBodyAboveTheTail)
+{
+    auto& frames = *static_cast<Texture*>(OXA->resourceManager->find(true, u"gui-game-speechBubble"));
+    MemoryImageFile image(MemoryFile::FLAG_DELAYED, frames.fileName);
+    ASSERT_TRUE(image.unpurge());
+    const std::u16string_view texts[] = {u"The Solar System",
+                                         u"Those destination tags had better be right, or we are all in trouble."};
+    OxaBase owner;
+    for (OxaBase* const carrier : {static_cast<OxaBase*>(nullptr), &owner})
+        for (const std::u16string_view words : texts) {
+            SCOPED_TRACE(testing::Message() << (carrier ? "with tail, " : "") << words.size() << " characters");
+            SpeechBubble bubble(carrier, false);
+            bubble.setText(0, words, 0);
+            const auto& region = static_cast<const Quad&>(*frames.skins.at(carrier ? 1 : 0)).region;
+            const float body = float(bodyBottom(image, region));
+            const float textBottom = bubble.textTop() - bubble.textBlock->height;
+            EXPECT_GE(textBottom, body + 2) << "clear of the body's lower edge";
+            EXPECT_LE(bubble.textTop(), bubble.frameHeight - 4) << "clear of its upper edge";
+            EXPECT_NEAR(textBottom - body, bubble.frameHeight - bubble.textTop(), 2) << "centred on the body";
+        }
+}
+
 TEST_F(CutsceneSceneTest, ASubtitleReplacesTheOneShowingAndTheLineOutlivesIt)
 {
     auto& scene = play(new CutsceneScene);

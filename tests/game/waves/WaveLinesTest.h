@@ -17,7 +17,7 @@ protected:
         const SpeechBubble* speech = soloShipOf(*solo->client)->speech.get();
         if (!speech || speech->remainingTime <= 0)
             return false;
-        SpeechBubble expected(nullptr, false);
+        SpeechBubble expected(speech->owner, false);
         expected.setText(0, engine->language->getText(id), 0);
         return speech->frameWidth == expected.frameWidth && speech->frameHeight == expected.frameHeight;
     }

@@ -310,6 +310,24 @@ TEST(ArtShapesTest, CreaturesStandOutFromTheNightSky)
                 x -= side;
             EXPECT_LT(shells.at(frame, x, 0).luminance(), 60) << "frame " << frame << " side " << side;
         }
+    // The cannon's egg is one of those shells lying on its side: inked at
+    // both ends, and an egg, wider at one end than at the other.
+    const Sheet egg("eggCannonEgg");
+    ASSERT_TRUE(egg.ok());
+    const auto thickness = [&](double x) {
+        int rows = 0;
+        for (int y = -egg.frameHeight(0) / 2; y < egg.frameHeight(0) / 2; ++y)
+            rows += egg.solid(0, x, y) ? 1 : 0;
+        return rows;
+    };
+    const double end = egg.frameWidth(0) / 2.0;
+    for (int side = -1; side <= 1; side += 2) {
+        double x = side * end;
+        while (std::fabs(x) > 0 && egg.at(0, x, 0).a <= 200)
+            x -= side;
+        EXPECT_LT(egg.at(0, x - side, 0).luminance(), 60) << "side " << side;
+    }
+    EXPECT_GT(thickness(-end * 0.6), thickness(end * 0.6) * 1.15);
     // The gromlet bodies go once round the colour wheel: the waves that pick
     // frames far apart (alternate spokes, opposite directions) get colours
     // far apart.
