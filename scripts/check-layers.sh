@@ -49,9 +49,15 @@ declare -A backend_allows=(
   [engine/media/opengl]='^(SDL|epoxy/)'
 )
 
-# Sets `layer` to the index of the path's layer, -1 for none.
+# Sets `layer` to the index of the path's layer, -1 for none. Each path's
+# answer is kept: the same headers are included thousands of times.
+declare -A layer_cache=()
 layer_of() {
   local path=$1 best_length=0 index
+  if [[ -n ${layer_cache[$path]:-} ]]; then
+    layer=${layer_cache[$path]}
+    return
+  fi
   layer=-1
   for index in "${!layers[@]}"; do
     local candidate=${layers[$index]}
@@ -60,6 +66,7 @@ layer_of() {
       best_length=${#candidate}
     fi
   done
+  layer_cache[$path]=$layer
 }
 
 failures=0
@@ -68,28 +75,32 @@ report() {
   failures=$((failures + 1))
 }
 
-while IFS= read -r file; do
+# One grep reads every file, in the order of their sorted paths.
+while IFS= read -r match; do
+  file=${match%%:*}
+  rest=${match#*:}
+  line=${rest%%:*}
+  text=${rest#*:}
   relative=${file#./}
   layer_of "$relative"
   own=$layer
   folder=${relative%/*}
-  while IFS=: read -r line text; do
-    if [[ $text =~ \#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
-      target=${BASH_REMATCH[1]}
-      layer_of "$target"
-      if ((layer > own)) && [[ -z ${upward_allows["${layers[$own]} ${layers[$layer]}"]:-} ]]; then
-        report "src/$relative:$line: includes \"$target\" from the higher layer ${layers[$layer]}"
-      fi
-    elif [[ $text =~ \#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
-      target=${BASH_REMATCH[1]}
-      [[ $relative == platform/* ]] && continue
-      [[ $target =~ $platform_headers ]] || continue
-      allowed=${backend_allows[$folder]:-}
-      [[ -n $allowed && $target =~ $allowed ]] && continue
-      report "src/$relative:$line: includes <$target>, which only src/platform may include"
+  if [[ $text =~ \#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+    target=${BASH_REMATCH[1]}
+    layer_of "$target"
+    if ((layer > own)) && [[ -z ${upward_allows["${layers[$own]} ${layers[$layer]}"]:-} ]]; then
+      report "src/$relative:$line: includes \"$target\" from the higher layer ${layers[$layer]}"
     fi
-  done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include' "$file" || true)
-done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+  elif [[ $text =~ \#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
+    target=${BASH_REMATCH[1]}
+    [[ $relative == platform/* ]] && continue
+    [[ $target =~ $platform_headers ]] || continue
+    allowed=${backend_allows[$folder]:-}
+    [[ -n $allowed && $target =~ $allowed ]] && continue
+    report "src/$relative:$line: includes <$target>, which only src/platform may include"
+  fi
+done < <(find . -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
+  xargs -0 -r grep -H -n -E '^[[:space:]]*#[[:space:]]*include' || true)
 
 if ((failures > 0)); then
   echo "Layering check: $failures include(s) break the layers (bottom first: ${layers[*]})." >&2

@@ -192,6 +192,11 @@ private:
 // The state as bytes and marks alone.
 class Digester {
 public:
+    Digester(size_t bytes, size_t marks)
+    {
+        digest.bytes.reserve(bytes);
+        digest.marks.reserve(marks);
+    }
     void generator(const std::vector<uint8_t>& stored)
     {
         mark(StateDigest::Mark::VALUE);
@@ -322,9 +327,17 @@ std::vector<StateEntry> describeState(NetRole& role)
 
 StateDigest digestState(NetRole& role)
 {
-    Digester digester;
+    // A game's state changes its size slowly: room for the last digest's
+    // size spares the vectors their regrowth, whose copies into fresh memory
+    // are slow under the sanitizers.
+    thread_local size_t lastBytes = 0;
+    thread_local size_t lastMarks = 0;
+    Digester digester(lastBytes + lastBytes / 8, lastMarks + lastMarks / 8);
     walkState(role, digester);
-    return digester.finish();
+    StateDigest digest = digester.finish();
+    lastBytes = digest.bytes.size();
+    lastMarks = digest.marks.size();
+    return digest;
 }
 
 uint64_t StateDigest::hash() const

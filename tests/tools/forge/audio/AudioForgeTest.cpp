@@ -1,5 +1,6 @@
 #include "AudioForge.h"
 #include "OggCodec.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 
 using namespace forge::audio;
 
@@ -88,21 +88,19 @@ TEST(AudioCatalog, EveryGroupFindsItsMembersByNumber)
     }
 }
 
-// Renders the whole catalogue once and checks every file as the game will
-// read it: decodable, the right shape and length, unclipped, audible, and
-// seamless where it loops.
+// Checks every file of the whole catalogue, as the build forged it for the
+// data archive, as the game will read it: decodable, the right shape and
+// length, unclipped, audible, and seamless where it loops. (Forging the
+// catalogue again here took a minute of processor time under the
+// sanitizers; SameSourcesGiveSameBytes holds that forging gives the same
+// bytes each time.)
 TEST(AudioForge, EveryFileDecodesCleanly)
 {
-    std::vector<ForgedFile> files = forgeAudio(std::max(2u, std::thread::hardware_concurrency()));
-    std::map<std::string, const ForgedFile*> byPath;
-    for (const ForgedFile& file : files)
-        byPath[file.path] = &file;
-    EXPECT_EQ(byPath.size(), files.size());
-
     for (const AudioEntry& entry : audioCatalog()) {
         SCOPED_TRACE(entry.name);
-        ASSERT_TRUE(byPath.count(entry.file));
-        const std::vector<uint8_t>& bytes = byPath[entry.file]->bytes;
+        const std::string file = readFileBytes(std::string(KESTROV_FORGED_AUDIO) + "/" + entry.file);
+        ASSERT_FALSE(file.empty());
+        const std::vector<uint8_t> bytes(file.begin(), file.end());
         EXPECT_EQ(oggSampleRate(bytes), SAMPLE_RATE);
         std::vector<Samples> channels = decodeOgg(bytes);
         bool music = entry.kind == AudioKind::Stream;

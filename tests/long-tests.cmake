@@ -1,0 +1,26 @@
+# Read by ctest after the test programs' lists: the costs of the longest
+# test cases, in seconds of one core under the sanitizers. ctest starts the
+# costliest tests first; a fresh tree has no record of earlier runs, and a
+# long case started last would keep a small machine waiting alone.
+set(long_test_cases
+    "GameControllerTest.FourPeersAgreeThroughTheFirstStarSystem 190"
+    "LossyLinkTest.PlayersStayAndAgreeThroughAWaveALeaveAndAJoin 60"
+    "BossWavesTest.TheAppleCoreHoldsItsRingsUntilItIsShotDown 40"
+    "PicturesGlTest.EveryPackedPictureDrawsAsOnATextureOfItsOwn 35"
+    "BossWavesTest.TheEggCityKeepsItsRhythmUntilItIsShotDown 30"
+    "LateJoinTallyTest.EveryPeerAgreesOnTheCleanSweepAfterAJoinInTheWave 30"
+    "NetRandomDraws.DrawsOnlyInsideABodyThatEveryPeerRuns 30"
+    "WaveBossMultiplicityTest.TheChickMultipliesDownToTheLastChick 30"
+    "CutsceneGlTest.ThePrologueWatchedToItsEndGivesWayToTheFirstWave 25"
+    "MidWaveJoinTest.EveryPeerAgreesWithTheHostThroughAMidWaveJoin 25"
+    "HeadlessGameTest.HashingEveryFrameLeavesTheGameAsItWas 25"
+    "GameControllerTest.AGameWithoutTheApplicationJumpsIntoTheThirdStarSystem 25"
+    "WaveBossInfiniChickTest.TheTwinsAndTheirFenceHoldTheWaveUntilBothFall 25"
+    "NetworkGamesTest.TwoProgramsOnTheLocalNetworkFindEachOtherAndPlayFourWaves 25"
+    "BossCrabLasersTest.TheKingThrowsItsVolleysSweepsItsLasersSideBySideAndDiesWithThem 25")
+foreach(entry IN LISTS long_test_cases)
+  string(REPLACE " " ";" entry "${entry}")
+  list(GET entry 0 name)
+  list(GET entry 1 cost)
+  set_tests_properties(${name} PROPERTIES COST ${cost})
+endforeach()
