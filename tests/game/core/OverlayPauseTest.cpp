@@ -89,6 +89,8 @@ protected:
     // mouse points, a point that the wave's camera keeps moving.
     void pointAt(float x, float y)
     {
+        moveTo(x + 10, y);
+        step();
         moveTo(x, y);
         step(3);
         SCOPED_TRACE(testing::Message() << "pointing at " << x << ", " << y);
