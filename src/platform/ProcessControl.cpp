@@ -1,6 +1,7 @@
 #include "platform/ProcessControl.h"
 
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -40,15 +41,47 @@ bool changeDirectory(const std::string& path)
     return chdir(path.c_str()) == 0;
 }
 
-void openWebPage(const std::string& address)
+namespace {
+
+// The opener's process id, or 0 when it could not start.
+pid_t spawnOpener(const std::string& address)
 {
     // The address is one argument of its own, never parsed by a shell.
     std::string program = "xdg-open";
     std::string argument = address;
     char* const arguments[] = {program.data(), argument.data(), nullptr};
-    // Not waited for: the browser may outlive the program.
     pid_t child = 0;
-    posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ);
+    return posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ) == 0 ? child : 0;
+}
+
+}  // namespace
+
+void openWebPage(const std::string& address)
+{
+    // Not waited for: the browser may outlive the program.
+    spawnOpener(address);
+}
+
+WebPageOpener::WebPageOpener(const std::string& address) : pid(spawnOpener(address))
+{
+    bEnded = pid == 0;
+    bFailed = pid == 0;
+}
+
+bool WebPageOpener::hasFailed()
+{
+    if (bEnded)
+        return bFailed;
+    int status = 0;
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == 0)
+        return false;
+    // Once reaped, the number may go to another process: it is not asked
+    // about again. An opener that cannot be asked about is not known to
+    // have failed.
+    bEnded = true;
+    bFailed = ended > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0);
+    return bFailed;
 }
 
 }  // namespace platform

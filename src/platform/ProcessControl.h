@@ -17,4 +17,23 @@ bool changeDirectory(const std::string& path);
 // Opens a web page in the user's browser (xdg-open, started without a shell).
 void openWebPage(const std::string& address);
 
+// A web page being opened in the user's browser while the program runs on:
+// the opener (xdg-open) may hand the page to a running browser and end, or
+// run as long as the browser it started.
+class WebPageOpener {
+public:
+    explicit WebPageOpener(const std::string& address);
+    WebPageOpener(const WebPageOpener&) = delete;
+    WebPageOpener& operator=(const WebPageOpener&) = delete;
+
+    // True once the opener could not start or has ended without showing
+    // the page; never blocks.
+    bool hasFailed();
+
+private:
+    int pid = 0;
+    bool bEnded = false;
+    bool bFailed = false;
+};
+
 }  // namespace platform

@@ -382,7 +382,7 @@ void OxaInput::takeNextCharacter()
 
 void OxaInput::feedMouseButtonDown(int x, int y, int button)
 {
-    setInputMode(INPUT_MOUSE);
+    takeMouse(x, y);
     mouseButtonDown(button);
     if (inputMode != INPUT_MOUSE || button != 0)
         return;
@@ -403,12 +403,24 @@ void OxaInput::feedMouseButtonUp(int x, int y, int button)
 
 void OxaInput::feedMouseMove(int x, int y)
 {
-    setInputMode(INPUT_MOUSE);
+    takeMouse(x, y);
     setMousePosition(x, y);
     if (inputMode != INPUT_MOUSE)
         return;
     if (PointerContact* first = getContact(0))
         moveContact(*first, {float(x), float(y), 0});
+}
+
+// The mouse that takes over from touch, or from nothing at start-up, takes
+// the pointer where the mouse is: the cursor is not thrown back to where the
+// pointer was left, which would send the player's first click elsewhere.
+void OxaInput::takeMouse(int x, int y)
+{
+    if (inputMode == INPUT_MOUSE)
+        return;
+    setMousePosition(x, y);
+    pointerPosition = windowToVirtual({float(x), float(y), float(mouseWheel)});
+    setInputMode(INPUT_MOUSE);
 }
 
 void OxaInput::feedTouchDown(int touchId, int x, int y)

@@ -248,6 +248,7 @@ private:
     void moveContact(PointerContact& contact, const Vec3& to);
     void releaseContact(PointerContact& contact, const Vec3& at);
     void notifyInputModeChange();
+    void takeMouse(int x, int y);
 
     MemoryIniFile& settings;
     const bool bReleaseMode;

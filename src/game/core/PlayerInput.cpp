@@ -29,6 +29,10 @@ constexpr float ACCELERATION_RANGE = 8192.0f;
 constexpr float FASTEST_SETTING = 4.0f;
 // Steering by keys or stick faster than this takes over from the pointer.
 constexpr float POINTER_TAKEOVER_SPEED = 1.0f;
+// The mouse takes the ship back when it moves further than this in a frame
+// (squared, virtual-screen units): further than the rounding of a cursor
+// put back in its place.
+constexpr float MOUSE_TAKEOVER_SQUARED = 4.0f;
 // The history keeps this long before the host's view of the input.
 constexpr double HISTORY_SECONDS = 1.0;
 // A steered position that moved less than this is still.
@@ -84,6 +88,16 @@ bool anyContactMoved(const OxaInput& input)
             return true;
     }
     return false;
+}
+
+// A mouse without a button down has no contact, yet moving it is the
+// player reaching for it; the wheel moves nothing.
+bool pointerMoved(const OxaInput& input)
+{
+    if (anyContactMoved(input))
+        return true;
+    const Vec3& delta = input.pointerDelta;
+    return input.inputMode == OxaInput::INPUT_MOUSE && delta.x * delta.x + delta.y * delta.y > MOUSE_TAKEOVER_SQUARED;
 }
 
 }  // namespace
@@ -168,7 +182,7 @@ void PlayerInfo::samplePointer(const InputDevices& devices, const Vec3& stick, d
     const OxaInput& input = devices.input;
     if (bPointerControl && (keyVelocity.length() > POINTER_TAKEOVER_SPEED || stick.length() > POINTER_TAKEOVER_SPEED))
         bPointerControl = false;
-    else if (!bPointerControl && anyContactMoved(input))
+    else if (!bPointerControl && pointerMoved(input))
         bPointerControl = true;
     if (bPointerWaits && (input.pointerDelta.lengthSquared() > 0 || anyContactMoved(input)))
         bPointerWaits = false;

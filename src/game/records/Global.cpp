@@ -14,6 +14,7 @@
 #include "platform/ProcessControl.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 Global* GLOBAL = nullptr;
@@ -69,7 +70,10 @@ const GameConfigurationFields& playerSettings()
 
 Global::Global()
     : configuration(readHighScoreFileKey()), profileManager(readProfileKeys()),
-      openWebAddress([](const std::u16string& address) { platform::openWebPage(wideToUtf8(address)); })
+      openWebAddress([](const std::u16string& address) {
+          auto opener = std::make_shared<platform::WebPageOpener>(wideToUtf8(address));
+          return [opener] { return opener->hasFailed(); };
+      })
 {
     profileManager.onProfileChanged = [this] { lastHighScoreRow = -1; };
     GLOBAL = this;

@@ -62,8 +62,9 @@ public:
     // for none.
     int32_t lastHighScoreRow = -1;
     // Shows a web page or a local document in the user's browser while the
-    // game runs on; tests put a recorder in its place.
-    std::function<void(const std::u16string&)> openWebAddress;
+    // game runs on; the answer tells, when asked in later frames, whether
+    // the page failed to open. Tests put a recorder in its place.
+    std::function<std::function<bool()>(const std::u16string&)> openWebAddress;
 
 protected:
     // Lists the stored sizes of the saved records on the console.

@@ -447,12 +447,36 @@ TEST_F(InputTest, TheMousePointerFollowsTheMouseWithTheWheelAsDepth)
     script.wheel(240);
     script.runFrame();
     EXPECT_EQ(in.pointerPosition, Vec3(100, 400, 240));
-    EXPECT_EQ(in.pointerDelta, Vec3(-300, 160, 240));
+    EXPECT_EQ(in.pointerDelta, Vec3(0, 0, 240)) << "the mouse took the pointer where it was";
     script.mouseMove(-40, 2000);
     script.wheel(-120);
     script.runFrame();
     EXPECT_EQ(in.pointerPosition, Vec3(0, 0, 120));
     EXPECT_EQ(in.pointerDelta, Vec3(-100, -400, -120));
+}
+
+// The mouse that takes over, after a screen placed the pointer for touch or
+// at start-up, takes the pointer where the mouse is, moved or pressed; the
+// cursor stays where the player put it.
+TEST_F(InputTest, TheMouseTakesOverWhereItIs)
+{
+    for (const bool bPress : {false, true}) {
+        SCOPED_TRACE(bPress);
+        input.reset();
+        script.cursorWarps.clear();
+        OxaInput& in = start();
+        in.attachWindow();
+        in.setPointerPosition(700, 50, 0);
+        if (bPress)
+            script.mouseDown(600, 200);
+        else
+            script.mouseMove(600, 200);
+        script.runFrame();
+        EXPECT_EQ(in.inputMode, OxaInput::INPUT_MOUSE);
+        EXPECT_EQ(in.pointerPosition, in.windowToVirtual({600, 200, 0}));
+        for (const auto& warp : script.cursorWarps)
+            EXPECT_EQ(warp, (std::array<int, 2>{600, 200})) << "the cursor stays";
+    }
 }
 
 TEST_F(InputTest, PlacingThePointerMovesTheSystemCursorInMouseModeOnly)

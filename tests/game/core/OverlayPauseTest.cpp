@@ -3,6 +3,7 @@
 #include "engine/net/NetHost.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/PlayerInfo.h"
 #include "game/app/GameGlobal.h"
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuFixture.h"
@@ -10,10 +11,16 @@
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 constexpr int KEY_ESCAPE = 1;
 constexpr int KEY_PAUSE = 197;
+constexpr int KEY_RETURN = 28;
+constexpr int KEY_UP = 200;
+constexpr int KEY_DOWN = 208;
 
 TEST(OverlayPauseTest, OnlyNetworkGamesAndPlaybacksShowThePlayersPointers)
 {
@@ -75,6 +82,37 @@ protected:
     }
 
     void clickOn(const MenuItem& item) { clickAt(item.position.x, item.position.y); }
+
+    PlayerInfo& player() const { return *root()->listPlayers().at(0); }
+
+    // The mouse points at a point of the screen; the ship goes where the
+    // mouse points, a point that the wave's camera keeps moving.
+    void pointAt(float x, float y)
+    {
+        moveTo(x + 10, y);
+        step();
+        moveTo(x, y);
+        step(3);
+        SCOPED_TRACE(testing::Message() << "pointing at " << x << ", " << y);
+        const PlayerInfo& me = player();
+        const float scale = root()->gameController->viewScale();
+        EXPECT_EQ(me.sampledTarget.x > 0, x > 0) << "the mouse's point on the field";
+        EXPECT_TRUE(me.bPointerControl);
+        const std::array<float, 4>& field = root()->gameController->playRect;
+        EXPECT_NEAR(me.steeredPosition.x, std::clamp(me.sampledTarget.x * scale, field[0], field[2]), 1);
+        EXPECT_NEAR(me.steeredPosition.y, std::clamp(me.sampledTarget.y * scale, field[3], field[1]), 1);
+    }
+
+    void pauseAndResumeByKeys()
+    {
+        openPause(KEY_ESCAPE);
+        step(10);
+        for (const int key : {KEY_DOWN, KEY_UP, KEY_UP, KEY_UP, KEY_RETURN})
+            pressKey(key);
+        waitForClose();
+        ASSERT_EQ(root()->contextOverlay, nullptr) << "Return on the top item resumes";
+        step(3);
+    }
 
     ContextNetManager* game = nullptr;
 };
@@ -139,6 +177,27 @@ TEST_F(OverlayPauseGameTest, ClickingResumeClosesTheMenuAndPutsThePointerBack)
     EXPECT_EQ(hostRoot()->contextOverlay, nullptr);
     EXPECT_NEAR(pointer().x, before.x, 1);
     EXPECT_NEAR(pointer().y, before.y, 1);
+}
+
+// Working the menu with the arrow keys and Return leaves the ship to the
+// mouse; flying it with the arrow keys takes it from the mouse, and a pause
+// that puts the cursor back does not return it. Once the mouse moves, with
+// no button down, the ship goes where it points again.
+TEST_F(OverlayPauseGameTest, TheMouseSteersAgainOnceItMovesAfterTheArrowKeys)
+{
+    pointAt(-80, -30);
+    pointAt(80, 30);
+    pauseAndResumeByKeys();
+    pointAt(-80, -30);
+
+    script.holdKey(KEY_UP);
+    step(20);
+    script.releaseKey(KEY_UP);
+    step(60);
+    EXPECT_FALSE(player().bPointerControl) << "the keys took the ship";
+    pauseAndResumeByKeys();
+    EXPECT_FALSE(player().bPointerControl) << "the cursor put back is no move of the player's";
+    pointAt(80, 30);
 }
 
 TEST_F(OverlayPauseGameTest, ClickingQuitEndsTheGame)
