@@ -82,6 +82,11 @@ void shakeCurrentField(float strength, double seconds)
 namespace {
 
 constexpr double ZOOM_OUT_FACTOR = 2.0;
+// Screen units between the ships' field and the screen's top and bottom
+// edges: the play rectangle's insets in the normal view, kept on the screen
+// as the view zooms out.
+constexpr float SHIP_CEILING = 30;
+constexpr float SHIP_FLOOR = 50;
 // The star system at whose start a wingman joins a solo game.
 constexpr int32_t WINGMAN_PLANET = 1;
 constexpr double COVER_ME_SECONDS = 3.0;
@@ -375,6 +380,9 @@ void GameController::updateRects()
     viewRect = {-s * w2, s * h2, s * w2, -s * h2};
     playRect = {viewRect[0] + 20 * s, viewRect[1] - 15 * (s + 1), viewRect[2] - 20 * s, viewRect[3] + 25 * (s + 1)};
     playRectOuter = {playRect[0] - 5, playRect[1] + 5, playRect[2] + 5, playRect[3] - 5};
+    flightRect = playRect;
+    flightRect[1] = std::min(playRect[1], viewRect[1] - SHIP_CEILING * s);
+    flightRect[3] = std::max(playRect[3], viewRect[3] + SHIP_FLOOR * s);
     for (size_t i = 0; i < 4; ++i)
         cullRect[i] = viewRect[i] * 1.1f;
     field.view = {viewRect[0], viewRect[1], viewRect[2], viewRect[3]};

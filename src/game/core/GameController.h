@@ -228,6 +228,11 @@ public:
     std::array<float, 4> viewRect{};
     std::array<float, 4> playRect{};
     std::array<float, 4> playRectOuter{};
+    // Where the ships may fly: the play rectangle, its floor raised and its
+    // ceiling lowered in a zoomed-out view, so that a ship at the bottom or
+    // the top stands as far from the screen's edge (and the panels there) as
+    // in the normal view.
+    std::array<float, 4> flightRect{};
     // The view and play rectangles, as the game's objects read them.
     GameField field;
     std::array<float, 4> cullRect{};

@@ -486,7 +486,7 @@ void PlayerObject::tickHost()
 {
     ServerOnlyGuard guard;
     const PlayerInfo* player = getPlayerOwner();
-    const std::array<float, 4>& rect = controller().playRect;
+    const std::array<float, 4>& rect = controller().flightRect;
     // The ship moves when its peers hear of it, and at the precision they
     // receive, so that every peer holds the same position in every frame.
     if (currentRole().bTicked)
@@ -517,7 +517,7 @@ void PlayerObject::tickDisplay(double dt)
     if (currentRole().gameType == NetRole::GAME_PLAYBACK) {
         shownPosition = target;
     } else if (player->isOwnedHere()) {
-        const std::array<float, 4>& rect = controller().playRect;
+        const std::array<float, 4>& rect = controller().flightRect;
         shownPosition = {std::clamp(player->hostSeenPosition.x, rect[0], rect[2]),
                          std::clamp(player->hostSeenPosition.y, rect[3], rect[1]), 0};
         predictor.position = player->steeredPosition;
@@ -831,7 +831,7 @@ void PlayerObject::enterFlyingIn()
 {
     const GameController& game = controller();
     const float back = game.viewAngle + std::numbers::pi_v<float>;
-    const Vec3 start = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.playRect));
+    const Vec3 start = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.flightRect));
     const Vec3 edge = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.viewRect));
     rpc_local_jumpTo(start.x, start.y);
     if (PlayerInfo* player = playerOwnerOrNull())
