@@ -287,12 +287,12 @@ void Pilot::fly()
     std::optional<Vec3> crabShelter = behindTheCrabSweep(*controller);
     if (!crabShelter)
         crabShelter = besideTheKingCrab(*controller, ship->position);
-    climb = crabShelter ? std::max(HIGHEST_ESCAPE, crabShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM))
+    climb = crabShelter ? std::max(HIGHEST_ESCAPE, crabShelter->y - (controller->shipRect[3] + LINE_ABOVE_BOTTOM))
                         : HIGHEST_ESCAPE;
     climb = std::max(climb, climbOverTheWalls(*controller));
     const std::optional<Vec3> chickShelter = onAWarningLine(*controller, ship->position);
     if (chickShelter)
-        climb = std::max(climb, chickShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM));
+        climb = std::max(climb, chickShelter->y - (controller->shipRect[3] + LINE_ABOVE_BOTTOM));
     if (const std::optional<Vec3> post = beforeTheEggCannon(*controller, *info, *ship)) {
         hunt = *post;
         climb = std::numeric_limits<float>::max();
@@ -385,7 +385,7 @@ const GameObject* Pilot::itemToCatch(const GameController& controller, const Pla
                                      const PlayerObject& ship) const
 {
     const Vec3 at = ship.position;
-    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
+    const float line = controller.shipRect[3] + LINE_ABOVE_BOTTOM;
     std::vector<const PlayerObject*> others;
     for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {
         const PlayerObject* other = someone->getShip();
@@ -394,7 +394,7 @@ const GameObject* Pilot::itemToCatch(const GameController& controller, const Pla
     }
     const GameObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    forEachOnScreen(controller.collectibles, controller.playRect, [&](const GameObject& object) {
+    forEachOnScreen(controller.collectibles, controller.shipRect, [&](const GameObject& object) {
         const auto* item = dynamic_cast<const Collectible*>(&object);
         if (!item || item->position.y > line + FETCH_HEIGHT)
             return;
@@ -669,7 +669,7 @@ std::optional<Vec3> Pilot::fencedInPlace(const GameController& controller, const
     });
     if (!bFenced)
         return std::nullopt;
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     if (bChickPosts)
         return Vec3{ship.x < 0 ? rect[0] + CORNER_INSET : rect[2] - CORNER_INSET, rect[3] + LINE_ABOVE_BOTTOM, 0};
     return Vec3{0, (rect[1] + rect[3]) / 2, 0};
@@ -741,7 +741,7 @@ Vec3 Pilot::besideBand(const Vec3& goal, const Vec3& ship, float lowest, float h
 // inside the field, since it cannot pass a beam that crosses its line.
 Vec3 Pilot::clearOfFences(const GameController& controller, const Vec3& goal, const Vec3& ship) const
 {
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     const View view = viewOf(controller);
     const float reach = PlayerObject::HIT_RADIUS + SAFE_GAP;
     Vec3 moved = goal;
@@ -854,7 +854,7 @@ std::optional<Vec3> Pilot::underTheBeamChick(const GameController& controller, c
     const Wave* wave = controller.currentWave;
     if (!boss && (!wave || wave->getClass()->getName() != u"WaveBossMultiplicity"))
         return std::nullopt;
-    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
+    const float line = controller.shipRect[3] + LINE_ABOVE_BOTTOM;
     if (const GameObject* item = fallingPower(controller, me, ship))
         return Vec3{item->position.x, line, 0};
     if (!boss)
@@ -875,7 +875,7 @@ constexpr float ITEM_FALL_RATIO = 4.0f;
 const GameObject* Pilot::fallingPower(const GameController& controller, const PlayerInfo& me,
                                       const PlayerObject& ship) const
 {
-    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
+    const float line = controller.shipRect[3] + LINE_ABOVE_BOTTOM;
     std::vector<const PlayerObject*> others;
     for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {
         const PlayerObject* other = someone->getShip();
@@ -883,7 +883,7 @@ const GameObject* Pilot::fallingPower(const GameController& controller, const Pl
             others.push_back(other);
     }
     const GameObject* first = nullptr;
-    forEachOnScreen(controller.collectibles, controller.playRect, [&](const GameObject& object) {
+    forEachOnScreen(controller.collectibles, controller.shipRect, [&](const GameObject& object) {
         const auto* item = dynamic_cast<const Collectible*>(&object);
         if (!item || item->position.y < line - PlayerObject::HIT_RADIUS)
             return;
@@ -992,7 +992,7 @@ const BulletElectricityArc2* sweepFrom(const GameController& controller, float l
 // where it leaves the field on a side below that; none when it points up.
 std::optional<Vec3> Pilot::lowOnRay(const GameController& controller, const Vec3& from, float angle)
 {
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     const Vec3 way = GameObject::angleToDirection(angle);
     if (way.y >= -0.01f)
         return std::nullopt;
@@ -1047,7 +1047,7 @@ std::optional<Vec3> Pilot::onAWarningLine(const GameController& controller, cons
     if (!boss || (boss->state != BossSuperChickB::STATE_WARN && boss->state != BossSuperChickB::STATE_BEAMS))
         return std::nullopt;
     constexpr float QUARTER = std::numbers::pi_v<float> / 2;
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     const bool bBeams = boss->state == BossSuperChickB::STATE_BEAMS;
     const auto lineAngle = [&](int i) { return boss->aimAngle + float(i) * QUARTER; };
     const auto swept = [&](int i) {
@@ -1117,7 +1117,7 @@ void Pilot::addEggCityFan(const BossEggCity& city, std::vector<Wedge>& found)
 
 Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const
 {
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     const Vec3 side = viewOf(controller).side;
     Vec3 moved = goal;
     for (const Wedge& beam : beams) {
@@ -1146,7 +1146,7 @@ Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const
 Vec3 Pilot::clearOfBodies(const GameController& controller, const Vec3& goal, const Vec3& ship,
                           const std::vector<Threat>& threats) const
 {
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     const View view = viewOf(controller);
     Vec3 moved = goal;
     for (const Threat& body : threats) {
@@ -1336,7 +1336,7 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
                       const std::vector<Threat>& threats) const
 {
     const Vec3 at = me.steeredPosition;
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     const View view = viewOf(controller);
     const bool bHighest = view.up(at) >= view.line + climb;
     const Vec3 wanted{towards(goal.x - at.x), towards(goal.y - at.y), 0};
@@ -1485,7 +1485,7 @@ std::optional<Vec3> Pilot::behindTheCrabSweep(const GameController& controller) 
     const BossCrabB* crab = firstInField<BossCrabB>();
     if (!crab || crab->state < CRAB_RIGHT_RISES || crab->state > CRAB_LEFT_SWEEPS)
         return std::nullopt;
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     const float line = rect[3] + LINE_ABOVE_BOTTOM;
     // Above the level line the left arm's beam ends on, by the room a ship
     // needs, tilted up at the right as far as the crab may lean.
@@ -1551,7 +1551,7 @@ std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, c
     CrabSegmentLaser* left = kingEmitter(*crab, BossCrabC::L6);
     if (!right || !left)
         return std::nullopt;
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     const float line = rect[3] + LINE_ABOVE_BOTTOM;
     const float top = rect[1] - CORNER_INSET;
     // Above the line given (from a muzzle, at an angle) where it meets the
@@ -1619,7 +1619,7 @@ std::optional<Vec3> Pilot::beforeTheEggCannon(const GameController& controller, 
     }
     if (const std::optional<Vec3> run = awayFromTheBolts(controller, *cannon, ship))
         return run;
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     const float top = controller.getPlayRect()[1];
     const float row = (BossEggCannonB::laneHeight(0, top) + BossEggCannonB::laneHeight(1, top)) / 2;
     if (const std::optional<Vec3> prize = prizeInReach(controller, me, ship, row))
@@ -1647,7 +1647,7 @@ std::optional<Vec3> Pilot::awayFromTheBolts(const GameController& controller, co
         return std::nullopt;
     }
     if (!boltRun) {
-        const std::array<float, 4>& rect = controller.playRect;
+        const std::array<float, 4>& rect = controller.shipRect;
         const bool bUp = ship.position.y < (rect[1] + rect[3]) / 2;
         boltRun = Vec3{rect[0] + CORNER_INSET, bUp ? rect[1] - CORNER_INSET : rect[3] + CORNER_INSET, 0};
     }
@@ -1661,7 +1661,7 @@ std::optional<Vec3> Pilot::awayFromTheBolts(const GameController& controller, co
 std::optional<Vec3> Pilot::prizeInReach(const GameController& controller, const PlayerInfo& me,
                                         const PlayerObject& ship, float row)
 {
-    const std::array<float, 4>& rect = controller.playRect;
+    const std::array<float, 4>& rect = controller.shipRect;
     const float speed = TOP_SPEED * 60 * controller.viewScale();
     std::vector<const PlayerObject*> others;
     for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {

@@ -63,6 +63,8 @@ constexpr float SCOREBOARD_WIDTH = 212.0f;
 constexpr float LOWER_PANEL_WIDTH = 320.0f;
 constexpr float LOWER_PANEL_OVERHANG = 66.0f;
 constexpr float TOUCH_BUTTON_SIZE = 64.0f;
+// The score ends this far from the screen's edge, beside the heat gauge.
+constexpr float SCORE_INSET = 92.0f;
 // The pop-ups stand clear of the destruction gauge at the screen's edge.
 constexpr float POPUP_EDGE_INSET = 22.0f;
 // The frame-rate counter stands on its origin, towards its screen edge.
@@ -424,9 +426,9 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
             items.push_back(bar);
         }
     }
-    const int32_t shown = std::min(int32_t(displayedScore.value), player.score);
-    items.push_back(textItem(thousands(shown), {upper.x - 92 * side, h2 - 16, 0}, FONT_MEDIUM, WHITE,
-                             hudSide == -1 ? ALIGN_RIGHT_MIDDLE : ALIGN_LEFT_MIDDLE));
+    // The count may pass the top of the score's range on its way to it.
+    const int64_t shown = std::min(int64_t(displayedScore.value), int64_t(player.score));
+    items.push_back(scoreItem(thousands(shown), {upper.x - SCORE_INSET * side, h2 - 16, 0}));
     tag(items, from, ELEMENT_UPPER_PANEL);
     from = items.size();
     if (controller.unlockables[GameController::UNLOCKABLE_DESTRUCTION_METER])
@@ -459,6 +461,21 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
                                  FONT_SMALL, COUNTER_COLOUR, ALIGN_LEFT_MIDDLE));
     }
     tag(items, from, ELEMENT_LOWER_PANEL);
+}
+
+// The score ends beside the heat gauge and runs towards the screen's edge;
+// a score too long for the room there is drawn smaller.
+ContextHUD::Item ContextHUD::scoreItem(std::u16string text, const Vec3& at) const
+{
+    Item item = textItem(std::move(text), at, FONT_MEDIUM, WHITE, hudSide == -1 ? ALIGN_RIGHT_MIDDLE : ALIGN_LEFT_MIDDLE);
+    const Box box = boundsOf(item);
+    const float room = SCORE_INSET - EDGE_GAP;
+    const float width = box.right - box.left;
+    if (width > room) {
+        const float shrink = room / width;
+        item.scale = {shrink, shrink, 1};
+    }
+    return item;
 }
 
 // The gauge stands at the inner side of the panel's screen edge, its label
@@ -606,8 +623,18 @@ void ContextHUD::draw(const Item& item) const
         return;
     }
     if (item.kind == Item::TEXT) {
-        if (FontQuad* font = fontOf(item.font))
+        FontQuad* font = fontOf(item.font);
+        if (!font)
+            return;
+        if (item.scale.x == 1 && item.scale.y == 1) {
             font->drawText(item.position.x, item.position.y, item.position.z, item.colour, item.flags, item.name);
+            return;
+        }
+        Renderable line;
+        line.bSkipVisibility = true;
+        line.color = item.colour;
+        line.setPlacement(nullptr, &item.position, nullptr, &item.scale, nullptr);
+        font->renderText(&line, item.flags, item.name);
         return;
     }
     Skin* skin = findSkin(item.name, item.frame);
@@ -690,7 +717,7 @@ ContextHUD::Box ContextHUD::boundsOf(const Item& item)
 {
     if (item.kind == Item::TEXT) {
         FontQuad* font = fontOf(item.font);
-        return font ? textBounds(*font, item.name, item.flags, item.position, {1, 1, 1}) : Box{};
+        return font ? textBounds(*font, item.name, item.flags, item.position, item.scale) : Box{};
     }
     if (item.kind == Item::SPRITE) {
         if (const auto* label = dynamic_cast<const TextLabel*>(item.sprite))

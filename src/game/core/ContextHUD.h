@@ -170,6 +170,7 @@ private:
     // The local player of a presenting peer, or null.
     PlayerInfo* localPlayer() const;
     void addPanels(std::vector<Item>& items, const PlayerInfo& player, const GameController& controller) const;
+    Item scoreItem(std::u16string text, const Vec3& at) const;
     void addScoreboard(std::vector<Item>& items) const;
     void addPopups(std::vector<Item>& items) const;
     static bool hasScoreboard(int gameType);

@@ -82,6 +82,11 @@ void shakeCurrentField(float strength, double seconds)
 namespace {
 
 constexpr double ZOOM_OUT_FACTOR = 2.0;
+// Screen units between the ships' field and the screen's top and bottom
+// edges: the play rectangle's insets in the normal view, kept on the screen
+// as the view zooms out.
+constexpr float SHIP_CEILING = 30;
+constexpr float SHIP_FLOOR = 50;
 // The star system at whose start a wingman joins a solo game.
 constexpr int32_t WINGMAN_PLANET = 1;
 constexpr double COVER_ME_SECONDS = 3.0;
@@ -404,11 +409,22 @@ void GameController::updateRects()
     viewRect = {-s * w2, s * h2, s * w2, -s * h2};
     playRect = {viewRect[0] + 20 * s, viewRect[1] - 15 * (s + 1), viewRect[2] - 20 * s, viewRect[3] + 25 * (s + 1)};
     playRectOuter = {playRect[0] - 5, playRect[1] + 5, playRect[2] + 5, playRect[3] - 5};
-    shipRect = turnedShipRect(viewRect, playRect, viewAngle);
+    updateShipRect();
     for (size_t i = 0; i < 4; ++i)
         cullRect[i] = viewRect[i] * 1.1f;
     field.view = {viewRect[0], viewRect[1], viewRect[2], viewRect[3]};
     field.play = {playRect[0], playRect[1], playRect[2], playRect[3]};
+}
+
+// A ship at the bottom or the top of a zoomed-out view stands as far from
+// the screen's edge (and the panels there) as in the normal view.
+void GameController::updateShipRect()
+{
+    const float s = rectZoom();
+    std::array<float, 4> flight = playRect;
+    flight[1] = std::min(playRect[1], viewRect[1] - SHIP_CEILING * s);
+    flight[3] = std::max(playRect[3], viewRect[3] + SHIP_FLOOR * s);
+    shipRect = turnedShipRect(viewRect, flight, viewAngle);
 }
 
 // The view starts turning slowly, speeds up and settles gently, the short
@@ -522,7 +538,7 @@ void GameController::netPostReplicate()
     // at once, also in the middle of a turn.
     local_setMusic(musicTrack);
     easeViewAngle();
-    shipRect = turnedShipRect(viewRect, playRect, viewAngle);
+    updateShipRect();
 }
 
 void GameController::drawContents()

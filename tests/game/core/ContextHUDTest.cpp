@@ -393,30 +393,56 @@ TEST_F(ShownHUDTest, TheTipLineFadesInAndOutStandingOnTheBottomEdge)
 
 // The panels stand in the screen's margins around the play field: a ship
 // at the field's top edge is never under one, and one at its bottom edge,
-// where a ship starts and waits, shows the whole of its hit circle.
+// where a ship starts and waits, shows the whole of its hit circle. A view
+// zoomed out keeps the ships' floor as high on the screen, so that a ship in
+// a bottom corner stays clear of the lives panel there too.
 TEST_F(ShownHUDTest, ThePanelsLeaveTheShipInSightAtTheFieldsEdges)
 {
+    constexpr int KEY_DOWN = 208;
+    constexpr int KEY_LEFT = 203;
     const GameController& controller = *HeadlessGame::rootOf(client())->gameController;
-    // The field's rectangle on the screen, once the camera has arrived.
-    const auto scale = [&controller] { return controller.viewRect[1] / 240; };
-    for (int frame = 0; frame < 10 * 60 && std::abs(scale() - 1) > 1e-4f; ++frame)
-        game.step();
-    ASSERT_NEAR(scale(), 1, 1e-4f);
-    const std::array<float, 4>& field = controller.playRect;
-    int panels = 0;
-    for (const Item& item : layoutOf(client())) {
-        if (item.kind != Item::SKIN || item.name != u"hud")
-            continue;
-        const Skin& skin = *findSkin(u"hud", item.frame);
-        const float bottom = item.position.y + item.scale.y * (-skin.height / 2 - skin.origin.y);
-        const float top = item.position.y + item.scale.y * (skin.height / 2 - skin.origin.y);
-        if (item.position.y > 0)
-            EXPECT_GE(bottom, field[1]) << "upper panel";
-        else
-            EXPECT_LE(top, field[3] - PlayerObject::HIT_RADIUS) << "lower panel";
-        ++panels;
+    // Screen units per unit of the field, once the camera has arrived.
+    const auto screenPerUnit = [&controller] { return 240 / controller.viewRect[1]; };
+    std::vector<float> floors;
+    for (const float zoom : {1.0f, 1.5f, 2.0f, 3.0f}) {
+        SCOPED_TRACE(zoom);
+        for (NetRole* peer : game.peers()) {
+            RoleScope scope(*peer);
+            HeadlessGame::rootOf(*peer)->gameController->local_setZoom(zoom, 4.0f);
+        }
+        for (const int key : {KEY_DOWN, KEY_LEFT})
+            game.input(0).holdKey(key);
+        game.step(3 * 60);
+        for (const int key : {KEY_DOWN, KEY_LEFT})
+            game.input(0).releaseKey(key);
+        ASSERT_NEAR(screenPerUnit(), 1 / zoom, 1e-4f);
+        Vec3 shown;
+        {
+            RoleScope scope(client());
+            shown = HeadlessGame::rootOf(client())->findLocalPlayerInfo()->getShip()->shownPosition;
+        }
+        const float shipLeft = shown.x * screenPerUnit();
+        const float shipBottom = shown.y * screenPerUnit();
+        floors.push_back(shipBottom);
+        int panels = 0;
+        for (const Item& item : layoutOf(client())) {
+            if (item.kind != Item::SKIN || item.name != u"hud")
+                continue;
+            const Skin& skin = *findSkin(u"hud", item.frame);
+            const float bottom = item.position.y + item.scale.y * (-skin.height / 2 - skin.origin.y);
+            const float top = item.position.y + item.scale.y * (skin.height / 2 - skin.origin.y);
+            if (item.position.y > 0) {
+                EXPECT_GE(bottom, controller.shipRect[1] * screenPerUnit()) << "upper panel";
+            } else {
+                EXPECT_LE(top, shipBottom - PlayerObject::HIT_RADIUS) << "lower panel";
+                EXPECT_LT(item.position.x, shipLeft) << "the ship is in the panel's corner";
+            }
+            ++panels;
+        }
+        EXPECT_EQ(panels, 2);
     }
-    EXPECT_EQ(panels, 2);
+    for (const float floor : floors)
+        EXPECT_NEAR(floor, floors.front(), 0.5f) << "the floor on the screen";
 }
 
 // A message that the host sends reaches the client's line in the

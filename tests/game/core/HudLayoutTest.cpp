@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,7 +86,8 @@ public:
         controller.unlockables[GameController::UNLOCKABLE_DESTRUCTION_METER] = true;
         for (PlayerInfo* player : HeadlessGame::rootOf(client())->listPlayers()) {
             player->playerName = u"WWWWWWWWWWWWWWWWWWWWWWWW";
-            player->score = 9999999;
+            // The longest score there is.
+            player->score = std::numeric_limits<int32_t>::max();
             player->lives = 99;
             player->missiles = 99;
             player->food = 99999;
@@ -99,6 +101,8 @@ public:
             HeadlessGame::rootOf(client())->findLocalPlayerInfo()->damageDealt = 1000;
             hud().tick(0, HeadlessGame::FRAME);
         }
+        // The score has counted up all the way.
+        hud().displayedScore.setValue(hud().displayedScore.to);
     }
 
     // The items of each element, the frame-rate counter among them.

@@ -1,0 +1,147 @@
+#include "engine/media/OxaInput.h"
+#include "engine/media/Renderable.h"
+#include "engine/media/Skin.h"
+#include "game/bosses/BossCrabA.h"
+#include "game/bosses/BossCrabC.h"
+#include "game/core/ContextHUD.h"
+#include "WatchedFight.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Box = ContextHUD::Box;
+
+// Where a picture lands on the screen: its rectangle's edges, bent as its
+// skin bends them, through its placement and the play field's camera.
+Box drawnBox(Renderable& sprite, float screenPerUnit)
+{
+    const Skin& skin = *sprite.pSkin;
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    constexpr int STEPS = 8;
+    for (int i = 0; i <= STEPS; ++i) {
+        const float t = float(i) / STEPS - 0.5f;
+        const std::array<Vec3, 4> edges{Vec3{t * skin.width, -skin.height / 2, 0}, {t * skin.width, skin.height / 2, 0},
+                                        {-skin.width / 2, t * skin.height, 0}, {skin.width / 2, t * skin.height, 0}};
+        for (const Vec3& p : edges) {
+            const Vec3 at =
+                sprite.local2world(p.x + skin.centerOffset.x, p.y + skin.centerOffset.y, 0) * screenPerUnit;
+            box = {std::min(box.left, at.x), std::min(box.bottom, at.y), std::max(box.right, at.x),
+                   std::max(box.top, at.y)};
+        }
+    }
+    return box;
+}
+
+Box unionOf(const std::vector<Box>& boxes)
+{
+    Box all{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Box& b : boxes)
+        all = {std::min(all.left, b.left), std::min(all.bottom, b.bottom), std::max(all.right, b.right),
+               std::max(all.top, b.top)};
+    return all;
+}
+
+// What a boss shows on the screen: its body, and the tips of its arms.
+struct Drawn {
+    Box body;
+    std::vector<Box> tips;
+};
+
+Drawn drawnCrab(BossCrab& crab, float screenPerUnit)
+{
+    std::vector<Box> layers;
+    for (Renderable& layer : crab.bodyLayers)
+        layers.push_back(drawnBox(layer, screenPerUnit));
+    Drawn drawn{unionOf(layers), {}};
+    for (BasicLink* arm = crab.firstChild; arm; arm = arm->next) {
+        if (auto* tip = dynamic_cast<Renderable*>(static_cast<OxaBase*>(arm->lastChild)); tip && tip->pSkin)
+            drawn.tips.push_back(drawnBox(*tip, screenPerUnit));
+    }
+    return drawn;
+}
+
+// The shares of a fight's moments in which the boss's body is wholly on the
+// screen and clear of the display's panels, bar and scoreboard, and in which
+// an arm's tip is.
+struct Sight {
+    double body = 0;
+    double tips = 0;
+};
+
+template <class Boss>
+Sight watch(int wave, const std::function<Drawn(Boss&, float)>& drawnOf)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = wave, .bFirstClientShows = true});
+    EXPECT_TRUE(game.join());
+    game.shipsOnlyWatch();
+    OXA_MEDIA->input->inputMode = OxaInput::INPUT_MOUSE;
+    GameClient& client = game.client(0);
+    const Box screen = ContextHUD::screenBox();
+    const auto inSight = [&screen](const Box& box, const std::vector<Box>& hud) {
+        return screen.contains(box) && std::none_of(hud.begin(), hud.end(), [&box](const Box& part) {
+                   return part.overlaps(box);
+               });
+    };
+    int moments = 0;
+    int bodies = 0;
+    int arms = 0;
+    int tips = 0;
+    constexpr double FIGHT_SECONDS = 60;
+    constexpr int FRAMES_APART = 15;
+    for (int frame = 0; frame < int(FIGHT_SECONDS / HeadlessGame::FRAME); ++frame) {
+        game.step();
+        RoleScope scope(client);
+        Boss* boss = bossOf<Boss>(client);
+        const GameController& controller = controllerOf(client);
+        if (frame % FRAMES_APART != 0 || !boss)
+            continue;
+        std::vector<Box> hud;
+        for (const ContextHUD::Item& item : controller.hud->layout()) {
+            if (item.element != ContextHUD::ELEMENT_NONE && item.element != ContextHUD::ELEMENT_POPUPS &&
+                item.element != ContextHUD::ELEMENT_TIP_LINE)
+                hud.push_back(ContextHUD::boundsOf(item));
+        }
+        const Drawn drawn = drawnOf(*boss, screen.right / controller.viewRect[2]);
+        ++moments;
+        bodies += inSight(drawn.body, hud);
+        for (const Box& tip : drawn.tips) {
+            const float x = (tip.left + tip.right) / 2;
+            const float y = (tip.bottom + tip.top) / 2;
+            ++arms;
+            tips += inSight({x, y, x, y}, hud);
+        }
+    }
+    EXPECT_GT(moments, 0);
+    EXPECT_GT(arms, 0);
+    return {double(bodies) / std::max(moments, 1), double(tips) / std::max(arms, 1)};
+}
+
+// The crabs hover low enough that the display's top panels, its progress
+// bar and a network game's scoreboard leave them in sight: through most of
+// the fight the body is wholly on the screen and clear of all of them, and
+// the arms' tips show.
+TEST(BossInSightTest, TheCrabsHoverInSightBelowTheDisplaysTopPanels)
+{
+    struct Case {
+        const char* name;
+        std::function<Sight()> watched;
+        double body;
+    };
+    const std::vector<Case> cases{
+        {"first crab", [] { return watch<BossCrabA>(19, drawnCrab); }, 0.8},
+        {"king crab", [] { return watch<BossCrabC>(89, drawnCrab); }, 0.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sight sight = c.watched();
+        EXPECT_GE(sight.body, c.body);
+        EXPECT_GE(sight.tips, 0.85);
+    }
+}
+
+}  // namespace
