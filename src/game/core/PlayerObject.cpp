@@ -143,9 +143,13 @@ Vec3 placeWarning(Vec3 at, const std::u16string& text, FontQuad& font, float vie
             const auto* other = dynamic_cast<const FloatingText*>(static_cast<const OxaBase*>(link));
             if (!other || other->bDead || other->text != text)
                 continue;
-            if (warningBox(at.x, at.y, width, height)
-                    .overlaps(warningBox(other->position.x, other->position.y, width, height))) {
-                at.y = other->position.y + height;
+            // Only a move upwards counts: at the sum's rounding the boxes can
+            // still touch by a hair, and setting the same height again would
+            // never end.
+            const float above = other->position.y + height;
+            if (above > at.y && warningBox(at.x, at.y, width, height)
+                                    .overlaps(warningBox(other->position.x, other->position.y, width, height))) {
+                at.y = above;
                 bMoved = true;
             }
         }

@@ -190,6 +190,53 @@ TEST(ShipDisplayTest, OverheatWarningsStayInTheViewAndApart)
     EXPECT_TRUE(spans[0].bottom >= spans[1].top || spans[1].bottom >= spans[0].top) << "one above the other";
 }
 
+// A warning put above another at a height where the sum's rounding leaves
+// the two boxes touching by a hair: the placement ends (it looped for ever,
+// freezing the game) and the new warning stands above the other.
+TEST(ShipDisplayTest, AWarningPlacedAboveAnotherAtARoundedHeightEnds)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+    ASSERT_TRUE(game.join());
+    ASSERT_TRUE(runUntilAlive(game));
+    GameClient& client = game.client(0);
+    const GameController& controller = controllerOf(client);
+    RoleScope scope(client);
+    const std::vector<PlayerInfo*> players = HeadlessGame::rootOf(client)->listPlayers();
+    ASSERT_EQ(players.size(), 2u);
+    PlayerObject& first = *players[0]->getShip();
+    first.drawnPosition = {0, 0, 0};
+    first.local_setOverheated(true);
+    std::vector<FloatingText*> warnings;
+    const auto collect = [&] {
+        warnings.clear();
+        for (BasicLink* link = controller.upperEffects->firstChild; link; link = link->next) {
+            if (auto* warning = dynamic_cast<FloatingText*>(static_cast<OxaBase*>(link)))
+                warnings.push_back(warning);
+        }
+    };
+    collect();
+    ASSERT_EQ(warnings.size(), 1u);
+    FloatingText& standing = *warnings[0];
+    FontQuad& font = *GLOBAL->fontMedium;
+    int w = 0;
+    int h = 0;
+    font.measureLine(w, h, false, nullptr, 0, standing.text);
+    const float height = float(h) * font.scale.y * standing.scale.y;
+    const float start = standing.position.y;
+    float rounded = start;
+    for (int k = 1; k < 100000 && !((rounded + height) - height < rounded); ++k)
+        rounded = start + float(k) * 0.37f;
+    ASSERT_LT((rounded + height) - height, rounded) << "no height rounds so";
+    standing.position.y = rounded;
+    PlayerObject& second = *players[1]->getShip();
+    second.drawnPosition = {0, rounded - height / 2 - start, 0};
+    second.local_setOverheated(true);
+    collect();
+    ASSERT_EQ(warnings.size(), 2u);
+    const FloatingText& placed = warnings[0] == &standing ? *warnings[1] : *warnings[0];
+    EXPECT_NEAR(placed.position.y - height, rounded, 0.01f) << "the new warning stands on the other";
+}
+
 // The pale, bluish pixels of the early bird's panel over the dark field,
 // in the top left of an 800 x 480 picture, under the score's panel, where
 // the first pop-up rests.
