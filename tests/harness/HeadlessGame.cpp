@@ -113,13 +113,16 @@ HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp), bEveryPee
     RuntimeClassManager::getInstance()->buildClassArray();
     engine.network->bEmulateLocalhost = !setup.bUdp;
     engine.network->setEmulatedLink(setup.loss, setup.reorder, setup.seed);
-    oxaRandomSeed = setup.seed;
     if (setup.bFirstClientShows && setup.windowWidth > 0 && setup.windowHeight > 0)
         openWindow(setup.windowWidth, setup.windowHeight);
     if (setup.bFirstClientShows || setup.bEveryPeerShows)
         loadResources();
     else if (setup.bApplication)
         global = std::make_unique<GameGlobal>();
+    // Seeded after the loading, which draws from the engine's generator
+    // only while what it loads is not yet cached in the process: a game
+    // plays the same whatever games ran before it.
+    oxaRandomSeed = setup.seed;
     createRoles(setup);
     if (setup.bFirstClientShows)
         clients.front()->bHeadless = false;
@@ -425,8 +428,10 @@ std::unique_ptr<MemoryImageFile> HeadlessGame::picture(int index)
 void HeadlessGame::keepCallsBetweenFrames()
 {
     const auto kept = hostStates.find(server->frameNumber);
-    if (kept != hostStates.end() && server->commandStream.getLength() != keptStreamLength)
-        kept->second = digestState(*server);
+    if (kept == hostStates.end() || server->commandStream.getLength() == keptStreamLength)
+        return;
+    kept->second = digestState(*server);
+    unsentCallsFrame = server->frameNumber;
 }
 
 // Clients are compared at the frames in which the host sent its stream, so
@@ -437,11 +442,13 @@ void HeadlessGame::keepHostState()
 {
     keptStreamLength = server->commandStream.getLength();
     if (server->bTicked) {
+        // The calls made after that frame have gone with this tick's stream.
+        if (const auto calls = sentAtFrames.find(unsentCallsFrame); calls != sentAtFrames.end())
+            recordSent(calls->second);
+        unsentCallsFrame = -1;
         hostStates[server->frameNumber] = digestState(*server);
         tickFrames[server->frameNumber] = hostTicks;
-        std::map<int32_t, int32_t>& sent = sentAtFrames[server->frameNumber];
-        for (BasicLink* link = server->nodes.firstChild; link; link = link->next)
-            sent[static_cast<Node*>(link)->nodeUID] = static_cast<Node*>(link)->sequenceOut;
+        recordSent(sentAtFrames[server->frameNumber]);
     }
     int32_t oldest = server->frameNumber;
     for (const auto& client : clients)
@@ -451,8 +458,16 @@ void HeadlessGame::keepHostState()
     sentAtFrames.erase(sentAtFrames.begin(), sentAtFrames.lower_bound(oldest));
 }
 
+void HeadlessGame::recordSent(std::map<int32_t, int32_t>& sent) const
+{
+    for (BasicLink* link = server->nodes.firstChild; link; link = link->next)
+        sent[static_cast<Node*>(link)->nodeUID] = static_cast<Node*>(link)->sequenceOut;
+}
+
 bool HeadlessGame::holdsWhatWasSentBy(const GameClient& client, int32_t frame) const
 {
+    if (frame == unsentCallsFrame)
+        return false;
     const auto sent = sentAtFrames.find(frame);
     const auto* toHost = static_cast<const Node*>(client.nodes.firstChild);
     if (sent == sentAtFrames.end() || !toHost)

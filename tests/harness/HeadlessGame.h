@@ -275,6 +275,13 @@ private:
     // newcomer's welcome), and a client is compared there only once it has
     // them, as it has before it plays the next frame.
     std::map<int32_t, std::map<int32_t, int32_t>> sentAtFrames;
+    // The frame whose kept state holds calls that the host made after it
+    // and has yet to send (they go with its next tick's stream); -1 when
+    // none wait. A client that has played that frame without them, as one
+    // that trails the host by less than a tick does, is compared at the
+    // next tick instead.
+    int32_t unsentCallsFrame = -1;
+    void recordSent(std::map<int32_t, int32_t>& sent) const;
     bool holdsWhatWasSentBy(const GameClient& client, int32_t frame) const;
     // The last frame at which each client was compared.
     std::vector<int32_t> comparedFrames;

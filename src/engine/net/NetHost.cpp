@@ -154,8 +154,11 @@ void NetHost::handleConnectRequest(Packet& datagram)
     if (Node* node = findNodeByAddress(from)) {
         consoleLine(method, formatString(u"%s already exists", from.toString()));
         // The peer asks again, having sent us nothing: our accept was lost.
-        if (node->sequenceIn == 0 && node->inQarrived.empty())
+        // Its asking shows it is there, so the node waits for it.
+        if (!node->hasSpoken()) {
+            node->lastHeardTime = OXA_NET->getTime();
             sendAccept(*node);
+        }
         return;
     }
     if (isFull()) {

@@ -83,6 +83,8 @@ public:
     // in its window: the peer has stopped acknowledging, and the host drops
     // it as timed out.
     bool isAckOverdue() const { return outQunacked.size() > size_t(ARRIVAL_WINDOW); }
+    // The peer has sent a chunk on this node: it took the accept.
+    bool hasSpoken() const { return sequenceIn > 0 || !inQarrived.empty(); }
 
     int32_t nodeUID;
     NetAddress address;

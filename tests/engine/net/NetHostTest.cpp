@@ -235,6 +235,24 @@ TEST_F(HandshakeTest, ALostAcceptIsSentAgain)
     EXPECT_TRUE(datagramsInFlight().empty()) << "no accept once the client has spoken";
 }
 
+// A client that keeps asking is there, whatever became of the accepts: the
+// server keeps the node it made for it past the silence time-out.
+TEST_F(HandshakeTest, AClientThatKeepsAskingKeepsItsNode)
+{
+    RecordingHost client(false, u"Pilot");
+    for (int second = 0; second < 8; ++second) {
+        client.sendConnectRequest(server.connection->address);
+        server.serviceNetwork();
+        for (EmulatedPacket* accept : datagramsInFlight())
+            delete accept;
+        clock.advance(1.0);
+    }
+    server.serviceNetwork();
+    EXPECT_EQ(server.getNodeCount(), 1);
+    EXPECT_EQ(server.connects, 1);
+    EXPECT_EQ(server.disconnects, 0);
+}
+
 TEST_F(HandshakeTest, ADisconnectNoticeEndsOnlyItsOwnNode)
 {
     RecordingHost client(false, u"Pilot");

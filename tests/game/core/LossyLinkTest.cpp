@@ -2,13 +2,12 @@
 #include "game/core/GameServer.h"
 #include "game/core/MyRootObject.h"
 #include "harness/HeadlessGame.h"
-#include "harness/Pilot.h"
+#include "harness/PilotedGame.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-#include <vector>
 
 // A network game over a bad link: the emulated local host loses 40% of the
 // datagrams and holds back 30% of the rest behind later ones. Whatever it
@@ -23,17 +22,8 @@ constexpr int FRAMES_PER_SECOND = 60;
 class LossyGame {
 public:
     explicit LossyGame(uint32_t seed)
-        : game({.kind = Kind::NETWORK, .players = 3, .loss = 0.4, .reorder = 0.3, .seed = seed, .startWave = 1})
+        : piloted({.kind = Kind::NETWORK, .players = 3, .loss = 0.4, .reorder = 0.3, .seed = seed, .startWave = 1})
     {
-    }
-
-    bool join()
-    {
-        if (!game.join(30))
-            return false;
-        for (int player = 0; player < game.clientCount(); ++player)
-            pilots.emplace_back(game, player);
-        return true;
     }
 
     // Flies and compares for so many seconds, or until the condition holds;
@@ -41,12 +31,8 @@ public:
     std::string fly(int seconds, const std::function<bool()>& done = [] { return false; })
     {
         for (int frame = 0; frame < seconds * FRAMES_PER_SECOND && !done(); ++frame) {
-            for (Pilot& pilot : pilots)
-                pilot.fly();
-            if (std::string difference = game.stepAndCompare(); !difference.empty())
+            if (std::string difference = piloted.flyAndCompare(); !difference.empty())
                 return difference;
-            if (const std::vector<int> dropped = game.droppedClients(); !dropped.empty())
-                return "player " + std::to_string(dropped.front() + 1) + " was dropped";
         }
         return "";
     }
@@ -57,30 +43,29 @@ public:
         return difference.empty() && !done() ? "out of time" : difference;
     }
 
-    const GameController& host() { return *HeadlessGame::rootOf(game.host())->gameController; }
+    const GameController& host() { return *HeadlessGame::rootOf(game().host())->gameController; }
+    HeadlessGame& game() { return piloted.game; }
 
-    HeadlessGame game;
-    std::vector<Pilot> pilots;
+    PilotedGame piloted;
 };
 
 TEST(LossyLinkTest, PlayersStayAndAgreeThroughAWaveALeaveAndAJoin)
 {
     LossyGame lossy(5);
-    ASSERT_TRUE(lossy.join());
+    ASSERT_TRUE(lossy.piloted.join());
     const GameController& host = lossy.host();
     const auto nextWaveRuns = [&] { return host.waveIndex == 2 && host.state == GameController::STATE_WAVE_RUNNING; };
     ASSERT_EQ(lossy.flyUntil(nextWaveRuns, 120), "") << "through wave 1";
 
     // Its goodbye may be lost: the host lets it go once it falls silent.
-    lossy.pilots.pop_back();
-    lossy.game.endClient(lossy.game.clientCount() - 1);
-    ASSERT_EQ(lossy.flyUntil([&] { return lossy.game.host().getNodeCount() == 2; }, 8), "") << "the leave";
+    lossy.piloted.endLastPlayer();
+    ASSERT_EQ(lossy.flyUntil([&] { return lossy.game().host().getNodeCount() == 2; }, 8), "") << "the leave";
 
-    lossy.game.addLatePlayer();
-    ASSERT_EQ(lossy.flyUntil([&] { return lossy.game.everyoneJoined(); }, 20), "") << "the join";
-    lossy.pilots.emplace_back(lossy.game, lossy.game.clientCount() - 1);
+    lossy.game().addLatePlayer();
+    ASSERT_EQ(lossy.flyUntil([&] { return lossy.game().everyoneJoined(); }, 20), "") << "the join";
+    lossy.piloted.pilotNewestPlayer();
     EXPECT_EQ(lossy.fly(20), "") << "after the join";
-    EXPECT_EQ(lossy.game.host().getNodeCount(), 3);
+    EXPECT_EQ(lossy.game().host().getNodeCount(), 3);
 }
 
 }  // namespace

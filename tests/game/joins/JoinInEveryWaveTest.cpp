@@ -3,7 +3,7 @@
 #include "game/core/GameServer.h"
 #include "game/core/MyRootObject.h"
 #include "harness/HeadlessGame.h"
-#include "harness/Pilot.h"
+#include "harness/PilotedGame.h"
 
 #include <gtest/gtest.h>
 
@@ -72,25 +72,16 @@ bool bossIn(const NetRole& host)
 }
 
 // A piloted game of two players, started at a wave, that a third joins.
-class PilotedGame {
+class JoinGame {
 public:
-    PilotedGame(int wave, bool bBadLink)
-        : game({.kind = Kind::NETWORK,
-                .players = 2,
-                .loss = bBadLink ? 0.4 : 0.0,
-                .reorder = bBadLink ? 0.3 : 0.0,
-                .startWave = wave,
-                .bEveryPeerShows = true})
+    explicit JoinGame(const JoinCase& c)
+        : piloted({.kind = Kind::NETWORK,
+                   .players = 2,
+                   .loss = c.bBadLink ? 0.4 : 0.0,
+                   .reorder = c.bBadLink ? 0.3 : 0.0,
+                   .startWave = c.wave,
+                   .bEveryPeerShows = true})
     {
-    }
-
-    bool join()
-    {
-        if (!game.join(30))
-            return false;
-        for (int player = 0; player < game.clientCount(); ++player)
-            pilots.emplace_back(game, player);
-        return true;
     }
 
     // Flies until the condition holds; false when the time runs out first.
@@ -100,8 +91,8 @@ public:
         for (int frame = 0; frame < seconds * FRAMES_PER_SECOND; ++frame) {
             if (done())
                 return true;
-            fly();
-            game.step();
+            piloted.fly();
+            piloted.game.step();
         }
         return done();
     }
@@ -116,38 +107,23 @@ public:
     // more; the first difference, else empty.
     std::string joinAndCompare(int secondsAfter)
     {
+        HeadlessGame& game = piloted.game;
         game.addLatePlayer();
         for (int frame = 0; frame < SECONDS_TO_JOIN * FRAMES_PER_SECOND && !game.everyoneJoined(); ++frame) {
-            if (std::string difference = flyAndCompare(); !difference.empty())
+            if (std::string difference = piloted.flyAndCompare(); !difference.empty())
                 return "joining: " + difference;
         }
         if (!game.everyoneJoined())
             return "the player did not get in";
-        pilots.emplace_back(game, game.clientCount() - 1);
+        piloted.pilotNewestPlayer();
         for (int frame = 0; frame < secondsAfter * FRAMES_PER_SECOND; ++frame) {
-            if (std::string difference = flyAndCompare(); !difference.empty())
+            if (std::string difference = piloted.flyAndCompare(); !difference.empty())
                 return "at " + std::to_string(frame) + " frames after the join: " + difference;
         }
         return "";
     }
 
-    HeadlessGame game;
-
-private:
-    void fly()
-    {
-        for (Pilot& pilot : pilots)
-            pilot.fly();
-    }
-    std::string flyAndCompare()
-    {
-        fly();
-        if (std::string difference = game.stepAndCompare(); !difference.empty())
-            return difference;
-        return game.droppedClients().empty() ? "" : "a player was dropped";
-    }
-
-    std::vector<Pilot> pilots;
+    PilotedGame piloted;
 };
 
 class JoinInEveryWaveTest : public testing::TestWithParam<JoinCase> {};
@@ -155,18 +131,18 @@ class JoinInEveryWaveTest : public testing::TestWithParam<JoinCase> {};
 TEST_P(JoinInEveryWaveTest, EveryPeerAgreesThroughTheJoin)
 {
     const JoinCase c = GetParam();
-    PilotedGame piloted(c.wave, c.bBadLink);
-    ASSERT_TRUE(piloted.join());
-    const GameController& host = hostController(piloted.game);
-    ASSERT_TRUE(piloted.flyUntil([&] { return host.state == GameController::STATE_WAVE_RUNNING; }, SECONDS_TO_FIGHT));
+    JoinGame joining(c);
+    ASSERT_TRUE(joining.piloted.join());
+    const GameController& host = hostController(joining.piloted.game);
+    ASSERT_TRUE(joining.flyUntil([&] { return host.state == GameController::STATE_WAVE_RUNNING; }, SECONDS_TO_FIGHT));
     ASSERT_EQ(host.waveIndex, c.wave);
     if (c.bOnceTheBossIsIn) {
-        ASSERT_TRUE(piloted.flyUntil([&] { return bossIn(piloted.game.host()); }, SECONDS_TO_BOSS));
-        piloted.flyFor(1);
+        ASSERT_TRUE(joining.flyUntil([&] { return bossIn(joining.piloted.game.host()); }, SECONDS_TO_BOSS));
+        joining.flyFor(1);
     } else {
-        piloted.flyFor(SECONDS_BEFORE_JOIN);
+        joining.flyFor(SECONDS_BEFORE_JOIN);
     }
-    EXPECT_EQ(piloted.joinAndCompare(SECONDS_AFTER_JOIN), "");
+    EXPECT_EQ(joining.joinAndCompare(SECONDS_AFTER_JOIN), "");
 }
 
 std::vector<JoinCase> everyWave()
@@ -190,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(AWhileIntoTheWave, JoinInEveryWaveTest, testing::Values
 INSTANTIATE_TEST_SUITE_P(InTheBossFight, JoinInEveryWaveTest, testing::ValuesIn(everyBoss()), caseName);
 INSTANTIATE_TEST_SUITE_P(OverABadLink, JoinInEveryWaveTest,
                          testing::Values(JoinCase{0, false, true}, JoinCase{9, true, true}, JoinCase{57, false, true},
-                                         JoinCase{88, false, true}, JoinCase{119, true, true}),
+                                         JoinCase{88, false, true}, JoinCase{101, false, true},
+                                         JoinCase{119, true, true}),
                          caseName);
 
 }  // namespace
