@@ -82,6 +82,9 @@ EnemyScene::EnemyScene(GameSetup setup) : game([&] {
     return setup;
 }())
 {
+    // The entries of an earlier scene name its peers, whose addresses the
+    // new peers may take.
+    ProbeEnemy::journal.clear();
     EXPECT_TRUE(game.join());
     // The scene's shots, items and enemies are meant for the ships its
     // tests place.
