@@ -5,20 +5,30 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
-// Every test process gets a user folder of its own, so that no test touches
-// the real one and tests can run in parallel. A death-test child inherits its
-// parent's folder, so that the parent can read what the child wrote.
-class UserFolderEnvironment : public ::testing::Environment {
+// Every test gets a user folder of its own, made when it starts and removed
+// when it ends: no test touches the real one, tests run in parallel, and what
+// one test saves (the language, the settings, the players, the scores) is
+// not there for the next test of the same process. A death-test child
+// inherits its parent's folder, so that the parent can read what the child
+// wrote.
+class UserFolderListener : public ::testing::EmptyTestEventListener {
 public:
-    void SetUp() override
+    UserFolderListener()
     {
         if (const char* inherited = std::getenv("KESTROV_TEST_HOME")) {
+            bInherited = true;
             setenv("XDG_DATA_HOME", inherited, 1);
-            return;
         }
+    }
+
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        if (bInherited)
+            return;
         std::string pattern = (std::filesystem::temp_directory_path() / "kestrov-test-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
@@ -28,13 +38,16 @@ public:
         setenv("XDG_DATA_HOME", folder.c_str(), 1);
     }
 
-    void TearDown() override
+    void OnTestEnd(const ::testing::TestInfo&) override
     {
+        std::error_code ignored;
         if (!folder.empty() && creator == getpid())
-            std::filesystem::remove_all(folder);
+            std::filesystem::remove_all(folder, ignored);
+        folder.clear();
     }
 
 private:
+    bool bInherited = false;
     std::string folder;
     pid_t creator = 0;
 };
@@ -45,7 +58,7 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ::testing::AddGlobalTestEnvironment(new UserFolderEnvironment);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new UserFolderListener);
     // Headless unless a test asks for the display itself.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,6 +118,37 @@ TEST_F(RenderableTest, CircleTouchingTheViewEdgeIsVisibleAndOneBeyondIsCulled)
     EXPECT_EQ(drawn(below), 0);
     EXPECT_EQ(oxa.frameStatistics.renderablesConsidered, 3);
     EXPECT_EQ(oxa.frameStatistics.renderablesDrawn, 1);
+}
+
+// A rolled camera turns the screen's corners past the upright view
+// rectangle: what lies in them is on the screen and is drawn; what lies
+// beyond the turned view's side is not.
+TEST_F(RenderableTest, ARolledViewDrawsWhatItsTurnedCornersShow)
+{
+    Camera& camera = *screen.camera;
+    const float distance = -camera.position.z;
+    for (const float roll : {0.1f, -0.1f, std::numbers::pi_v<float> / 2}) {
+        SCOPED_TRACE(roll);
+        camera.roll = roll;
+        const Matrix view = Matrix::lookAtLH(camera.eye, camera.lookAt, {std::sin(roll), std::cos(roll), 0});
+        Matrix viewToWorld = Matrix::identity();
+        ASSERT_TRUE(view.inverse(viewToWorld));
+        // A point of the plane z = 0 by where it shows, in halves of the
+        // screen's width and height from its middle.
+        const auto shownAt = [&](float across, float up) {
+            return viewToWorld.transformCoord({across * distance, up * camera.aspectFactor * distance, distance});
+        };
+        std::vector<Renderable*> corners;
+        for (const auto& [across, up] : {std::pair{-0.9f, 0.9f}, {0.9f, 0.9f}, {0.9f, -0.9f}, {-0.9f, -0.9f}})
+            corners.push_back(&placed(4, 4, shownAt(across, up)));
+        Renderable& beside = placed(4, 4, shownAt(1.5f, 0));
+        for (Renderable* r : corners)
+            r->render();
+        beside.render();
+        for (Renderable* r : corners)
+            EXPECT_EQ(static_cast<CountingSkin*>(r->pSkin)->draws, 1) << r->position.x << ", " << r->position.y;
+        EXPECT_EQ(static_cast<CountingSkin*>(beside.pSkin)->draws, 0);
+    }
 }
 
 TEST_F(RenderableTest, HiddenAndSkipVisibility)

@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// Moves by its speed every frame, on every peer.
-class Mover : public OxaBase {
+// Moves by its speed every frame, on every peer. Not in the anonymous
+// namespace: its replicated call, a template of a header, holds a pointer
+// to it, and a header's class with a member of internal linkage draws a
+// linkage warning.
+class LockstepMover : public OxaBase {
 public:
     OXA_DECLARE_CLASS()
 
@@ -20,11 +21,13 @@ public:
         OxaBase::tick(time, dt);
     }
     void local_setSpeed(float newSpeed) { speed = newSpeed; }
-    OXA_RPC(Mover, local_setSpeed, RPC::EVERY_PEER)
+    OXA_RPC(LockstepMover, local_setSpeed, RPC::EVERY_PEER)
 
     float position = 0;
     float speed = 0;
 };
+
+namespace {
 
 // On the host, every seventh frame, gives each mover a new speed that a
 // 16-bit float cannot hold exactly: one mover ticks before the pilot, the
@@ -36,20 +39,20 @@ public:
     void tick(double time, double dt) override
     {
         if (THEROLE->isServer() && ++frames % 7 == 0) {
-            for (Mover* mover : movers)
+            for (LockstepMover* mover : movers)
                 mover->rpc_local_setSpeed(float(frames) / 3.0f);
         }
         OxaBase::tick(time, dt);
     }
 
-    std::vector<Mover*> movers;
+    std::vector<LockstepMover*> movers;
     int frames = 0;
 };
 
 }  // namespace
 
-OXA_REGISTER_CLASS_ID(Mover, 0x7E570201, OxaBase);
-OXA_REGISTER_RPC(Mover, local_setSpeed, 0x7E570202);
+OXA_REGISTER_CLASS_ID(LockstepMover, 0x7E570201, OxaBase);
+OXA_REGISTER_RPC(LockstepMover, local_setSpeed, 0x7E570202);
 OXA_REGISTER_CLASS_ID(Pilot, 0x7E570203, OxaBase);
 
 namespace {
@@ -63,9 +66,9 @@ protected:
         startBoth();
         ASSERT_TRUE(join());
         CurrentRole current(*server);
-        auto* ahead = add(new Mover);
+        auto* ahead = add(new LockstepMover);
         auto* pilot = add(new Pilot);
-        auto* behind = add(new Mover);
+        auto* behind = add(new LockstepMover);
         pilot->movers = {ahead, behind};
     }
 
@@ -82,7 +85,7 @@ protected:
     {
         std::vector<float> list;
         for (BasicLink* link = role.root->firstChild; link; link = link->next) {
-            if (const auto* mover = dynamic_cast<const Mover*>(link))
+            if (const auto* mover = dynamic_cast<const LockstepMover*>(link))
                 list.push_back(mover->position);
         }
         return list;

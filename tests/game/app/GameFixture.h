@@ -31,12 +31,17 @@ protected:
     // The loader that initPreLoader pushed.
     Loader& gameLoader() { return dynamic_cast<Loader&>(*screens().firstChild); }
 
-    // Runs the game's loader through its last step.
+    // Runs the game's loader through its last step. A screen that comes up
+    // over the loader (the language choice) holds it until the player
+    // answers: the test fails then rather than waits for ever.
     void loadEverything()
     {
         Loader& loader = gameLoader();
-        while (loader.stepCounter < loader.total)
+        while (loader.stepCounter < loader.total) {
             frame();
+            ASSERT_TRUE(loader.stepCounter >= loader.total || screens().getTop() == &loader)
+                << "a screen waits for the player over the loader";
+        }
     }
 
     // The screens on the stack, bottom first.

@@ -93,8 +93,9 @@ TEST(BossChickATest, TheOverlayTakesItsColourFromTheNumberModuloFour)
     for (const auto& c : cases) {
         uint32_t tint = 0;
         EXPECT_EQ(BossChickA::tintOf(c.index, tint), c.bTinted) << c.index;
-        if (c.bTinted)
+        if (c.bTinted) {
             EXPECT_EQ(tint, c.tint) << c.index;
+        }
     }
 }
 
