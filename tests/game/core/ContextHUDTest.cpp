@@ -361,8 +361,9 @@ TEST_F(ShownHUDTest, AMessageLinesCharactersFlyInOneAfterAnotherAndLeaveToTheLef
             EXPECT_NEAR(alphaOf(glyphs[0]), c.alpha, 1);
             EXPECT_EQ(glyphs[0].position.y, first.y);
         }
-        if (c.glyphs > 0)
+        if (c.glyphs > 0) {
             EXPECT_NEAR(alphaOf(glyphs.back()), c.secondAlpha, 1);
+        }
     }
 }
 
