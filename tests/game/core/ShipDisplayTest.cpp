@@ -151,6 +151,27 @@ TEST(ShipDisplayTest, AHitShipExplodesAndShakesTheView)
     EXPECT_EQ(countEffects<ExplosionBurst>(*controllerOf(game.host()).upperEffects), 0);
 }
 
+// The overheat warnings rising in the controller's upper effects.
+std::vector<FloatingText*> warningsOf(const GameController& controller)
+{
+    std::vector<FloatingText*> warnings;
+    for (BasicLink* link = controller.upperEffects->firstChild; link; link = link->next) {
+        if (auto* warning = dynamic_cast<FloatingText*>(static_cast<OxaBase*>(link)))
+            warnings.push_back(warning);
+    }
+    return warnings;
+}
+
+// A warning's width and height as drawn, in the font scaled by the view.
+std::pair<float, float> warningSize(const FloatingText& warning)
+{
+    FontQuad& font = *GLOBAL->fontMedium;
+    int w = 0;
+    int h = 0;
+    font.measureLine(w, h, false, nullptr, 0, warning.text);
+    return {float(w) * font.scale.x * warning.scale.x, float(h) * font.scale.y * warning.scale.y};
+}
+
 // Two ships that run hot together at the view's right edge show their
 // warnings whole, inside the view, one above the other rather than over it.
 TEST(ShipDisplayTest, OverheatWarningsStayInTheViewAndApart)
@@ -169,16 +190,8 @@ TEST(ShipDisplayTest, OverheatWarningsStayInTheViewAndApart)
         float left, right, top, bottom;
     };
     std::vector<Span> spans;
-    FontQuad& font = *GLOBAL->fontMedium;
-    for (BasicLink* link = controller.upperEffects->firstChild; link; link = link->next) {
-        const auto* warning = dynamic_cast<const FloatingText*>(static_cast<OxaBase*>(link));
-        if (!warning)
-            continue;
-        int w = 0;
-        int h = 0;
-        font.measureLine(w, h, false, nullptr, 0, warning->text);
-        const float width = float(w) * font.scale.x * warning->scale.x;
-        const float height = float(h) * font.scale.y * warning->scale.y;
+    for (const FloatingText* warning : warningsOf(controller)) {
+        const auto [width, height] = warningSize(*warning);
         spans.push_back({warning->position.x - width / 2, warning->position.x + width / 2, warning->position.y,
                          warning->position.y - height});
     }
@@ -206,22 +219,10 @@ TEST(ShipDisplayTest, AWarningPlacedAboveAnotherAtARoundedHeightEnds)
     PlayerObject& first = *players[0]->getShip();
     first.drawnPosition = {0, 0, 0};
     first.local_setOverheated(true);
-    std::vector<FloatingText*> warnings;
-    const auto collect = [&] {
-        warnings.clear();
-        for (BasicLink* link = controller.upperEffects->firstChild; link; link = link->next) {
-            if (auto* warning = dynamic_cast<FloatingText*>(static_cast<OxaBase*>(link)))
-                warnings.push_back(warning);
-        }
-    };
-    collect();
+    std::vector<FloatingText*> warnings = warningsOf(controller);
     ASSERT_EQ(warnings.size(), 1u);
     FloatingText& standing = *warnings[0];
-    FontQuad& font = *GLOBAL->fontMedium;
-    int w = 0;
-    int h = 0;
-    font.measureLine(w, h, false, nullptr, 0, standing.text);
-    const float height = float(h) * font.scale.y * standing.scale.y;
+    const float height = warningSize(standing).second;
     const float start = standing.position.y;
     float rounded = start;
     for (int k = 1; k < 100000 && !((rounded + height) - height < rounded); ++k)
@@ -231,7 +232,7 @@ TEST(ShipDisplayTest, AWarningPlacedAboveAnotherAtARoundedHeightEnds)
     PlayerObject& second = *players[1]->getShip();
     second.drawnPosition = {0, rounded - height / 2 - start, 0};
     second.local_setOverheated(true);
-    collect();
+    warnings = warningsOf(controller);
     ASSERT_EQ(warnings.size(), 2u);
     const FloatingText& placed = warnings[0] == &standing ? *warnings[1] : *warnings[0];
     EXPECT_NEAR(placed.position.y - height, rounded, 0.01f) << "the new warning stands on the other";
