@@ -864,7 +864,7 @@ void GameController::enterWaveStart()
 
 void GameController::enterWaveClear()
 {
-    currentWave->rpc_local_clearWave();
+    currentWave->send_local_clearWave();
     if (currentWave->bCleanSweepEligible && !currentWave->bCleanSweepSpoiled &&
         waveStats.enemiesSpawned == waveStats.enemiesKilled) {
         for (PlayerInfo* player : static_cast<MyRootObject*>(THEROLE->root)->listPlayers())

@@ -22,7 +22,7 @@ OXA_REGISTER_RPC(Wave, local_showLabel, RuntimeClass::idOfName(u"Wave::local_sho
 void Wave::onStateChange()
 {
     rpc_local_setState(state);
-    rpc_local_onStateChange();
+    send_local_onStateChange();
 }
 
 // Texts and eligibility come from every peer's own constructor.

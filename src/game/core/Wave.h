@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-// Inside a wave class that overrides local_preCreateWave or local_createWave:
-// the class's own call of that body, which the controller sends for its
-// waves. The source file registers it under the id of "Class::body".
+// Inside a wave class that overrides one of the wave's replicated bodies
+// (local_onStateChange, local_preCreateWave, local_createWave,
+// local_clearWave): the class's own call of that body, which is what its
+// waves send. The source file registers it under the id of "Class::body".
 //
 //     void local_createWave() override;
 //     OXA_WAVE_CALL(WaveSector, local_createWave)
@@ -53,14 +54,15 @@ public:
     OXA_RPC(Wave, local_clearWave, RPC::EVERY_PEER)
     OXA_RPC(Wave, local_showLabel, RPC::CLIENTS_ONLY)
 
-    // The controller's senders of the banner and of the script, which every
-    // peer makes itself in the controller's change of state. A wave class
-    // that overrides either body has a call of its own for it
-    // (OXA_WAVE_CALL), which its waves send; one that keeps Wave's body sends
-    // Wave's call. Wave's calls stay registered: one received runs the
-    // wave's own body all the same.
+    // The senders of the wave's own state changes and of the controller's
+    // banner, script and clearing. A wave class that overrides one of these
+    // bodies has a call of its own for it (OXA_WAVE_CALL), which its waves
+    // send; one that keeps Wave's body sends Wave's call. Wave's calls stay
+    // registered: one received runs the wave's own body all the same.
+    virtual void send_local_onStateChange() { rpc_local_onStateChange(); }
     virtual void send_local_preCreateWave() { rpc_local_preCreateWave(); }
     virtual void send_local_createWave() { rpc_local_createWave(); }
+    virtual void send_local_clearWave() { rpc_local_clearWave(); }
 
     int32_t preTitleTextId = 0;
     int32_t titleTextId = 0;

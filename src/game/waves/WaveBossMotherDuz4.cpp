@@ -9,6 +9,8 @@
 #include "game/waves/EggCannonStage.h"
 
 OXA_REGISTER_CLASS(WaveBossMotherDuz4, Wave);
+OXA_REGISTER_RPC(WaveBossMotherDuz4, local_onStateChange,
+                 RuntimeClass::idOfName(u"WaveBossMotherDuz4::local_onStateChange"));
 OXA_REGISTER_RPC(WaveBossMotherDuz4, local_preCreateWave,
                  RuntimeClass::idOfName(u"WaveBossMotherDuz4::local_preCreateWave"));
 OXA_REGISTER_RPC(WaveBossMotherDuz4, local_createWave, RuntimeClass::idOfName(u"WaveBossMotherDuz4::local_createWave"));

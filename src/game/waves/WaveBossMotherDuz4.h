@@ -22,6 +22,7 @@ public:
     void local_onStateChange() override;
     void local_preCreateWave() override;
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveBossMotherDuz4, local_onStateChange)
     OXA_WAVE_CALL(WaveBossMotherDuz4, local_preCreateWave)
     OXA_WAVE_CALL(WaveBossMotherDuz4, local_createWave)
 };

@@ -12,6 +12,8 @@ OXA_REGISTER_RPC(WaveBossMultiplicity, local_preCreateWave,
                  RuntimeClass::idOfName(u"WaveBossMultiplicity::local_preCreateWave"));
 OXA_REGISTER_RPC(WaveBossMultiplicity, local_createWave,
                  RuntimeClass::idOfName(u"WaveBossMultiplicity::local_createWave"));
+OXA_REGISTER_RPC(WaveBossMultiplicity, local_clearWave,
+                 RuntimeClass::idOfName(u"WaveBossMultiplicity::local_clearWave"));
 
 WaveBossMultiplicity::WaveBossMultiplicity()
 {

@@ -20,4 +20,5 @@ public:
     OXA_WAVE_CALL(WaveBossMultiplicity, local_createWave)
     // A weary pilot once the field is clear.
     void local_clearWave() override;
+    OXA_WAVE_CALL(WaveBossMultiplicity, local_clearWave)
 };

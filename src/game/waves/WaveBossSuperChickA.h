@@ -31,6 +31,7 @@ public:
     void local_onStateChange() override;
     void local_preCreateWave() override;
     void local_createWave() override;
+    OXA_WAVE_CALL(WaveBossSuperChickA, local_onStateChange)
     OXA_WAVE_CALL(WaveBossSuperChickA, local_preCreateWave)
     OXA_WAVE_CALL(WaveBossSuperChickA, local_createWave)
 

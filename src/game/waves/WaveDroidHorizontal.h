@@ -20,5 +20,5 @@ public:
     void local_clearWave() override;
     OXA_WAVE_CALL(WaveDroidHorizontal, local_preCreateWave)
     OXA_WAVE_CALL(WaveDroidHorizontal, local_createWave)
-    OXA_RPC(WaveDroidHorizontal, local_clearWave, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveDroidHorizontal, local_clearWave)
 };

@@ -20,9 +20,9 @@ public:
 
     static constexpr int COLUMNS = 3;
 
-protected:
     // The three carriers that wander in neighbouring boxes of the field, from
-    // left to right, and the unturning centres of the rings round them.
+    // left to right, and the unturning centres of the rings round them; the
+    // second form of the wave builds on them too.
     struct Carriers {
         std::array<EnemyAnchor*, COLUMNS> wanderers;
         std::array<EnemyAnchor*, COLUMNS> ringCentres;

@@ -1,5 +1,6 @@
 #include "game/waves/WaveGromletsNChicks2.h"
 
+#include "engine/base/TextId.h"
 #include "game/core/GroupDelay.h"
 #include "game/core/GroupFirstN.h"
 #include "game/enemies/Chick.h"
@@ -10,7 +11,7 @@
 #include "game/records/GameUtil.h"
 #include "game/waves/RingLoops.h"
 
-OXA_REGISTER_CLASS(WaveGromletsNChicks2, WaveGromletsNChicks);
+OXA_REGISTER_CLASS(WaveGromletsNChicks2, Wave);
 OXA_REGISTER_RPC(WaveGromletsNChicks2, local_preCreateWave,
                  RuntimeClass::idOfName(u"WaveGromletsNChicks2::local_preCreateWave"));
 OXA_REGISTER_RPC(WaveGromletsNChicks2, local_createWave,
@@ -75,6 +76,11 @@ GroupDelay* nextReleaseGroup(GroupFirstN* pacing)
 
 }  // namespace
 
+WaveGromletsNChicks2::WaveGromletsNChicks2()
+{
+    titleTextId = int32_t(TextId::WAVEGROMLETSNCHICKS);
+}
+
 void WaveGromletsNChicks2::local_preCreateWave()
 {
     ringloops::openWideView(*this);
@@ -88,7 +94,7 @@ void WaveGromletsNChicks2::local_createWave()
     // The outer ring runs backwards, its riders facing the way they go.
     SharedPath* outer = sharedPath({.speed = STREAM.outerSpeed, .headingOffset = PI_F, .end = PathEnd::CLOSED},
                                    ringloops::circle(STREAM.outerRadius));
-    const Carriers carriers = spawnCarriers(STREAM.boxBottom);
+    const WaveGromletsNChicks::Carriers carriers = WaveGromletsNChicks::spawnCarriers(STREAM.boxBottom);
     const float entryY = STREAM.entryHeight * field.top;
 
     auto* chickPacing = spawn<GroupFirstN>(inEnemyList(), 1);
@@ -104,7 +110,7 @@ void WaveGromletsNChicks2::local_createWave()
         }
     }
 
-    for (int c = 0; c < COLUMNS; ++c) {
+    for (int c = 0; c < WaveGromletsNChicks::COLUMNS; ++c) {
         const float entryX = -field.right + field.right * float(c);
         auto* chainPacing = spawn<GroupFirstN>(inEnemyList(), 1);
         for (int g = 0; g < STREAM.gromletChains; ++g) {

@@ -26,7 +26,7 @@ public:
     bool isFinished() override;
     void local_onStateChange() override;
     void local_createWave() override;
-    OXA_RPC(WaveSafeboxIntroduction, local_onStateChange, RPC::EVERY_PEER)
+    OXA_WAVE_CALL(WaveSafeboxIntroduction, local_onStateChange)
     OXA_WAVE_CALL(WaveSafeboxIntroduction, local_createWave)
 
 private:

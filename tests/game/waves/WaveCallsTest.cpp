@@ -89,6 +89,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <set>
@@ -98,21 +100,31 @@
 
 namespace {
 
-// A wave class, and whether it declares a banner of its own; every wave
-// class has a script of its own.
+// The wave's replicated bodies that a class may override, and their senders.
+struct WaveBody {
+    const char16_t* name;
+    void (Wave::*send)();
+};
+
+const WaveBody WAVE_BODIES[] = {
+    {u"local_onStateChange", &Wave::send_local_onStateChange},
+    {u"local_preCreateWave", &Wave::send_local_preCreateWave},
+    {u"local_createWave", &Wave::send_local_createWave},
+    {u"local_clearWave", &Wave::send_local_clearWave},
+};
+
+// A wave class, and which of the bodies above it declares itself.
 struct WaveClass {
     std::u16string name;
     const RuntimeClass* record;
-    bool bOwnBanner;
+    std::array<bool, std::size(WAVE_BODIES)> bOwnBody;
 };
 
-template <class W>
-WaveClass waveClass(const char16_t* name)
-{
-    return {name, &W::classRecord, std::is_same_v<decltype(&W::local_preCreateWave), void (W::*)()>};
-}
-
-#define WAVE_CLASS(W) waveClass<W>(u"" #W)
+#define DECLARES(W, body) std::is_same_v<decltype(&W::body), void (W::*)()>
+#define WAVE_CLASS(W)                                                                                 \
+    WaveClass{u"" #W, &W::classRecord,                                                                \
+              {DECLARES(W, local_onStateChange), DECLARES(W, local_preCreateWave),                    \
+               DECLARES(W, local_createWave), DECLARES(W, local_clearWave)}}
 
 const std::vector<WaveClass>& waveClasses()
 {
@@ -243,9 +255,9 @@ std::string nameOf(const RuntimeClass* record)
 
 }  // namespace
 
-// Every wave class's waves are announced and built by calls of their own
-// class for the bodies it overrides, registered under the ids of
-// "Class::body", and by Wave's call for the banner it inherits.
+// Every wave class is registered under Wave, and its waves are sent calls of
+// their own class for the bodies it overrides, registered under the ids of
+// "Class::body", and Wave's calls for the bodies it inherits.
 TEST(WaveCallsTest, EveryWaveIsSentTheCallsOfTheBodiesItOverrides)
 {
     std::set<std::string> registered;
@@ -264,6 +276,7 @@ TEST(WaveCallsTest, EveryWaveIsSentTheCallsOfTheBodiesItOverrides)
     for (const WaveClass& c : waveClasses()) {
         SCOPED_TRACE(wideToUtf8(c.name));
         ASSERT_EQ(nameOf(c.record), wideToUtf8(c.name));
+        EXPECT_EQ(c.record->parent, &Wave::classRecord) << "registered under " << nameOf(c.record->parent);
         ASSERT_NE(c.record->factory, nullptr);
         Wave* wave = dynamic_cast<Wave*>(c.record->factory());
         ASSERT_NE(wave, nullptr);
@@ -271,12 +284,13 @@ TEST(WaveCallsTest, EveryWaveIsSentTheCallsOfTheBodiesItOverrides)
             RoleScope scope(host);
             host.registerObject(wave, 0);
         }
-        const SentCall banner = callSent(host, [wave] { wave->send_local_preCreateWave(); });
-        const SentCall script = callSent(host, [wave] { wave->send_local_createWave(); });
-        EXPECT_EQ(nameOf(banner.record), idName(c.bOwnBanner ? c.name : u"Wave", u"local_preCreateWave"));
-        EXPECT_TRUE(banner.bRunsOnTarget);
-        EXPECT_EQ(nameOf(script.record), idName(c.name, u"local_createWave"));
-        EXPECT_TRUE(script.bRunsOnTarget);
+        for (size_t b = 0; b < std::size(WAVE_BODIES); ++b) {
+            const WaveBody& body = WAVE_BODIES[b];
+            SCOPED_TRACE(wideToUtf8(body.name));
+            const SentCall sent = callSent(host, [wave, &body] { (wave->*body.send)(); });
+            EXPECT_EQ(nameOf(sent.record), idName(c.bOwnBody[b] ? c.name : u"Wave", body.name));
+            EXPECT_TRUE(sent.bRunsOnTarget);
+        }
         RoleScope scope(host);
         wave->destroy();
     }
