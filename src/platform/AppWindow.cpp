@@ -32,8 +32,6 @@ int mouseButtonIndex(uint8_t button)
 std::unique_ptr<AppWindow> AppWindow::create(const std::string& title, int x, int y, int width, int height,
                                              std::string& error)
 {
-    // The program stops on its close signals itself.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!useVideo(error))
         return nullptr;
     requestGlAttributes();

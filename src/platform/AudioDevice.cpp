@@ -1,6 +1,7 @@
 #include "platform/AudioDevice.h"
 
 #include "platform/Mixer.h"
+#include "platform/SdlSubsystem.h"
 
 #include <SDL.h>
 
@@ -8,7 +9,7 @@ namespace platform {
 
 AudioDevice::AudioDevice()
 {
-    bStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    bStarted = startSdlSubsystems(SDL_INIT_AUDIO);
     if (!bStarted)
         detail = SDL_GetError();
 }

@@ -1,5 +1,7 @@
 #include "platform/GlWindow.h"
 
+#include "platform/SdlSubsystem.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -10,7 +12,7 @@ namespace platform {
 
 bool useVideo(std::string& error)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+    if (startSdlSubsystems(SDL_INIT_VIDEO))
         return true;
     error = SDL_GetError();
     return false;

@@ -13,9 +13,18 @@ namespace {
 
 std::atomic<bool> bCloseSignalled{false};
 
-void onCloseSignal(int)
+// A signal that finds the last one's request still untaken meets a program
+// that no longer pumps its events: it ends the program as it would have
+// without the handler.
+void onCloseSignal(int signal)
 {
-    bCloseSignalled.store(true);
+    if (!bCloseSignalled.exchange(true))
+        return;
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    std::raise(signal);
 }
 
 }  // namespace

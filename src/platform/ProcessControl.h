@@ -5,7 +5,9 @@
 namespace platform {
 
 // SIGTERM and SIGINT stop the program the way closing its window does: the
-// handlers only note the request, the event pump turns it into a close.
+// handlers only note the request, the event pump turns it into a close. A
+// further signal while the request waits untaken ends the program at once,
+// so a program stuck in a frame still stops.
 void installCloseSignals();
 // True once per received close signal.
 bool takeCloseSignal();

@@ -2,6 +2,7 @@
 
 #include "platform/KeyCodes.h"
 #include "platform/SdlJoystick.h"
+#include "platform/SdlSubsystem.h"
 
 #include <SDL.h>
 
@@ -57,7 +58,7 @@ void SdlInputSource::convertKeyboard(std::span<const uint8_t> scancodeState, std
 
 std::optional<InputFailure> SdlInputSource::startJoysticks()
 {
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+    if (!startSdlSubsystems(SDL_INIT_JOYSTICK))
         return InputFailure{"SDL_InitSubSystem(SDL_INIT_JOYSTICK)", SDL_GetError()};
     bJoysticksStarted = true;
     return std::nullopt;

@@ -117,6 +117,10 @@ TEST_F(AppWindowTest, TheCloseButtonTheQuitRequestAndTheCloseSignalsAllClose)
     window->pumpEvents(events);
     EXPECT_EQ(events.journal, "close close ");
 
+    struct sigaction previousTerm = {};
+    struct sigaction previousInt = {};
+    sigaction(SIGTERM, nullptr, &previousTerm);
+    sigaction(SIGINT, nullptr, &previousInt);
     platform::installCloseSignals();
     for (int signal : {SIGTERM, SIGINT}) {
         events.journal.clear();
@@ -125,6 +129,9 @@ TEST_F(AppWindowTest, TheCloseButtonTheQuitRequestAndTheCloseSignalsAllClose)
         window->pumpEvents(events);
         EXPECT_EQ(events.journal, "close ") << "once per signal";
     }
+    // The rest of the test program ends on the signals again.
+    sigaction(SIGTERM, &previousTerm, nullptr);
+    sigaction(SIGINT, &previousInt, nullptr);
 }
 
 TEST_F(AppWindowTest, MouseEventsReachTheHooksButThoseMadeFromTouchDoNot)

@@ -6,6 +6,7 @@
 #include "engine/media/OxaInput.h"
 #include "engine/media/opengl/GlRenderDevice.h"
 #include "platform/AppWindow.h"
+#include "platform/SdlSubsystem.h"
 #include "support/FakeClock.h"
 
 #include <SDL.h>
@@ -50,7 +51,7 @@ protected:
             GTEST_SKIP() << "no display";
         // In a window of the test's size, so that nothing covers the screen.
         writeSmallWindowSettings();
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+        ASSERT_TRUE(platform::startSdlSubsystems(SDL_INIT_JOYSTICK)) << SDL_GetError();
         bJoysticks = true;
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
