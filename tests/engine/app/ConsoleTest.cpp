@@ -91,7 +91,7 @@ TEST_F(ConsoleTest, CommandsMatchLikeScanfInTableOrder)
         double period = 0.001;
         bool bFontCache = true;
         bool bReleaseMode = false;
-        std::optional<std::u16string> printed;
+        std::optional<std::u16string> printed = std::nullopt;
     };
     const struct {
         std::u16string line;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -78,25 +79,31 @@ TEST_F(HttpRequestTest, JoinsALargeReplyInOrder)
     EXPECT_EQ(replyText(request), large);
 }
 
+// Plain values only: the table needs no destructor.
 struct FailureCase {
     const char* name;
-    HttpTestServer::Answer answer;
+    int status;
+    const char* body;
+    bool bHang;
+    bool bBreakOff;
     bool bRefused;
-    std::u16string expectedStart;
+    std::u16string_view expectedStart;
+
+    HttpTestServer::Answer answer() const { return {status, body, bHang, bBreakOff}; }
 };
 
 TEST_F(HttpRequestTest, EveryFailureEndsFailedWithItsTextAndNoReply)
 {
     const FailureCase cases[] = {
-        {"not found", {404, "missing"}, false, u"Failed with HTTP status code 404"},
-        {"server error", {500, "broken"}, false, u"Failed with HTTP status code 500"},
-        {"refused", {}, true, u"Could not connect (error "},
-        {"never answers", {200, "", true}, false, u"Could not send request (error "},
-        {"reply breaks off", {200, "partial", false, true}, false, u"Could not read reply (error "},
+        {"not found", 404, "missing", false, false, false, u"Failed with HTTP status code 404"},
+        {"server error", 500, "broken", false, false, false, u"Failed with HTTP status code 500"},
+        {"refused", 200, "", false, false, true, u"Could not connect (error "},
+        {"never answers", 200, "", true, false, false, u"Could not send request (error "},
+        {"reply breaks off", 200, "partial", false, true, false, u"Could not read reply (error "},
     };
     for (const FailureCase& failure : cases) {
         SCOPED_TRACE(failure.name);
-        server.setAnswer("/qz5/nettest.php", failure.answer);
+        server.setAnswer("/qz5/nettest.php", failure.answer());
         HttpRequest request(failure.bRefused ? HttpTestServer::refusingHost() : server.host(), u"/qz5/nettest.php");
         request.totalTimeoutMs = 500;
         request.start();
