@@ -89,10 +89,10 @@ constexpr uint32_t DESTRUCTION_HOT = 0xFF80FF00;
 constexpr char16_t ICON_BEFORE = u'\u0004';
 constexpr char16_t ICON_AFTER = u'\u0003';
 // An enemy whose widest circle is this wide in the field is a big one (a
-// boss), which the scoreboard lets show through; its picture reaches this
-// far beyond the circles that take the shots.
+// boss), which the scoreboard lets show through where its circles are, once
+// their centres are on the screen: an edge of a circle may reach in ahead of
+// its picture.
 constexpr float BIG_BODY_RADIUS = 40.0f;
-constexpr float BODY_REACH = 1.25f;
 
 float screenWidth()
 {
@@ -598,8 +598,11 @@ bool ContextHUD::playShowsUnder(const Box& box) const
         const auto* circle = static_cast<const CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target());
         if (!circle || !circle->bActive || !circle->owner || widestCircle(*circle->owner) < BIG_BODY_RADIUS)
             continue;
-        const float reach = circle->worldRadius * BODY_REACH;
-        if (screenBoxAround(*field, circle->centre, reach, reach).overlaps(box))
+        const Vec3 at = screenPointOf(*field, circle->centre);
+        if (!screenBox().contains({at.x, at.y, at.x, at.y}))
+            continue;
+        const float r = circle->worldRadius;
+        if (screenBoxAround(*field, circle->centre, r, r).overlaps(box))
             return true;
     }
     return false;
