@@ -70,6 +70,10 @@ public:
     virtual std::unique_ptr<JoystickDevice> openJoystick(const JoystickInstance& instance,
                                                          InputFailure& failure) = 0;
 
+    // Whether the system has a touch screen, whose fingers arrive as touch
+    // events of their own.
+    virtual bool hasTouchScreen() = 0;
+
     virtual void hideCursor() = 0;
     // Moves the system cursor to a point of the program window, in window
     // client pixels.

@@ -81,6 +81,18 @@ std::unique_ptr<JoystickDevice> SdlInputSource::openJoystick(const JoystickInsta
     return SdlJoystick::open(instance.deviceIndex, programInForeground, failure);
 }
 
+bool SdlInputSource::hasTouchScreen()
+{
+    if (!videoRunning())
+        return false;
+    const int count = SDL_GetNumTouchDevices();
+    for (int index = 0; index < count; ++index) {
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(index)) == SDL_TOUCH_DEVICE_DIRECT)
+            return true;
+    }
+    return false;
+}
+
 void SdlInputSource::hideCursor()
 {
     if (videoRunning())

@@ -21,6 +21,9 @@ public:
     std::optional<InputFailure> startJoysticks() override;
     std::vector<JoystickInstance> listJoysticks() override;
     std::unique_ptr<JoystickDevice> openJoystick(const JoystickInstance& instance, InputFailure& failure) override;
+    // A touch pad or a pen moves the pointer as a mouse does: only a screen
+    // touched where it shows counts.
+    bool hasTouchScreen() override;
     void hideCursor() override;
     void warpCursor(int x, int y) override;
 

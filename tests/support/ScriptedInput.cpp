@@ -56,6 +56,7 @@ public:
         return std::make_unique<Device>(script, joystick);
     }
 
+    bool hasTouchScreen() override { return script.bTouchScreen; }
     void hideCursor() override { script.bCursorHidden = true; }
     void warpCursor(int x, int y) override { script.cursorWarps.push_back({x, y}); }
 

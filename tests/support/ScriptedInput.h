@@ -63,6 +63,9 @@ public:
     // fewer than two axes is refused by it.
     ScriptedJoystick& addJoystick(const std::string& name, int axes = 2);
 
+    // A computer with a touch screen; without one, a desktop's mouse.
+    bool bTouchScreen = false;
+
     // Events delivered before the next frame, in window client pixels.
     void mouseDown(int x, int y, int button = 0);
     void mouseUp(int x, int y, int button = 0);

@@ -147,7 +147,17 @@ void OxaInput::attachWindow()
 {
     const OxaGraphics& display = graphics();
     setPointerPosition(float(display.virtualWidth / 2), float(display.virtualHeight / 2), 0);
-    setInputMode(INPUT_TOUCH);
+    if (source->hasTouchScreen()) {
+        setInputMode(INPUT_TOUCH);
+        return;
+    }
+    // Without a touch screen nothing could ever leave touch mode but the
+    // mouse, and a player on the keys would play with touch buttons and
+    // touch tips. The mouse rests with the pointer in the middle until it
+    // moves, and the cursor stays where the player left it.
+    const Vec3 window = virtualToWindow(pointerPosition);
+    setMousePosition(int(window.x), int(window.y));
+    enterInputMode(INPUT_MOUSE, false);
 }
 
 void OxaInput::update(int newFrameNumber, double frameSeconds)
@@ -480,6 +490,11 @@ void OxaInput::releaseContact(PointerContact& contact, const Vec3& at)
 
 void OxaInput::setInputMode(int mode)
 {
+    enterInputMode(mode, true);
+}
+
+void OxaInput::enterInputMode(int mode, bool bPlaceCursor)
+{
     if (mode == inputMode)
         return;
     oxaLog(u"OxaInput::setInputMode", u"Setting input mode to %d", mode);
@@ -487,7 +502,8 @@ void OxaInput::setInputMode(int mode)
     // The game draws its own pointer.
     if (bReleaseMode)
         source->hideCursor();
-    setPointerPosition(pointerPosition.x, pointerPosition.y, pointerPosition.z);
+    if (bPlaceCursor)
+        setPointerPosition(pointerPosition.x, pointerPosition.y, pointerPosition.z);
     notifyInputModeChange();
 }
 

@@ -100,7 +100,8 @@ public:
     virtual void onOXAmodeChange(int oldMode, int newMode);
 
     // Once the graphics device exists: the pointer in the middle of the
-    // virtual screen, touch mode.
+    // virtual screen, touch mode on a computer with a touch screen, else
+    // mouse mode.
     void attachWindow();
     // One ticked frame, right after the engine advanced its frame number.
     // frameSeconds is the length of the previous frame before the debug keys
@@ -249,6 +250,8 @@ private:
     void releaseContact(PointerContact& contact, const Vec3& at);
     void notifyInputModeChange();
     void takeMouse(int x, int y);
+    // The mode change, placing the system cursor at the pointer when asked.
+    void enterInputMode(int mode, bool bPlaceCursor);
 
     MemoryIniFile& settings;
     const bool bReleaseMode;

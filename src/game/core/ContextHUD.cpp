@@ -4,6 +4,7 @@
 #include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
 #include "engine/base/StringUtil.h"
+#include "engine/media/Camera.h"
 #include "engine/media/FontGDI.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaGraphics.h"
@@ -14,6 +15,7 @@
 #include "engine/net/NetRole.h"
 #include "game/records/GameConfiguration.h"
 #include "game/records/Global.h"
+#include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/MyRootObject.h"
@@ -22,6 +24,7 @@
 #include "game/core/PlayerObject.h"
 #include "game/effects/BonusNotification.h"
 #include "game/effects/ProgressBar.h"
+#include "game/effects/SpaceshipVisual.h"
 #include "game/effects/TextLabel.h"
 #include "game/weapons/Weapon.h"
 
@@ -85,6 +88,11 @@ constexpr uint32_t DESTRUCTION_HOT = 0xFF80FF00;
 // The fonts' icon characters that point at the gauge from its inner side.
 constexpr char16_t ICON_BEFORE = u'\u0004';
 constexpr char16_t ICON_AFTER = u'\u0003';
+// An enemy whose widest circle is this wide in the field is a big one (a
+// boss), which the scoreboard lets show through where its circles are, once
+// their centres are on the screen: an edge of a circle may reach in ahead of
+// its picture.
+constexpr float BIG_BODY_RADIUS = 40.0f;
 
 float screenWidth()
 {
@@ -168,6 +176,57 @@ void tag(std::vector<ContextHUD::Item>& items, size_t from, ContextHUD::Element 
         items[i].element = element;
 }
 
+uint32_t withOpacity(uint32_t colour, float opacity)
+{
+    const auto alpha = uint32_t(std::lround(float(colour >> 24) * std::clamp(opacity, 0.0f, 1.0f)));
+    return (colour & 0x00FFFFFFu) | alpha << 24;
+}
+
+// Screen units per play-field unit at a depth of the field, and where a
+// point of the field shows, through the field's camera.
+float screenPerUnit(const Camera& field, float depth)
+{
+    return screenWidth() / 2 / (depth - field.position.z);
+}
+
+Vec3 screenPointOf(const Camera& field, const Vec3& p)
+{
+    const float s = screenPerUnit(field, p.z);
+    return {(p.x - field.position.x) * s, (p.y - field.position.y) * s, 0};
+}
+
+ContextHUD::Box screenBoxAround(const Camera& field, const Vec3& centre, float halfWidth, float halfHeight)
+{
+    const Vec3 at = screenPointOf(field, centre);
+    const float s = screenPerUnit(field, centre.z);
+    return {at.x - halfWidth * s, at.y - halfHeight * s, at.x + halfWidth * s, at.y + halfHeight * s};
+}
+
+// The ship's picture, turned with the ship, where it is drawn; an empty box
+// where it is not.
+ContextHUD::Box shipBox(const Camera& field, const PlayerObject& ship)
+{
+    const Skin* skin = ship.visual ? ship.visual->pSkin : nullptr;
+    if (!skin || (ship.state != PlayerObject::STATE_FLYING_IN && ship.state != PlayerObject::STATE_ALIVE))
+        return {};
+    const float c = std::fabs(std::cos(ship.rotation.z));
+    const float s = std::fabs(std::sin(ship.rotation.z));
+    const float w = skin->width * ship.visual->scale.x / 2;
+    const float h = skin->height * ship.visual->scale.y / 2;
+    return screenBoxAround(field, ship.drawnPosition, w * c + h * s, w * s + h * c);
+}
+
+float widestCircle(const GameObject& object)
+{
+    float widest = 0;
+    for (const BasicLink* link = object.circles.firstChild; link; link = link->next) {
+        const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
+        if (circle->bActive)
+            widest = std::max(widest, circle->worldRadius);
+    }
+    return widest;
+}
+
 std::u16string thousands(int64_t value)
 {
     return OXA->language->formatThousands(value);
@@ -201,6 +260,8 @@ ContextHUD::ContextHUD()
       lowerLine(fontOf(FONT_MEDIUM), 0, 10, 0, true, ALIGN_CENTRE),
       tipLine(fontOf(FONT_SMALL), 0, EDGE_GAP - screenHeight() / 2, 0, false, ALIGN_STANDING)
 {
+    scoreboardOpacity.setValue(1);
+    scoreboardOpacity.setTarget(1, 0);
     // The lines stay for the next message when their text has gone.
     for (AnimatedText* line : messageLinesOf(*this))
         line->bFinishWhenEmpty = false;
@@ -306,6 +367,7 @@ void ContextHUD::tickContents(double tickTime, double tickDt)
         return;
     crosshairPosition = player->sampledTarget;
     scoreboardColumn = int32_t(std::floor(tickTime / SCOREBOARD_COLUMN_SECONDS)) % 3;
+    tickScoreboardOpacity(tickTime, tickDt);
     const float goal = float(int64_t(player->score) + SCORE_LEAD);
     if (displayedScore.to != goal)
         displayedScore.setTarget(goal, 0);
@@ -494,6 +556,58 @@ void ContextHUD::addDestructionGauge(std::vector<Item>& items) const
 
 // The scoreboard stands in the top corner away from the panels, a row for
 // the header and one per player, its frame as tall as its rows.
+ContextHUD::Item ContextHUD::scoreboardFrame(size_t players) const
+{
+    const float s = -float(hudSide);
+    const float top = screenHeight() / 2 - EDGE_GAP;
+    const float rows = ROW_HEIGHT * float(players + 1);
+    const Skin* frame = findSkin(u"gui-game-scoreboard", 0);
+    const float stretch = frame && frame->height > 0 ? rows / frame->height : 1.0f;
+    return skinItem(u"gui-game-scoreboard", 0, {(screenWidth() / 2 - EDGE_GAP - SCOREBOARD_WIDTH) * s, top - rows, 0},
+                    {s, stretch, 1});
+}
+
+// The scoreboard is each player's own, in the player's language, so where
+// the play runs cannot make room for it: while a ship or a big enemy is
+// under it, it fades for the play to show through.
+void ContextHUD::tickScoreboardOpacity(double tickTime, double tickDt)
+{
+    const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
+    float goal = 1;
+    if (hasScoreboard(presentingRole()->gameType) &&
+        playShowsUnder(boundsOf(scoreboardFrame(root->listPlayers().size()))))
+        goal = SCOREBOARD_SEE_THROUGH;
+    if (scoreboardOpacity.to != goal)
+        scoreboardOpacity.setTarget(goal, 0);
+    scoreboardOpacity.tick(tickTime, tickDt);
+}
+
+bool ContextHUD::playShowsUnder(const Box& box) const
+{
+    const GameController* controller = GameController::current();
+    const Camera* field = controller && controller->blenderContext ? controller->blenderContext->camera : nullptr;
+    if (!field)
+        return false;
+    const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
+    for (const PlayerInfo* player : root->listPlayers()) {
+        const PlayerObject* ship = player->getShip();
+        if (ship && shipBox(*field, *ship).overlaps(box))
+            return true;
+    }
+    for (const BasicLink* link = controller->enemyHitList.firstChild; link; link = link->next) {
+        const auto* circle = static_cast<const CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target());
+        if (!circle || !circle->bActive || !circle->owner || widestCircle(*circle->owner) < BIG_BODY_RADIUS)
+            continue;
+        const Vec3 at = screenPointOf(*field, circle->centre);
+        if (!screenBox().contains({at.x, at.y, at.x, at.y}))
+            continue;
+        const float r = circle->worldRadius;
+        if (screenBoxAround(*field, circle->centre, r, r).overlaps(box))
+            return true;
+    }
+    return false;
+}
+
 void ContextHUD::addScoreboard(std::vector<Item>& items) const
 {
     const size_t from = items.size();
@@ -502,11 +616,7 @@ void ContextHUD::addScoreboard(std::vector<Item>& items) const
     const float s = -float(hudSide);
     const float w2 = screenWidth() / 2;
     const float top = screenHeight() / 2 - EDGE_GAP;
-    const float rows = ROW_HEIGHT * float(players.size() + 1);
-    const Skin* frame = findSkin(u"gui-game-scoreboard", 0);
-    const float stretch = frame && frame->height > 0 ? rows / frame->height : 1.0f;
-    items.push_back(skinItem(u"gui-game-scoreboard", 0, {(w2 - EDGE_GAP - SCOREBOARD_WIDTH) * s, top - rows, 0},
-                             {s, stretch, 1}));
+    items.push_back(scoreboardFrame(players.size()));
     const float startX = (w2 - EDGE_GAP - SCOREBOARD_WIDTH + SCOREBOARD_PADDING) * s;
     const float endX = (w2 - EDGE_GAP - SCOREBOARD_PADDING) * s;
     const int lineStart = s > 0 ? ALIGN_LEFT_MIDDLE : ALIGN_RIGHT_MIDDLE;
@@ -528,6 +638,8 @@ void ContextHUD::addScoreboard(std::vector<Item>& items) const
             value = formatString(u"%dms", int32_t(player->ping * 1000));
         items.push_back(textItem(value, {endX, y, 0}, FONT_SMALL, WHITE, lineEnd));
     }
+    for (size_t i = from; i < items.size(); ++i)
+        items[i].colour = withOpacity(items[i].colour, scoreboardOpacity.value);
     tag(items, from, ELEMENT_SCOREBOARD);
 }
 

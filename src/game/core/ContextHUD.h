@@ -102,6 +102,11 @@ public:
     static constexpr size_t POPUPS_SHOWN = 5;
     // The oldest pop-up stays this long before the list scrolls it away.
     static constexpr double POPUP_SECONDS = 1.0;
+    // The scoreboard's opacity while a ship or a big enemy is under it, so
+    // that the play shows through; it fades there and back in a quarter
+    // second.
+    static constexpr float SCOREBOARD_SEE_THROUGH = 0.3f;
+    static constexpr float SCOREBOARD_FADE_RATE = 4.0f;
 
     ContextHUD();
     ~ContextHUD() override;
@@ -145,6 +150,8 @@ public:
     // The destruction gauge's level, 0 to 1: it jumps up with the damage
     // rate and falls back at its own rate.
     InterpolatedValue destructionLevel{CURVE_LINEAR, 4.0f};
+    // The scoreboard's opacity, 0 to 1.
+    InterpolatedValue scoreboardOpacity{CURVE_LINEAR, SCOREBOARD_FADE_RATE};
     // The local player's recent damage, oldest first.
     struct DamageSample {
         float damage = 0;
@@ -172,6 +179,12 @@ private:
     void addPanels(std::vector<Item>& items, const PlayerInfo& player, const GameController& controller) const;
     Item scoreItem(std::u16string text, const Vec3& at) const;
     void addScoreboard(std::vector<Item>& items) const;
+    // The scoreboard's background, as tall as its rows.
+    Item scoreboardFrame(size_t players) const;
+    void tickScoreboardOpacity(double time, double dt);
+    // Whether a ship's picture or a big enemy's body shows under the box of
+    // the screen.
+    bool playShowsUnder(const Box& box) const;
     void addPopups(std::vector<Item>& items) const;
     static bool hasScoreboard(int gameType);
     static float scoreboardHeight(size_t players);

@@ -154,7 +154,8 @@ TEST_F(DebugOverlayTest, TextLinesFollowTheDebugLevelBits)
     const std::vector<std::u16string> lines = overlay.textLines(oxa.frameStatistics);
     EXPECT_EQ(lines[0].rfind(u"frame: ", 0), 0u);
     EXPECT_EQ(lines[1].rfind(u"global clock: ", 0), 0u);
-    EXPECT_EQ(lines[5], u"inputMode 2. mouse: 400.000,240.000,0.000");
+    // A computer without a touch screen starts with the mouse.
+    EXPECT_EQ(lines[5], u"inputMode 1. mouse: 400.000,240.000,0.000");
     EXPECT_EQ(lines[13], u"joystick 3: analogue=(0.000,0.000) pad=(0.000,0.000) buttonPresses: ");
 }
 

@@ -401,20 +401,38 @@ TEST_F(InputTest, AClickBetweenTwoFramesHoldsTheButtonForOneFrame)
                      in.wasMouseButtonReleased(button));
 }
 
-TEST_F(InputTest, AttachingCentresThePointerInTouchMode)
+// A computer with a touch screen starts in touch mode, any other with the
+// mouse: a player on the keys never sees touch controls. Either way the
+// pointer rests in the middle until the first input, and the system cursor
+// stays where it is.
+TEST_F(InputTest, AttachingCentresThePointerInTouchModeOnlyOnATouchScreen)
 {
-    OxaInput& in = start();
-    in.attachWindow();
-    EXPECT_EQ(in.inputMode, OxaInput::INPUT_TOUCH);
-    EXPECT_EQ(in.pointerPosition, Vec3(400, 240, 0));
-    EXPECT_NE(log().find("OxaInput::setInputMode(): Setting input mode to 2"), std::string::npos);
-    script.runFrame();
-    EXPECT_EQ(in.pointerPosition, Vec3(400, 240, 0));
-    EXPECT_EQ(in.pointerDelta, Vec3());
+    const struct {
+        bool bTouchScreen;
+        int mode;
+    } cases[] = {{true, OxaInput::INPUT_TOUCH}, {false, OxaInput::INPUT_MOUSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bTouchScreen);
+        input.reset();
+        script.cursorWarps.clear();
+        script.bTouchScreen = c.bTouchScreen;
+        OxaInput& in = start();
+        in.attachWindow();
+        EXPECT_EQ(in.inputMode, c.mode);
+        EXPECT_EQ(in.pointerPosition, Vec3(400, 240, 0));
+        EXPECT_NE(log().find("OxaInput::setInputMode(): Setting input mode to " + std::to_string(c.mode)),
+                  std::string::npos);
+        script.runFrames(2);
+        EXPECT_EQ(in.pointerPosition, Vec3(400, 240, 0));
+        EXPECT_EQ(in.pointerDelta, Vec3());
+        EXPECT_TRUE(script.cursorWarps.empty());
+    }
 }
 
 TEST_F(InputTest, AChangeOfInputModeTellsEveryLiveActiveObjectOnce)
 {
+    // Touch mode first, which the mouse takes over from.
+    script.bTouchScreen = true;
     OxaInput& in = start();
     ModeListener active;
     ModeListener inactive;
@@ -441,6 +459,8 @@ TEST_F(InputTest, ReleaseModeHidesTheSystemCursorOnModeChanges)
 
 TEST_F(InputTest, TheMousePointerFollowsTheMouseWithTheWheelAsDepth)
 {
+    // Touch mode first, which the mouse takes over from.
+    script.bTouchScreen = true;
     OxaInput& in = start();
     in.attachWindow();
     script.mouseMove(200, 160);
@@ -456,10 +476,11 @@ TEST_F(InputTest, TheMousePointerFollowsTheMouseWithTheWheelAsDepth)
 }
 
 // The mouse that takes over, after a screen placed the pointer for touch or
-// at start-up, takes the pointer where the mouse is, moved or pressed; the
-// cursor stays where the player put it.
+// at the start on a touch screen, takes the pointer where the mouse is, moved
+// or pressed; the cursor stays where the player put it.
 TEST_F(InputTest, TheMouseTakesOverWhereItIs)
 {
+    script.bTouchScreen = true;
     for (const bool bPress : {false, true}) {
         SCOPED_TRACE(bPress);
         input.reset();
@@ -481,6 +502,8 @@ TEST_F(InputTest, TheMouseTakesOverWhereItIs)
 
 TEST_F(InputTest, PlacingThePointerMovesTheSystemCursorInMouseModeOnly)
 {
+    // Touch mode first, which the mouse takes over from.
+    script.bTouchScreen = true;
     OxaInput& in = start();
     in.attachWindow();
     in.setPointerPosition(100, 400, 0);

@@ -1,8 +1,10 @@
 #include "engine/media/OxaInput.h"
 #include "engine/media/Renderable.h"
 #include "engine/media/Skin.h"
+#include "game/bosses/BossChefA.h"
 #include "game/bosses/BossCrabA.h"
 #include "game/bosses/BossCrabC.h"
+#include "game/bosses/ChefTentacle.h"
 #include "game/core/ContextHUD.h"
 #include "WatchedFight.h"
 
@@ -65,13 +67,41 @@ Drawn drawnCrab(BossCrab& crab, float screenPerUnit)
     return drawn;
 }
 
+// The chef's picture has room around its figure; its body is where the
+// circles that take the shots are.
+Drawn drawnChef(BossChefA& chef, float screenPerUnit)
+{
+    std::vector<Box> circles;
+    for (BasicLink* link = chef.circles.firstChild; link; link = link->next) {
+        const auto* circle = static_cast<const CollisionCircle*>(static_cast<OxaBase*>(link));
+        const Vec3 at = circle->centre * screenPerUnit;
+        const float r = circle->worldRadius * screenPerUnit;
+        circles.push_back({at.x - r, at.y - r, at.x + r, at.y + r});
+    }
+    Drawn drawn{unionOf(circles), {}};
+    for (ChefTentacle* arm : {chef.getRightArm(), chef.getLeftArm()}) {
+        if (arm && arm->hand.pSkin)
+            drawn.tips.push_back(drawnBox(arm->hand, screenPerUnit));
+    }
+    return drawn;
+}
+
 // The shares of a fight's moments in which the boss's body is wholly on the
-// screen and clear of the display's panels, bar and scoreboard, and in which
-// an arm's tip is.
+// screen and clear of the display's panels, bar and opaque scoreboard, and in
+// which an arm's tip is; the moments in which the body lies under the
+// scoreboard, and under it while it is drawn opaque.
 struct Sight {
     double body = 0;
     double tips = 0;
+    int underScoreboard = 0;
+    int underOpaqueScoreboard = 0;
 };
+
+// The scoreboard lets the play show through while it is faded.
+bool hidesThePlay(const ContextHUD::Item& item)
+{
+    return item.element != ContextHUD::ELEMENT_SCOREBOARD || item.colour >> 24 == 0xFF;
+}
 
 template <class Boss>
 Sight watch(int wave, const std::function<Drawn(Boss&, float)>& drawnOf)
@@ -87,6 +117,7 @@ Sight watch(int wave, const std::function<Drawn(Boss&, float)>& drawnOf)
                    return part.overlaps(box);
                });
     };
+    Sight sight;
     int moments = 0;
     int bodies = 0;
     int arms = 0;
@@ -100,15 +131,26 @@ Sight watch(int wave, const std::function<Drawn(Boss&, float)>& drawnOf)
         const GameController& controller = controllerOf(client);
         if (frame % FRAMES_APART != 0 || !boss)
             continue;
-        std::vector<Box> hud;
-        for (const ContextHUD::Item& item : controller.hud->layout()) {
-            if (item.element != ContextHUD::ELEMENT_NONE && item.element != ContextHUD::ELEMENT_POPUPS &&
-                item.element != ContextHUD::ELEMENT_TIP_LINE)
-                hud.push_back(ContextHUD::boundsOf(item));
-        }
         const Drawn drawn = drawnOf(*boss, screen.right / controller.viewRect[2]);
+        std::vector<Box> hud;
+        bool bUnderScoreboard = false;
+        bool bUnderOpaqueScoreboard = false;
+        for (const ContextHUD::Item& item : controller.hud->layout()) {
+            if (item.element == ContextHUD::ELEMENT_NONE || item.element == ContextHUD::ELEMENT_POPUPS ||
+                item.element == ContextHUD::ELEMENT_TIP_LINE)
+                continue;
+            const Box box = ContextHUD::boundsOf(item);
+            if (hidesThePlay(item))
+                hud.push_back(box);
+            if (item.element == ContextHUD::ELEMENT_SCOREBOARD && box.overlaps(drawn.body)) {
+                bUnderScoreboard = true;
+                bUnderOpaqueScoreboard |= hidesThePlay(item);
+            }
+        }
         ++moments;
         bodies += inSight(drawn.body, hud);
+        sight.underScoreboard += bUnderScoreboard;
+        sight.underOpaqueScoreboard += bUnderOpaqueScoreboard;
         for (const Box& tip : drawn.tips) {
             const float x = (tip.left + tip.right) / 2;
             const float y = (tip.bottom + tip.top) / 2;
@@ -118,7 +160,9 @@ Sight watch(int wave, const std::function<Drawn(Boss&, float)>& drawnOf)
     }
     EXPECT_GT(moments, 0);
     EXPECT_GT(arms, 0);
-    return {double(bodies) / std::max(moments, 1), double(tips) / std::max(arms, 1)};
+    sight.body = double(bodies) / std::max(moments, 1);
+    sight.tips = double(tips) / std::max(arms, 1);
+    return sight;
 }
 
 // The crabs hover low enough that the display's top panels, its progress
@@ -142,6 +186,16 @@ TEST(BossInSightTest, TheCrabsHoverInSightBelowTheDisplaysTopPanels)
         EXPECT_GE(sight.body, c.body);
         EXPECT_GE(sight.tips, 0.85);
     }
+}
+
+// The chef swoops to points high in the field, its body now and then at the
+// top corner of a network game's scoreboard: the scoreboard fades while the
+// chef is under it, and the chef shows through.
+TEST(BossInSightTest, TheChefShowsThroughTheScoreboard)
+{
+    const Sight sight = watch<BossChefA>(99, drawnChef);
+    EXPECT_GT(sight.underScoreboard, 0) << "the fight takes the chef under the scoreboard";
+    EXPECT_EQ(sight.underOpaqueScoreboard, 0);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -444,6 +445,71 @@ TEST_F(ShownHUDTest, ThePanelsLeaveTheShipInSightAtTheFieldsEdges)
     }
     for (const float floor : floors)
         EXPECT_NEAR(floor, floors.front(), 0.5f) << "the floor on the screen";
+}
+
+// The scoreboard of a network game stands in a top corner, which is the
+// back of the field where a turned view looks down and to the side: while
+// a ship is under it, it fades so that the ship shows through, and it comes
+// back once the ship has gone.
+TEST(ContextHUDTest, TheScoreboardLetsAShipUnderItShowThrough)
+{
+    constexpr int KEY_UP = 200;
+    constexpr int KEY_DOWN = 208;
+    constexpr int KEY_LEFT = 203;
+    constexpr int KEY_RIGHT = 205;
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 1, .bFirstClientShows = true});
+    ASSERT_TRUE(game.join());
+    game.shipsOnlyWatch();
+    {
+        RoleScope scope(game.host());
+        HeadlessGame::rootOf(game.host())->gameController->rpc_local_setViewAngle(1.25f * std::numbers::pi_v<float>,
+                                                                                 100.0f);
+    }
+    GameClient& client = game.client(0);
+    const GameController& controller = *HeadlessGame::rootOf(client)->gameController;
+    const auto scoreboard = [&client] {
+        std::vector<Item> items;
+        for (const Item& item : layoutOf(client)) {
+            if (item.element == ContextHUD::ELEMENT_SCOREBOARD)
+                items.push_back(item);
+        }
+        return items;
+    };
+    // Whether the ship's picture, as wide as its hit circle at least, lies
+    // under the scoreboard's frame.
+    const auto shipUnderIt = [&] {
+        RoleScope scope(client);
+        const float screenPerUnit = 240 / controller.viewRect[1];
+        const Vec3 at = playerOf(client, 0).getShip()->drawnPosition * screenPerUnit;
+        const float r = PlayerObject::HIT_RADIUS * screenPerUnit;
+        return ContextHUD::boundsOf(scoreboard().front()).overlaps({at.x - r, at.y - r, at.x + r, at.y + r});
+    };
+    const auto steer = [&game](std::initializer_list<int> keys) {
+        for (const int key : keys)
+            game.input(0).holdKey(key);
+        game.step(3 * 60);
+        for (const int key : keys)
+            game.input(0).releaseKey(key);
+        game.step(30);
+    };
+    const struct {
+        std::initializer_list<int> keys;
+        bool bUnder;
+        uint32_t alpha;
+    } cases[] = {
+        {{KEY_DOWN, KEY_LEFT}, false, 0xFF},
+        {{KEY_UP, KEY_RIGHT}, true, uint32_t(std::lround(255 * ContextHUD::SCOREBOARD_SEE_THROUGH))},
+        {{KEY_DOWN, KEY_LEFT}, false, 0xFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bUnder);
+        steer(c.keys);
+        ASSERT_EQ(shipUnderIt(), c.bUnder);
+        const std::vector<Item> items = scoreboard();
+        ASSERT_GE(items.size(), 4u) << "the frame, the header and the rows";
+        for (const Item& item : items)
+            EXPECT_EQ(item.colour >> 24, c.alpha) << std::string(item.name.begin(), item.name.end());
+    }
 }
 
 // A message that the host sends reaches the client's line in the

@@ -159,8 +159,9 @@ TEST(HudLayoutTest, NoPartCoversAnotherOrLeavesTheScreen)
                     continue;
                 const Box box = ContextHUD::boundsOf(item);
                 ASSERT_LT(box.left, box.right) << elementName(item.element) << " has a size";
-                if (!item.bEdgePanel)
+                if (!item.bEdgePanel) {
                     EXPECT_TRUE(screen.contains(box)) << elementName(item.element) << " " << print(box);
+                }
                 elements[item.element].push_back(clipped(box, screen));
             }
             for (const Element expected : {ContextHUD::ELEMENT_UPPER_PANEL, ContextHUD::ELEMENT_LOWER_PANEL,
