@@ -1536,12 +1536,16 @@ namespace {
 
 // The laser crab's states before its short shots, and how long into each
 // the arms hold their poses; and the two slow sweeps, the right arm's and
-// then the left's, after the right arm rises.
+// then the left's, after the right arm rises. Where the upper arms spread
+// and the lower ones tuck in, the lower arms' shots come down either side
+// of a ship under the crab and the upper arms' shots then cross over it:
+// their lines are kept out of from the moment the arms begin to move, so
+// that the ship is beside the crab, not between its arms, when they fire.
 struct ShotsComing {
     int state;
     double after;
 };
-constexpr std::array<ShotsComing, 4> CRAB_SHORT_SHOTS = {{{1, 2.4}, {2, 0}, {7, 1.4}, {8, 0}}};
+constexpr std::array<ShotsComing, 4> CRAB_SHORT_SHOTS = {{{1, 2.4}, {2, 0}, {7, 0}, {8, 0}}};
 constexpr int CRAB_RIGHT_RISES = 4;
 constexpr int CRAB_LEFT_SWEEPS = 6;
 // An arm's line is watched as a wedge a little wider than its beam, as the
