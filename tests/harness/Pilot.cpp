@@ -1742,12 +1742,20 @@ std::optional<Vec3> Pilot::beforeTheEggCannon(const GameController& controller, 
     return Vec3{from + (to - from) * lane, row, 0};
 }
 
+namespace {
+
+// A ship running from the bolts turns back along the field's edge this
+// close to the corner it ran to.
+constexpr float BOLT_RUN_TURN = 2 * CORNER_INSET;
+
+}  // namespace
+
 // Each volley of bolts is aimed at where the ship is as it is fired, and
 // the volleys follow faster than the bolts cross the field: a ship that
 // waits or dodges to and fro is boxed in. It keeps running instead, up or
 // down the field to the far side from where it stood as the volleys began,
-// and to the left edge where the bolts come last, until the last bolt has
-// gone.
+// and to the left edge where the bolts come last, and on along that edge
+// to the other side whenever it gets to one, until the last bolt has gone.
 std::optional<Vec3> Pilot::awayFromTheBolts(const GameController& controller, const BossEggCannonB& cannon,
                                             const PlayerObject& ship)
 {
@@ -1758,10 +1766,14 @@ std::optional<Vec3> Pilot::awayFromTheBolts(const GameController& controller, co
         boltRun.reset();
         return std::nullopt;
     }
+    const std::array<float, 4>& rect = controller.shipRect;
+    const float high = rect[1] - CORNER_INSET;
+    const float low = rect[3] + CORNER_INSET;
     if (!boltRun) {
-        const std::array<float, 4>& rect = controller.shipRect;
         const bool bUp = ship.position.y < (rect[1] + rect[3]) / 2;
-        boltRun = Vec3{rect[0] + CORNER_INSET, bUp ? rect[1] - CORNER_INSET : rect[3] + CORNER_INSET, 0};
+        boltRun = Vec3{rect[0] + CORNER_INSET, bUp ? high : low, 0};
+    } else if ((ship.position - *boltRun).length() < BOLT_RUN_TURN) {
+        boltRun->y = boltRun->y == high ? low : high;
     }
     return boltRun;
 }
