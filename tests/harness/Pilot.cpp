@@ -78,6 +78,9 @@ constexpr std::array<float, 8> LOOK_AHEAD = {4, 8, 12, 16, 24, 32, 40, 48};
 constexpr float WEIGHT_FRAMES = 12.0f;
 // A way with this much room between the ship and everything is safe.
 constexpr float SAFE_GAP = 30.0f;
+// Between the falling walls, which come down together at a steady pace and
+// are foreseen well, the ship rides with this much room.
+constexpr float WALL_SAFE_GAP = 3.0f;
 // How much room a way may lose to head where the pilot wants to go.
 constexpr float HEADING_WEIGHT = 3.0f;
 // A big enemy (a circle of this radius or more) whose body comes this low over
@@ -508,10 +511,21 @@ float keySpeed(float speed, float key, float scale)
     return 0;
 }
 
-// The key held on one axis to close the gap: -1, 0 or 1.
-float towards(float gap)
+// How far a ship moving at the speed on one axis coasts with its key let
+// go, in units at the view's scale.
+float coastingDistance(float speed, float scale)
 {
-    return gap < -SLACK ? -1.0f : gap > SLACK ? 1.0f : 0.0f;
+    float distance = 0;
+    for (float left = std::fabs(speed); left > 0; left = keySpeed(left, 0, scale))
+        distance += left;
+    return distance;
+}
+
+// The key held on one axis to close the gap: -1, 0 or 1; none while the
+// ship coasts that far.
+float towards(float gap, float coasting = 0)
+{
+    return gap < -SLACK - coasting ? -1.0f : gap > SLACK + coasting ? 1.0f : 0.0f;
 }
 
 }  // namespace
@@ -1171,15 +1185,17 @@ namespace {
 // only through its weak place, a column of the row held by an enemy that is
 // no barrier, once that is shot down.
 constexpr std::array<std::u16string_view, 1> FALLING_WALL_WAVES = {u"WaveDescendingBarriers"};
-// A row this far below the ship's centre has gone by.
-constexpr float ROW_GONE_BY = 60.0f;
 // How far inside the field's back edge the ship waits for the rows.
 constexpr float WALL_BACK_INSET = 4.0f;
-// The room the ship keeps above a row it has climbed over.
+// The room the ship keeps above a row it has climbed over when no row
+// comes down over it.
 constexpr float ROW_CLEARANCE = 12.0f;
 // The ship climbs through an open row only when lined up with its gap
 // this closely, and only when it can then stay this far above its line.
 constexpr float GAP_ALIGNMENT = 16.0f;
+// A ship in a gap has the sides of the gap this far either side of it: it
+// has got over a row only when it is above them too.
+constexpr float GAP_SIDES = 60.0f;
 constexpr float WALL_CLIMB = 220.0f;
 
 bool wallsFall(const GameController& controller)
@@ -1189,18 +1205,33 @@ bool wallsFall(const GameController& controller)
            std::find(FALLING_WALL_WAVES.begin(), FALLING_WALL_WAVES.end(), slot->waveClass) != FALLING_WALL_WAVES.end();
 }
 
-// How far up the view's heading a row's members reach.
-float rowTop(const std::vector<const Enemy*>& row, const Vec3& heading)
+// Of a row's circles that a ship meets on its way across the view between
+// two places, where the lowest begins and the highest ends up the view's
+// heading; an empty extent when it meets none.
+struct RowExtent {
+    float bottom = std::numeric_limits<float>::max();
+    float top = std::numeric_limits<float>::lowest();
+    bool empty() const { return top < bottom; }
+};
+
+RowExtent extentAcross(const std::vector<const Enemy*>& row, const Vec3& heading, const Vec3& side, float from,
+                       float to)
 {
-    float top = -std::numeric_limits<float>::max();
+    const float left = std::min(from, to) - PlayerObject::HIT_RADIUS;
+    const float right = std::max(from, to) + PlayerObject::HIT_RADIUS;
+    RowExtent extent;
     for (const Enemy* member : row) {
         for (const BasicLink* link = member->circles.firstChild; link; link = link->next) {
             const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
-            if (circle->bActive)
-                top = std::max(top, circle->centre.x * heading.x + circle->centre.y * heading.y + circle->worldRadius);
+            const float across = circle->centre.x * side.x + circle->centre.y * side.y;
+            if (!circle->bActive || across + circle->worldRadius < left || across - circle->worldRadius > right)
+                continue;
+            const float up = circle->centre.x * heading.x + circle->centre.y * heading.y;
+            extent.bottom = std::min(extent.bottom, up - circle->worldRadius);
+            extent.top = std::max(extent.top, up + circle->worldRadius);
         }
     }
-    return top;
+    return extent;
 }
 
 // Along the view's side, where a row lets a ship through: its weak place
@@ -1226,57 +1257,116 @@ float weakPlaceOf(const std::vector<const Enemy*>& row, const Vec3& side)
     return middle;
 }
 
+bool isOpen(const std::vector<const Enemy*>& row)
+{
+    return std::all_of(row.begin(), row.end(),
+                       [](const Enemy* member) { return dynamic_cast<const Barrier*>(member) != nullptr; });
+}
+
+// Where a ship rides between a row beneath it and the next one above, on
+// its way across the view between two places: midway between them, as
+// they come down together, or above the lower one by the room it keeps
+// when the upper one is not over that way.
+float rideBetween(const std::vector<const Enemy*>& beneath, const std::vector<const Enemy*>* above,
+                  const Vec3& heading, const Vec3& side, float from, float to)
+{
+    RowExtent low = extentAcross(beneath, heading, side, from, to);
+    // Alone in a gap the ship meets none of the row: then its whole height
+    // counts.
+    if (low.empty())
+        low = extentAcross(beneath, heading, side, std::numeric_limits<float>::lowest(),
+                           std::numeric_limits<float>::max());
+    const RowExtent high = above ? extentAcross(*above, heading, side, from, to) : RowExtent{};
+    if (high.empty())
+        return low.top + PlayerObject::HIT_RADIUS + ROW_CLEARANCE;
+    return (low.top + high.bottom) / 2;
+}
+
 }  // namespace
 
-// Under the weak place of the lowest row that has not yet gone by: the ship
-// shoots it down and goes through there. It waits at the very back of the
-// field, where each row goes by soonest and the next one comes latest, so
-// that it has the longest time to reach and break the next weak place.
-// Once that row is open and low enough, the ship climbs up through its gap
-// and rides down on top of it: the row above keeps its distance from the
-// one below, so the ship has until the lower row leaves the field to break
-// the next weak place, rather than the moment between two rows.
-Vec3 Pilot::inAGapOfTheWalls(const GameController& controller, const Vec3& goal, const Vec3& ship) const
+// Under the weak place of the lowest row that the ship has not yet got
+// over: the ship shoots it down and goes through there. Through the gap of
+// an open row it climbs and rides down between that row and the next, out
+// of the way of both as they come down together, and crosses there under
+// the next weak place: the barriers of the row beneath would stop its
+// shots from below, and above it the ship has until that row leaves the
+// field to break the next one, rather than the moment between two rows.
+Vec3 Pilot::inAGapOfTheWalls(const GameController& controller, const Vec3& goal, const Vec3& ship)
 {
+    goalDrift = {0, 0, 0};
     if (!wallsFall(controller))
         return goal;
     const View view = viewOf(controller);
     const std::vector<Enemy*> targets = targetsInField(game.client(player));
-    std::map<const OxaBase*, std::vector<const Enemy*>> rows;
+    std::map<const OxaBase*, std::vector<const Enemy*>> byRow;
     for (const Enemy* enemy : targets) {
         if (dynamic_cast<const Barrier*>(enemy))
-            rows[enemy->getParent()];
+            byRow[enemy->getParent()];
     }
     for (const Enemy* enemy : targets) {
-        const auto row = rows.find(enemy->getParent());
-        if (row != rows.end())
+        const auto row = byRow.find(enemy->getParent());
+        if (row != byRow.end())
             row->second.push_back(enemy);
     }
-    const std::vector<const Enemy*>* next = nullptr;
-    float nextLowest = std::numeric_limits<float>::max();
-    // The back of the field, or the top of a row the ship has climbed over.
-    float base = view.line - LINE_ABOVE_BOTTOM + WALL_BACK_INSET;
-    for (const auto& [row, members] : rows) {
+    std::vector<std::pair<float, const std::vector<const Enemy*>*>> rows;
+    for (const auto& [row, members] : byRow) {
         float lowest = std::numeric_limits<float>::max();
         for (const Enemy* member : members)
             lowest = std::min(lowest, view.up(member->position));
-        if (lowest > view.up(ship) - ROW_GONE_BY && lowest < nextLowest) {
-            nextLowest = lowest;
-            next = &members;
-        }
-        const float top = rowTop(members, view.heading);
-        if (top < view.up(ship) - PlayerObject::HIT_RADIUS)
-            base = std::max(base, top + PlayerObject::HIT_RADIUS + ROW_CLEARANCE);
+        rows.emplace_back(lowest, &members);
     }
-    if (!next || next->size() < 2)
-        return goal + view.heading * std::max(0.0f, base - view.up(goal));
-    const float across = weakPlaceOf(*next, view.side);
-    float up = base;
-    const bool bOpen = std::all_of(next->begin(), next->end(),
-                                   [](const Enemy* member) { return dynamic_cast<const Barrier*>(member) != nullptr; });
-    const float over = rowTop(*next, view.heading) + PlayerObject::HIT_RADIUS + ROW_CLEARANCE;
-    if (bOpen && std::fabs(view.across(ship) - across) <= GAP_ALIGNMENT && over <= view.line + WALL_CLIMB)
-        up = std::max(up, over);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const float back = view.line - LINE_ABOVE_BOTTOM + WALL_BACK_INSET;
+    const float shipUp = view.up(ship);
+    const float shipAcross = view.across(ship);
+    // The rows the ship has got over: each lies beneath it all the way
+    // across to the gap of the row above.
+    size_t next = 0;
+    const std::vector<const Enemy*>* beneath = nullptr;
+    for (; next < rows.size(); ++next) {
+        const float to = next + 1 < rows.size() ? weakPlaceOf(*rows[next + 1].second, view.side) : shipAcross;
+        const RowExtent extent = extentAcross(*rows[next].second, view.heading, view.side,
+                                              std::min(shipAcross, to) - GAP_SIDES,
+                                              std::max(shipAcross, to) + GAP_SIDES);
+        if (extent.empty() || extent.top >= shipUp - PlayerObject::HIT_RADIUS)
+            break;
+        beneath = rows[next].second;
+    }
+    const std::vector<const Enemy*>* upper = next < rows.size() ? rows[next].second : nullptr;
+    const auto rowsDrift = [&](const std::vector<const Enemy*>& row) {
+        for (const Enemy* member : row) {
+            const auto seen = tracks.find(member->objectUID);
+            if (seen != tracks.end() && seen->second.velocity.length() > 0)
+                return seen->second.velocity;
+        }
+        return Vec3{0, 0, 0};
+    };
+    if (!upper) {
+        if (!beneath)
+            return goal;
+        const float ride = rideBetween(*beneath, nullptr, view.heading, view.side, shipAcross, shipAcross);
+        if (ride > back)
+            goalDrift = rowsDrift(*beneath);
+        return goal + view.heading * (std::max(back, ride) - view.up(goal));
+    }
+    const float across = weakPlaceOf(*upper, view.side);
+    float up = back;
+    if (beneath) {
+        const float ride = rideBetween(*beneath, upper, view.heading, view.side, shipAcross, across);
+        if (ride > back) {
+            up = ride;
+            goalDrift = rowsDrift(*beneath);
+        }
+    }
+    if (isOpen(*upper) && std::fabs(shipAcross - across) <= GAP_ALIGNMENT) {
+        const std::vector<const Enemy*>* after = next + 1 < rows.size() ? rows[next + 1].second : nullptr;
+        const float over = rideBetween(*upper, after, view.heading, view.side, shipAcross,
+                                       after ? weakPlaceOf(*after, view.side) : shipAcross);
+        if (over <= view.line + WALL_CLIMB && over > up) {
+            up = over;
+            goalDrift = rowsDrift(*upper);
+        }
+    }
     return goal + view.side * (across - view.across(goal)) + view.heading * (up - view.up(goal));
 }
 
@@ -1339,7 +1429,16 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
     const std::array<float, 4>& rect = controller.shipRect;
     const View view = viewOf(controller);
     const bool bHighest = view.up(at) >= view.line + climb;
-    const Vec3 wanted{towards(goal.x - at.x), towards(goal.y - at.y), 0};
+    const float scale = controller.viewScale();
+    // Between the falling walls the ship lets go of a key where it would
+    // coast to a stop at the goal, rather than at the goal.
+    const bool bBrakes = goalDrift.length() > 0;
+    const auto braking = [&](float speed, float way) {
+        return bBrakes && speed * way > 0 ? coastingDistance(speed, scale) : 0.0f;
+    };
+    const Vec3 steered = me.keyVelocity * (scale / 60);
+    const Vec3 wanted{towards(goal.x - at.x, braking(steered.x, goal.x - at.x)),
+                      towards(goal.y - at.y, braking(steered.y, goal.y - at.y)), 0};
     // The least room along the way, and the room at each moment ahead
     // added up, the nearer moments weighing more.
     struct Room {
@@ -1350,20 +1449,28 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
     // the steered point at the speed they have given it; the host places it
     // there a little later, by when the enemies and shots, seen late as
     // well, have flown on as they were flying.
-    const float scale = controller.viewScale();
     const auto room = [&](const Vec3& way) {
         Vec3 ship = me.steeredPosition;
-        Vec3 velocity = me.keyVelocity * (scale / 60);
+        Vec3 velocity = steered;
         Room found;
         size_t next = 0;
         // A key held towards the goal is let go there.
         const bool bTowardsX = way.x * (goal.x - at.x) > SLACK;
         const bool bTowardsY = way.y * (goal.y - at.y) > SLACK;
         for (int ahead = 1; next < LOOK_AHEAD.size(); ++ahead) {
-            const bool bThereX = bTowardsX && way.x * (goal.x - ship.x) <= SLACK;
-            const bool bThereY = bTowardsY && way.y * (goal.y - ship.y) <= SLACK;
-            velocity.x = keySpeed(velocity.x, bThereX ? 0 : way.x, scale);
-            velocity.y = keySpeed(velocity.y, bThereY ? 0 : way.y, scale);
+            const Vec3 goalThen = goal + goalDrift * float(ahead);
+            const bool bThereX = bTowardsX && way.x * (goalThen.x - ship.x) <= SLACK + braking(velocity.x, way.x);
+            const bool bThereY = bTowardsY && way.y * (goalThen.y - ship.y) <= SLACK + braking(velocity.y, way.y);
+            // Riding between the walls, an axis the way leaves free keeps
+            // to the goal as it comes down, as the ship will in the frames
+            // to come.
+            const auto keyOn = [&](float wayKey, bool bThere, float gap, float speed) {
+                if (bBrakes && wayKey == 0)
+                    return towards(gap, braking(speed, gap));
+                return bThere ? 0.0f : wayKey;
+            };
+            velocity.x = keySpeed(velocity.x, keyOn(way.x, bThereX, goalThen.x - ship.x, velocity.x), scale);
+            velocity.y = keySpeed(velocity.y, keyOn(way.y, bThereY, goalThen.y - ship.y, velocity.y), scale);
             ship = ship + velocity;
             ship.x = std::clamp(ship.x, rect[0], rect[2]);
             ship.y = std::clamp(ship.y, rect[3], rect[1]);
@@ -1382,7 +1489,8 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
         }
         return found;
     };
-    if (room(wanted).least >= SAFE_GAP)
+    const float enough = bBrakes ? WALL_SAFE_GAP : SAFE_GAP;
+    if (room(wanted).least >= enough)
         return wanted;
     Vec3 best = wanted;
     float bestScore = std::numeric_limits<float>::lowest();
@@ -1428,12 +1536,16 @@ namespace {
 
 // The laser crab's states before its short shots, and how long into each
 // the arms hold their poses; and the two slow sweeps, the right arm's and
-// then the left's, after the right arm rises.
+// then the left's, after the right arm rises. Where the upper arms spread
+// and the lower ones tuck in, the lower arms' shots come down either side
+// of a ship under the crab and the upper arms' shots then cross over it:
+// their lines are kept out of from the moment the arms begin to move, so
+// that the ship is beside the crab, not between its arms, when they fire.
 struct ShotsComing {
     int state;
     double after;
 };
-constexpr std::array<ShotsComing, 4> CRAB_SHORT_SHOTS = {{{1, 2.4}, {2, 0}, {7, 1.4}, {8, 0}}};
+constexpr std::array<ShotsComing, 4> CRAB_SHORT_SHOTS = {{{1, 2.4}, {2, 0}, {7, 0}, {8, 0}}};
 constexpr int CRAB_RIGHT_RISES = 4;
 constexpr int CRAB_LEFT_SWEEPS = 6;
 // An arm's line is watched as a wedge a little wider than its beam, as the
@@ -1630,12 +1742,20 @@ std::optional<Vec3> Pilot::beforeTheEggCannon(const GameController& controller, 
     return Vec3{from + (to - from) * lane, row, 0};
 }
 
+namespace {
+
+// A ship running from the bolts turns back along the field's edge this
+// close to the corner it ran to.
+constexpr float BOLT_RUN_TURN = 2 * CORNER_INSET;
+
+}  // namespace
+
 // Each volley of bolts is aimed at where the ship is as it is fired, and
 // the volleys follow faster than the bolts cross the field: a ship that
 // waits or dodges to and fro is boxed in. It keeps running instead, up or
 // down the field to the far side from where it stood as the volleys began,
-// and to the left edge where the bolts come last, until the last bolt has
-// gone.
+// and to the left edge where the bolts come last, and on along that edge
+// to the other side whenever it gets to one, until the last bolt has gone.
 std::optional<Vec3> Pilot::awayFromTheBolts(const GameController& controller, const BossEggCannonB& cannon,
                                             const PlayerObject& ship)
 {
@@ -1646,10 +1766,14 @@ std::optional<Vec3> Pilot::awayFromTheBolts(const GameController& controller, co
         boltRun.reset();
         return std::nullopt;
     }
+    const std::array<float, 4>& rect = controller.shipRect;
+    const float high = rect[1] - CORNER_INSET;
+    const float low = rect[3] + CORNER_INSET;
     if (!boltRun) {
-        const std::array<float, 4>& rect = controller.shipRect;
         const bool bUp = ship.position.y < (rect[1] + rect[3]) / 2;
-        boltRun = Vec3{rect[0] + CORNER_INSET, bUp ? rect[1] - CORNER_INSET : rect[3] + CORNER_INSET, 0};
+        boltRun = Vec3{rect[0] + CORNER_INSET, bUp ? high : low, 0};
+    } else if ((ship.position - *boltRun).length() < BOLT_RUN_TURN) {
+        boltRun->y = boltRun->y == high ? low : high;
     }
     return boltRun;
 }

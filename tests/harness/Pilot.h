@@ -196,9 +196,9 @@ private:
                        const std::vector<Threat>& threats) const;
     // The goal moved across the view under the weak place of the next wall
     // that slides down the field, up through the gap of an open one and
-    // kept over the walls the ship has climbed; the goal itself in other
-    // waves.
-    Vec3 inAGapOfTheWalls(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
+    // between the wall the ship has climbed and the next, where it drifts
+    // down with them (goalDrift); the goal itself in other waves.
+    Vec3 inAGapOfTheWalls(const GameController& controller, const Vec3& goal, const Vec3& ship);
     // How far above its line the ship may climb over the falling walls;
     // none in other waves.
     static float climbOverTheWalls(const GameController& controller);
@@ -221,6 +221,9 @@ private:
     std::map<int, Track> tracks;
     // How far above its line the ship may climb in this frame.
     float climb = 0;
+    // How far the goal moves in a frame: down with the falling walls while
+    // the ship rides between them, else not at all.
+    Vec3 goalDrift = {0, 0, 0};
     // Where each vexling was seen over the last frames, by object id.
     std::map<int, std::deque<std::pair<int, Vec3>>> gridded;
     // The beams seen in this frame.
