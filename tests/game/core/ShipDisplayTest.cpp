@@ -173,7 +173,8 @@ std::pair<float, float> warningSize(const FloatingText& warning)
 }
 
 // Two ships that run hot together at the view's right edge show their
-// warnings whole, inside the view, one above the other rather than over it.
+// warnings whole and outlined, inside the view, one above the other rather
+// than over it.
 TEST(ShipDisplayTest, OverheatWarningsStayInTheViewAndApart)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .bFirstClientShows = true});
@@ -191,6 +192,7 @@ TEST(ShipDisplayTest, OverheatWarningsStayInTheViewAndApart)
     };
     std::vector<Span> spans;
     for (const FloatingText* warning : warningsOf(controller)) {
+        EXPECT_TRUE(warning->bOutlined) << "orange alone is lost over a bright ship";
         const auto [width, height] = warningSize(*warning);
         spans.push_back({warning->position.x - width / 2, warning->position.x + width / 2, warning->position.y,
                          warning->position.y - height});
