@@ -312,15 +312,22 @@ void ContextHUD::addBonusPopup(uint32_t colour, std::u16string title, std::u16st
                                                                   std::move(valueText)));
 }
 
-// The first five stand under the upper panel, each below the one before;
-// once the oldest has shown for a second the list scrolls up by one place
-// and lets it go, so pop-ups leave one a second.
+// The first five stand under the upper panel, each below the one before.
+// Once the oldest has shown for a second it fades out where it stands over
+// the first half of a scroll, and then the others rise by one place into
+// its room; so pop-ups leave one a second, oldest first, and none ever runs
+// under the upper panel or over another.
 void ContextHUD::tickPopups(double tickTime, double tickDt)
 {
-    const float top = screenHeight() / 2 - 50 + std::floor(popupScroll);
+    const float fading = POPUP_SPACING / 2;
+    const float rise = std::max(0.0f, std::floor(popupScroll) - fading) * (POPUP_SPACING / fading);
+    const float top = screenHeight() / 2 - 50;
     for (size_t i = 0; i < bonusPopups.size() && i < POPUPS_SHOWN; ++i) {
         BonusNotification& popup = *bonusPopups[i];
-        popup.basePosition = {(screenWidth() / 2 - POPUP_EDGE_INSET) * float(hudSide), top - POPUP_SPACING * float(i), 0};
+        const bool bLeaving = i == 0;
+        popup.basePosition = {(screenWidth() / 2 - POPUP_EDGE_INSET) * float(hudSide),
+                              top - POPUP_SPACING * float(i) + (bLeaving ? 0 : rise), 0};
+        popup.opacity = bLeaving ? std::clamp(1 - popupScroll / fading, 0.0f, 1.0f) : 1;
         popup.tick(tickTime, tickDt);
     }
     if (bonusPopups.empty() || bonusPopups.front()->timeInState <= POPUP_SECONDS)
@@ -643,11 +650,12 @@ void ContextHUD::addScoreboard(std::vector<Item>& items) const
     tag(items, from, ELEMENT_SCOREBOARD);
 }
 
-// A pop-up shows from its second frame, once it has found its place.
+// A pop-up shows from its second frame, once it has found its place, until
+// it has faded out.
 void ContextHUD::addPopups(std::vector<Item>& items) const
 {
     for (const auto& popup : bonusPopups) {
-        if (popup->timeInState == 0)
+        if (popup->timeInState == 0 || popup->opacity <= 0)
             continue;
         Item item;
         item.kind = Item::SPRITE;

@@ -559,6 +559,16 @@ void PlayerObject::placeAt(Vec3 spot)
     rotation.z = heading;
     setPosition(spot.x, spot.y, 0);
     drawnPosition = shownPosition + direction * recoil.value;
+    // A gun's kick never carries the picture past the field's edges, where
+    // the panels and the screen's edge stand; only the fly-in comes from
+    // beyond them.
+    if (state != STATE_FLYING_IN) {
+        const std::array<float, 4>& rect = controller().shipRect;
+        drawnPosition.x =
+            std::clamp(drawnPosition.x, std::min(rect[0], shownPosition.x), std::max(rect[2], shownPosition.x));
+        drawnPosition.y =
+            std::clamp(drawnPosition.y, std::min(rect[3], shownPosition.y), std::max(rect[1], shownPosition.y));
+    }
     if (visual)
         visual->setPlacement(nullptr, &drawnPosition, &rotation, nullptr, nullptr);
 }
@@ -743,6 +753,8 @@ void PlayerObject::showOverheat()
     auto* warning = effects::spawnEffect<FloatingText>(game.upperEffects, GLOBAL->fontMedium, at.x, at.y, at.z, text,
                                                        OVERHEAT_COLOUR, 0.0f, OVERHEAT_RISE, 0.0f, OVERHEAT_SECONDS);
     if (warning) {
+        // Orange reads poorly over the bright ships and planets it may rise across.
+        warning->bOutlined = true;
         warning->scale = {viewScale, viewScale, 1};
         warning->updateVisuals();
     }

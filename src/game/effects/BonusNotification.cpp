@@ -25,6 +25,10 @@ constexpr PanelLayout NARROW_LAYOUT{108, 98};
 // Centred vertically; left-aligned, or right-aligned with 8.
 constexpr int FLAGS_FROM_LEFT = 0x12;
 constexpr int FLAGS_FROM_RIGHT = 0x18;
+// Title and value stay this far apart; the title is squeezed no further
+// than this before the value shares the squeeze.
+constexpr float TEXT_GAP = 8;
+constexpr float MIN_TITLE_SQUEEZE = 0.8f;
 
 float textWidth(FontQuad& font, const std::u16string& text)
 {
@@ -56,26 +60,51 @@ void BonusNotification::tick(double time, double dt)
     updateVisuals();
 }
 
-void BonusNotification::render()
+// The title takes the room the value leaves and is squeezed into it, never
+// wrapped. Squeezed so far that it could no longer be read, it shares the
+// squeeze with the value instead; a gap always keeps the two apart.
+BonusNotification::Squeeze BonusNotification::squeezeFor(float room, float titleWidth, float valueWidth)
 {
-    Renderable::render();
+    const float left = room - TEXT_GAP - valueWidth;
+    if (titleWidth <= left)
+        return {1, 1};
+    if (left >= titleWidth * MIN_TITLE_SQUEEZE)
+        return {left / titleWidth, 1};
+    const float shared = (room - TEXT_GAP) / (titleWidth + valueWidth);
+    return {shared, shared};
+}
+
+std::array<BonusNotification::Line, 2> BonusNotification::lines() const
+{
     FontQuad& font = *GLOBAL->fontSmall;
     const PanelLayout layout = bNarrow ? NARROW_LAYOUT : WIDE_LAYOUT;
-    const float available = layout.width - (textWidth(font, valueText) + 2);
-    const float titleWidth = textWidth(font, title);
-    const float squeeze = titleWidth > available ? available / titleWidth : 1;
+    const Squeeze squeeze = squeezeFor(layout.width, textWidth(font, title), textWidth(font, valueText));
     const bool bLeft = side == -1;
+    const Vec3 titleAt{position.x - layout.inset * float(side), position.y, position.z};
+    return {Line{title, titleAt, squeeze.title, bLeft ? FLAGS_FROM_LEFT : FLAGS_FROM_RIGHT},
+            Line{valueText, titleAt - Vec3(float(side) * layout.width, 0, 0), squeeze.value,
+                 bLeft ? FLAGS_FROM_RIGHT : FLAGS_FROM_LEFT}};
+}
 
-    Renderable titleLine;
-    titleLine.color = TEXT_COLOUR;
-    titleLine.position = {position.x - layout.inset * float(side), position.y, position.z};
-    titleLine.scale = {squeeze, 1, 1};
-    titleLine.updateVisuals();
-    font.renderText(&titleLine, bLeft ? FLAGS_FROM_LEFT : FLAGS_FROM_RIGHT, title);
+uint32_t BonusNotification::faded(uint32_t colour) const
+{
+    const auto alpha = uint32_t(float(colour >> 24) * std::clamp(opacity, 0.0f, 1.0f));
+    return (alpha << 24) | (colour & 0xFFFFFF);
+}
 
-    Renderable valueLine;
-    valueLine.color = TEXT_COLOUR;
-    valueLine.position = titleLine.position - Vec3(float(side) * layout.width, 0, 0);
-    valueLine.updateVisuals();
-    font.renderText(&valueLine, bLeft ? FLAGS_FROM_RIGHT : FLAGS_FROM_LEFT, valueText);
+void BonusNotification::render()
+{
+    const uint32_t panelColour = color;
+    color = faded(panelColour);
+    Renderable::render();
+    color = panelColour;
+    FontQuad& font = *GLOBAL->fontSmall;
+    for (const Line& line : lines()) {
+        Renderable placed;
+        placed.color = faded(TEXT_COLOUR);
+        placed.position = line.position;
+        placed.scale = {line.squeeze, 1, 1};
+        placed.updateVisuals();
+        font.renderText(&placed, line.flags, line.text);
+    }
 }

@@ -2,8 +2,10 @@
 
 #include "engine/media/Renderable.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The panel that names a bonus the local player earned and its value. It
 // slides in from its side of the display; its owner stacks and retires it.
@@ -15,10 +17,34 @@ public:
     void tick(double time, double dt) override;
     void render() override;
 
+    // Each text where it is drawn, with its horizontal squeeze.
+    struct Line {
+        std::u16string_view text;
+        Vec3 position;
+        float squeeze;
+        int flags;
+    };
+    // The title, then the value.
+    std::array<Line, 2> lines() const;
+
+    struct Squeeze {
+        float title;
+        float value;
+    };
+    // How far the title and the value are squeezed to fit side by side
+    // into room units.
+    static Squeeze squeezeFor(float room, float titleWidth, float valueWidth);
+
     // Where the panel rests, set by its owner every frame.
     Vec3 basePosition;
     int32_t side;
     std::u16string title;
     std::u16string valueText;
     bool bNarrow;
+    // 1 shows the panel as its colours say, 0 hides it: its owner fades it
+    // out as it lets it go.
+    float opacity = 1;
+
+private:
+    uint32_t faded(uint32_t colour) const;
 };

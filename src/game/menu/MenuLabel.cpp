@@ -6,9 +6,6 @@ namespace {
 
 const Vec3 SHADOW_OFFSET{0, -4, 0};
 constexpr uint32_t SHADOW_COLOUR = 0x40000000;
-constexpr float OUTLINE_WIDTH = 1.5f;
-const Vec3 OUTLINE_OFFSETS[] = {{-OUTLINE_WIDTH, 0, 0}, {OUTLINE_WIDTH, 0, 0}, {0, -OUTLINE_WIDTH, 0},
-                                {0, OUTLINE_WIDTH, 0},  {OUTLINE_WIDTH, -OUTLINE_WIDTH, 0}};
 
 }  // namespace
 
@@ -31,26 +28,11 @@ void MenuLabel::render()
     placed.scale = scale;
     placed.color = (textColour & 0x00FFFFFF) | (alpha << 24);
     placed.updateVisuals();
+    // Black, faded with the line.
     if (bOutlined)
-        drawOutline(placed, alpha);
+        font->drawTextOutline(&placed, printFlags, alpha << 24, text);
     if (bShadow)
         font->drawTextShadowed(&placed, printFlags, SHADOW_OFFSET, SHADOW_COLOUR, text);
     else
         font->renderText(&placed, printFlags, text);
-}
-
-// Black copies of the line moved a little each way, faded with the line.
-void MenuLabel::drawOutline(Renderable& placed, uint32_t alpha)
-{
-    const Vec3 at = placed.position;
-    const uint32_t colour = placed.color;
-    for (const Vec3& offset : OUTLINE_OFFSETS) {
-        placed.position = at + offset;
-        placed.color = alpha << 24;
-        placed.updateVisuals();
-        font->renderText(&placed, printFlags, text);
-    }
-    placed.position = at;
-    placed.color = colour;
-    placed.updateVisuals();
 }

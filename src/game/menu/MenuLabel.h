@@ -24,7 +24,4 @@ public:
     // A dark edge all round the glyphs, for a line that stands over a
     // bright picture; drawn whatever the shadow setting of the display.
     bool bOutlined = false;
-
-private:
-    void drawOutline(Renderable& placed, uint32_t alpha);
 };

@@ -185,4 +185,72 @@ TEST(HudLayoutTest, NoPartCoversAnotherOrLeavesTheScreen)
     }
 }
 
+// The boxes of a pop-up's panel and of its two texts.
+std::vector<Box> popupBoxes(const Item& item)
+{
+    std::vector<Box> boxes{ContextHUD::boundsOf(item)};
+    for (const BonusNotification::Line& line : static_cast<const BonusNotification*>(item.sprite)->lines()) {
+        Item text;
+        text.kind = Item::TEXT;
+        text.name = line.text;
+        text.position = line.position;
+        text.scale = {line.squeeze, 1, 1};
+        text.flags = line.flags;
+        boxes.push_back(ContextHUD::boundsOf(text));
+    }
+    return boxes;
+}
+
+// While the oldest pop-up leaves and the others move up, every pop-up and
+// its texts stay on the screen and inside its panel, clear of the others
+// and of every other part of the display, on either side of the screen and
+// with the longest texts, the weapon's name among them.
+TEST(HudLayoutTest, PopupsStayClearOfTheRestWhileTheyScroll)
+{
+    for (const int language : {int(Language::ENGLISH), int(Language::HEBREW)}) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        HudLayout shown({language, GameSetup::Kind::NETWORK, 4, OxaInput::INPUT_MOUSE, 0});
+        ASSERT_EQ(OXA->language->getCurrentLanguage(), language);
+        ASSERT_TRUE(shown.game.join());
+        shown.game.step(120);
+        shown.fill();
+        RoleScope scope(shown.client());
+        ContextHUD& hud = shown.hud();
+        hud.bonusPopups.pop_back();
+        hud.addBonusPopup(0xFF3060C0, longestText(*OXA->language, u"BONUSNAME"),
+                          longestText(*OXA->language, u"WEAPONNAME"));
+        // The new one has slid in.
+        for (int frame = 0; frame < 40; ++frame)
+            hud.tick(0, HeadlessGame::FRAME);
+        hud.bonusPopups.front()->timeInState = ContextHUD::POPUP_SECONDS + 0.5;
+        const Box screen = ContextHUD::screenBox();
+        for (const float scroll : {0.0f, 5.0f, 14.5f, 15.0f, 16.0f, 22.0f, 29.0f, 30.0f}) {
+            SCOPED_TRACE("scroll " + std::to_string(scroll));
+            hud.popupScroll = scroll;
+            hud.tick(0, 0);
+            std::vector<Box> others;
+            std::vector<std::vector<Box>> popups;
+            for (const Item& item : hud.layout()) {
+                if (item.element == ContextHUD::ELEMENT_POPUPS)
+                    popups.push_back(popupBoxes(item));
+                else if (item.element != ContextHUD::ELEMENT_NONE)
+                    others.push_back(clipped(ContextHUD::boundsOf(item), screen));
+            }
+            ASSERT_GE(popups.size(), ContextHUD::POPUPS_SHOWN - 1);
+            for (size_t i = 0; i < popups.size(); ++i) {
+                const Box& panel = popups[i][0];
+                EXPECT_TRUE(screen.contains(panel)) << i << " " << print(panel);
+                EXPECT_FALSE(popups[i][1].overlaps(popups[i][2]))
+                    << i << ": title " << print(popups[i][1]) << " and value " << print(popups[i][2]);
+                for (size_t text = 1; text < popups[i].size(); ++text)
+                    EXPECT_TRUE(panel.contains(popups[i][text])) << i << " " << print(popups[i][text]);
+                for (const Box& other : others)
+                    EXPECT_FALSE(panel.overlaps(other)) << i << " " << print(panel) << " and " << print(other);
+                for (size_t j = i + 1; j < popups.size(); ++j)
+                    EXPECT_FALSE(panel.overlaps(popups[j][0])) << i << " and " << j;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -173,7 +173,8 @@ std::pair<float, float> warningSize(const FloatingText& warning)
 }
 
 // Two ships that run hot together at the view's right edge show their
-// warnings whole, inside the view, one above the other rather than over it.
+// warnings whole and outlined, inside the view, one above the other rather
+// than over it.
 TEST(ShipDisplayTest, OverheatWarningsStayInTheViewAndApart)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .bFirstClientShows = true});
@@ -191,6 +192,7 @@ TEST(ShipDisplayTest, OverheatWarningsStayInTheViewAndApart)
     };
     std::vector<Span> spans;
     for (const FloatingText* warning : warningsOf(controller)) {
+        EXPECT_TRUE(warning->bOutlined) << "orange alone is lost over a bright ship";
         const auto [width, height] = warningSize(*warning);
         spans.push_back({warning->position.x - width / 2, warning->position.x + width / 2, warning->position.y,
                          warning->position.y - height});
@@ -379,6 +381,35 @@ TEST(ShipDisplayTest, ATurnedShipStaysOnTheScreenAndClearOfThePanels)
         }
     }
     EXPECT_EQ(game.compareAll(), "");
+}
+
+// A ship that fires in a corner of its field is kicked back by its gun, but
+// is drawn no farther out than the field reaches: it stays clear of the
+// lives panel and on the screen.
+TEST(ShipDisplayTest, AGunsKickLeavesTheShipInsideItsField)
+{
+    HeadlessGame game({.kind = Kind::SOLO, .bFirstClientShows = true});
+    ASSERT_TRUE(game.join());
+    ASSERT_TRUE(runUntilAlive(game));
+    // Out of the fly-in's halo.
+    game.step(4 * FRAMES_PER_SECOND);
+    for (const int key : {KEY_DOWN, KEY_LEFT})
+        game.input(0).holdKey(key);
+    game.step(2 * FRAMES_PER_SECOND);
+    game.input(0).holdKey(HeadlessGame::KEY_FIRE);
+    GameClient& client = game.client(0);
+    const GameController& controller = controllerOf(client);
+    const PlayerObject& ship = shipOf(client);
+    float deepest = 0;
+    for (int frame = 0; frame < FRAMES_PER_SECOND && ship.state == PlayerObject::STATE_ALIVE; ++frame) {
+        game.step();
+        RoleScope scope(client);
+        deepest = std::min(deepest, ship.recoil.value);
+        const Vec3 at = ship.drawnPosition;
+        EXPECT_GE(at.x, controller.shipRect[0] - 0.01f) << frame;
+        EXPECT_GE(at.y, controller.shipRect[3] - 0.01f) << frame;
+    }
+    EXPECT_LT(deepest, 0.0f) << "the gun kicked";
 }
 
 // The view turns slowly at first, fastest half way and settles gently.

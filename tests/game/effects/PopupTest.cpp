@@ -3,6 +3,8 @@
 #include "game/effects/FloatingText.h"
 #include "game/effects/SpeechBubble.h"
 
+#include "engine/app/Oxa.h"
+#include "engine/base/Language.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/Quad.h"
@@ -45,6 +47,34 @@ TEST_F(PopupTest, FloatingTextHoldsThenFadesWhileMovingAndEndsWithItsLifetime)
     FloatingText brief(&font(), 0, 0, 0, u"!", 0xFFFFFFFF, 0, 0, 0, 0.125);
     brief.tick(0, 0.0625);
     EXPECT_EQ(brief.color >> 24, 63u);
+}
+
+// An outlined line draws dark copies of itself, moved each way and faded
+// with it, before the line itself: the overheat warning reads so over a
+// bright ship.
+TEST_F(PopupTest, AnOutlinedLineDrawsItsDarkEdgeFirstAndFadesItWithTheLine)
+{
+    auto& device = dynamic_cast<RecordingRenderDevice&>(OXA_MEDIA->pOxaGraphics->device());
+    device.bKeepDraws = true;
+    FloatingText warning(&font(), 0, 0, 0, u"OVERHEAT!", 0xFFFF8000, 0, 0, 0, 1.0);
+    warning.bOutlined = true;
+    warning.tick(0, 0.875);
+    const uint32_t alpha = warning.color >> 24;
+    ASSERT_LT(alpha, 255u) << "fading";
+    VertexBatch::instance().flush(device);
+    device.draws.clear();
+    warning.render();
+    VertexBatch::instance().flush(device);
+    // The tints, in the order drawn; white vertices tint nothing.
+    std::vector<uint32_t> colours;
+    for (const RecordingRenderDevice::Draw& draw : device.draws) {
+        for (const RenderVertex& v : draw.vertices) {
+            if (v.color != 0xFFFFFFFF && (colours.empty() || colours.back() != v.color))
+                colours.push_back(v.color);
+        }
+    }
+    EXPECT_EQ(colours, (std::vector<uint32_t>{alpha << 24, (alpha << 24) | 0xFF8000}));
+    device.bKeepDraws = false;
 }
 
 TEST_F(PopupTest, ABonusPanelSlidesInFromItsSideWithinHalfASecond)
@@ -92,15 +122,27 @@ std::pair<Extent, Extent> panelAndTextExtents(const std::vector<RecordingRenderD
     return found;
 }
 
-// Both texts sit inside their panel on either side of the screen, and the
-// panel stacked next below (30 units lower) leaves them uncovered.
+// Both texts sit inside their panel on either side of the screen, in both
+// layouts, long ones too, and the panel stacked next below (30 units lower)
+// leaves them uncovered.
 TEST_F(PopupTest, ABonusPanelHoldsItsTextsAndLeavesTheOneAboveReadable)
 {
     constexpr float STACK_STEP = 30;
     auto& device = dynamic_cast<RecordingRenderDevice&>(OXA_MEDIA->pOxaGraphics->device());
     device.bKeepDraws = true;
-    for (const int32_t side : {-1, 1}) {
-        BonusNotification panel(0xFF00FF00, side, false, u"Extra life", u"1,000,000");
+    const struct {
+        int32_t side;
+        bool bNarrow;
+        const char16_t* title;
+        const char16_t* value;
+    } cases[] = {{-1, false, u"Extra life", u"1,000,000"},
+                 {1, false, u"Extra life", u"1,000,000"},
+                 {-1, false, u"Weapon switch", u"Titanium Machine Gun"},
+                 {1, true, u"Weapon switch", u"Titanium Machine Gun"},
+                 {-1, true, u"Career medals awarded", u"+999,999"}};
+    for (const auto& [side, bNarrow, title, value] : cases) {
+        SCOPED_TRACE(std::to_string(side) + (bNarrow ? " narrow" : " wide"));
+        BonusNotification panel(0xFF00FF00, side, bNarrow, title, value);
         panel.basePosition = {0, 0, 0};
         panel.tick(0, 1);
         VertexBatch::instance().flush(device);
@@ -121,6 +163,37 @@ TEST_F(PopupTest, ABonusPanelHoldsItsTextsAndLeavesTheOneAboveReadable)
         EXPECT_LE(drawn.top - STACK_STEP, texts.bottom) << side << ": the next panel covers the texts";
     }
     device.bKeepDraws = false;
+}
+
+// A title is squeezed into the room its value leaves; where that would make
+// it unreadable the two share the squeeze, and a gap keeps them apart: so a
+// weapon switch stays readable beside every weapon's name in every language.
+TEST_F(PopupTest, ABonusPanelSqueezesItsTitleNoFurtherThanItCanBeRead)
+{
+    constexpr float ROOM = 204;
+    constexpr float GAP = 8;
+    constexpr float READABLE = 0.7f;
+    const auto width = [](std::u16string_view text) {
+        float x = 0;
+        float y = 0;
+        font().measureText(x, y, false, nullptr, 0, text);
+        return x;
+    };
+    Language& language = *OXA->language;
+    for (int code = 0; code < Language::LANGUAGE_COUNT; ++code) {
+        language.setLanguage(code);
+        if (language.getCurrentLanguage() != code)
+            continue;
+        const float title = width(language.getText(TextId(int32_t(TextId::BONUSNAME0) + 4)));
+        for (int weapon = 0; weapon < 10; ++weapon) {
+            const float value = width(language.getText(TextId(int32_t(TextId::WEAPONNAME0) + weapon)));
+            const BonusNotification::Squeeze squeeze = BonusNotification::squeezeFor(ROOM, title, value);
+            EXPECT_GE(squeeze.title, READABLE) << "language " << code << ", weapon " << weapon;
+            EXPECT_LE(title * squeeze.title + GAP + value * squeeze.value, ROOM + 0.001f)
+                << "language " << code << ", weapon " << weapon;
+        }
+    }
+    language.setLanguage(Language::ENGLISH);
 }
 
 TEST_F(PopupTest, AnEggSplatPlaysItsFramesOnceAndEnds)
