@@ -8,6 +8,7 @@
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -86,9 +87,7 @@ void NetHost::serviceNetwork()
             oxaLog(u"NetHost::serviceNetwork",
                    u"WARNING: dropping %s as timed out: %d datagrams wait for its acknowledgement.",
                    node->address.toString(), int(node->outQunacked.size()));
-        onDisconnect(node);
-        discardMessagesFrom(node);
-        delete node;
+        disconnectNode(node, false);
     }
 }
 
@@ -176,9 +175,33 @@ void NetHost::handleConnectRequest(Packet& datagram)
     }
     consoleLine(method, u"Accepting connection...");
     Node* node = createNode(datagram, peerName);
+    // What went to a node removed from this address may still come, late:
+    // its sequence numbers start at 1 as the new node's do, and the peer
+    // tells its host's datagrams apart only by their id and address. Under
+    // an id of its own, the new connection's are the only ones it takes.
+    if (hadNodeAt(from))
+        node->localUID = drawLocalUID();
     sendAccept(*node);
     consoleLine(method, u"Done.");
     onConnect(node);
+}
+
+bool NetHost::hadNodeAt(const NetAddress& address) const
+{
+    return std::find(formerAddresses.begin(), formerAddresses.end(), address) != formerAddresses.end();
+}
+
+int32_t NetHost::drawLocalUID() const
+{
+    int32_t uid = 0;
+    while (uid == 0 || uid == hostUID)
+        uid = Node::drawUID();
+    return uid;
+}
+
+int32_t NetHost::getUIDToward(const Node& node) const
+{
+    return node.localUID ? node.localUID : hostUID;
 }
 
 void NetHost::handleAccept(Packet& datagram)
@@ -285,7 +308,7 @@ void NetHost::sendAccept(Node& node)
     const auto datagram = startControl(ACCEPT);
     std::u16string game = gameName;
     float ownVersion = float(version);
-    uint32_t ownUID = uint32_t(hostUID);
+    uint32_t ownUID = uint32_t(getUIDToward(node));
     uint32_t peerUID = uint32_t(node.nodeUID);
     datagram->doUString(game, MAX_NAME);
     datagram->doFloat(ownVersion);
@@ -305,7 +328,7 @@ void NetHost::sendRefuse(const NetAddress& to, const std::u16string& reason)
 void NetHost::sendDisconnect(Node& node)
 {
     const auto datagram = startControl(DISCONNECT);
-    uint32_t ownUID = uint32_t(hostUID);
+    uint32_t ownUID = uint32_t(getUIDToward(node));
     datagram->doDWORD(ownUID);
     sendControl(*datagram, node.address);
 }
@@ -341,7 +364,7 @@ void NetHost::sendChunk(Packet& message, Node& node, int offset, int length)
 
     workPacket.reset();
     workPacket.bWriting = true;
-    uint32_t ownUID = uint32_t(hostUID);
+    uint32_t ownUID = uint32_t(getUIDToward(node));
     workPacket.doDWORD(ownUID);
     workPacket.sequence = ++node.sequenceOut;
     workPacket.bMoreParts = bMore;
@@ -493,6 +516,9 @@ void NetHost::disconnectNode(Node* node, bool bNotify)
 {
     if (bNotify)
         sendDisconnect(*node);
+    formerAddresses.push_back(node->address);
+    if (formerAddresses.size() > MAX_FORMER_ADDRESSES)
+        formerAddresses.pop_front();
     onDisconnect(node);
     discardMessagesFrom(node);
     delete node;

@@ -82,6 +82,8 @@ public:
     Node* findNode(int32_t uid, const NetAddress& address) const;
     Node* findNodeByAddress(const NetAddress& address) const;
     Node* findNodeByUID(int32_t uid) const;
+    // The id that this host writes into the datagrams it sends the node.
+    int32_t getUIDToward(const Node& node) const;
     bool isFull() const;
     int getNodeCount() const;
 
@@ -112,6 +114,9 @@ public:
 
 private:
     void handleConnectRequest(Packet& datagram);
+    bool hadNodeAt(const NetAddress& address) const;
+    // Neither 0, which stands for the host's own id, nor the host's own.
+    int32_t drawLocalUID() const;
     void handleAccept(Packet& datagram);
     void handleDisconnect(Packet& datagram);
     bool isExpectedAcceptSender(const NetAddress& from) const;
@@ -127,4 +132,8 @@ private:
     void resend(Packet& datagram, Node& node);
     // False when the node was dropped for flooding.
     bool readDataItem(Packet& datagram, Node& node);
+
+    // The addresses of the latest nodes removed, oldest first.
+    static constexpr size_t MAX_FORMER_ADDRESSES = 64;
+    std::deque<NetAddress> formerAddresses;
 };

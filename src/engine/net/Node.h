@@ -87,6 +87,9 @@ public:
     bool hasSpoken() const { return sequenceIn > 0 || !inQarrived.empty(); }
 
     int32_t nodeUID;
+    // The id that this host writes into what it sends the peer in place of
+    // its own hostUID, or 0 when it goes by its own (NetHost::getUIDToward).
+    int32_t localUID = 0;
     NetAddress address;
     int32_t sequenceAcked = 0;
     int32_t sequenceIn = 0;

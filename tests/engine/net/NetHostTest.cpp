@@ -253,6 +253,37 @@ TEST_F(HandshakeTest, AClientThatKeepsAskingKeepsItsNode)
     EXPECT_EQ(server.disconnects, 0);
 }
 
+// A peer accepted afresh at the address of a node that the host removed
+// hears the host under an id of its own, in the accept, in every datagram
+// and in the disconnect notice.
+TEST_F(HandshakeTest, APeerAcceptedAfreshHearsTheHostUnderAnIdOfItsOwn)
+{
+    server.hostUID = 0x5150;
+    RecordingHost client(false, u"Pilot");
+    connect(client);
+    clock.advance(5.1);
+    server.serviceNetwork();
+    ASSERT_EQ(server.getNodeCount(), 0);
+    client.disconnectAll();
+    for (EmulatedPacket* notice : datagramsInFlight())
+        delete notice;
+
+    connect(client);
+    ASSERT_EQ(client.getNodeCount(), 1);
+    const int32_t newUID = client.firstNode()->nodeUID;
+    EXPECT_NE(newUID, 0x5150);
+    EXPECT_EQ(server.hostUID, 0x5150) << "the host keeps its own id";
+
+    Packet message(Packet::FLAG_NETWORK, 0);
+    server.sendMessage(message, *server.firstNode());
+    client.serviceNetwork();
+    EXPECT_EQ(client.messages.size(), 1u);
+
+    server.disconnectAll();
+    client.serviceNetwork();
+    EXPECT_EQ(client.getNodeCount(), 0) << "the notice names the id the client knows";
+}
+
 TEST_F(HandshakeTest, ADisconnectNoticeEndsOnlyItsOwnNode)
 {
     RecordingHost client(false, u"Pilot");

@@ -2,6 +2,7 @@
 #include "engine/base/MemoryIniFile.h"
 #include "engine/media/OxaInput.h"
 #include "engine/net/Node.h"
+#include "NetTestLink.h"
 #include "NetTestRoles.h"
 #include "NetTestWorld.h"
 #include "support/ScriptedInput.h"
@@ -157,6 +158,48 @@ TEST_F(RolesTest, AHostRunsOnlyCallsFromItsClients)
     frames(2);
     EXPECT_EQ(describeTree(*server), before) << "so is a call that a client may not make";
     EXPECT_EQ(server->getNodeCount(), 1);
+}
+
+// A newcomer whose accept is lost, and its requests after the first, is
+// dropped once the host's node for it has been silent long enough, and
+// accepted afresh when it is heard again. Whatever went to it before may
+// still come, late, once it holds the new connection: none of that may be
+// taken into the new connection's stream.
+TEST_F(RolesTest, LateCopiesOfADroppedConnectionStayOutOfTheNextOne)
+{
+    startBoth();
+    std::vector<std::vector<uint8_t>> late;
+    bool bAccepted = false;
+    for (int frame = 0; frame < 200 && !(bAccepted && server->getNodeCount() == 0); ++frame) {
+        if (frame == 20)
+            changeWorld(1);
+        clock.advance(STEP);
+        server->tick(engine.getTime(), STEP);
+        bAccepted = bAccepted || server->getNodeCount() == 1;
+        for (EmulatedPacket* datagram : datagramsInFlight()) {
+            late.push_back(datagram->data);
+            delete datagram;
+        }
+        client->tick(engine.getTime(), STEP);
+        // Its requests after the first are lost too.
+        if (bAccepted) {
+            for (EmulatedPacket* datagram : datagramsInFlight())
+                delete datagram;
+        }
+    }
+    ASSERT_EQ(server->getNodeCount(), 0) << "the host drops the silent newcomer";
+
+    for (int frame = 0; frame < 50 && client->getNodeCount() == 0; ++frame)
+        frames(1);
+    ASSERT_EQ(client->getNodeCount(), 1);
+    for (const std::vector<uint8_t>& datagram : late)
+        engine.network->queueEmulatedPacket(datagram.data(), int(datagram.size()), server->connection->address,
+                                            client->connection->address);
+    ASSERT_TRUE(join());
+    changeWorld(2);
+    frames(10);
+    EXPECT_EQ(describeTree(*client), describeTree(*server));
+    EXPECT_EQ(client->quitReason, 0);
 }
 
 }  // namespace
