@@ -268,7 +268,7 @@ TEST(OverlayStackTest, AStackWithoutScenesClosesTheOverlayOnEveryPeer)
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
     ASSERT_TRUE(game.join());
     ASSERT_TRUE(runUntilStoryEnds(game, 2.0));
-    for (const auto [id, expected] : {std::pair{0, 0}, {14, 0}, {-1, 0}, {13, 13}}) {
+    for (const auto& [id, expected] : {std::pair{0, 0}, {14, 0}, {-1, 0}, {13, 13}}) {
         SCOPED_TRACE(id);
         {
             RoleScope scope(game.host());

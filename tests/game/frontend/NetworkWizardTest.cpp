@@ -93,8 +93,9 @@ TEST_F(NetworkWizardTest, RepliesThatDoNotHoldLeaveTheAddressClearedAndAreLogged
             EXPECT_EQ(lines[lines.size() - 2], c.shownLine);
         else
             EXPECT_EQ(lines[lines.size() - 2], text(TextId::NETTESTSUCCESS));
-        if (c.logLine)
+        if (c.logLine) {
             EXPECT_NE(logText().find(c.logLine), std::string::npos);
+        }
         wizard.bFinished = true;
         step();
     }
@@ -151,7 +152,7 @@ TEST_F(NetworkWizardTest, TheSpeedTestPassesAtTwentyFramesPerSecondAndStopsBelow
 
 TEST_F(NetworkWizardTest, AConnectionTypeSetsTheMaximumPlayers)
 {
-    auto& config = show(new ContextNetworkWizard3);
+    show(new ContextNetworkWizard3);
     for (const auto& [type, players] : {std::pair{0, 2}, {1, 3}, {2, 4}, {3, 4}, {0, 2}}) {
         game->configuration.connectionType = type;
         step();

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int MULTIPLICITY_WAVE = 109;
 constexpr float HALF_PI = std::numbers::pi_v<float> / 2;
-constexpr double FRAME = HeadlessGame::FRAME;
 
 // The host kills one enemy as a player's shot would.
 void killOnHost(WaveRun& run, Enemy& enemy)
