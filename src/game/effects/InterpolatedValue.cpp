@@ -83,7 +83,7 @@ void InterpolatedValue::advance(double dt)
         to = normaliseAngle(to);
     if (bClamp)
         progress = std::clamp(progress, 0.0f, 1.0f);
-    value = interpolate(curve, from, to, progress);
+    evaluate();
 }
 
 void InterpolatedValue::addPropertiesTo(PropertyContainer&)
@@ -98,6 +98,8 @@ void InterpolatedValue::netSerializeContents(Packet& packet)
     packet.doFloat16(from);
     packet.doFloat16(to);
     packet.doFloat16(progress);
+    if (!packet.bWriting)
+        evaluate();
 }
 
 void InterpolatedValue::codeInFullState(Packet& packet)
@@ -106,18 +108,27 @@ void InterpolatedValue::codeInFullState(Packet& packet)
         return;
     for (float* part : {&rate, &from, &to, &progress})
         packet.doFloat(*part);
-    if (!packet.bWriting &&
-        !(std::isfinite(rate) && std::isfinite(from) && std::isfinite(to) && std::isfinite(progress))) {
+    if (packet.bWriting)
+        return;
+    if (!(std::isfinite(rate) && std::isfinite(from) && std::isfinite(to) && std::isfinite(progress))) {
         rate = 1.0f;
         from = to = progress = 0;
         packet.fail();
     }
+    evaluate();
 }
 
 void InterpolatedValue::serialize(Packet& packet)
 {
     netSerializeContents(packet);
     doCurve(packet, curve);
+    if (!packet.bWriting)
+        evaluate();
+}
+
+void InterpolatedValue::evaluate()
+{
+    value = interpolate(curve, from, to, progress);
 }
 
 void InterpolatedValue::setTarget(float target, float newRate)

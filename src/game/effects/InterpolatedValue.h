@@ -49,6 +49,12 @@ public:
     float from = 0;
     float to = 0;
     float progress = 0;
+
+private:
+    // The value at the progress. A copy that is read takes it at once: an
+    // owner may start a new move from the value before it next advances,
+    // and a peer that joined later would start it from a value of its own.
+    void evaluate();
 };
 
 // A point that moves from where it is to a target along a curve. With the

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,17 +43,22 @@ struct JoinCase {
     // seconds into the wave.
     bool bOnceTheBossIsIn;
     bool bBadLink = false;
+    // The game's seed: with the link's losses it decides when in the wave
+    // the newcomer's full state is taken.
+    uint32_t seed = 1;
 };
 
 void PrintTo(const JoinCase& c, std::ostream* out)
 {
-    *out << "wave " << c.wave << (c.bOnceTheBossIsIn ? " boss" : "") << (c.bBadLink ? " bad link" : "");
+    *out << "wave " << c.wave << (c.bOnceTheBossIsIn ? " boss" : "") << (c.bBadLink ? " bad link" : "")
+         << " seed " << c.seed;
 }
 
 std::string caseName(const testing::TestParamInfo<JoinCase>& info)
 {
-    return "Wave" + std::to_string(info.param.wave) + (info.param.bOnceTheBossIsIn ? "Boss" : "") +
-           (info.param.bBadLink ? "BadLink" : "");
+    const JoinCase& c = info.param;
+    return "Wave" + std::to_string(c.wave) + (c.bOnceTheBossIsIn ? "Boss" : "") + (c.bBadLink ? "BadLink" : "") +
+           (c.seed != 1 ? "Seed" + std::to_string(c.seed) : "");
 }
 
 const GameController& hostController(HeadlessGame& game)
@@ -79,6 +85,7 @@ public:
                    .players = 2,
                    .loss = c.bBadLink ? 0.4 : 0.0,
                    .reorder = c.bBadLink ? 0.3 : 0.0,
+                   .seed = c.seed,
                    .startWave = c.wave,
                    .bEveryPeerShows = true})
     {
@@ -164,10 +171,13 @@ std::vector<JoinCase> everyBoss()
 
 INSTANTIATE_TEST_SUITE_P(AWhileIntoTheWave, JoinInEveryWaveTest, testing::ValuesIn(everyWave()), caseName);
 INSTANTIATE_TEST_SUITE_P(InTheBossFight, JoinInEveryWaveTest, testing::ValuesIn(everyBoss()), caseName);
+// Wave 89 with seed 5: the newcomer takes the state as a crab's arm link
+// is about to start a move, which it must start from where the host's link
+// stands.
 INSTANTIATE_TEST_SUITE_P(OverABadLink, JoinInEveryWaveTest,
                          testing::Values(JoinCase{0, false, true}, JoinCase{9, true, true}, JoinCase{57, false, true},
-                                         JoinCase{88, false, true}, JoinCase{101, false, true},
-                                         JoinCase{119, true, true}),
+                                         JoinCase{88, false, true}, JoinCase{89, false, true, 5},
+                                         JoinCase{101, false, true}, JoinCase{119, true, true}),
                          caseName);
 
 }  // namespace
