@@ -173,11 +173,14 @@ INSTANTIATE_TEST_SUITE_P(AWhileIntoTheWave, JoinInEveryWaveTest, testing::Values
 INSTANTIATE_TEST_SUITE_P(InTheBossFight, JoinInEveryWaveTest, testing::ValuesIn(everyBoss()), caseName);
 // Wave 89 with seed 5: the newcomer takes the state as a crab's arm link
 // is about to start a move, which it must start from where the host's link
-// stands.
+// stands. Wave 21: the host times out the newcomer's first node, whose
+// datagrams are lost, and accepts it afresh at the same address; late
+// copies of the old node's stream must stay out of the new one.
 INSTANTIATE_TEST_SUITE_P(OverABadLink, JoinInEveryWaveTest,
-                         testing::Values(JoinCase{0, false, true}, JoinCase{9, true, true}, JoinCase{57, false, true},
-                                         JoinCase{88, false, true}, JoinCase{89, false, true, 5},
-                                         JoinCase{101, false, true}, JoinCase{119, true, true}),
+                         testing::Values(JoinCase{0, false, true}, JoinCase{9, true, true}, JoinCase{21, false, true},
+                                         JoinCase{57, false, true}, JoinCase{88, false, true},
+                                         JoinCase{89, false, true, 5}, JoinCase{101, false, true},
+                                         JoinCase{119, true, true}),
                          caseName);
 
 }  // namespace
