@@ -260,8 +260,10 @@ ContextHUD::ContextHUD()
       lowerLine(fontOf(FONT_MEDIUM), 0, 10, 0, true, ALIGN_CENTRE),
       tipLine(fontOf(FONT_SMALL), 0, EDGE_GAP - screenHeight() / 2, 0, false, ALIGN_STANDING)
 {
-    scoreboardOpacity.setValue(1);
-    scoreboardOpacity.setTarget(1, 0);
+    for (InterpolatedValue& opacity : seeThroughOpacity) {
+        opacity.setValue(1);
+        opacity.setTarget(1, SEE_THROUGH_FADE_RATE);
+    }
     // The lines stay for the next message when their text has gone.
     for (AnimatedText* line : messageLinesOf(*this))
         line->bFinishWhenEmpty = false;
@@ -374,7 +376,7 @@ void ContextHUD::tickContents(double tickTime, double tickDt)
         return;
     crosshairPosition = player->sampledTarget;
     scoreboardColumn = int32_t(std::floor(tickTime / SCOREBOARD_COLUMN_SECONDS)) % 3;
-    tickScoreboardOpacity(tickTime, tickDt);
+    tickSeeThrough(tickTime, tickDt);
     const float goal = float(int64_t(player->score) + SCORE_LEAD);
     if (displayedScore.to != goal)
         displayedScore.setTarget(goal, 0);
@@ -466,6 +468,8 @@ std::vector<ContextHUD::Item> ContextHUD::layout() const
     addPanels(items, *player, *controller);
     if (hasScoreboard(presentingRole()->gameType))
         addScoreboard(items);
+    for (Item& item : items)
+        item.colour = withOpacity(item.colour, opacityOf(item.element));
     addTouchButtons(items, *player);
     if (player->bPointerControl && playerSettings().touchControlMethod == 0 && inputMode() == OxaInput::INPUT_TOUCH)
         items.push_back(skinItem(u"crosshair", 0, crosshairPosition));
@@ -481,10 +485,10 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
     const float w2 = screenWidth() / 2;
     const float h2 = screenHeight() / 2;
     const float side = float(hudSide);
-    const Vec3 upper{w2 * side, h2, 0};
+    const Item panel = upperPanelFrame();
+    const Vec3 upper = panel.position;
     size_t from = items.size();
-    items.push_back(skinItem(u"hud", 0, upper, {-side, 1, 1}));
-    items.back().bEdgePanel = true;
+    items.push_back(panel);
     const PlayerObject* ship = player.getShip();
     if (ship) {
         const float heat = 1 - ship->getHeat();
@@ -505,9 +509,10 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
     tag(items, from, ELEMENT_DESTRUCTION);
     from = items.size();
     const Stats& wave = controller.waveStats;
-    if (!presentingRole()->bHeadless && controller.showsWaveProgress()) {
-        const Vec3 at{0, h2 - 15, 0};
-        items.push_back(skinItem(u"progressBoss", 0, at));
+    if (showsWaveProgress(controller)) {
+        const Item bar = waveProgressFrame();
+        const Vec3 at = bar.position;
+        items.push_back(bar);
         const float share = wave.totalEnemyHealth > 0 ? float(wave.damageDealt) / float(wave.totalEnemyHealth) : 0.0f;
         const Item fill = barItem(u"progressBoss", 1, at, {1, 1, 1}, share, false);
         items.push_back(fill);
@@ -574,19 +579,66 @@ ContextHUD::Item ContextHUD::scoreboardFrame(size_t players) const
                     {s, stretch, 1});
 }
 
-// The scoreboard is each player's own, in the player's language, so where
-// the play runs cannot make room for it: while a ship or a big enemy is
-// under it, it fades for the play to show through.
-void ContextHUD::tickScoreboardOpacity(double tickTime, double tickDt)
+ContextHUD::Item ContextHUD::upperPanelFrame() const
 {
-    const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
-    float goal = 1;
-    if (hasScoreboard(presentingRole()->gameType) &&
-        playShowsUnder(boundsOf(scoreboardFrame(root->listPlayers().size()))))
-        goal = SCOREBOARD_SEE_THROUGH;
-    if (scoreboardOpacity.to != goal)
-        scoreboardOpacity.setTarget(goal, 0);
-    scoreboardOpacity.tick(tickTime, tickDt);
+    const float side = float(hudSide);
+    Item panel = skinItem(u"hud", 0, {screenWidth() / 2 * side, screenHeight() / 2, 0}, {-side, 1, 1});
+    panel.bEdgePanel = true;
+    return panel;
+}
+
+ContextHUD::Item ContextHUD::waveProgressFrame() const
+{
+    return skinItem(u"progressBoss", 0, {0, screenHeight() / 2 - 15, 0});
+}
+
+bool ContextHUD::showsWaveProgress(const GameController& controller) const
+{
+    return !presentingRole()->bHeadless && controller.showsWaveProgress();
+}
+
+std::optional<ContextHUD::Box> ContextHUD::seeThroughFrame(Element element) const
+{
+    const GameController* controller = GameController::current();
+    switch (element) {
+        case ELEMENT_UPPER_PANEL:
+            return boundsOf(upperPanelFrame());
+        case ELEMENT_WAVE_PROGRESS:
+            if (controller && showsWaveProgress(*controller))
+                return boundsOf(waveProgressFrame());
+            return std::nullopt;
+        case ELEMENT_SCOREBOARD:
+            if (hasScoreboard(presentingRole()->gameType)) {
+                const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
+                return boundsOf(scoreboardFrame(root->listPlayers().size()));
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+// Each of these is the player's own, so where the play runs cannot make
+// room for it: while a ship or a big enemy is under its frame, it fades for
+// the play to show through. Only this peer's display changes.
+void ContextHUD::tickSeeThrough(double tickTime, double tickDt)
+{
+    for (size_t i = 0; i < SEE_THROUGH_ELEMENTS.size(); ++i) {
+        const std::optional<Box> frame = seeThroughFrame(SEE_THROUGH_ELEMENTS[i]);
+        const float goal = frame && playShowsUnder(*frame) ? SEE_THROUGH : 1.0f;
+        InterpolatedValue& opacity = seeThroughOpacity[i];
+        if (opacity.to != goal)
+            opacity.setTarget(goal, 0);
+        opacity.tick(tickTime, tickDt);
+    }
+}
+
+float ContextHUD::opacityOf(Element element) const
+{
+    const auto found = std::find(SEE_THROUGH_ELEMENTS.begin(), SEE_THROUGH_ELEMENTS.end(), element);
+    if (found == SEE_THROUGH_ELEMENTS.end())
+        return 1;
+    return seeThroughOpacity[size_t(found - SEE_THROUGH_ELEMENTS.begin())].value;
 }
 
 bool ContextHUD::playShowsUnder(const Box& box) const
@@ -645,8 +697,6 @@ void ContextHUD::addScoreboard(std::vector<Item>& items) const
             value = formatString(u"%dms", int32_t(player->ping * 1000));
         items.push_back(textItem(value, {endX, y, 0}, FONT_SMALL, WHITE, lineEnd));
     }
-    for (size_t i = from; i < items.size(); ++i)
-        items[i].colour = withOpacity(items[i].colour, scoreboardOpacity.value);
     tag(items, from, ELEMENT_SCOREBOARD);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,11 +103,15 @@ public:
     static constexpr size_t POPUPS_SHOWN = 5;
     // The oldest pop-up stays this long before the list scrolls it away.
     static constexpr double POPUP_SECONDS = 1.0;
-    // The scoreboard's opacity while a ship or a big enemy is under it, so
-    // that the play shows through; it fades there and back in a quarter
-    // second.
-    static constexpr float SCOREBOARD_SEE_THROUGH = 0.3f;
-    static constexpr float SCOREBOARD_FADE_RATE = 4.0f;
+    // The opacity of an item along the top of the screen while a ship or a
+    // big enemy is under its frame, so that the play shows through; it fades
+    // there and back in a quarter second.
+    static constexpr float SEE_THROUGH = 0.3f;
+    static constexpr float SEE_THROUGH_FADE_RATE = 4.0f;
+    // The items along the top that do so: the play runs there too, in a
+    // turned view or a boss's fight, and they cannot make room for it.
+    static constexpr std::array<Element, 3> SEE_THROUGH_ELEMENTS{ELEMENT_UPPER_PANEL, ELEMENT_WAVE_PROGRESS,
+                                                                 ELEMENT_SCOREBOARD};
 
     ContextHUD();
     ~ContextHUD() override;
@@ -150,8 +155,8 @@ public:
     // The destruction gauge's level, 0 to 1: it jumps up with the damage
     // rate and falls back at its own rate.
     InterpolatedValue destructionLevel{CURVE_LINEAR, 4.0f};
-    // The scoreboard's opacity, 0 to 1.
-    InterpolatedValue scoreboardOpacity{CURVE_LINEAR, SCOREBOARD_FADE_RATE};
+    // The opacities of the see-through items, 0 to 1, in their order.
+    std::array<InterpolatedValue, SEE_THROUGH_ELEMENTS.size()> seeThroughOpacity;
     // The local player's recent damage, oldest first.
     struct DamageSample {
         float damage = 0;
@@ -181,7 +186,15 @@ private:
     void addScoreboard(std::vector<Item>& items) const;
     // The scoreboard's background, as tall as its rows.
     Item scoreboardFrame(size_t players) const;
-    void tickScoreboardOpacity(double time, double dt);
+    Item upperPanelFrame() const;
+    Item waveProgressFrame() const;
+    bool showsWaveProgress(const GameController& controller) const;
+    // The frame of an item that lets the play show through, while it is
+    // shown.
+    std::optional<Box> seeThroughFrame(Element element) const;
+    void tickSeeThrough(double time, double dt);
+    // The opacity of an element's items: 1 for those that never fade.
+    float opacityOf(Element element) const;
     // Whether a ship's picture or a big enemy's body shows under the box of
     // the screen.
     bool playShowsUnder(const Box& box) const;

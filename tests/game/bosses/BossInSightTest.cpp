@@ -97,10 +97,11 @@ struct Sight {
     int underOpaqueScoreboard = 0;
 };
 
-// The scoreboard lets the play show through while it is faded.
+// The items along the top let the play show through while they are faded.
 bool hidesThePlay(const ContextHUD::Item& item)
 {
-    return item.element != ContextHUD::ELEMENT_SCOREBOARD || item.colour >> 24 == 0xFF;
+    const auto& fading = ContextHUD::SEE_THROUGH_ELEMENTS;
+    return std::find(fading.begin(), fading.end(), item.element) == fading.end() || item.colour >> 24 == 0xFF;
 }
 
 template <class Boss>

@@ -9,6 +9,7 @@
 #include "game/core/PlayerObject.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
+#include "game/effects/SpaceshipVisual.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
@@ -447,44 +448,51 @@ TEST_F(ShownHUDTest, ThePanelsLeaveTheShipInSightAtTheFieldsEdges)
         EXPECT_NEAR(floor, floors.front(), 0.5f) << "the floor on the screen";
 }
 
-// The scoreboard of a network game stands in a top corner, which is the
-// back of the field where a turned view looks down and to the side: while
-// a ship is under it, it fades so that the ship shows through, and it comes
-// back once the ship has gone.
-TEST(ContextHUDTest, TheScoreboardLetsAShipUnderItShowThrough)
+// The items along the top of the screen, the scoreboard of a network game
+// among them, stand at the back of the field where a turned view looks
+// down and to the side: while a ship is under one, that one fades so that
+// the ship shows through, and it comes back once the ship has gone; the
+// others stay as they are.
+TEST(ContextHUDTest, TheTopItemsLetAShipUnderThemShowThrough)
 {
     constexpr int KEY_UP = 200;
     constexpr int KEY_DOWN = 208;
     constexpr int KEY_LEFT = 203;
     constexpr int KEY_RIGHT = 205;
+    constexpr float PI = std::numbers::pi_v<float>;
     HeadlessGame game({.kind = Kind::NETWORK, .players = 1, .bFirstClientShows = true});
     ASSERT_TRUE(game.join());
     game.shipsOnlyWatch();
-    {
-        RoleScope scope(game.host());
-        HeadlessGame::rootOf(game.host())->gameController->rpc_local_setViewAngle(1.25f * std::numbers::pi_v<float>,
-                                                                                 100.0f);
-    }
+    for (NetRole* peer : game.peers())
+        HeadlessGame::rootOf(*peer)->gameController->unlockables[GameController::UNLOCKABLE_PROGRESS_INDICATOR] = true;
     GameClient& client = game.client(0);
     const GameController& controller = *HeadlessGame::rootOf(client)->gameController;
-    const auto scoreboard = [&client] {
+    // The bar shows while the wave's enemies fly.
+    while (controller.state != GameController::STATE_WAVE_RUNNING && game.time < 30)
+        game.step();
+    const auto itemsOf = [&client](ContextHUD::Element element) {
         std::vector<Item> items;
         for (const Item& item : layoutOf(client)) {
-            if (item.element == ContextHUD::ELEMENT_SCOREBOARD)
+            if (item.element == element)
                 items.push_back(item);
         }
         return items;
     };
-    // Whether the ship's picture, as wide as its hit circle at least, lies
-    // under the scoreboard's frame.
-    const auto shipUnderIt = [&] {
+    // Whether the ship's picture, upright, lies under the item's frame.
+    const auto shipUnder = [&](const Item& frame) {
         RoleScope scope(client);
         const float screenPerUnit = 240 / controller.viewRect[1];
-        const Vec3 at = playerOf(client, 0).getShip()->drawnPosition * screenPerUnit;
-        const float r = PlayerObject::HIT_RADIUS * screenPerUnit;
-        return ContextHUD::boundsOf(scoreboard().front()).overlaps({at.x - r, at.y - r, at.x + r, at.y + r});
+        const PlayerObject& ship = *playerOf(client, 0).getShip();
+        const Vec3 at = ship.drawnPosition * screenPerUnit;
+        const Skin& picture = *ship.visual->pSkin;
+        const float r = std::max(picture.width, picture.height) * ship.visual->scale.x / 2 * screenPerUnit;
+        return ContextHUD::boundsOf(frame).overlaps({at.x - r, at.y - r, at.x + r, at.y + r});
     };
-    const auto steer = [&game](std::initializer_list<int> keys) {
+    const auto steer = [&game](float viewAngle, std::initializer_list<int> keys) {
+        {
+            RoleScope scope(game.host());
+            HeadlessGame::rootOf(game.host())->gameController->rpc_local_setViewAngle(viewAngle, 100.0f);
+        }
         for (const int key : keys)
             game.input(0).holdKey(key);
         game.step(3 * 60);
@@ -492,23 +500,30 @@ TEST(ContextHUDTest, TheScoreboardLetsAShipUnderItShowThrough)
             game.input(0).releaseKey(key);
         game.step(30);
     };
+    const uint32_t seeThrough = uint32_t(std::lround(255 * ContextHUD::SEE_THROUGH));
     const struct {
+        float viewAngle;
         std::initializer_list<int> keys;
-        bool bUnder;
-        uint32_t alpha;
+        ContextHUD::Element under;
     } cases[] = {
-        {{KEY_DOWN, KEY_LEFT}, false, 0xFF},
-        {{KEY_UP, KEY_RIGHT}, true, uint32_t(std::lround(255 * ContextHUD::SCOREBOARD_SEE_THROUGH))},
-        {{KEY_DOWN, KEY_LEFT}, false, 0xFF},
+        {1.5f * PI, {KEY_UP}, ContextHUD::ELEMENT_WAVE_PROGRESS},
+        {1.25f * PI, {KEY_DOWN, KEY_LEFT}, ContextHUD::ELEMENT_NONE},
+        {1.25f * PI, {KEY_UP, KEY_RIGHT}, ContextHUD::ELEMENT_SCOREBOARD},
+        {1.75f * PI, {KEY_UP, KEY_LEFT}, ContextHUD::ELEMENT_UPPER_PANEL},
+        {1.75f * PI, {KEY_DOWN, KEY_RIGHT}, ContextHUD::ELEMENT_NONE},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.bUnder);
-        steer(c.keys);
-        ASSERT_EQ(shipUnderIt(), c.bUnder);
-        const std::vector<Item> items = scoreboard();
-        ASSERT_GE(items.size(), 4u) << "the frame, the header and the rows";
-        for (const Item& item : items)
-            EXPECT_EQ(item.colour >> 24, c.alpha) << std::string(item.name.begin(), item.name.end());
+        SCOPED_TRACE(std::to_string(c.viewAngle / PI) + " pi, under " + std::to_string(c.under));
+        steer(c.viewAngle, c.keys);
+        for (const ContextHUD::Element element : ContextHUD::SEE_THROUGH_ELEMENTS) {
+            SCOPED_TRACE(element);
+            const std::vector<Item> items = itemsOf(element);
+            ASSERT_GE(items.size(), 2u) << "the frame and what it holds";
+            ASSERT_EQ(shipUnder(items.front()), element == c.under);
+            for (const Item& item : items)
+                EXPECT_EQ(item.colour >> 24, element == c.under ? seeThrough : 0xFFu)
+                    << std::string(item.name.begin(), item.name.end());
+        }
     }
 }
 
