@@ -264,6 +264,7 @@ ContextHUD::ContextHUD()
         opacity.setValue(1);
         opacity.setTarget(1, SEE_THROUGH_FADE_RATE);
     }
+    seeThroughClearSeconds.fill(SEE_THROUGH_HOLD_SECONDS);
     // The lines stay for the next message when their text has gone.
     for (AnimatedText* line : messageLinesOf(*this))
         line->bFinishWhenEmpty = false;
@@ -625,7 +626,9 @@ void ContextHUD::tickSeeThrough(double tickTime, double tickDt)
 {
     for (size_t i = 0; i < SEE_THROUGH_ELEMENTS.size(); ++i) {
         const std::optional<Box> frame = seeThroughFrame(SEE_THROUGH_ELEMENTS[i]);
-        const float goal = frame && playShowsUnder(*frame) ? SEE_THROUGH : 1.0f;
+        double& clear = seeThroughClearSeconds[i];
+        clear = frame && playShowsUnder(*frame) ? 0 : clear + tickDt;
+        const float goal = clear < SEE_THROUGH_HOLD_SECONDS ? SEE_THROUGH : 1.0f;
         InterpolatedValue& opacity = seeThroughOpacity[i];
         if (opacity.to != goal)
             opacity.setTarget(goal, 0);

@@ -105,9 +105,12 @@ public:
     static constexpr double POPUP_SECONDS = 1.0;
     // The opacity of an item along the top of the screen while a ship or a
     // big enemy is under its frame, so that the play shows through; it fades
-    // there and back in a quarter second.
+    // there and back in a quarter second, and turns back only once the play
+    // has stayed clear of it this long, so that what wavers at its edge does
+    // not make it flicker.
     static constexpr float SEE_THROUGH = 0.3f;
     static constexpr float SEE_THROUGH_FADE_RATE = 4.0f;
+    static constexpr double SEE_THROUGH_HOLD_SECONDS = 0.5;
     // The items along the top that do so: the play runs there too, in a
     // turned view or a boss's fight, and they cannot make room for it.
     static constexpr std::array<Element, 3> SEE_THROUGH_ELEMENTS{ELEMENT_UPPER_PANEL, ELEMENT_WAVE_PROGRESS,
@@ -157,6 +160,8 @@ public:
     InterpolatedValue destructionLevel{CURVE_LINEAR, 4.0f};
     // The opacities of the see-through items, 0 to 1, in their order.
     std::array<InterpolatedValue, SEE_THROUGH_ELEMENTS.size()> seeThroughOpacity;
+    // How long the play has been clear of each.
+    std::array<double, SEE_THROUGH_ELEMENTS.size()> seeThroughClearSeconds{};
     // The local player's recent damage, oldest first.
     struct DamageSample {
         float damage = 0;

@@ -448,6 +448,38 @@ TEST_F(ShownHUDTest, ThePanelsLeaveTheShipInSightAtTheFieldsEdges)
         EXPECT_NEAR(floor, floors.front(), 0.5f) << "the floor on the screen";
 }
 
+// A ship at the edge of the upper panel, under it in one frame and clear of
+// it in the next, fades the panel once and keeps it faded rather than
+// flickering; the panel comes back once the ship has stayed clear a moment.
+TEST_F(ShownHUDTest, TheUpperPanelStaysFadedWhileAShipWaversAtItsEdge)
+{
+    const GameController& controller = *HeadlessGame::rootOf(client())->gameController;
+    const float screenPerUnit = 240 / controller.viewRect[1];
+    const auto panel = [this] {
+        for (const Item& item : layoutOf(client())) {
+            if (item.element == ContextHUD::ELEMENT_UPPER_PANEL)
+                return item;
+        }
+        return Item{};
+    };
+    const ContextHUD::Box frame = ContextHUD::boundsOf(panel());
+    PlayerObject& ship = *playerOf(client(), 0).getShip();
+    const float z = ship.drawnPosition.z;
+    const Vec3 under{(frame.left + frame.right) / 2 / screenPerUnit, (frame.bottom + frame.top) / 2 / screenPerUnit, z};
+    const Vec3 clear{0, 0, z};
+    const int seeThrough = int(std::lround(255 * ContextHUD::SEE_THROUGH));
+    for (int frame = 0; frame < 60; ++frame) {
+        ship.drawnPosition = frame % 2 == 0 ? under : clear;
+        stepHud(1);
+    }
+    EXPECT_EQ(alphaOf(panel()), seeThrough);
+    ship.drawnPosition = clear;
+    stepHud(15);
+    EXPECT_EQ(alphaOf(panel()), seeThrough) << "held for a moment";
+    stepHud(60);
+    EXPECT_EQ(alphaOf(panel()), 255);
+}
+
 // The items along the top of the screen, the scoreboard of a network game
 // among them, stand at the back of the field where a turned view looks
 // down and to the side: while a ship is under one, that one fades so that
