@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -151,31 +152,68 @@ void hazardStrip(cairo_t* cr, const Frame& f)
     cairo_fill(cr);
 }
 
-// A corona, white so that the scenes tint it: a bright halo whose light
-// fades smoothly to nothing well inside the frame, and tapering rays that
-// fade out along their length, so that tinted and half transparent it stays
-// a clean glow of its colour.
+// How far light reaches as x runs from edge0 to edge1: 1, then easing to 0
+// with no kink at either end.
+double easeOut(double edge0, double edge1, double x)
+{
+    const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+    return 1 - t * t * (3 - 2 * t);
+}
+
+struct CoronaRay {
+    double angle;
+    double length;     // of the frame's half width
+    double halfWidth;  // at the root, of the frame's half width
+};
+
+// The light of one ray at a point (distance rho from the centre, of the
+// frame's half width; direction theta): soft across, strongest at the root,
+// fading to nothing at the tip.
+double rayLight(const CoronaRay& ray, double rho, double theta)
+{
+    const double t = rho / ray.length;
+    const double off = std::remainder(theta - ray.angle, 2 * M_PI);
+    if (t >= 1 || std::fabs(off) >= M_PI / 2)
+        return 0;
+    const double u = rho * std::sin(std::fabs(off)) / (ray.halfWidth * (1 - 0.6 * t));
+    if (u >= 1)
+        return 0;
+    return 0.8 * std::pow(1 - t, 1.5) * (1 - u * u) * (1 - u * u);
+}
+
+// A corona, white so that the scenes tint it: an opaque core, glare that
+// falls away steeply and smoothly, and soft rays that taper and fade along
+// their length. Scenes tint it opaque over the night sky and enlarge it
+// several times over, and the disc that draws it stretches the frame's
+// inscribed circle to its rim; so its light has no shelf, step or kink and is
+// gone well inside that circle. A wide shelf of half-transparent colour over
+// the sky reads as mud, and its end as an edge, not as light.
 void corona(cairo_t* cr, const Frame& f, int rays, double rayWidth, uint32_t seed)
 {
-    const double r = f.width / 2 - 2;
+    constexpr double CORE = 0.14, GLARE = 0.2, FADE_FROM = 0.6, FADE_TO = 0.94;
+    const double r = f.width / 2;
     Dice dice(seed);
+    std::vector<CoronaRay> beams;
     for (int i = 0; i < rays; ++i) {
-        const double a = (i + dice.range(-0.3, 0.3)) * 2 * M_PI / rays;
-        const double length = r * dice.range(0.7, 0.98), half = rayWidth * 2 * M_PI / rays * 0.5;
-        cairo_save(cr);
-        cairo_rotate(cr, a);
-        polygonPath(cr, {{0, -r * half * 0.45}, {length, 0}, {0, r * half * 0.45}});
-        cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, length, 0);
-        cairo_pattern_add_color_stop_rgba(fade, 0, 1, 1, 1, 0.75);
-        cairo_pattern_add_color_stop_rgba(fade, 0.35, 1, 1, 1, 0.35);
-        cairo_pattern_add_color_stop_rgba(fade, 1, 1, 1, 1, 0);
-        cairo_set_source(cr, fade);
-        cairo_fill(cr);
-        cairo_pattern_destroy(fade);
-        cairo_restore(cr);
+        const double angle = (i + dice.range(-0.3, 0.3)) * 2 * M_PI / rays;
+        beams.push_back({angle, dice.range(0.65, 0.92), rayWidth * M_PI / rays * 0.7});
     }
-    glow(cr, 0, 0, r * 0.75, palette::white.alpha(0.9), 0.2);
-    glow(cr, 0, 0, r * 0.35, palette::white, 0.5);
+    const auto lightAt = [&](double x, double y) {
+        const double rho = std::hypot(x, y) / r, theta = std::atan2(y, x);
+        const double glare = std::exp(-std::pow(std::max(rho - CORE, 0.0) / GLARE, 2));
+        double dark = 1 - glare;
+        for (const CoronaRay& ray : beams)
+            dark *= 1 - rayLight(ray, rho, theta);
+        return (1 - dark) * easeOut(FADE_FROM, FADE_TO, rho);
+    };
+    // Four samples a pixel keep the thin tips of the rays smooth.
+    paintPixels(cr, -f.width / 2, -f.height / 2, int(f.width), int(f.height), [&](double x, double y) {
+        double light = 0;
+        for (const double dx : {-0.25, 0.25})
+            for (const double dy : {-0.25, 0.25})
+                light += lightAt(x + dx, y + dy) / 4;
+        return palette::white.alpha(light);
+    });
 }
 
 }  // namespace
