@@ -2,9 +2,11 @@
 
 #include "engine/net/NetRole.h"
 #include "game/bosses/BossCrabB.h"
+#include "game/bosses/BossChef.h"
 #include "game/bosses/BossCrabC.h"
 #include "game/bosses/BossEggCannonB.h"
 #include "game/bosses/BossEggCity.h"
+#include "game/bosses/ChefTentacle.h"
 #include "game/bosses/CrabTentacleLaser.h"
 #include "game/bosses/BossSuperChickA.h"
 #include "game/bosses/BossSuperChickB.h"
@@ -233,13 +235,20 @@ void forEachBall(const GameController& controller, Visit visit)
     });
 }
 
-// The links of the crabs' arms. They cannot be hurt, so they are no
-// targets, yet each one's circle stops a ship that touches it as any
-// enemy's does.
+// The links of the crabs' arms and the tips of the chef's. They cannot be
+// hurt, so they are no targets, yet each one's circle stops a ship that
+// touches it as any enemy's does.
 template <class Visit>
-void forEachCrabLink(const GameController& controller, Visit visit)
+void forEachBossLimb(const GameController& controller, Visit visit)
 {
     forEachIn(controller.enemies, [&](const GameObject& object) {
+        if (dynamic_cast<const BossChef*>(&object)) {
+            forEachIn(&object, [&](const GameObject& arm) {
+                if (dynamic_cast<const ChefTentacle*>(&arm))
+                    visit(arm);
+            });
+            return;
+        }
         if (!dynamic_cast<const BossCrab*>(&object))
             return;
         forEachIn(&object, [&](const GameObject& arm) {
@@ -573,7 +582,7 @@ std::vector<Pilot::Threat> Pilot::watchThreats(const GameController& controller)
         }
     }
     forgetGridded();
-    forEachCrabLink(controller, [&](const CrabSegment& link) {
+    forEachBossLimb(controller, [&](const GameObject& link) {
         for (const BasicLink* each = link.circles.firstChild; each; each = each->next) {
             const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(each));
             if (circle->bActive)
@@ -922,17 +931,22 @@ namespace {
 // The widest cone ahead of the ship in which its weapons strike: the
 // seeking beams'; straight shots need less.
 constexpr float FIRE_CONE = std::numbers::pi_v<float> / 8;
+// The fights in which the ship fires only with an enemy ahead.
+constexpr std::array<std::u16string_view, 3> HEAT_BOUND_WAVES = {u"WaveBossMultiplicity", u"WaveBossCrabB",
+                                                                  u"WaveBossChef"};
 
 }  // namespace
 
-// In the multiplying fight the weapon's heat, not its rate, bounds the
-// damage, and overheating leaves the ship unarmed for seconds: the ship
-// fires only while an enemy is within the cone its weapon may strike in,
-// so that the heat goes into hits.
+// In the multiplying fight, the laser crab's and the chef's the weapon's
+// heat, not its rate, bounds the damage, and overheating leaves the ship
+// unarmed for seconds: the ship fires only while an enemy is within the
+// cone its weapon may strike in, so that the heat goes into hits. The
+// bosses' arms cannot be hurt and are no such enemy.
 bool Pilot::wastesHeat(const GameController& controller, const PlayerObject& ship) const
 {
     const Wave* wave = controller.currentWave;
-    if (!wave || wave->getClass()->getName() != u"WaveBossMultiplicity")
+    if (!wave || std::find(HEAT_BOUND_WAVES.begin(), HEAT_BOUND_WAVES.end(), wave->getClass()->getName()) ==
+                     HEAT_BOUND_WAVES.end())
         return false;
     const View view = viewOf(controller);
     const float spread = std::tan(FIRE_CONE / 2);
@@ -1546,16 +1560,19 @@ struct ShotsComing {
     double after;
 };
 constexpr std::array<ShotsComing, 4> CRAB_SHORT_SHOTS = {{{1, 2.4}, {2, 0}, {7, 0}, {8, 0}}};
-constexpr int CRAB_RIGHT_RISES = 4;
+constexpr int CRAB_RIGHT_SWEEPS = 5;
 constexpr int CRAB_LEFT_SWEEPS = 6;
+// How long into its sweep the right arm's beam stays far enough right that
+// a ship under the crab still fires before it runs.
+constexpr double CRAB_UNDER_THE_SWEEP = 0.8;
 // An arm's line is watched as a wedge a little wider than its beam, as the
 // arm still moves while the shot opens.
 constexpr float CRAB_AIM_OPENING = CrabSegmentLaser::BEAM_WIDTH * 1.5f;
-// Where the left arm's muzzle ends its slow sweep, from the crab's middle,
+// Where the right arm's muzzle ends its slow sweep, from the crab's middle,
 // and the most the crab leans as it flies, which tilts the level line its
 // beam ends on.
-constexpr float LEFT_SWEEP_END_ACROSS = -20.0f;
-constexpr float LEFT_SWEEP_END_BELOW = 120.0f;
+constexpr float RIGHT_SWEEP_END_ACROSS = 20.0f;
+constexpr float RIGHT_SWEEP_END_BELOW = 120.0f;
 constexpr float CRAB_MOST_LEAN = 0.07f;
 
 CrabSegmentLaser* emitterOf(const BossCrabB& crab, int arm)
@@ -1587,35 +1604,40 @@ bool Pilot::crabShotsComing(const BossCrabB& crab)
 
 // A slow sweep starts below the field's bottom edge, swings up to level and
 // burns everything under the arm on its way. The right arm sweeps first,
-// turning away from the right side, then the left one towards it while
-// the right arm rises; the left arm's beam ends level a little under the
-// crab's middle. Beside the right shoulder, above that level, neither
-// beam reaches: the ship climbs there as the right arm rises, and stays
-// until the left arm's beam has swung up past its line.
+// from down to the right round to level at the left, then the left one
+// from down to the left round to level at the right; the right arm's beam
+// ends level a little under the crab's middle. In the left corner above
+// that level neither beam reaches. While the right arm rises nothing
+// fires: the ship stays under the crab and fires until the right arm's
+// sweep has begun, runs to the left corner ahead of the beam, which starts
+// at the far right, and leaves it again once the left arm's beam has swung
+// past the crab's middle, following it back under the crab.
 std::optional<Vec3> Pilot::behindTheCrabSweep(const GameController& controller) const
 {
     const BossCrabB* crab = firstInField<BossCrabB>();
-    if (!crab || crab->state < CRAB_RIGHT_RISES || crab->state > CRAB_LEFT_SWEEPS)
+    if (!crab || crab->state < CRAB_RIGHT_SWEEPS || crab->state > CRAB_LEFT_SWEEPS ||
+        (crab->state == CRAB_RIGHT_SWEEPS && crab->timeInState < CRAB_UNDER_THE_SWEEP))
         return std::nullopt;
     const std::array<float, 4>& rect = controller.shipRect;
     const float line = rect[3] + LINE_ABOVE_BOTTOM;
-    // Above the level line the left arm's beam ends on, by the room a ship
-    // needs, tilted up at the right as far as the crab may lean.
-    const float side = rect[2] - CORNER_INSET;
-    const Vec3 end = crab->position + Vec3{LEFT_SWEEP_END_ACROSS, -LEFT_SWEEP_END_BELOW, 0};
-    const float along = side - end.x;
+    // Above the level line the right arm's beam ends on, by the room a ship
+    // needs, tilted down at the left as far as the crab may lean.
+    const float side = rect[0] + CORNER_INSET;
+    const Vec3 end = crab->position + Vec3{RIGHT_SWEEP_END_ACROSS, -RIGHT_SWEEP_END_BELOW, 0};
+    const float along = end.x - side;
     const float room = PlayerObject::HIT_RADIUS + SAFE_GAP + along * std::tan(CRAB_AIM_OPENING / 2);
-    const Vec3 shoulder{side, std::min(end.y + along * std::tan(CRAB_MOST_LEAN) + room, rect[1] - CORNER_INSET), 0};
+    const Vec3 corner{side, std::min(end.y + along * std::tan(CRAB_MOST_LEAN) + room, rect[1] - CORNER_INSET), 0};
     CrabSegmentLaser* leftArm = emitterOf(*crab, BossCrabB::L2);
     if (crab->state < CRAB_LEFT_SWEEPS || !leftArm)
-        return shoulder;
-    // Where the left arm's line meets the ship's line: past the right side
-    // of the field, or pointing no lower than it, the beam has gone by.
+        return corner;
+    // Where the left arm's line meets the ship's line: past the crab's
+    // middle by the room a ship needs, or pointing no lower than it, the
+    // beam has gone by.
     const Vec3 from = leftArm->muzzle();
     const Vec3 way = GameObject::angleToDirection(leftArm->aimAngle());
-    if (way.y >= -0.01f || from.y <= line || from.x + way.x * (line - from.y) / way.y > rect[2])
+    if (way.y >= -0.01f || from.y <= line || from.x + way.x * (line - from.y) / way.y > crab->position.x + room)
         return std::nullopt;
-    return shoulder;
+    return corner;
 }
 
 namespace {

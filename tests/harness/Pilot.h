@@ -171,8 +171,8 @@ private:
     // In the multiplying fight, whether no enemy is where the ship's
     // weapon would strike.
     bool wastesHeat(const GameController& controller, const PlayerObject& ship) const;
-    // Where to shelter from the laser crab's slow sweeps, from when its
-    // right arm rises until the left arm's beam has gone by; none at other
+    // Where to shelter from the laser crab's slow sweeps, from early in the
+    // right arm's until the left arm's beam has gone by; none at other
     // times.
     std::optional<Vec3> behindTheCrabSweep(const GameController& controller) const;
     // Where to shelter from the king crab's laser sweeps; none at other

@@ -255,8 +255,12 @@ void printWhereItStopped(HeadlessGame& game)
 {
     const GameController& controller = hostController(game);
     std::printf("reached wave %d state %d score", int(controller.waveIndex), int(controller.state));
-    for (const PlayerInfo* player : HeadlessGame::rootOf(game.host())->listPlayers())
+    const std::vector<PlayerInfo*> players = HeadlessGame::rootOf(game.host())->listPlayers();
+    for (const PlayerInfo* player : players)
         std::printf(" %d", int(player->score));
+    std::printf(" lives");
+    for (const PlayerInfo* player : players)
+        std::printf(" %d", int(player->lives));
     std::printf("\n");
 }
 

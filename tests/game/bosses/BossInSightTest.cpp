@@ -3,6 +3,7 @@
 #include "engine/media/Skin.h"
 #include "game/bosses/BossChefA.h"
 #include "game/bosses/BossCrabA.h"
+#include "game/bosses/BossCrabB.h"
 #include "game/bosses/BossCrabC.h"
 #include "game/bosses/ChefTentacle.h"
 #include "game/core/ContextHUD.h"
@@ -180,6 +181,7 @@ TEST(BossInSightTest, TheCrabsHoverInSightBelowTheDisplaysTopPanels)
     const std::vector<Case> cases{
         {"first crab", [] { return watch<BossCrabA>(19, drawnCrab); }, 0.8},
         {"king crab", [] { return watch<BossCrabC>(89, drawnCrab); }, 0.8},
+        {"laser crab", [] { return watch<BossCrabB>(49, drawnCrab); }, 0.8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,12 +191,15 @@ TEST(BossInSightTest, TheCrabsHoverInSightBelowTheDisplaysTopPanels)
     }
 }
 
-// The chef swoops to points high in the field, its body now and then at the
-// top corner of a network game's scoreboard: the scoreboard fades while the
-// chef is under it, and the chef shows through.
+// The chef swoops to points high in the field, yet low enough that through
+// most of the fight its body is wholly on the screen and clear of the
+// display's top panels and its bar; now and then it reaches the top corner
+// of a network game's scoreboard, which fades while the chef is under it,
+// and the chef shows through.
 TEST(BossInSightTest, TheChefShowsThroughTheScoreboard)
 {
     const Sight sight = watch<BossChefA>(99, drawnChef);
+    EXPECT_GE(sight.body, 0.8);
     EXPECT_GT(sight.underScoreboard, 0) << "the fight takes the chef under the scoreboard";
     EXPECT_EQ(sight.underOpaqueScoreboard, 0);
 }
