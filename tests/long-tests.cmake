@@ -3,6 +3,7 @@
 # costliest tests first; a fresh tree has no record of earlier runs, and a
 # long case started last would keep a small machine waiting alone.
 set(long_test_cases
+    "DebugPictureInEveryWaveTest.APlayerSeesNoDebugPictureInAnyWave 200"
     "GameControllerTest.FourPeersAgreeThroughTheFirstStarSystem 190"
     "LossyLinkTest.PlayersStayAndAgreeThroughAWaveALeaveAndAJoin 60"
     "BossWavesTest.TheAppleCoreHoldsItsRingsUntilItIsShotDown 40"
