@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the start of the game on a virtual X display with scripted keys and
-# saves what a player sees (the name is typed at full speed): the logo, the prologue, the main menu, the way
+# saves what a player sees (the name is typed at full speed): the prologue, the main menu, the way
 # to a solo game and the game in flight.
 #   scripts/screenshots.sh [build folder, default build] [picture folder]
 # Needs xvfb, xdotool and imagemagick.
@@ -34,11 +34,14 @@ press() {
 # A bare X server gives the keys to the window under the pointer.
 xdotool search --sync --name Zentharo >/dev/null
 xdotool mousemove 640 512
-shot 8 logo
+# The maker's splash lasts a few seconds at most, so the first picture
+# catches the prologue's opening line; its title logo and story roll follow.
+shot 8 prologue
+shot 6 prologue-logo
+shot 9 prologue-story
+# A click skips the rest of the prologue.
 xdotool click 1
-shot 3 prologue
-xdotool key Escape
-shot 6 name-entry
+shot 3 name-entry
 xdotool type --delay 15 adalind
 xdotool key Return
 shot 3 main-menu
