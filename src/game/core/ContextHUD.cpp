@@ -22,6 +22,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerInput.h"
 #include "game/core/PlayerObject.h"
+#include "game/core/Wave.h"
 #include "game/effects/BonusNotification.h"
 #include "game/effects/ProgressBar.h"
 #include "game/effects/SpaceshipVisual.h"
@@ -89,9 +90,11 @@ constexpr uint32_t DESTRUCTION_HOT = 0xFF80FF00;
 constexpr char16_t ICON_BEFORE = u'\u0004';
 constexpr char16_t ICON_AFTER = u'\u0003';
 // An enemy whose widest circle is this wide in the field is a big one (a
-// boss), which the scoreboard lets show through where its circles are, once
+// boss), which the top items let show through where its circles are, once
 // their centres are on the screen: an edge of a circle may reach in ahead of
-// its picture.
+// its picture. In a boss wave every enemy counts: a boss's arms, links and
+// blocks are small enemies of their own, and whatever flies there plays
+// its part in the fight.
 constexpr float BIG_BODY_RADIUS = 40.0f;
 
 float screenWidth()
@@ -620,8 +623,9 @@ std::optional<ContextHUD::Box> ContextHUD::seeThroughFrame(Element element) cons
 }
 
 // Each of these is the player's own, so where the play runs cannot make
-// room for it: while a ship or a big enemy is under its frame, it fades for
-// the play to show through. Only this peer's display changes.
+// room for it: while a ship or an enemy that counts (see playShowsUnder) is
+// under its frame, it fades for the play to show through. Only this peer's
+// display changes.
 void ContextHUD::tickSeeThrough(double tickTime, double tickDt)
 {
     for (size_t i = 0; i < SEE_THROUGH_ELEMENTS.size(); ++i) {
@@ -656,9 +660,10 @@ bool ContextHUD::playShowsUnder(const Box& box) const
         if (ship && shipBox(*field, *ship).overlaps(box))
             return true;
     }
+    const float smallest = controller->currentWave && controller->currentWave->bBossWave ? 0 : BIG_BODY_RADIUS;
     for (const BasicLink* link = controller->enemyHitList.firstChild; link; link = link->next) {
         const auto* circle = static_cast<const CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target());
-        if (!circle || !circle->bActive || !circle->owner || widestCircle(*circle->owner) < BIG_BODY_RADIUS)
+        if (!circle || !circle->bActive || !circle->owner || widestCircle(*circle->owner) < smallest)
             continue;
         const Vec3 at = screenPointOf(*field, circle->centre);
         if (!screenBox().contains({at.x, at.y, at.x, at.y}))

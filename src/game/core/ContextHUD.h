@@ -200,8 +200,8 @@ private:
     void tickSeeThrough(double time, double dt);
     // The opacity of an element's items: 1 for those that never fade.
     float opacityOf(Element element) const;
-    // Whether a ship's picture or a big enemy's body shows under the box of
-    // the screen.
+    // Whether a ship's picture or a big enemy's body (in a boss wave, any
+    // enemy's) shows under the box of the screen.
     bool playShowsUnder(const Box& box) const;
     void addPopups(std::vector<Item>& items) const;
     static bool hasScoreboard(int gameType);

@@ -2,11 +2,13 @@
 
 #include "engine/media/Skin.h"
 #include "engine/net/NetRole.h"
+#include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/core/Wave.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "game/effects/SpaceshipVisual.h"
@@ -478,6 +480,55 @@ TEST_F(ShownHUDTest, TheUpperPanelStaysFadedWhileAShipWaversAtItsEdge)
     EXPECT_EQ(alphaOf(panel()), seeThrough) << "held for a moment";
     stepHud(60);
     EXPECT_EQ(alphaOf(panel()), 255);
+}
+
+// A small enemy under the upper panel fades it in a boss wave, where a
+// boss's arms and blocks are small enemies of their own, but not in a plain
+// wave, where the flock passing under the panel would keep it faded.
+TEST_F(ShownHUDTest, ASmallEnemyFadesTheUpperPanelInABossWaveOnly)
+{
+    GameController& controller = *HeadlessGame::rootOf(client())->gameController;
+    const auto firstCircle = [&controller]() -> CollisionCircle* {
+        for (BasicLink* link = controller.enemyHitList.firstChild; link; link = link->next) {
+            auto* circle = static_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(link)->target());
+            if (circle && circle->bActive && circle->owner)
+                return circle;
+        }
+        return nullptr;
+    };
+    while (!firstCircle() && game.time < 30)
+        game.step();
+    CollisionCircle* circle = firstCircle();
+    ASSERT_NE(circle, nullptr);
+    ASSERT_NE(controller.currentWave, nullptr);
+    ASSERT_FALSE(controller.currentWave->bBossWave);
+    ASSERT_LT(circle->worldRadius, 40.0f) << "a small enemy";
+    Item panel;
+    for (const Item& item : layoutOf(client())) {
+        if (item.element == ContextHUD::ELEMENT_UPPER_PANEL) {
+            panel = item;
+            break;
+        }
+    }
+    const ContextHUD::Box frame = ContextHUD::boundsOf(panel);
+    const float screenPerUnit = 240 / controller.viewRect[1];
+    const Vec3 under{(frame.left + frame.right) / 2 / screenPerUnit, (frame.bottom + frame.top) / 2 / screenPerUnit,
+                     circle->centre.z};
+    const auto panelAlpha = [this] {
+        for (const Item& item : layoutOf(client())) {
+            if (item.element == ContextHUD::ELEMENT_UPPER_PANEL)
+                return alphaOf(item);
+        }
+        return -1;
+    };
+    const int seeThrough = int(std::lround(255 * ContextHUD::SEE_THROUGH));
+    for (const bool bBossWave : {false, true}) {
+        SCOPED_TRACE(bBossWave ? "boss wave" : "plain wave");
+        controller.currentWave->bBossWave = bBossWave;
+        circle->centre = under;
+        stepHud(30);
+        EXPECT_EQ(panelAlpha(), bBossWave ? seeThrough : 255);
+    }
 }
 
 // The items along the top of the screen, the scoreboard of a network game
