@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <thread>
 
 namespace platform {
 
@@ -67,14 +68,23 @@ pid_t spawnOpener(const std::string& address)
 
 void openWebPage(const std::string& address)
 {
-    // Not waited for: the browser may outlive the program.
-    spawnOpener(address);
+    WebPageOpener opener(address);
 }
 
 WebPageOpener::WebPageOpener(const std::string& address) : pid(spawnOpener(address))
 {
     bEnded = pid == 0;
     bFailed = pid == 0;
+}
+
+// The browser may outlive the program, so the program never waits for the
+// opener; a thread of its own does, so that the ended opener is reaped and
+// leaves no zombie process behind.
+WebPageOpener::~WebPageOpener()
+{
+    if (bEnded || waitpid(pid, nullptr, WNOHANG) != 0)
+        return;
+    std::thread([child = pid] { waitpid(child, nullptr, 0); }).detach();
 }
 
 bool WebPageOpener::hasFailed()

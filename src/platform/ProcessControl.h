@@ -16,7 +16,8 @@ bool takeCloseSignal();
 // the program are found whatever folder the program was started from.
 bool changeDirectory(const std::string& path);
 
-// Opens a web page in the user's browser (xdg-open, started without a shell).
+// Opens a web page in the user's browser (xdg-open, started without a shell)
+// and asks no more about it.
 void openWebPage(const std::string& address);
 
 // A web page being opened in the user's browser while the program runs on:
@@ -25,6 +26,8 @@ void openWebPage(const std::string& address);
 class WebPageOpener {
 public:
     explicit WebPageOpener(const std::string& address);
+    // The opener runs on, and is reaped once it ends.
+    ~WebPageOpener();
     WebPageOpener(const WebPageOpener&) = delete;
     WebPageOpener& operator=(const WebPageOpener&) = delete;
 

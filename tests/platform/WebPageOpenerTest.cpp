@@ -1,6 +1,7 @@
 #include "platform/ProcessControl.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -31,10 +32,10 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    void installOpener(int exitStatus)
+    void installOpener(int exitStatus, const char* before = "")
     {
         const std::filesystem::path script = folder / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nexit " << exitStatus << "\n";
+        std::ofstream(script) << "#!/bin/sh\n" << before << "exit " << exitStatus << "\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
 
@@ -69,6 +70,18 @@ TEST_F(WebPageOpenerTest, TellsWhetherThePageOpened)
         EXPECT_EQ(failsInTime(opener), c.bFails);
         EXPECT_EQ(opener.hasFailed(), c.bFails) << "asked again";
     }
+}
+
+// An opener given up while it still runs, as a link clicked again or a menu
+// left drops it, is still reaped when it ends: it leaves no zombie process
+// behind, nor does one whose end nobody asks about.
+TEST_F(WebPageOpenerTest, AnOpenerLeftRunningLeavesNoZombieBehind)
+{
+    installOpener(0, "sleep 0.2\n");
+    platform::WebPageOpener("https://example.invalid/dropped");
+    platform::openWebPage("https://example.invalid/unasked");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LE(waitpid(-1, nullptr, WNOHANG), 0) << "a child ended and was never reaped";
 }
 
 }  // namespace

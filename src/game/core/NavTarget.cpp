@@ -67,6 +67,13 @@ void NavTarget::step(double, double) {}
 
 void NavTarget::local_start(float, float, float, GameObject*) {}
 
+void NavTarget::holdStart(float x, float y, float angle, GameObject* attach)
+{
+    localPosition = {x, y, 0};
+    localAngle = angle;
+    local_setAttachObject(attach);
+}
+
 void NavTarget::local_restart()
 {
     elapsed = 0;

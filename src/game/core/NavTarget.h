@@ -72,6 +72,11 @@ public:
     Matrix frameMatrix = Matrix::identity();
     float frameAngle = 0;
 
+protected:
+    // Holds the object where it stands as the step starts, in the frame it
+    // stood in, so that an object on a moving formation moves with it.
+    void holdStart(float x, float y, float angle, GameObject* attach);
+
 private:
     void copyFrame(GameObject& object);
 };

@@ -97,13 +97,9 @@ void NavTargetPoint::local_setPosition(float x, float y, float angle)
     localAngle = angle;
 }
 
-// The place is in the frame the object stood in, so that an object that
-// waits on a moving formation moves with it.
 void NavTargetWait::local_start(float x, float y, float angle, GameObject* attach)
 {
-    localPosition = {x, y, 0};
-    localAngle = angle;
-    local_setAttachObject(attach);
+    holdStart(x, y, angle, attach);
 }
 
 // A spinner that never jumped starts from no anchor, at the origin: it keeps
@@ -146,6 +142,14 @@ void NavTargetAttack::netSerializeContents(Packet& packet)
 {
     NavTargetWait::netSerializeContents(packet);
     packet.doInt(attackKind);
+}
+
+// The object stands to its end where it stood: one left at this step's
+// own origin, the field's centre, would show there on a client until the
+// host's deletion arrives, and a fence to it would sweep across the field.
+void NavTargetKill::local_start(float x, float y, float angle, GameObject* attach)
+{
+    holdStart(x, y, angle, attach);
 }
 
 void NavTargetKill::step(double, double)

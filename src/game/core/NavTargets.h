@@ -68,11 +68,12 @@ public:
     int32_t attackKind = 0;
 };
 
-// Ends the moved object.
+// Ends the moved object where the step before left it.
 class NavTargetKill : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
+    void local_start(float x, float y, float angle, GameObject* attach) override;
     void step(double time, double dt) override;
 };
 

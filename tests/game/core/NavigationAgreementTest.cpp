@@ -11,6 +11,41 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+// Notes, in each of its ticks, where the watched object stands then, as a
+// fence notes where its posts stand. It lives outside the anonymous
+// namespace, as its remote call's record is a template of the engine's.
+class KillWatcher : public GameObject {
+public:
+    OXA_DECLARE_CLASS()
+
+    void tick(double time, double dt) override
+    {
+        GameObject::tick(time, dt);
+        if (const auto* object = static_cast<const GameObject*>(watched.target))
+            seen.push_back(object->position);
+    }
+    void netSerializeContents(Packet& packet) override
+    {
+        GameObject::netSerializeContents(packet);
+        auto* object = static_cast<GameObject*>(watched.target);
+        packet.doObject(object);
+        if (!packet.bWriting)
+            watched.set(object);
+    }
+
+    void local_watch(GameObject* object) { watched.set(object); }
+    OXA_RPC(KillWatcher, local_watch, RPC::EVERY_PEER)
+
+    OxaBaseRef watched;
+    // Every peer's sightings, in the order they ticked.
+    static inline std::vector<Vec3> seen;
+};
+
+OXA_REGISTER_CLASS(KillWatcher, GameObject);
+OXA_REGISTER_RPC(KillWatcher, local_watch, RuntimeClass::idOfName(u"KillWatcher::local_watch"));
+
 namespace {
 
 // An object that stands where its navigator puts it, as enemies do.
@@ -41,6 +76,7 @@ public:
 
 OXA_REGISTER_CLASS(Mover, GameObject);
 OXA_REGISTER_RPC(Mover, local_setNavigator, RuntimeClass::idOfName(u"Mover::local_setNavigator"));
+
 
 template <class T>
 T* spawn()
@@ -121,6 +157,48 @@ TEST(NavigationAgreementTest, ANewObjectStandsAtItsFirstStepFromItsFirstFrame)
     }
     game.step(1);
     EXPECT_EQ(mover->position, Vec3(120, -40, 0));
+}
+
+// The host removes an object at its kill step. On every peer the object
+// stays to the end where the step before left it: one that stood at the
+// origin in its last frame was drawn there on a client that played that
+// frame, and a fence to it swept across the field, killing a ship.
+TEST(NavigationAgreementTest, AKilledObjectStaysWhereItsLastStepLeftIt)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    const Vec3 start{250, -100, 0};
+    const Vec3 end{300, -150, 0};
+    int moverId = 0;
+    {
+        RoleScope scope(game.host());
+        GameController* controller = HeadlessGame::rootOf(game.host())->gameController;
+        // The mover ticks its navigator as an enemy does and stands where
+        // it says after; the watcher ticks after it.
+        auto* mover = spawn<Mover>();
+        moverId = mover->objectUID;
+        auto* navigator = spawn<Navigator>();
+        mover->rpc_local_addChild(navigator);
+        mover->rpc_local_setNavigator(navigator);
+        navigator->rpc_local_setOwner(mover);
+        controller->rpc_local_addChild(mover);
+        auto* watcher = spawn<KillWatcher>();
+        watcher->rpc_local_watch(mover);
+        controller->rpc_local_addChild(watcher);
+        navigator->rpc_local_jumpTo(start.x, start.y, 0.0f, static_cast<GameObject*>(nullptr));
+        auto* line = spawn<NavTargetLine>();
+        line->rpc_local_setEnd(200.0f, false, end.x, end.y);
+        navigator->rpc_local_addTarget(line);
+        navigator->rpc_local_addTarget(spawn<NavTargetKill>());
+    }
+    KillWatcher::seen.clear();
+    game.step(3 * 60);
+    for (const NetRole* peer : game.peers())
+        EXPECT_EQ(peer->findObject(moverId), nullptr);
+    ASSERT_FALSE(KillWatcher::seen.empty());
+    EXPECT_EQ(KillWatcher::seen.back(), end);
+    for (const Vec3& at : KillWatcher::seen)
+        EXPECT_LE((at - (start + end) * 0.5f).length(), 36) << at.x << ", " << at.y;
 }
 
 }  // namespace
