@@ -5,6 +5,7 @@
 #include "engine/base/Language.h"
 #include "engine/base/StringUtil.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Colour.h"
 #include "engine/media/FontGDI.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaGraphics.h"
@@ -177,12 +178,6 @@ void tag(std::vector<ContextHUD::Item>& items, size_t from, ContextHUD::Element 
 {
     for (size_t i = from; i < items.size(); ++i)
         items[i].element = element;
-}
-
-uint32_t withOpacity(uint32_t colour, float opacity)
-{
-    const auto alpha = uint32_t(std::lround(float(colour >> 24) * std::clamp(opacity, 0.0f, 1.0f)));
-    return (colour & 0x00FFFFFFu) | alpha << 24;
 }
 
 // Screen units per play-field unit at a depth of the field, and where a
@@ -473,7 +468,7 @@ std::vector<ContextHUD::Item> ContextHUD::layout() const
     if (hasScoreboard(presentingRole()->gameType))
         addScoreboard(items);
     for (Item& item : items)
-        item.colour = withOpacity(item.colour, opacityOf(item.element));
+        item.colour = scaleAlpha(item.colour, opacityOf(item.element));
     addTouchButtons(items, *player);
     if (player->bPointerControl && playerSettings().touchControlMethod == 0 && inputMode() == OxaInput::INPUT_TOUCH)
         items.push_back(skinItem(u"crosshair", 0, crosshairPosition));

@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineCore.h"
 #include "engine/base/Logger.h"
+#include "engine/media/Colour.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaGraphics.h"
@@ -22,12 +23,6 @@ constexpr int SIDE_MARGIN = 10;
 FontQuad* mediumFont()
 {
     return GLOBAL ? GLOBAL->fontMedium : nullptr;
-}
-
-uint32_t withAlpha(uint32_t colour, float factor)
-{
-    const auto alpha = uint32_t(std::lround(float(colour >> 24) * factor));
-    return (colour & 0x00FFFFFF) | (alpha << 24);
 }
 
 uint32_t halfBright(uint32_t colour)
@@ -78,7 +73,7 @@ void MessageViewer::render()
 {
     if (bHidden || alpha <= 0 || !font || lines.empty())
         return;
-    const uint32_t colour = withAlpha(color, alpha);
+    const uint32_t colour = scaleAlpha(color, alpha);
     float y = position.y;
     if (bGrowUp)
         y -= float(lines.size() - 1) * lineStep;

@@ -1,5 +1,6 @@
 #include "game/effects/BonusNotification.h"
 
+#include "engine/media/Colour.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/Skin.h"
@@ -86,22 +87,16 @@ std::array<BonusNotification::Line, 2> BonusNotification::lines() const
                  bLeft ? FLAGS_FROM_RIGHT : FLAGS_FROM_LEFT}};
 }
 
-uint32_t BonusNotification::faded(uint32_t colour) const
-{
-    const auto alpha = uint32_t(float(colour >> 24) * std::clamp(opacity, 0.0f, 1.0f));
-    return (alpha << 24) | (colour & 0xFFFFFF);
-}
-
 void BonusNotification::render()
 {
     const uint32_t panelColour = color;
-    color = faded(panelColour);
+    color = scaleAlpha(panelColour, opacity);
     Renderable::render();
     color = panelColour;
     FontQuad& font = *GLOBAL->fontSmall;
     for (const Line& line : lines()) {
         Renderable placed;
-        placed.color = faded(TEXT_COLOUR);
+        placed.color = scaleAlpha(TEXT_COLOUR, opacity);
         placed.position = line.position;
         placed.scale = {line.squeeze, 1, 1};
         placed.updateVisuals();

@@ -44,7 +44,4 @@ public:
     // 1 shows the panel as its colours say, 0 hides it: its owner fades it
     // out as it lets it go.
     float opacity = 1;
-
-private:
-    uint32_t faded(uint32_t colour) const;
 };

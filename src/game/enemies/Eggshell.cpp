@@ -15,7 +15,6 @@
 #include "game/enemies/CollectibleFloatingCoin.h"
 #include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
-#include "game/effects/SoundAt.h"
 
 #include <algorithm>
 #include <cmath>
