@@ -4,15 +4,16 @@
 # with one seed, and prints how many joins agreed, how many players were
 # dropped and which joins split from the host.
 #   scripts/join-sweep.sh SEED [build folder, default build-rel] [processes, default 3]
-# The build folder needs the tests (-DKESTROV_TESTS=ON); a Release tree takes
-# some 25 minutes a seed with three processes on a busy machine.
+# The build folder needs the tests (-DKESTROV_TESTS=ON) and the game's data:
+# `ninja test_game_joins forge_data` there, or the whole tree.
 set -euo pipefail
 seed=${1:?"usage: $0 SEED [build folder] [processes]"}
 build=$(realpath "${2:-build-rel}")
 processes=${3:-3}
 [[ $seed =~ ^[0-9]+$ ]] || { echo "The seed must be a number." >&2; exit 1; }
 program=$build/bin/test_game_joins
-[[ -x $program ]] || { echo "No $program: build the tests first." >&2; exit 1; }
+[[ -x $program && -f $build/bin/Kestrov.cfg.static ]] ||
+  { echo "Build test_game_joins and forge_data in $build first." >&2; exit 1; }
 
 logs=$build/join-sweep-seed$seed
 mkdir -p "$logs"
