@@ -6,10 +6,11 @@
 #include "engine/media/OxaInput.h"
 #include "engine/net/EngineNet.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/Node.h"
 
 namespace {
 
-// Added to the retry time once connected: no request goes out again.
+// Added to the retry time once disconnected: no request goes out again.
 constexpr double NEVER = 999999.0;
 constexpr double CONNECT_RETRY = 1.0;
 
@@ -56,8 +57,12 @@ bool Client::start(const std::u16string& serverName)
 void Client::tick(double time, double dt)
 {
     NetRole::tick(time, dt);
-    if (time > nextConnectTime && gameType != GAME_PLAYBACK && getNodeCount() == 0) {
-        sendConnectRequest(serverAddress);
+    // Until the host is heard on the node, its accept may have been meant for
+    // a node that it has dropped since: the host answers a request with the
+    // accept of the node it holds now.
+    const auto* node = static_cast<const Node*>(nodes.firstChild);
+    if (time > nextConnectTime && gameType != GAME_PLAYBACK && !(node && node->hasSpoken())) {
+        sendConnectRequest(node ? node->address : serverAddress);
         nextConnectTime = time + CONNECT_RETRY;
     }
     if (isEmergencyQuitPressed())
@@ -72,14 +77,10 @@ bool Client::isEmergencyQuitPressed() const
     return input && input->modifierCode == CTRL_ALT && input->wasKeyPressed(KEY_X);
 }
 
-void Client::onConnect(Node*)
-{
-    nextConnectTime += NEVER;
-}
-
 void Client::onDisconnect(Node*)
 {
     quitReason = QUIT_DISCONNECTED;
+    nextConnectTime += NEVER;
 }
 
 void Client::processPacket(Packet& message)

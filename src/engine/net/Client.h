@@ -3,8 +3,8 @@
 #include "engine/net/NetRole.h"
 
 // A player's role: it connects to one server, asks again every second until
-// it is accepted, and applies the server's messages, the first of which is
-// the complete state.
+// it hears the server on the connection it was accepted to, and applies the
+// server's messages, the first of which is the complete state.
 class Client : public NetRole {
 public:
     Client(int gameType, const std::u16string& gameName, double version, const std::u16string& playerName,
@@ -18,7 +18,6 @@ public:
     bool start(const std::u16string& serverName);
 
     void tick(double time, double dt) override;
-    void onConnect(Node* node) override;
     void onDisconnect(Node* node) override;
     void processPacket(Packet& message) override;
 

@@ -224,8 +224,10 @@ void NetHost::handleAccept(Packet& datagram)
         return;
     }
     consoleLine(method, formatString(u"Connection acccepted by %s", from.toString()));
-    if (isFull())
+    if (isFull()) {
+        takeLatestAccept(from, int32_t(serverUID), int32_t(ownUID));
         return;
+    }
     if (!isCompatibleGame(serverGame)) {
         sendRefuse(from, text(TextId::ERRORINCOMPATIBLEGAME));
         return;
@@ -239,6 +241,41 @@ void NetHost::handleAccept(Packet& datagram)
     node->nodeUID = int32_t(serverUID);
     hostUID = int32_t(ownUID);
     onConnect(node);
+}
+
+// A client asks again until it hears its host on its node, and goes by the
+// host's latest answer until then. The host may have dropped the node that
+// an earlier accept was for and accepted the client afresh, under other ids:
+// under the earlier ones, neither side would take what the other sends. An
+// accept for the dropped node may also come after the new one; the host then
+// answers what the client sends under the dropped node's ids with the new
+// accept again (answerUnknownSender).
+void NetHost::takeLatestAccept(const NetAddress& from, int32_t serverUID, int32_t ownUID)
+{
+    Node* node = findNodeByAddress(from);
+    if (!node || node->hasSpoken())
+        return;
+    node->lastHeardTime = OXA_NET->getTime();
+    if (node->nodeUID == serverUID && hostUID == ownUID)
+        return;
+    oxaLog(u"NetHost::serviceInPacketSpecial", u"%s accepted this client afresh: its node takes the new ids.",
+           from.toString());
+    node->nodeUID = serverUID;
+    hostUID = ownUID;
+    node->restampUnacked(ownUID);
+    onAcceptedAfresh(node);
+}
+
+// A peer at the address of a node accepted afresh that speaks under other
+// ids holds a late accept of the node removed from there: it is told the
+// new node's ids again, at most once a resend interval, as such a peer sends
+// a datagram every network tick and its unacknowledged ones again.
+void NetHost::answerUnknownSender(const NetAddress& from)
+{
+    Node* node = findNodeByAddress(from);
+    if (!node || node->localUID == 0 || OXA_NET->getTime() < node->acceptTime + node->getResendInterval())
+        return;
+    sendAccept(*node);
 }
 
 void NetHost::handleDisconnect(Packet& datagram)
@@ -315,6 +352,7 @@ void NetHost::sendAccept(Node& node)
     datagram->doDWORD(ownUID);
     datagram->doDWORD(peerUID);
     sendControl(*datagram, node.address);
+    node.acceptTime = OXA_NET->getTime();
 }
 
 void NetHost::sendRefuse(const NetAddress& to, const std::u16string& reason)
@@ -394,8 +432,10 @@ void NetHost::sendChunk(Packet& message, Node& node, int offset, int length)
 void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
 {
     Node* node = findNode(senderUID, datagram.address);
-    if (!node)
+    if (!node) {
+        answerUnknownSender(datagram.address);
         return;
+    }
     datagram.sourceNode = node;
     datagram.doHeader();
     if (!datagram.isFailed())

@@ -49,6 +49,9 @@ public:
 
     virtual void onConnect(Node*) {}
     virtual void onDisconnect(Node*) {}
+    // Client: the host accepted this client afresh before it heard anything
+    // on its node, which now goes by the ids of the latest accept.
+    virtual void onAcceptedAfresh(Node*) {}
     virtual void processPacket(Packet&) {}
     virtual void onFailure(const std::u16string&) {}
     virtual void flushCommands() {}
@@ -118,6 +121,8 @@ private:
     // Neither 0, which stands for the host's own id, nor the host's own.
     int32_t drawLocalUID() const;
     void handleAccept(Packet& datagram);
+    void takeLatestAccept(const NetAddress& from, int32_t serverUID, int32_t ownUID);
+    void answerUnknownSender(const NetAddress& from);
     void handleDisconnect(Packet& datagram);
     bool isExpectedAcceptSender(const NetAddress& from) const;
     // A client hears a refusal from the host it asked, a host from a peer

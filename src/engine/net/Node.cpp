@@ -1,5 +1,6 @@
 #include "engine/net/Node.h"
 
+#include "engine/base/ByteOrder.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/Logger.h"
 #include "engine/net/EngineNet.h"
@@ -59,6 +60,13 @@ void Node::processAck()
     }
     if (bDropped)
         ping = 0.1 * quickest + 0.9 * ping;
+}
+
+// Every node datagram starts with its sender's id.
+void Node::restampUnacked(int32_t senderUID)
+{
+    for (const std::unique_ptr<Packet>& datagram : outQunacked)
+        writeU32(datagram->data(), uint32_t(senderUID));
 }
 
 double Node::getResendInterval() const

@@ -85,6 +85,10 @@ public:
     bool isAckOverdue() const { return outQunacked.size() > size_t(ARRIVAL_WINDOW); }
     // The peer has sent a chunk on this node: it took the accept.
     bool hasSpoken() const { return sequenceIn > 0 || !inQarrived.empty(); }
+    // A client that has heard nothing from its host yet takes the ids of the
+    // host's latest accept: what waits for acknowledgement goes again under
+    // the new id, as the host takes nothing under the old one.
+    void restampUnacked(int32_t senderUID);
 
     int32_t nodeUID;
     // The id that this host writes into what it sends the peer in place of
@@ -112,6 +116,8 @@ public:
     int refusedChunks = 0;
     // The rest of an overlong message is dropped up to its last chunk.
     bool bSkippingMessage = false;
+    // Host: when the accept last went to the peer.
+    double acceptTime = 0;
     // Host: a peer that has connected and gets the whole state at the end of
     // the frame; the stream is not broadcast to it until then.
     bool bAwaitingState = false;

@@ -127,9 +127,15 @@ void GameClient::render()
 
 void GameClient::onConnect(Node* node)
 {
-    Client::onConnect(node);
     startTrafficRecording();
     addSystemMessage(formatString(text(TextId::CONNECTEDTO), node->address.toString()));
+}
+
+// The recording names the client by its id, which the new accept changed.
+void GameClient::onAcceptedAfresh(Node*)
+{
+    if (isRecordingTraffic())
+        startRecording(getCrashTrafficPath());
 }
 
 void GameClient::onDisconnect(Node* node)

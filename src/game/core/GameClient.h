@@ -33,6 +33,7 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void onConnect(Node* node) override;
+    void onAcceptedAfresh(Node* node) override;
     void onDisconnect(Node* node) override;
     void onFailure(const std::u16string& reason) override;
     void serviceInPacket(Packet& datagram) override;

@@ -1,3 +1,4 @@
+#include "engine/base/ByteOrder.h"
 #include "engine/base/MemoryBuffer.h"
 #include "engine/base/MemoryIniFile.h"
 #include "engine/media/OxaInput.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -201,6 +203,136 @@ TEST_F(RolesTest, LateCopiesOfADroppedConnectionStayOutOfTheNextOne)
     EXPECT_EQ(describeTree(*client), describeTree(*server));
     EXPECT_EQ(client->quitReason, 0);
 }
+
+// The accept of a dropped node may come late as well, before or after the
+// accept of the node that the host made afresh. The newcomer goes by the
+// host's latest answer while it has heard nothing from the host: it must end
+// up on the new connection, whichever accept came first.
+enum class LateAccept { BEFORE_THE_NEXT_REQUEST, AHEAD_OF_THE_FRESH_ACCEPT, BEHIND_THE_FRESH_ACCEPT };
+
+class LateAcceptTest : public ServerAndClient, public ::testing::WithParamInterface<LateAccept> {
+protected:
+    struct Sent {
+        std::vector<uint8_t> data;
+        NetAddress from;
+        NetAddress to;
+    };
+
+    static bool isAccept(const std::vector<uint8_t>& datagram)
+    {
+        return datagram.size() >= 8 && readU32(datagram.data()) == Node::CONTROL_MARKER &&
+               readU32(datagram.data() + 4) == NetHost::ACCEPT;
+    }
+
+    static void send(const Sent& datagram)
+    {
+        OXA->network->queueEmulatedPacket(datagram.data.data(), int(datagram.data.size()), datagram.from,
+                                          datagram.to);
+    }
+
+    // Every datagram of the first connection is lost, and the requests after
+    // the first, until the host drops the node: its accept, kept.
+    Sent loseTheFirstConnection()
+    {
+        std::optional<Sent> accept;
+        bool bAccepted = false;
+        for (int frame = 0; frame < 200 && !(bAccepted && server->getNodeCount() == 0); ++frame) {
+            clock.advance(STEP);
+            server->tick(engine.getTime(), STEP);
+            bAccepted = bAccepted || server->getNodeCount() == 1;
+            for (EmulatedPacket* datagram : datagramsInFlight()) {
+                if (!accept && isAccept(datagram->data))
+                    accept = Sent{datagram->data, datagram->from, datagram->to};
+                delete datagram;
+            }
+            client->tick(engine.getTime(), STEP);
+            if (bAccepted) {
+                for (EmulatedPacket* datagram : datagramsInFlight())
+                    delete datagram;
+            }
+        }
+        EXPECT_EQ(server->getNodeCount(), 0);
+        EXPECT_TRUE(accept);
+        return accept.value_or(Sent{});
+    }
+
+    static std::vector<Sent> takeInFlight()
+    {
+        std::vector<Sent> sent;
+        for (EmulatedPacket* datagram : datagramsInFlight()) {
+            sent.push_back({datagram->data, datagram->from, datagram->to});
+            delete datagram;
+        }
+        return sent;
+    }
+
+    // The client's next request reaches the host, which accepts it afresh:
+    // what the host sent, taken off the link.
+    std::vector<Sent> takeTheFreshAnswer()
+    {
+        for (int frame = 0; frame < 50 && server->getNodeCount() == 0; ++frame) {
+            clock.advance(STEP);
+            server->tick(engine.getTime(), STEP);
+            if (server->getNodeCount() == 0)
+                client->tick(engine.getTime(), STEP);
+        }
+        return takeInFlight();
+    }
+};
+
+TEST_P(LateAcceptTest, TheNewcomerEndsUpOnTheFreshConnection)
+{
+    startBoth();
+    const Sent lateAccept = loseTheFirstConnection();
+    ASSERT_TRUE(isAccept(lateAccept.data));
+    if (GetParam() == LateAccept::BEFORE_THE_NEXT_REQUEST) {
+        send(lateAccept);
+    } else {
+        std::vector<Sent> fresh = takeTheFreshAnswer();
+        ASSERT_EQ(server->getNodeCount(), 1) << "the host accepts the next request afresh";
+        ASSERT_TRUE(isAccept(fresh.front().data));
+        if (GetParam() == LateAccept::BEHIND_THE_FRESH_ACCEPT) {
+            // The newcomer takes the new accept and the host hears it on the
+            // new node; the rest of what the host sends comes after the late
+            // accept.
+            send(fresh.front());
+            fresh.erase(fresh.begin());
+            client->tick(engine.getTime(), STEP);
+            clock.advance(STEP);
+            server->tick(engine.getTime(), STEP);
+            ASSERT_TRUE(static_cast<Node*>(server->nodes.firstChild)->hasSpoken());
+            const std::vector<Sent> later = takeInFlight();
+            fresh.insert(fresh.end(), later.begin(), later.end());
+        }
+        send(lateAccept);
+        for (const Sent& datagram : fresh)
+            send(datagram);
+        client->tick(engine.getTime(), STEP);
+    }
+
+    ASSERT_TRUE(join());
+    changeWorld(2);
+    // Past the silence time-out: neither side drops the other.
+    frames(int(6.0 / STEP));
+    ASSERT_EQ(server->getNodeCount(), 1);
+    EXPECT_EQ(client->hostUID, static_cast<Node*>(server->nodes.firstChild)->nodeUID);
+    EXPECT_EQ(describeTree(*client), describeTree(*server));
+    EXPECT_EQ(client->quitReason, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, LateAcceptTest,
+                         ::testing::Values(LateAccept::BEFORE_THE_NEXT_REQUEST, LateAccept::AHEAD_OF_THE_FRESH_ACCEPT,
+                                           LateAccept::BEHIND_THE_FRESH_ACCEPT),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case LateAccept::BEFORE_THE_NEXT_REQUEST:
+                                 return "BeforeTheNextRequest";
+                             case LateAccept::AHEAD_OF_THE_FRESH_ACCEPT:
+                                 return "AheadOfTheFreshAccept";
+                             default:
+                                 return "BehindTheFreshAccept";
+                             }
+                         });
 
 }  // namespace
 

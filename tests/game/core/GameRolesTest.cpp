@@ -1,6 +1,8 @@
 #include "engine/base/StringUtil.h"
 #include "engine/net/NetConnection.h"
+#include "engine/net/NetPlayback.h"
 #include "engine/net/NetRecorder.h"
+#include "engine/net/Node.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameController.h"
 #include "game/core/MessageViewer.h"
@@ -111,6 +113,24 @@ TEST_F(TrafficFileTest, OnlyTheFirstClientOfTheProgramRecords)
         game.endClient(0);
         EXPECT_FALSE(exists());
     }
+}
+
+// A recording names the client by the id its host gave it; a host that
+// accepted the client afresh gave it another.
+TEST_F(TrafficFileTest, AClientAcceptedAfreshRecordsUnderItsNewId)
+{
+    HeadlessGame game({.kind = Kind::SOLO});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    client.hostUID = 0x3C5A7E11;
+    client.onAcceptedAfresh(static_cast<Node*>(client.nodes.firstChild));
+    game.step(10);
+    client.netRecorder->file->flush();
+    int32_t recordedUID = 0;
+    double tickPeriod = 0;
+    NetRandom generator;
+    NetPlayback(getCrashTrafficPath()).playbackHeader(recordedUID, tickPeriod, generator);
+    EXPECT_EQ(recordedUID, 0x3C5A7E11);
 }
 
 TEST_F(TrafficFileTest, AWaveStartRestartsTheRecordingFromTheCurrentState)

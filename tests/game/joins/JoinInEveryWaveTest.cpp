@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -182,5 +185,26 @@ INSTANTIATE_TEST_SUITE_P(OverABadLink, JoinInEveryWaveTest,
                                          JoinCase{89, false, true, 5}, JoinCase{101, false, true},
                                          JoinCase{119, true, true}),
                          caseName);
+
+// A sweep of its own over the bad link: every wave and every boss fight with
+// the seed that KESTROV_JOIN_SEED holds, and no case without it
+// (scripts/join-sweep.sh runs it).
+std::vector<JoinCase> seedSweep()
+{
+    const char* text = std::getenv("KESTROV_JOIN_SEED");
+    uint32_t seed = 0;
+    if (!text || std::from_chars(text, text + std::strlen(text), seed).ec != std::errc())
+        return {};
+    std::vector<JoinCase> cases = everyWave();
+    const std::vector<JoinCase> bosses = everyBoss();
+    cases.insert(cases.end(), bosses.begin(), bosses.end());
+    for (JoinCase& c : cases) {
+        c.bBadLink = true;
+        c.seed = seed;
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(SeedSweep, JoinInEveryWaveTest, testing::ValuesIn(seedSweep()), caseName);
 
 }  // namespace
