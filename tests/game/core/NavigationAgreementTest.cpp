@@ -11,10 +11,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// An object that stands where its navigator puts it, as enemies do.
-class Mover : public GameObject {
+// An object that stands where its navigator puts it, as enemies do. Not in
+// the anonymous namespace: its replicated call, a template of a header, holds
+// a pointer to it, and a header's class with a member of internal linkage
+// draws a linkage warning.
+class NavigatedMover : public GameObject {
 public:
     OXA_DECLARE_CLASS()
 
@@ -34,13 +35,15 @@ public:
     Navigator* getNavigator() const override { return navigator; }
 
     void local_setNavigator(Navigator* newNavigator) { navigator = newNavigator; }
-    OXA_RPC(Mover, local_setNavigator, RPC::EVERY_PEER)
+    OXA_RPC(NavigatedMover, local_setNavigator, RPC::EVERY_PEER)
 
     Navigator* navigator = nullptr;
 };
 
-OXA_REGISTER_CLASS(Mover, GameObject);
-OXA_REGISTER_RPC(Mover, local_setNavigator, RuntimeClass::idOfName(u"Mover::local_setNavigator"));
+OXA_REGISTER_CLASS(NavigatedMover, GameObject);
+OXA_REGISTER_RPC(NavigatedMover, local_setNavigator, RuntimeClass::idOfName(u"NavigatedMover::local_setNavigator"));
+
+namespace {
 
 template <class T>
 T* spawn()
@@ -64,7 +67,7 @@ TEST(NavigationAgreementTest, EveryPeerBringsTheObjectToRestAtTheSameDrawnPoint)
         auto* navigator = spawn<Navigator>();
         navigatorId = navigator->objectUID;
         controller->rpc_local_addChild(navigator);
-        auto* mover = spawn<Mover>();
+        auto* mover = spawn<NavigatedMover>();
         mover->rpc_local_setNavigator(navigator);
         navigator->rpc_local_setOwner(mover);
         controller->rpc_local_addChild(mover);
@@ -105,13 +108,13 @@ TEST(NavigationAgreementTest, ANewObjectStandsAtItsFirstStepFromItsFirstFrame)
 {
     HeadlessGame game({.kind = GameSetup::Kind::SOLO});
     ASSERT_TRUE(game.join());
-    Mover* mover = nullptr;
+    NavigatedMover* mover = nullptr;
     {
         RoleScope scope(game.host());
         GameController* controller = HeadlessGame::rootOf(game.host())->gameController;
         auto* navigator = spawn<Navigator>();
         controller->rpc_local_addChild(navigator);
-        mover = spawn<Mover>();
+        mover = spawn<NavigatedMover>();
         mover->rpc_local_setNavigator(navigator);
         navigator->rpc_local_setOwner(mover);
         controller->rpc_local_addChild(mover);
