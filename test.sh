@@ -20,5 +20,8 @@ skip=(-LE campaign)
 if [ "${CI:-}" = true ]; then
   skip=(-LE "campaign|extended")
 fi
-# Tests that draw open their windows on a virtual display.
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-test --output-on-failure -j "$(nproc)" "${skip[@]}"
+# Tests that draw open their windows on a virtual display, one that never
+# resets: an X server resets when its last client leaves, and a connection
+# made meanwhile waits for the reset or is refused, as when a test program
+# closes its window and opens the next (SDL reports "x11 not available").
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build-test --output-on-failure -j "$(nproc)" "${skip[@]}"

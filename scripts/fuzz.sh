@@ -53,7 +53,7 @@ if [[ "${1:-build}" == tests ]]; then
   CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DKESTROV_TESTS=ON -DKESTROV_SANITIZE=ON "${launcher[@]}" >/dev/null
   ninja -C build-clang -j "$jobs"
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build-clang --output-on-failure -j "$jobs" "$@"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build-clang --output-on-failure -j "$jobs" "$@"
   exit
 fi
 

@@ -50,3 +50,15 @@ Camera::ViewRect Camera::getViewRect(float depth) const
     const float d = depth - position.z;
     return {position.x - d, position.y + aspectFactor * d, position.x + d, position.y - aspectFactor * d};
 }
+
+Camera::ViewRect Camera::getUprightViewRect(float depth) const
+{
+    const ViewRect view = getViewRect(depth);
+    const float c = std::fabs(std::cos(roll));
+    const float s = std::fabs(std::sin(roll));
+    const float halfWidth = (view.right - view.left) / 2;
+    const float halfHeight = (view.top - view.bottom) / 2;
+    const float growX = halfWidth * (c - 1) + halfHeight * s;
+    const float growY = halfWidth * s + halfHeight * (c - 1);
+    return {view.left - growX, view.top + growY, view.right + growX, view.bottom - growY};
+}

@@ -27,6 +27,11 @@ public:
     };
     // The rectangle of the plane z = depth that the camera shows (top > bottom).
     ViewRect getViewRect(float depth) const;
+    // The upright rectangle around all that the camera shows of the plane
+    // z = depth, also while it rolls: the turned view's corners reach past
+    // the upright view, and a quarter turn shows the plane as tall as the
+    // view is wide. Without roll it is getViewRect(depth) itself.
+    ViewRect getUprightViewRect(float depth) const;
 
     Vec3 position;
     Vec3 target;

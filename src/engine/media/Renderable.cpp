@@ -27,21 +27,6 @@ constexpr int CIRCLE_VERTICES = 64;
 // The debug circles are spaced by this, not by 2 pi.
 constexpr float CIRCLE_TURN = 6.28f;
 
-// The upright rectangle around what a rolled camera shows of its view
-// rectangle's plane: the turned view's corners reach past the upright view,
-// and a quarter turn shows the plane as tall as the view is wide. Without
-// roll it is the view rectangle itself.
-Camera::ViewRect uprightAroundRoll(const Camera::ViewRect& view, float roll)
-{
-    const float c = std::fabs(std::cos(roll));
-    const float s = std::fabs(std::sin(roll));
-    const float halfWidth = (view.right - view.left) / 2;
-    const float halfHeight = (view.top - view.bottom) / 2;
-    const float growX = halfWidth * (c - 1) + halfHeight * s;
-    const float growY = halfWidth * s + halfHeight * (c - 1);
-    return {view.left - growX, view.top + growY, view.right + growX, view.bottom - growY};
-}
-
 bool isExactly(const Vec3& v, float x, float y, float z)
 {
     return v.x == x && v.y == y && v.z == z;
@@ -168,8 +153,7 @@ void Renderable::calcVisibility()
         bVisible = true;
         return;
     }
-    const Camera& camera = *screen->camera;
-    const Camera::ViewRect view = uprightAroundRoll(camera.getViewRect(boundsCenter.z), camera.roll);
+    const Camera::ViewRect view = screen->camera->getUprightViewRect(boundsCenter.z);
     const float cx = boundsCenter.x;
     const float cy = boundsCenter.y;
     const float r = boundsRadius;

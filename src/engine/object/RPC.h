@@ -101,6 +101,25 @@ struct RPCMethodTraits<void (T::*)(A...)> {
     using Arguments = std::tuple<std::remove_cvref_t<A>...>;
 };
 
+// The replicated method that OXA_RPC names in class T: T's own when T
+// declares one, also beside the base class's overloads that a
+// using-declaration brings in (those are the base's members); otherwise the
+// one T inherits.
+template <class T>
+struct RPCBody {
+    template <class... A>
+    static constexpr auto of(void (T::*body)(A...))
+    {
+        return body;
+    }
+    template <class Base, class... A>
+        requires(!std::is_same_v<Base, T>)
+    static constexpr auto of(void (Base::*body)(A...))
+    {
+        return body;
+    }
+};
+
 // The call class of one replicated method Body of class T. Check, when given,
 // is a const member of T taking the body's arguments that tells whether a
 // received call may run.
@@ -158,16 +177,16 @@ public:
 //
 //     void local_attack(int32_t kind, float speed);
 //     OXA_RPC(Enemy, local_attack, RPC::EVERY_PEER)
-#define OXA_RPC(Class, body, flags, ...)                                                        \
-    class RPC_##body final : public RPCMethod<&Class::body, flags __VA_OPT__(, ) __VA_ARGS__> { \
-    public:                                                                                     \
-        OXA_DECLARE_CLASS()                                                                     \
-    };                                                                                          \
-    template <class... Args>                                                                    \
-    void rpc_##body(Args&&... args)                                                             \
-    {                                                                                           \
-        RPC_##body call;                                                                        \
-        call.send(this, std::forward<Args>(args)...);                                           \
+#define OXA_RPC(Class, body, flags, ...)                                                                            \
+    class RPC_##body final : public RPCMethod<RPCBody<Class>::of(&Class::body), flags __VA_OPT__(, ) __VA_ARGS__> { \
+    public:                                                                                                         \
+        OXA_DECLARE_CLASS()                                                                                         \
+    };                                                                                                              \
+    template <class... Args>                                                                                        \
+    void rpc_##body(Args&&... args)                                                                                 \
+    {                                                                                                               \
+        RPC_##body call;                                                                                            \
+        call.send(this, std::forward<Args>(args)...);                                                               \
     }
 
 // In the source file: registers the call class under its fixed id, which

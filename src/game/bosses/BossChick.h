@@ -73,6 +73,7 @@ public:
     // that joins late.
     void netPostReplicate() override;
     void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    using BossChick::local_construct;
     virtual void local_construct(int32_t newColourIndex);
     OXA_RPC(BossChickA, local_construct, RPC::EVERY_PEER)
     OXA_RPC(BossChickA, local_attack, RPC::EVERY_PEER)

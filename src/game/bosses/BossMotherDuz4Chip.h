@@ -20,6 +20,7 @@ public:
     void netPostReplicate() override;
     void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
+    using Enemy::local_construct;
     virtual void local_construct(int32_t index, int32_t newHealth);
     bool isValidChip(int32_t index, int32_t) const;
     OXA_RPC(BossMotherDuz4Chip, local_construct, RPC::EVERY_PEER, &BossMotherDuz4Chip::isValidChip)

@@ -30,6 +30,7 @@ public:
     void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    using Enemy::local_construct;
     virtual void local_construct(OxaBase* ship, float shipScale);
     OXA_RPC(BossMotherDuz4Yolk, local_construct, RPC::EVERY_PEER)
     OXA_RPC(BossMotherDuz4Yolk, local_onDamageTaken, RPC::EVERY_PEER)

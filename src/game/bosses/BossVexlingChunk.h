@@ -31,6 +31,7 @@ public:
     void local_onDeath(OxaBase* killer) override;
     void local_attack(float x, float y, FlatZ z, int32_t kind) override;
 
+    using Enemy::local_construct;
     virtual void local_construct(int32_t newFrame);
     static bool isValidFrame(int32_t value) { return value >= 0 && value < FRAMES; }
     bool isValidConstruct(int32_t value) const { return isValidFrame(value); }

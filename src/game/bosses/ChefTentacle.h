@@ -31,6 +31,7 @@ public:
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
 
+    using Enemy::local_construct;
     // The shoulder, in the frame of the object the arm hangs on, and the
     // direction of the unbent arm from it.
     virtual void local_construct(float x, float y, FlatZ z, float newBaseAngle, GameObject* attachObject);

@@ -19,6 +19,7 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
+    using Enemy::local_construct;
     // Where the link sits in the frame of the link before it, its own scale,
     // the chain's scale at its joint, and whether the arm hangs on the left.
     virtual void local_construct(float x, float y, FlatZ z, float newScale, float newParentScale, bool mirrored);
@@ -66,6 +67,7 @@ public:
 
     void tick(double time, double dt) override;
 
+    using EnemyGroup::local_construct;
     // Root place and heading on the boss, and how many armoured links.
     virtual void local_construct(float x, float y, FlatZ z, float heading, int32_t segmentCount);
     // a0 for the tip, a1 the link before it, a2 the one before that, a3

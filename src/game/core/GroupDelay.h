@@ -11,6 +11,7 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
+    using HoldingGroup::local_construct;
     virtual void local_construct(double initialDelay, double newMinDelay, double newMaxDelay);
     OXA_RPC(GroupDelay, local_construct, RPC::EVERY_PEER)
 

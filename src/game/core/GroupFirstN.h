@@ -15,6 +15,7 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
+    using HoldingGroup::local_construct;
     virtual void local_construct(int32_t n);
     OXA_RPC(GroupFirstN, local_construct, RPC::EVERY_PEER)
 

@@ -16,6 +16,7 @@ public:
     void netSerializeContents(Packet& packet) override;
     void local_notifyChildDeath(Enemy* child) override;
 
+    using EnemyGroup::local_construct;
     virtual void local_construct(int32_t limit);
     OXA_RPC(GroupLinked, local_construct, RPC::EVERY_PEER)
 

@@ -46,22 +46,6 @@ float firstTile(float edge, float size)
     return edge < 0 ? index - 1 : index;
 }
 
-// The upright rectangle around all that the camera shows of the plane
-// z = 0, also while it rolls (as a shaking camera does).
-Camera::ViewRect viewBounds(const Camera& camera)
-{
-    const Camera::ViewRect view = camera.getViewRect(0);
-    const float halfWidth = (view.right - view.left) / 2;
-    const float halfHeight = (view.top - view.bottom) / 2;
-    const float c = std::fabs(std::cos(camera.roll));
-    const float s = std::fabs(std::sin(camera.roll));
-    const float w = halfWidth * c + halfHeight * s;
-    const float h = halfWidth * s + halfHeight * c;
-    const float x = (view.left + view.right) / 2;
-    const float y = (view.top + view.bottom) / 2;
-    return {x - w, y + h, x + w, y - h};
-}
-
 }  // namespace
 
 Starfield::Starfield(bool bHyperspace)
@@ -114,7 +98,7 @@ void Starfield::render()
     if (!context || !context->camera)
         return;
     // The tiles reach into the corners that a rolling camera turns in.
-    const Camera::ViewRect view = viewBounds(*context->camera);
+    const Camera::ViewRect view = context->camera->getUprightViewRect(0);
     const OxaInput& input = *OXA_MEDIA->input;
     if (input.isKeyDown(KEY_RIGHT_SHIFT) && input.wasKeyPressed(KEY_F9)) {
         const float rect[4] = {view.left, view.top, view.right, view.bottom};

@@ -45,6 +45,7 @@ public:
     void local_onDeath(OxaBase* killer) override;
     void updateDamageStageSkin() override;
 
+    using EnemyDamageStage::local_construct;
     // The variants send it with their own classes.
     virtual void local_construct(OxaBase* newLink, float healthFactor, float newScale, float newBend,
                                  float newRotOffset);

@@ -20,6 +20,7 @@ public:
     void netSerializeContents(Packet& packet) override;
 
     void local_onDeath(OxaBase* killer) override;
+    using Enemy::local_construct;
     virtual void local_construct(float newBlastRadius);
     OXA_RPC(Bomb, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Bomb, local_onDeath, RPC::EVERY_PEER)

@@ -26,6 +26,7 @@ public:
     void local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z) override;
     void local_onDeath(OxaBase* killer) override;
 
+    using Enemy::local_construct;
     virtual void local_construct(OxaBase* newShielded, OxaBase* newPartner, float radius, double startDelay,
                                  double newShowTime, double newHideTime);
     OXA_RPC(BubbleShield, local_construct, RPC::EVERY_PEER)

@@ -28,6 +28,7 @@ public:
     void local_onDeath(OxaBase* killer) override;
     void onDamageStageChanged() override;
 
+    using SpinningDamageStage::local_construct;
     virtual void local_construct(float newScale, int32_t newCoinType);
     void local_setHeldEnemy(Enemy* enemy);
     void local_setSpin(float newAngle, float newSpin);

@@ -26,6 +26,7 @@ public:
     void local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z) override;
     void local_onDeath(OxaBase* killer) override;
 
+    using Enemy::local_construct;
     virtual void local_construct(float x, float y, FlatZ z, float speed, float newAngle, float newScale,
                                  int32_t newCoinType);
     void local_setMotion(float x, float y, FlatZ z, float vx, float vy, FlatZ vz, float newAngle, float newSpin);

@@ -33,6 +33,7 @@ public:
     // A beam that goes out while on sparks where both its ends are seen.
     void local_onDeath(OxaBase* killer) override;
 
+    using Enemy::local_construct;
     virtual void local_construct(Enemy* newPostA, Enemy* newPostB, float newPostRadius, float newOnTime,
                                  float newOffTime, float startDelay, float newScale);
     void local_zap(CollisionCircle* circle, float x, float y, FlatZ z);

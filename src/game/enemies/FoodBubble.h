@@ -23,6 +23,7 @@ public:
     void netPostReplicate() override;
     void local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z) override;
 
+    using Enemy::local_construct;
     virtual void local_construct(int32_t newFoodType);
     bool isValidFoodType(int32_t type) const { return type >= 0 && type < FOOD_TYPES; }
     OXA_RPC(FoodBubble, local_construct, RPC::EVERY_PEER, &FoodBubble::isValidFoodType)

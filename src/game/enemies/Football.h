@@ -22,6 +22,7 @@ public:
     void local_onStateChange() override;
     void local_vanish() override;
 
+    using Enemy::local_construct;
     virtual void local_construct(float newHoldTime, float newRestTime, float newFlightTime, float offsetX,
                                  float offsetY, FlatZ offsetZ);
     void local_addTeammate(Enemy* enemy);

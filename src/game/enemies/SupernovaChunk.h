@@ -27,6 +27,7 @@ public:
     void local_onDeath(OxaBase* killer) override;
     OXA_RPC(SupernovaChunk, local_onDeath, RPC::EVERY_PEER)
 
+    using Enemy::local_construct;
     virtual void local_construct(int32_t newSizeClass, float x, float y, FlatZ z, float speed, float newAngle);
     bool isValidConstruct(int32_t newSizeClass, float, float, FlatZ, float, float) const
     {

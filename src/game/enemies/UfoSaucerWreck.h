@@ -25,6 +25,7 @@ public:
     OXA_RPC(UfoSaucerWreck, local_onDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(UfoSaucerWreck, local_onDeath, RPC::EVERY_PEER)
 
+    using Enemy::local_construct;
     virtual void local_construct(float x, float y, FlatZ z, float newAngle, float vx, float vy, FlatZ vz);
     OXA_RPC(UfoSaucerWreck, local_construct, RPC::EVERY_PEER)
 

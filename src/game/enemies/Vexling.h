@@ -25,6 +25,7 @@ public:
     void local_attack(float x, float y, FlatZ z, int32_t kind) override;
     void local_onDeath(OxaBase* killer) override;
 
+    using Enemy::local_construct;
     virtual void local_construct(int32_t newAlienType);
     bool isValidAlienType(int32_t type) const { return type >= 0 && type <= MAX_ALIEN_TYPE; }
     OXA_RPC(Vexling, local_construct, RPC::EVERY_PEER, &Vexling::isValidAlienType)

@@ -34,6 +34,7 @@ public:
     void netPostReplicate() override;
     void local_onStateChange() override;
 
+    using Enemy::local_construct;
     virtual void local_construct(PlayerInfo* owner);
     void local_moveTo(float pivotX, float pivotY, float pivotZ, float x, float y, float z);
     void local_fire(float x, float y, float z, float heading);

@@ -10,8 +10,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <memory>
-#include <regex>
 #include <vector>
 
 namespace {
@@ -33,11 +34,13 @@ protected:
     std::vector<std::array<int, 4>> uploadsTo(TextureHandle handle) const
     {
         std::vector<std::array<int, 4>> found;
-        const std::regex pattern("updateTexture " + std::to_string(handle) + " (\\d+),(\\d+) (\\d+)x(\\d+)");
+        const std::string format = "updateTexture " + std::to_string(handle) + " %d,%d %dx%d%n";
         for (const std::string& call : recorder->calls) {
-            std::smatch m;
-            if (std::regex_match(call, m, pattern))
-                found.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])});
+            std::array<int, 4> r{};
+            int length = 0;
+            if (std::sscanf(call.c_str(), format.c_str(), &r[0], &r[1], &r[2], &r[3], &length) == 4 &&
+                size_t(length) == call.size())
+                found.push_back(r);
         }
         return found;
     }

@@ -277,8 +277,9 @@ TEST_F(LoadedGameTest, TexturesShareTheAtlasUnlessTheTableMarksThemTiled)
             continue;
         const Texture* texture = found<Texture>(std::u16string(entry.name));
         ASSERT_NE(texture, nullptr);
-        if (entry.bTile)
+        if (entry.bTile) {
             EXPECT_FALSE(texture->isPacked()) << wideToUtf8(std::u16string(entry.name));
+        }
     }
     for (const char16_t* name : {u"laser", u"warningBeam", u"starfield", u"ringA"})
         EXPECT_FALSE(found<Texture>(name)->isPacked()) << wideToUtf8(name);

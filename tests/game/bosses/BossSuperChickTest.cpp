@@ -82,8 +82,9 @@ TEST(BossSuperChickATest, TheFightRunsItsAttacksInOrderWithTheSameShotsOnEveryPe
         for (size_t i = 0; i < peers.size(); ++i)
             note(*peers[i], fight.game.time, journals[i]);
         const BossSuperChickA& boss = *BossFight::bossOf(fight.game.host());
-        if (boss.state == BossState::STATE_ROAM)
+        if (boss.state == BossState::STATE_ROAM) {
             ASSERT_EQ(boss.volleyCount, 0);
+        }
         // A light, steady damage feed, as the players' guns give.
         if (frame % 30 == 0)
             fight.hit(*BossFight::bossOf(fight.game.host()), 10);

@@ -46,10 +46,11 @@ public:
 OXA_REGISTER_CLASS(KillWatcher, GameObject);
 OXA_REGISTER_RPC(KillWatcher, local_watch, RuntimeClass::idOfName(u"KillWatcher::local_watch"));
 
-namespace {
-
-// An object that stands where its navigator puts it, as enemies do.
-class Mover : public GameObject {
+// An object that stands where its navigator puts it, as enemies do. Not in
+// the anonymous namespace: its replicated call, a template of a header, holds
+// a pointer to it, and a header's class with a member of internal linkage
+// draws a linkage warning.
+class NavigatedMover : public GameObject {
 public:
     OXA_DECLARE_CLASS()
 
@@ -69,14 +70,15 @@ public:
     Navigator* getNavigator() const override { return navigator; }
 
     void local_setNavigator(Navigator* newNavigator) { navigator = newNavigator; }
-    OXA_RPC(Mover, local_setNavigator, RPC::EVERY_PEER)
+    OXA_RPC(NavigatedMover, local_setNavigator, RPC::EVERY_PEER)
 
     Navigator* navigator = nullptr;
 };
 
-OXA_REGISTER_CLASS(Mover, GameObject);
-OXA_REGISTER_RPC(Mover, local_setNavigator, RuntimeClass::idOfName(u"Mover::local_setNavigator"));
+OXA_REGISTER_CLASS(NavigatedMover, GameObject);
+OXA_REGISTER_RPC(NavigatedMover, local_setNavigator, RuntimeClass::idOfName(u"NavigatedMover::local_setNavigator"));
 
+namespace {
 
 template <class T>
 T* spawn()
@@ -100,7 +102,7 @@ TEST(NavigationAgreementTest, EveryPeerBringsTheObjectToRestAtTheSameDrawnPoint)
         auto* navigator = spawn<Navigator>();
         navigatorId = navigator->objectUID;
         controller->rpc_local_addChild(navigator);
-        auto* mover = spawn<Mover>();
+        auto* mover = spawn<NavigatedMover>();
         mover->rpc_local_setNavigator(navigator);
         navigator->rpc_local_setOwner(mover);
         controller->rpc_local_addChild(mover);
@@ -141,13 +143,13 @@ TEST(NavigationAgreementTest, ANewObjectStandsAtItsFirstStepFromItsFirstFrame)
 {
     HeadlessGame game({.kind = GameSetup::Kind::SOLO});
     ASSERT_TRUE(game.join());
-    Mover* mover = nullptr;
+    NavigatedMover* mover = nullptr;
     {
         RoleScope scope(game.host());
         GameController* controller = HeadlessGame::rootOf(game.host())->gameController;
         auto* navigator = spawn<Navigator>();
         controller->rpc_local_addChild(navigator);
-        mover = spawn<Mover>();
+        mover = spawn<NavigatedMover>();
         mover->rpc_local_setNavigator(navigator);
         navigator->rpc_local_setOwner(mover);
         controller->rpc_local_addChild(mover);
@@ -175,7 +177,7 @@ TEST(NavigationAgreementTest, AKilledObjectStaysWhereItsLastStepLeftIt)
         GameController* controller = HeadlessGame::rootOf(game.host())->gameController;
         // The mover ticks its navigator as an enemy does and stands where
         // it says after; the watcher ticks after it.
-        auto* mover = spawn<Mover>();
+        auto* mover = spawn<NavigatedMover>();
         moverId = mover->objectUID;
         auto* navigator = spawn<Navigator>();
         mover->rpc_local_addChild(navigator);

@@ -103,12 +103,14 @@ TEST_F(CutsceneWorldMapTest, TheShipWaitsAtItsStopAndATumblingOneSpinsThroughout
         EXPECT_NEAR((strip[strip.vertices - 1].x + strip[strip.vertices - 2].x) / 2, start.x, 0.01);
         float heading = 0;
         map.route.evaluate(map.travel.value, &heading, false, false);
-        if (!bTumbling)
+        if (!bTumbling) {
             EXPECT_NEAR(map.firstActor->heading, std::fmod(heading + TWO_PI, TWO_PI), 1e-4);
+        }
         for (const double t : {2.0, 13.0}) {
             runTo(map, t);
-            if (bTumbling)
+            if (bTumbling) {
                 EXPECT_NEAR(map.firstActor->heading, std::fmod(float(map.time) * 8, TWO_PI), 0.2) << t;
+            }
         }
         map.bFinished = true;
         step(2);

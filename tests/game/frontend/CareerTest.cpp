@@ -117,8 +117,9 @@ TEST_F(CareerTest, MedalRibbonsShowUpToThreeCopiesAndFadeWhenUnearned)
         EXPECT_EQ(ribbon.countChildren(), c.copies) << c.count;
         const auto* onTop = static_cast<const Renderable*>(ribbon.lastChild);
         EXPECT_EQ(onTop->color, c.count == 0 ? 0x80000000u : 0xFFFFFFFFu) << "copy 0 is drawn last";
-        if (c.copies == 3)
+        if (c.copies == 3) {
             EXPECT_EQ(static_cast<const Renderable*>(ribbon.firstChild)->color, 0xFF666666u);
+        }
     }
 }
 

@@ -122,8 +122,9 @@ TEST(SatelliteSavegameTest, DamagedSavegamesNeverLeaveASatelliteOnTheWrongDock)
         for (const PlayerInfo* player : rootOf(game.host()).listPlayers()) {
             for (BasicLink* link = player->getShip()->docks->firstChild; link; link = link->next) {
                 const auto* dock = static_cast<Dock*>(static_cast<OxaBase*>(link));
-                if (const Satellite* satellite = dock->getSatellite())
+                if (const Satellite* satellite = dock->getSatellite()) {
                     EXPECT_EQ(satellite->dock, dock) << round;
+                }
             }
         }
         game.step(2);

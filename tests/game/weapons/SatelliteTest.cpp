@@ -130,8 +130,9 @@ TEST_F(SatelliteTest, EachTypeFiresItsShotsWhileTheSatelliteFireIsHeld)
         holdSatelliteFire(false);
         ASSERT_FALSE(frames.empty());
         EXPECT_NEAR(frames[0], c.firstFrame, 2);
-        if (c.gap == 0)
+        if (c.gap == 0) {
             EXPECT_EQ(frames.size(), 1u) << "one rocket a press";
+        }
         for (size_t i = 1; i < frames.size(); ++i)
             EXPECT_EQ(frames[i] - frames[i - 1], c.gap);
         EXPECT_EQ(hostController().waveStats.satelliteShotsFired - statBefore, int32_t(frames.size()));
