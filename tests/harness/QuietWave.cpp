@@ -1,7 +1,7 @@
 #include "harness/QuietWave.h"
 
 OXA_REGISTER_CLASS(WaveQuiet, Wave);
-OXA_REGISTER_RPC(WaveQuiet, local_createWave, RuntimeClass::idOfName(u"WaveQuiet::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveQuiet, local_createWave);
 
 void WaveQuiet::tick(double time, double dt)
 {

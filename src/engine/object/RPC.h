@@ -192,3 +192,7 @@ public:
 // In the source file: registers the call class under its fixed id, which
 // peers and recordings share.
 #define OXA_REGISTER_RPC(Class, body, fixedId) OXA_REGISTER_CLASS_ID(Class::RPC_##body, fixedId, RPC)
+// A call without an id of its own takes the id of its name, "Class::body",
+// as classes take theirs.
+#define OXA_REGISTER_NAMED_RPC(Class, body) \
+    OXA_REGISTER_RPC(Class, body, RuntimeClass::idOfName(u"" #Class "::" #body))

@@ -26,7 +26,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(BossAppleCore, Enemy);
-OXA_REGISTER_RPC(BossAppleCore, local_construct, RuntimeClass::idOfName(u"BossAppleCore::local_construct"));
+OXA_REGISTER_NAMED_RPC(BossAppleCore, local_construct);
 
 using effects::HALF_PI;
 using effects::TWO_PI;

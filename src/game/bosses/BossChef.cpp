@@ -25,9 +25,9 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(BossChef, EnemyGroupDamageStage);
-OXA_REGISTER_RPC(BossChef, local_construct, RuntimeClass::idOfName(u"BossChef::local_construct"));
-OXA_REGISTER_RPC(BossChef, local_onDamageTaken, RuntimeClass::idOfName(u"BossChef::local_onDamageTaken"));
-OXA_REGISTER_RPC(BossChef, local_onDeath, RuntimeClass::idOfName(u"BossChef::local_onDeath"));
+OXA_REGISTER_NAMED_RPC(BossChef, local_construct);
+OXA_REGISTER_NAMED_RPC(BossChef, local_onDamageTaken);
+OXA_REGISTER_NAMED_RPC(BossChef, local_onDeath);
 
 using effects::HALF_PI;
 using effects::PI;

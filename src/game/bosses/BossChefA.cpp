@@ -16,9 +16,9 @@
 #include "game/weapons/BulletLaunch.h"
 
 OXA_REGISTER_CLASS(BossChefA, BossChef);
-OXA_REGISTER_RPC(BossChefA, local_construct, RuntimeClass::idOfName(u"BossChefA::local_construct"));
-OXA_REGISTER_RPC(BossChefA, local_attack, RuntimeClass::idOfName(u"BossChefA::local_attack"));
-OXA_REGISTER_RPC(BossChefA, local_onStateChange, RuntimeClass::idOfName(u"BossChefA::local_onStateChange"));
+OXA_REGISTER_NAMED_RPC(BossChefA, local_construct);
+OXA_REGISTER_NAMED_RPC(BossChefA, local_attack);
+OXA_REGISTER_NAMED_RPC(BossChefA, local_onStateChange);
 
 using effects::PI;
 using effects::TWO_PI;

@@ -9,13 +9,13 @@
 #include "game/weapons/Egg.h"
 
 OXA_REGISTER_CLASS(BossChick, Enemy);
-OXA_REGISTER_RPC(BossChick, local_construct, RuntimeClass::idOfName(u"BossChick::local_construct"));
-OXA_REGISTER_RPC(BossChick, local_onDamageTaken, RuntimeClass::idOfName(u"BossChick::local_onDamageTaken"));
-OXA_REGISTER_RPC(BossChick, local_onDeath, RuntimeClass::idOfName(u"BossChick::local_onDeath"));
+OXA_REGISTER_NAMED_RPC(BossChick, local_construct);
+OXA_REGISTER_NAMED_RPC(BossChick, local_onDamageTaken);
+OXA_REGISTER_NAMED_RPC(BossChick, local_onDeath);
 
 OXA_REGISTER_CLASS(BossChickA, BossChick);
-OXA_REGISTER_RPC(BossChickA, local_construct, RuntimeClass::idOfName(u"BossChickA::local_construct"));
-OXA_REGISTER_RPC(BossChickA, local_attack, RuntimeClass::idOfName(u"BossChickA::local_attack"));
+OXA_REGISTER_NAMED_RPC(BossChickA, local_construct);
+OXA_REGISTER_NAMED_RPC(BossChickA, local_attack);
 
 using effects::HALF_PI;
 

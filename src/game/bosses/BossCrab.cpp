@@ -28,9 +28,9 @@
 #include <string>
 
 OXA_REGISTER_CLASS(BossCrab, EnemyGroupDamageStage);
-OXA_REGISTER_RPC(BossCrab, local_construct, RuntimeClass::idOfName(u"BossCrab::local_construct"));
-OXA_REGISTER_RPC(BossCrab, local_onDamageTaken, RuntimeClass::idOfName(u"BossCrab::local_onDamageTaken"));
-OXA_REGISTER_RPC(BossCrab, local_onDeath, RuntimeClass::idOfName(u"BossCrab::local_onDeath"));
+OXA_REGISTER_NAMED_RPC(BossCrab, local_construct);
+OXA_REGISTER_NAMED_RPC(BossCrab, local_onDamageTaken);
+OXA_REGISTER_NAMED_RPC(BossCrab, local_onDeath);
 
 using effects::HALF_PI;
 using effects::PI;

@@ -7,8 +7,8 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(BossCrabA, BossCrab);
-OXA_REGISTER_RPC(BossCrabA, local_construct, RuntimeClass::idOfName(u"BossCrabA::local_construct"));
-OXA_REGISTER_RPC(BossCrabA, local_onStateChange, RuntimeClass::idOfName(u"BossCrabA::local_onStateChange"));
+OXA_REGISTER_NAMED_RPC(BossCrabA, local_construct);
+OXA_REGISTER_NAMED_RPC(BossCrabA, local_onStateChange);
 
 using effects::PI;
 

@@ -6,8 +6,8 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(BossCrabB, BossCrab);
-OXA_REGISTER_RPC(BossCrabB, local_construct, RuntimeClass::idOfName(u"BossCrabB::local_construct"));
-OXA_REGISTER_RPC(BossCrabB, local_onStateChange, RuntimeClass::idOfName(u"BossCrabB::local_onStateChange"));
+OXA_REGISTER_NAMED_RPC(BossCrabB, local_construct);
+OXA_REGISTER_NAMED_RPC(BossCrabB, local_onStateChange);
 
 using effects::PI;
 using Bend = BossCrab::Bend;

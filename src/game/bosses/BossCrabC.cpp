@@ -7,8 +7,8 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(BossCrabC, BossCrab);
-OXA_REGISTER_RPC(BossCrabC, local_construct, RuntimeClass::idOfName(u"BossCrabC::local_construct"));
-OXA_REGISTER_RPC(BossCrabC, local_onStateChange, RuntimeClass::idOfName(u"BossCrabC::local_onStateChange"));
+OXA_REGISTER_NAMED_RPC(BossCrabC, local_construct);
+OXA_REGISTER_NAMED_RPC(BossCrabC, local_onStateChange);
 
 using effects::PI;
 using Bend = BossCrab::Bend;

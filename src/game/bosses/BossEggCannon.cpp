@@ -20,11 +20,11 @@
 #include <iterator>
 
 OXA_REGISTER_CLASS(BossEggCannon, EnemyGroupDamageStage);
-OXA_REGISTER_RPC(BossEggCannon, local_construct, RuntimeClass::idOfName(u"BossEggCannon::local_construct"));
-OXA_REGISTER_RPC(BossEggCannon, local_onDamageTaken, RuntimeClass::idOfName(u"BossEggCannon::local_onDamageTaken"));
-OXA_REGISTER_RPC(BossEggCannon, local_onDeath, RuntimeClass::idOfName(u"BossEggCannon::local_onDeath"));
+OXA_REGISTER_NAMED_RPC(BossEggCannon, local_construct);
+OXA_REGISTER_NAMED_RPC(BossEggCannon, local_onDamageTaken);
+OXA_REGISTER_NAMED_RPC(BossEggCannon, local_onDeath);
 OXA_REGISTER_CLASS(BossEggCannonA, BossEggCannon);
-OXA_REGISTER_RPC(BossEggCannonA, local_construct, RuntimeClass::idOfName(u"BossEggCannonA::local_construct"));
+OXA_REGISTER_NAMED_RPC(BossEggCannonA, local_construct);
 
 using effects::HALF_PI;
 using effects::PI;

@@ -30,8 +30,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(BossEggCannonB, BossEggCannon);
-OXA_REGISTER_RPC(BossEggCannonB, local_attack, RuntimeClass::idOfName(u"BossEggCannonB::local_attack"));
-OXA_REGISTER_RPC(BossEggCannonB, local_onStateChange, RuntimeClass::idOfName(u"BossEggCannonB::local_onStateChange"));
+OXA_REGISTER_NAMED_RPC(BossEggCannonB, local_attack);
+OXA_REGISTER_NAMED_RPC(BossEggCannonB, local_onStateChange);
 
 using effects::HALF_PI;
 using effects::PI;

@@ -28,11 +28,11 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(BossEggCity, EnemyGroup);
-OXA_REGISTER_RPC(BossEggCity, local_construct, RuntimeClass::idOfName(u"BossEggCity::local_construct"));
-OXA_REGISTER_RPC(BossEggCity, local_attack, RuntimeClass::idOfName(u"BossEggCity::local_attack"));
-OXA_REGISTER_RPC(BossEggCity, local_onDamageTaken, RuntimeClass::idOfName(u"BossEggCity::local_onDamageTaken"));
-OXA_REGISTER_RPC(BossEggCity, local_onDeath, RuntimeClass::idOfName(u"BossEggCity::local_onDeath"));
-OXA_REGISTER_RPC(BossEggCity, local_onStateChange, RuntimeClass::idOfName(u"BossEggCity::local_onStateChange"));
+OXA_REGISTER_NAMED_RPC(BossEggCity, local_construct);
+OXA_REGISTER_NAMED_RPC(BossEggCity, local_attack);
+OXA_REGISTER_NAMED_RPC(BossEggCity, local_onDamageTaken);
+OXA_REGISTER_NAMED_RPC(BossEggCity, local_onDeath);
+OXA_REGISTER_NAMED_RPC(BossEggCity, local_onStateChange);
 
 using effects::HALF_PI;
 using effects::PI;

@@ -3,10 +3,9 @@
 #include "engine/object/ObjectRegistry.h"
 
 OXA_REGISTER_CLASS(BossInfiniChick, Enemy);
-OXA_REGISTER_RPC(BossInfiniChick, local_construct, RuntimeClass::idOfName(u"BossInfiniChick::local_construct"));
-OXA_REGISTER_RPC(BossInfiniChick, local_onDamageTaken,
-                 RuntimeClass::idOfName(u"BossInfiniChick::local_onDamageTaken"));
-OXA_REGISTER_RPC(BossInfiniChick, local_onDeath, RuntimeClass::idOfName(u"BossInfiniChick::local_onDeath"));
+OXA_REGISTER_NAMED_RPC(BossInfiniChick, local_construct);
+OXA_REGISTER_NAMED_RPC(BossInfiniChick, local_onDamageTaken);
+OXA_REGISTER_NAMED_RPC(BossInfiniChick, local_onDeath);
 
 BossInfiniChick::BossInfiniChick() : ChickBossBody(INFINI_CHICK_LOOK)
 {

@@ -13,12 +13,10 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(BossInfiniChickA, BossInfiniChick);
-OXA_REGISTER_RPC(BossInfiniChickA, local_setPattern, RuntimeClass::idOfName(u"BossInfiniChickA::local_setPattern"));
-OXA_REGISTER_RPC(BossInfiniChickA, local_attack, RuntimeClass::idOfName(u"BossInfiniChickA::local_attack"));
-OXA_REGISTER_RPC(BossInfiniChickA, local_setAimAngle,
-                 RuntimeClass::idOfName(u"BossInfiniChickA::local_setAimAngle"));
-OXA_REGISTER_RPC(BossInfiniChickA, local_onStateChange,
-                 RuntimeClass::idOfName(u"BossInfiniChickA::local_onStateChange"));
+OXA_REGISTER_NAMED_RPC(BossInfiniChickA, local_setPattern);
+OXA_REGISTER_NAMED_RPC(BossInfiniChickA, local_attack);
+OXA_REGISTER_NAMED_RPC(BossInfiniChickA, local_setAimAngle);
+OXA_REGISTER_NAMED_RPC(BossInfiniChickA, local_onStateChange);
 
 using effects::PI;
 

@@ -12,9 +12,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(BossInfiniChickB, BossInfiniChick);
-OXA_REGISTER_RPC(BossInfiniChickB, local_attack, RuntimeClass::idOfName(u"BossInfiniChickB::local_attack"));
-OXA_REGISTER_RPC(BossInfiniChickB, local_onStateChange,
-                 RuntimeClass::idOfName(u"BossInfiniChickB::local_onStateChange"));
+OXA_REGISTER_NAMED_RPC(BossInfiniChickB, local_attack);
+OXA_REGISTER_NAMED_RPC(BossInfiniChickB, local_onStateChange);
 
 namespace {
 

@@ -17,7 +17,7 @@
 OXA_REGISTER_CLASS(BossMotherDuz4, EnemyGroup);
 OXA_REGISTER_CLASS(BossMotherDuz4A, BossMotherDuz4);
 OXA_REGISTER_CLASS(BossMotherDuz4B, BossMotherDuz4);
-OXA_REGISTER_RPC(BossMotherDuz4B, local_construct, RuntimeClass::idOfName(u"BossMotherDuz4B::local_construct"));
+OXA_REGISTER_NAMED_RPC(BossMotherDuz4B, local_construct);
 
 using effects::HALF_PI;
 using effects::PI;

@@ -13,10 +13,9 @@
 #include "game/enemies/GromletBody.h"
 
 OXA_REGISTER_CLASS(BossMotherDuz4Chip, Enemy);
-OXA_REGISTER_RPC(BossMotherDuz4Chip, local_construct, RuntimeClass::idOfName(u"BossMotherDuz4Chip::local_construct"));
-OXA_REGISTER_RPC(BossMotherDuz4Chip, local_onDamageTaken,
-                 RuntimeClass::idOfName(u"BossMotherDuz4Chip::local_onDamageTaken"));
-OXA_REGISTER_RPC(BossMotherDuz4Chip, local_onDeath, RuntimeClass::idOfName(u"BossMotherDuz4Chip::local_onDeath"));
+OXA_REGISTER_NAMED_RPC(BossMotherDuz4Chip, local_construct);
+OXA_REGISTER_NAMED_RPC(BossMotherDuz4Chip, local_onDamageTaken);
+OXA_REGISTER_NAMED_RPC(BossMotherDuz4Chip, local_onDeath);
 OXA_REGISTER_CLASS(BossMotherDuz4ChipMinion, BossMotherDuz4Chip);
 
 using effects::HALF_PI;

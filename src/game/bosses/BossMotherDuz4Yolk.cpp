@@ -22,11 +22,10 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(BossMotherDuz4Yolk, Enemy);
-OXA_REGISTER_RPC(BossMotherDuz4Yolk, local_construct, RuntimeClass::idOfName(u"BossMotherDuz4Yolk::local_construct"));
-OXA_REGISTER_RPC(BossMotherDuz4Yolk, local_onDamageTaken,
-                 RuntimeClass::idOfName(u"BossMotherDuz4Yolk::local_onDamageTaken"));
-OXA_REGISTER_RPC(BossMotherDuz4Yolk, local_onDeath, RuntimeClass::idOfName(u"BossMotherDuz4Yolk::local_onDeath"));
-OXA_REGISTER_RPC(BossMotherDuz4Yolk, local_attack, RuntimeClass::idOfName(u"BossMotherDuz4Yolk::local_attack"));
+OXA_REGISTER_NAMED_RPC(BossMotherDuz4Yolk, local_construct);
+OXA_REGISTER_NAMED_RPC(BossMotherDuz4Yolk, local_onDamageTaken);
+OXA_REGISTER_NAMED_RPC(BossMotherDuz4Yolk, local_onDeath);
+OXA_REGISTER_NAMED_RPC(BossMotherDuz4Yolk, local_attack);
 
 using effects::PI;
 using effects::TWO_PI;

@@ -3,10 +3,9 @@
 #include "engine/object/ObjectRegistry.h"
 
 OXA_REGISTER_CLASS(BossSuperChick, Enemy);
-OXA_REGISTER_RPC(BossSuperChick, local_construct, RuntimeClass::idOfName(u"BossSuperChick::local_construct"));
-OXA_REGISTER_RPC(BossSuperChick, local_onDamageTaken,
-                 RuntimeClass::idOfName(u"BossSuperChick::local_onDamageTaken"));
-OXA_REGISTER_RPC(BossSuperChick, local_onDeath, RuntimeClass::idOfName(u"BossSuperChick::local_onDeath"));
+OXA_REGISTER_NAMED_RPC(BossSuperChick, local_construct);
+OXA_REGISTER_NAMED_RPC(BossSuperChick, local_onDamageTaken);
+OXA_REGISTER_NAMED_RPC(BossSuperChick, local_onDeath);
 
 BossSuperChick::BossSuperChick(const ChickBossLook& look) : ChickBossBody(look) {}
 

@@ -17,10 +17,9 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(BossSuperChickA, BossSuperChick);
-OXA_REGISTER_RPC(BossSuperChickA, local_construct, RuntimeClass::idOfName(u"BossSuperChickA::local_construct"));
-OXA_REGISTER_RPC(BossSuperChickA, local_attack, RuntimeClass::idOfName(u"BossSuperChickA::local_attack"));
-OXA_REGISTER_RPC(BossSuperChickA, local_onStateChange,
-                 RuntimeClass::idOfName(u"BossSuperChickA::local_onStateChange"));
+OXA_REGISTER_NAMED_RPC(BossSuperChickA, local_construct);
+OXA_REGISTER_NAMED_RPC(BossSuperChickA, local_attack);
+OXA_REGISTER_NAMED_RPC(BossSuperChickA, local_onStateChange);
 
 using effects::HALF_PI;
 using effects::PI;

@@ -11,10 +11,9 @@
 #include "game/weapons/BulletBeam.h"
 
 OXA_REGISTER_CLASS(BossSuperChickB, BossSuperChick);
-OXA_REGISTER_RPC(BossSuperChickB, local_construct, RuntimeClass::idOfName(u"BossSuperChickB::local_construct"));
-OXA_REGISTER_RPC(BossSuperChickB, local_attack, RuntimeClass::idOfName(u"BossSuperChickB::local_attack"));
-OXA_REGISTER_RPC(BossSuperChickB, local_onStateChange,
-                 RuntimeClass::idOfName(u"BossSuperChickB::local_onStateChange"));
+OXA_REGISTER_NAMED_RPC(BossSuperChickB, local_construct);
+OXA_REGISTER_NAMED_RPC(BossSuperChickB, local_attack);
+OXA_REGISTER_NAMED_RPC(BossSuperChickB, local_onStateChange);
 
 using effects::HALF_PI;
 using effects::TWO_PI;

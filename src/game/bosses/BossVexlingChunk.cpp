@@ -18,11 +18,10 @@
 #include "game/weapons/Satellite.h"
 
 OXA_REGISTER_CLASS(BossVexlingChunk, Enemy);
-OXA_REGISTER_RPC(BossVexlingChunk, local_construct, RuntimeClass::idOfName(u"BossVexlingChunk::local_construct"));
-OXA_REGISTER_RPC(BossVexlingChunk, local_onDeath, RuntimeClass::idOfName(u"BossVexlingChunk::local_onDeath"));
-OXA_REGISTER_RPC(BossVexlingChunk, local_attack, RuntimeClass::idOfName(u"BossVexlingChunk::local_attack"));
-OXA_REGISTER_RPC(BossVexlingChunk, local_setNeighbours,
-                 RuntimeClass::idOfName(u"BossVexlingChunk::local_setNeighbours"));
+OXA_REGISTER_NAMED_RPC(BossVexlingChunk, local_construct);
+OXA_REGISTER_NAMED_RPC(BossVexlingChunk, local_onDeath);
+OXA_REGISTER_NAMED_RPC(BossVexlingChunk, local_attack);
+OXA_REGISTER_NAMED_RPC(BossVexlingChunk, local_setNeighbours);
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(ChefTentacle, Enemy);
-OXA_REGISTER_RPC(ChefTentacle, local_construct, RuntimeClass::idOfName(u"ChefTentacle::local_construct"));
-OXA_REGISTER_RPC(ChefTentacle, local_setBend, RuntimeClass::idOfName(u"ChefTentacle::local_setBend"));
-OXA_REGISTER_RPC(ChefTentacle, local_setProjectile, RuntimeClass::idOfName(u"ChefTentacle::local_setProjectile"));
-OXA_REGISTER_RPC(ChefTentacle, local_setTarget, RuntimeClass::idOfName(u"ChefTentacle::local_setTarget"));
+OXA_REGISTER_NAMED_RPC(ChefTentacle, local_construct);
+OXA_REGISTER_NAMED_RPC(ChefTentacle, local_setBend);
+OXA_REGISTER_NAMED_RPC(ChefTentacle, local_setProjectile);
+OXA_REGISTER_NAMED_RPC(ChefTentacle, local_setTarget);
 
 using effects::HALF_PI;
 

@@ -13,13 +13,13 @@
 #include <span>
 
 OXA_REGISTER_CLASS(CrabSegment, Enemy);
-OXA_REGISTER_RPC(CrabSegment, local_construct, RuntimeClass::idOfName(u"CrabSegment::local_construct"));
-OXA_REGISTER_RPC(CrabSegment, local_setTargetAngle, RuntimeClass::idOfName(u"CrabSegment::local_setTargetAngle"));
+OXA_REGISTER_NAMED_RPC(CrabSegment, local_construct);
+OXA_REGISTER_NAMED_RPC(CrabSegment, local_setTargetAngle);
 OXA_REGISTER_CLASS(CrabSegmentMetal, CrabSegment);
-OXA_REGISTER_RPC(CrabSegmentMetal, local_construct, RuntimeClass::idOfName(u"CrabSegmentMetal::local_construct"));
+OXA_REGISTER_NAMED_RPC(CrabSegmentMetal, local_construct);
 OXA_REGISTER_CLASS(CrabTentacle, EnemyGroup);
-OXA_REGISTER_RPC(CrabTentacle, local_construct, RuntimeClass::idOfName(u"CrabTentacle::local_construct"));
-OXA_REGISTER_RPC(CrabTentacle, local_setJointAngles, RuntimeClass::idOfName(u"CrabTentacle::local_setJointAngles"));
+OXA_REGISTER_NAMED_RPC(CrabTentacle, local_construct);
+OXA_REGISTER_NAMED_RPC(CrabTentacle, local_setJointAngles);
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(CrabSegmentLaser, CrabSegment);
-OXA_REGISTER_RPC(CrabSegmentLaser, local_construct, RuntimeClass::idOfName(u"CrabSegmentLaser::local_construct"));
-OXA_REGISTER_RPC(CrabSegmentLaser, local_fire, RuntimeClass::idOfName(u"CrabSegmentLaser::local_fire"));
+OXA_REGISTER_NAMED_RPC(CrabSegmentLaser, local_construct);
+OXA_REGISTER_NAMED_RPC(CrabSegmentLaser, local_fire);
 OXA_REGISTER_CLASS(CrabTentacleLaser, CrabTentacle);
-OXA_REGISTER_RPC(CrabTentacleLaser, local_construct, RuntimeClass::idOfName(u"CrabTentacleLaser::local_construct"));
+OXA_REGISTER_NAMED_RPC(CrabTentacleLaser, local_construct);
 
 using effects::PI;
 

@@ -21,18 +21,15 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(CrabSegmentLaunch, CrabSegment);
-OXA_REGISTER_RPC(CrabSegmentLaunch, local_construct, RuntimeClass::idOfName(u"CrabSegmentLaunch::local_construct"));
-OXA_REGISTER_RPC(CrabSegmentLaunch, local_setCargo, RuntimeClass::idOfName(u"CrabSegmentLaunch::local_setCargo"));
-OXA_REGISTER_RPC(CrabSegmentLaunch, local_setTarget, RuntimeClass::idOfName(u"CrabSegmentLaunch::local_setTarget"));
-OXA_REGISTER_RPC(CrabSegmentLaunch, local_setLaunchNow,
-                 RuntimeClass::idOfName(u"CrabSegmentLaunch::local_setLaunchNow"));
-OXA_REGISTER_RPC(CrabSegmentLaunch, local_launchCargo,
-                 RuntimeClass::idOfName(u"CrabSegmentLaunch::local_launchCargo"));
+OXA_REGISTER_NAMED_RPC(CrabSegmentLaunch, local_construct);
+OXA_REGISTER_NAMED_RPC(CrabSegmentLaunch, local_setCargo);
+OXA_REGISTER_NAMED_RPC(CrabSegmentLaunch, local_setTarget);
+OXA_REGISTER_NAMED_RPC(CrabSegmentLaunch, local_setLaunchNow);
+OXA_REGISTER_NAMED_RPC(CrabSegmentLaunch, local_launchCargo);
 OXA_REGISTER_CLASS(CrabTentacleLaunch, CrabTentacle);
-OXA_REGISTER_RPC(CrabTentacleLaunch, local_construct, RuntimeClass::idOfName(u"CrabTentacleLaunch::local_construct"));
-OXA_REGISTER_RPC(CrabTentacleLaunch, local_launch, RuntimeClass::idOfName(u"CrabTentacleLaunch::local_launch"));
-OXA_REGISTER_RPC(CrabTentacleLaunch, local_onStateChange,
-                 RuntimeClass::idOfName(u"CrabTentacleLaunch::local_onStateChange"));
+OXA_REGISTER_NAMED_RPC(CrabTentacleLaunch, local_construct);
+OXA_REGISTER_NAMED_RPC(CrabTentacleLaunch, local_launch);
+OXA_REGISTER_NAMED_RPC(CrabTentacleLaunch, local_onStateChange);
 OXA_REGISTER_CLASS(CrabTentacleLaunchA, CrabTentacleLaunch);
 OXA_REGISTER_CLASS(CrabTentacleLaunchB, CrabTentacleLaunch);
 OXA_REGISTER_CLASS(CrabTentacleLaunchC, CrabTentacleLaunch);

@@ -15,12 +15,11 @@
 #include <numbers>
 
 OXA_REGISTER_CLASS(CollisionCircle, OxaBase);
-OXA_REGISTER_RPC(CollisionCircle, local_construct, RuntimeClass::idOfName(u"CollisionCircle::local_construct"));
-OXA_REGISTER_RPC(CollisionCircle, local_setActive, RuntimeClass::idOfName(u"CollisionCircle::local_setActive"));
-OXA_REGISTER_RPC(CollisionCircle, local_setHitCircle, RuntimeClass::idOfName(u"CollisionCircle::local_setHitCircle"));
-OXA_REGISTER_RPC(CollisionCircle, local_setDamageFactor,
-                 RuntimeClass::idOfName(u"CollisionCircle::local_setDamageFactor"));
-OXA_REGISTER_RPC(CollisionCircle, local_takeDamage, RuntimeClass::idOfName(u"CollisionCircle::local_takeDamage"));
+OXA_REGISTER_NAMED_RPC(CollisionCircle, local_construct);
+OXA_REGISTER_NAMED_RPC(CollisionCircle, local_setActive);
+OXA_REGISTER_NAMED_RPC(CollisionCircle, local_setHitCircle);
+OXA_REGISTER_NAMED_RPC(CollisionCircle, local_setDamageFactor);
+OXA_REGISTER_NAMED_RPC(CollisionCircle, local_takeDamage);
 
 namespace {
 

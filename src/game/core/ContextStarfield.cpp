@@ -12,9 +12,9 @@
 #include <numbers>
 
 OXA_REGISTER_CLASS(ContextStarfield, ContextBlender);
-OXA_REGISTER_RPC(ContextStarfield, local_setSpeed, RuntimeClass::idOfName(u"ContextStarfield::local_setSpeed"));
-OXA_REGISTER_RPC(ContextStarfield, local_setAngle, RuntimeClass::idOfName(u"ContextStarfield::local_setAngle"));
-OXA_REGISTER_RPC(ContextStarfield, local_setStyle, RuntimeClass::idOfName(u"ContextStarfield::local_setStyle"));
+OXA_REGISTER_NAMED_RPC(ContextStarfield, local_setSpeed);
+OXA_REGISTER_NAMED_RPC(ContextStarfield, local_setAngle);
+OXA_REGISTER_NAMED_RPC(ContextStarfield, local_setStyle);
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(Dock, Renderable);
-OXA_REGISTER_RPC(Dock, local_construct, RuntimeClass::idOfName(u"Dock::local_construct"));
-OXA_REGISTER_RPC(Dock, local_setDisabled, RuntimeClass::idOfName(u"Dock::local_setDisabled"));
-OXA_REGISTER_RPC(Dock, local_dockSatellite, RuntimeClass::idOfName(u"Dock::local_dockSatellite"));
+OXA_REGISTER_NAMED_RPC(Dock, local_construct);
+OXA_REGISTER_NAMED_RPC(Dock, local_setDisabled);
+OXA_REGISTER_NAMED_RPC(Dock, local_dockSatellite);
 
 Dock::~Dock()
 {

@@ -44,18 +44,17 @@
 #include <tuple>
 
 OXA_REGISTER_CLASS(GameController, Context);
-OXA_REGISTER_RPC(GameController, local_construct, RuntimeClass::idOfName(u"GameController::local_construct"));
-OXA_REGISTER_RPC(GameController, local_onStateChange, RuntimeClass::idOfName(u"GameController::local_onStateChange"));
-OXA_REGISTER_RPC(GameController, local_setWave, RuntimeClass::idOfName(u"GameController::local_setWave"));
-OXA_REGISTER_RPC(GameController, local_setMessage, RuntimeClass::idOfName(u"GameController::local_setMessage"));
-OXA_REGISTER_RPC(GameController, local_setPeerMessage, RuntimeClass::idOfName(u"GameController::local_setPeerMessage"));
-OXA_REGISTER_RPC(GameController, local_setMusic, RuntimeClass::idOfName(u"GameController::local_setMusic"));
-OXA_REGISTER_RPC(GameController, local_fadeOutMusic, RuntimeClass::idOfName(u"GameController::local_fadeOutMusic"));
-OXA_REGISTER_RPC(GameController, local_queueEnemy, RuntimeClass::idOfName(u"GameController::local_queueEnemy"));
-OXA_REGISTER_RPC(GameController, local_setViewAngle, RuntimeClass::idOfName(u"GameController::local_setViewAngle"));
-OXA_REGISTER_RPC(GameController, local_createWingman, RuntimeClass::idOfName(u"GameController::local_createWingman"));
-OXA_REGISTER_RPC(GameController, local_destroyWingman,
-                 RuntimeClass::idOfName(u"GameController::local_destroyWingman"));
+OXA_REGISTER_NAMED_RPC(GameController, local_construct);
+OXA_REGISTER_NAMED_RPC(GameController, local_onStateChange);
+OXA_REGISTER_NAMED_RPC(GameController, local_setWave);
+OXA_REGISTER_NAMED_RPC(GameController, local_setMessage);
+OXA_REGISTER_NAMED_RPC(GameController, local_setPeerMessage);
+OXA_REGISTER_NAMED_RPC(GameController, local_setMusic);
+OXA_REGISTER_NAMED_RPC(GameController, local_fadeOutMusic);
+OXA_REGISTER_NAMED_RPC(GameController, local_queueEnemy);
+OXA_REGISTER_NAMED_RPC(GameController, local_setViewAngle);
+OXA_REGISTER_NAMED_RPC(GameController, local_createWingman);
+OXA_REGISTER_NAMED_RPC(GameController, local_destroyWingman);
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS_ID(GameObject, 0xF8477391, Renderable);
-OXA_REGISTER_RPC(GameObject, local_setOwner, RuntimeClass::idOfName(u"GameObject::local_setOwner"));
-OXA_REGISTER_RPC(GameObject, local_setCollisionsOff, RuntimeClass::idOfName(u"GameObject::local_setCollisionsOff"));
-OXA_REGISTER_RPC(GameObject, local_onStateChange, RuntimeClass::idOfName(u"GameObject::local_onStateChange"));
-OXA_REGISTER_RPC(GameObject, local_onCrash, RuntimeClass::idOfName(u"GameObject::local_onCrash"));
+OXA_REGISTER_NAMED_RPC(GameObject, local_setOwner);
+OXA_REGISTER_NAMED_RPC(GameObject, local_setCollisionsOff);
+OXA_REGISTER_NAMED_RPC(GameObject, local_onStateChange);
+OXA_REGISTER_NAMED_RPC(GameObject, local_onCrash);
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(GroupDelay, EnemyGroup);
-OXA_REGISTER_RPC(GroupDelay, local_construct, RuntimeClass::idOfName(u"GroupDelay::local_construct"));
+OXA_REGISTER_NAMED_RPC(GroupDelay, local_construct);
 
 void GroupDelay::local_construct(double initialDelay, double newMinDelay, double newMaxDelay)
 {

@@ -4,7 +4,7 @@
 #include "engine/object/Packet.h"
 
 OXA_REGISTER_CLASS(GroupFirstN, EnemyGroup);
-OXA_REGISTER_RPC(GroupFirstN, local_construct, RuntimeClass::idOfName(u"GroupFirstN::local_construct"));
+OXA_REGISTER_NAMED_RPC(GroupFirstN, local_construct);
 
 GroupFirstN::GroupFirstN()
 {

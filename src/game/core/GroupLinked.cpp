@@ -4,7 +4,7 @@
 #include "engine/object/Packet.h"
 
 OXA_REGISTER_CLASS(GroupLinked, EnemyGroup);
-OXA_REGISTER_RPC(GroupLinked, local_construct, RuntimeClass::idOfName(u"GroupLinked::local_construct"));
+OXA_REGISTER_NAMED_RPC(GroupLinked, local_construct);
 
 GroupLinked::GroupLinked()
 {

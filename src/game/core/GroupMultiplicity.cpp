@@ -16,7 +16,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(GroupMultiplicity, EnemyGroup);
-OXA_REGISTER_RPC(GroupMultiplicity, local_construct, RuntimeClass::idOfName(u"GroupMultiplicity::local_construct"));
+OXA_REGISTER_NAMED_RPC(GroupMultiplicity, local_construct);
 
 namespace {
 

@@ -28,12 +28,10 @@
 #include <memory>
 
 OXA_REGISTER_CLASS_ID(MyRootObject, 0xA0BBD901, RootObject);
-OXA_REGISTER_RPC(MyRootObject, local_addSystemMessage, RuntimeClass::idOfName(u"MyRootObject::local_addSystemMessage"));
-OXA_REGISTER_RPC(MyRootObject, local_setContextOverlay,
-                 RuntimeClass::idOfName(u"MyRootObject::local_setContextOverlay"));
-OXA_REGISTER_RPC(MyRootObject, local_closeContextOverlay,
-                 RuntimeClass::idOfName(u"MyRootObject::local_closeContextOverlay"));
-OXA_REGISTER_RPC(MyRootObject, server_closeOverlay, RuntimeClass::idOfName(u"MyRootObject::server_closeOverlay"));
+OXA_REGISTER_NAMED_RPC(MyRootObject, local_addSystemMessage);
+OXA_REGISTER_NAMED_RPC(MyRootObject, local_setContextOverlay);
+OXA_REGISTER_NAMED_RPC(MyRootObject, local_closeContextOverlay);
+OXA_REGISTER_NAMED_RPC(MyRootObject, server_closeOverlay);
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "game/effects/InterpolatedValue.h"
 
 OXA_REGISTER_CLASS(NavTarget, OxaBase);
-OXA_REGISTER_RPC(NavTarget, local_start, RuntimeClass::idOfName(u"NavTarget::local_start"));
-OXA_REGISTER_RPC(NavTarget, local_setNavigator, RuntimeClass::idOfName(u"NavTarget::local_setNavigator"));
-OXA_REGISTER_RPC(NavTarget, local_restart, RuntimeClass::idOfName(u"NavTarget::local_restart"));
-OXA_REGISTER_RPC(NavTarget, local_setAttachObject, RuntimeClass::idOfName(u"NavTarget::local_setAttachObject"));
-OXA_REGISTER_RPC(NavTarget, local_setLifetime, RuntimeClass::idOfName(u"NavTarget::local_setLifetime"));
-OXA_REGISTER_RPC(NavTarget, local_setFade, RuntimeClass::idOfName(u"NavTarget::local_setFade"));
+OXA_REGISTER_NAMED_RPC(NavTarget, local_start);
+OXA_REGISTER_NAMED_RPC(NavTarget, local_setNavigator);
+OXA_REGISTER_NAMED_RPC(NavTarget, local_restart);
+OXA_REGISTER_NAMED_RPC(NavTarget, local_setAttachObject);
+OXA_REGISTER_NAMED_RPC(NavTarget, local_setLifetime);
+OXA_REGISTER_NAMED_RPC(NavTarget, local_setFade);
 
 namespace {
 

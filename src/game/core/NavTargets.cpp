@@ -13,42 +13,40 @@
 #include <algorithm>
 #include <cmath>
 
-#define NAV_RPC(Class, body) OXA_REGISTER_RPC(Class, body, RuntimeClass::idOfName(u"" #Class "::" #body))
-
 OXA_REGISTER_CLASS(NavTargetPoint, NavTarget);
-NAV_RPC(NavTargetPoint, local_setPosition);
+OXA_REGISTER_NAMED_RPC(NavTargetPoint, local_setPosition);
 OXA_REGISTER_CLASS(NavTargetWait, NavTarget);
-NAV_RPC(NavTargetWait, local_setDuration);
+OXA_REGISTER_NAMED_RPC(NavTargetWait, local_setDuration);
 OXA_REGISTER_CLASS(NavTargetSpin, NavTargetWait);
-NAV_RPC(NavTargetSpin, local_setSpinRate);
-NAV_RPC(NavTargetSpin, local_setSpinAngle);
+OXA_REGISTER_NAMED_RPC(NavTargetSpin, local_setSpinRate);
+OXA_REGISTER_NAMED_RPC(NavTargetSpin, local_setSpinAngle);
 OXA_REGISTER_CLASS(NavTargetAttack, NavTargetWait);
-NAV_RPC(NavTargetAttack, local_setAttackKind);
+OXA_REGISTER_NAMED_RPC(NavTargetAttack, local_setAttackKind);
 OXA_REGISTER_CLASS(NavTargetKill, NavTarget);
 OXA_REGISTER_CLASS(NavTargetVelocity, NavTarget);
-NAV_RPC(NavTargetVelocity, local_setVelocity);
+OXA_REGISTER_NAMED_RPC(NavTargetVelocity, local_setVelocity);
 OXA_REGISTER_CLASS(NavTargetPathFollow, NavTarget);
-NAV_RPC(NavTargetPathFollow, local_setPath);
+OXA_REGISTER_NAMED_RPC(NavTargetPathFollow, local_setPath);
 OXA_REGISTER_CLASS(NavTargetPathFollowIndexed, NavTargetPathFollow);
-NAV_RPC(NavTargetPathFollowIndexed, local_setPath);
+OXA_REGISTER_NAMED_RPC(NavTargetPathFollowIndexed, local_setPath);
 OXA_REGISTER_CLASS(NavTargetPathTraverse, NavTarget);
-NAV_RPC(NavTargetPathTraverse, local_setPath);
-NAV_RPC(NavTargetPathTraverse, local_setReversed);
+OXA_REGISTER_NAMED_RPC(NavTargetPathTraverse, local_setPath);
+OXA_REGISTER_NAMED_RPC(NavTargetPathTraverse, local_setReversed);
 OXA_REGISTER_CLASS(NavTargetLissajous, NavTarget);
-NAV_RPC(NavTargetLissajous, local_setFigure);
+OXA_REGISTER_NAMED_RPC(NavTargetLissajous, local_setFigure);
 OXA_REGISTER_CLASS(NavTargetTimed, NavTarget);
-NAV_RPC(NavTargetTimed, local_setSpeed);
-NAV_RPC(NavTargetTimed, local_setEasing);
+OXA_REGISTER_NAMED_RPC(NavTargetTimed, local_setSpeed);
+OXA_REGISTER_NAMED_RPC(NavTargetTimed, local_setEasing);
 OXA_REGISTER_CLASS(NavTargetBezier, NavTargetTimed);
-NAV_RPC(NavTargetBezier, local_setPathStyle);
-NAV_RPC(NavTargetBezier, local_addPoint);
-NAV_RPC(NavTargetBezier, local_closePath);
+OXA_REGISTER_NAMED_RPC(NavTargetBezier, local_setPathStyle);
+OXA_REGISTER_NAMED_RPC(NavTargetBezier, local_addPoint);
+OXA_REGISTER_NAMED_RPC(NavTargetBezier, local_closePath);
 OXA_REGISTER_CLASS(NavTargetBezierWobble, NavTargetBezier);
-NAV_RPC(NavTargetBezierWobble, local_setWobble);
+OXA_REGISTER_NAMED_RPC(NavTargetBezierWobble, local_setWobble);
 OXA_REGISTER_CLASS(NavTargetRandomPath, NavTargetBezier);
-NAV_RPC(NavTargetRandomPath, local_setArea);
+OXA_REGISTER_NAMED_RPC(NavTargetRandomPath, local_setArea);
 OXA_REGISTER_CLASS(NavTargetLine, NavTargetTimed);
-NAV_RPC(NavTargetLine, local_setEnd);
+OXA_REGISTER_NAMED_RPC(NavTargetLine, local_setEnd);
 
 namespace {
 

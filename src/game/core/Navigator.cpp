@@ -12,14 +12,14 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(Navigator, OxaBase);
-OXA_REGISTER_RPC(Navigator, local_setOwner, RuntimeClass::idOfName(u"Navigator::local_setOwner"));
-OXA_REGISTER_RPC(Navigator, local_addTarget, RuntimeClass::idOfName(u"Navigator::local_addTarget"));
-OXA_REGISTER_RPC(Navigator, local_setAnchor, RuntimeClass::idOfName(u"Navigator::local_setAnchor"));
-OXA_REGISTER_RPC(Navigator, local_setActive, RuntimeClass::idOfName(u"Navigator::local_setActive"));
-OXA_REGISTER_RPC(Navigator, local_clearTargets, RuntimeClass::idOfName(u"Navigator::local_clearTargets"));
-OXA_REGISTER_RPC(Navigator, local_jumpTo, RuntimeClass::idOfName(u"Navigator::local_jumpTo"));
-OXA_REGISTER_RPC(Navigator, local_setLoopFrom, RuntimeClass::idOfName(u"Navigator::local_setLoopFrom"));
-OXA_REGISTER_RPC(Navigator, local_setAngleMode, RuntimeClass::idOfName(u"Navigator::local_setAngleMode"));
+OXA_REGISTER_NAMED_RPC(Navigator, local_setOwner);
+OXA_REGISTER_NAMED_RPC(Navigator, local_addTarget);
+OXA_REGISTER_NAMED_RPC(Navigator, local_setAnchor);
+OXA_REGISTER_NAMED_RPC(Navigator, local_setActive);
+OXA_REGISTER_NAMED_RPC(Navigator, local_clearTargets);
+OXA_REGISTER_NAMED_RPC(Navigator, local_jumpTo);
+OXA_REGISTER_NAMED_RPC(Navigator, local_setLoopFrom);
+OXA_REGISTER_NAMED_RPC(Navigator, local_setAngleMode);
 
 namespace {
 

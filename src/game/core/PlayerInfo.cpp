@@ -29,19 +29,18 @@
 #include <limits>
 
 OXA_REGISTER_CLASS_ID(PlayerInfo, 0x42D74159, OxaBase);
-OXA_REGISTER_RPC(PlayerInfo, local_construct, RuntimeClass::idOfName(u"PlayerInfo::local_construct"));
-OXA_REGISTER_RPC(PlayerInfo, local_assignPeer, RuntimeClass::idOfName(u"PlayerInfo::local_assignPeer"));
-OXA_REGISTER_RPC(PlayerInfo, server_setInput, RuntimeClass::idOfName(u"PlayerInfo::server_setInput"));
-OXA_REGISTER_RPC(PlayerInfo, local_sendChatMessage, RuntimeClass::idOfName(u"PlayerInfo::local_sendChatMessage"));
-OXA_REGISTER_RPC(PlayerInfo, local_setReplicatedTarget,
-                 RuntimeClass::idOfName(u"PlayerInfo::local_setReplicatedTarget"));
-OXA_REGISTER_RPC(PlayerInfo, local_setPing, RuntimeClass::idOfName(u"PlayerInfo::local_setPing"));
-OXA_REGISTER_RPC(PlayerInfo, local_setLives, RuntimeClass::idOfName(u"PlayerInfo::local_setLives"));
-OXA_REGISTER_RPC(PlayerInfo, local_setExtraLife, RuntimeClass::idOfName(u"PlayerInfo::local_setExtraLife"));
-OXA_REGISTER_RPC(PlayerInfo, local_addScore, RuntimeClass::idOfName(u"PlayerInfo::local_addScore"));
-OXA_REGISTER_RPC(PlayerInfo, local_giveBonus, RuntimeClass::idOfName(u"PlayerInfo::local_giveBonus"));
-OXA_REGISTER_RPC(PlayerInfo, local_setFood, RuntimeClass::idOfName(u"PlayerInfo::local_setFood"));
-OXA_REGISTER_RPC(PlayerInfo, local_setMissiles, RuntimeClass::idOfName(u"PlayerInfo::local_setMissiles"));
+OXA_REGISTER_NAMED_RPC(PlayerInfo, local_construct);
+OXA_REGISTER_NAMED_RPC(PlayerInfo, local_assignPeer);
+OXA_REGISTER_NAMED_RPC(PlayerInfo, server_setInput);
+OXA_REGISTER_NAMED_RPC(PlayerInfo, local_sendChatMessage);
+OXA_REGISTER_NAMED_RPC(PlayerInfo, local_setReplicatedTarget);
+OXA_REGISTER_NAMED_RPC(PlayerInfo, local_setPing);
+OXA_REGISTER_NAMED_RPC(PlayerInfo, local_setLives);
+OXA_REGISTER_NAMED_RPC(PlayerInfo, local_setExtraLife);
+OXA_REGISTER_NAMED_RPC(PlayerInfo, local_addScore);
+OXA_REGISTER_NAMED_RPC(PlayerInfo, local_giveBonus);
+OXA_REGISTER_NAMED_RPC(PlayerInfo, local_setFood);
+OXA_REGISTER_NAMED_RPC(PlayerInfo, local_setMissiles);
 
 namespace {
 

@@ -44,14 +44,14 @@
 #include <numbers>
 
 OXA_REGISTER_CLASS(PlayerObject, GameObject);
-OXA_REGISTER_RPC(PlayerObject, local_showSpeech, RuntimeClass::idOfName(u"PlayerObject::local_showSpeech"));
-OXA_REGISTER_RPC(PlayerObject, local_construct, RuntimeClass::idOfName(u"PlayerObject::local_construct"));
-OXA_REGISTER_RPC(PlayerObject, local_setTarget, RuntimeClass::idOfName(u"PlayerObject::local_setTarget"));
-OXA_REGISTER_RPC(PlayerObject, local_jumpTo, RuntimeClass::idOfName(u"PlayerObject::local_jumpTo"));
-OXA_REGISTER_RPC(PlayerObject, local_setHeat, RuntimeClass::idOfName(u"PlayerObject::local_setHeat"));
-OXA_REGISTER_RPC(PlayerObject, local_setOverheated, RuntimeClass::idOfName(u"PlayerObject::local_setOverheated"));
-OXA_REGISTER_RPC(PlayerObject, local_recoil, RuntimeClass::idOfName(u"PlayerObject::local_recoil"));
-OXA_REGISTER_RPC(PlayerObject, local_installWeapon, RuntimeClass::idOfName(u"PlayerObject::local_installWeapon"));
+OXA_REGISTER_NAMED_RPC(PlayerObject, local_showSpeech);
+OXA_REGISTER_NAMED_RPC(PlayerObject, local_construct);
+OXA_REGISTER_NAMED_RPC(PlayerObject, local_setTarget);
+OXA_REGISTER_NAMED_RPC(PlayerObject, local_jumpTo);
+OXA_REGISTER_NAMED_RPC(PlayerObject, local_setHeat);
+OXA_REGISTER_NAMED_RPC(PlayerObject, local_setOverheated);
+OXA_REGISTER_NAMED_RPC(PlayerObject, local_recoil);
+OXA_REGISTER_NAMED_RPC(PlayerObject, local_installWeapon);
 
 namespace {
 

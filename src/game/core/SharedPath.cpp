@@ -11,10 +11,10 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(SharedPath, OxaBase);
-OXA_REGISTER_RPC(SharedPath, local_setup, RuntimeClass::idOfName(u"SharedPath::local_setup"));
-OXA_REGISTER_RPC(SharedPath, local_setLooping, RuntimeClass::idOfName(u"SharedPath::local_setLooping"));
-OXA_REGISTER_RPC(SharedPath, local_addPoint, RuntimeClass::idOfName(u"SharedPath::local_addPoint"));
-OXA_REGISTER_RPC(SharedPath, local_closePath, RuntimeClass::idOfName(u"SharedPath::local_closePath"));
+OXA_REGISTER_NAMED_RPC(SharedPath, local_setup);
+OXA_REGISTER_NAMED_RPC(SharedPath, local_setLooping);
+OXA_REGISTER_NAMED_RPC(SharedPath, local_addPoint);
+OXA_REGISTER_NAMED_RPC(SharedPath, local_closePath);
 
 float wrapUnit(float u)
 {

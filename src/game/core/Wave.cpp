@@ -12,12 +12,12 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS_NO_FACTORY(Wave, OxaBase);
-OXA_REGISTER_RPC(Wave, local_setVariant, RuntimeClass::idOfName(u"Wave::local_setVariant"));
-OXA_REGISTER_RPC(Wave, local_onStateChange, RuntimeClass::idOfName(u"Wave::local_onStateChange"));
-OXA_REGISTER_RPC(Wave, local_preCreateWave, RuntimeClass::idOfName(u"Wave::local_preCreateWave"));
-OXA_REGISTER_RPC(Wave, local_createWave, RuntimeClass::idOfName(u"Wave::local_createWave"));
-OXA_REGISTER_RPC(Wave, local_clearWave, RuntimeClass::idOfName(u"Wave::local_clearWave"));
-OXA_REGISTER_RPC(Wave, local_showLabel, RuntimeClass::idOfName(u"Wave::local_showLabel"));
+OXA_REGISTER_NAMED_RPC(Wave, local_setVariant);
+OXA_REGISTER_NAMED_RPC(Wave, local_onStateChange);
+OXA_REGISTER_NAMED_RPC(Wave, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(Wave, local_createWave);
+OXA_REGISTER_NAMED_RPC(Wave, local_clearWave);
+OXA_REGISTER_NAMED_RPC(Wave, local_showLabel);
 
 void Wave::onStateChange()
 {

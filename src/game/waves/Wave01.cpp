@@ -6,8 +6,8 @@
 #include "game/waves/SlotGrid.h"
 
 OXA_REGISTER_CLASS(Wave01, Wave);
-OXA_REGISTER_RPC(Wave01, local_preCreateWave, RuntimeClass::idOfName(u"Wave01::local_preCreateWave"));
-OXA_REGISTER_RPC(Wave01, local_createWave, RuntimeClass::idOfName(u"Wave01::local_createWave"));
+OXA_REGISTER_NAMED_RPC(Wave01, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(Wave01, local_createWave);
 
 using namespace formation;
 

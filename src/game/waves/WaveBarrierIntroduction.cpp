@@ -9,8 +9,7 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveBarrierIntroduction, Wave);
-OXA_REGISTER_RPC(WaveBarrierIntroduction, local_createWave,
-                 RuntimeClass::idOfName(u"WaveBarrierIntroduction::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBarrierIntroduction, local_createWave);
 
 using namespace formation;
 

@@ -11,9 +11,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveBossAppleCore, Wave);
-OXA_REGISTER_RPC(WaveBossAppleCore, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveBossAppleCore::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveBossAppleCore, local_createWave, RuntimeClass::idOfName(u"WaveBossAppleCore::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBossAppleCore, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveBossAppleCore, local_createWave);
 
 using namespace formation;
 

@@ -7,8 +7,8 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveBossChef, Wave);
-OXA_REGISTER_RPC(WaveBossChef, local_preCreateWave, RuntimeClass::idOfName(u"WaveBossChef::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveBossChef, local_createWave, RuntimeClass::idOfName(u"WaveBossChef::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBossChef, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveBossChef, local_createWave);
 
 WaveBossChef::WaveBossChef()
 {

@@ -7,8 +7,8 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveBossCrabA, Wave);
-OXA_REGISTER_RPC(WaveBossCrabA, local_preCreateWave, RuntimeClass::idOfName(u"WaveBossCrabA::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveBossCrabA, local_createWave, RuntimeClass::idOfName(u"WaveBossCrabA::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBossCrabA, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveBossCrabA, local_createWave);
 
 WaveBossCrabA::WaveBossCrabA()
 {

@@ -7,8 +7,8 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveBossCrabB, Wave);
-OXA_REGISTER_RPC(WaveBossCrabB, local_preCreateWave, RuntimeClass::idOfName(u"WaveBossCrabB::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveBossCrabB, local_createWave, RuntimeClass::idOfName(u"WaveBossCrabB::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBossCrabB, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveBossCrabB, local_createWave);
 
 WaveBossCrabB::WaveBossCrabB()
 {

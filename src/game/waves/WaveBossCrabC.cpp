@@ -8,8 +8,8 @@
 #include "game/waves/RingLoops.h"
 
 OXA_REGISTER_CLASS(WaveBossCrabC, Wave);
-OXA_REGISTER_RPC(WaveBossCrabC, local_preCreateWave, RuntimeClass::idOfName(u"WaveBossCrabC::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveBossCrabC, local_createWave, RuntimeClass::idOfName(u"WaveBossCrabC::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBossCrabC, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveBossCrabC, local_createWave);
 
 namespace {
 

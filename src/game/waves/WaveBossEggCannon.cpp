@@ -8,9 +8,8 @@
 #include "game/waves/EggCannonStage.h"
 
 OXA_REGISTER_CLASS(WaveBossEggCannon, Wave);
-OXA_REGISTER_RPC(WaveBossEggCannon, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveBossEggCannon::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveBossEggCannon, local_createWave, RuntimeClass::idOfName(u"WaveBossEggCannon::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBossEggCannon, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveBossEggCannon, local_createWave);
 
 WaveBossEggCannon::WaveBossEggCannon()
 {

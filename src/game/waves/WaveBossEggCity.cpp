@@ -8,8 +8,8 @@
 #include <numbers>
 
 OXA_REGISTER_CLASS(WaveBossEggCity, Wave);
-OXA_REGISTER_RPC(WaveBossEggCity, local_preCreateWave, RuntimeClass::idOfName(u"WaveBossEggCity::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveBossEggCity, local_createWave, RuntimeClass::idOfName(u"WaveBossEggCity::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBossEggCity, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveBossEggCity, local_createWave);
 
 namespace {
 

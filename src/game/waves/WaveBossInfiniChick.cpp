@@ -8,10 +8,8 @@
 #include "game/waves/FenceBetween.h"
 
 OXA_REGISTER_CLASS(WaveBossInfiniChick, Wave);
-OXA_REGISTER_RPC(WaveBossInfiniChick, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveBossInfiniChick::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveBossInfiniChick, local_createWave,
-                 RuntimeClass::idOfName(u"WaveBossInfiniChick::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBossInfiniChick, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveBossInfiniChick, local_createWave);
 
 namespace {
 

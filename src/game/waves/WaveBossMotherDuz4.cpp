@@ -9,11 +9,9 @@
 #include "game/waves/EggCannonStage.h"
 
 OXA_REGISTER_CLASS(WaveBossMotherDuz4, Wave);
-OXA_REGISTER_RPC(WaveBossMotherDuz4, local_onStateChange,
-                 RuntimeClass::idOfName(u"WaveBossMotherDuz4::local_onStateChange"));
-OXA_REGISTER_RPC(WaveBossMotherDuz4, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveBossMotherDuz4::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveBossMotherDuz4, local_createWave, RuntimeClass::idOfName(u"WaveBossMotherDuz4::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBossMotherDuz4, local_onStateChange);
+OXA_REGISTER_NAMED_RPC(WaveBossMotherDuz4, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveBossMotherDuz4, local_createWave);
 
 namespace {
 

@@ -8,12 +8,9 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveBossMultiplicity, Wave);
-OXA_REGISTER_RPC(WaveBossMultiplicity, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveBossMultiplicity::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveBossMultiplicity, local_createWave,
-                 RuntimeClass::idOfName(u"WaveBossMultiplicity::local_createWave"));
-OXA_REGISTER_RPC(WaveBossMultiplicity, local_clearWave,
-                 RuntimeClass::idOfName(u"WaveBossMultiplicity::local_clearWave"));
+OXA_REGISTER_NAMED_RPC(WaveBossMultiplicity, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveBossMultiplicity, local_createWave);
+OXA_REGISTER_NAMED_RPC(WaveBossMultiplicity, local_clearWave);
 
 WaveBossMultiplicity::WaveBossMultiplicity()
 {

@@ -20,12 +20,9 @@
 #include "game/weapons/Satellite.h"
 
 OXA_REGISTER_CLASS(WaveBossSuperChickA, Wave);
-OXA_REGISTER_RPC(WaveBossSuperChickA, local_onStateChange,
-                 RuntimeClass::idOfName(u"WaveBossSuperChickA::local_onStateChange"));
-OXA_REGISTER_RPC(WaveBossSuperChickA, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveBossSuperChickA::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveBossSuperChickA, local_createWave,
-                 RuntimeClass::idOfName(u"WaveBossSuperChickA::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBossSuperChickA, local_onStateChange);
+OXA_REGISTER_NAMED_RPC(WaveBossSuperChickA, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveBossSuperChickA, local_createWave);
 
 namespace {
 

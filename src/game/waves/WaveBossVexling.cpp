@@ -9,9 +9,8 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveBossVexling, Wave);
-OXA_REGISTER_RPC(WaveBossVexling, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveBossVexling::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveBossVexling, local_createWave, RuntimeClass::idOfName(u"WaveBossVexling::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBossVexling, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveBossVexling, local_createWave);
 
 using namespace formation;
 

@@ -12,7 +12,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveBubbleBath, Wave);
-OXA_REGISTER_RPC(WaveBubbleBath, local_createWave, RuntimeClass::idOfName(u"WaveBubbleBath::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBubbleBath, local_createWave);
 
 using namespace formation;
 

@@ -8,7 +8,7 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveBubbleChain, Wave);
-OXA_REGISTER_RPC(WaveBubbleChain, local_createWave, RuntimeClass::idOfName(u"WaveBubbleChain::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBubbleChain, local_createWave);
 
 using namespace formation;
 

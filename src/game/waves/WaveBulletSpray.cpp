@@ -11,7 +11,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveBulletSpray, Wave);
-OXA_REGISTER_RPC(WaveBulletSpray, local_createWave, RuntimeClass::idOfName(u"WaveBulletSpray::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveBulletSpray, local_createWave);
 
 using namespace formation;
 

@@ -14,7 +14,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveCircus, Wave);
-OXA_REGISTER_RPC(WaveCircus, local_createWave, RuntimeClass::idOfName(u"WaveCircus::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveCircus, local_createWave);
 
 using namespace formation;
 

@@ -6,8 +6,7 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveClassic2Squares, Wave);
-OXA_REGISTER_RPC(WaveClassic2Squares, local_createWave,
-                 RuntimeClass::idOfName(u"WaveClassic2Squares::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveClassic2Squares, local_createWave);
 
 using namespace formation;
 

@@ -6,7 +6,7 @@
 #include "game/waves/SquareDance.h"
 
 OXA_REGISTER_CLASS(WaveClassic2x2A, Wave);
-OXA_REGISTER_RPC(WaveClassic2x2A, local_createWave, RuntimeClass::idOfName(u"WaveClassic2x2A::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveClassic2x2A, local_createWave);
 
 using namespace formation;
 

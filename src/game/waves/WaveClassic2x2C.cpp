@@ -7,9 +7,8 @@
 #include "game/waves/SquareDance.h"
 
 OXA_REGISTER_CLASS(WaveClassic2x2C, Wave);
-OXA_REGISTER_RPC(WaveClassic2x2C, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveClassic2x2C::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveClassic2x2C, local_createWave, RuntimeClass::idOfName(u"WaveClassic2x2C::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveClassic2x2C, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveClassic2x2C, local_createWave);
 
 using namespace formation;
 

@@ -13,7 +13,7 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveClassicAttack, Wave);
-OXA_REGISTER_RPC(WaveClassicAttack, local_createWave, RuntimeClass::idOfName(u"WaveClassicAttack::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveClassicAttack, local_createWave);
 
 using namespace formation;
 

@@ -12,10 +12,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveClassicCircular, Wave);
-OXA_REGISTER_RPC(WaveClassicCircular, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveClassicCircular::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveClassicCircular, local_createWave,
-                 RuntimeClass::idOfName(u"WaveClassicCircular::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveClassicCircular, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveClassicCircular, local_createWave);
 
 using namespace formation;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 OXA_REGISTER_CLASS(WaveClassicComb, Wave);
-OXA_REGISTER_RPC(WaveClassicComb, local_createWave, RuntimeClass::idOfName(u"WaveClassicComb::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveClassicComb, local_createWave);
 
 using namespace formation;
 

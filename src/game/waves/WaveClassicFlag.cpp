@@ -7,7 +7,7 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveClassicFlag, Wave);
-OXA_REGISTER_RPC(WaveClassicFlag, local_createWave, RuntimeClass::idOfName(u"WaveClassicFlag::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveClassicFlag, local_createWave);
 
 using namespace formation;
 

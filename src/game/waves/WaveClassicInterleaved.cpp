@@ -8,8 +8,7 @@
 #include "game/records/GameUtil.h"
 
 OXA_REGISTER_CLASS(WaveClassicInterleaved, Wave);
-OXA_REGISTER_RPC(WaveClassicInterleaved, local_createWave,
-                 RuntimeClass::idOfName(u"WaveClassicInterleaved::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveClassicInterleaved, local_createWave);
 
 using namespace formation;
 

@@ -12,7 +12,7 @@
 #include "game/waves/SlotGrid.h"
 
 OXA_REGISTER_CLASS(WaveClassicSwoop, Wave);
-OXA_REGISTER_RPC(WaveClassicSwoop, local_createWave, RuntimeClass::idOfName(u"WaveClassicSwoop::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveClassicSwoop, local_createWave);
 
 using namespace formation;
 

@@ -11,9 +11,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveClassicWobble, Wave);
-OXA_REGISTER_RPC(WaveClassicWobble, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveClassicWobble::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveClassicWobble, local_createWave, RuntimeClass::idOfName(u"WaveClassicWobble::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveClassicWobble, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveClassicWobble, local_createWave);
 
 using namespace formation;
 

@@ -12,7 +12,7 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveCyclone, Wave);
-OXA_REGISTER_RPC(WaveCyclone, local_createWave, RuntimeClass::idOfName(u"WaveCyclone::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveCyclone, local_createWave);
 
 using namespace formation;
 

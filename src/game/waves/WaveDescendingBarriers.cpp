@@ -11,8 +11,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveDescendingBarriers, Wave);
-OXA_REGISTER_RPC(WaveDescendingBarriers, local_createWave,
-                 RuntimeClass::idOfName(u"WaveDescendingBarriers::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveDescendingBarriers, local_createWave);
 
 using namespace formation;
 

@@ -11,10 +11,8 @@
 #include <vector>
 
 OXA_REGISTER_CLASS(WaveDescendingFencePairs, Wave);
-OXA_REGISTER_RPC(WaveDescendingFencePairs, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveDescendingFencePairs::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveDescendingFencePairs, local_createWave,
-                 RuntimeClass::idOfName(u"WaveDescendingFencePairs::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveDescendingFencePairs, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveDescendingFencePairs, local_createWave);
 
 using namespace formation;
 

@@ -8,9 +8,8 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveDroidAttack, Wave);
-OXA_REGISTER_RPC(WaveDroidAttack, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveDroidAttack::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveDroidAttack, local_createWave, RuntimeClass::idOfName(u"WaveDroidAttack::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveDroidAttack, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveDroidAttack, local_createWave);
 
 using namespace formation;
 

@@ -8,12 +8,9 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveDroidHorizontal, Wave);
-OXA_REGISTER_RPC(WaveDroidHorizontal, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveDroidHorizontal::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveDroidHorizontal, local_createWave,
-                 RuntimeClass::idOfName(u"WaveDroidHorizontal::local_createWave"));
-OXA_REGISTER_RPC(WaveDroidHorizontal, local_clearWave,
-                 RuntimeClass::idOfName(u"WaveDroidHorizontal::local_clearWave"));
+OXA_REGISTER_NAMED_RPC(WaveDroidHorizontal, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveDroidHorizontal, local_createWave);
+OXA_REGISTER_NAMED_RPC(WaveDroidHorizontal, local_clearWave);
 
 using namespace formation;
 

@@ -6,8 +6,8 @@
 #include "game/waves/VendingStack.h"
 
 OXA_REGISTER_CLASS(WaveDroidRows, Wave);
-OXA_REGISTER_RPC(WaveDroidRows, local_preCreateWave, RuntimeClass::idOfName(u"WaveDroidRows::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveDroidRows, local_createWave, RuntimeClass::idOfName(u"WaveDroidRows::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveDroidRows, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveDroidRows, local_createWave);
 
 using namespace formation;
 

@@ -7,8 +7,8 @@
 #include "game/waves/SupplyTrain.h"
 
 OXA_REGISTER_CLASS(WaveDroidSPath, Wave);
-OXA_REGISTER_RPC(WaveDroidSPath, local_preCreateWave, RuntimeClass::idOfName(u"WaveDroidSPath::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveDroidSPath, local_createWave, RuntimeClass::idOfName(u"WaveDroidSPath::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveDroidSPath, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveDroidSPath, local_createWave);
 
 using namespace formation;
 

@@ -8,9 +8,8 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveDroidSurround, Wave);
-OXA_REGISTER_RPC(WaveDroidSurround, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveDroidSurround::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveDroidSurround, local_createWave, RuntimeClass::idOfName(u"WaveDroidSurround::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveDroidSurround, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveDroidSurround, local_createWave);
 
 using namespace formation;
 

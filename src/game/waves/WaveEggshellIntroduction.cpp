@@ -12,10 +12,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveEggshellIntroduction, Wave);
-OXA_REGISTER_RPC(WaveEggshellIntroduction, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveEggshellIntroduction::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveEggshellIntroduction, local_createWave,
-                 RuntimeClass::idOfName(u"WaveEggshellIntroduction::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveEggshellIntroduction, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveEggshellIntroduction, local_createWave);
 
 using namespace formation;
 

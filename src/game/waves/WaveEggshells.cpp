@@ -15,7 +15,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveEggshells, Wave);
-OXA_REGISTER_RPC(WaveEggshells, local_createWave, RuntimeClass::idOfName(u"WaveEggshells::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveEggshells, local_createWave);
 
 using namespace formation;
 

@@ -10,7 +10,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveEnemyCrossing, Wave);
-OXA_REGISTER_RPC(WaveEnemyCrossing, local_createWave, RuntimeClass::idOfName(u"WaveEnemyCrossing::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveEnemyCrossing, local_createWave);
 
 using namespace formation;
 

@@ -8,10 +8,8 @@
 #include "game/waves/DriftingBelt.h"
 
 OXA_REGISTER_CLASS(WaveFeatherAmbush, Wave);
-OXA_REGISTER_RPC(WaveFeatherAmbush, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveFeatherAmbush::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveFeatherAmbush, local_createWave,
-                 RuntimeClass::idOfName(u"WaveFeatherAmbush::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveFeatherAmbush, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveFeatherAmbush, local_createWave);
 
 using namespace formation;
 

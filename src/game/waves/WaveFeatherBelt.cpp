@@ -8,9 +8,8 @@
 #include "game/waves/DriftingBelt.h"
 
 OXA_REGISTER_CLASS(WaveFeatherBelt, Wave);
-OXA_REGISTER_RPC(WaveFeatherBelt, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveFeatherBelt::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveFeatherBelt, local_createWave, RuntimeClass::idOfName(u"WaveFeatherBelt::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveFeatherBelt, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveFeatherBelt, local_createWave);
 
 using namespace formation;
 

@@ -13,9 +13,8 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveFenceBarrier, Wave);
-OXA_REGISTER_RPC(WaveFenceBarrier, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveFenceBarrier::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveFenceBarrier, local_createWave, RuntimeClass::idOfName(u"WaveFenceBarrier::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveFenceBarrier, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveFenceBarrier, local_createWave);
 
 using namespace formation;
 

@@ -13,8 +13,8 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveFenceGrid, Wave);
-OXA_REGISTER_RPC(WaveFenceGrid, local_preCreateWave, RuntimeClass::idOfName(u"WaveFenceGrid::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveFenceGrid, local_createWave, RuntimeClass::idOfName(u"WaveFenceGrid::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveFenceGrid, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveFenceGrid, local_createWave);
 
 using namespace formation;
 

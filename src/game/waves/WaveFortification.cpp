@@ -13,7 +13,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveFortification, Wave);
-OXA_REGISTER_RPC(WaveFortification, local_createWave, RuntimeClass::idOfName(u"WaveFortification::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveFortification, local_createWave);
 
 using namespace formation;
 

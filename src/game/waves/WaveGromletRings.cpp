@@ -13,9 +13,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveGromletRings, Wave);
-OXA_REGISTER_RPC(WaveGromletRings, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveGromletRings::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveGromletRings, local_createWave, RuntimeClass::idOfName(u"WaveGromletRings::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveGromletRings, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveGromletRings, local_createWave);
 
 using namespace formation;
 

@@ -12,8 +12,7 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveGromletsNChicks, Wave);
-OXA_REGISTER_RPC(WaveGromletsNChicks, local_createWave,
-                 RuntimeClass::idOfName(u"WaveGromletsNChicks::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveGromletsNChicks, local_createWave);
 
 using namespace formation;
 

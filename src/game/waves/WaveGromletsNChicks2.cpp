@@ -12,10 +12,8 @@
 #include "game/waves/RingLoops.h"
 
 OXA_REGISTER_CLASS(WaveGromletsNChicks2, Wave);
-OXA_REGISTER_RPC(WaveGromletsNChicks2, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveGromletsNChicks2::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveGromletsNChicks2, local_createWave,
-                 RuntimeClass::idOfName(u"WaveGromletsNChicks2::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveGromletsNChicks2, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveGromletsNChicks2, local_createWave);
 
 using namespace formation;
 

@@ -11,10 +11,8 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveGyroscopeMalfunction, Wave);
-OXA_REGISTER_RPC(WaveGyroscopeMalfunction, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveGyroscopeMalfunction::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveGyroscopeMalfunction, local_createWave,
-                 RuntimeClass::idOfName(u"WaveGyroscopeMalfunction::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveGyroscopeMalfunction, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveGyroscopeMalfunction, local_createWave);
 
 using namespace formation;
 

@@ -11,7 +11,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveOnslaught360, Wave);
-OXA_REGISTER_RPC(WaveOnslaught360, local_createWave, RuntimeClass::idOfName(u"WaveOnslaught360::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveOnslaught360, local_createWave);
 
 using namespace formation;
 

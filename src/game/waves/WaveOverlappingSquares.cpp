@@ -9,10 +9,8 @@
 #include "game/waves/RingLoops.h"
 
 OXA_REGISTER_CLASS(WaveOverlappingSquares, Wave);
-OXA_REGISTER_RPC(WaveOverlappingSquares, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveOverlappingSquares::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveOverlappingSquares, local_createWave,
-                 RuntimeClass::idOfName(u"WaveOverlappingSquares::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveOverlappingSquares, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveOverlappingSquares, local_createWave);
 
 using namespace formation;
 

@@ -15,9 +15,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveRecursiveBall, Wave);
-OXA_REGISTER_RPC(WaveRecursiveBall, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveRecursiveBall::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveRecursiveBall, local_createWave, RuntimeClass::idOfName(u"WaveRecursiveBall::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveRecursiveBall, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveRecursiveBall, local_createWave);
 
 using namespace formation;
 

@@ -11,8 +11,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveRecursiveSquare, Wave);
-OXA_REGISTER_RPC(WaveRecursiveSquare, local_createWave,
-                 RuntimeClass::idOfName(u"WaveRecursiveSquare::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveRecursiveSquare, local_createWave);
 
 using namespace formation;
 

@@ -15,7 +15,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveRollingBall, Wave);
-OXA_REGISTER_RPC(WaveRollingBall, local_createWave, RuntimeClass::idOfName(u"WaveRollingBall::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveRollingBall, local_createWave);
 
 using namespace formation;
 

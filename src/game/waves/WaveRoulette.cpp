@@ -16,8 +16,8 @@
 #include <iterator>
 
 OXA_REGISTER_CLASS(WaveRoulette, Wave);
-OXA_REGISTER_RPC(WaveRoulette, local_preCreateWave, RuntimeClass::idOfName(u"WaveRoulette::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveRoulette, local_createWave, RuntimeClass::idOfName(u"WaveRoulette::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveRoulette, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveRoulette, local_createWave);
 
 using namespace formation;
 

@@ -6,7 +6,7 @@
 #include "game/enemies/Safebox.h"
 
 OXA_REGISTER_CLASS(WaveSafebox, Wave);
-OXA_REGISTER_RPC(WaveSafebox, local_createWave, RuntimeClass::idOfName(u"WaveSafebox::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveSafebox, local_createWave);
 
 using namespace formation;
 

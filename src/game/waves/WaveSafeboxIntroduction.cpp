@@ -11,10 +11,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveSafeboxIntroduction, Wave);
-OXA_REGISTER_RPC(WaveSafeboxIntroduction, local_onStateChange,
-                 RuntimeClass::idOfName(u"WaveSafeboxIntroduction::local_onStateChange"));
-OXA_REGISTER_RPC(WaveSafeboxIntroduction, local_createWave,
-                 RuntimeClass::idOfName(u"WaveSafeboxIntroduction::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveSafeboxIntroduction, local_onStateChange);
+OXA_REGISTER_NAMED_RPC(WaveSafeboxIntroduction, local_createWave);
 
 using namespace formation;
 

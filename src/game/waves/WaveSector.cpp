@@ -11,7 +11,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveSector, Wave);
-OXA_REGISTER_RPC(WaveSector, local_createWave, RuntimeClass::idOfName(u"WaveSector::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveSector, local_createWave);
 
 using namespace formation;
 

@@ -7,9 +7,8 @@
 #include "game/waves/WaveDescendingFencePairs.h"
 
 OXA_REGISTER_CLASS(WaveShootAndScoot, Wave);
-OXA_REGISTER_RPC(WaveShootAndScoot, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveShootAndScoot::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveShootAndScoot, local_createWave, RuntimeClass::idOfName(u"WaveShootAndScoot::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveShootAndScoot, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveShootAndScoot, local_createWave);
 
 using namespace formation;
 

@@ -7,8 +7,8 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveSpiral, Wave);
-OXA_REGISTER_RPC(WaveSpiral, local_preCreateWave, RuntimeClass::idOfName(u"WaveSpiral::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveSpiral, local_createWave, RuntimeClass::idOfName(u"WaveSpiral::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveSpiral, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveSpiral, local_createWave);
 
 using namespace formation;
 

@@ -6,8 +6,8 @@
 #include "game/waves/SupernovaStream.h"
 
 OXA_REGISTER_CLASS(WaveSupernova, Wave);
-OXA_REGISTER_RPC(WaveSupernova, local_preCreateWave, RuntimeClass::idOfName(u"WaveSupernova::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveSupernova, local_createWave, RuntimeClass::idOfName(u"WaveSupernova::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveSupernova, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveSupernova, local_createWave);
 
 namespace {
 

@@ -7,10 +7,8 @@
 #include "game/waves/SupernovaStream.h"
 
 OXA_REGISTER_CLASS(WaveSupernovaSafebox, Wave);
-OXA_REGISTER_RPC(WaveSupernovaSafebox, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveSupernovaSafebox::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveSupernovaSafebox, local_createWave,
-                 RuntimeClass::idOfName(u"WaveSupernovaSafebox::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveSupernovaSafebox, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveSupernovaSafebox, local_createWave);
 
 using namespace formation;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 OXA_REGISTER_CLASS(WaveSurroundFences, Wave);
-OXA_REGISTER_RPC(WaveSurroundFences, local_createWave, RuntimeClass::idOfName(u"WaveSurroundFences::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveSurroundFences, local_createWave);
 
 using namespace formation;
 

@@ -12,10 +12,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveSurroundFootball, Wave);
-OXA_REGISTER_RPC(WaveSurroundFootball, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveSurroundFootball::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveSurroundFootball, local_createWave,
-                 RuntimeClass::idOfName(u"WaveSurroundFootball::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveSurroundFootball, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveSurroundFootball, local_createWave);
 
 using namespace formation;
 

@@ -13,9 +13,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveSurroundMorph, Wave);
-OXA_REGISTER_RPC(WaveSurroundMorph, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveSurroundMorph::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveSurroundMorph, local_createWave, RuntimeClass::idOfName(u"WaveSurroundMorph::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveSurroundMorph, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveSurroundMorph, local_createWave);
 
 using namespace formation;
 

@@ -10,8 +10,8 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveSweep1, Wave);
-OXA_REGISTER_RPC(WaveSweep1, local_preCreateWave, RuntimeClass::idOfName(u"WaveSweep1::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveSweep1, local_createWave, RuntimeClass::idOfName(u"WaveSweep1::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveSweep1, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveSweep1, local_createWave);
 
 using namespace formation;
 

@@ -11,8 +11,8 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveSweep2, Wave);
-OXA_REGISTER_RPC(WaveSweep2, local_preCreateWave, RuntimeClass::idOfName(u"WaveSweep2::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveSweep2, local_createWave, RuntimeClass::idOfName(u"WaveSweep2::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveSweep2, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveSweep2, local_createWave);
 
 using namespace formation;
 

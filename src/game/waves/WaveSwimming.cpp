@@ -8,7 +8,7 @@
 #include "game/enemies/FormationScript.h"
 
 OXA_REGISTER_CLASS(WaveSwimming, Wave);
-OXA_REGISTER_RPC(WaveSwimming, local_createWave, RuntimeClass::idOfName(u"WaveSwimming::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveSwimming, local_createWave);
 
 using namespace formation;
 

@@ -14,10 +14,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveThreeRingCircus, Wave);
-OXA_REGISTER_RPC(WaveThreeRingCircus, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveThreeRingCircus::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveThreeRingCircus, local_createWave,
-                 RuntimeClass::idOfName(u"WaveThreeRingCircus::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveThreeRingCircus, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveThreeRingCircus, local_createWave);
 
 using namespace formation;
 

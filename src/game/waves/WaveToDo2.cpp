@@ -10,7 +10,7 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveToDo2, Wave);
-OXA_REGISTER_RPC(WaveToDo2, local_createWave, RuntimeClass::idOfName(u"WaveToDo2::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveToDo2, local_createWave);
 
 using namespace formation;
 

@@ -6,8 +6,7 @@
 #include "game/waves/SaucerVisit.h"
 
 OXA_REGISTER_CLASS(WaveUFOIntroduction, Wave);
-OXA_REGISTER_RPC(WaveUFOIntroduction, local_createWave,
-                 RuntimeClass::idOfName(u"WaveUFOIntroduction::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveUFOIntroduction, local_createWave);
 
 using namespace formation;
 

@@ -8,7 +8,7 @@
 #include "game/waves/VendingStack.h"
 
 OXA_REGISTER_CLASS(WaveVendingMachine, Wave);
-OXA_REGISTER_RPC(WaveVendingMachine, local_createWave, RuntimeClass::idOfName(u"WaveVendingMachine::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveVendingMachine, local_createWave);
 
 using namespace formation;
 

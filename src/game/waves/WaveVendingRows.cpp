@@ -14,7 +14,7 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveVendingRows, Wave);
-OXA_REGISTER_RPC(WaveVendingRows, local_createWave, RuntimeClass::idOfName(u"WaveVendingRows::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveVendingRows, local_createWave);
 
 using namespace formation;
 

@@ -9,10 +9,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveVexlingCrossing, Wave);
-OXA_REGISTER_RPC(WaveVexlingCrossing, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveVexlingCrossing::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveVexlingCrossing, local_createWave,
-                 RuntimeClass::idOfName(u"WaveVexlingCrossing::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveVexlingCrossing, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveVexlingCrossing, local_createWave);
 
 using namespace formation;
 

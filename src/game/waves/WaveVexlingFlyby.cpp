@@ -10,9 +10,8 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(WaveVexlingFlyby, Wave);
-OXA_REGISTER_RPC(WaveVexlingFlyby, local_preCreateWave,
-                 RuntimeClass::idOfName(u"WaveVexlingFlyby::local_preCreateWave"));
-OXA_REGISTER_RPC(WaveVexlingFlyby, local_createWave, RuntimeClass::idOfName(u"WaveVexlingFlyby::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveVexlingFlyby, local_preCreateWave);
+OXA_REGISTER_NAMED_RPC(WaveVexlingFlyby, local_createWave);
 
 using namespace formation;
 

@@ -7,7 +7,7 @@
 #include "game/waves/MarchingBlock.h"
 
 OXA_REGISTER_CLASS(WaveVexlings, Wave);
-OXA_REGISTER_RPC(WaveVexlings, local_createWave, RuntimeClass::idOfName(u"WaveVexlings::local_createWave"));
+OXA_REGISTER_NAMED_RPC(WaveVexlings, local_createWave);
 
 using namespace formation;
 

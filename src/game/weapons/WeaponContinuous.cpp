@@ -11,9 +11,8 @@ OXA_REGISTER_CLASS(WeaponPlasma, WeaponContinuous);
 OXA_REGISTER_CLASS_ID(WeaponCrazy, 0xD0B53593, WeaponContinuous);
 OXA_REGISTER_RPC(WeaponContinuous, local_beamsOn, 0xBE0D5DD5);
 OXA_REGISTER_RPC(WeaponContinuous, local_beamsOff, 0x9A8AD3CD);
-OXA_REGISTER_RPC(WeaponLightning, local_setPowerLevel,
-                 RuntimeClass::idOfName(u"WeaponLightning::local_setPowerLevel"));
-OXA_REGISTER_RPC(WeaponPlasma, local_setPowerLevel, RuntimeClass::idOfName(u"WeaponPlasma::local_setPowerLevel"));
+OXA_REGISTER_NAMED_RPC(WeaponLightning, local_setPowerLevel);
+OXA_REGISTER_NAMED_RPC(WeaponPlasma, local_setPowerLevel);
 OXA_REGISTER_RPC(WeaponCrazy, local_setPowerLevel, 0x5A1C7247);
 
 namespace {

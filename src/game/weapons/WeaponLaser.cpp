@@ -9,8 +9,8 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WeaponLaser, Weapon);
-OXA_REGISTER_RPC(WeaponLaser, local_fire, RuntimeClass::idOfName(u"WeaponLaser::local_fire"));
-OXA_REGISTER_RPC(WeaponLaser, local_setPowerLevel, RuntimeClass::idOfName(u"WeaponLaser::local_setPowerLevel"));
+OXA_REGISTER_NAMED_RPC(WeaponLaser, local_fire);
+OXA_REGISTER_NAMED_RPC(WeaponLaser, local_setPowerLevel);
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(Wingman, Enemy);
-OXA_REGISTER_RPC(Wingman, local_construct, RuntimeClass::idOfName(u"Wingman::local_construct"));
-OXA_REGISTER_RPC(Wingman, local_onStateChange, RuntimeClass::idOfName(u"Wingman::local_onStateChange"));
-OXA_REGISTER_RPC(Wingman, local_moveTo, RuntimeClass::idOfName(u"Wingman::local_moveTo"));
-OXA_REGISTER_RPC(Wingman, local_fire, RuntimeClass::idOfName(u"Wingman::local_fire"));
+OXA_REGISTER_NAMED_RPC(Wingman, local_construct);
+OXA_REGISTER_NAMED_RPC(Wingman, local_onStateChange);
+OXA_REGISTER_NAMED_RPC(Wingman, local_moveTo);
+OXA_REGISTER_NAMED_RPC(Wingman, local_fire);
 
 namespace {
 

@@ -44,7 +44,7 @@ public:
 };
 
 OXA_REGISTER_CLASS(KillWatcher, GameObject);
-OXA_REGISTER_RPC(KillWatcher, local_watch, RuntimeClass::idOfName(u"KillWatcher::local_watch"));
+OXA_REGISTER_NAMED_RPC(KillWatcher, local_watch);
 
 // An object that stands where its navigator puts it, as enemies do. Not in
 // the anonymous namespace: its replicated call, a template of a header, holds
@@ -76,7 +76,7 @@ public:
 };
 
 OXA_REGISTER_CLASS(NavigatedMover, GameObject);
-OXA_REGISTER_RPC(NavigatedMover, local_setNavigator, RuntimeClass::idOfName(u"NavigatedMover::local_setNavigator"));
+OXA_REGISTER_NAMED_RPC(NavigatedMover, local_setNavigator);
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/object/ResourceManager.h"
 
 OXA_REGISTER_CLASS(TestEnemy, GameObject);
-OXA_REGISTER_RPC(TestEnemy, local_place, RuntimeClass::idOfName(u"TestEnemy::local_place"));
+OXA_REGISTER_NAMED_RPC(TestEnemy, local_place);
 
 namespace {
 
