@@ -167,7 +167,8 @@ TEST(NavigationAgreementTest, ANewObjectStandsAtItsFirstStepFromItsFirstFrame)
 // frame, and a fence to it swept across the field, killing a ship.
 TEST(NavigationAgreementTest, AKilledObjectStaysWhereItsLastStepLeftIt)
 {
-    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
+    HeadlessGame game(
+        {.kind = GameSetup::Kind::NETWORK, .players = 2, .loss = 0.3, .reorder = 0.3, .bEveryPeerShows = true});
     ASSERT_TRUE(game.join());
     const Vec3 start{250, -100, 0};
     const Vec3 end{300, -150, 0};
@@ -194,7 +195,7 @@ TEST(NavigationAgreementTest, AKilledObjectStaysWhereItsLastStepLeftIt)
         navigator->rpc_local_addTarget(spawn<NavTargetKill>());
     }
     KillWatcher::seen.clear();
-    game.step(3 * 60);
+    game.step(5 * 60);
     for (const NetRole* peer : game.peers())
         EXPECT_EQ(peer->findObject(moverId), nullptr);
     ASSERT_FALSE(KillWatcher::seen.empty());
