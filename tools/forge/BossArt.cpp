@@ -106,7 +106,7 @@ void wing(cairo_t* cr, const Frame& f, const Colour& colour)
         cairo_translate(cr, (tipX + WRIST) / 2, tipY / 2);
         cairo_rotate(cr, std::atan2(tipY, tipX - WRIST));
         ellipsePath(cr, 0, 0, length / 2, 5);
-        shadedFill(cr, colour.shade(-0.08 - 0.04 * i), -length / 4, -2, length / 2, 1.6);
+        shadedFill(cr, colour.shade(0.04 - 0.05 * i), -length / 4, -2, length / 2, 1.6);
         cairo_move_to(cr, -length / 2 + 6, 0);
         cairo_line_to(cr, length / 2 - 5, 0);
         setColour(cr, colour.shade(-0.45));
