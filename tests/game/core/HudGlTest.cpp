@@ -170,7 +170,10 @@ TEST_F(HudGlTest, TheTouchButtonsStandInTheCornersAwayFromThePanels)
 {
     engine->input->inputMode = OxaInput::INPUT_TOUCH;
     GLOBAL->configuration.touchFiringMode = 2;
-    HeadlessGame::rootOf(*solo->client)->listPlayers().front()->missiles = 3;
+    {
+        RoleScope scope(*solo->client);
+        HeadlessGame::rootOf(*solo->client)->listPlayers().front()->missiles = 3;
+    }
     step(2);
     const std::vector<uint32_t> game = draw(screens());
     keep(game, "hud-touch-game");
