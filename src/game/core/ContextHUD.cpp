@@ -34,6 +34,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 OXA_REGISTER_CLASS(ContextHUD, Context);
 
@@ -220,32 +221,60 @@ ContextHUD::Box shipBox(const Camera& field, const PlayerObject& ship)
     return screenBoxAround(field, ship.drawnPosition, w * c + h * s, w * s + h * c);
 }
 
-// An enemy's picture where it is drawn: the box round the corners of its
-// frame, placed, scaled and turned as the frame is. A body's hit circles
-// may reach well beyond its picture (the egg city's by half its width),
-// which would fade an item over empty sky. A part drawn by another has no
-// frame of its own; its circles stand for it once their centres are on the
-// screen, since an edge of a circle may reach in ahead of the picture.
-ContextHUD::Box enemyBox(const Camera& field, const GameObject& enemy, const CollisionCircle& circle)
+// Whether a convex outline, its corners in order round it, overlaps the
+// box: it does unless the box's sides or one of the outline's edges
+// separate them.
+bool outlineOverlaps(const std::array<Vec3, 4>& corners, const ContextHUD::Box& box)
+{
+    const std::array<Vec3, 4> boxCorners{Vec3(box.left, box.bottom, 0), Vec3(box.right, box.bottom, 0),
+                                         Vec3(box.right, box.top, 0), Vec3(box.left, box.top, 0)};
+    const auto separates = [&](float nx, float ny) {
+        const auto span = [nx, ny](const std::array<Vec3, 4>& points) {
+            float low = std::numeric_limits<float>::max();
+            float high = std::numeric_limits<float>::lowest();
+            for (const Vec3& p : points) {
+                low = std::min(low, p.x * nx + p.y * ny);
+                high = std::max(high, p.x * nx + p.y * ny);
+            }
+            return std::pair{low, high};
+        };
+        const auto [outlineLow, outlineHigh] = span(corners);
+        const auto [boxLow, boxHigh] = span(boxCorners);
+        return outlineHigh <= boxLow || boxHigh <= outlineLow;
+    };
+    if (separates(1, 0) || separates(0, 1))
+        return false;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Vec3 edge = corners[(i + 1) % corners.size()] - corners[i];
+        if (separates(-edge.y, edge.x))
+            return false;
+    }
+    return true;
+}
+
+// Whether an enemy's picture lies under the box where it is drawn: the
+// outline of its frame, placed, scaled and turned as the frame is. A body's
+// hit circles may reach well beyond its picture (the egg city's by up to
+// half its width), which would fade an item over empty sky. A part drawn by
+// another has no frame of its own; its circles stand for it once their
+// centres are on the screen, since an edge of a circle may reach in ahead of
+// the picture.
+bool enemyUnder(const Camera& field, const GameObject& enemy, const CollisionCircle& circle, const ContextHUD::Box& box)
 {
     const Skin* skin = enemy.pSkin;
     if (!skin || skin->width <= 0 || skin->height <= 0) {
         const Vec3 at = screenPointOf(field, circle.centre);
         if (!ContextHUD::screenBox().contains({at.x, at.y, at.x, at.y}))
-            return {};
+            return false;
         const float r = circle.worldRadius;
-        return screenBoxAround(field, circle.centre, r, r);
+        return screenBoxAround(field, circle.centre, r, r).overlaps(box);
     }
     const float w = skin->width / 2;
     const float h = skin->height / 2;
-    ContextHUD::Box box{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                        std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
-    for (const Vec3& corner : {Vec3(-w, -h, 0), Vec3(w, -h, 0), Vec3(-w, h, 0), Vec3(w, h, 0)}) {
-        const Vec3 at = screenPointOf(field, enemy.xform.transformCoord(skin->centerOffset + corner));
-        box = {std::min(box.left, at.x), std::min(box.bottom, at.y), std::max(box.right, at.x),
-               std::max(box.top, at.y)};
-    }
-    return box;
+    std::array<Vec3, 4> corners{Vec3(-w, -h, 0), Vec3(w, -h, 0), Vec3(w, h, 0), Vec3(-w, h, 0)};
+    for (Vec3& corner : corners)
+        corner = screenPointOf(field, enemy.xform.transformCoord(skin->centerOffset + corner));
+    return outlineOverlaps(corners, box);
 }
 
 float widestCircle(const GameObject& object)
@@ -716,7 +745,7 @@ bool ContextHUD::playShowsUnder(const Box& box) const
         const GameObject& enemy = *circle->owner;
         if (enemy.bHidden || (enemy.color >> 24) == 0 || widestCircle(enemy) < smallest)
             continue;
-        if (enemyBox(*field, enemy, *circle).overlaps(shown))
+        if (enemyUnder(*field, enemy, *circle, shown))
             return true;
     }
     return false;

@@ -515,35 +515,47 @@ TEST_F(ShownHUDTest, WhatIsDrawnUnderTheUpperPanelFadesIt)
     const Vec3 under{(frame.left + frame.right) / 2 / screenPerUnit, (frame.bottom + frame.top) / 2 / screenPerUnit,
                      enemy.position.z};
     const Vec3 clear{0, 0, enemy.position.z};
-    const auto place = [&](const Vec3& picture, const Vec3& circleCentre) {
+    const auto place = [&](const Vec3& picture, float turn, const Vec3& circleCentre) {
         enemy.position = picture;
+        enemy.rotation = {0, 0, turn};
         enemy.updateVisuals();
         circle->centre = circleCentre;
     };
+    // Turned by an eighth, its picture's corner box reaches over the
+    // panel's lower inner corner while the picture itself stays beside it.
+    const float halfWidth = enemy.pSkin->width / 2 * enemy.scale.x * screenPerUnit;
+    const float halfHeight = enemy.pSkin->height / 2 * enemy.scale.y * screenPerUnit;
+    const float away = (halfHeight + halfWidth / 2) / std::numbers::sqrt2_v<float>;
+    const Vec3 beside{(frame.right + away) / screenPerUnit, (frame.bottom - away) / screenPerUnit, enemy.position.z};
     const int seeThrough = int(std::lround(255 * ContextHUD::SEE_THROUGH));
+    enum Placement { UNDER, CIRCLE_ONLY, TURNED_BESIDE };
     const struct {
         const char* what;
         bool bBossWave;
-        bool bCircleOnly;
+        Placement placement;
         uint32_t colour;
         bool bHidden;
         int alpha;
     } cases[] = {
-        {"plain wave", false, false, 0xFFFFFFFF, false, 255},
-        {"boss wave", true, false, 0xFFFFFFFF, false, seeThrough},
-        {"circle beyond the picture", true, true, 0xFFFFFFFF, false, 255},
-        {"see-through enemy", true, false, 0x00FFFFFF, false, 255},
-        {"hidden enemy", true, false, 0xFFFFFFFF, true, 255},
+        {"plain wave", false, UNDER, 0xFFFFFFFF, false, 255},
+        {"boss wave", true, UNDER, 0xFFFFFFFF, false, seeThrough},
+        {"circle beyond the picture", true, CIRCLE_ONLY, 0xFFFFFFFF, false, 255},
+        {"turned picture beside the corner", true, TURNED_BESIDE, 0xFFFFFFFF, false, 255},
+        {"see-through enemy", true, UNDER, 0x00FFFFFF, false, 255},
+        {"hidden enemy", true, UNDER, 0xFFFFFFFF, true, 255},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        place(clear, clear);
+        place(clear, 0, clear);
         stepHud(60);
         ASSERT_EQ(alphaOf(panel()), 255);
         controller.currentWave->bBossWave = c.bBossWave;
         enemy.color = c.colour;
         enemy.bHidden = c.bHidden;
-        place(c.bCircleOnly ? clear : under, under);
+        if (c.placement == TURNED_BESIDE)
+            place(beside, std::numbers::pi_v<float> / 4, clear);
+        else
+            place(c.placement == CIRCLE_ONLY ? clear : under, 0, under);
         stepHud(30);
         EXPECT_EQ(alphaOf(panel()), c.alpha);
     }
