@@ -207,20 +207,6 @@ ContextHUD::Box screenBoxAround(const Camera& field, const Vec3& centre, float h
     return {at.x - halfWidth * s, at.y - halfHeight * s, at.x + halfWidth * s, at.y + halfHeight * s};
 }
 
-// The ship's picture, turned with the ship, where it is drawn; an empty box
-// where it is not.
-ContextHUD::Box shipBox(const Camera& field, const PlayerObject& ship)
-{
-    const Skin* skin = ship.visual ? ship.visual->pSkin : nullptr;
-    if (!skin || (ship.state != PlayerObject::STATE_FLYING_IN && ship.state != PlayerObject::STATE_ALIVE))
-        return {};
-    const float c = std::fabs(std::cos(ship.rotation.z));
-    const float s = std::fabs(std::sin(ship.rotation.z));
-    const float w = skin->width * ship.visual->scale.x / 2;
-    const float h = skin->height * ship.visual->scale.y / 2;
-    return screenBoxAround(field, ship.drawnPosition, w * c + h * s, w * s + h * c);
-}
-
 // Whether a convex outline, its corners in order round it, overlaps the
 // box: it does unless the box's sides or one of the outline's edges
 // separate them.
@@ -250,6 +236,25 @@ bool outlineOverlaps(const std::array<Vec3, 4>& corners, const ContextHUD::Box& 
             return false;
     }
     return true;
+}
+
+// Whether the ship's picture, turned with the ship, lies under the box
+// where it is drawn; only while it flies in or is alive is it drawn.
+bool shipUnder(const Camera& field, const PlayerObject& ship, const ContextHUD::Box& box)
+{
+    const Skin* skin = ship.visual ? ship.visual->pSkin : nullptr;
+    if (!skin || (ship.state != PlayerObject::STATE_FLYING_IN && ship.state != PlayerObject::STATE_ALIVE))
+        return false;
+    const float scale = screenPerUnit(field, ship.drawnPosition.z);
+    const float w = skin->width * ship.visual->scale.x / 2 * scale;
+    const float h = skin->height * ship.visual->scale.y / 2 * scale;
+    const float c = std::cos(ship.rotation.z);
+    const float s = std::sin(ship.rotation.z);
+    const Vec3 at = screenPointOf(field, ship.drawnPosition);
+    std::array<Vec3, 4> corners{Vec3(-w, -h, 0), Vec3(w, -h, 0), Vec3(w, h, 0), Vec3(-w, h, 0)};
+    for (Vec3& corner : corners)
+        corner = {at.x + corner.x * c - corner.y * s, at.y + corner.x * s + corner.y * c, 0};
+    return outlineOverlaps(corners, box);
 }
 
 // Whether an enemy's picture lies under the box where it is drawn: the
@@ -734,7 +739,7 @@ bool ContextHUD::playShowsUnder(const Box& box) const
     const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
     for (const PlayerInfo* player : root->listPlayers()) {
         const PlayerObject* ship = player->getShip();
-        if (ship && shipBox(*field, *ship).overlaps(shown))
+        if (ship && shipUnder(*field, *ship, shown))
             return true;
     }
     const float smallest = controller->currentWave && controller->currentWave->bBossWave ? 0 : BIG_BODY_RADIUS;
