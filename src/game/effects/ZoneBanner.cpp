@@ -83,6 +83,14 @@ void ZoneBanner::tick(double time, double dt)
         bDead = true;
 }
 
+void ZoneBanner::render()
+{
+    if (bHidden)
+        return;
+    Renderable::render();
+    OxaBase::render();
+}
+
 SafeZoneBanner::SafeZoneBanner(float x, float y, float z, float radius)
     : ZoneBanner(x, y, z, radius, SAFE_COLOUR, textOf(TextId::SAFEZONE))
 {
