@@ -54,6 +54,8 @@ ZoneBanner::ZoneBanner(float x, float y, float z, float radius, uint32_t colour,
     label->duration = lifetime;
     label->fadeIn = FADE;
     label->fadeOut = FADE;
+    // Faded out like the ring until its first tick.
+    setAlpha(*label, 0);
     addChild(label);
 }
 

@@ -65,7 +65,8 @@ TEST_F(EffectsGlTest, TheStarfieldOfASystemCoversTheViewInItsColours)
 }
 
 // A zone banner's word stands in the banner's colour at the ring's centre,
-// inside the ring, in every language, all through its opaque time.
+// inside the ring, in each language; before its first tick it is as faded
+// out as the ring.
 TEST_F(EffectsGlTest, AZoneBannersWordStandsAtTheCentreOfItsRing)
 {
     constexpr float RADIUS = 150;
@@ -84,30 +85,37 @@ TEST_F(EffectsGlTest, AZoneBannersWordStandsAtTheCentreOfItsRing)
             banner = std::make_unique<SafeZoneBanner>(0.0f, 0.0f, 0.0f, RADIUS);
         else
             banner = std::make_unique<DangerZoneBanner>(0.0f, 0.0f, 0.0f, RADIUS);
-        for (double age = 0; age < 1.0; age += 1.0 / 60)
-            banner->tick(0, 1.0 / 60);
-        drawFrame(*banner, 0, 0, BLACK);
-
         // The banner's hue: green, or red with a little green.
         auto inHue = [&](uint32_t rgb) {
             const int r = channel(rgb, 16);
             const int g = channel(rgb, 8);
             return c.bSafe ? g > 0x80 && r < 0x40 : r > 0x80 && g > 0x10 && g < 0x60;
         };
-        int count = 0;
-        int64_t sumX = 0;
-        int64_t sumY = 0;
-        for (int y = -INSIDE; y <= INSIDE; ++y)
-            for (int x = -INSIDE; x <= INSIDE; ++x)
-                if (x * x + y * y < INSIDE * INSIDE && inHue(at(x, y))) {
-                    ++count;
-                    sumX += x;
-                    sumY += y;
-                }
+        struct Word {
+            int pixels = 0;
+            double x = 0;
+            double y = 0;
+        };
+        const auto findWord = [&] {
+            drawFrame(*banner, 0, 0, BLACK);
+            Word word;
+            for (int y = -INSIDE; y <= INSIDE; ++y)
+                for (int x = -INSIDE; x <= INSIDE; ++x)
+                    if (x * x + y * y < INSIDE * INSIDE && inHue(at(x, y))) {
+                        ++word.pixels;
+                        word.x += x;
+                        word.y += y;
+                    }
+            return word;
+        };
         SCOPED_TRACE(testing::Message() << "language " << c.language << (c.bSafe ? ", safe" : ", danger"));
-        ASSERT_GT(count, 80) << "the word's letters";
-        EXPECT_NEAR(double(sumX) / count, 0, 8) << "centred across";
-        EXPECT_NEAR(double(sumY) / count, 0, 6) << "centred up and down";
+        EXPECT_EQ(findWord().pixels, 0) << "the word fades in with the ring";
+        for (double age = 0; age < 1.0; age += 1.0 / 60)
+            banner->tick(0, 1.0 / 60);
+        const Word word = findWord();
+        ASSERT_GT(word.pixels, 80) << "the word's letters";
+        EXPECT_NEAR(word.x / word.pixels, 0, 8) << "centred across";
+        EXPECT_NEAR(word.y / word.pixels, 0, 6) << "centred up and down";
     }
     language.setLanguage(Language::ENGLISH);
 }
