@@ -61,12 +61,11 @@ void CrazyBeam::setLength(float length, float, bool)
     // Short beams curve more.
     const float screenHeight = float(OXA_MEDIA->pOxaGraphics->virtualHeight);
     const float tangent = remapClamped(length / 2, length / 8, 0, screenHeight, length);
-    // Each wandering tangent swings within an eighth of a turn either side
-    // of the beam's way: one that turned further back would fold the
-    // ribbon over on itself in a sharp kink.
-    const auto swing = [](float wobble) { return (std::cos(wobble) + 1) / 2 * HALF_PI - PI / 4; };
-    const float b = swing(wobbleMid.value);
-    const float c = swing(wobbleEnd.value);
+    // The middle tangent points wherever its wobble has wandered, so the
+    // ribbon may loop round; the end's swings within an eighth of a turn
+    // either side of the beam's way, so the beam always arrives ahead.
+    const float b = wobbleMid.value;
+    const float c = (std::cos(wobbleEnd.value) + 1) / 2 * HALF_PI - PI / 4;
     path.addPoint({0, 0, 0}, {tangent, 0, 0});
     path.addPoint({length / 2, 0, 0}, direction(b) * tangent);
     path.addPoint({length, 0, 0}, direction(c) * tangent);

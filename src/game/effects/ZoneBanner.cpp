@@ -54,6 +54,8 @@ ZoneBanner::ZoneBanner(float x, float y, float z, float radius, uint32_t colour,
     label->duration = lifetime;
     label->fadeIn = FADE;
     label->fadeOut = FADE;
+    // Faded out like the ring until its first tick.
+    setAlpha(*label, 0);
     addChild(label);
 }
 
@@ -81,6 +83,14 @@ void ZoneBanner::tick(double time, double dt)
     age += dt;
     if (age > lifetime)
         bDead = true;
+}
+
+void ZoneBanner::render()
+{
+    if (bHidden)
+        return;
+    Renderable::render();
+    OxaBase::render();
 }
 
 SafeZoneBanner::SafeZoneBanner(float x, float y, float z, float radius)

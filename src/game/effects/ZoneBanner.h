@@ -18,6 +18,8 @@ public:
     ZoneBanner(float x, float y, float z, float radius, uint32_t colour, std::u16string text);
 
     void tick(double time, double dt) override;
+    // The ring, then its label over it.
+    void render() override;
 
     // The alpha at an age: up over the first half second, down over the
     // last one.

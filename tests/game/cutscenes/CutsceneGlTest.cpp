@@ -1,5 +1,6 @@
 #include "engine/base/Language.h"
 #include "engine/media/Camera.h"
+#include "engine/media/Skin.h"
 #include "engine/media/GlTestDisplay.h"
 #include "engine/net/NetHost.h"
 #include "game/core/GameController.h"
@@ -29,16 +30,21 @@
 #include "game/cutscenes/CutsceneZadIzavLeaves.h"
 #include "game/cutscenes/OverlayStack.h"
 #include "game/effects/SpeechBubble.h"
+#include "game/effects/TextLabel.h"
 #include "game/effects/TextLine.h"
+#include "game/menu/MenuPanel.h"
 #include "game/frontend/GlScreenFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
 #include "game/core/GameClient.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,6 +144,71 @@ TEST_F(CutsceneGlTest, TheMapShowsTheGalaxyTheStopsAndTheRoute)
         map.bFinished = true;
         step();
     }
+}
+
+// Each name on the map stands above its stop's marker, clear of it: the
+// pixels the names add lie over the markers' tops, none on a marker.
+TEST_F(CutsceneGlTest, TheMapsNamesStandAboveTheirMarkers)
+{
+    auto& map = play(new CutsceneWorldMap(3, false, nullptr));
+    runTo(map, 1.0);
+    std::vector<TextLabel*> names;
+    for (OxaBase* child : map.listChildren())
+        if (auto* label = dynamic_cast<TextLabel*>(child))
+            names.push_back(label);
+    ASSERT_FALSE(names.empty());
+    for (TextLabel* name : names)
+        name->bHidden = true;
+    const std::vector<uint32_t> bare = draw(screens());
+    for (TextLabel* name : names)
+        name->bHidden = false;
+    const std::vector<uint32_t> named = drawScreens("worldmap-names");
+
+    const Camera::ViewRect view = map.camera->getViewRect(0);
+    const auto pixelOf = [&](float x, float y) {
+        const int column = int(std::lround((x - view.left) / (view.right - view.left) * GlTestDisplay::WIDTH));
+        const int row = int(std::lround((view.top - y) / (view.top - view.bottom) * GlTestDisplay::HEIGHT));
+        return std::pair{column, row};
+    };
+    const auto isName = [&](int column, int row) {
+        if (column < 0 || row < 0 || column >= GlTestDisplay::WIDTH || row >= GlTestDisplay::HEIGHT)
+            return false;
+        const size_t i = size_t(row) * GlTestDisplay::WIDTH + size_t(column);
+        const uint32_t a = bare[i];
+        const uint32_t b = named[i];
+        return std::abs(red(a) - red(b)) + std::abs(green(a) - green(b)) + std::abs(blue(a) - blue(b)) > 60;
+    };
+    int checked = 0;
+    for (BasicLink* link = map.stage->firstChild; link; link = link->next) {
+        const auto* marker = dynamic_cast<const Renderable*>(static_cast<OxaBase*>(link));
+        if (!marker || marker->color != 0xFFFFCC00 || !marker->pSkin)
+            continue;
+        // The destination's marker has no name yet.
+        const bool bNamed = std::any_of(names.begin(), names.end(), [marker](const TextLabel* name) {
+            return std::abs(name->position.x - marker->position.x) < 0.5f;
+        });
+        if (!bNamed)
+            continue;
+        const auto [column, row] = pixelOf(marker->position.x, marker->position.y);
+        if (column < 40 || column >= GlTestDisplay::WIDTH - 40 || row < 60 || row >= GlTestDisplay::HEIGHT - 20)
+            continue;
+        SCOPED_TRACE(testing::Message() << "the marker at " << marker->position.x << ", " << marker->position.y);
+        const int half = int(marker->pSkin->height / 2);
+        int onMarker = 0;
+        int above = 0;
+        for (int dx = -half; dx <= half; ++dx) {
+            for (int dy = -half; dy <= half; ++dy)
+                onMarker += isName(column + dx, row + dy) ? 1 : 0;
+            for (int dy = half + 1; dy <= half + 40; ++dy)
+                above += isName(column + dx, row - dy) ? 1 : 0;
+        }
+        EXPECT_EQ(onMarker, 0) << "a name over its marker";
+        EXPECT_GT(above, 10) << "the name above its marker";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "a named stop in view";
+    map.bFinished = true;
+    step();
 }
 
 // Each scene of the prologue at its telling moments.
@@ -261,7 +332,8 @@ TEST_F(CutsceneGlTest, ThePrologueWatchedToItsEndGivesWayToTheFirstWave)
     }
 }
 
-// The paused game stays visible behind the menu's panel.
+// The paused game stays visible behind the menu's panel, and the panel's
+// title reads on it.
 TEST_F(CutsceneGlTest, ThePauseMenuLiesOverThePausedGame)
 {
     auto& game = show(new ContextNetManager(NetHost::GAME_LOCAL, false, false));
@@ -284,6 +356,20 @@ TEST_F(CutsceneGlTest, ThePauseMenuLiesOverThePausedGame)
     const uint32_t centre = pixels[size_t(240) * GlTestDisplay::WIDTH + 400];
     const uint32_t outside = pixels[size_t(20) * GlTestDisplay::WIDTH + 20];
     EXPECT_NE(centre & 0xFFFFFF, outside & 0xFFFFFF) << "the panel covers the middle";
+    // The title's letters, 30 units below the panel's top edge, are light
+    // on the panel's dark face.
+    const MenuPanel* panel = nullptr;
+    for (OxaBase* child : paused()->listChildren())
+        panel = panel ? panel : dynamic_cast<const MenuPanel*>(child);
+    ASSERT_NE(panel, nullptr);
+    const int titleY = int(panel->position.y + panel->pSkin->height / 2 - 30);
+    int light = 0;
+    for (int y = titleY - 10; y <= titleY + 10; ++y)
+        for (int x = -60; x <= 60; ++x) {
+            const uint32_t p = pixels[size_t(240 - y) * GlTestDisplay::WIDTH + size_t(400 + x)];
+            light += red(p) + green(p) + blue(p) > 3 * 0x90 ? 1 : 0;
+        }
+    EXPECT_GT(light, 50) << "a readable title";
     game.bFinished = true;
     step(2);
 }

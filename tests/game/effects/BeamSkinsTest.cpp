@@ -219,25 +219,37 @@ TEST_F(BeamSkinsTest, ALongCrazyBeamCurvesLeastAndItsRibbonReachesItsEnd)
     EXPECT_LE(beam.trail()->uOffset, 0);
 }
 
-// However its tangents have wandered, a crazy beam runs on away from the
-// gun: its path never turns back on itself.
-TEST_F(BeamSkinsTest, ACrazyBeamNeverFoldsBackOnItself)
+// The middle tangent points along its wobble's direction, whichever way
+// that is, also back towards the gun; the end tangent swings within an
+// eighth of a turn either side of the beam's way.
+TEST_F(BeamSkinsTest, ACrazyBeamsMiddleTangentTurnsFreelyAndItsEndOnlyAnEighthOfATurn)
 {
     CrazyBeam beam;
-    for (int mid = 0; mid < 16; ++mid)
-        for (const float end : {0.0f, PI / 2, PI}) {
-            beam.wobbleMid.setValue(2 * PI * float(mid) / 16);
-            beam.wobbleEnd.setValue(end);
-            for (const float length : {120.0f, 480.0f, 960.0f}) {
-                beam.setLength(length, 0, false);
-                float x = -1;
-                for (int i = 0; i <= 64; ++i) {
-                    const float next = beam.path.evaluate(beam.path.length * float(i) / 64, nullptr, false, false).x;
-                    EXPECT_GE(next, x - 1e-3f) << "middle " << mid << "/16, end " << end << ", length " << length;
-                    x = next;
-                }
-            }
-        }
+    const struct {
+        float mid, end;
+        float midAngle, endAngle;
+    } cases[] = {
+        {0, 0, 0, PI / 4},
+        {PI / 2, PI / 2, PI / 2, 0},
+        {PI, PI, PI, -PI / 4},
+        {3 * PI / 2, 3 * PI / 2, -PI / 2, 0},
+    };
+    constexpr float LENGTH = 960;
+    constexpr float TANGENT = LENGTH / 8;
+    for (const auto& c : cases) {
+        beam.wobbleMid.setValue(c.mid);
+        beam.wobbleEnd.setValue(c.end);
+        beam.setLength(LENGTH, 0, false);
+        const auto* first = static_cast<const BezierSegment*>(beam.path.segments.firstChild);
+        const auto* second = static_cast<const BezierSegment*>(first->next);
+        ASSERT_NE(second, nullptr);
+        SCOPED_TRACE(testing::Message() << "middle " << c.mid << ", end " << c.end);
+        EXPECT_NEAR(first->t1.x, TANGENT * std::cos(c.midAngle), 1e-2);
+        EXPECT_NEAR(first->t1.y, TANGENT * std::sin(c.midAngle), 1e-2);
+        EXPECT_NEAR(second->t1.x, TANGENT * std::cos(c.endAngle), 1e-2);
+        EXPECT_NEAR(second->t1.y, TANGENT * std::sin(c.endAngle), 1e-2);
+        EXPECT_NEAR(beam.path.evaluate(beam.path.length, nullptr, false, false).x, LENGTH, 1e-2);
+    }
 }
 
 TEST_F(BeamSkinsTest, AFlareOverScaleTwoIsTheBigOneAtHalfScale)

@@ -3,7 +3,9 @@
 #include "engine/media/FontQuad.h"
 #include "game/records/Global.h"
 #include "game/core/MessageViewer.h"
+#include "game/frontend/CareerWidgets.h"
 #include "game/frontend/ContextCredits.h"
+#include "game/frontend/StartupScreens.h"
 #include "game/frontend/GlScreenFixture.h"
 #include "game/effects/TextLabel.h"
 #include "game/effects/TextLine.h"
@@ -246,6 +248,104 @@ TEST_F(MenuGlTest, ComposedAccentsSitJustAboveTheirLetters)
             ++accentBottom;
         EXPECT_LE(accentBottom - letterTop, 4) << "and close to it";
     }
+}
+
+// The widest medal name of each language stands on one line between the
+// medal panel's top edge and the divider under its title band, inside the
+// panel's sides: a second line would run through the divider.
+TEST_F(MenuGlTest, AMedalsNameStandsOnOneLineAboveItsPanelsDivider)
+{
+    constexpr float PANEL_HALF_WIDTH = 120;
+    constexpr float PANEL_TOP = 160;
+    // The divider under the title band, in the panel's picture.
+    constexpr float DIVIDER = PANEL_TOP - 44;
+    // Where a name wrapped before it was fitted to the panel.
+    constexpr float WRAP_WIDTH = 220;
+    const auto panelPixels = [&](const std::u16string& name) {
+        auto* menu = new ContextMenu;
+        menu->bOwned = true;
+        menu->clearColour = BLACK;
+        menu->addChild(new MedalPanel({0, 0, 0}, 0, 1, name, u""));
+        show(menu);
+        const std::vector<uint32_t> pixels = draw(*menu);
+        menu->bFinished = true;
+        step();
+        return pixels;
+    };
+    const std::vector<uint32_t> unnamed = panelPixels(u"");
+    Language& language = *OXA->language;
+    // The fonts hold the glyphs of the code page the program started in.
+    const std::u16string codePage = language.getText(TextId::LANGUAGECODEPAGE);
+    int wide = 0;
+    for (int code = 0; code < Language::LANGUAGE_COUNT; ++code) {
+        language.setLanguage(code);
+        if (language.getCurrentLanguage() != code || language.getText(TextId::LANGUAGECODEPAGE) != codePage)
+            continue;
+        const auto width = [](const std::u16string& name) { return measureTextWidth(GLOBAL->fontMedium, name); };
+        std::u16string widest;
+        for (int medal = 0; medal < Career::MEDALS; ++medal)
+            if (width(Career::medalName(medal)) > width(widest))
+                widest = Career::medalName(medal);
+        wide += width(widest) > WRAP_WIDTH ? 1 : 0;
+        SCOPED_TRACE(testing::Message() << "language " << code);
+        const std::vector<uint32_t> named = panelPixels(widest);
+        float top = -240;
+        float bottom = 240;
+        float left = 400;
+        float right = -400;
+        for (float y = -239; y < 240; ++y)
+            for (float x = -399; x < 400; ++x)
+                if (pixelAt(named, x, y) != pixelAt(unnamed, x, y)) {
+                    top = std::max(top, y);
+                    bottom = std::min(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GT(top, bottom) << "the name is drawn";
+        EXPECT_LE(top, PANEL_TOP);
+        EXPECT_GT(bottom, DIVIDER) << "one line, clear of the divider";
+        EXPECT_GE(left, -PANEL_HALF_WIDTH);
+        EXPECT_LE(right, PANEL_HALF_WIDTH);
+    }
+    language.setLanguage(Language::ENGLISH);
+    EXPECT_GT(wide, 0) << "a name that a text box would wrap";
+}
+
+// The main menu's greeting and its hint read over the logo's orange glow:
+// both with a dark edge round their letters, the hint in a light colour.
+TEST_F(MenuGlTest, TheGreetingAndItsHintReadOverTheLogosGlow)
+{
+    constexpr uint32_t GLOW = 0xFFFF9040;
+    auto* menu = new ContextMenu;
+    menu->bOwned = true;
+    menu->clearColour = GLOW;
+    menu->addItem(new PlayerGreeting);
+    show(menu);
+    step();
+    const std::vector<uint32_t> pixels = draw(*menu);
+    struct Count {
+        int dark = 0;
+        int light = 0;
+    };
+    const auto count = [&](float y0, float y1) {
+        Count c;
+        for (float y = y0; y <= y1; ++y)
+            for (float x = -150; x <= 150; ++x) {
+                const uint32_t p = pixelAt(pixels, x, y);
+                c.dark += red(p) < 0x40 && green(p) < 0x40 && blue(p) < 0x40 ? 1 : 0;
+                // Light purple: blue and green that the glow lacks.
+                c.light += red(p) > 0xA0 && green(p) > 0x60 && blue(p) > 0xE0 ? 1 : 0;
+            }
+        return c;
+    };
+    const Count greeting = count(16, 45);
+    const Count hint = count(-12, 8);
+    EXPECT_GT(greeting.dark, 50) << "the greeting's edge";
+    EXPECT_GT(greeting.light, 50) << "the greeting's letters";
+    EXPECT_GT(hint.dark, 30) << "the hint's edge";
+    EXPECT_GT(hint.light, 30) << "the hint's light letters";
+    menu->bFinished = true;
+    step();
 }
 
 // Seconds before they end, the credits still show their last lines near
