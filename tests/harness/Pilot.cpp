@@ -299,12 +299,12 @@ void Pilot::fly()
     std::optional<Vec3> crabShelter = behindTheCrabSweep(*controller);
     if (!crabShelter)
         crabShelter = besideTheKingCrab(*controller, ship->position);
-    climb = crabShelter ? std::max(HIGHEST_ESCAPE, crabShelter->y - (controller->shipRect[3] + LINE_ABOVE_BOTTOM))
+    climb = crabShelter ? std::max(HIGHEST_ESCAPE, crabShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM))
                         : HIGHEST_ESCAPE;
     climb = std::max(climb, climbOverTheWalls(*controller));
     const std::optional<Vec3> chickShelter = onAWarningLine(*controller, ship->position);
     if (chickShelter)
-        climb = std::max(climb, chickShelter->y - (controller->shipRect[3] + LINE_ABOVE_BOTTOM));
+        climb = std::max(climb, chickShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM));
     if (const std::optional<Vec3> post = beforeTheEggCannon(*controller, *info, *ship)) {
         hunt = *post;
         climb = std::numeric_limits<float>::max();
@@ -397,7 +397,7 @@ const GameObject* Pilot::itemToCatch(const GameController& controller, const Pla
                                      const PlayerObject& ship) const
 {
     const Vec3 at = ship.position;
-    const float line = controller.shipRect[3] + LINE_ABOVE_BOTTOM;
+    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
     std::vector<const PlayerObject*> others;
     for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {
         const PlayerObject* other = someone->getShip();
@@ -406,7 +406,7 @@ const GameObject* Pilot::itemToCatch(const GameController& controller, const Pla
     }
     const GameObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    forEachOnScreen(controller.collectibles, controller.shipRect, [&](const GameObject& object) {
+    forEachOnScreen(controller.collectibles, controller.playRect, [&](const GameObject& object) {
         const auto* item = dynamic_cast<const Collectible*>(&object);
         if (!item || item->position.y > line + FETCH_HEIGHT)
             return;
@@ -429,7 +429,7 @@ const GameObject* Pilot::itemToCatch(const GameController& controller, const Pla
 
 Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, const PlayerObject& ship)
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const Vec3 at = ship.position;
 
     // Wait on the line under the item this pilot should catch: items fall
@@ -473,7 +473,7 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
 // The view's directions and the ship's line along them.
 Pilot::View Pilot::viewOf(const GameController& controller)
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     View view;
     view.heading = {std::cos(controller.viewAngle), std::sin(controller.viewAngle), 0};
     view.side = {view.heading.y, -view.heading.x, 0};
@@ -692,7 +692,7 @@ std::optional<Vec3> Pilot::fencedInPlace(const GameController& controller, const
     });
     if (!bFenced)
         return std::nullopt;
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     if (bChickPosts)
         return Vec3{ship.x < 0 ? rect[0] + CORNER_INSET : rect[2] - CORNER_INSET, rect[3] + LINE_ABOVE_BOTTOM, 0};
     return Vec3{0, (rect[1] + rect[3]) / 2, 0};
@@ -764,7 +764,7 @@ Vec3 Pilot::besideBand(const Vec3& goal, const Vec3& ship, float lowest, float h
 // inside the field, since it cannot pass a beam that crosses its line.
 Vec3 Pilot::clearOfFences(const GameController& controller, const Vec3& goal, const Vec3& ship) const
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const View view = viewOf(controller);
     const float reach = PlayerObject::HIT_RADIUS + SAFE_GAP;
     Vec3 moved = goal;
@@ -877,7 +877,7 @@ std::optional<Vec3> Pilot::underTheBeamChick(const GameController& controller, c
     const Wave* wave = controller.currentWave;
     if (!boss && (!wave || wave->getClass()->getName() != u"WaveBossMultiplicity"))
         return std::nullopt;
-    const float line = controller.shipRect[3] + LINE_ABOVE_BOTTOM;
+    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
     if (const GameObject* item = fallingPower(controller, me, ship))
         return Vec3{item->position.x, line, 0};
     if (!boss)
@@ -898,7 +898,7 @@ constexpr float ITEM_FALL_RATIO = 4.0f;
 const GameObject* Pilot::fallingPower(const GameController& controller, const PlayerInfo& me,
                                       const PlayerObject& ship) const
 {
-    const float line = controller.shipRect[3] + LINE_ABOVE_BOTTOM;
+    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
     std::vector<const PlayerObject*> others;
     for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {
         const PlayerObject* other = someone->getShip();
@@ -906,7 +906,7 @@ const GameObject* Pilot::fallingPower(const GameController& controller, const Pl
             others.push_back(other);
     }
     const GameObject* first = nullptr;
-    forEachOnScreen(controller.collectibles, controller.shipRect, [&](const GameObject& object) {
+    forEachOnScreen(controller.collectibles, controller.playRect, [&](const GameObject& object) {
         const auto* item = dynamic_cast<const Collectible*>(&object);
         if (!item || item->position.y < line - PlayerObject::HIT_RADIUS)
             return;
@@ -1020,7 +1020,7 @@ const BulletElectricityArc2* sweepFrom(const GameController& controller, float l
 // where it leaves the field on a side below that; none when it points up.
 std::optional<Vec3> Pilot::lowOnRay(const GameController& controller, const Vec3& from, float angle)
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const Vec3 way = GameObject::angleToDirection(angle);
     if (way.y >= -0.01f)
         return std::nullopt;
@@ -1075,7 +1075,7 @@ std::optional<Vec3> Pilot::onAWarningLine(const GameController& controller, cons
     if (!boss || (boss->state != BossSuperChickB::STATE_WARN && boss->state != BossSuperChickB::STATE_BEAMS))
         return std::nullopt;
     constexpr float QUARTER = std::numbers::pi_v<float> / 2;
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const bool bBeams = boss->state == BossSuperChickB::STATE_BEAMS;
     const auto lineAngle = [&](int i) { return boss->aimAngle + float(i) * QUARTER; };
     const auto swept = [&](int i) {
@@ -1145,7 +1145,7 @@ void Pilot::addEggCityFan(const BossEggCity& city, std::vector<Wedge>& found)
 
 Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const Vec3 side = viewOf(controller).side;
     Vec3 moved = goal;
     for (const Wedge& beam : beams) {
@@ -1174,7 +1174,7 @@ Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const
 Vec3 Pilot::clearOfBodies(const GameController& controller, const Vec3& goal, const Vec3& ship,
                           const std::vector<Threat>& threats) const
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const View view = viewOf(controller);
     Vec3 moved = goal;
     for (const Threat& body : threats) {
@@ -1440,7 +1440,7 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
                       const std::vector<Threat>& threats) const
 {
     const Vec3 at = me.steeredPosition;
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const View view = viewOf(controller);
     const bool bHighest = view.up(at) >= view.line + climb;
     const float scale = controller.viewScale();
@@ -1618,7 +1618,7 @@ std::optional<Vec3> Pilot::behindTheCrabSweep(const GameController& controller) 
     if (!crab || crab->state < CRAB_RIGHT_SWEEPS || crab->state > CRAB_LEFT_SWEEPS ||
         (crab->state == CRAB_RIGHT_SWEEPS && crab->timeInState < CRAB_UNDER_THE_SWEEP))
         return std::nullopt;
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const float line = rect[3] + LINE_ABOVE_BOTTOM;
     // Above the level line the right arm's beam ends on, by the room a ship
     // needs, tilted down at the left as far as the crab may lean.
@@ -1685,7 +1685,7 @@ std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, c
     CrabSegmentLaser* left = kingEmitter(*crab, BossCrabC::L6);
     if (!right || !left)
         return std::nullopt;
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const float line = rect[3] + LINE_ABOVE_BOTTOM;
     const float top = rect[1] - CORNER_INSET;
     // Above the line given (from a muzzle, at an angle) where it meets the
@@ -1753,7 +1753,7 @@ std::optional<Vec3> Pilot::beforeTheEggCannon(const GameController& controller, 
     }
     if (const std::optional<Vec3> run = awayFromTheBolts(controller, *cannon, ship))
         return run;
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const float top = controller.getPlayRect()[1];
     const float row = (BossEggCannonB::laneHeight(0, top) + BossEggCannonB::laneHeight(1, top)) / 2;
     if (const std::optional<Vec3> prize = prizeInReach(controller, me, ship, row))
@@ -1788,7 +1788,7 @@ std::optional<Vec3> Pilot::awayFromTheBolts(const GameController& controller, co
         boltRun.reset();
         return std::nullopt;
     }
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const float high = rect[1] - CORNER_INSET;
     const float low = rect[3] + CORNER_INSET;
     if (!boltRun) {
@@ -1807,7 +1807,7 @@ std::optional<Vec3> Pilot::awayFromTheBolts(const GameController& controller, co
 std::optional<Vec3> Pilot::prizeInReach(const GameController& controller, const PlayerInfo& me,
                                         const PlayerObject& ship, float row)
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const float speed = TOP_SPEED * 60 * controller.viewScale();
     std::vector<const PlayerObject*> others;
     for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {

@@ -437,7 +437,7 @@ TEST_F(ShownHUDTest, ThePanelsLeaveTheShipInSightAtTheFieldsEdges)
             const float bottom = item.position.y + item.scale.y * (-skin.height / 2 - skin.origin.y);
             const float top = item.position.y + item.scale.y * (skin.height / 2 - skin.origin.y);
             if (item.position.y > 0) {
-                EXPECT_GE(bottom, controller.shipRect[1] * screenPerUnit()) << "upper panel";
+                EXPECT_GE(bottom, controller.playRect[1] * screenPerUnit()) << "upper panel";
             } else {
                 EXPECT_LE(top, shipBottom - PlayerObject::HIT_RADIUS) << "lower panel";
                 EXPECT_LT(item.position.x, shipLeft) << "the ship is in the panel's corner";
