@@ -837,7 +837,12 @@ void PlayerObject::enterFlyingIn()
 {
     const GameController& game = controller();
     const float back = game.viewAngle + std::numbers::pi_v<float>;
-    const Vec3 start = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.playRect));
+    // The ray is followed out of the outer field, which the ship lies well
+    // inside: from a point on an edge, as a ship waiting at the field's
+    // edge is, it may be taken out through the wrong edge, far along it.
+    const std::array<float, 4>& field = game.playRect;
+    Vec3 start = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.playRectOuter));
+    start = {std::clamp(start.x, field[0], field[2]), std::clamp(start.y, field[3], field[1]), 0};
     const Vec3 edge = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.viewRect));
     rpc_local_jumpTo(start.x, start.y);
     if (PlayerInfo* player = playerOwnerOrNull())
