@@ -106,6 +106,9 @@ constexpr int MISSILE_FRAMES = 5 * 60;
 // Where the pilot waits while fenced rings turn round the field: this far
 // in from a side of it.
 constexpr float CORNER_INSET = 25.0f;
+// Ships whose middles are closer than this show as one, the one drawn last
+// hiding the other: pilots heading for one point wait this far apart.
+constexpr float SHIPS_APART = 24.0f;
 // A fence's beam, on or announced, that reaches lower than this above the
 // ship's line (or less than the second below it) keeps the ship from under
 // the stretch that does.
@@ -262,6 +265,21 @@ void forEachBossLimb(const GameController& controller, Visit visit)
     });
 }
 
+// A pilot steps aside across the view towards the field's middle; in a
+// corner of the fenced rings, where the rings ride close by, up along the
+// side.
+Vec3 awayFromTheEarlierShips(const GameController& controller, const Vec3& goal, const std::optional<Vec3>& fencedIn)
+{
+    const std::array<float, 4>& rect = controller.playRect;
+    const Vec3 heading{std::cos(controller.viewAngle), std::sin(controller.viewAngle), 0};
+    const Vec3 side{heading.y, -heading.x, 0};
+    if (fencedIn && std::fabs(fencedIn->x) > 0)
+        return heading * SHIPS_APART;
+    const Vec3 middle{(rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2, 0};
+    const float towardsMiddle = (middle.x - goal.x) * side.x + (middle.y - goal.y) * side.y;
+    return side * (towardsMiddle >= 0 ? SHIPS_APART : -SHIPS_APART);
+}
+
 }  // namespace
 
 Pilot::Pilot(HeadlessGame& game, int player) : game(game), player(player), keys(game.input(player)) {}
@@ -309,7 +327,9 @@ void Pilot::fly()
         hunt = *post;
         climb = std::numeric_limits<float>::max();
     }
-    const Vec3 goal = chickShelter.value_or(crabShelter.value_or(outOfBeams(*controller, hunt, ship->position)));
+    Vec3 goal = chickShelter.value_or(crabShelter.value_or(outOfBeams(*controller, hunt, ship->position)));
+    if (!chickShelter && !crabShelter)
+        goal = besideTheEarlierShips(*controller, *ship, goal, awayFromTheEarlierShips(*controller, goal, fencedIn));
     holdWay(safestWay(*controller, *info, goal, threats));
     if (missileCooldown > 0) {
         --missileCooldown;
@@ -668,6 +688,38 @@ std::optional<Vec3> Pilot::griddedVelocity(const Enemy& enemy)
 void Pilot::forgetGridded()
 {
     std::erase_if(gridded, [this](const auto& entry) { return entry.second.back().first != frame; });
+}
+
+Vec3 Pilot::besideTheEarlierShips(const GameController& controller, const PlayerObject& me, Vec3 goal,
+                                  const Vec3& step) const
+{
+    std::vector<Vec3> earlier;
+    for (BasicLink* link = controller.ships->firstChild; link; link = link->next) {
+        const auto* ship = dynamic_cast<const PlayerObject*>(static_cast<OxaBase*>(link));
+        if (ship == &me)
+            break;
+        if (ship && ship->state == PlayerObject::STATE_ALIVE)
+            earlier.push_back(ship->position);
+    }
+    const auto onAShip = [&earlier](const Vec3& p) {
+        return std::any_of(earlier.begin(), earlier.end(), [&p](const Vec3& ship) {
+            return (ship - p).lengthSquared() < SHIPS_APART * SHIPS_APART;
+        });
+    };
+    // The other way where the steps would lead into a beam or out of the
+    // field.
+    const std::array<float, 4>& rect = controller.playRect;
+    for (const Vec3& way : {step, step * -1.0f}) {
+        Vec3 moved = goal;
+        for (size_t steps = 0; steps < earlier.size() && onAShip(moved); ++steps)
+            moved = moved + way;
+        const bool bClearOfBeams = std::all_of(beams.begin(), beams.end(), [&moved](const Wedge& beam) {
+            return beam.room(moved) >= SAFE_GAP;
+        });
+        if (inside(rect, moved) && bClearOfBeams)
+            return moved;
+    }
+    return goal;
 }
 
 // The fenced rings turn round the middle of the field and their beams

@@ -21,6 +21,8 @@
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
+#include "harness/PilotedGame.h"
+#include "harness/ShipsInSight.h"
 
 #include <gtest/gtest.h>
 
@@ -398,6 +400,33 @@ TEST(ShipDisplayTest, AGunsKickDrawsTheShipBackByTheRecoil)
         lowest = std::min(lowest, drawn.y - controller.playRect[3]);
     }
     EXPECT_LT(lowest, -1.0f) << "the kick took the ship past the field's bottom edge";
+}
+
+// Three players, flown by pilots, keep their ships in sight on every screen
+// through the giant chick's fight, which zooms the view out, and the fenced
+// rings, where the pilots wait together in a corner: every ship with lives
+// left is inside the view whenever it is not exploding or flying in, and
+// none lies long under another ship drawn over it.
+TEST(ShipDisplayTest, EveryLivingShipStaysInSightOfEveryPlayer)
+{
+    const struct {
+        int wave;
+        double seconds;
+    } fights[] = {{9, 60}, {47, 45}};
+    for (const auto& fight : fights) {
+        SCOPED_TRACE("wave " + std::to_string(fight.wave));
+        PilotedGame piloted(
+            {.kind = Kind::NETWORK, .players = 3, .startWave = fight.wave, .bFirstClientShows = true});
+        ASSERT_TRUE(piloted.join());
+        ShipsInSight sight(piloted.game);
+        for (int frame = 0; frame < int(fight.seconds * FRAMES_PER_SECOND); ++frame) {
+            piloted.fly();
+            piloted.game.step();
+            sight.watch();
+        }
+        EXPECT_EQ(sight.firstOutOfView, "");
+        EXPECT_LT(sight.longestCovered, ShipsInSight::LONGEST_COVERED) << sight.longestCoveredAt;
+    }
 }
 
 // The view turns slowly at first, fastest half way and settles gently.
