@@ -35,7 +35,7 @@ ShipsInSight::ShipsInSight(HeadlessGame& game) : game(game) {}
 
 void ShipsInSight::watch()
 {
-    for (int screen = 0; screen < std::min(game.clientCount(), 4); ++screen) {
+    for (int screen = 0; screen < std::min(game.clientCount(), MOST_PLAYERS); ++screen) {
         GameClient& client = game.client(screen);
         RoleScope scope(client);
         const MyRootObject* root = HeadlessGame::rootOf(client);
@@ -52,7 +52,7 @@ void ShipsInSight::watch()
         for (size_t i = 0; i < drawn.size(); ++i) {
             const PlayerObject& ship = *drawn[i];
             const PlayerInfo* player = ship.playerOwnerOrNull();
-            if (!player || player->playerID < 0 || player->playerID >= 4)
+            if (!player || player->playerID < 0 || player->playerID >= MOST_PLAYERS)
                 continue;
             double& time = covered[screen][player->playerID];
             if (!flying(ship)) {

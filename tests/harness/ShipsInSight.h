@@ -32,7 +32,8 @@ public:
     std::string longestCoveredAt;
 
 private:
+    static constexpr int MOST_PLAYERS = 4;
     HeadlessGame& game;
     // Per screen and player, how long the ship has lain covered.
-    double covered[4][4] = {};
+    double covered[MOST_PLAYERS][MOST_PLAYERS] = {};
 };
