@@ -9,6 +9,7 @@ set(long_test_cases
     "BossWavesTest.TheAppleCoreHoldsItsRingsUntilItIsShotDown 40"
     "PicturesGlTest.EveryPackedPictureDrawsAsOnATextureOfItsOwn 35"
     "BossWavesTest.TheEggCityKeepsItsRhythmUntilItIsShotDown 30"
+    "BossCrabTest.EachCrabHoversOnItsLoopNearTheTopOfTheField 30"
     "LateJoinTallyTest.EveryPeerAgreesOnTheCleanSweepAfterAJoinInTheWave 30"
     "NetRandomDraws.DrawsOnlyInsideABodyThatEveryPeerRuns 30"
     "WaveBossMultiplicityTest.TheChickMultipliesDownToTheLastChick 30"

@@ -3,6 +3,7 @@
 #include "engine/net/NetRole.h"
 #include "game/bosses/BossCrabB.h"
 #include "game/bosses/BossChef.h"
+#include "game/bosses/BossChefA.h"
 #include "game/bosses/BossCrabC.h"
 #include "game/bosses/BossEggCannonB.h"
 #include "game/bosses/BossEggCity.h"
@@ -280,6 +281,21 @@ Vec3 awayFromTheEarlierShips(const GameController& controller, const Vec3& goal,
     return side * (towardsMiddle >= 0 ? SHIPS_APART : -SHIPS_APART);
 }
 
+// The chef's short swoop runs from high in the field through a way point
+// as low as the centre line and on down before it rises to its rest, its
+// arms swinging wide of the curve: no straight line foresees them. While
+// it swoops, throwing nothing, the ship dodges along its line, not up into
+// the dive; in the long swoop it needs the room above to dodge the dishes.
+bool chefSwoopsDown(const GameController& controller)
+{
+    bool bSwoops = false;
+    forEachIn(controller.enemies, [&](const GameObject& object) {
+        if (const auto* chef = dynamic_cast<const BossChefA*>(&object))
+            bSwoops |= chef->state <= BossChefA::STATE_SWOOP;
+    });
+    return bSwoops;
+}
+
 }  // namespace
 
 Pilot::Pilot(HeadlessGame& game, int player) : game(game), player(player), keys(game.input(player)) {}
@@ -320,6 +336,8 @@ void Pilot::fly()
     climb = crabShelter ? std::max(HIGHEST_ESCAPE, crabShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM))
                         : HIGHEST_ESCAPE;
     climb = std::max(climb, climbOverTheWalls(*controller));
+    if (chefSwoopsDown(*controller))
+        climb = 0;
     const std::optional<Vec3> chickShelter = onAWarningLine(*controller, ship->position);
     if (chickShelter)
         climb = std::max(climb, chickShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM));
@@ -1714,6 +1732,9 @@ constexpr float KING_CROSSED = 9 * std::numbers::pi_v<float> / 16;
 // crab's arms, and seeks its place in steps this long.
 constexpr float KING_BODY_CLEARANCE = 120.0f;
 constexpr float KING_SCAN_STEP = 8.0f;
+// How far either side of its middle the king crab's throwing arms reach:
+// under them a load thrown at a climbing ship comes from too near to dodge.
+constexpr float KING_ARMS_SPAN = 280.0f;
 
 CrabSegmentLaser* kingEmitter(const BossCrabC& crab, int arm)
 {
@@ -1760,11 +1781,17 @@ std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, c
     case KING_SWEEPS_RIGHT_POSE:
     case KING_SWEEPS_RIGHT:
     case KING_SWEEPS_LEFT_POSE:
-    case KING_SWEEPS_LEFT:
-        return ship.x < crab->position.x
-                   ? above(turnedMuzzle(*left, KING_DOWN_LEFT - CRAB_MOST_LEAN), KING_DOWN_LEFT - CRAB_MOST_LEAN, -1)
-                   : above(turnedMuzzle(*right, KING_DOWN_RIGHT + CRAB_MOST_LEAN), KING_DOWN_RIGHT + CRAB_MOST_LEAN,
-                           1);
+    case KING_SWEEPS_LEFT: {
+        const float downLeft = KING_DOWN_LEFT - CRAB_MOST_LEAN;
+        const float downRight = KING_DOWN_RIGHT + CRAB_MOST_LEAN;
+        Vec3 side = ship.x < crab->position.x ? above(turnedMuzzle(*left, downLeft), downLeft, -1)
+                                              : above(turnedMuzzle(*right, downRight), downRight, 1);
+        // Out from under the throwing arms at its own height first, then up
+        // the side.
+        if (std::fabs(ship.x - crab->position.x) < KING_ARMS_SPAN)
+            side.y = std::min(side.y, ship.y);
+        return side;
+    }
     case KING_SWEEPS_OUT_POSE:
     case KING_SWEEPS_OUT:
         if (const std::optional<Vec3> under = underTheCrossedBeams(*crab, right->muzzle(), left->muzzle(), line))

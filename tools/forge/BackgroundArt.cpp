@@ -63,29 +63,112 @@ Art starfieldArt(Colour tint, uint32_t seed, bool hyperspace = false)
     return {[=](cairo_t* cr, const Frame& f) { starfield(cr, f, tint, seed, hyperspace); }, {}};
 }
 
+// The scenes show the galaxy at one texel a unit with its centre at the
+// origin (x right, y up there, y down here). The prologue opens on the view
+// round (-800, 0): the core stands in it, and the Solar System lies on an
+// arm in its lower left, where the first scene's bubble points and where the
+// map's route ends.
+constexpr double GALAXY_CORE_X = -600, GALAXY_CORE_Y = -24;
+constexpr double SOLAR_SYSTEM_X = -1047, SOLAR_SYSTEM_Y = 100;
+// The disc is seen from above at a slant: its height is squeezed to this
+// share of its width, and it is turned a little against the picture's edges.
+constexpr double GALAXY_SLANT = 0.5, GALAXY_TURN = -0.12;
+// Two arms wind out at this many radians of turn for each e-fold of distance.
+constexpr double ARM_WINDING = 3.6;
+
+struct DiscPoint {
+    double r, angle;
+};
+
+// Where a pixel lies on the galaxy's own disc, unslanted.
+DiscPoint onDisc(double x, double y)
+{
+    const double dx = x - GALAXY_CORE_X, dy = -(y - GALAXY_CORE_Y);
+    const double along = dx * std::cos(GALAXY_TURN) + dy * std::sin(GALAXY_TURN);
+    const double across = (-dx * std::sin(GALAXY_TURN) + dy * std::cos(GALAXY_TURN)) / GALAXY_SLANT;
+    return {std::hypot(along, across), std::atan2(across, along)};
+}
+
+// The phase of the arm pattern at a pixel: 0 on the crest of an arm, the
+// arm through the Solar System among them. The arms wander a little.
+double rawArmPhase(double x, double y)
+{
+    const DiscPoint p = onDisc(x, y);
+    const double wander = 1.4 * (fractalNoise((x + 1280) / 320, (y + 512) / 256, 8, 23, 3) - 0.5);
+    return 2 * (p.angle - ARM_WINDING * std::log(std::max(p.r, 1.0) / 100)) + wander;
+}
+
+double armPhase(double x, double y)
+{
+    static const double SOLAR = rawArmPhase(SOLAR_SYSTEM_X, SOLAR_SYSTEM_Y);
+    return rawArmPhase(x, y) - SOLAR;
+}
+
+// How much of an arm's crest lies at a point, 0 between the arms to 1.
+double armAt(double x, double y)
+{
+    const DiscPoint p = onDisc(x, y);
+    return std::pow(0.5 + 0.5 * std::cos(armPhase(x, y)), 3) * (1 - std::exp(-std::pow(p.r / 160, 2)));
+}
+
 void galaxy(cairo_t* cr, const Frame& f)
 {
-    noiseField(cr, f, [&](double u, double v) {
-        const double x = u - 0.5, y = v - 0.5;
-        const double r = std::sqrt(x * x + y * y);
-        const double angle = std::atan2(y, x);
-        // Two arms wind out of the middle; near it they blend into a round,
-        // bright bulge instead of meeting in a point.
-        const double wound = 0.5 + 0.5 * std::cos(2 * angle - 14 * r);
-        const double arm = 1 + (wound - 1) * (1 - std::exp(-std::pow(r / 0.09, 2)));
-        const double n = fractalNoise(u * 8, v * 8, 8, 77, 4);
-        const double bx = x * f.width / f.height / 1.4;
-        const double bulge = std::exp(-(bx * bx + y * y) / (0.1 * 0.1));
-        const double light = std::clamp((arm * 0.7 + n * 0.5) * std::exp(-r * 5.5) * 1.8 + bulge * 0.9, 0.0, 1.0);
-        const Colour core = hex(0xFFE9C2), rim = hex(0x5B3BB8);
-        return palette::space.mix(rim.mix(core, std::max(std::exp(-r * 9), bulge)), light);
+    const Colour coreLight = hex(0xFFE4B0), discLight = hex(0x8C7AD8), armLight = hex(0xA9C4FF), dust = hex(0x1A0E0A);
+    paintPixels(cr, -f.width / 2, -f.height / 2, int(f.width), int(f.height), [&](double x, double y) {
+        const DiscPoint p = onDisc(x, y);
+        const double u = (x + f.width / 2) / f.width, v = (y + f.height / 2) / f.height;
+        const double clumps = fractalNoise(u * 40, v * 16, 40, 91, 4), grain = fractalNoise(u * 80, v * 32, 80, 17, 3);
+        // A round bulge of old yellow stars, hardly squeezed by the slant.
+        const double bx = (x - GALAXY_CORE_X) / 88, by = (y - GALAXY_CORE_Y) / 78;
+        const double bulge = 1.5 * std::exp(-std::pow(bx * bx + by * by, 0.65));
+        const double disc = 0.4 * std::exp(-p.r / 420);
+        const double phase = armPhase(x, y);
+        const double arm = std::pow(0.5 + 0.5 * std::cos(phase), 3) * (1 - std::exp(-std::pow(p.r / 160, 2)));
+        const double arms = arm * (0.35 + 0.9 * clumps) * (0.25 + 0.95 * std::exp(-p.r / 900));
+        // Dust runs along the inner edge of every arm, in patches.
+        const double lane = std::pow(0.5 + 0.5 * std::cos(phase - 0.8), 10) * std::clamp(p.r / 200 - 0.3, 0.0, 1.0);
+        const double shade = 1 - 0.75 * std::clamp(lane * (2.2 * grain - 0.5), 0.0, 1.0);
+        const double haze = 0.08 * fractalNoise(u * 12, v * 5, 12, 5, 4);
+        Colour c = palette::space;
+        const auto add = [&](const Colour& light, double amount) {
+            c = {c.r + light.r * amount, c.g + light.g * amount, c.b + light.b * amount, 1};
+        };
+        add(discLight, (disc + arms * 0.25 + haze) * shade);
+        add(armLight, arms * 0.75 * shade);
+        add(coreLight, bulge * (0.6 + 0.4 * shade));
+        c = c.mix(dust, 0.5 * (1 - shade));
+        return Colour{std::min(c.r, 1.0), std::min(c.g, 1.0), std::min(c.b, 1.0), 1};
     });
-    // As many stars to the area as a 512-pixel square with 260.
-    const int stars = int(260 * f.width * f.height / (512.0 * 512.0));
     Dice dice(5);
-    for (int i = 0; i < stars; ++i)
-        glow(cr, dice.range(-f.width / 2, f.width / 2), dice.range(-f.height / 2, f.height / 2),
-             dice.range(0.8, 2.5), palette::white.alpha(0.8), 0.3);
+    // Young stars in knots along the arms: blue clusters and pink nebulae.
+    for (int i = 0; i < 900; ++i) {
+        const double x = dice.range(-f.width / 2, f.width / 2), y = dice.range(-f.height / 2, f.height / 2);
+        const double chance = dice.next();
+        if (armAt(x, y) < 0.55 + 0.45 * chance)
+            continue;
+        const bool nebula = dice.next() < 0.35;
+        glow(cr, x, y, dice.range(3, nebula ? 9 : 6), (nebula ? hex(0xFF7AB8) : hex(0xCFE0FF)).alpha(0.55), 0.2);
+    }
+    // Stars everywhere, thicker on the arms.
+    const int stars = int(700 * f.width * f.height / (512.0 * 512.0));
+    for (int i = 0; i < stars; ++i) {
+        const double x = dice.range(-f.width / 2, f.width / 2), y = dice.range(-f.height / 2, f.height / 2);
+        const double size = dice.range(0.6, 1.6) + 1.2 * std::pow(dice.next(), 8);
+        const double tint = dice.next();
+        if (dice.next() > 0.3 + 0.7 * armAt(x, y))
+            continue;
+        const Colour c = tint < 0.5 ? palette::white : tint < 0.8 ? hex(0xC8DAFF) : hex(0xFFE2B0);
+        glow(cr, x, y, size * 1.8, c.alpha(0.85), 0.3);
+    }
+    // The Sun: a small yellow star with a glint of its own.
+    glow(cr, SOLAR_SYSTEM_X, SOLAR_SYSTEM_Y, 16, palette::gold.alpha(0.8), 0.2);
+    cairo_save(cr);
+    cairo_translate(cr, SOLAR_SYSTEM_X, SOLAR_SYSTEM_Y);
+    streak(cr, -13, 13, 1.6, palette::white.alpha(0.85));
+    cairo_rotate(cr, M_PI / 2);
+    streak(cr, -13, 13, 1.6, palette::white.alpha(0.85));
+    cairo_restore(cr);
+    glow(cr, SOLAR_SYSTEM_X, SOLAR_SYSTEM_Y, 5, hex(0xFFF6D8), 0.5);
 }
 
 // The Earth in the projection the map widget assumes: equirectangular,

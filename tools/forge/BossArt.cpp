@@ -91,6 +91,49 @@ void chickBossBody(cairo_t* cr, const Frame& f, const Colour& colour)
     shadedFill(cr, colour, 0, 6, f.width / 2, 2.2);
 }
 
+// The bending strip is a wing reaching out from the shoulder at its left
+// end: a downy arm in the body's colour, ink-lined as the face is, that
+// ends in a hand of long flight feathers, a shade deeper.
+void wing(cairo_t* cr, const Frame& f, const Colour& colour)
+{
+    const double left = -f.width / 2 + 2, right = f.width / 2 - 2;
+    constexpr double WRIST = 8;
+    // The flight feathers first, fanned out from the wrist.
+    for (int i = 4; i >= 0; --i) {
+        const double tipX = right - 5 * std::abs(i - 1), tipY = -11 + 5.5 * i;
+        const double length = std::hypot(tipX - WRIST, tipY);
+        cairo_save(cr);
+        cairo_translate(cr, (tipX + WRIST) / 2, tipY / 2);
+        cairo_rotate(cr, std::atan2(tipY, tipX - WRIST));
+        ellipsePath(cr, 0, 0, length / 2, 5);
+        shadedFill(cr, colour.shade(0.04 - 0.05 * i), -length / 4, -2, length / 2, 1.6);
+        cairo_move_to(cr, -length / 2 + 6, 0);
+        cairo_line_to(cr, length / 2 - 5, 0);
+        setColour(cr, colour.shade(-0.45));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    // The arm: thick at the shoulder, narrowing to the wrist.
+    cairo_move_to(cr, left, -12);
+    cairo_curve_to(cr, left + 30, -14, WRIST - 14, -9, WRIST + 4, -6);
+    cairo_curve_to(cr, WRIST + 12, -3, WRIST + 12, 4, WRIST + 4, 6);
+    cairo_curve_to(cr, WRIST - 14, 9, left + 30, 14, left, 12);
+    cairo_close_path(cr);
+    shadedFill(cr, colour, left + 30, -5, 50, 1.8);
+    // Two rows of small covert feathers over the arm, pointing out.
+    setColour(cr, colour.shade(-0.35));
+    cairo_set_line_width(cr, 1.3);
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 5 - row; ++i) {
+            const double x = left + 16 + 13 * i + 6 * row, y = row == 0 ? 3.5 : -2.5, r = 5.5 - 0.5 * i;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x, y, r, -0.45 * M_PI, 0.45 * M_PI);
+            cairo_stroke(cr);
+        }
+    highlight(cr, left + 24, -8, 14, 2.2, 0.45);
+}
+
 void limbs(cairo_t* cr, const Frame& f, const Colour& colour)
 {
     if (f.index < 2) {  // rigid pieces: feet
@@ -98,8 +141,7 @@ void limbs(cairo_t* cr, const Frame& f, const Colour& colour)
         shadedFill(cr, palette::beak, 0, 0, 28, 1.8);
         return;
     }
-    roundedRectPath(cr, -f.width / 2 + 2, -9, f.width - 4, 18, 9);
-    shadedFill(cr, colour.shade(0.1), 0, 0, f.width / 2, 1.8);
+    wing(cr, f, colour);
 }
 
 // The crab's body in layers over one another, all drawn in the body's
@@ -450,41 +492,111 @@ void appleCore(cairo_t* cr, const Frame& f)
     }
 }
 
-// One square of the alien mothership's blocky picture, a cell 36 units
-// wide: the plain hull, its sloped corners, two kinds of lamp, the dome
-// and the dark port.
+// The mothership is one craft cut into plates 36 units apart: each plate
+// fills its cell so that the seams between them read as the hull's panel
+// lines. Dark alien metal lit from the top left, with the lime of the
+// aliens in its lights and trim.
 void mothershipBlock(cairo_t* cr, const Frame& f)
 {
-    constexpr double HALF = 17;
-    const Colour hull = palette::alien.shade(-0.1 * (f.index % 2));
+    constexpr double HALF = 18;
+    const Colour hull = hex(0x466A4A), trim = palette::alien;
+    const auto plate = [&] {
+        switch (f.index) {
+        case 1:  // the hull's upper left edge
+            polygonPath(cr, {{-HALF, HALF}, {-HALF, 0}, {0, -HALF}, {HALF, -HALF}, {HALF, HALF}});
+            break;
+        case 2:  // the hull's upper right edge
+            polygonPath(cr, {{-HALF, HALF}, {-HALF, -HALF}, {0, -HALF}, {HALF, 0}, {HALF, HALF}});
+            break;
+        default:
+            cairo_rectangle(cr, -HALF, -HALF, 2 * HALF, 2 * HALF);
+            break;
+        }
+    };
+    plate();
+    shadedFill(cr, hull, -6, -6, HALF * 1.6, 0);
+    // Bevel: light on the plate's upper and left rims, shadow on the others.
+    cairo_save(cr);
+    plate();
+    cairo_clip(cr);
+    plate();
+    cairo_set_line_width(cr, 3);
+    setColour(cr, palette::ink.alpha(0.8));
+    cairo_save(cr);
+    cairo_translate(cr, 1.5, 1.5);
+    cairo_stroke_preserve(cr);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    plate();
+    cairo_translate(cr, -1.5, -1.5);
+    setColour(cr, hull.shade(0.55));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // Panel lines and rivets: a plate of two halves with a lit trim strip.
+    setColour(cr, palette::ink.alpha(0.7));
+    cairo_set_line_width(cr, 1.2);
+    cairo_move_to(cr, -HALF + 3, 3);
+    cairo_line_to(cr, HALF - 3, 3);
+    cairo_stroke(cr);
+    setColour(cr, hull.shade(0.35));
+    cairo_move_to(cr, -HALF + 3, 4.5);
+    cairo_line_to(cr, HALF - 3, 4.5);
+    cairo_stroke(cr);
+    for (const double x : {-HALF + 5, HALF - 5})
+        for (const double y : {-HALF + 5, HALF - 5}) {
+            if (f.index == 1 && x < 0 && y < 0)
+                continue;
+            if (f.index == 2 && x > 0 && y < 0)
+                continue;
+            circlePath(cr, x, y, 1.4);
+            shadedFill(cr, palette::steelLight, x, y, 1.4, 0.6);
+        }
     switch (f.index) {
     case 1:
-        polygonPath(cr, {{-HALF, -HALF + 14}, {-HALF + 14, -HALF}, {HALF, -HALF}, {HALF, HALF}, {-HALF, HALF}});
-        break;
-    case 2:
-        polygonPath(cr, {{-HALF, -HALF}, {HALF - 14, -HALF}, {HALF, -HALF + 14}, {HALF, HALF}, {-HALF, HALF}});
-        break;
-    case 5:
-        roundedRectPath(cr, -HALF + 4, -HALF + 4, 2 * HALF - 8, 2 * HALF - 4, 8);
-        break;
-    default:
-        roundedRectPath(cr, -HALF, -HALF, 2 * HALF, 2 * HALF, 3);
+    case 2: {  // a lime trim light along the slanted edge
+        const double side = f.index == 1 ? -1 : 1;
+        cairo_move_to(cr, side * (HALF - 5), -4);
+        cairo_line_to(cr, side * 4, -HALF + 5);
+        setColour(cr, trim);
+        cairo_set_line_width(cr, 2.2);
+        cairo_stroke(cr);
         break;
     }
-    shadedFill(cr, hull, 0, 0, HALF * 1.4, 2);
-    if (f.index == 3 || f.index == 4) {
+    case 3:
+    case 4: {  // running lights, pink and gold in turn
         const Colour lamp = f.index == 3 ? palette::enemyShot : palette::gold;
-        circlePath(cr, 0, 0, 6);
-        flatFill(cr, lamp, 1);
-        glow(cr, 0, 0, 10, lamp, 0.4);
-    } else if (f.index == 5) {
-        circlePath(cr, 0, -2, 6);
-        flatFill(cr, palette::glass, 1);
-    } else if (f.index == 6) {
-        roundedRectPath(cr, -9, -5, 18, 10, 4);
+        glow(cr, 0, -5, 12, lamp.alpha(0.6), 0.2);
+        circlePath(cr, 0, -5, 5);
+        flatFill(cr, lamp, 1.2);
+        glow(cr, -1.5, -6.5, 2.5, palette::white, 0.3);
+        break;
+    }
+    case 5:  // a glass dome over the plate
+        circlePath(cr, 0, -3, 9);
+        shadedFill(cr, hull.shade(-0.3), 0, -3, 9, 1.2);
+        ellipsePath(cr, 0, -4, 6.5, 5.5);
+        shadedFill(cr, palette::glass, -2, -6, 7, 0.8);
+        highlight(cr, -2.5, -6.5, 2.5, 1.5, 0.8);
+        break;
+    case 6:  // the craft's eye: a slot with a red light in it
+        roundedRectPath(cr, -12, -9, 24, 10, 4);
         flatFill(cr, palette::ink, 1);
-        circlePath(cr, 0, 0, 3);
+        glow(cr, 0, -4, 10, palette::red.alpha(0.8), 0.2);
+        ellipsePath(cr, 0, -4, 4.5, 3);
         flatFill(cr, palette::enemyShot, 0);
+        break;
+    default:  // a plain plate: a second seam down its lower half
+        cairo_set_line_width(cr, 1.2);
+        setColour(cr, palette::ink.alpha(0.7));
+        cairo_move_to(cr, 4, 3);
+        cairo_line_to(cr, 4, HALF - 3);
+        cairo_stroke(cr);
+        setColour(cr, hull.shade(0.35));
+        cairo_move_to(cr, 5.5, 4.5);
+        cairo_line_to(cr, 5.5, HALF - 3);
+        cairo_stroke(cr);
+        break;
     }
 }
 

@@ -724,6 +724,47 @@ void rock(cairo_t* cr, const Frame& f, const Colour& colour)
     }
 }
 
+// The belts show the bomb at half size on the night sky: a red warning glow
+// round a dark iron ball with a hazard band keeps it from melting into the
+// dark, and the fuse burns towards the right, where the game throws its
+// sparks off.
+void bomb(cairo_t* cr, const Frame&)
+{
+    constexpr double X = -2, Y = 1, R = 10.5;
+    glow(cr, X, Y, 14.5, palette::red.alpha(0.95), 0.65);
+    circlePath(cr, X, Y, R + 1.2);
+    setColour(cr, palette::enemyShot.alpha(0.9));
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, X, Y);
+    cairo_rotate(cr, -M_PI / 4);
+    roundedRectPath(cr, 6, -3.5, 6, 7, 1.5);
+    shadedFill(cr, palette::steel, 9, 0, 4, 1.2);
+    cairo_restore(cr);
+    circlePath(cr, X, Y, R);
+    shadedFill(cr, hex(0x34303F), X, Y, R, 1.5);
+    cairo_save(cr);
+    circlePath(cr, X, Y, R - 1);
+    cairo_clip(cr);
+    cairo_rectangle(cr, X - R, Y + 1, 2 * R, 4.5);
+    setColour(cr, palette::gold);
+    cairo_fill(cr);
+    setColour(cr, palette::ink);
+    for (int i = -3; i <= 3; ++i)
+        polygonPath(cr, {{X + 6 * i, Y + 1}, {X + 6 * i + 3, Y + 1}, {X + 6 * i + 1.5, Y + 5.5}, {X + 6 * i - 1.5, Y + 5.5}});
+    cairo_fill(cr);
+    cairo_restore(cr);
+    highlight(cr, X - 4, Y - 5, 3.5, 2.2, 0.7);
+    cairo_move_to(cr, X + 9, Y - 9);
+    cairo_curve_to(cr, X + 12, Y - 12, X + 14, Y - 6, X + 17, Y - 7);
+    setColour(cr, palette::goldDark);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    glow(cr, X + 17, Y - 7, 5, palette::flame, 0.3);
+    glow(cr, X + 17, Y - 7, 2, palette::white, 0.5);
+}
+
 }  // namespace
 
 void addEnemyArt(ArtTable& t)
@@ -782,17 +823,7 @@ void addEnemyArt(ArtTable& t)
     t["barrier"] = art([](cairo_t* cr, const Frame& f) { barrier(cr, f, BARRIER_CLASSES[f.index / 3 % 6]); });
     t["barrierApplecore"] = art([](cairo_t* cr, const Frame& f) { barrier(cr, f, APPLE_CORE_CLASS); });
     t["safebox"] = art(safebox);
-    t["bomb"] = art([](cairo_t* cr, const Frame&) {
-        circlePath(cr, 0, 2, 11);
-        shadedFill(cr, hex(0x3A3A4A), 0, 2, 11, 1.5);
-        cairo_move_to(cr, 4, -7);
-        cairo_curve_to(cr, 6, -12, 10, -12, 11, -14);
-        setColour(cr, palette::gold);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-        glow(cr, 11, -14, 4, palette::flame, 0.3);
-        highlight(cr, -4, -3, 4, 2.5, 0.6);
-    });
+    t["bomb"] = art(bomb);
     t["football"] = art([](cairo_t* cr, const Frame&) {
         circlePath(cr, 0, 0, 13);
         shadedFill(cr, palette::white, 0, 0, 13, 1.5);

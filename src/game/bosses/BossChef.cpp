@@ -49,27 +49,19 @@ constexpr Vec3 APRON_PLACE{0, 2, 0};
 constexpr uint32_t DEBUG_BODY_TINT = 0x40FFFFFF;
 constexpr float LOOP_FADE_IN = 1.0f;
 
-// A swoop: the end point within 0.75 half widths either side and drawn
-// between 0.5 and 0.75 of the swoops' reach up; the way point as wide,
-// drawn between the centre line and that reach. Ends leave and arrive
-// straight up.
+// A swoop, in half widths and half heights of the field: the end point
+// within 0.75 either side and between 0.5 and 0.75 up, high in the field,
+// where at the highest rests the toque reaches in over the top edge; the
+// way point as wide, between the centre line and 0.75 up. Ends leave and
+// arrive straight up.
 constexpr struct {
     float xSpan;
     float xFrom;
     float endYSpan;
     float endYFrom;
     float wayYSpan;
-    float reach;
     float endTangent;
-} SWOOP{1.5f, -0.75f, 0.25f, 0.5f, 0.75f, 0.75f, 100};
-// The swoops reach 0.75 half heights up where the body's top then stays
-// under the display's top panels, which cover the top 0.125 half heights
-// of the field; else they are scaled down until it does, the same draws
-// mapped lower. The body's top stands 90 units over the chef's middle; the
-// rest allows for its lean and part of the rise of a swoop that leaves
-// straight up.
-constexpr float UNDER_THE_PANELS = 0.875f;
-constexpr float BODY_TOP = 110;
+} SWOOP{1.5f, -0.75f, 0.25f, 0.5f, 0.75f, 100};
 
 constexpr uint32_t RING_ORANGE = 0xFFFF8000;
 constexpr int DEBRIS_METAL = 7;
@@ -133,11 +125,9 @@ void BossChef::moveToRandomPoint(double rate)
     const float x2 = random.getF(SWOOP.xSpan) + SWOOP.xFrom;
     const float y2 = random.getF(SWOOP.wayYSpan);
     const formation::PlayRect field = formation::playRect();
-    const float highest = UNDER_THE_PANELS * field.halfHeight() - BODY_TOP;
-    const float up = std::min(SWOOP.reach * field.halfHeight(), highest) / SWOOP.reach;
     const Vec3 from = navigator->position;
-    const Vec3 to{x1 * field.halfWidth(), y1 * up, 0};
-    const Vec3 via{x2 * field.halfWidth(), y2 * up, 0};
+    const Vec3 to{x1 * field.halfWidth(), y1 * field.halfHeight(), 0};
+    const Vec3 via{x2 * field.halfWidth(), y2 * field.halfHeight(), 0};
     formation::move(this).bezier({.rate = float(rate)}, {{from.x, from.y, 0, SWOOP.endTangent},
                                                          {via.x, via.y, to.x - from.x, to.y - from.y},
                                                          {to.x, to.y, 0, SWOOP.endTangent}});

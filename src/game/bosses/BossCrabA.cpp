@@ -63,9 +63,9 @@ constexpr float CALM_PITCH = 1.0f;
 constexpr float ANGRY_PITCH = 2.0f;
 constexpr double PITCH_SLIDE = 1.0;
 
-// The hover loop in the upper half, low enough that the body and the arms
-// stay in sight below the display's top panels.
-constexpr BossCrab::HoverLoop HOVER{0.4f, 50, -50};
+// The hover loop near the top of the field: the body reaches in over the
+// top edge, under the display's top items, which fade while it is there.
+constexpr BossCrab::HoverLoop HOVER{0.75f, 50, -50};
 
 }  // namespace
 

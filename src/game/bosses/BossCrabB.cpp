@@ -71,9 +71,8 @@ constexpr Step CYCLE[BossCrabB::LAST_STATE] = {
 
 // The cycle begins while the crab is still flying in.
 constexpr double FIRST_STATE_DELAY = 1.0;
-// As low as the other crabs' loops, so that the body and the arms stay in
-// sight below the display's top panels.
-constexpr BossCrab::HoverLoop HOVER{0.4f, 50, -50};
+// Near the top of the field, a little lower than the first crab's loop.
+constexpr BossCrab::HoverLoop HOVER{0.55f, 50, -50};
 
 }  // namespace
 

@@ -104,9 +104,8 @@ constexpr Step CYCLE[C::LAST_STATE] = {
 
 // The cycle begins while the crab is still flying in.
 constexpr double FIRST_STATE_DELAY = 1.0;
-// Wide, in the zoomed-out field, low enough that the body stays in sight
-// below the display's top panels.
-constexpr BossCrab::HoverLoop HOVER{0.4f, 200, -200};
+// Wide and near the top of the zoomed-out field.
+constexpr BossCrab::HoverLoop HOVER{0.65f, 200, -200};
 
 }  // namespace
 

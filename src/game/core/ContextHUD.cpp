@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 OXA_REGISTER_CLASS(ContextHUD, Context);
 
@@ -68,6 +70,12 @@ constexpr float SCOREBOARD_WIDTH = 212.0f;
 constexpr float LOWER_PANEL_WIDTH = 320.0f;
 constexpr float LOWER_PANEL_OVERHANG = 66.0f;
 constexpr float TOUCH_BUTTON_SIZE = 64.0f;
+// The touch buttons' centres: this far from the screen's side edge, and
+// from its top or bottom edge, further where two players share the screen.
+constexpr float PAUSE_BUTTON_X = 100.0f;
+constexpr float CORNER_BUTTON_X = 30.0f;
+constexpr float TOUCH_BUTTONS_IN = 30.0f;
+constexpr float TOUCH_BUTTONS_IN_SHARED = 60.0f;
 // The score ends this far from the screen's edge, beside the heat gauge.
 constexpr float SCORE_INSET = 92.0f;
 // The pop-ups stand clear of the destruction gauge at the screen's edge.
@@ -91,11 +99,10 @@ constexpr uint32_t DESTRUCTION_HOT = 0xFF80FF00;
 constexpr char16_t ICON_BEFORE = u'\u0004';
 constexpr char16_t ICON_AFTER = u'\u0003';
 // An enemy whose widest circle is this wide in the field is a big one (a
-// boss), which the top items let show through where its circles are, once
-// their centres are on the screen: an edge of a circle may reach in ahead of
-// its picture. In a boss wave every enemy counts: a boss's arms, links and
-// blocks are small enemies of their own, and whatever flies there plays
-// its part in the fight.
+// boss), which the panels, the bar and the scoreboard let show through
+// where its picture is. In a boss wave every enemy counts: a boss's arms,
+// links and blocks are small enemies of their own, and whatever flies there
+// plays its part in the fight.
 constexpr float BIG_BODY_RADIUS = 40.0f;
 
 float screenWidth()
@@ -200,18 +207,79 @@ ContextHUD::Box screenBoxAround(const Camera& field, const Vec3& centre, float h
     return {at.x - halfWidth * s, at.y - halfHeight * s, at.x + halfWidth * s, at.y + halfHeight * s};
 }
 
-// The ship's picture, turned with the ship, where it is drawn; an empty box
-// where it is not.
-ContextHUD::Box shipBox(const Camera& field, const PlayerObject& ship)
+// Whether a convex outline, its corners in order round it, overlaps the
+// box: it does unless the box's sides or one of the outline's edges
+// separate them.
+bool outlineOverlaps(const std::array<Vec3, 4>& corners, const ContextHUD::Box& box)
+{
+    const std::array<Vec3, 4> boxCorners{Vec3(box.left, box.bottom, 0), Vec3(box.right, box.bottom, 0),
+                                         Vec3(box.right, box.top, 0), Vec3(box.left, box.top, 0)};
+    const auto separates = [&](float nx, float ny) {
+        const auto span = [nx, ny](const std::array<Vec3, 4>& points) {
+            float low = std::numeric_limits<float>::max();
+            float high = std::numeric_limits<float>::lowest();
+            for (const Vec3& p : points) {
+                low = std::min(low, p.x * nx + p.y * ny);
+                high = std::max(high, p.x * nx + p.y * ny);
+            }
+            return std::pair{low, high};
+        };
+        const auto [outlineLow, outlineHigh] = span(corners);
+        const auto [boxLow, boxHigh] = span(boxCorners);
+        return outlineHigh <= boxLow || boxHigh <= outlineLow;
+    };
+    if (separates(1, 0) || separates(0, 1))
+        return false;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Vec3 edge = corners[(i + 1) % corners.size()] - corners[i];
+        if (separates(-edge.y, edge.x))
+            return false;
+    }
+    return true;
+}
+
+// Whether the ship's picture, turned with the ship, lies under the box
+// where it is drawn; only while it flies in or is alive is it drawn.
+bool shipUnder(const Camera& field, const PlayerObject& ship, const ContextHUD::Box& box)
 {
     const Skin* skin = ship.visual ? ship.visual->pSkin : nullptr;
     if (!skin || (ship.state != PlayerObject::STATE_FLYING_IN && ship.state != PlayerObject::STATE_ALIVE))
-        return {};
-    const float c = std::fabs(std::cos(ship.rotation.z));
-    const float s = std::fabs(std::sin(ship.rotation.z));
-    const float w = skin->width * ship.visual->scale.x / 2;
-    const float h = skin->height * ship.visual->scale.y / 2;
-    return screenBoxAround(field, ship.drawnPosition, w * c + h * s, w * s + h * c);
+        return false;
+    const float scale = screenPerUnit(field, ship.drawnPosition.z);
+    const float w = skin->width * ship.visual->scale.x / 2 * scale;
+    const float h = skin->height * ship.visual->scale.y / 2 * scale;
+    const float c = std::cos(ship.rotation.z);
+    const float s = std::sin(ship.rotation.z);
+    const Vec3 at = screenPointOf(field, ship.drawnPosition);
+    std::array<Vec3, 4> corners{Vec3(-w, -h, 0), Vec3(w, -h, 0), Vec3(w, h, 0), Vec3(-w, h, 0)};
+    for (Vec3& corner : corners)
+        corner = {at.x + corner.x * c - corner.y * s, at.y + corner.x * s + corner.y * c, 0};
+    return outlineOverlaps(corners, box);
+}
+
+// Whether an enemy's picture lies under the box where it is drawn: the
+// outline of its frame, placed, scaled and turned as the frame is. A body's
+// hit circles may reach well beyond its picture (the egg city's by up to
+// half its width), which would fade an item over empty sky. A part drawn by
+// another has no frame of its own; its circles stand for it once their
+// centres are on the screen, since an edge of a circle may reach in ahead of
+// the picture.
+bool enemyUnder(const Camera& field, const GameObject& enemy, const CollisionCircle& circle, const ContextHUD::Box& box)
+{
+    const Skin* skin = enemy.pSkin;
+    if (!skin || skin->width <= 0 || skin->height <= 0) {
+        const Vec3 at = screenPointOf(field, circle.centre);
+        if (!ContextHUD::screenBox().contains({at.x, at.y, at.x, at.y}))
+            return false;
+        const float r = circle.worldRadius;
+        return screenBoxAround(field, circle.centre, r, r).overlaps(box);
+    }
+    const float w = skin->width / 2;
+    const float h = skin->height / 2;
+    std::array<Vec3, 4> corners{Vec3(-w, -h, 0), Vec3(w, -h, 0), Vec3(w, h, 0), Vec3(-w, h, 0)};
+    for (Vec3& corner : corners)
+        corner = screenPointOf(field, enemy.xform.transformCoord(skin->centerOffset + corner));
+    return outlineOverlaps(corners, box);
 }
 
 float widestCircle(const GameObject& object)
@@ -275,28 +343,21 @@ ContextHUD::ContextHUD()
     const int gameType = role ? role->gameType : NetRole::GAME_LOCAL;
     hudSide = sideFor(role && role->bHeadless, OXA->language && OXA->language->isRightToLeft(), gameType,
                       playerSettings().touchFiringMode);
-    // The buttons stand on the side away from the panels, the upper two
-    // below the scoreboard of a full network game. Only the display that is
-    // shown places them: other roles of the program build displays too.
+    // The buttons stand in the corners away from the panels, a little
+    // further in where two players share the screen. Only the display that
+    // is shown places them: other roles of the program build displays too.
     if (!role || !role->isClient() || role->bHeadless)
         return;
-    const float side = -float(hudSide);
-    const float half = TOUCH_BUTTON_SIZE / 2;
-    const float top = h2 - (hasScoreboard(gameType) ? scoreboardHeight(size_t(PlayerInfo::MAX_PLAYER_IDS)) : 0) - EDGE_GAP - half;
-    const float outer = (w2 - EDGE_GAP - half) * side;
-    const float inner = (w2 - 2 * EDGE_GAP - 3 * half) * side;
-    buttons = {{inner, top, 0}, {outer, top, 0}, {outer, EDGE_GAP + half - h2, 0}};
+    const float side = float(hudSide);
+    const float d = gameType == NetRole::GAME_TWO_PLAYERS ? TOUCH_BUTTONS_IN_SHARED : TOUCH_BUTTONS_IN;
+    buttons = {{(PAUSE_BUTTON_X - w2) * side, h2 - d, 0},
+               {(CORNER_BUTTON_X - w2) * side, h2 - d, 0},
+               {(CORNER_BUTTON_X - w2) * side, d - h2, 0}};
 }
 
 bool ContextHUD::hasScoreboard(int gameType)
 {
     return gameType == NetRole::GAME_LAN || gameType == NetRole::GAME_INTERNET || gameType == NetRole::GAME_PLAYBACK;
-}
-
-// A row for the header and one for each player, below a gap at the top.
-float ContextHUD::scoreboardHeight(size_t players)
-{
-    return EDGE_GAP + ROW_HEIGHT * float(players + 1);
 }
 
 ContextHUD::~ContextHUD()
@@ -375,7 +436,7 @@ void ContextHUD::tickContents(double tickTime, double tickDt)
         return;
     crosshairPosition = player->sampledTarget;
     scoreboardColumn = int32_t(std::floor(tickTime / SCOREBOARD_COLUMN_SECONDS)) % 3;
-    tickSeeThrough(tickTime, tickDt);
+    tickSeeThrough(*player, tickTime, tickDt);
     const float goal = float(int64_t(player->score) + SCORE_LEAD);
     if (displayedScore.to != goal)
         displayedScore.setTarget(goal, 0);
@@ -460,15 +521,14 @@ std::vector<ContextHUD::Item> ContextHUD::layout() const
     const GameController* controller = GameController::current();
     if (!player || !controller)
         return items;
-    // Nothing shows before the game proper: the story opens over it.
-    if (controller->state == GameController::STATE_START || controller->state == GameController::STATE_RESUMING)
-        return items;
     addPopups(items);
     addPanels(items, *player, *controller);
     if (hasScoreboard(presentingRole()->gameType))
         addScoreboard(items);
-    for (Item& item : items)
-        item.colour = scaleAlpha(item.colour, opacityOf(item.element));
+    for (Item& item : items) {
+        if (!item.bKeepsStrength)
+            item.colour = scaleAlpha(item.colour, opacityOf(item.element));
+    }
     addTouchButtons(items, *player);
     if (player->bPointerControl && playerSettings().touchControlMethod == 0 && inputMode() == OxaInput::INPUT_TOUCH)
         items.push_back(skinItem(u"crosshair", 0, crosshairPosition));
@@ -495,6 +555,7 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
             Item bar = barItem(u"hudHeat", layer, {(w2 - 168) * side, h2 - 16, 0}, {-side, 1, 1},
                                heatLayerFill(layer, heat), false);
             bar.colour = ship->isOverheated() ? OVERHEATED_GREY : WHITE;
+            bar.bKeepsStrength = true;
             items.push_back(bar);
         }
     }
@@ -521,9 +582,9 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
     }
     tag(items, from, ELEMENT_WAVE_PROGRESS);
     from = items.size();
-    const Vec3 lower{(w2 + LOWER_PANEL_OVERHANG) * side, -h2, 0};
-    items.push_back(skinItem(u"hud", hudSide == -1 ? 1 : 2, lower));
-    items.back().bEdgePanel = true;
+    const Item lowerPanel = lowerPanelFrame();
+    const Vec3 lower = lowerPanel.position;
+    items.push_back(lowerPanel);
     // The right panel's counters stand as far in as the left one's, so that
     // the last one has room before the screen's edge.
     const float o = hudSide == -1 ? 92.0f : -228.0f;
@@ -586,6 +647,14 @@ ContextHUD::Item ContextHUD::upperPanelFrame() const
     return panel;
 }
 
+ContextHUD::Item ContextHUD::lowerPanelFrame() const
+{
+    const Vec3 at{(screenWidth() / 2 + LOWER_PANEL_OVERHANG) * float(hudSide), -screenHeight() / 2, 0};
+    Item panel = skinItem(u"hud", hudSide == -1 ? 1 : 2, at);
+    panel.bEdgePanel = true;
+    return panel;
+}
+
 ContextHUD::Item ContextHUD::waveProgressFrame() const
 {
     return skinItem(u"progressBoss", 0, {0, screenHeight() / 2 - 15, 0});
@@ -602,6 +671,8 @@ std::optional<ContextHUD::Box> ContextHUD::seeThroughFrame(Element element) cons
     switch (element) {
         case ELEMENT_UPPER_PANEL:
             return boundsOf(upperPanelFrame());
+        case ELEMENT_LOWER_PANEL:
+            return boundsOf(lowerPanelFrame());
         case ELEMENT_WAVE_PROGRESS:
             if (controller && showsWaveProgress(*controller))
                 return boundsOf(waveProgressFrame());
@@ -619,20 +690,32 @@ std::optional<ContextHUD::Box> ContextHUD::seeThroughFrame(Element element) cons
 
 // Each of these is the player's own, so where the play runs cannot make
 // room for it: while a ship or an enemy that counts (see playShowsUnder) is
-// under its frame, it fades for the play to show through. Only this peer's
-// display changes.
-void ContextHUD::tickSeeThrough(double tickTime, double tickDt)
+// under its frame, it fades for the play to show through. The scoreboard
+// stands where the touch buttons do and fades under them, so that they read.
+// Only this peer's display changes.
+void ContextHUD::tickSeeThrough(const PlayerInfo& player, double tickTime, double tickDt)
 {
     for (size_t i = 0; i < SEE_THROUGH_ELEMENTS.size(); ++i) {
-        const std::optional<Box> frame = seeThroughFrame(SEE_THROUGH_ELEMENTS[i]);
+        const Element element = SEE_THROUGH_ELEMENTS[i];
+        const std::optional<Box> frame = seeThroughFrame(element);
+        const bool bCovered =
+            frame && (playShowsUnder(*frame) || (element == ELEMENT_SCOREBOARD && touchButtonOver(*frame, player)));
         double& clear = seeThroughClearSeconds[i];
-        clear = frame && playShowsUnder(*frame) ? 0 : clear + tickDt;
+        clear = bCovered ? 0 : clear + tickDt;
         const float goal = clear < SEE_THROUGH_HOLD_SECONDS ? SEE_THROUGH : 1.0f;
         InterpolatedValue& opacity = seeThroughOpacity[i];
         if (opacity.to != goal)
             opacity.setTarget(goal, 0);
         opacity.tick(tickTime, tickDt);
     }
+}
+
+bool ContextHUD::touchButtonOver(const Box& box, const PlayerInfo& player) const
+{
+    std::vector<Item> shown;
+    addTouchButtons(shown, player);
+    return std::any_of(shown.begin(), shown.end(),
+                       [&box](const Item& button) { return boundsOf(button).overlaps(box); });
 }
 
 float ContextHUD::opacityOf(Element element) const
@@ -645,6 +728,10 @@ float ContextHUD::opacityOf(Element element) const
 
 bool ContextHUD::playShowsUnder(const Box& box) const
 {
+    // Only what shows on the screen can lie under an item.
+    const Box screen = screenBox();
+    const Box shown{std::max(box.left, screen.left), std::max(box.bottom, screen.bottom),
+                    std::min(box.right, screen.right), std::min(box.top, screen.top)};
     const GameController* controller = GameController::current();
     const Camera* field = controller && controller->blenderContext ? controller->blenderContext->camera : nullptr;
     if (!field)
@@ -652,19 +739,18 @@ bool ContextHUD::playShowsUnder(const Box& box) const
     const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
     for (const PlayerInfo* player : root->listPlayers()) {
         const PlayerObject* ship = player->getShip();
-        if (ship && shipBox(*field, *ship).overlaps(box))
+        if (ship && shipUnder(*field, *ship, shown))
             return true;
     }
     const float smallest = controller->currentWave && controller->currentWave->bBossWave ? 0 : BIG_BODY_RADIUS;
     for (const BasicLink* link = controller->enemyHitList.firstChild; link; link = link->next) {
         const auto* circle = static_cast<const CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target());
-        if (!circle || !circle->bActive || !circle->owner || widestCircle(*circle->owner) < smallest)
+        if (!circle || !circle->bActive || !circle->owner)
             continue;
-        const Vec3 at = screenPointOf(*field, circle->centre);
-        if (!screenBox().contains({at.x, at.y, at.x, at.y}))
+        const GameObject& enemy = *circle->owner;
+        if (enemy.bHidden || (enemy.color >> 24) == 0 || widestCircle(enemy) < smallest)
             continue;
-        const float r = circle->worldRadius;
-        if (screenBoxAround(*field, circle->centre, r, r).overlaps(box))
+        if (enemyUnder(*field, enemy, *circle, shown))
             return true;
     }
     return false;

@@ -79,6 +79,9 @@ public:
         Element element = ELEMENT_NONE;
         // A panel against a screen edge, whose body may run on past it.
         bool bEdgePanel = false;
+        // Drawn at full strength while its element is faded: the heat gauge
+        // warns of overheating, in a boss's fight too.
+        bool bKeepsStrength = false;
     };
     // The centres of the touch buttons, which the players' touch input
     // reads too.
@@ -103,7 +106,7 @@ public:
     static constexpr size_t POPUPS_SHOWN = 5;
     // The oldest pop-up stays this long before the list scrolls it away.
     static constexpr double POPUP_SECONDS = 1.0;
-    // The opacity of an item along the top of the screen while a ship or a
+    // The opacity of a panel, the bar or the scoreboard while a ship or a
     // big enemy is under its frame, so that the play shows through; it fades
     // there and back in a quarter second, and turns back only once the play
     // has stayed clear of it this long, so that what wavers at its edge does
@@ -111,10 +114,12 @@ public:
     static constexpr float SEE_THROUGH = 0.3f;
     static constexpr float SEE_THROUGH_FADE_RATE = 4.0f;
     static constexpr double SEE_THROUGH_HOLD_SECONDS = 0.5;
-    // The items along the top that do so: the play runs there too, in a
-    // turned view or a boss's fight, and they cannot make room for it.
-    static constexpr std::array<Element, 3> SEE_THROUGH_ELEMENTS{ELEMENT_UPPER_PANEL, ELEMENT_WAVE_PROGRESS,
-                                                                 ELEMENT_SCOREBOARD};
+    // The items that do so: the ships fly under the panels in the corners of
+    // the field, and a turned view or a boss's fight runs under those along
+    // the top, and they cannot make room for it. The scoreboard fades under
+    // the touch buttons too.
+    static constexpr std::array<Element, 4> SEE_THROUGH_ELEMENTS{ELEMENT_UPPER_PANEL, ELEMENT_WAVE_PROGRESS,
+                                                                 ELEMENT_SCOREBOARD, ELEMENT_LOWER_PANEL};
 
     ContextHUD();
     ~ContextHUD() override;
@@ -192,12 +197,15 @@ private:
     // The scoreboard's background, as tall as its rows.
     Item scoreboardFrame(size_t players) const;
     Item upperPanelFrame() const;
+    Item lowerPanelFrame() const;
     Item waveProgressFrame() const;
     bool showsWaveProgress(const GameController& controller) const;
     // The frame of an item that lets the play show through, while it is
     // shown.
     std::optional<Box> seeThroughFrame(Element element) const;
-    void tickSeeThrough(double time, double dt);
+    void tickSeeThrough(const PlayerInfo& player, double time, double dt);
+    // Whether a touch button that shows lies over the box.
+    bool touchButtonOver(const Box& box, const PlayerInfo& player) const;
     // The opacity of an element's items: 1 for those that never fade.
     float opacityOf(Element element) const;
     // Whether a ship's picture or a big enemy's body (in a boss wave, any
@@ -205,7 +213,6 @@ private:
     bool playShowsUnder(const Box& box) const;
     void addPopups(std::vector<Item>& items) const;
     static bool hasScoreboard(int gameType);
-    static float scoreboardHeight(size_t players);
     void addTouchButtons(std::vector<Item>& items, const PlayerInfo& player) const;
     void addDebugCounters(std::vector<Item>& items, const GameController& controller) const;
     void addMessageLines(std::vector<Item>& items) const;

@@ -2,6 +2,8 @@
 
 #include "game/bosses/BossChefA.h"
 #include "game/bosses/ChefTentacle.h"
+#include "game/core/NavTargets.h"
+#include "game/effects/BezierPath.h"
 #include "game/enemies/CollectibleFood.h"
 #include "game/enemies/CollectibleGift.h"
 #include "game/weapons/BulletLaunch.h"
@@ -136,6 +138,66 @@ TEST(BossChefTest, OneCycleRunsItsTwelveStatesOnTimeAndEndsWithTheFan)
         EXPECT_FLOAT_EQ(fan[i].second, 240.0f) << i;
     }
     EXPECT_EQ(fight.boss().throwCount, 0);
+    EXPECT_EQ(fight.disagreement, "");
+}
+
+// A swoop as the host laid it out: where it passes and where it ends.
+struct Swoop {
+    Vec3 via;
+    Vec3 to;
+};
+
+// Every swoop the chef's navigator takes on, in order.
+void collectSwoops(ChefFight& fight, std::set<int>& seen, std::vector<Swoop>& swoops)
+{
+    for (BasicLink* link = fight.boss().getNavigator()->firstChild; link; link = link->next) {
+        auto* swoop = dynamic_cast<NavTargetBezier*>(static_cast<OxaBase*>(link));
+        if (!swoop || !seen.insert(swoop->objectUID).second)
+            continue;
+        const auto* first = static_cast<const BezierSegment*>(swoop->path.segments.firstChild);
+        const auto* last = static_cast<const BezierSegment*>(swoop->path.segments.lastChild);
+        ASSERT_NE(first, nullptr);
+        swoops.push_back({first->p1, last->p1});
+    }
+}
+
+// The chef swoops to points high in the field: each swoop ends within 0.75
+// half widths of the centre line, between 0.5 and 0.75 half heights up,
+// through a way point as wide, between the centre line and 0.75 half
+// heights up; and it rests where its swoop ended until the next.
+TEST(BossChefTest, ItSwoopsToRestsHighInTheField)
+{
+    ChefFight fight(CHEF_WAVE);
+    const auto rect = controllerOf(fight.game.host()).getPlayRect();
+    const float halfWidth = (rect[2] - rect[0]) / 2;
+    const float halfHeight = (rect[1] - rect[3]) / 2;
+    std::set<int> seen;
+    std::vector<Swoop> swoops;
+    std::vector<Vec3> rests;
+    int32_t state = 0;
+    fight.watchTo(35, [&] {
+        collectSwoops(fight, seen, swoops);
+        const BossChefA& chef = fight.boss();
+        const bool bResting =
+            chef.state == BossChefA::STATE_LAST_SINGLE_THROW || chef.state == BossChefA::STATE_TREMBLE;
+        if (chef.state != state && bResting)
+            rests.push_back(chef.position);
+        state = chef.state;
+    });
+    ASSERT_EQ(swoops.size(), 4u) << "two a cycle";
+    for (const Swoop& swoop : swoops) {
+        EXPECT_LE(std::fabs(swoop.to.x), 0.75f * halfWidth);
+        EXPECT_GE(swoop.to.y, 0.5f * halfHeight);
+        EXPECT_LE(swoop.to.y, 0.75f * halfHeight);
+        EXPECT_LE(std::fabs(swoop.via.x), 0.75f * halfWidth);
+        EXPECT_GE(swoop.via.y, 0);
+        EXPECT_LE(swoop.via.y, 0.75f * halfHeight);
+    }
+    ASSERT_EQ(rests.size(), 3u);
+    for (size_t i = 0; i < rests.size(); ++i) {
+        EXPECT_NEAR(rests[i].x, swoops[i].to.x, 1) << i;
+        EXPECT_NEAR(rests[i].y, swoops[i].to.y, 1) << i;
+    }
     EXPECT_EQ(fight.disagreement, "");
 }
 

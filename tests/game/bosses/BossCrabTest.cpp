@@ -1,6 +1,8 @@
 #include "WatchedFight.h"
 
 #include "game/bosses/BossCrabA.h"
+#include "game/bosses/BossCrabB.h"
+#include "game/bosses/BossCrabC.h"
 #include "game/core/GameController.h"
 #include "game/bosses/CrabTentacleLaunch.h"
 #include "game/enemies/CollectibleAtom.h"
@@ -10,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -104,6 +108,53 @@ TEST(BossCrabTest, AnArmsLastLinkLeavesAnObjectPutAfterItAlone)
     }
     fight.runTo(2.0);
     EXPECT_EQ(fight.disagreement, "");
+}
+
+// How close a crab comes to the loop's two points (either side of the
+// centre line, so far across, at a share of the field's top) once its loop
+// has blended in: the loop starts at the first 2 s into the fight and
+// passes the second 4 s later and the first again 4 s after that.
+template <class Crab>
+std::array<float, 2> missesOfTheLoop(int slot, float height, float across)
+{
+    constexpr double BLENDED = 5;
+    constexpr double WATCHED = 5.5;
+    WatchedFight<Crab> fight(slot);
+    const float top = controllerOf(fight.game.host()).getPlayRect()[1];
+    const std::array<Vec3, 2> loop{Vec3{across, height * top, 0}, Vec3{-across, height * top, 0}};
+    std::array<float, 2> closest{1e9f, 1e9f};
+    fight.watchTo(BLENDED + WATCHED, [&] {
+        if (fight.fightTime() < BLENDED)
+            return;
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const Vec3 d = fight.boss().position - loop[i];
+            closest[i] = std::min(closest[i], std::hypot(d.x, d.y));
+        }
+    });
+    EXPECT_EQ(fight.disagreement, "");
+    return closest;
+}
+
+// Each crab drops in from above and settles into its figure-of-eight near
+// the top of the field, through two points either side of the centre line
+// at its own share of the field's top: the first crab at 0.75, the laser
+// crab a little lower at 0.55, the king crab, wide in its zoomed-out field,
+// at 0.65.
+TEST(BossCrabTest, EachCrabHoversOnItsLoopNearTheTopOfTheField)
+{
+    const struct {
+        const char* name;
+        std::function<std::array<float, 2>()> misses;
+    } cases[] = {
+        {"first crab", [] { return missesOfTheLoop<BossCrabA>(19, 0.75f, 50); }},
+        {"laser crab", [] { return missesOfTheLoop<BossCrabB>(49, 0.55f, 50); }},
+        {"king crab", [] { return missesOfTheLoop<BossCrabC>(89, 0.65f, 200); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (float miss : c.misses())
+            EXPECT_LT(miss, 4.0f);
+    }
 }
 
 // The chick phase starts two seconds in: every arm throws three chicks, the

@@ -87,12 +87,15 @@ Drawn drawnChef(BossChefA& chef, float screenPerUnit)
     return drawn;
 }
 
-// The shares of a fight's moments in which the boss's body is wholly on the
-// screen and clear of the display's panels, bar and opaque scoreboard, and in
-// which an arm's tip is; the moments in which the body lies under the
-// scoreboard, and under it while it is drawn opaque.
+// The shares of a fight's moments in which the boss's body is in sight (its
+// middle on the screen, and no panel, bar or scoreboard drawn opaque over
+// the part of it on the screen), in which the body reaches in over the top
+// edge of the screen, and in which an arm's tip is in sight; the moments in
+// which the body lies under the scoreboard, and under it while it is drawn
+// opaque.
 struct Sight {
     double body = 0;
+    double overTheTop = 0;
     double tips = 0;
     int underScoreboard = 0;
     int underOpaqueScoreboard = 0;
@@ -105,6 +108,12 @@ bool hidesThePlay(const ContextHUD::Item& item)
     return std::find(fading.begin(), fading.end(), item.element) == fading.end() || item.colour >> 24 == 0xFF;
 }
 
+Box clippedTo(const Box& box, const Box& screen)
+{
+    return {std::max(box.left, screen.left), std::max(box.bottom, screen.bottom), std::min(box.right, screen.right),
+            std::min(box.top, screen.top)};
+}
+
 template <class Boss>
 Sight watch(int wave, const std::function<Drawn(Boss&, float)>& drawnOf)
 {
@@ -114,14 +123,14 @@ Sight watch(int wave, const std::function<Drawn(Boss&, float)>& drawnOf)
     OXA_MEDIA->input->inputMode = OxaInput::INPUT_MOUSE;
     GameClient& client = game.client(0);
     const Box screen = ContextHUD::screenBox();
-    const auto inSight = [&screen](const Box& box, const std::vector<Box>& hud) {
-        return screen.contains(box) && std::none_of(hud.begin(), hud.end(), [&box](const Box& part) {
-                   return part.overlaps(box);
-               });
+    const auto onScreen = [&screen](float x, float y) { return screen.contains({x, y, x, y}); };
+    const auto clearOf = [](const Box& box, const std::vector<Box>& hud) {
+        return std::none_of(hud.begin(), hud.end(), [&box](const Box& part) { return part.overlaps(box); });
     };
     Sight sight;
     int moments = 0;
     int bodies = 0;
+    int overTheTop = 0;
     int arms = 0;
     int tips = 0;
     constexpr double FIGHT_SECONDS = 60;
@@ -134,6 +143,7 @@ Sight watch(int wave, const std::function<Drawn(Boss&, float)>& drawnOf)
         if (frame % FRAMES_APART != 0 || !boss)
             continue;
         const Drawn drawn = drawnOf(*boss, screen.right / controller.viewRect[2]);
+        const Box shown = clippedTo(drawn.body, screen);
         std::vector<Box> hud;
         bool bUnderScoreboard = false;
         bool bUnderOpaqueScoreboard = false;
@@ -144,62 +154,68 @@ Sight watch(int wave, const std::function<Drawn(Boss&, float)>& drawnOf)
             const Box box = ContextHUD::boundsOf(item);
             if (hidesThePlay(item))
                 hud.push_back(box);
-            if (item.element == ContextHUD::ELEMENT_SCOREBOARD && box.overlaps(drawn.body)) {
+            if (item.element == ContextHUD::ELEMENT_SCOREBOARD && box.overlaps(shown)) {
                 bUnderScoreboard = true;
                 bUnderOpaqueScoreboard |= hidesThePlay(item);
             }
         }
         ++moments;
-        bodies += inSight(drawn.body, hud);
+        bodies += onScreen((drawn.body.left + drawn.body.right) / 2, (drawn.body.bottom + drawn.body.top) / 2) &&
+                  clearOf(shown, hud);
+        overTheTop += drawn.body.top > screen.top;
         sight.underScoreboard += bUnderScoreboard;
         sight.underOpaqueScoreboard += bUnderOpaqueScoreboard;
         for (const Box& tip : drawn.tips) {
             const float x = (tip.left + tip.right) / 2;
             const float y = (tip.bottom + tip.top) / 2;
             ++arms;
-            tips += inSight({x, y, x, y}, hud);
+            tips += onScreen(x, y) && clearOf({x, y, x, y}, hud);
         }
     }
     EXPECT_GT(moments, 0);
     EXPECT_GT(arms, 0);
     sight.body = double(bodies) / std::max(moments, 1);
+    sight.overTheTop = double(overTheTop) / std::max(moments, 1);
     sight.tips = double(tips) / std::max(arms, 1);
     return sight;
 }
 
-// The crabs hover low enough that the display's top panels, its progress
-// bar and a network game's scoreboard leave them in sight: through most of
-// the fight the body is wholly on the screen and clear of all of them, and
-// the arms' tips show.
-TEST(BossInSightTest, TheCrabsHoverInSightBelowTheDisplaysTopPanels)
+// The crabs hover near the top of the field, the body reaching in over the
+// top edge of the screen, under the display's top panels, its progress bar
+// and a network game's scoreboard, which fade while it is there: through
+// most of the fight the body is in sight through them, and most of the
+// time the arms' tips show (the first crab's upper cups swing up over the
+// edge).
+TEST(BossInSightTest, TheCrabsReachInOverTheTopEdgeInSightThroughTheFadedPanels)
 {
     struct Case {
         const char* name;
         std::function<Sight()> watched;
-        double body;
+        double overTheTop;
     };
     const std::vector<Case> cases{
-        {"first crab", [] { return watch<BossCrabA>(19, drawnCrab); }, 0.8},
-        {"king crab", [] { return watch<BossCrabC>(89, drawnCrab); }, 0.8},
-        {"laser crab", [] { return watch<BossCrabB>(49, drawnCrab); }, 0.8},
+        {"first crab", [] { return watch<BossCrabA>(19, drawnCrab); }, 0.9},
+        {"king crab", [] { return watch<BossCrabC>(89, drawnCrab); }, 0.25},
+        {"laser crab", [] { return watch<BossCrabB>(49, drawnCrab); }, 0.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Sight sight = c.watched();
-        EXPECT_GE(sight.body, c.body);
-        EXPECT_GE(sight.tips, 0.85);
+        EXPECT_GE(sight.body, 0.8);
+        EXPECT_GE(sight.overTheTop, c.overTheTop);
+        EXPECT_GE(sight.tips, 0.6);
     }
 }
 
-// The chef swoops to points high in the field, yet low enough that through
-// most of the fight its body is wholly on the screen and clear of the
-// display's top panels and its bar; now and then it reaches the top corner
-// of a network game's scoreboard, which fades while the chef is under it,
-// and the chef shows through.
-TEST(BossInSightTest, TheChefShowsThroughTheScoreboard)
+// The chef rests and swoops high in the field, its toque reaching in over
+// the top edge of the screen through much of the fight; the display's top panels, its bar and
+// a network game's scoreboard fade while it is under them, and through most
+// of the fight its body is in sight through them.
+TEST(BossInSightTest, TheChefReachesInOverTheTopEdgeInSightThroughTheFadedPanels)
 {
     const Sight sight = watch<BossChefA>(99, drawnChef);
     EXPECT_GE(sight.body, 0.8);
+    EXPECT_GE(sight.overTheTop, 0.4);
     EXPECT_GT(sight.underScoreboard, 0) << "the fight takes the chef under the scoreboard";
     EXPECT_EQ(sight.underOpaqueScoreboard, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/media/Skin.h"
 #include "engine/net/NetRole.h"
+#include "game/bosses/BossSuperChickA.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
@@ -12,6 +13,7 @@
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "game/effects/SpaceshipVisual.h"
+#include "game/enemies/Astronaut.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
@@ -396,58 +398,53 @@ TEST_F(ShownHUDTest, TheTipLineFadesInAndOutStandingOnTheBottomEdge)
     EXPECT_TRUE(itemsOf(layoutOf(client()), Item::SPRITE, u"Mind the gap").empty());
 }
 
-// The panels stand in the screen's margins around the play field: a ship
-// at the field's top edge is never under one, and one at its bottom edge,
-// where a ship starts and waits, shows the whole of its hit circle. A view
-// zoomed out keeps the ships' floor as high on the screen, so that a ship in
-// a bottom corner stays clear of the lives panel there too.
-TEST_F(ShownHUDTest, ThePanelsLeaveTheShipInSightAtTheFieldsEdges)
+// A ship under a panel in a corner of the field fades that panel, the lower
+// ones as the upper one, and the panel comes back once it has gone; the
+// heat gauge in the upper panel keeps its full strength all the while.
+TEST_F(ShownHUDTest, APanelFadesOverAShipButTheHeatGaugeNever)
 {
-    constexpr int KEY_DOWN = 208;
-    constexpr int KEY_LEFT = 203;
     const GameController& controller = *HeadlessGame::rootOf(client())->gameController;
-    // Screen units per unit of the field, once the camera has arrived.
-    const auto screenPerUnit = [&controller] { return 240 / controller.viewRect[1]; };
-    std::vector<float> floors;
-    for (const float zoom : {1.0f, 1.5f, 2.0f, 3.0f}) {
-        SCOPED_TRACE(zoom);
-        for (NetRole* peer : game.peers()) {
-            RoleScope scope(*peer);
-            HeadlessGame::rootOf(*peer)->gameController->local_setZoom(zoom, 4.0f);
-        }
-        for (const int key : {KEY_DOWN, KEY_LEFT})
-            game.input(0).holdKey(key);
-        game.step(3 * 60);
-        for (const int key : {KEY_DOWN, KEY_LEFT})
-            game.input(0).releaseKey(key);
-        ASSERT_NEAR(screenPerUnit(), 1 / zoom, 1e-4f);
-        Vec3 shown;
-        {
-            RoleScope scope(client());
-            shown = HeadlessGame::rootOf(client())->findLocalPlayerInfo()->getShip()->shownPosition;
-        }
-        const float shipLeft = shown.x * screenPerUnit();
-        const float shipBottom = shown.y * screenPerUnit();
-        floors.push_back(shipBottom);
-        int panels = 0;
+    const float screenPerUnit = 240 / controller.viewRect[1];
+    const auto itemsOf = [this](ContextHUD::Element element) {
+        std::vector<Item> found;
         for (const Item& item : layoutOf(client())) {
-            if (item.kind != Item::SKIN || item.name != u"hud")
-                continue;
-            const Skin& skin = *findSkin(u"hud", item.frame);
-            const float bottom = item.position.y + item.scale.y * (-skin.height / 2 - skin.origin.y);
-            const float top = item.position.y + item.scale.y * (skin.height / 2 - skin.origin.y);
-            if (item.position.y > 0) {
-                EXPECT_GE(bottom, controller.playRect[1] * screenPerUnit()) << "upper panel";
-            } else {
-                EXPECT_LE(top, shipBottom - PlayerObject::HIT_RADIUS) << "lower panel";
-                EXPECT_LT(item.position.x, shipLeft) << "the ship is in the panel's corner";
-            }
-            ++panels;
+            if (item.element == element)
+                found.push_back(item);
         }
-        EXPECT_EQ(panels, 2);
+        return found;
+    };
+    PlayerObject& ship = *playerOf(client(), 0).getShip();
+    const float z = ship.drawnPosition.z;
+    // The middle of a panel's part on the screen, in the field.
+    const auto under = [&](ContextHUD::Element element) {
+        const ContextHUD::Box screen = ContextHUD::screenBox();
+        const ContextHUD::Box frame = ContextHUD::boundsOf(itemsOf(element).front());
+        const float x = (std::max(frame.left, screen.left) + std::min(frame.right, screen.right)) / 2;
+        const float y = (std::max(frame.bottom, screen.bottom) + std::min(frame.top, screen.top)) / 2;
+        return Vec3{x / screenPerUnit, y / screenPerUnit, z};
+    };
+    const int seeThrough = int(std::lround(255 * ContextHUD::SEE_THROUGH));
+    for (const ContextHUD::Element panel : {ContextHUD::ELEMENT_LOWER_PANEL, ContextHUD::ELEMENT_UPPER_PANEL}) {
+        SCOPED_TRACE(panel);
+        const ContextHUD::Element other = panel == ContextHUD::ELEMENT_LOWER_PANEL ? ContextHUD::ELEMENT_UPPER_PANEL
+                                                                                   : ContextHUD::ELEMENT_LOWER_PANEL;
+        ship.drawnPosition = under(panel);
+        stepHud(30);
+        int heatBars = 0;
+        for (const Item& item : itemsOf(panel)) {
+            if (item.name == u"hudHeat") {
+                EXPECT_EQ(alphaOf(item), 255) << "the heat gauge";
+                ++heatBars;
+            } else {
+                EXPECT_LE(alphaOf(item), seeThrough) << std::string(item.name.begin(), item.name.end());
+            }
+        }
+        EXPECT_EQ(heatBars, panel == ContextHUD::ELEMENT_UPPER_PANEL ? ContextHUD::HEAT_LAYERS : 0);
+        EXPECT_EQ(alphaOf(itemsOf(other).front()), 255) << "the other panel";
+        ship.drawnPosition = {0, 0, z};
+        stepHud(60);
+        EXPECT_EQ(alphaOf(itemsOf(panel).front()), 255) << "back once the ship has gone";
     }
-    for (const float floor : floors)
-        EXPECT_NEAR(floor, floors.front(), 0.5f) << "the floor on the screen";
 }
 
 // A ship at the edge of the upper panel, under it in one frame and clear of
@@ -482,16 +479,18 @@ TEST_F(ShownHUDTest, TheUpperPanelStaysFadedWhileAShipWaversAtItsEdge)
     EXPECT_EQ(alphaOf(panel()), 255);
 }
 
-// A small enemy under the upper panel fades it in a boss wave, where a
-// boss's arms and blocks are small enemies of their own, but not in a plain
-// wave, where the flock passing under the panel would keep it faded.
-TEST_F(ShownHUDTest, ASmallEnemyFadesTheUpperPanelInABossWaveOnly)
+// What lies under the upper panel fades it: a small enemy's picture in a
+// boss wave, where a boss's arms and blocks are small enemies of their own,
+// but not in a plain wave, where the flock passing under the panel would
+// keep it faded; never an enemy that is not drawn, nor a hit circle that
+// reaches in beyond its picture (the egg city's reach far beyond it).
+TEST_F(ShownHUDTest, WhatIsDrawnUnderTheUpperPanelFadesIt)
 {
     GameController& controller = *HeadlessGame::rootOf(client())->gameController;
     const auto firstCircle = [&controller]() -> CollisionCircle* {
         for (BasicLink* link = controller.enemyHitList.firstChild; link; link = link->next) {
             auto* circle = static_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(link)->target());
-            if (circle && circle->bActive && circle->owner)
+            if (circle && circle->bActive && circle->owner && circle->owner->pSkin)
                 return circle;
         }
         return nullptr;
@@ -500,34 +499,65 @@ TEST_F(ShownHUDTest, ASmallEnemyFadesTheUpperPanelInABossWaveOnly)
         game.step();
     CollisionCircle* circle = firstCircle();
     ASSERT_NE(circle, nullptr);
+    GameObject& enemy = *circle->owner;
     ASSERT_NE(controller.currentWave, nullptr);
     ASSERT_FALSE(controller.currentWave->bBossWave);
     ASSERT_LT(circle->worldRadius, 40.0f) << "a small enemy";
-    Item panel;
-    for (const Item& item : layoutOf(client())) {
-        if (item.element == ContextHUD::ELEMENT_UPPER_PANEL) {
-            panel = item;
-            break;
-        }
-    }
-    const ContextHUD::Box frame = ContextHUD::boundsOf(panel);
-    const float screenPerUnit = 240 / controller.viewRect[1];
-    const Vec3 under{(frame.left + frame.right) / 2 / screenPerUnit, (frame.bottom + frame.top) / 2 / screenPerUnit,
-                     circle->centre.z};
-    const auto panelAlpha = [this] {
+    const auto panel = [this] {
         for (const Item& item : layoutOf(client())) {
             if (item.element == ContextHUD::ELEMENT_UPPER_PANEL)
-                return alphaOf(item);
+                return item;
         }
-        return -1;
+        return Item{};
     };
+    const ContextHUD::Box frame = ContextHUD::boundsOf(panel());
+    const float screenPerUnit = 240 / controller.viewRect[1];
+    const Vec3 under{(frame.left + frame.right) / 2 / screenPerUnit, (frame.bottom + frame.top) / 2 / screenPerUnit,
+                     enemy.position.z};
+    const Vec3 clear{0, 0, enemy.position.z};
+    const auto place = [&](const Vec3& picture, float turn, const Vec3& circleCentre) {
+        enemy.position = picture;
+        enemy.rotation = {0, 0, turn};
+        enemy.updateVisuals();
+        circle->centre = circleCentre;
+    };
+    // Turned by an eighth, its picture's corner box reaches over the
+    // panel's lower inner corner while the picture itself stays beside it.
+    const float halfWidth = enemy.pSkin->width / 2 * enemy.scale.x * screenPerUnit;
+    const float halfHeight = enemy.pSkin->height / 2 * enemy.scale.y * screenPerUnit;
+    const float away = (halfHeight + halfWidth / 2) / std::numbers::sqrt2_v<float>;
+    const Vec3 beside{(frame.right + away) / screenPerUnit, (frame.bottom - away) / screenPerUnit, enemy.position.z};
     const int seeThrough = int(std::lround(255 * ContextHUD::SEE_THROUGH));
-    for (const bool bBossWave : {false, true}) {
-        SCOPED_TRACE(bBossWave ? "boss wave" : "plain wave");
-        controller.currentWave->bBossWave = bBossWave;
-        circle->centre = under;
+    enum Placement { UNDER, CIRCLE_ONLY, TURNED_BESIDE };
+    const struct {
+        const char* what;
+        bool bBossWave;
+        Placement placement;
+        uint32_t colour;
+        bool bHidden;
+        int alpha;
+    } cases[] = {
+        {"plain wave", false, UNDER, 0xFFFFFFFF, false, 255},
+        {"boss wave", true, UNDER, 0xFFFFFFFF, false, seeThrough},
+        {"circle beyond the picture", true, CIRCLE_ONLY, 0xFFFFFFFF, false, 255},
+        {"turned picture beside the corner", true, TURNED_BESIDE, 0xFFFFFFFF, false, 255},
+        {"see-through enemy", true, UNDER, 0x00FFFFFF, false, 255},
+        {"hidden enemy", true, UNDER, 0xFFFFFFFF, true, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        place(clear, 0, clear);
+        stepHud(60);
+        ASSERT_EQ(alphaOf(panel()), 255);
+        controller.currentWave->bBossWave = c.bBossWave;
+        enemy.color = c.colour;
+        enemy.bHidden = c.bHidden;
+        if (c.placement == TURNED_BESIDE)
+            place(beside, std::numbers::pi_v<float> / 4, clear);
+        else
+            place(c.placement == CIRCLE_ONLY ? clear : under, 0, under);
         stepHud(30);
-        EXPECT_EQ(panelAlpha(), bBossWave ? seeThrough : 255);
+        EXPECT_EQ(alphaOf(panel()), c.alpha);
     }
 }
 
@@ -598,16 +628,93 @@ TEST(ContextHUDTest, TheTopItemsLetAShipUnderThemShowThrough)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.viewAngle / PI) + " pi, under " + std::to_string(c.under));
         steer(c.viewAngle, c.keys);
-        for (const ContextHUD::Element element : ContextHUD::SEE_THROUGH_ELEMENTS) {
+        for (const ContextHUD::Element element :
+             {ContextHUD::ELEMENT_UPPER_PANEL, ContextHUD::ELEMENT_WAVE_PROGRESS, ContextHUD::ELEMENT_SCOREBOARD}) {
             SCOPED_TRACE(element);
             const std::vector<Item> items = itemsOf(element);
             ASSERT_GE(items.size(), 2u) << "the frame and what it holds";
             ASSERT_EQ(shipUnder(items.front()), element == c.under);
-            for (const Item& item : items)
-                EXPECT_EQ(item.colour >> 24, element == c.under ? seeThrough : 0xFFu)
+            for (const Item& item : items) {
+                const bool bFaded = element == c.under && item.name != u"hudHeat";
+                EXPECT_EQ(item.colour >> 24, bFaded ? seeThrough : 0xFFu)
                     << std::string(item.name.begin(), item.name.end());
+            }
         }
     }
+}
+
+// The display shows in every state of the game, before the story opens
+// and while a saved game resumes as well as in play.
+TEST_F(ShownHUDTest, TheDisplayShowsInEveryStateOfTheGame)
+{
+    GameController& controller = *HeadlessGame::rootOf(client())->gameController;
+    const int32_t kept = controller.state;
+    for (int32_t state = GameController::STATE_RESUMING; state <= GameController::STATE_END; ++state) {
+        SCOPED_TRACE(state);
+        controller.state = state;
+        const std::vector<Item> items = layoutOf(client());
+        for (const ContextHUD::Element panel : {ContextHUD::ELEMENT_UPPER_PANEL, ContextHUD::ELEMENT_LOWER_PANEL}) {
+            EXPECT_TRUE(std::any_of(items.begin(), items.end(),
+                                    [panel](const Item& item) { return item.element == panel; }));
+        }
+    }
+    controller.state = kept;
+}
+
+// The first boss wave opens with a lone astronaut, whose health is all the
+// wave's enemies have until the giant chick comes in 11.5 s after its death:
+// the bar counts the damage to every enemy of the wave so far, so it reads
+// full with no boss on the screen, and then the astronaut's share of both,
+// 2000 of 62000.
+TEST(ContextHUDTest, TheFirstBossWavesBarIsFullBetweenTheAstronautAndTheBoss)
+{
+    HeadlessGame game({.kind = Kind::SOLO, .startWave = 9, .bFirstClientShows = true});
+    ASSERT_TRUE(game.join());
+    game.shipsOnlyWatch();
+    const GameController& host = *HeadlessGame::rootOf(game.host())->gameController;
+    const GameController& shown = *HeadlessGame::rootOf(game.client(0))->gameController;
+    const auto barText = [&game]() -> std::u16string {
+        for (const Item& item : layoutOf(game.client(0))) {
+            if (item.element == ContextHUD::ELEMENT_WAVE_PROGRESS && item.kind == Item::TEXT)
+                return item.name;
+        }
+        return u"";
+    };
+    const auto boss = [](const GameController& controller) {
+        for (BasicLink* link = controller.enemies->firstChild; link; link = link->next) {
+            if (dynamic_cast<BossSuperChickA*>(static_cast<OxaBase*>(link)))
+                return true;
+        }
+        return false;
+    };
+    Astronaut* astronaut = nullptr;
+    while (!astronaut && game.time < 30) {
+        game.step();
+        astronaut = host.enemies ? dynamic_cast<Astronaut*>(static_cast<OxaBase*>(host.enemies->firstChild)) : nullptr;
+    }
+    ASSERT_NE(astronaut, nullptr);
+    game.step(30);
+    EXPECT_EQ(barText(), u"") << "nothing done yet";
+    const int32_t health = astronaut->health;
+    EXPECT_EQ(health, 2000);
+    for (int hits = 0; hits < 100 && astronaut->isAlive(); ++hits) {
+        RoleScope scope(game.host());
+        auto* circle = static_cast<CollisionCircle*>(astronaut->circles.firstChild);
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), health, int32_t(DAMAGE_SHOT),
+                                     astronaut->position.x, astronaut->position.y);
+    }
+    game.step(60);
+    for (int second = 0; second < 10 && !boss(shown); ++second) {
+        SCOPED_TRACE(second);
+        EXPECT_EQ(barText(), u"100.00%");
+        game.step(60);
+    }
+    while (!boss(shown) && game.time < 60)
+        game.step();
+    ASSERT_TRUE(boss(shown));
+    game.step(2);
+    EXPECT_EQ(shown.waveStats.totalEnemyHealth, health + BossSuperChickA::HEALTH);
+    EXPECT_EQ(barText(), u"3.23%");
 }
 
 // A message that the host sends reaches the client's line in the

@@ -1,4 +1,6 @@
 #include "game/core/ContextHUD.h"
+
+#include "engine/media/OxaInput.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
@@ -6,6 +8,7 @@
 #include "game/frontend/GlScreenFixture.h"
 #include "game/menu/MenuFixture.h"
 #include "game/matchmaking/ContextNetManager.h"
+#include "game/records/Global.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
@@ -158,6 +161,38 @@ TEST_F(HudGlTest, TheDisplayStandsAtItsPlacesOverARunningSoloGame)
     // panel's light rims).
     EXPECT_TRUE(anyPixel(alone, {-396, -234, -375, -218}, isLivesIcon));
     EXPECT_FALSE(anyPixel(alone, {-400, -234, -398, -218}, isLivesIcon));
+}
+
+// On a touch screen the pause and missile buttons stand in the top corner
+// away from the panels and the fire button in the bottom one, their faces
+// whole on the screen; the play field below the upper pair is left clear.
+TEST_F(HudGlTest, TheTouchButtonsStandInTheCornersAwayFromThePanels)
+{
+    engine->input->inputMode = OxaInput::INPUT_TOUCH;
+    GLOBAL->configuration.touchFiringMode = 2;
+    {
+        RoleScope scope(*solo->client);
+        HeadlessGame::rootOf(*solo->client)->listPlayers().front()->missiles = 3;
+    }
+    step(2);
+    const std::vector<uint32_t> game = draw(screens());
+    keep(game, "hud-touch-game");
+    const std::vector<uint32_t> alone = drawHudAlone();
+    keep(alone, "hud-touch-alone");
+    const struct {
+        const char* what;
+        Box box;
+        bool (*test)(uint32_t);
+    } places[] = {
+        {"pause button's bars", {291, 200, 297, 220}, isLightGrey},
+        {"missile button", {360, 205, 380, 215}, isLit},
+        {"fire button", {360, -215, 380, -205}, isLit},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.what);
+        EXPECT_TRUE(anyPixel(alone, place.box, place.test));
+    }
+    EXPECT_FALSE(anyPixel(alone, {268, 0, 400, 140}, isLit)) << "the field below the upper pair";
 }
 
 }  // namespace

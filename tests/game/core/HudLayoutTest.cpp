@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <map>
 #include <string>
@@ -126,11 +127,27 @@ const char* elementName(int element)
     return names[element];
 }
 
+bool isTouchButton(int element)
+{
+    return element == ContextHUD::ELEMENT_PAUSE_BUTTON || element == ContextHUD::ELEMENT_MISSILE_BUTTON ||
+           element == ContextHUD::ELEMENT_FIRE_BUTTON;
+}
+
+// A touch button's round face stands this far inside its frame.
+constexpr float BUTTON_FRAME_MARGIN = 3;
+
+Box shrunk(const Box& box, float by)
+{
+    return {box.left + by, box.bottom + by, box.right - by, box.top - by};
+}
+
 // Nothing of the display covers another of its parts or leaves the screen,
 // in every language with its longest texts, the panels on either side, with
 // the touch buttons or without them, alone or with the scoreboard of a full
-// network game. The display is laid out on the virtual screen, which every
-// window size shows whole.
+// network game; only the touch buttons stand over the scoreboard, which
+// fades under them, and only their frames' clear margins reach past the
+// screen's edges. The display is laid out on the virtual screen, which
+// every window size shows whole.
 TEST(HudLayoutTest, NoPartCoversAnotherOrLeavesTheScreen)
 {
     std::vector<Shown> setups;
@@ -154,14 +171,19 @@ TEST(HudLayoutTest, NoPartCoversAnotherOrLeavesTheScreen)
             // Each element's items, clipped to the screen: an edge panel's
             // body may run on past the edge, nothing else may.
             std::map<int, std::vector<Box>> elements;
+            const long faded = std::lround(255 * ContextHUD::SEE_THROUGH);
+            bool bScoreboardFaded = true;
             for (const Item& item : shown.layout(column)) {
                 if (item.element == ContextHUD::ELEMENT_NONE)
                     continue;
                 const Box box = ContextHUD::boundsOf(item);
                 ASSERT_LT(box.left, box.right) << elementName(item.element) << " has a size";
+                const Box face = isTouchButton(item.element) ? shrunk(box, BUTTON_FRAME_MARGIN) : box;
                 if (!item.bEdgePanel) {
-                    EXPECT_TRUE(screen.contains(box)) << elementName(item.element) << " " << print(box);
+                    EXPECT_TRUE(screen.contains(face)) << elementName(item.element) << " " << print(box);
                 }
+                if (item.element == ContextHUD::ELEMENT_SCOREBOARD)
+                    bScoreboardFaded = bScoreboardFaded && (item.colour >> 24) <= faded;
                 elements[item.element].push_back(clipped(box, screen));
             }
             for (const Element expected : {ContextHUD::ELEMENT_UPPER_PANEL, ContextHUD::ELEMENT_LOWER_PANEL,
@@ -173,6 +195,8 @@ TEST(HudLayoutTest, NoPartCoversAnotherOrLeavesTheScreen)
                       setup.inputMode == OxaInput::INPUT_TOUCH ? 1u : 0u);
             for (auto a = elements.begin(); a != elements.end(); ++a) {
                 for (auto b = std::next(a); b != elements.end(); ++b) {
+                    if (a->first == ContextHUD::ELEMENT_SCOREBOARD && isTouchButton(b->first) && bScoreboardFaded)
+                        continue;
                     for (const Box& one : a->second) {
                         for (const Box& other : b->second)
                             EXPECT_FALSE(one.overlaps(other))
@@ -182,6 +206,40 @@ TEST(HudLayoutTest, NoPartCoversAnotherOrLeavesTheScreen)
                 }
             }
         }
+    }
+}
+
+// The touch buttons stand in the top and bottom corners away from the
+// panels, their centres 30 units in from the top and bottom edges, or 60
+// where two players share the screen; the pause button 100 units in from
+// the side, the missile and fire buttons 30. Each is in easy reach of a
+// thumb, and the play field below the upper pair stays free for steering.
+TEST(HudLayoutTest, TheTouchButtonsStandInTheCornersAwayFromThePanels)
+{
+    const struct {
+        GameSetup::Kind kind;
+        int players;
+        int32_t touchFiringMode;
+        Vec3 pause;
+        Vec3 missile;
+        Vec3 fire;
+    } cases[] = {
+        {GameSetup::Kind::SOLO, 1, 0, {300, 210, 0}, {370, 210, 0}, {370, -210, 0}},
+        {GameSetup::Kind::SOLO, 1, 1, {-300, 210, 0}, {-370, 210, 0}, {-370, -210, 0}},
+        {GameSetup::Kind::TWO_ON_ONE_COMPUTER, 2, 0, {300, 180, 0}, {370, 180, 0}, {370, -180, 0}},
+        {GameSetup::Kind::TWO_ON_ONE_COMPUTER, 2, 2, {-300, 180, 0}, {-370, 180, 0}, {-370, -180, 0}},
+        {GameSetup::Kind::NETWORK, 4, 0, {300, 210, 0}, {370, 210, 0}, {370, -210, 0}},
+        {GameSetup::Kind::NETWORK, 4, 1, {-300, 210, 0}, {-370, 210, 0}, {-370, -210, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(int(c.kind)) + ", firing mode " + std::to_string(c.touchFiringMode));
+        HudLayout shown({Language::ENGLISH, c.kind, c.players, OxaInput::INPUT_TOUCH, c.touchFiringMode});
+        ASSERT_TRUE(shown.game.join());
+        shown.game.step(2);
+        const ContextHUD::TouchButtons& buttons = ContextHUD::touchButtons();
+        EXPECT_EQ(buttons.pause, c.pause);
+        EXPECT_EQ(buttons.missile, c.missile);
+        EXPECT_EQ(buttons.fire, c.fire);
     }
 }
 

@@ -274,11 +274,25 @@ TEST(ArtShapesTest, TheGalaxyHasARoundCore)
 {
     const Sheet galaxy("galaxy");
     ASSERT_TRUE(galaxy.ok());
-    // Round the middle the light is even in every direction, not a bow tie.
+    // The core is the patch of near-white light in the prologue's first
+    // view, 800 by 480 units round (-800, 0); round it the light is even in
+    // every direction, not a bow tie.
+    double coreX = 0, coreY = 0;
+    int white = 0;
+    for (int y = -240; y < 240; y += 2)
+        for (int x = -1200; x < -400; x += 2)
+            if (galaxy.at(0, x, y).luminance() >= 235) {
+                coreX += x;
+                coreY += y;
+                ++white;
+            }
+    ASSERT_GT(white, 0);
+    coreX /= white;
+    coreY /= white;
     int darkest = 255, brightest = 0;
     for (int i = 0; i < 16; ++i) {
         const double a = i * M_PI / 8;
-        const int l = galaxy.at(0, 40 * std::cos(a), 40 * std::sin(a)).luminance();
+        const int l = galaxy.at(0, coreX + 40 * std::cos(a), coreY + 40 * std::sin(a)).luminance();
         darkest = std::min(darkest, l);
         brightest = std::max(brightest, l);
     }
