@@ -261,16 +261,12 @@ bool shipUnder(const Camera& field, const PlayerObject& ship, const ContextHUD::
 // outline of its frame, placed, scaled and turned as the frame is. A body's
 // hit circles may reach well beyond its picture (the egg city's by up to
 // half its width), which would fade an item over empty sky. A part drawn by
-// another has no frame of its own; its circles stand for it once their
-// centres are on the screen, since an edge of a circle may reach in ahead of
-// the picture.
+// another has no frame of its own; its circles stand for it, also where a
+// boss's body reaches in over the top edge with their centres above it.
 bool enemyUnder(const Camera& field, const GameObject& enemy, const CollisionCircle& circle, const ContextHUD::Box& box)
 {
     const Skin* skin = enemy.pSkin;
     if (!skin || skin->width <= 0 || skin->height <= 0) {
-        const Vec3 at = screenPointOf(field, circle.centre);
-        if (!ContextHUD::screenBox().contains({at.x, at.y, at.x, at.y}))
-            return false;
         const float r = circle.worldRadius;
         return screenBoxAround(field, circle.centre, r, r).overlaps(box);
     }

@@ -101,10 +101,14 @@ struct Sight {
     int underOpaqueScoreboard = 0;
 };
 
-// The items along the top let the play show through while they are faded.
+// The items along the top let the play show through while they are faded;
+// the heat gauge's thin bars stay at full strength in a faded panel, to be
+// read over the fight.
 bool hidesThePlay(const ContextHUD::Item& item)
 {
     const auto& fading = ContextHUD::SEE_THROUGH_ELEMENTS;
+    if (item.bKeepsStrength)
+        return false;
     return std::find(fading.begin(), fading.end(), item.element) == fading.end() || item.colour >> 24 == 0xFF;
 }
 
