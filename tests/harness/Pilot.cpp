@@ -107,6 +107,9 @@ constexpr int MISSILE_FRAMES = 5 * 60;
 // Where the pilot waits while fenced rings turn round the field: this far
 // in from a side of it.
 constexpr float CORNER_INSET = 25.0f;
+// Ships whose middles are closer than this show as one, the one drawn last
+// hiding the other: pilots heading for one point wait this far apart.
+constexpr float SHIPS_APART = 24.0f;
 // A fence's beam, on or announced, that reaches lower than this above the
 // ship's line (or less than the second below it) keeps the ship from under
 // the stretch that does.
@@ -263,6 +266,21 @@ void forEachBossLimb(const GameController& controller, Visit visit)
     });
 }
 
+// A pilot steps aside across the view towards the field's middle; in a
+// corner of the fenced rings, where the rings ride close by, up along the
+// side.
+Vec3 awayFromTheEarlierShips(const GameController& controller, const Vec3& goal, const std::optional<Vec3>& fencedIn)
+{
+    const std::array<float, 4>& rect = controller.playRect;
+    const Vec3 heading{std::cos(controller.viewAngle), std::sin(controller.viewAngle), 0};
+    const Vec3 side{heading.y, -heading.x, 0};
+    if (fencedIn && std::fabs(fencedIn->x) > 0)
+        return heading * SHIPS_APART;
+    const Vec3 middle{(rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2, 0};
+    const float towardsMiddle = (middle.x - goal.x) * side.x + (middle.y - goal.y) * side.y;
+    return side * (towardsMiddle >= 0 ? SHIPS_APART : -SHIPS_APART);
+}
+
 // The chef's short swoop runs from high in the field through a way point
 // as low as the centre line and on down before it rises to its rest, its
 // arms swinging wide of the curve: no straight line foresees them. While
@@ -315,19 +333,21 @@ void Pilot::fly()
     std::optional<Vec3> crabShelter = behindTheCrabSweep(*controller);
     if (!crabShelter)
         crabShelter = besideTheKingCrab(*controller, ship->position);
-    climb = crabShelter ? std::max(HIGHEST_ESCAPE, crabShelter->y - (controller->shipRect[3] + LINE_ABOVE_BOTTOM))
+    climb = crabShelter ? std::max(HIGHEST_ESCAPE, crabShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM))
                         : HIGHEST_ESCAPE;
     climb = std::max(climb, climbOverTheWalls(*controller));
     if (chefSwoopsDown(*controller))
         climb = 0;
     const std::optional<Vec3> chickShelter = onAWarningLine(*controller, ship->position);
     if (chickShelter)
-        climb = std::max(climb, chickShelter->y - (controller->shipRect[3] + LINE_ABOVE_BOTTOM));
+        climb = std::max(climb, chickShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM));
     if (const std::optional<Vec3> post = beforeTheEggCannon(*controller, *info, *ship)) {
         hunt = *post;
         climb = std::numeric_limits<float>::max();
     }
-    const Vec3 goal = chickShelter.value_or(crabShelter.value_or(outOfBeams(*controller, hunt, ship->position)));
+    Vec3 goal = chickShelter.value_or(crabShelter.value_or(outOfBeams(*controller, hunt, ship->position)));
+    if (!chickShelter && !crabShelter)
+        goal = besideTheEarlierShips(*controller, *ship, goal, awayFromTheEarlierShips(*controller, goal, fencedIn));
     holdWay(safestWay(*controller, *info, goal, threats));
     if (missileCooldown > 0) {
         --missileCooldown;
@@ -415,7 +435,7 @@ const GameObject* Pilot::itemToCatch(const GameController& controller, const Pla
                                      const PlayerObject& ship) const
 {
     const Vec3 at = ship.position;
-    const float line = controller.shipRect[3] + LINE_ABOVE_BOTTOM;
+    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
     std::vector<const PlayerObject*> others;
     for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {
         const PlayerObject* other = someone->getShip();
@@ -424,7 +444,7 @@ const GameObject* Pilot::itemToCatch(const GameController& controller, const Pla
     }
     const GameObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    forEachOnScreen(controller.collectibles, controller.shipRect, [&](const GameObject& object) {
+    forEachOnScreen(controller.collectibles, controller.playRect, [&](const GameObject& object) {
         const auto* item = dynamic_cast<const Collectible*>(&object);
         if (!item || item->position.y > line + FETCH_HEIGHT)
             return;
@@ -447,7 +467,7 @@ const GameObject* Pilot::itemToCatch(const GameController& controller, const Pla
 
 Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, const PlayerObject& ship)
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const Vec3 at = ship.position;
 
     // Wait on the line under the item this pilot should catch: items fall
@@ -491,7 +511,7 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
 // The view's directions and the ship's line along them.
 Pilot::View Pilot::viewOf(const GameController& controller)
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     View view;
     view.heading = {std::cos(controller.viewAngle), std::sin(controller.viewAngle), 0};
     view.side = {view.heading.y, -view.heading.x, 0};
@@ -688,6 +708,38 @@ void Pilot::forgetGridded()
     std::erase_if(gridded, [this](const auto& entry) { return entry.second.back().first != frame; });
 }
 
+Vec3 Pilot::besideTheEarlierShips(const GameController& controller, const PlayerObject& me, Vec3 goal,
+                                  const Vec3& step) const
+{
+    std::vector<Vec3> earlier;
+    for (BasicLink* link = controller.ships->firstChild; link; link = link->next) {
+        const auto* ship = dynamic_cast<const PlayerObject*>(static_cast<OxaBase*>(link));
+        if (ship == &me)
+            break;
+        if (ship && ship->state == PlayerObject::STATE_ALIVE)
+            earlier.push_back(ship->position);
+    }
+    const auto onAShip = [&earlier](const Vec3& p) {
+        return std::any_of(earlier.begin(), earlier.end(), [&p](const Vec3& ship) {
+            return (ship - p).lengthSquared() < SHIPS_APART * SHIPS_APART;
+        });
+    };
+    // The other way where the steps would lead into a beam or out of the
+    // field.
+    const std::array<float, 4>& rect = controller.playRect;
+    for (const Vec3& way : {step, step * -1.0f}) {
+        Vec3 moved = goal;
+        for (size_t steps = 0; steps < earlier.size() && onAShip(moved); ++steps)
+            moved = moved + way;
+        const bool bClearOfBeams = std::all_of(beams.begin(), beams.end(), [&moved](const Wedge& beam) {
+            return beam.room(moved) >= SAFE_GAP;
+        });
+        if (inside(rect, moved) && bClearOfBeams)
+            return moved;
+    }
+    return goal;
+}
+
 // The fenced rings turn round the middle of the field and their beams
 // sweep the back of it, where the ship's line runs. Inside a ring of three
 // or more the middle stays furthest from every beam, and the ship fires at
@@ -710,7 +762,7 @@ std::optional<Vec3> Pilot::fencedInPlace(const GameController& controller, const
     });
     if (!bFenced)
         return std::nullopt;
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     if (bChickPosts)
         return Vec3{ship.x < 0 ? rect[0] + CORNER_INSET : rect[2] - CORNER_INSET, rect[3] + LINE_ABOVE_BOTTOM, 0};
     return Vec3{0, (rect[1] + rect[3]) / 2, 0};
@@ -782,7 +834,7 @@ Vec3 Pilot::besideBand(const Vec3& goal, const Vec3& ship, float lowest, float h
 // inside the field, since it cannot pass a beam that crosses its line.
 Vec3 Pilot::clearOfFences(const GameController& controller, const Vec3& goal, const Vec3& ship) const
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const View view = viewOf(controller);
     const float reach = PlayerObject::HIT_RADIUS + SAFE_GAP;
     Vec3 moved = goal;
@@ -895,7 +947,7 @@ std::optional<Vec3> Pilot::underTheBeamChick(const GameController& controller, c
     const Wave* wave = controller.currentWave;
     if (!boss && (!wave || wave->getClass()->getName() != u"WaveBossMultiplicity"))
         return std::nullopt;
-    const float line = controller.shipRect[3] + LINE_ABOVE_BOTTOM;
+    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
     if (const GameObject* item = fallingPower(controller, me, ship))
         return Vec3{item->position.x, line, 0};
     if (!boss)
@@ -916,7 +968,7 @@ constexpr float ITEM_FALL_RATIO = 4.0f;
 const GameObject* Pilot::fallingPower(const GameController& controller, const PlayerInfo& me,
                                       const PlayerObject& ship) const
 {
-    const float line = controller.shipRect[3] + LINE_ABOVE_BOTTOM;
+    const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
     std::vector<const PlayerObject*> others;
     for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {
         const PlayerObject* other = someone->getShip();
@@ -924,7 +976,7 @@ const GameObject* Pilot::fallingPower(const GameController& controller, const Pl
             others.push_back(other);
     }
     const GameObject* first = nullptr;
-    forEachOnScreen(controller.collectibles, controller.shipRect, [&](const GameObject& object) {
+    forEachOnScreen(controller.collectibles, controller.playRect, [&](const GameObject& object) {
         const auto* item = dynamic_cast<const Collectible*>(&object);
         if (!item || item->position.y < line - PlayerObject::HIT_RADIUS)
             return;
@@ -1038,7 +1090,7 @@ const BulletElectricityArc2* sweepFrom(const GameController& controller, float l
 // where it leaves the field on a side below that; none when it points up.
 std::optional<Vec3> Pilot::lowOnRay(const GameController& controller, const Vec3& from, float angle)
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const Vec3 way = GameObject::angleToDirection(angle);
     if (way.y >= -0.01f)
         return std::nullopt;
@@ -1093,7 +1145,7 @@ std::optional<Vec3> Pilot::onAWarningLine(const GameController& controller, cons
     if (!boss || (boss->state != BossSuperChickB::STATE_WARN && boss->state != BossSuperChickB::STATE_BEAMS))
         return std::nullopt;
     constexpr float QUARTER = std::numbers::pi_v<float> / 2;
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const bool bBeams = boss->state == BossSuperChickB::STATE_BEAMS;
     const auto lineAngle = [&](int i) { return boss->aimAngle + float(i) * QUARTER; };
     const auto swept = [&](int i) {
@@ -1163,7 +1215,7 @@ void Pilot::addEggCityFan(const BossEggCity& city, std::vector<Wedge>& found)
 
 Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const Vec3 side = viewOf(controller).side;
     Vec3 moved = goal;
     for (const Wedge& beam : beams) {
@@ -1192,7 +1244,7 @@ Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const
 Vec3 Pilot::clearOfBodies(const GameController& controller, const Vec3& goal, const Vec3& ship,
                           const std::vector<Threat>& threats) const
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const View view = viewOf(controller);
     Vec3 moved = goal;
     for (const Threat& body : threats) {
@@ -1458,7 +1510,7 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
                       const std::vector<Threat>& threats) const
 {
     const Vec3 at = me.steeredPosition;
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const View view = viewOf(controller);
     const bool bHighest = view.up(at) >= view.line + climb;
     const float scale = controller.viewScale();
@@ -1636,7 +1688,7 @@ std::optional<Vec3> Pilot::behindTheCrabSweep(const GameController& controller) 
     if (!crab || crab->state < CRAB_RIGHT_SWEEPS || crab->state > CRAB_LEFT_SWEEPS ||
         (crab->state == CRAB_RIGHT_SWEEPS && crab->timeInState < CRAB_UNDER_THE_SWEEP))
         return std::nullopt;
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const float line = rect[3] + LINE_ABOVE_BOTTOM;
     // Above the level line the right arm's beam ends on, by the room a ship
     // needs, tilted down at the left as far as the crab may lean.
@@ -1706,7 +1758,7 @@ std::optional<Vec3> Pilot::besideTheKingCrab(const GameController& controller, c
     CrabSegmentLaser* left = kingEmitter(*crab, BossCrabC::L6);
     if (!right || !left)
         return std::nullopt;
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const float line = rect[3] + LINE_ABOVE_BOTTOM;
     const float top = rect[1] - CORNER_INSET;
     // Above the line given (from a muzzle, at an angle) where it meets the
@@ -1780,7 +1832,7 @@ std::optional<Vec3> Pilot::beforeTheEggCannon(const GameController& controller, 
     }
     if (const std::optional<Vec3> run = awayFromTheBolts(controller, *cannon, ship))
         return run;
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const float top = controller.getPlayRect()[1];
     const float row = (BossEggCannonB::laneHeight(0, top) + BossEggCannonB::laneHeight(1, top)) / 2;
     if (const std::optional<Vec3> prize = prizeInReach(controller, me, ship, row))
@@ -1815,7 +1867,7 @@ std::optional<Vec3> Pilot::awayFromTheBolts(const GameController& controller, co
         boltRun.reset();
         return std::nullopt;
     }
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const float high = rect[1] - CORNER_INSET;
     const float low = rect[3] + CORNER_INSET;
     if (!boltRun) {
@@ -1834,7 +1886,7 @@ std::optional<Vec3> Pilot::awayFromTheBolts(const GameController& controller, co
 std::optional<Vec3> Pilot::prizeInReach(const GameController& controller, const PlayerInfo& me,
                                         const PlayerObject& ship, float row)
 {
-    const std::array<float, 4>& rect = controller.shipRect;
+    const std::array<float, 4>& rect = controller.playRect;
     const float speed = TOP_SPEED * 60 * controller.viewScale();
     std::vector<const PlayerObject*> others;
     for (const PlayerInfo* someone : HeadlessGame::rootOf(game.client(player))->listPlayers()) {

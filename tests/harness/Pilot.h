@@ -109,6 +109,10 @@ private:
     // Where to wait while fenced rings turn round the field; none in other
     // waves.
     std::optional<Vec3> fencedInPlace(const GameController& controller, const Vec3& ship) const;
+    // The goal moved by steps along the way given off the ships of the
+    // players drawn before this one, which this one's ship would hide.
+    Vec3 besideTheEarlierShips(const GameController& controller, const PlayerObject& me, Vec3 goal,
+                               const Vec3& step) const;
     // Where to wait while the roulette's wheel turns; none in other waves.
     std::optional<Vec3> onTheRouletteHub(const GameController& controller) const;
     // The fences' beams that are on or announced, moving with their posts.

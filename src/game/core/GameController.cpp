@@ -81,11 +81,6 @@ void shakeCurrentField(float strength, double seconds)
 namespace {
 
 constexpr double ZOOM_OUT_FACTOR = 2.0;
-// Screen units between the ships' field and the screen's top and bottom
-// edges: the play rectangle's insets in the normal view, kept on the screen
-// as the view zooms out.
-constexpr float SHIP_CEILING = 30;
-constexpr float SHIP_FLOOR = 50;
 // The star system at whose start a wingman joins a solo game.
 constexpr int32_t WINGMAN_PLANET = 1;
 constexpr double COVER_ME_SECONDS = 3.0;
@@ -370,35 +365,6 @@ float GameController::rectZoom() const
     return zoomFrom + (zoom - zoomFrom) * interpolationFactor(CURVE_SINE_IN_OUT, t);
 }
 
-// The upright field leaves a ship so much room ahead of it (its nose),
-// behind it (its tail and flame, over the display's panels along the top
-// and bottom of the screen) and beside it (its wings). A turned ship keeps
-// that room around it, measured along its own axes; towards the left and
-// right edges, where no panel lies, the picture's room ahead serves behind
-// it too. An edge of the field moves in where the room reaches farther
-// towards it than the upright field's edge allows, and stays put otherwise,
-// so that the upright field is left exactly as it is.
-std::array<float, 4> GameController::turnedShipRect(const std::array<float, 4>& view,
-                                                    const std::array<float, 4>& play, float angle)
-{
-    const float ahead = view[1] - play[1];
-    const float behind = play[3] - view[3];
-    const float beside = std::max(play[0] - view[0], view[2] - play[2]);
-    const float hx = std::cos(angle);
-    const float hy = std::sin(angle);
-    // The edge of the view with the outward direction (nx, ny) and the
-    // play field's edge on that side, as distances from the centre.
-    const auto edge = [&](float nx, float ny, float viewEdge, float playEdge) {
-        const float along = nx * hx + ny * hy;
-        const float across = std::fabs(nx * hy - ny * hx);
-        const float back = ny != 0 ? behind : ahead;
-        const float reach = std::max(along, 0.0f) * ahead + std::max(-along, 0.0f) * back + across * beside;
-        return reach > viewEdge - playEdge + TURNED_EDGE_SLACK ? viewEdge - reach : playEdge;
-    };
-    return {-edge(-1, 0, -view[0], -play[0]), edge(0, 1, view[1], play[1]), edge(1, 0, view[2], play[2]),
-            -edge(0, -1, -view[3], -play[3])};
-}
-
 // The rectangles follow the zoom as the play-field camera moves.
 void GameController::updateRects()
 {
@@ -408,22 +374,10 @@ void GameController::updateRects()
     viewRect = {-s * w2, s * h2, s * w2, -s * h2};
     playRect = {viewRect[0] + 20 * s, viewRect[1] - 15 * (s + 1), viewRect[2] - 20 * s, viewRect[3] + 25 * (s + 1)};
     playRectOuter = {playRect[0] - 5, playRect[1] + 5, playRect[2] + 5, playRect[3] - 5};
-    updateShipRect();
     for (size_t i = 0; i < 4; ++i)
         cullRect[i] = viewRect[i] * 1.1f;
     field.view = {viewRect[0], viewRect[1], viewRect[2], viewRect[3]};
     field.play = {playRect[0], playRect[1], playRect[2], playRect[3]};
-}
-
-// A ship at the bottom or the top of a zoomed-out view stands as far from
-// the screen's edge (and the panels there) as in the normal view.
-void GameController::updateShipRect()
-{
-    const float s = rectZoom();
-    std::array<float, 4> flight = playRect;
-    flight[1] = std::min(playRect[1], viewRect[1] - SHIP_CEILING * s);
-    flight[3] = std::max(playRect[3], viewRect[3] + SHIP_FLOOR * s);
-    shipRect = turnedShipRect(viewRect, flight, viewAngle);
 }
 
 // The view starts turning slowly, speeds up and settles gently, the short
@@ -537,7 +491,6 @@ void GameController::netPostReplicate()
     // at once, also in the middle of a turn.
     local_setMusic(musicTrack);
     easeViewAngle();
-    updateShipRect();
 }
 
 void GameController::drawContents()

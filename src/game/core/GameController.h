@@ -226,14 +226,10 @@ public:
     OxaBase playerHitList;
 
     std::array<float, 4> viewRect{};
+    // The field the ships may fly in, in every view: the visible field with
+    // margins for the display's panels that grow less than the zoom.
     std::array<float, 4> playRect{};
     std::array<float, 4> playRectOuter{};
-    // The part of the play field a ship may fly in: the play field, its floor
-    // raised and its ceiling lowered in a zoomed-out view so that a ship keeps
-    // the normal view's distance from the panels at the screen's edges, and
-    // drawn in where a turned ship needs the room that the upright field
-    // leaves it ahead, behind and beside its picture.
-    std::array<float, 4> shipRect{};
     // The view and play rectangles, as the game's objects read them.
     GameField field;
     std::array<float, 4> cullRect{};
@@ -292,12 +288,6 @@ private:
     bool isKnownProgress() const;
     float rectZoom() const;
     void updateRects();
-    void updateShipRect();
-    // A turned view's field for the ships leaves the upright one alone
-    // while the turn would move an edge in by less than this.
-    static constexpr float TURNED_EDGE_SLACK = 0.01f;
-    static std::array<float, 4> turnedShipRect(const std::array<float, 4>& view, const std::array<float, 4>& play,
-                                               float angle);
     void tickViewAngle(double dt);
     // The view's angle at the turn's progress.
     void easeViewAngle();

@@ -139,7 +139,7 @@ void PlayerInfo::tickOwner(double dt)
     const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
     if (!root->contextOverlay && !root->chatBar.input)
         sampleControls(devices, dt);
-    steeredPosition = clampToRect(steeredPosition, controller->shipRect);
+    steeredPosition = clampToRect(steeredPosition, controller->playRect);
     updateHostSeenPosition(dt);
     if (currentRoleTicked())
         sendInput();
@@ -385,7 +385,7 @@ void PlayerInfo::server_setInput(float targetX, float targetY, float positionX, 
         inputChar = safeChar;
     }
     inputTarget = clampToRect({targetX, targetY, 0}, controller->viewRect);
-    const Vec3 position = clampToRect({positionX, positionY, 0}, controller->shipRect);
+    const Vec3 position = clampToRect({positionX, positionY, 0}, controller->playRect);
     bPointerStill = (position - inputPosition).lengthSquared() < STILL_DISTANCE_SQUARED;
     inputPosition = position;
     const std::array<bool, BUTTON_COUNT> held{bFire, bSatelliteFire, bMissile};

@@ -490,7 +490,7 @@ void PlayerObject::tickHost()
 {
     ServerOnlyGuard guard;
     const PlayerInfo* player = getPlayerOwner();
-    const std::array<float, 4>& rect = controller().shipRect;
+    const std::array<float, 4>& rect = controller().playRect;
     // The ship moves when its peers hear of it, and at the precision they
     // receive, so that every peer holds the same position in every frame.
     if (currentRole().bTicked)
@@ -521,7 +521,7 @@ void PlayerObject::tickDisplay(double dt)
     if (currentRole().gameType == NetRole::GAME_PLAYBACK) {
         shownPosition = target;
     } else if (player->isOwnedHere()) {
-        const std::array<float, 4>& rect = controller().shipRect;
+        const std::array<float, 4>& rect = controller().playRect;
         shownPosition = {std::clamp(player->hostSeenPosition.x, rect[0], rect[2]),
                          std::clamp(player->hostSeenPosition.y, rect[3], rect[1]), 0};
         predictor.position = player->steeredPosition;
@@ -559,16 +559,6 @@ void PlayerObject::placeAt(Vec3 spot)
     rotation.z = heading;
     setPosition(spot.x, spot.y, 0);
     drawnPosition = shownPosition + direction * recoil.value;
-    // A gun's kick never carries the picture past the field's edges, where
-    // the panels and the screen's edge stand; only the fly-in comes from
-    // beyond them.
-    if (state != STATE_FLYING_IN) {
-        const std::array<float, 4>& rect = controller().shipRect;
-        drawnPosition.x =
-            std::clamp(drawnPosition.x, std::min(rect[0], shownPosition.x), std::max(rect[2], shownPosition.x));
-        drawnPosition.y =
-            std::clamp(drawnPosition.y, std::min(rect[3], shownPosition.y), std::max(rect[1], shownPosition.y));
-    }
     if (visual)
         visual->setPlacement(nullptr, &drawnPosition, &rotation, nullptr, nullptr);
 }
@@ -847,7 +837,12 @@ void PlayerObject::enterFlyingIn()
 {
     const GameController& game = controller();
     const float back = game.viewAngle + std::numbers::pi_v<float>;
-    const Vec3 start = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.shipRect));
+    // The ray is followed out of the outer field, which the ship lies well
+    // inside: from a point on an edge, as a ship waiting at the field's
+    // edge is, it may be taken out through the wrong edge, far along it.
+    const std::array<float, 4>& field = game.playRect;
+    Vec3 start = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.playRectOuter));
+    start = {std::clamp(start.x, field[0], field[2]), std::clamp(start.y, field[3], field[1]), 0};
     const Vec3 edge = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.viewRect));
     rpc_local_jumpTo(start.x, start.y);
     if (PlayerInfo* player = playerOwnerOrNull())

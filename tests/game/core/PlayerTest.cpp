@@ -36,6 +36,7 @@ using Kind = GameSetup::Kind;
 constexpr int KEY_LEFT = 203;
 constexpr int KEY_RIGHT = 205;
 constexpr int KEY_UP = 200;
+constexpr int KEY_DOWN = 208;
 constexpr int KEY_SPACE = 57;
 constexpr int KEY_D = 32;
 
@@ -352,6 +353,49 @@ TEST_F(PlayerGameTest, AShipFliesInToTheFieldsEdgeBehindIt)
     EXPECT_NEAR(hostShip(0).target.x, lost.x, 0.5f);
     EXPECT_NEAR(hostShip(0).target.y, field[3], 0.5f);
     EXPECT_EQ(game->compareAll(), "");
+}
+
+// A ship lost on the field's bottom edge or in one of its corners flies in
+// from just behind the screen's bottom edge to that place, on every peer:
+// it slides in from no farther than the field's margin and the fly-in's
+// own beyond the edge.
+TEST_F(PlayerGameTest, AShipLostOnTheFieldsEdgeFliesInFromJustBeyondIt)
+{
+    start({.kind = Kind::NETWORK, .players = 2});
+    const GameController& host = *HeadlessGame::rootOf(game->host())->gameController;
+    const float farthest = (host.playRect[3] - host.viewRect[3]) + 50 + 1;
+    for (const int sideways : {0, KEY_LEFT}) {
+        SCOPED_TRACE(sideways ? "in the corner" : "on the bottom edge");
+        game->input(0).holdKey(KEY_DOWN);
+        if (sideways)
+            game->input(0).holdKey(sideways);
+        game->step(120);
+        game->input(0).releaseKey(KEY_DOWN);
+        if (sideways)
+            game->input(0).releaseKey(sideways);
+        const Vec3 lost = hostShip(0).target;
+        ASSERT_NEAR(lost.y, host.playRect[3], 0.5f);
+        {
+            RoleScope scope(game->host());
+            hostShip(0).takeDamage(nullptr, 1, DAMAGE_SHOT, 0, 0, 0, nullptr);
+        }
+        int flyingIn = 0;
+        for (int frame = 0; frame < 4 * 60; ++frame) {
+            ASSERT_EQ(game->stepAndCompare(), "");
+            for (NetRole* peer : game->peers()) {
+                RoleScope scope(*peer);
+                const PlayerObject& ship = shipOf(*peer, 0);
+                if (ship.state != PlayerObject::STATE_FLYING_IN)
+                    continue;
+                ++flyingIn;
+                EXPECT_GE(ship.recoil.value, -farthest) << frame;
+                EXPECT_NEAR(ship.target.x, lost.x, 0.5f) << frame;
+                EXPECT_NEAR(ship.target.y, lost.y, 0.5f) << frame;
+            }
+        }
+        EXPECT_GT(flyingIn, 0);
+        EXPECT_EQ(hostShip(0).state, PlayerObject::STATE_ALIVE);
+    }
 }
 
 // Two players at one keyboard: each set of keys moves its own ship only.

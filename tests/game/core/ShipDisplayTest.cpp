@@ -21,6 +21,8 @@
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
+#include "harness/PilotedGame.h"
+#include "harness/ShipsInSight.h"
 
 #include <gtest/gtest.h>
 
@@ -291,102 +293,88 @@ constexpr int KEY_UP = 200;
 constexpr int KEY_LEFT = 203;
 constexpr int KEY_RIGHT = 205;
 constexpr int KEY_DOWN = 208;
-// The ship's picture reaches about so far ahead of its centre and behind it,
-// flame left aside.
-constexpr float PICTURE_REACH = 24.0f;
+constexpr float HARDEST_KICK = 16.0f;
 
-bool onScreen(const GameController& controller, const Vec3& p)
+// Host: a halo keeps whatever the first wave throws from the ship.
+void shieldFirstShip(HeadlessGame& game)
 {
-    const auto& view = controller.viewRect;
-    return p.x >= view[0] && p.x <= view[2] && p.y <= view[1] && p.y >= view[3];
+    RoleScope scope(game.host());
+    auto* halo = new AddonHalo;
+    game.host().registerObject(halo);
+    halo->rpc_local_construct(&firstPlayerOf(game.host()), 3600.0);
+    halo->rpc_local_netPostReplicate();
+    halo->rpc_local_netPostInitialState();
+    shipOf(game.host()).addons->rpc_local_addChild(halo);
 }
 
-// The display's panels, in the play field's units.
-std::vector<ContextHUD::Box> panelsOf(const GameController& controller)
+// Every peer sets the view, as a wave's set-up does.
+void setView(HeadlessGame& game, float zoom, float angle)
 {
-    std::vector<ContextHUD::Box> panels;
-    const float s = controller.zoom;
-    for (const ContextHUD::Item& item : controller.hud->layout()) {
-        if (item.element != ContextHUD::ELEMENT_UPPER_PANEL && item.element != ContextHUD::ELEMENT_LOWER_PANEL)
-            continue;
-        const ContextHUD::Box box = ContextHUD::boundsOf(item);
-        panels.push_back({box.left * s, box.bottom * s, box.right * s, box.top * s});
+    for (NetRole* peer : game.peers()) {
+        RoleScope scope(*peer);
+        controllerOf(*peer).local_setZoom(zoom, 4.0f);
     }
-    return panels;
+    RoleScope scope(game.host());
+    controllerOf(game.host()).rpc_local_setViewAngle(angle, 100.0f);
 }
 
-bool touches(const ContextHUD::Box& box, const Vec3& centre, float radius)
+// Steers the first ship into a corner of the field, the keys held until
+// it has crossed the field at the keys' top speed, and lets go.
+void steerInto(HeadlessGame& game, int sideways, int upwards)
 {
-    const float x = std::clamp(centre.x, box.left, box.right);
-    const float y = std::clamp(centre.y, box.bottom, box.top);
-    return (Vec3{x, y, 0} - centre).lengthSquared() < radius * radius;
+    const std::array<int, 2> keys{sideways < 0 ? KEY_LEFT : KEY_RIGHT, upwards < 0 ? KEY_DOWN : KEY_UP};
+    const std::array<float, 4>& field = controllerOf(game.host()).playRect;
+    const float seconds = (field[2] - field[0]) / firstPlayerOf(game.host()).maxKeySpeed + 1;
+    for (const int key : keys)
+        game.input(0).holdKey(key);
+    game.step(int(seconds * FRAMES_PER_SECOND));
+    for (const int key : keys)
+        game.input(0).releaseKey(key);
+    game.step(FRAMES_PER_SECOND / 2);
 }
 
-// Whichever way the view turns, a ship steered into any edge or corner of
-// the field shows its nose and tail on the screen; and where the view looks
-// down the screen, a ship at the back of the field, in its upper corners,
-// keeps its body clear of the display's panels there.
-TEST(ShipDisplayTest, ATurnedShipStaysOnTheScreenAndClearOfThePanels)
+// In the upright view, turned views and zoomed-out ones alike, a ship
+// reaches every corner of the play rectangle and no further: the host
+// places it there and its player's screen shows it there.
+TEST(ShipDisplayTest, AShipFliesToTheCornersOfThePlayRectangleInEveryView)
 {
-    HeadlessGame game({.kind = Kind::SOLO, .bFirstClientShows = true});
+    HeadlessGame game({.kind = Kind::SOLO});
     ASSERT_TRUE(game.join());
     ASSERT_TRUE(runUntilAlive(game));
-    {
-        // Nothing of the first wave's fight hits the ship while it tours the field.
-        RoleScope scope(game.host());
-        auto* halo = new AddonHalo;
-        game.host().registerObject(halo);
-        halo->rpc_local_construct(&firstPlayerOf(game.host()), 3600.0);
-        halo->rpc_local_netPostReplicate();
-        halo->rpc_local_netPostInitialState();
-        shipOf(game.host()).addons->rpc_local_addChild(halo);
-    }
-    GameClient& client = game.client(0);
-    const GameController& controller = controllerOf(client);
-    const PlayerObject& ship = shipOf(client);
+    shieldFirstShip(game);
     const float pi = std::numbers::pi_v<float>;
-    for (const float angle : {pi / 2, 0.0f, pi / 4, 3 * pi / 4, pi, 5 * pi / 4, 3 * pi / 2, 7 * pi / 4}) {
-        {
-            RoleScope scope(game.host());
-            controllerOf(game.host()).rpc_local_setViewAngle(angle, 100.0f);
-        }
-        for (const int sideways : {-1, 0, 1}) {
-            for (const int upwards : {-1, 0, 1}) {
-                if (sideways == 0 && upwards == 0)
-                    continue;
-                std::vector<int> keys;
-                if (sideways != 0)
-                    keys.push_back(sideways < 0 ? KEY_LEFT : KEY_RIGHT);
-                if (upwards != 0)
-                    keys.push_back(upwards < 0 ? KEY_DOWN : KEY_UP);
-                for (const int key : keys)
-                    game.input(0).holdKey(key);
-                game.step(2 * FRAMES_PER_SECOND);
-                for (const int key : keys)
-                    game.input(0).releaseKey(key);
-                game.step(FRAMES_PER_SECOND / 2);
-                RoleScope scope(client);
-                const Vec3 heading{std::cos(angle), std::sin(angle), 0};
-                const Vec3 at = ship.drawnPosition;
-                SCOPED_TRACE("view angle " + std::to_string(angle) + ", pushed " + std::to_string(sideways) + ", " +
-                             std::to_string(upwards) + ", ship at " + std::to_string(at.x) + ", " +
-                             std::to_string(at.y));
-                EXPECT_TRUE(onScreen(controller, at + heading * PICTURE_REACH)) << "the nose";
-                EXPECT_TRUE(onScreen(controller, at - heading * PICTURE_REACH)) << "the tail";
-                if (upwards > 0 && heading.y < -0.5f && sideways != 0) {
-                    for (const ContextHUD::Box& panel : panelsOf(controller))
-                        EXPECT_FALSE(touches(panel, at, PlayerObject::HIT_RADIUS)) << "a panel covers the ship";
-                }
+    const struct {
+        float zoom;
+        float angle;
+    } views[] = {{1, pi / 2}, {1, 0}, {1, 5 * pi / 4}, {1, 3 * pi / 2}, {2, pi / 2}, {2.5f, pi}, {1.5f, 3 * pi / 4}};
+    for (const auto& view : views) {
+        setView(game, view.zoom, view.angle);
+        for (const int sideways : {-1, 1}) {
+            for (const int upwards : {-1, 1}) {
+                steerInto(game, sideways, upwards);
+                const GameController& host = controllerOf(game.host());
+                const std::array<float, 4>& field = host.playRect;
+                const Vec3 corner{field[sideways < 0 ? 0 : 2], field[upwards < 0 ? 3 : 1], 0};
+                SCOPED_TRACE("zoom " + std::to_string(view.zoom) + ", view angle " + std::to_string(view.angle) +
+                             ", corner " + std::to_string(corner.x) + ", " + std::to_string(corner.y));
+                ASSERT_NEAR(host.viewRect[2], view.zoom * 400, 0.01f) << "the zoom has arrived";
+                const Vec3 placed = shipOf(game.host()).target;
+                EXPECT_NEAR(placed.x, corner.x, 0.5f);
+                EXPECT_NEAR(placed.y, corner.y, 0.5f);
+                RoleScope scope(game.client(0));
+                const Vec3 shown = shipOf(game.client(0)).shownPosition;
+                EXPECT_NEAR(shown.x, corner.x, 0.5f) << "on the player's screen";
+                EXPECT_NEAR(shown.y, corner.y, 0.5f) << "on the player's screen";
             }
         }
     }
     EXPECT_EQ(game.compareAll(), "");
 }
 
-// A ship that fires in a corner of its field is kicked back by its gun, but
-// is drawn no farther out than the field reaches: it stays clear of the
-// lives panel and on the screen.
-TEST(ShipDisplayTest, AGunsKickLeavesTheShipInsideItsField)
+// A ship that fires in a corner of its field is kicked back by its gun and
+// drawn where the kick puts it, straight back and past the field's edge
+// too, no farther than the hardest kick of any gun.
+TEST(ShipDisplayTest, AGunsKickDrawsTheShipBackByTheRecoil)
 {
     HeadlessGame game({.kind = Kind::SOLO, .bFirstClientShows = true});
     ASSERT_TRUE(game.join());
@@ -400,16 +388,45 @@ TEST(ShipDisplayTest, AGunsKickLeavesTheShipInsideItsField)
     GameClient& client = game.client(0);
     const GameController& controller = controllerOf(client);
     const PlayerObject& ship = shipOf(client);
-    float deepest = 0;
+    float lowest = 0;
     for (int frame = 0; frame < FRAMES_PER_SECOND && ship.state == PlayerObject::STATE_ALIVE; ++frame) {
         game.step();
         RoleScope scope(client);
-        deepest = std::min(deepest, ship.recoil.value);
-        const Vec3 at = ship.drawnPosition;
-        EXPECT_GE(at.x, controller.shipRect[0] - 0.01f) << frame;
-        EXPECT_GE(at.y, controller.shipRect[3] - 0.01f) << frame;
+        const Vec3 shown = ship.shownPosition;
+        const Vec3 drawn = ship.drawnPosition;
+        EXPECT_NEAR(drawn.x, shown.x, 0.01f) << frame;
+        EXPECT_LE(drawn.y, shown.y + 0.01f) << frame;
+        EXPECT_GE(drawn.y, shown.y - HARDEST_KICK) << frame;
+        lowest = std::min(lowest, drawn.y - controller.playRect[3]);
     }
-    EXPECT_LT(deepest, 0.0f) << "the gun kicked";
+    EXPECT_LT(lowest, -1.0f) << "the kick took the ship past the field's bottom edge";
+}
+
+// Three players, flown by pilots, keep their ships in sight on every screen
+// through the giant chick's fight, which zooms the view out, and the fenced
+// rings, where the pilots wait together in a corner: every ship with lives
+// left is inside the view whenever it is not exploding or flying in, and
+// none lies long under another ship drawn over it.
+TEST(ShipDisplayTest, EveryLivingShipStaysInSightOfEveryPlayer)
+{
+    const struct {
+        int wave;
+        double seconds;
+    } fights[] = {{9, 60}, {47, 45}};
+    for (const auto& fight : fights) {
+        SCOPED_TRACE("wave " + std::to_string(fight.wave));
+        PilotedGame piloted(
+            {.kind = Kind::NETWORK, .players = 3, .startWave = fight.wave, .bFirstClientShows = true});
+        ASSERT_TRUE(piloted.join());
+        ShipsInSight sight(piloted.game);
+        for (int frame = 0; frame < int(fight.seconds * FRAMES_PER_SECOND); ++frame) {
+            piloted.fly();
+            piloted.game.step();
+            sight.watch();
+        }
+        EXPECT_EQ(sight.firstOutOfView, "");
+        EXPECT_LT(sight.longestCovered, ShipsInSight::LONGEST_COVERED) << sight.longestCoveredAt;
+    }
 }
 
 // The view turns slowly at first, fastest half way and settles gently.
