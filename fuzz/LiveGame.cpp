@@ -30,6 +30,9 @@ HeadlessGame& liveGame()
         return *game;
     game.reset();
     useOwnUserFolder();
+    // A stream that names objects the client does not hold ends the
+    // client's game, as it ends the program: an ending, not a finding.
+    NetRole::bReplicationFaultsAreFatal = false;
     game = std::make_unique<HeadlessGame>(GameSetup{.kind = GameSetup::Kind::NETWORK, .players = 1});
     if (!game->join())
         std::abort();

@@ -17,12 +17,15 @@ bool takeCloseSignal();
 bool changeDirectory(const std::string& path);
 
 // Opens a web page in the user's browser (xdg-open, started without a shell)
-// and asks no more about it.
-void openWebPage(const std::string& address);
+// as the program ends, and waits a moment for the opener's answer: false when
+// the opener could not start or ended without showing the page in that time.
+// An opener still running then (it may run as long as a browser it started)
+// runs on by itself.
+bool openWebPageAtExit(const std::string& address);
 
-// A web page being opened in the user's browser while the program runs on:
-// the opener (xdg-open) may hand the page to a running browser and end, or
-// run as long as the browser it started.
+// A web page being opened in the user's browser: the opener (xdg-open) may
+// hand the page to a running browser and end, or run as long as the browser
+// it started.
 class WebPageOpener {
 public:
     explicit WebPageOpener(const std::string& address);
@@ -34,6 +37,8 @@ public:
     // True once the opener could not start or has ended without showing
     // the page; never blocks.
     bool hasFailed();
+    // True once the opener could not start or has ended; never blocks.
+    bool hasEnded();
 
 private:
     int pid = 0;

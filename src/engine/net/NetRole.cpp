@@ -101,6 +101,8 @@ void restoreState(OxaBase& object, Packet& state)
 
 OXA_REGISTER_CLASS_ID(NarrowStateCall, RuntimeClass::idOfName(u"NetRole::narrowState"), RPC);
 
+bool NetRole::bReplicationFaultsAreFatal = true;
+
 NetRole::NetRole(int gameType, bool bIsServer, const std::u16string& gameName, double version,
                  const std::u16string& playerName, double tickPeriod)
     : NetHost(gameType, bIsServer, gameName, version, playerName), ObjectRegistry(2 + (oxaRandom() & 0xFF)),
@@ -430,6 +432,15 @@ void NetRole::dropMessage(Packet& message, const std::u16string& reason)
     }
 }
 
+void NetRole::replicationFault(Packet& message, const std::u16string& fault)
+{
+    if (bReplicationFaultsAreFatal)
+        OXA_FATAL(u"%s", fault);
+    oxaLog(u"NetRole::processCommand", u"%s The client leaves the game.", fault);
+    message.fail();
+    quitReason = QUIT_DISCONNECTED;
+}
+
 void NetRole::spawnReceived(Packet& message, bool bNamed)
 {
     const RuntimeClass* record = nullptr;
@@ -442,14 +453,12 @@ void NetRole::spawnReceived(Packet& message, bool bNamed)
         return dropMessage(message, formatString(u"object ID %d is taken", id));
     auto* object = static_cast<OxaBase*>(record->factory());
     registerObject(object, bNamed ? id : 0);
-    if (object->objectUID != id) {
-        // Host and client registered different objects: the replicated code
-        // went astray, and the id must not stay in use.
-        oxaLog(u"NetRole::processCommand", u"Object %s ID should be %d, but is %d.", record->getName(), id,
-               object->objectUID);
+    const int32_t drawn = object->objectUID;
+    if (drawn != id) {
         unregisterObject(object);
         delete object;
-        message.fail();
+        replicationFault(message,
+                         formatString(u"Object %s ID should be %d, but is %d.", record->getName(), id, drawn));
     }
 }
 
@@ -463,9 +472,11 @@ void NetRole::copyReceived(Packet& message)
 {
     int32_t id = 0;
     message.doUInt(id);
-    OxaBase* object = message.isFailed() ? nullptr : findObject(id);
+    if (message.isFailed())
+        return dropMessage(message, u"a copy cut short");
+    OxaBase* object = findObject(id);
     if (!object)
-        return dropMessage(message, formatString(u"Could not find object ID %d", id));
+        return replicationFault(message, formatString(u"Could not find object ID %d", id));
     // The roles run on the main thread alone, one at a time.
     static Packet before(Packet::FLAG_NETWORK);
     before.reset();
@@ -478,9 +489,12 @@ void NetRole::copyReceived(Packet& message)
     object->netSerializeContents(before);
     if (before.isFailed())
         return dropMessage(message, formatString(u"object ID %d has grown too large to take a copy", id));
+    message.missingObjectID = 0;
     object->netSerializeContents(message);
     if (message.isFailed()) {
         restoreState(*object, before);
+        if (message.missingObjectID != 0)
+            return replicationFault(message, formatString(u"Could not find object ID %d", message.missingObjectID));
         return dropMessage(message, formatString(u"the state of object ID %d is malformed", id));
     }
     object->netPostReplicate();
@@ -504,12 +518,18 @@ std::unique_ptr<RPC> NetRole::readCall(Packet& message, bool bOwnCall)
     }
     std::unique_ptr<RPC> call(static_cast<RPC*>(record->factory()));
     message.bMissingObjectsAsNull = true;
-    message.bMissingObject = false;
+    message.missingObjectID = 0;
     call->netSerialize(message);
     message.bMissingObjectsAsNull = false;
-    if (message.isFailed())
+    // The host's calls name only objects that every client holds; a call
+    // of the host's own or a client's may name one that died since it was
+    // made.
+    const bool bFromHost = !bIsServer && !bOwnCall;
+    if (message.missingObjectID != 0 && bFromHost)
+        replicationFault(message, formatString(u"Could not find object ID %d", message.missingObjectID));
+    else if (message.isFailed())
         dropCall(*call, u"it is malformed");
-    else if (message.bMissingObject)
+    else if (message.missingObjectID != 0)
         dropCall(*call, u"an object it names is gone");
     else if (!call->isAcceptable())
         dropCall(*call, u"its target or arguments are out of range");

@@ -145,6 +145,15 @@ public:
     // out and the resends over the connection's window.
     virtual void drawStatistics(float x, float y, float z, FontQuad& font);
 
+    // A client whose objects no longer match the host's stream (a spawn
+    // under another id than the one it drew, a command naming an object that
+    // it does not hold) registered other objects than the host: it cannot
+    // play on. The program ends through the fatal error report, which leaves
+    // the traffic file for the crash report. The harnesses that feed a live
+    // client hostile streams clear this: the client's game ends instead, and
+    // they go on with a fresh one.
+    static bool bReplicationFaultsAreFatal;
+
     // A client role that neither draws nor plays sounds.
     bool bHeadless = false;
     int32_t quitReason = QUIT_NONE;
@@ -204,6 +213,8 @@ private:
     // A client that drops part of a full state (its first state, or a
     // playback's start) leaves the game.
     void dropMessage(Packet& message, const std::u16string& reason);
+    // See bReplicationFaultsAreFatal.
+    void replicationFault(Packet& message, const std::u16string& fault);
     void networkTick();
     void scheduleNextTick();
     void beginFrame(double dt);

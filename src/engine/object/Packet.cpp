@@ -461,9 +461,9 @@ bool Packet::doPointer2(OxaBase*& object)
     doUInt(id);
     object = id != 0 && THEROLE ? THEROLE->findObject(id) : nullptr;
     if (id != 0 && !object) {
-        if (bMissingObjectsAsNull)
-            bMissingObject = true;
-        else
+        if (missingObjectID == 0)
+            missingObjectID = id;
+        if (!bMissingObjectsAsNull)
             fail();
     }
     return object != nullptr;

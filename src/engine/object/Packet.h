@@ -131,11 +131,11 @@ public:
     int32_t sequence = -1;
     bool bMoreParts = false;
     // A call in a command stream may name an object that died since the call
-    // was made: with this set, such an id reads as null and marks
-    // bMissingObject instead of failing the packet, so the receiver refuses
-    // that call alone.
+    // was made: with this set, such an id reads as null instead of failing
+    // the packet, so the receiver refuses that call alone.
     bool bMissingObjectsAsNull = false;
-    bool bMissingObject = false;
+    // The first id read that names no registered object; 0 for none.
+    int32_t missingObjectID = 0;
     // Written only to describe the state, never read: doubles that a writer
     // narrows to what its reader gets are left as they are.
     bool bDescribing = false;

@@ -14,7 +14,6 @@
 #include "game/records/Global.h"
 #include "game/records/GameUtil.h"
 #include "game/menu/ContextMenu.h"
-#include "game/menu/ContextMessageBox.h"
 #include "game/menu/MenuColours.h"
 #include "game/menu/MenuFrame.h"
 
@@ -94,32 +93,14 @@ void MenuGraphicButton::render()
                     blendColours(CAPTION_COLOUR, GLYPH_BRIGHT, highlight), RIGHT_EDGE_MID, std::u16string(1, EXPAND_GLYPH));
 }
 
-void MenuLinkButton::tick(double time, double dt)
-{
-    MenuButton::tick(time, dt);
-    if (openingFailed && openingFailed()) {
-        openingFailed = nullptr;
-        showNotOpened();
-    }
-}
-
+// The program shuts down as it does on any quit, saving what it keeps, and
+// opens the address once it has gone.
 void MenuLinkButton::activate()
 {
     MenuItem::activate();
-    oxaLog(u"MenuLinkButton::activate", u"Opening %s", url);
-    openingFailed = GLOBAL->openWebAddress(url);
-}
-
-// The link's own caption over the address, which the player can still type
-// into a browser, and the word for a failure.
-void MenuLinkButton::showNotOpened()
-{
-    oxaLog(u"MenuLinkButton::tick", u"Could not open %s", url);
-    auto* box = new ContextMessageBox;
-    box->title = caption;
-    box->message = url + u"|" + OXA->language->getText(TextId::FAILED);
-    box->build();
-    GLOBAL->contextManager->push(box);
+    oxaLog(u"MenuLinkButton::activate", u"Ending the program to open %s", url);
+    GLOBAL->exitWebAddress = url;
+    GLOBAL->contextManager->bQuit = true;
 }
 
 WorldMapWidget::WorldMapWidget(const Vec3& at, float mapScale, int pushpinSkinIndex) : pushpin(new Renderable)

@@ -3,7 +3,6 @@
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuWidget.h"
 
-#include <functional>
 #include <string>
 
 class Quad;
@@ -28,22 +27,15 @@ private:
     void expand();
 };
 
-// A button that opens its address in the user's browser; the game runs on.
-// When no browser shows the page, a message names the address instead.
+// A button that ends the program and leaves its address (a web page or the
+// help file) to be opened in the user's browser after the shutdown.
 class MenuLinkButton : public MenuButton {
 public:
     using MenuButton::MenuButton;
 
-    void tick(double time, double dt) override;
     void activate() override;
 
     std::u16string url;
-
-private:
-    void showNotOpened();
-
-    // Asked each frame until it has told of a failure.
-    std::function<bool()> openingFailed;
 };
 
 // The world map with a pin at a globe direction.

@@ -5,16 +5,13 @@
 #include "engine/app/ScreenFader.h"
 #include "engine/base/ConsolePrint.h"
 #include "engine/base/Logger.h"
-#include "engine/base/StringUtil.h"
 #include "engine/base/OxaTimer.h"
 #include "engine/media/OxaAudio.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/OxaInput.h"
 #include "game/records/Stats.h"
-#include "platform/ProcessControl.h"
 
 #include <array>
-#include <memory>
 #include <string_view>
 
 Global* GLOBAL = nullptr;
@@ -69,11 +66,7 @@ const GameConfigurationFields& playerSettings()
 }
 
 Global::Global()
-    : configuration(readHighScoreFileKey()), profileManager(readProfileKeys()),
-      openWebAddress([](const std::u16string& address) {
-          auto opener = std::make_shared<platform::WebPageOpener>(wideToUtf8(address));
-          return [opener] { return opener->hasFailed(); };
-      })
+    : configuration(readHighScoreFileKey()), profileManager(readProfileKeys())
 {
     profileManager.onProfileChanged = [this] { lastHighScoreRow = -1; };
     GLOBAL = this;

@@ -5,7 +5,6 @@
 #include "game/records/ProfileManager.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class Context;
@@ -61,10 +60,6 @@ public:
     // The row the last finished game entered into the high-score table, -1
     // for none.
     int32_t lastHighScoreRow = -1;
-    // Shows a web page or a local document in the user's browser while the
-    // game runs on; the answer tells, when asked in later frames, whether
-    // the page failed to open. Tests put a recorder in its place.
-    std::function<std::function<bool()>(const std::u16string&)> openWebAddress;
 
 protected:
     // Lists the stored sizes of the saved records on the console.

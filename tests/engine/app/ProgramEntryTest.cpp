@@ -5,6 +5,7 @@
 #include "engine/app/SmallWindowSettings.h"
 #include "engine/app/WMhooks.h"
 #include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
 #include "engine/media/MemoryImageFile.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/opengl/GlRenderDevice.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -208,6 +211,39 @@ TEST_F(IdleStepTest, ClosingTheWindowShutsDownEngineAndGameWhenThereAreAny)
     ASSERT_NE(shuttingDown, std::string::npos);
     EXPECT_LT(shuttingDown, log.find("Oxa::~Oxa(): Initiating shutdown..."));
     EXPECT_NE(log.find("Oxa::~Oxa(): Rendered 1 frames, avg="), std::string::npos);
+}
+
+// A link leaves its page to the shutdown: the page opens once engine and
+// game have gone (a stand-in opener notes what it was given); when no
+// browser shows it, a message gives its address and the word for a failure.
+TEST_F(IdleStepTest, TheExitPageOpensAfterTheShutdownAndOneNoBrowserShowsIsToldOf)
+{
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const std::filesystem::path folder = testUserFolder() + "opener";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path given = folder / "given";
+    setenv("PATH", folder.c_str(), 1);
+    const std::string address = "https://example.invalid/help?x=1&y=2";
+    for (const int exitStatus : {0, 3}) {
+        SCOPED_TRACE(exitStatus);
+        std::filesystem::remove(given);
+        const std::filesystem::path opener = folder / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << given.string() << "'\nexit " << exitStatus
+                              << "\n";
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        ASSERT_TRUE(idleStep(*window));
+        currentGame()->exitWebAddress = utf8ToWide(address);
+        ::testing::internal::CaptureStderr();
+        WMhooks::windowClose();
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(OXA, nullptr);
+        EXPECT_EQ(readFileBytes(given.string()), address);
+        if (exitStatus == 0)
+            EXPECT_EQ(told.find(address), std::string::npos) << told;
+        else
+            EXPECT_NE(told.find(address + "\nFailed."), std::string::npos) << told;
+    }
+    setenv("PATH", savedPath.c_str(), 1);
 }
 
 }  // namespace

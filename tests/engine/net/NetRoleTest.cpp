@@ -99,12 +99,6 @@ TEST_F(NetRoleTest, BadCommandsFromAPeerDropTheMessageNotTheProgram)
     };
     const RuntimeClass* thing = &Thing::classRecord;
     const RuntimeClass* probe = &OxaBase::RPC_local_deleteAllChildren::classRecord;
-    EXPECT_FALSE(received([](Packet& m) {
-        uint8_t code = NetRole::COPYOBJ;
-        int32_t id = 4242;
-        m.doBits(code, 2);
-        m.doUInt(id);
-    })) << "an unknown object id";
     EXPECT_FALSE(received([&](Packet& m) {
         uint8_t code = NetRole::SPAWNNAMED;
         int32_t id = 1;
@@ -126,6 +120,82 @@ TEST_F(NetRoleTest, BadCommandsFromAPeerDropTheMessageNotTheProgram)
         m.doUInt(index);
     })) << "a class index out of range";
     EXPECT_EQ(client.getObjectCount(), 1);
+}
+
+// Host and client registered different objects: the client cannot play on,
+// and the program ends through the fatal error report.
+TEST_F(NetRoleTest, AClientWhoseObjectsNoLongerMatchTheHostsStreamStops)
+{
+    // Objects that only the host holds.
+    auto* copied = new Thing;
+    auto* aimedAt = new Thing;
+    auto* listed = new Thing;
+    host.registerObject(copied, 4242);
+    host.registerObject(aimedAt, 4243);
+    host.registerObject(listed, 4244);
+    host.root->addChild(listed);
+    const int32_t drawn = client.nextObjectUID;
+    const struct {
+        const char* what;
+        std::function<void(Packet&)> write;
+        std::string message;
+    } cases[] = {
+        {"a spawn under another id than the one the client draws",
+         [&](Packet& m) {
+             uint8_t code = NetRole::SPAWNOBJ;
+             const RuntimeClass* record = &Thing::classRecord;
+             int32_t id = drawn + 5;
+             m.doBits(code, NetRole::COMMAND_BITS);
+             m.doClassID(record);
+             m.doUInt(id);
+         },
+         "Object [^ ]+ ID should be " + std::to_string(drawn + 5) + ", but is " + std::to_string(drawn) + "\\."},
+        {"a copy of an unknown object",
+         [&](Packet& m) {
+             uint8_t code = NetRole::COPYOBJ;
+             m.doBits(code, NetRole::COMMAND_BITS);
+             m.doUInt(copied->objectUID);
+             copied->netSerializeContents(m);
+         },
+         "Could not find object ID 4242\n"},
+        {"a call aimed at an unknown object",
+         [&](Packet& m) {
+             Thing::RPC_local_setValue call;
+             call.target = aimedAt;
+             uint8_t code = NetRole::COMMAND_RPC;
+             const RuntimeClass* record = call.getClass();
+             m.doBits(code, NetRole::COMMAND_BITS);
+             m.doClassID(record);
+             call.netSerialize(m);
+         },
+         "Could not find object ID 4243\n"},
+        {"a state that lists an unknown object",
+         [&](Packet& m) {
+             uint8_t code = NetRole::COPYOBJ;
+             int32_t id = 1;
+             m.doBits(code, NetRole::COMMAND_BITS);
+             m.doUInt(id);
+             host.root->netSerializeContents(m);
+         },
+         "Could not find object ID 4244\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Packet message(Packet::FLAG_NETWORK);
+        {
+            CurrentRole current(host);
+            c.write(message);
+        }
+        message.rewindToRead();
+        CurrentRole current(client);
+        EXPECT_EXIT(client.processCommands(message), ::testing::ExitedWithCode(255),
+                    "Error: " + c.message + ".* Function: NetRole::replicationFault\\(\\)");
+    }
+    host.root->removeChild(listed);
+    for (OxaBase* object : {copied, aimedAt, listed}) {
+        host.unregisterObject(object);
+        delete object;
+    }
 }
 
 TEST_F(NetRoleTest, AtMostOneNetworkTickPerFrame)

@@ -203,7 +203,7 @@ TEST_F(RPCTest, MalformedMessagesAreDropped)
     const std::vector<std::vector<uint8_t>> messages = {
         {0x03, 0x7F},              // a class number that names nothing
         {0x03},                    // cut short before the class
-        {0x00, 0x01, 0x02},        // a command this role does not take
+        {0x07},                    // a command code that names no command
     };
     for (const auto& bytes : messages) {
         Packet message(Packet::FLAG_NETWORK, int(bytes.size()));

@@ -466,8 +466,14 @@ TEST_F(SavegameTest, RandomBytesNeverBreakTheReaders)
             Packet commands(Packet::FLAG_NETWORK, 64);
             received(commands);
             {
+                // A stream that names objects the client does not hold ends
+                // the client's game here, as in the fuzz harnesses, rather
+                // than the program.
                 CurrentRole onClient(client);
+                NetRole::bReplicationFaultsAreFatal = false;
                 client.processCommands(commands);
+                NetRole::bReplicationFaultsAreFatal = true;
+                client.quitReason = NetRole::QUIT_NONE;
             }
 
             Packet children(Packet::FLAG_NETWORK | (round % 3 ? 0 : Packet::FLAG_CLASS_IDS), 64);

@@ -1,3 +1,4 @@
+#include "engine/base/GameServices.h"
 #include "engine/base/StringUtil.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetPlayback.h"
@@ -13,11 +14,15 @@
 #include "game/core/GameServer.h"
 #include "game/core/NetManagerLink.h"
 #include "harness/HeadlessGame.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +148,55 @@ TEST_F(TrafficFileTest, AWaveStartRestartsTheRecordingFromTheCurrentState)
     game.step(1);
     EXPECT_FALSE(rootOf(game.client(0)).gameController->bRestartRecording);
     EXPECT_LT(size(game.client(0)), grown);
+}
+
+// A client whose objects no longer match the host's stream stops the
+// program as a fatal error does: the traffic file stays for the crash report
+// beside the crash log, and ends with the message that stopped it.
+class ReplicationFaultTest : public TrafficFileTest {
+protected:
+    // The command, its class when it spawns, and the object id.
+    void expectTheStop(uint8_t command, const RuntimeClass* spawned, int32_t id, const std::string& error)
+    {
+        const std::filesystem::path crashLog = wideToUtf8(getCrashLogPath());
+        RuntimeClassManager::getInstance()->buildClassArray();
+        Packet message(Packet::FLAG_NETWORK, 16);
+        message.doBits(command, NetRole::COMMAND_BITS);
+        if (spawned)
+            message.doClassID(spawned);
+        message.doUInt(id);
+        const std::string bytes(reinterpret_cast<const char*>(message.data()), size_t(message.getLength()));
+        EXPECT_EXIT(
+            {
+                HeadlessGame game({.kind = Kind::SOLO});
+                if (!game.join())
+                    std::exit(1);
+                GameClient& client = game.client(0);
+                auto received = std::make_unique<Packet>(Packet::FLAG_NETWORK, int(bytes.size()));
+                std::copy(bytes.begin(), bytes.end(), received->data());
+                received->setReceived(int(bytes.size()));
+                received->sourceNode = client.findNodeByAddress(game.host().connection->address);
+                client.inQready.push_back(std::move(received));
+                game.step(10);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(255), "Error: " + error);
+        ASSERT_TRUE(exists());
+        const std::string recorded = readFileBytes(path.string());
+        ASSERT_GT(recorded.size(), bytes.size());
+        EXPECT_EQ(recorded.substr(recorded.size() - bytes.size()), bytes) << "the last record";
+        EXPECT_TRUE(std::filesystem::exists(crashLog));
+    }
+};
+
+TEST_F(ReplicationFaultTest, ASpawnUnderAnIdThatTheClientDidNotDrawStopsIt)
+{
+    expectTheStop(NetRole::SPAWNOBJ, &OxaBase::classRecord, 0, "Object [^ ]+ ID should be 0, but is [0-9]+\\.");
+}
+
+TEST_F(ReplicationFaultTest, ACopyOfAnUnknownObjectStopsIt)
+{
+    expectTheStop(NetRole::COPYOBJ, nullptr, 999999, "Could not find object ID 999999\n");
 }
 
 // A client asks the host only for what concerns its own player.

@@ -6,7 +6,6 @@
 #include "game/frontend/ContextHighScores.h"
 #include "game/frontend/ContextMain.h"
 #include "game/frontend/ContextOptions.h"
-#include "game/menu/ContextMessageBox.h"
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuFixture.h"
 #include "game/menu/MenuWidgets.h"
@@ -21,16 +20,12 @@ namespace {
 
 using OptionsTest = MenuTest;
 
-// Every link of the menus, in the order of each screen's items.
-TEST_F(OptionsTest, TheLinksOpenThePagesOfTheConfiguredHostAndTheGameRunsOn)
+// Every link of the menus, in the order of each screen's items: each ends
+// the program, leaving its page to be opened after the shutdown.
+TEST_F(OptionsTest, TheLinksEndTheProgramAndLeaveTheirPagesOfTheConfiguredHost)
 {
     engine->userSettings->setString(u"WebServices", u"host", u"http://127.0.0.1:8931");
     engine->userSettings->setString(u"WebServices", u"pathPrefix", u"/svc/");
-    std::vector<std::u16string> opened;
-    game->openWebAddress = [&opened](const std::u16string& address) {
-        opened.push_back(address);
-        return [] { return false; };
-    };
     const struct {
         const char* screen;
         std::function<ContextMenu*()> make;
@@ -45,59 +40,24 @@ TEST_F(OptionsTest, TheLinksOpenThePagesOfTheConfiguredHostAndTheGameRunsOn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
-        opened.clear();
         ContextMenu* screen = c.make();
         screen->bOwned = true;
         show(screen);
+        std::vector<std::u16string> left;
         for (const auto& target : screen->navigationTargets) {
-            if (auto* link = dynamic_cast<MenuLinkButton*>(target->target))
-                link->activate();
+            auto* link = dynamic_cast<MenuLinkButton*>(target->target);
+            if (!link)
+                continue;
+            game->exitWebAddress.clear();
+            screens().bQuit = false;
+            link->activate();
+            EXPECT_TRUE(screens().bQuit);
+            left.push_back(game->exitWebAddress);
         }
-        step();
-        EXPECT_EQ(opened, c.expected);
-        EXPECT_FALSE(screens().bQuit);
-        EXPECT_EQ(screens().getTop(), screen);
+        EXPECT_EQ(left, c.expected);
+        screens().bQuit = false;
+        game->exitWebAddress.clear();
         screen->bFinished = true;
-        step();
-    }
-}
-
-// A page that no browser shows leaves a message with the link's caption,
-// its address and the word for a failure; one still opening or opened
-// leaves the screen as it is.
-TEST_F(OptionsTest, ALinkThatOpensNoPageSaysSoWithItsAddress)
-{
-    for (const bool bFails : {false, true}) {
-        SCOPED_TRACE(bFails);
-        int asked = 0;
-        game->openWebAddress = [&asked, bFails](const std::u16string&) {
-            return [&asked, bFails] { return ++asked > 3 && bFails; };
-        };
-        auto& help = show(new ContextHelp);
-        MenuLinkButton* online = nullptr;
-        for (const auto& target : help.navigationTargets)
-            if (auto* link = dynamic_cast<MenuLinkButton*>(target->target))
-                online = link;
-        ASSERT_NE(online, nullptr);
-        online->activate();
-        step(10);
-        auto* box = dynamic_cast<ContextMessageBox*>(screens().getTop());
-        if (!bFails) {
-            EXPECT_EQ(box, nullptr);
-            EXPECT_GT(asked, 3) << "still asked";
-            help.bFinished = true;
-            step();
-            continue;
-        }
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->title, online->caption);
-        EXPECT_EQ(box->message, online->url + u"|" + engine->language->getText(TextId::FAILED));
-        const int askedAtBox = asked;
-        box->bFinished = true;
-        step(5);
-        EXPECT_EQ(screens().getTop(), &help) << "one message";
-        EXPECT_EQ(asked, askedAtBox) << "no longer asked";
-        help.bFinished = true;
         step();
     }
 }
