@@ -426,6 +426,7 @@ void NetHost::sendChunk(Packet& message, Node& node, int offset, int length)
 
     std::unique_ptr<Packet> datagram = workPacket.concat(message, offset, length);
     connection->sendRaw(*datagram, node.address);
+    ++node.firstSendings;
     node.queueUnacked(std::move(datagram));
 }
 
@@ -492,6 +493,7 @@ void NetHost::resend(Packet& datagram, Node& node)
 {
     connection->sendRaw(datagram, node.address);
     ++connection->getCurrentStats().resends;
+    ++node.resends;
 }
 
 bool NetHost::readDataItem(Packet& datagram, Node& node)

@@ -112,6 +112,10 @@ public:
     std::list<std::unique_ptr<Packet>> outQunacked;
     int32_t sequenceOut = 0;
     int32_t lastRequestedMissing = 0;
+    // What went to the peer: datagrams sent for the first time, and sent
+    // again, asked for or on their own.
+    int64_t firstSendings = 0;
+    int64_t resends = 0;
     // Chunks dropped beyond the window since sequenceIn last advanced.
     int refusedChunks = 0;
     // The rest of an overlong message is dropped up to its last chunk.
