@@ -514,11 +514,12 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
         datagram.doBit(kind, 0);
         if (kind == 0) {
             ++connection->getCurrentStats().resendRequests;
-            node->lastRequestTime = OXA_NET->getTime();
             int32_t missing = 0;
             datagram.doUInt(missing);
-            if (!datagram.isFailed())
-                resendRequested(*node, missing);
+            if (datagram.isFailed())
+                continue;
+            node->noteRequest(missing);
+            resendRequested(*node, missing);
         } else if (!readDataItem(datagram, *node)) {
             return;
         }

@@ -91,9 +91,21 @@ double Node::getResendInterval(const Unacked& sent) const
     return getResendInterval() * double(1 << std::min(sent.timedResends, MOST_BACKOFFS));
 }
 
+void Node::noteRequest(int32_t missing)
+{
+    const double now = OXA_NET->getTime();
+    const bool bInTurn = missing > lastRequestHeard;
+    for (Unacked& sent : outQunacked) {
+        const int32_t sequence = sent.datagram->sequence;
+        if (sequence > lastRequestHeard && (bInTurn ? sequence < missing : sent.datagram->time + ping < now))
+            sent.bHeld = true;
+    }
+    lastRequestHeard = missing;
+}
+
 bool Node::isProbablyHeld(const Unacked& sent) const
 {
-    return &sent != &outQunacked.front() && lastRequestTime > sent.datagram->time + ping;
+    return sent.bHeld && &sent != &outQunacked.front();
 }
 
 // Consecutive messages ask for the gaps in turn, starting over after the last.

@@ -73,6 +73,8 @@ public:
         // How often it went, and how often of those on its own.
         int sendings = 1;
         int timedResends = 0;
+        // The peer's requests tell that it holds this one behind a gap.
+        bool bHeld = false;
     };
 
     explicit Node(NetHost& host);
@@ -91,9 +93,13 @@ public:
     // goes again on its own; one that went again on its own waits longer.
     double getResendInterval() const;
     double getResendInterval(const Unacked& sent) const;
+    // The peer asks for its gaps in turn, the next above the last it asked
+    // for, starting over after the last: no gap lies between two requests
+    // in a row, nor after the last gap asked for before it starts over, up
+    // to what could have reached it. What lies there it probably holds.
+    void noteRequest(int32_t missing);
     // Whether the peer probably holds the datagram already, behind a gap
-    // before it: it asked for a gap since the datagram could have reached
-    // it, and the datagram is not the first it has yet to acknowledge.
+    // before it; the first it has yet to acknowledge it never holds.
     bool isProbablyHeld(const Unacked& sent) const;
     // The next gap to ask the peer for, in turn, or 0 when there is none.
     int32_t getMissingSequence();
@@ -148,8 +154,8 @@ public:
     int refusedChunks = 0;
     // The rest of an overlong message is dropped up to its last chunk.
     bool bSkippingMessage = false;
-    // When the peer's last request for a gap came.
-    double lastRequestTime = -1e300;
+    // The gap that the peer asked for last.
+    int32_t lastRequestHeard = 0;
     bool bSpoken = false;
     // The host told of the peer (onConnect): a client at the accept, a
     // server once the peer has spoken.

@@ -228,8 +228,8 @@ TEST_F(NodeTest, TimedResendsBackOff)
 }
 
 // One datagram is lost and the peer holds the ones after it, asking for the
-// gap: only the gap goes again on its own. When the peer asks for nothing,
-// all that it has not acknowledged goes.
+// gap again and again: only the gap goes again on its own. When the peer
+// asks for nothing, all that it has not acknowledged goes.
 TEST_F(NodeTest, WhatThePeerHoldsBehindAGapDoesNotGoAgainUnasked)
 {
     for (const bool bPeerAsks : {true, false}) {
@@ -242,6 +242,8 @@ TEST_F(NodeTest, WhatThePeerHoldsBehindAGapDoesNotGoAgainUnasked)
         }
         b.serviceNetwork();
         clock.advance(toB->ping * 1.05);
+        // Two messages, each asking for the one gap.
+        sendText(b, *toA, "");
         sendText(b, *toA, "");
         a.serviceNetwork();
         ASSERT_EQ(toB->outQunacked.size(), 5u);
@@ -265,6 +267,36 @@ TEST_F(NodeTest, WhatThePeerHoldsBehindAGapDoesNotGoAgainUnasked)
         a.messages.clear();
         b.messages.clear();
     }
+}
+
+// With several gaps the peer asks for each in turn: what lies between two
+// gaps asked for one after the other, and after the last one, it holds;
+// the gaps themselves go again on their own.
+TEST_F(NodeTest, ThePeersRequestsInTurnTellWhatItHolds)
+{
+    for (int i = 1; i <= 8; ++i)
+        sendText(a, *toB, std::to_string(i));
+    const std::vector<EmulatedPacket*> sent = datagramsInFlight();
+    for (const size_t lost : {1u, 4u})
+        delete sent[lost];
+    b.serviceNetwork();
+    clock.advance(toB->ping * 1.05);
+    for (int i = 0; i < 3; ++i)
+        sendText(b, *toA, "");
+    a.serviceNetwork();
+    std::vector<int32_t> held;
+    for (const Node::Unacked& unacked : toB->outQunacked) {
+        if (toB->isProbablyHeld(unacked))
+            held.push_back(unacked.datagram->sequence);
+    }
+    EXPECT_EQ(held, (std::vector<int32_t>{3, 4, 6, 7, 8})) << "asked for 2, 5 and 2 again";
+    for (EmulatedPacket* datagram : datagramsInFlight())
+        delete datagram;
+    clock.advance(toB->getResendInterval());
+    a.serviceNetwork();
+    EXPECT_EQ(datagramsInFlight().size(), 2u) << "2 and 5";
+    b.serviceNetwork();
+    EXPECT_EQ(texts(b).size(), 8u);
 }
 
 // Over a link that delays datagrams by a round trip of its own, with jitter
@@ -310,8 +342,9 @@ TEST_F(NodeTest, OverADelayedLinkThePingHoldsAndFewDatagramsGoAgain)
         for (const Node* node : {forward, back}) {
             // Under heavy loss few acknowledgements come of datagrams sent
             // once: the round trip then stays near where it was.
-            if (c.loss <= 0.1)
+            if (c.loss <= 0.1) {
                 EXPECT_GE(node->ping, 0.85 * c.roundTrip) << c.roundTrip << " " << c.loss;
+            }
             EXPECT_LE(node->ping, 1.5 * c.roundTrip + 0.05) << c.roundTrip << " " << c.loss;
             const double sendings = double(node->firstSendings + node->resends) / double(node->firstSendings);
             EXPECT_LE(sendings, c.mostSendings) << c.roundTrip << " " << c.loss;
