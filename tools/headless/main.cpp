@@ -537,13 +537,13 @@ int play(const Options& options)
     }
     if (options.untilWave >= 0)
         printWhereItStopped(game);
-    printLinks(game);
     if (options.bReplay && bStopped) {
         std::error_code ignored;
         std::filesystem::remove(recording, ignored);
     } else if (options.bReplay && replayRecording(game, recording) != EXIT_SUCCESS) {
         result = EXIT_DISAGREEMENT;
     }
+    printLinks(game);
     return result;
 }
 
