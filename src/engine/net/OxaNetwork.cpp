@@ -21,8 +21,11 @@ constexpr double EMULATED_LIFETIME = 1.0;
 // A datagram due at the frame in which it is received is taken, whatever
 // the rounding of the clock's sums.
 constexpr double ARRIVAL_TOLERANCE = 1e-9;
-// A datagram held back is overtaken by 1 to this many later ones.
+// A datagram held back is overtaken by 1 to this many later ones, or comes
+// after this time when fewer follow it, as a reordered datagram on a real
+// link comes late, not never: a lone accept would otherwise be lost.
 constexpr int MOST_OVERTAKING = 4;
+constexpr double LONGEST_HOLD = 0.2;
 
 bool sameEndpoint(const NetAddress& a, const NetAddress& b)
 {
@@ -109,8 +112,8 @@ bool OxaNetwork::receiveEmulatedPacket(const NetAddress& to, NetAddress& from, u
     }
     for (ChildIterator it(&emulatedQueue, ChildIterator::DESTROY_DEAD); !it.bDone; it.next()) {
         auto* packet = static_cast<EmulatedPacket*>(it.current);
-        if (!sameEndpoint(packet->to, to) || packet->heldBehind > 0 ||
-            packet->arrivalTime > now + ARRIVAL_TOLERANCE)
+        const bool bHeld = packet->heldBehind > 0 && now - packet->arrivalTime < LONGEST_HOLD;
+        if (!sameEndpoint(packet->to, to) || bHeld || packet->arrivalTime > now + ARRIVAL_TOLERANCE)
             continue;
         releaseHeldBefore(packet);
         // The receiver's buffer holds the largest datagram a connection sends;

@@ -49,7 +49,7 @@ public:
     void flushEmulatedPackets(const NetAddress& address);
     // From now on each datagram queued is lost with the share loss (0 to 1)
     // and, when it is not, held back behind 1 to 4 later datagrams to its
-    // endpoint with the share reorder. The draws come from a generator of the
+    // endpoint with the share reorder (at most 0.2 s when fewer follow). The draws come from a generator of the
     // link's own, seeded here, so that the same seed loses the same
     // datagrams and no draw of the engine's generator changes.
     void setEmulatedLink(double loss, double reorder, uint32_t seed);
