@@ -5,6 +5,9 @@
 set(long_test_cases
     "DebugPictureInEveryWaveTest.APlayerSeesNoDebugPictureInAnyWave 200"
     "GameControllerTest.FourPeersAgreeThroughTheFirstStarSystem 190"
+    "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip100Loss0 145"
+    "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip200Loss10 130"
+    "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip300Loss30 100"
     "LossyLinkTest.PlayersStayAndAgreeThroughAWaveALeaveAndAJoin 60"
     "BossWavesTest.TheAppleCoreHoldsItsRingsUntilItIsShotDown 40"
     "PicturesGlTest.EveryPackedPictureDrawsAsOnATextureOfItsOwn 35"

@@ -113,6 +113,7 @@ HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp), bEveryPee
     RuntimeClassManager::getInstance()->buildClassArray();
     engine.network->bEmulateLocalhost = !setup.bUdp;
     engine.network->setEmulatedLink(setup.loss, setup.reorder, setup.seed);
+    engine.network->setEmulatedDelay(setup.delay, setup.jitter);
     if (setup.bFirstClientShows && setup.windowWidth > 0 && setup.windowHeight > 0)
         openWindow(setup.windowWidth, setup.windowHeight);
     if (setup.bFirstClientShows || setup.bEveryPeerShows)
@@ -285,6 +286,26 @@ bool HeadlessGame::everyoneJoined() const
             return false;
     }
     return true;
+}
+
+std::vector<LinkReport> HeadlessGame::linkReports() const
+{
+    const auto report = [](std::string from, std::string to, const Node& node) {
+        return LinkReport{std::move(from), std::move(to), node.firstSendings, node.resends, node.ping};
+    };
+    std::vector<LinkReport> reports;
+    for (BasicLink* link = server->nodes.firstChild; link; link = link->next) {
+        const auto& node = *static_cast<const Node*>(link);
+        for (size_t index = 0; index < clients.size(); ++index) {
+            if (clients[index]->connection->address == node.address)
+                reports.push_back(report("host", "client" + std::to_string(index + 1), node));
+        }
+    }
+    for (size_t index = 0; index < clients.size(); ++index) {
+        if (const auto* toHost = static_cast<const Node*>(clients[index]->nodes.firstChild))
+            reports.push_back(report("client" + std::to_string(index + 1), "host", *toHost));
+    }
+    return reports;
 }
 
 std::vector<int> HeadlessGame::droppedClients() const

@@ -56,6 +56,10 @@ struct GameSetup {
     // OxaNetwork::setEmulatedLink).
     double loss = 0;
     double reorder = 0;
+    // And carries each datagram over a one-way delay (seconds) drawn from
+    // delay - jitter to delay + jitter (OxaNetwork::setEmulatedDelay).
+    double delay = 0;
+    double jitter = 0;
     // The engine's own generator: every object id, host id and seed of the
     // synchronised generator follows from it.
     uint32_t seed = 1;
@@ -90,6 +94,17 @@ struct GameSetup {
     // client that catches up draws fewer frames than it plays. Drawing
     // changes nothing that the peers compare.
     bool bEveryPeerShows = false;
+};
+
+// What one peer sent another over the game, as the sender's node for the
+// receiver counts it. Peers are named "host", "client1", "client2" ...
+struct LinkReport {
+    std::string from;
+    std::string to;
+    int64_t firstSendings = 0;
+    int64_t resends = 0;
+    // The sender's smoothed round trip to the receiver, in seconds.
+    double ping = 0;
 };
 
 // A whole game without a window or a person: the engine with the null
@@ -177,6 +192,8 @@ public:
     void addLatePlayer(bool bShows = false);
     // Every client holds the game and every peer lists every player.
     bool everyoneJoined() const;
+    // The host's link to each client, then each client's to the host.
+    std::vector<LinkReport> linkReports() const;
     // The clients whose connection to the host has ended, by index; a
     // client that the host drops falls silent and ends its side too.
     std::vector<int> droppedClients() const;

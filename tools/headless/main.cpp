@@ -16,7 +16,10 @@
 // new one joins at the second; with --untouchable the ships wear a halo that
 // nothing hits through the waves named. With --loss (and --reorder) the
 // emulated local host loses (and reorders) a share of the datagrams, the same
-// ones for the same seed. With --show every peer, the host included, shows
+// ones for the same seed; with --delay (and --jitter) it carries each one
+// over a one-way delay, drawn from the same seed. At the end a line for
+// each link tells the datagrams that its sender sent for the first time and
+// again, and its round trip. With --show every peer, the host included, shows
 // the game as on a player's computer, drawing onto the null display's
 // recording device (or into the pictures' window).
 
@@ -79,6 +82,9 @@ struct Options {
     // Frames between two pictures.
     int shotFrames = FRAMES_PER_SECOND;
     bool bLeaveJoin = false;
+    // Milliseconds of the emulated link's one-way delay and its jitter.
+    long delay = 0;
+    long jitter = 0;
     // The waves whose ships nothing hits.
     std::vector<bool> untouchable = std::vector<bool>(END_OF_CAMPAIGN, false);
 };
@@ -87,13 +93,15 @@ void printUsage()
 {
     std::fprintf(stderr,
                  "usage: kestrov-headless [--players N] [--udp | --loss P [--reorder P]] [--seed S] [--wave W]\n"
-                 "                        [--wave-class NAME]\n"
+                 "                        [--delay MS [--jitter MS]] [--wave-class NAME]\n"
                  "                        [--seconds T] [--census] [--pilot] [--until-wave W] [--play-on] [--replay]\n"
                  "                        [--shots DIR [--shot-every S]] [--leave-join] [--untouchable WAVES] [--show]\n"
                  "  --players N  1 to 4: 1 plays solo, more play a host and a client per player\n"
                  "  --udp        real UDP on the loopback instead of the emulated local host\n"
                  "  --loss P     the emulated local host loses P percent of the datagrams, drawn from the seed\n"
                  "  --reorder P  and holds back P percent of the rest behind 1 to 4 later ones\n"
+                 "  --delay MS   the emulated local host carries each datagram over MS milliseconds one way\n"
+                 "  --jitter MS  give or take up to MS milliseconds (at most the delay), drawn from the seed\n"
                  "  --seed S     the seed of the engine's generator (default 1)\n"
                  "  --wave W     the wave index to start at, 0 to %d\n"
                  "  --wave-class NAME  the wave class played at the start wave instead of the schedule's,\n"
@@ -187,6 +195,10 @@ std::optional<Options> parseOptions(int argc, char** argv)
             options.setup.loss = double(*value) / 100;
         else if (option == "--reorder" && (value = number(0, 100)))
             options.setup.reorder = double(*value) / 100;
+        else if (option == "--delay" && (value = number(0, 500)))
+            options.delay = *value;
+        else if (option == "--jitter" && (value = number(0, 500)))
+            options.jitter = *value;
         else if (option == "--census")
             options.bCensus = true;
         else if (option == "--pilot")
@@ -210,8 +222,12 @@ std::optional<Options> parseOptions(int argc, char** argv)
         else
             return std::nullopt;
     }
-    if (options.setup.bUdp && (options.setup.loss > 0 || options.setup.reorder > 0))
+    if (options.setup.bUdp && (options.setup.loss > 0 || options.setup.reorder > 0 || options.delay > 0))
         return std::nullopt;
+    if (options.jitter > options.delay)
+        return std::nullopt;
+    options.setup.delay = double(options.delay) / 1000;
+    options.setup.jitter = double(options.jitter) / 1000;
     if ((options.bReplay || options.bLeaveJoin) && players < 2)
         return std::nullopt;
     if (options.bReplay && options.bLeaveJoin && players < 3)
@@ -413,6 +429,13 @@ std::filesystem::path recordingPath()
     return std::filesystem::temp_directory_path() / ("kestrov-headless-" + std::to_string(getpid()) + ".traffic");
 }
 
+void printLinks(const HeadlessGame& game)
+{
+    for (const LinkReport& link : game.linkReports())
+        std::printf("link %s -> %s: %" PRId64 " first sendings, %" PRId64 " resends, ping %ld ms\n", link.from.c_str(),
+                    link.to.c_str(), link.firstSendings, link.resends, std::lround(link.ping * 1000));
+}
+
 // Replays the recording and reports whether it agreed with the client.
 int replayRecording(HeadlessGame& game, const std::filesystem::path& path)
 {
@@ -520,6 +543,7 @@ int play(const Options& options)
     } else if (options.bReplay && replayRecording(game, recording) != EXIT_SUCCESS) {
         result = EXIT_DISAGREEMENT;
     }
+    printLinks(game);
     return result;
 }
 

@@ -152,11 +152,12 @@ void NetHost::handleConnectRequest(Packet& datagram)
     consoleLine(method, formatString(u"New Connect attempt from %s", from.toString()));
     if (Node* node = findNodeByAddress(from)) {
         consoleLine(method, formatString(u"%s already exists", from.toString()));
-        // The peer asks again, having sent us nothing: our accept was lost.
-        // Its asking shows it is there, so the node waits for it.
+        // The peer asks again, having sent us nothing: our accept was lost,
+        // and goes again. Asking is no sign of life, as anyone may ask in
+        // another's name: a node that never speaks is dropped all the same.
         if (!node->hasSpoken()) {
-            node->lastHeardTime = OXA_NET->getTime();
-            sendAccept(*node);
+            node->unprovenBytesIn += datagram.getLength();
+            resendAccept(*node);
         }
         return;
     }
@@ -175,6 +176,7 @@ void NetHost::handleConnectRequest(Packet& datagram)
     }
     consoleLine(method, u"Accepting connection...");
     Node* node = createNode(datagram, peerName);
+    node->unprovenBytesIn = datagram.getLength();
     // What went to a node removed from this address may still come, late:
     // its sequence numbers start at 1 as the new node's do, and the peer
     // tells its host's datagrams apart only by their id and address. Under
@@ -183,7 +185,23 @@ void NetHost::handleConnectRequest(Packet& datagram)
         node->localUID = drawLocalUID();
     sendAccept(*node);
     consoleLine(method, u"Done.");
-    onConnect(node);
+}
+
+// A server's peer takes a place in the game once it has spoken on its node,
+// which proves that the accept reached it; a full game turns it away then.
+bool NetHost::admitSpeaker(Node& node)
+{
+    if (!bIsServer)
+        return true;
+    if (isFull()) {
+        consoleLine(u"NetHost::serviceInPacketNormal", formatString(u"Sending FULL to %s", node.address.toString()));
+        sendRefuse(node.address, text(TextId::ERRORSERVERISFULL));
+        disconnectNode(&node, false);
+        return false;
+    }
+    node.bConnected = true;
+    onConnect(&node);
+    return true;
 }
 
 bool NetHost::hadNodeAt(const NetAddress& address) const
@@ -240,6 +258,7 @@ void NetHost::handleAccept(Packet& datagram)
     acceptAddress = from;
     node->nodeUID = int32_t(serverUID);
     hostUID = int32_t(ownUID);
+    node->bConnected = true;
     onConnect(node);
 }
 
@@ -253,9 +272,10 @@ void NetHost::handleAccept(Packet& datagram)
 void NetHost::takeLatestAccept(const NetAddress& from, int32_t serverUID, int32_t ownUID)
 {
     Node* node = findNodeByAddress(from);
+    // An accept is no sign of life: a host that only accepts is dropped
+    // once it has been silent for the time-out after the first.
     if (!node || node->hasSpoken())
         return;
-    node->lastHeardTime = OXA_NET->getTime();
     if (node->nodeUID == serverUID && hostUID == ownUID)
         return;
     oxaLog(u"NetHost::serviceInPacketSpecial", u"%s accepted this client afresh: its node takes the new ids.",
@@ -270,12 +290,15 @@ void NetHost::takeLatestAccept(const NetAddress& from, int32_t serverUID, int32_
 // ids holds a late accept of the node removed from there: it is told the
 // new node's ids again, at most once a resend interval, as such a peer sends
 // a datagram every network tick and its unacknowledged ones again.
-void NetHost::answerUnknownSender(const NetAddress& from)
+void NetHost::answerUnknownSender(const Packet& datagram)
 {
-    Node* node = findNodeByAddress(from);
-    if (!node || node->localUID == 0 || OXA_NET->getTime() < node->acceptTime + node->getResendInterval())
+    Node* node = findNodeByAddress(datagram.address);
+    if (!node || node->localUID == 0)
         return;
-    sendAccept(*node);
+    if (!node->hasSpoken())
+        node->unprovenBytesIn += datagram.getLength();
+    if (OXA_NET->getTime() >= node->acceptTime + node->getResendInterval())
+        resendAccept(*node);
 }
 
 void NetHost::handleDisconnect(Packet& datagram)
@@ -342,7 +365,35 @@ void NetHost::sendConnectRequest(const NetAddress& to)
 
 void NetHost::sendAccept(Node& node)
 {
-    const auto datagram = startControl(ACCEPT);
+    const std::unique_ptr<Packet> datagram = makeAccept(node);
+    sendAcceptDatagram(*datagram, node);
+}
+
+// An address that has not spoken gets its accept a few times at most, and
+// never more than a small multiple of the bytes that came from it: whoever
+// asks in another's name makes the host send that other little.
+void NetHost::resendAccept(Node& node)
+{
+    const std::unique_ptr<Packet> datagram = makeAccept(node);
+    if (!node.hasSpoken() && (node.acceptSendings >= MOST_ACCEPT_SENDINGS ||
+                              node.unprovenBytesOut + datagram->getLength() > AMPLIFICATION * node.unprovenBytesIn))
+        return;
+    sendAcceptDatagram(*datagram, node);
+}
+
+void NetHost::sendAcceptDatagram(Packet& datagram, Node& node)
+{
+    if (!node.hasSpoken()) {
+        ++node.acceptSendings;
+        node.unprovenBytesOut += datagram.getLength();
+    }
+    sendControl(datagram, node.address);
+    node.acceptTime = OXA_NET->getTime();
+}
+
+std::unique_ptr<Packet> NetHost::makeAccept(const Node& node) const
+{
+    auto datagram = startControl(ACCEPT);
     std::u16string game = gameName;
     float ownVersion = float(version);
     uint32_t ownUID = uint32_t(getUIDToward(node));
@@ -351,8 +402,7 @@ void NetHost::sendAccept(Node& node)
     datagram->doFloat(ownVersion);
     datagram->doDWORD(ownUID);
     datagram->doDWORD(peerUID);
-    sendControl(*datagram, node.address);
-    node.acceptTime = OXA_NET->getTime();
+    return datagram;
 }
 
 void NetHost::sendRefuse(const NetAddress& to, const std::u16string& reason)
@@ -388,7 +438,7 @@ void NetHost::sendMessage(Packet& message, Node& node)
 void NetHost::broadcast(Packet& message)
 {
     for (Node* node : listNodes(nodes)) {
-        if (!node->bAwaitingState)
+        if (node->bConnected && !node->bAwaitingState)
             sendMessage(message, *node);
     }
 }
@@ -426,6 +476,7 @@ void NetHost::sendChunk(Packet& message, Node& node, int offset, int length)
 
     std::unique_ptr<Packet> datagram = workPacket.concat(message, offset, length);
     connection->sendRaw(*datagram, node.address);
+    ++node.firstSendings;
     node.queueUnacked(std::move(datagram));
 }
 
@@ -433,16 +484,24 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
 {
     Node* node = findNode(senderUID, datagram.address);
     if (!node) {
-        answerUnknownSender(datagram.address);
+        answerUnknownSender(datagram);
         return;
     }
     datagram.sourceNode = node;
     datagram.doHeader();
-    if (!datagram.isFailed())
-        node->lastHeardTime = OXA_NET->getTime();
+    if (datagram.isFailed())
+        return;
+    node->lastHeardTime = OXA_NET->getTime();
+    if (!node->bSpoken) {
+        node->bSpoken = true;
+        if (!admitSpeaker(*node)) {
+            datagram.sourceNode = nullptr;
+            return;
+        }
+    }
     // A copy of a datagram already delivered: its acknowledgement and
     // requests are as old as it is.
-    if (datagram.isFailed() || datagram.sequence <= node->sequenceIn)
+    if (datagram.sequence <= node->sequenceIn)
         return;
     int32_t acknowledgement = 0;
     datagram.doUInt(acknowledgement);
@@ -457,8 +516,10 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
             ++connection->getCurrentStats().resendRequests;
             int32_t missing = 0;
             datagram.doUInt(missing);
-            if (!datagram.isFailed())
-                resendRequested(*node, missing);
+            if (datagram.isFailed())
+                continue;
+            node->noteRequest(missing);
+            resendRequested(*node, missing);
         } else if (!readDataItem(datagram, *node)) {
             return;
         }
@@ -467,31 +528,37 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
 
 void NetHost::resendRequested(Node& node, int32_t sequence)
 {
-    Packet* datagram = node.findUnacked(sequence);
-    if (!datagram || OXA_NET->getTime() <= datagram->time + 1.1 * node.ping)
+    Node::Unacked* sent = node.findUnacked(sequence);
+    if (!sent || OXA_NET->getTime() <= sent->datagram->time + 1.1 * node.ping)
         return;
-    resend(*datagram, node);
+    resend(*sent, node);
 }
 
+// Oldest first, and only what the peer probably lacks: a datagram whose gap
+// the peer reports is asked for in turn, and one that it holds behind
+// another's gap would go for nothing.
 void NetHost::resendOverdue(Node& node)
 {
-    const double due = OXA_NET->getTime() - node.getResendInterval();
+    const double now = OXA_NET->getTime();
     int sent = 0;
-    for (const std::unique_ptr<Packet>& datagram : node.outQunacked) {
+    for (Node::Unacked& unacked : node.outQunacked) {
         if (sent == Node::MAX_TIMED_RESENDS)
             break;
-        if (datagram->time < due) {
-            resend(*datagram, node);
-            ++sent;
-        }
+        if (now <= unacked.datagram->time + node.getResendInterval(unacked) || node.isProbablyHeld(unacked))
+            continue;
+        ++unacked.timedResends;
+        resend(unacked, node);
+        ++sent;
     }
 }
 
 // Byte for byte as first sent; sending restamps its time.
-void NetHost::resend(Packet& datagram, Node& node)
+void NetHost::resend(Node::Unacked& sent, Node& node)
 {
-    connection->sendRaw(datagram, node.address);
+    connection->sendRaw(*sent.datagram, node.address);
+    ++sent.sendings;
     ++connection->getCurrentStats().resends;
+    ++node.resends;
 }
 
 bool NetHost::readDataItem(Packet& datagram, Node& node)
@@ -559,7 +626,8 @@ void NetHost::disconnectNode(Node* node, bool bNotify)
     formerAddresses.push_back(node->address);
     if (formerAddresses.size() > MAX_FORMER_ADDRESSES)
         formerAddresses.pop_front();
-    onDisconnect(node);
+    if (node->bConnected)
+        onDisconnect(node);
     discardMessagesFrom(node);
     delete node;
 }
@@ -607,10 +675,18 @@ bool NetHost::isFull() const
 {
     if (gameType == GAME_PLAYBACK)
         return maxNodes < 2;
-    return nodes.countChildren() >= maxNodes;
+    return countConnected() >= maxNodes;
 }
 
 int NetHost::getNodeCount() const
 {
-    return gameType == GAME_PLAYBACK ? 1 : nodes.countChildren();
+    return gameType == GAME_PLAYBACK ? 1 : countConnected();
+}
+
+int NetHost::countConnected() const
+{
+    int count = 0;
+    for (BasicLink* link = nodes.firstChild; link; link = link->next)
+        count += static_cast<Node*>(link)->bConnected ? 1 : 0;
+    return count;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/net/Node.h"
 #include "engine/object/NetAddress.h"
 #include "engine/object/OxaBase.h"
 #include "engine/object/Packet.h"
@@ -10,7 +11,6 @@
 #include <string>
 
 class NetConnection;
-class Node;
 
 // The transport half of every network role: it owns the role's UDP
 // connection and its nodes, runs the connection handshake through control
@@ -39,6 +39,11 @@ public:
     static constexpr const char16_t* MIN_VERSION_TEXT = u"4.21";
     // Names in the handshake, in UTF-16 units.
     static constexpr int MAX_NAME = 32;
+    // The most accepts that go to an address that has not spoken on its
+    // node, and the most bytes, as a multiple of the bytes that came from
+    // it.
+    static constexpr int MOST_ACCEPT_SENDINGS = 5;
+    static constexpr int64_t AMPLIFICATION = 3;
     // A connect request to this address asks every host on the network.
     static constexpr uint32_t BROADCAST_IP = 0xFFFFFFFF;
 
@@ -59,7 +64,8 @@ public:
     virtual void serviceInPacket(Packet& datagram);
 
     // Once per network tick: every waiting datagram, every complete message,
-    // the datagrams overdue for their acknowledgement, then the time-outs.
+    // the datagrams overdue for their acknowledgement, then the time-outs: a
+    // node that has not spoken for the time-out, or never, is dropped.
     void serviceNetwork();
     void serviceInPacketSpecial(Packet& datagram);
     void serviceInPacketNormal(Packet& datagram, int32_t senderUID);
@@ -87,6 +93,8 @@ public:
     Node* findNodeByUID(int32_t uid) const;
     // The id that this host writes into the datagrams it sends the node.
     int32_t getUIDToward(const Node& node) const;
+    // A server's nodes count once their peers have spoken on them; an
+    // address that only asked holds no place.
     bool isFull() const;
     int getNodeCount() const;
 
@@ -117,12 +125,18 @@ public:
 
 private:
     void handleConnectRequest(Packet& datagram);
+    // False when the game was full and the node was dropped.
+    bool admitSpeaker(Node& node);
+    int countConnected() const;
+    std::unique_ptr<Packet> makeAccept(const Node& node) const;
+    void resendAccept(Node& node);
+    void sendAcceptDatagram(Packet& datagram, Node& node);
     bool hadNodeAt(const NetAddress& address) const;
     // Neither 0, which stands for the host's own id, nor the host's own.
     int32_t drawLocalUID() const;
     void handleAccept(Packet& datagram);
     void takeLatestAccept(const NetAddress& from, int32_t serverUID, int32_t ownUID);
-    void answerUnknownSender(const NetAddress& from);
+    void answerUnknownSender(const Packet& datagram);
     void handleDisconnect(Packet& datagram);
     bool isExpectedAcceptSender(const NetAddress& from) const;
     // A client hears a refusal from the host it asked, a host from a peer
@@ -134,7 +148,7 @@ private:
     void discardMessagesFrom(const Node* node);
     void resendRequested(Node& node, int32_t sequence);
     void resendOverdue(Node& node);
-    void resend(Packet& datagram, Node& node);
+    void resend(Node::Unacked& sent, Node& node);
     // False when the node was dropped for flooding.
     bool readDataItem(Packet& datagram, Node& node);
 

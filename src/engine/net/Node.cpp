@@ -8,6 +8,8 @@
 #include "engine/net/NetHost.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -35,43 +37,75 @@ int32_t Node::drawUID()
 
 void Node::queueUnacked(std::unique_ptr<Packet> datagram)
 {
-    outQunacked.push_back(std::move(datagram));
+    outQunacked.push_back({std::move(datagram)});
 }
 
-Packet* Node::findUnacked(int32_t sequence) const
+Node::Unacked* Node::findUnacked(int32_t sequence)
 {
-    for (const auto& datagram : outQunacked) {
-        if (datagram->sequence == sequence)
-            return datagram.get();
+    for (Unacked& sent : outQunacked) {
+        if (sent.datagram->sequence == sequence)
+            return &sent;
     }
     return nullptr;
 }
 
+// An acknowledgement of a datagram sent again answers either copy, and a
+// datagram sent before a resend of one ahead of it waited for that resend
+// at the peer: only a datagram sent once, after every resend ahead of it,
+// times the round trip.
 void Node::processAck()
 {
     const double now = OXA_NET->getTime();
-    bool bDropped = false;
-    double quickest = 0;
-    while (!outQunacked.empty() && outQunacked.front()->sequence <= sequenceAcked) {
-        const double sample = now - outQunacked.front()->time;
-        quickest = bDropped ? std::min(quickest, sample) : sample;
-        bDropped = true;
+    std::optional<double> quickest;
+    double lastResent = -1e300;
+    while (!outQunacked.empty() && outQunacked.front().datagram->sequence <= sequenceAcked) {
+        const Unacked& sent = outQunacked.front();
+        if (sent.sendings > 1) {
+            lastResent = std::max(lastResent, sent.datagram->time);
+        } else if (sent.datagram->time > lastResent) {
+            const double sample = now - sent.datagram->time;
+            quickest = quickest ? std::min(*quickest, sample) : sample;
+        }
         outQunacked.pop_front();
     }
-    if (bDropped)
-        ping = 0.1 * quickest + 0.9 * ping;
+    if (!quickest)
+        return;
+    pingDeviation = 0.75 * pingDeviation + 0.25 * std::abs(*quickest - ping);
+    ping = 0.1 * *quickest + 0.9 * ping;
 }
 
 // Every node datagram starts with its sender's id.
 void Node::restampUnacked(int32_t senderUID)
 {
-    for (const std::unique_ptr<Packet>& datagram : outQunacked)
-        writeU32(datagram->data(), uint32_t(senderUID));
+    for (const Unacked& sent : outQunacked)
+        writeU32(sent.datagram->data(), uint32_t(senderUID));
 }
 
 double Node::getResendInterval() const
 {
-    return std::max(SHORTEST_RESEND_INTERVAL, RESEND_ROUND_TRIPS * ping);
+    return std::max({SHORTEST_RESEND_INTERVAL, RESEND_ROUND_TRIPS * ping, ping + RESEND_DEVIATIONS * pingDeviation});
+}
+
+double Node::getResendInterval(const Unacked& sent) const
+{
+    return getResendInterval() * double(1 << std::min(sent.timedResends, MOST_BACKOFFS));
+}
+
+void Node::noteRequest(int32_t missing)
+{
+    const double now = OXA_NET->getTime();
+    const bool bInTurn = missing > lastRequestHeard;
+    for (Unacked& sent : outQunacked) {
+        const int32_t sequence = sent.datagram->sequence;
+        if (sequence > lastRequestHeard && (bInTurn ? sequence < missing : sent.datagram->time + ping < now))
+            sent.bHeld = true;
+    }
+    lastRequestHeard = missing;
+}
+
+bool Node::isProbablyHeld(const Unacked& sent) const
+{
+    return sent.bHeld && &sent != &outQunacked.front();
 }
 
 // Consecutive messages ask for the gaps in turn, starting over after the last.

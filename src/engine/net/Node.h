@@ -19,8 +19,13 @@ class NetHost;
 // message to its host once and in order. A datagram goes again when the
 // peer asks for it, once the smoothed round trip says the first copy could
 // have arrived, and on its own when the peer has not acknowledged it within
-// a little more than a round trip: a lost request or a lost resend would
+// the round trip and its usual spread: a lost request or a lost resend would
 // otherwise leave its gap open, and every later chunk waiting behind it.
+// The round trip is timed only on datagrams acknowledged after a single
+// sending, as an acknowledgement of one sent again may answer any of its
+// copies and the ones after it waited for it at the peer; a datagram that went again
+// on its own waits twice as long before it goes again; and what the peer
+// probably holds already behind a gap goes again only when asked for.
 //
 // What a peer can make the node hold is bounded: chunks wait only within a
 // window of sequences past the last in-order one and within the bytes of a
@@ -34,14 +39,19 @@ public:
     // its id.
     static constexpr uint32_t CONTROL_MARKER = 0xFEFDFCFB;
     static constexpr double INITIAL_PING = 0.25;
-    // Unacknowledged datagrams go again after a little more than the
-    // smoothed round trip, and never sooner than a network tick: each peer
-    // acknowledges with every message, one a network tick, so a later
-    // acknowledgement means the datagram or its acknowledgement was lost.
-    // Waiting longer costs lives: what a player steers reaches the host late
-    // by whatever a lost datagram waits.
+    // Unacknowledged datagrams go again after the smoothed round trip and
+    // four times its mean deviation, at least a little more than the round
+    // trip, and never sooner than a network tick: each peer acknowledges
+    // with every message, one a network tick, so a later acknowledgement
+    // means the datagram or its acknowledgement was lost. Waiting longer
+    // costs lives: what a player steers reaches the host late by whatever a
+    // lost datagram waits.
     static constexpr double RESEND_ROUND_TRIPS = 1.25;
+    static constexpr double RESEND_DEVIATIONS = 4;
     static constexpr double SHORTEST_RESEND_INTERVAL = 0.05;
+    // Each timed resend of a datagram doubles its wait, up to this many
+    // times.
+    static constexpr int MOST_BACKOFFS = 3;
     // The most datagrams that go again on their own at one service, oldest
     // first, so that a long gap is not answered with a burst.
     static constexpr int MAX_TIMED_RESENDS = 16;
@@ -57,6 +67,16 @@ public:
     // the peer counts as flooding.
     static constexpr int MAX_REFUSED_CHUNKS = 64;
 
+    // A datagram sent and not yet acknowledged.
+    struct Unacked {
+        std::unique_ptr<Packet> datagram;
+        // How often it went, and how often of those on its own.
+        int sendings = 1;
+        int timedResends = 0;
+        // The peer's requests tell that it holds this one behind a gap.
+        bool bHeld = false;
+    };
+
     explicit Node(NetHost& host);
     ~Node() override;
 
@@ -64,13 +84,23 @@ public:
     static int32_t drawUID();
 
     void queueUnacked(std::unique_ptr<Packet> datagram);
-    Packet* findUnacked(int32_t sequence) const;
+    Unacked* findUnacked(int32_t sequence);
     // Drops the datagrams that the peer acknowledged and smooths the ping
-    // with the quickest of their round trips.
+    // with the quickest round trip of those that went once and waited for
+    // no resend at the peer.
     void processAck();
-    // How long a datagram waits for its acknowledgement before it goes again
-    // on its own.
+    // How long a datagram sent once waits for its acknowledgement before it
+    // goes again on its own; one that went again on its own waits longer.
     double getResendInterval() const;
+    double getResendInterval(const Unacked& sent) const;
+    // The peer asks for its gaps in turn, the next above the last it asked
+    // for, starting over after the last: no gap lies between two requests
+    // in a row, nor after the last gap asked for before it starts over, up
+    // to what could have reached it. What lies there it probably holds.
+    void noteRequest(int32_t missing);
+    // Whether the peer probably holds the datagram already, behind a gap
+    // before it; the first it has yet to acknowledge it never holds.
+    bool isProbablyHeld(const Unacked& sent) const;
     // The next gap to ask the peer for, in turn, or 0 when there is none.
     int32_t getMissingSequence();
     // A chunk whose sequence is above sequenceIn; every message that it
@@ -83,8 +113,10 @@ public:
     // in its window: the peer has stopped acknowledging, and the host drops
     // it as timed out.
     bool isAckOverdue() const { return outQunacked.size() > size_t(ARRIVAL_WINDOW); }
-    // The peer has sent a chunk on this node: it took the accept.
-    bool hasSpoken() const { return sequenceIn > 0 || !inQarrived.empty(); }
+    // A node datagram came from the peer under this node's id: it took the
+    // accept. Until a host's peer has spoken it proves nothing but that its
+    // address asked, and gets nothing but the accept.
+    bool hasSpoken() const { return bSpoken; }
     // A client that has heard nothing from its host yet takes the ids of the
     // host's latest accept: what waits for acknowledgement goes again under
     // the new id, as the host takes nothing under the old one.
@@ -98,6 +130,8 @@ public:
     int32_t sequenceAcked = 0;
     int32_t sequenceIn = 0;
     double ping = INITIAL_PING;
+    // The mean deviation of the round trips timed from the ping.
+    double pingDeviation = INITIAL_PING / 2;
     // When the peer's last datagram came, whatever it carried: a peer that
     // still sends is alive even while a gap holds its chunks back.
     double lastHeardTime;
@@ -109,15 +143,30 @@ public:
     std::vector<std::unique_ptr<Packet>> inQcontiguous;
     int contiguousBytes = 0;
     // Sent and not yet acknowledged, in sending order.
-    std::list<std::unique_ptr<Packet>> outQunacked;
+    std::list<Unacked> outQunacked;
     int32_t sequenceOut = 0;
     int32_t lastRequestedMissing = 0;
+    // What went to the peer: datagrams sent for the first time, and sent
+    // again, asked for or on their own.
+    int64_t firstSendings = 0;
+    int64_t resends = 0;
     // Chunks dropped beyond the window since sequenceIn last advanced.
     int refusedChunks = 0;
     // The rest of an overlong message is dropped up to its last chunk.
     bool bSkippingMessage = false;
-    // Host: when the accept last went to the peer.
+    // The gap that the peer asked for last.
+    int32_t lastRequestHeard = 0;
+    bool bSpoken = false;
+    // The host told of the peer (onConnect): a client at the accept, a
+    // server once the peer has spoken.
+    bool bConnected = false;
+    // Host: when the accept last went to the peer, how often it went, and
+    // the bytes that came from the peer's address and went to it while the
+    // peer had not spoken.
     double acceptTime = 0;
+    int acceptSendings = 0;
+    int64_t unprovenBytesIn = 0;
+    int64_t unprovenBytesOut = 0;
     // Host: a peer that has connected and gets the whole state at the end of
     // the frame; the stream is not broadcast to it until then.
     bool bAwaitingState = false;

@@ -15,10 +15,17 @@ OXA_REGISTER_CLASS_NO_FACTORY(OxaNetwork, OxaNetwork);
 
 namespace {
 
-// An emulated datagram nobody took within this time is dropped.
+// An emulated datagram nobody took within this time of its arrival is
+// dropped.
 constexpr double EMULATED_LIFETIME = 1.0;
-// A datagram held back is overtaken by 1 to this many later ones.
+// A datagram due at the frame in which it is received is taken, whatever
+// the rounding of the clock's sums.
+constexpr double ARRIVAL_TOLERANCE = 1e-9;
+// A datagram held back is overtaken by 1 to this many later ones, or comes
+// after this time when fewer follow it, as a reordered datagram on a real
+// link comes late, not never: a lone accept would otherwise be lost.
 constexpr int MOST_OVERTAKING = 4;
+constexpr double LONGEST_HOLD = 0.2;
 
 bool sameEndpoint(const NetAddress& a, const NetAddress& b)
 {
@@ -57,6 +64,12 @@ void OxaNetwork::setEmulatedLink(double loss, double reorder, uint32_t seed)
     linkState = seed;
 }
 
+void OxaNetwork::setEmulatedDelay(double delay, double jitter)
+{
+    linkDelay = std::max(delay, 0.0);
+    linkJitter = std::clamp(jitter, 0.0, linkDelay);
+}
+
 // splitmix64: a generator apart from the engine's, whose draws decide the
 // game.
 double OxaNetwork::drawLinkShare()
@@ -81,6 +94,9 @@ void OxaNetwork::queueEmulatedPacket(const uint8_t* data, int size, const NetAdd
     packet->to = to;
     packet->data.assign(data, data + std::max(size, 0));
     packet->time = OXA_NET->getTime();
+    packet->arrivalTime = packet->time + linkDelay;
+    if (linkJitter > 0)
+        packet->arrivalTime += linkJitter * (2 * drawLinkShare() - 1);
     emulatedQueue.addChild(packet);
 }
 
@@ -89,14 +105,15 @@ bool OxaNetwork::receiveEmulatedPacket(const NetAddress& to, NetAddress& from, u
 {
     const double now = OXA_NET->getTime();
     for (BasicLink* link = emulatedQueue.firstChild; link; link = link->next) {
-        if (!link->bDead && now - static_cast<EmulatedPacket*>(link)->time > EMULATED_LIFETIME) {
+        if (!link->bDead && now - static_cast<EmulatedPacket*>(link)->arrivalTime > EMULATED_LIFETIME) {
             link->bDead = true;
             countLost(static_cast<EmulatedPacket*>(link)->to);
         }
     }
     for (ChildIterator it(&emulatedQueue, ChildIterator::DESTROY_DEAD); !it.bDone; it.next()) {
         auto* packet = static_cast<EmulatedPacket*>(it.current);
-        if (!sameEndpoint(packet->to, to) || packet->heldBehind > 0)
+        const bool bHeld = packet->heldBehind > 0 && now - packet->arrivalTime < LONGEST_HOLD;
+        if (!sameEndpoint(packet->to, to) || bHeld || packet->arrivalTime > now + ARRIVAL_TOLERANCE)
             continue;
         releaseHeldBefore(packet);
         // The receiver's buffer holds the largest datagram a connection sends;

@@ -18,6 +18,8 @@ public:
     NetAddress to;
     std::vector<uint8_t> data;
     double time = 0;
+    // When the emulated link's delay has carried it to its endpoint.
+    double arrivalTime = 0;
     // Later datagrams to the same endpoint that must overtake this one
     // before it is received.
     int heldBehind = 0;
@@ -47,10 +49,16 @@ public:
     void flushEmulatedPackets(const NetAddress& address);
     // From now on each datagram queued is lost with the share loss (0 to 1)
     // and, when it is not, held back behind 1 to 4 later datagrams to its
-    // endpoint with the share reorder. The draws come from a generator of the
+    // endpoint with the share reorder (at most 0.2 s when fewer follow). The draws come from a generator of the
     // link's own, seeded here, so that the same seed loses the same
     // datagrams and no draw of the engine's generator changes.
     void setEmulatedLink(double loss, double reorder, uint32_t seed);
+    // From now on each datagram queued reaches its endpoint only after a
+    // one-way delay (seconds) drawn evenly from delay - jitter to delay +
+    // jitter from the link's generator, after its loss and reordering draws,
+    // so that a link without jitter loses the same datagrams. Datagrams whose
+    // delays differ arrive out of order, as on a real link.
+    void setEmulatedDelay(double delay, double jitter);
     // The datagrams on their way to the address.
     int countEmulatedPackets(const NetAddress& to) const;
 
@@ -72,5 +80,7 @@ private:
 
     double linkLoss = 0;
     double linkReorder = 0;
+    double linkDelay = 0;
+    double linkJitter = 0;
     uint64_t linkState = 0;
 };

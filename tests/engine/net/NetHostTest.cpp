@@ -8,12 +8,18 @@ namespace {
 
 class HandshakeTest : public ::testing::Test {
 protected:
-    // The client asks, the server answers, the client hears the answer.
-    void connect(RecordingHost& client)
+    // The client asks, the server answers, the client hears the answer and,
+    // when it took it, speaks on its node, which gives it its place.
+    void connect(RecordingHost& client, bool bSpeak = true)
     {
         client.sendConnectRequest(server.connection->address);
         server.serviceNetwork();
         client.serviceNetwork();
+        if (!bSpeak || client.getNodeCount() == 0)
+            return;
+        Packet empty(Packet::FLAG_NETWORK, 0);
+        client.sendMessage(empty, *client.firstNode());
+        server.serviceNetwork();
     }
 
     FakeClock clock;
@@ -25,7 +31,12 @@ TEST_F(HandshakeTest, AcceptedClientsShareIds)
 {
     server.hostUID = 0x5150;
     RecordingHost client(false, u"Pilot");
-    connect(client);
+    connect(client, false);
+    EXPECT_EQ(server.getNodeCount(), 0) << "not before the client has spoken";
+    EXPECT_EQ(server.connects, 0);
+    Packet empty(Packet::FLAG_NETWORK, 0);
+    client.sendMessage(empty, *client.firstNode());
+    server.serviceNetwork();
     ASSERT_EQ(server.getNodeCount(), 1);
     ASSERT_EQ(client.getNodeCount(), 1);
     EXPECT_EQ(server.connects, 1);
@@ -193,7 +204,7 @@ TEST_F(HandshakeTest, SilentPeersAreDroppedAfterFiveSeconds)
 TEST_F(HandshakeTest, APeerWhoseChunksWaitBehindAGapIsNotSilent)
 {
     RecordingHost client(false, u"Pilot");
-    connect(client);
+    connect(client, false);
     Node& toServer = *client.firstNode();
     for (int tick = 0; tick < 120; ++tick) {
         Packet message(Packet::FLAG_NETWORK, 0);
@@ -207,7 +218,7 @@ TEST_F(HandshakeTest, APeerWhoseChunksWaitBehindAGapIsNotSilent)
         clock.advance(0.05);
         server.serviceNetwork();
         client.serviceNetwork();
-        ASSERT_EQ(server.getNodeCount(), 1) << "dropped after " << tick << " ticks";
+        ASSERT_EQ(server.nodes.countChildren(), 1) << "dropped after " << tick << " ticks";
     }
     EXPECT_EQ(server.firstNode()->sequenceIn, 0);
     EXPECT_TRUE(server.messages.empty());
@@ -235,20 +246,53 @@ TEST_F(HandshakeTest, ALostAcceptIsSentAgain)
     EXPECT_TRUE(datagramsInFlight().empty()) << "no accept once the client has spoken";
 }
 
-// A client that keeps asking is there, whatever became of the accepts: the
-// server keeps the node it made for it past the silence time-out.
-TEST_F(HandshakeTest, AClientThatKeepsAskingKeepsItsNode)
+// Asking is no sign of life: anyone may ask in another's name. An address
+// that only asks gets its accept a few times, no more bytes than three
+// times what it sent, no place in the game, and its node is dropped once it
+// has been silent for the time-out.
+TEST_F(HandshakeTest, AnAddressThatOnlyAsksGetsOnlyAFewAcceptsAndNoPlace)
 {
     RecordingHost client(false, u"Pilot");
-    for (int second = 0; second < 8; ++second) {
+    int64_t bytesAsked = 0;
+    int64_t bytesAnswered = 0;
+    int accepts = 0;
+    bool bDropped = false;
+    for (int tick = 0; tick < 120; ++tick) {
         client.sendConnectRequest(server.connection->address);
+        bytesAsked += int64_t(datagramsInFlight().back()->data.size());
         server.serviceNetwork();
-        for (EmulatedPacket* accept : datagramsInFlight())
+        for (EmulatedPacket* accept : datagramsInFlight()) {
+            bytesAnswered += int64_t(accept->data.size());
+            ++accepts;
             delete accept;
-        clock.advance(1.0);
+        }
+        EXPECT_EQ(server.getNodeCount(), 0);
+        bDropped = bDropped || server.nodes.countChildren() == 0;
+        clock.advance(0.05);
     }
+    EXPECT_TRUE(bDropped) << "dropped within six seconds";
+    EXPECT_LE(accepts, 2 * NetHost::MOST_ACCEPT_SENDINGS) << "two nodes, one after the other";
+    EXPECT_LE(bytesAnswered, 3 * bytesAsked);
+    EXPECT_EQ(server.connects, 0);
+    EXPECT_EQ(server.disconnects, 0);
+}
+
+// A place is taken by a peer that has spoken; one that speaks when the game
+// has filled meanwhile is turned away.
+TEST_F(HandshakeTest, APeerThatSpeaksIntoAFullGameIsRefused)
+{
+    server.maxNodes = 1;
+    RecordingHost late(false, u"Late");
+    connect(late, false);
+    RecordingHost first(false, u"First");
+    connect(first);
+    ASSERT_EQ(server.getNodeCount(), 1);
+    Packet empty(Packet::FLAG_NETWORK, 0);
+    late.sendMessage(empty, *late.firstNode());
     server.serviceNetwork();
-    EXPECT_EQ(server.getNodeCount(), 1);
+    late.serviceNetwork();
+    EXPECT_EQ(late.failures, std::vector<std::u16string>{u"Server is full."});
+    EXPECT_EQ(server.nodes.countChildren(), 1);
     EXPECT_EQ(server.connects, 1);
     EXPECT_EQ(server.disconnects, 0);
 }
@@ -326,7 +370,7 @@ TEST_F(HandshakeTest, RefusalsCountOnlyFromThePeerAsked)
     server.sendRefuse(client.connection->address, u"Server is full.");
     client.serviceNetwork();
     EXPECT_EQ(client.failures, std::vector<std::u16string>{u"Server is full."});
-    ASSERT_EQ(server.getNodeCount(), 1);
+    ASSERT_EQ(server.nodes.countChildren(), 1);
     client.sendRefuse(server.connection->address, u"Incompatible game.");
     server.serviceNetwork();
     EXPECT_EQ(server.failures, std::vector<std::u16string>{u"Incompatible game."});

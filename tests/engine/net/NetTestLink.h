@@ -51,7 +51,8 @@ inline std::vector<EmulatedPacket*> datagramsInFlight()
     return list;
 }
 
-// Two hosts joined by hand-made nodes, without a handshake.
+// Two hosts joined by hand-made nodes, without a handshake: each has heard
+// the other.
 class LinkedHosts : public ::testing::Test {
 protected:
     LinkedHosts()
@@ -67,6 +68,8 @@ protected:
         auto* node = new Node(from);
         node->nodeUID = to.hostUID;
         node->address = to.connection->address;
+        node->bSpoken = true;
+        node->bConnected = true;
         from.nodes.addChild(node);
         return node;
     }

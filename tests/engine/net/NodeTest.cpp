@@ -18,10 +18,11 @@ struct SentChunk {
 std::vector<SentChunk> decodeUnacked(const Node& node)
 {
     std::vector<SentChunk> chunks;
-    for (const auto& sent : node.outQunacked) {
-        Packet datagram(Packet::FLAG_NETWORK, sent->getLength());
-        std::copy(sent->data(), sent->data() + sent->getLength(), datagram.data());
-        datagram.setReceived(sent->getLength());
+    for (const auto& unacked : node.outQunacked) {
+        const Packet& sent = *unacked.datagram;
+        Packet datagram(Packet::FLAG_NETWORK, sent.getLength());
+        std::copy(sent.data(), sent.data() + sent.getLength(), datagram.data());
+        datagram.setReceived(sent.getLength());
         uint32_t host = 0;
         int32_t ack = 0;
         SentChunk chunk{0, false, -1, 0};
@@ -180,6 +181,177 @@ TEST_F(NodeTest, AcknowledgementsSmoothThePingWithTheQuickestRoundTrip)
     EXPECT_NEAR(toB->ping, 0.24, 1e-9);
     EXPECT_TRUE(toB->outQunacked.empty());
     EXPECT_EQ(toB->findUnacked(2), nullptr);
+}
+
+// An acknowledgement of a datagram sent twice may answer either copy: timed
+// from the last, a round trip would come out short, the resend interval
+// with it, and more datagrams would go twice.
+TEST_F(NodeTest, ADatagramSentAgainTimesNoRoundTrip)
+{
+    sendText(a, *toB, "twice");
+    sendText(a, *toB, "once, behind it");
+    toB->outQunacked.front().sendings = 2;
+    clock.advance(0.05);
+    toB->sequenceAcked = 2;
+    toB->processAck();
+    EXPECT_TRUE(toB->outQunacked.empty());
+    EXPECT_EQ(toB->ping, Node::INITIAL_PING);
+}
+
+// Every copy of one datagram is lost, and the peer, still sending, tells of
+// no gap: each time it goes again on its own, it waits twice as long before
+// the next, up to a limit.
+TEST_F(NodeTest, TimedResendsBackOff)
+{
+    toB->ping = 0.1;
+    toB->pingDeviation = 0.01;
+    sendText(a, *toB, "lost");
+    std::vector<double> sendings{engine.getTime()};
+    for (int step = 0; step < 480; ++step) {
+        for (EmulatedPacket* datagram : datagramsInFlight()) {
+            if (datagram->to == b.connection->address)
+                delete datagram;
+        }
+        if (step % 5 == 0)
+            sendText(b, *toA, "");
+        clock.advance(0.01);
+        const int64_t before = toB->resends;
+        a.serviceNetwork();
+        if (toB->resends > before)
+            sendings.push_back(engine.getTime());
+    }
+    ASSERT_GE(sendings.size(), 6u);
+    for (size_t i = 1; i < sendings.size(); ++i) {
+        const double expected = toB->getResendInterval() * (1 << std::min(int(i) - 1, Node::MOST_BACKOFFS));
+        EXPECT_NEAR(sendings[i] - sendings[i - 1], expected, 0.011) << i;
+    }
+}
+
+// One datagram is lost and the peer holds the ones after it, asking for the
+// gap again and again: only the gap goes again on its own. When the peer
+// asks for nothing, all that it has not acknowledged goes.
+TEST_F(NodeTest, WhatThePeerHoldsBehindAGapDoesNotGoAgainUnasked)
+{
+    for (const bool bPeerAsks : {true, false}) {
+        for (int i = 1; i <= 5; ++i)
+            sendText(a, *toB, std::to_string(i));
+        const std::vector<EmulatedPacket*> sent = datagramsInFlight();
+        for (size_t i = 0; i < sent.size(); ++i) {
+            if (i == 0 || !bPeerAsks)
+                delete sent[i];
+        }
+        b.serviceNetwork();
+        clock.advance(toB->ping * 1.05);
+        // Two messages, each asking for the one gap.
+        sendText(b, *toA, "");
+        sendText(b, *toA, "");
+        a.serviceNetwork();
+        ASSERT_EQ(toB->outQunacked.size(), 5u);
+        for (EmulatedPacket* datagram : datagramsInFlight())
+            delete datagram;
+
+        clock.advance(toB->getResendInterval());
+        a.serviceNetwork();
+        EXPECT_EQ(datagramsInFlight().size(), bPeerAsks ? 1u : 5u) << bPeerAsks;
+        b.serviceNetwork();
+        EXPECT_EQ(texts(b), (std::vector<std::string>{"1", "2", "3", "4", "5"})) << bPeerAsks;
+        b.messages.clear();
+        // Both sides catch up before the next case.
+        for (int tick = 0; tick < 200; ++tick) {
+            sendText(a, *toB, "");
+            sendText(b, *toA, "");
+            clock.advance(0.05);
+            pump();
+        }
+        ASSERT_LE(toB->outQunacked.size(), 1u);
+        a.messages.clear();
+        b.messages.clear();
+    }
+}
+
+// With several gaps the peer asks for each in turn: what lies between two
+// gaps asked for one after the other, and after the last one, it holds;
+// the gaps themselves go again on their own.
+TEST_F(NodeTest, ThePeersRequestsInTurnTellWhatItHolds)
+{
+    for (int i = 1; i <= 8; ++i)
+        sendText(a, *toB, std::to_string(i));
+    const std::vector<EmulatedPacket*> sent = datagramsInFlight();
+    for (const size_t lost : {1u, 4u})
+        delete sent[lost];
+    b.serviceNetwork();
+    clock.advance(toB->ping * 1.05);
+    for (int i = 0; i < 3; ++i)
+        sendText(b, *toA, "");
+    a.serviceNetwork();
+    std::vector<int32_t> held;
+    for (const Node::Unacked& unacked : toB->outQunacked) {
+        if (toB->isProbablyHeld(unacked))
+            held.push_back(unacked.datagram->sequence);
+    }
+    EXPECT_EQ(held, (std::vector<int32_t>{3, 4, 6, 7, 8})) << "asked for 2, 5 and 2 again";
+    for (EmulatedPacket* datagram : datagramsInFlight())
+        delete datagram;
+    clock.advance(toB->getResendInterval());
+    a.serviceNetwork();
+    EXPECT_EQ(datagramsInFlight().size(), 2u) << "2 and 5";
+    b.serviceNetwork();
+    EXPECT_EQ(texts(b).size(), 8u);
+}
+
+// Over a link that delays datagrams by a round trip of its own, with jitter
+// and losses, the round trip that the nodes measure stays that of the link,
+// and few datagrams go more than once. Timed from resent datagrams it
+// collapsed: the interval before a datagram went again fell with it, and
+// ever more went again before their acknowledgement could come.
+TEST_F(NodeTest, OverADelayedLinkThePingHoldsAndFewDatagramsGoAgain)
+{
+    struct Case {
+        double roundTrip;
+        double jitter;
+        double loss;
+        double mostSendings;
+    };
+    const Case cases[] = {
+        {0.1, 0.02, 0.0, 1.02},
+        {0.2, 0.0, 0.1, 1.3},
+        {0.3, 0.0, 0.3, 1.8},
+        {0.3, 0.05, 0.0, 1.1},
+    };
+    uint32_t seed = 1;
+    for (const Case& c : cases) {
+        RecordingHost from(true, u"From");
+        RecordingHost to(false, u"To");
+        from.hostUID = 0x3333;
+        to.hostUID = 0x4444;
+        Node* forward = join(from, to);
+        Node* back = join(to, from);
+        engine.network->setEmulatedLink(c.loss, 0, seed++);
+        engine.network->setEmulatedDelay(c.roundTrip / 2, c.jitter);
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<int> size(0, 1400);
+        for (int tick = 0; tick < 1200; ++tick) {
+            sendText(from, *forward, std::string(size_t(size(random)), 'f'));
+            sendText(to, *back, std::to_string(tick));
+            clock.advance(0.05);
+            from.serviceNetwork();
+            to.serviceNetwork();
+        }
+        engine.network->setEmulatedLink(0, 0, 0);
+        engine.network->setEmulatedDelay(0, 0);
+        for (const Node* node : {forward, back}) {
+            // Under heavy loss few acknowledgements come of datagrams sent
+            // once: the round trip then stays near where it was.
+            if (c.loss <= 0.1) {
+                EXPECT_GE(node->ping, 0.85 * c.roundTrip) << c.roundTrip << " " << c.loss;
+            }
+            EXPECT_LE(node->ping, 1.5 * c.roundTrip + 0.05) << c.roundTrip << " " << c.loss;
+            const double sendings = double(node->firstSendings + node->resends) / double(node->firstSendings);
+            EXPECT_LE(sendings, c.mostSendings) << c.roundTrip << " " << c.loss;
+        }
+        EXPECT_EQ(to.getNodeCount(), 1);
+        EXPECT_GE(to.messages.size(), 1100u);
+    }
 }
 
 TEST_F(NodeTest, GapsAreAskedForInTurn)

@@ -80,6 +80,30 @@ TEST_F(RolesTest, ALostServerEndsTheClientsGame)
     EXPECT_EQ(packetsSent(*client), sent) << "it never asks again";
 }
 
+// A host that answers every request with an accept and never sends its
+// game holds no client: accepts are no sign of life, and the client gives
+// up once it has heard nothing from its host for the time-out.
+TEST_F(RolesTest, AClientWhoseHostOnlyAcceptsGivesUp)
+{
+    RecordingHost acceptor(true, u"Acceptor");
+    ASSERT_TRUE(client->start(acceptor.connection->address));
+    double gaveUp = 0;
+    for (int frame = 0; frame < int(10.0 / STEP) && gaveUp == 0; ++frame) {
+        clock.advance(STEP);
+        client->tick(engine.getTime(), STEP);
+        acceptor.serviceNetwork();
+        // And once a second, what the client says or not.
+        if (Node* node = acceptor.firstNode(); node && frame % 20 == 0)
+            acceptor.sendAccept(*node);
+        if (client->quitReason != 0)
+            gaveUp = engine.getTime();
+    }
+    EXPECT_EQ(client->quitReason, NetRole::QUIT_DISCONNECTED);
+    EXPECT_EQ(std::u16string(client->getQuitReasonText()), u"Disconnected from server.");
+    EXPECT_GT(gaveUp, 0);
+    EXPECT_LE(gaveUp, 6.0);
+}
+
 TEST_F(RolesTest, APortInUseOrAnUnknownHostIsReportedNotFatal)
 {
     EXPECT_FALSE(client->start(u"no-such-host.invalid:23016"));
@@ -172,12 +196,12 @@ TEST_F(RolesTest, LateCopiesOfADroppedConnectionStayOutOfTheNextOne)
     startBoth();
     std::vector<std::vector<uint8_t>> late;
     bool bAccepted = false;
-    for (int frame = 0; frame < 200 && !(bAccepted && server->getNodeCount() == 0); ++frame) {
+    for (int frame = 0; frame < 200 && !(bAccepted && server->nodes.countChildren() == 0); ++frame) {
         if (frame == 20)
             changeWorld(1);
         clock.advance(STEP);
         server->tick(engine.getTime(), STEP);
-        bAccepted = bAccepted || server->getNodeCount() == 1;
+        bAccepted = bAccepted || server->nodes.countChildren() == 1;
         for (EmulatedPacket* datagram : datagramsInFlight()) {
             late.push_back(datagram->data);
             delete datagram;
@@ -189,7 +213,7 @@ TEST_F(RolesTest, LateCopiesOfADroppedConnectionStayOutOfTheNextOne)
                 delete datagram;
         }
     }
-    ASSERT_EQ(server->getNodeCount(), 0) << "the host drops the silent newcomer";
+    ASSERT_EQ(server->nodes.countChildren(), 0) << "the host drops the silent newcomer";
 
     for (int frame = 0; frame < 50 && client->getNodeCount() == 0; ++frame)
         frames(1);
@@ -199,7 +223,7 @@ TEST_F(RolesTest, LateCopiesOfADroppedConnectionStayOutOfTheNextOne)
                                             client->connection->address);
     ASSERT_TRUE(join());
     changeWorld(2);
-    frames(10);
+    frames(20);
     EXPECT_EQ(describeTree(*client), describeTree(*server));
     EXPECT_EQ(client->quitReason, 0);
 }
@@ -236,10 +260,10 @@ protected:
     {
         std::optional<Sent> accept;
         bool bAccepted = false;
-        for (int frame = 0; frame < 200 && !(bAccepted && server->getNodeCount() == 0); ++frame) {
+        for (int frame = 0; frame < 200 && !(bAccepted && server->nodes.countChildren() == 0); ++frame) {
             clock.advance(STEP);
             server->tick(engine.getTime(), STEP);
-            bAccepted = bAccepted || server->getNodeCount() == 1;
+            bAccepted = bAccepted || server->nodes.countChildren() == 1;
             for (EmulatedPacket* datagram : datagramsInFlight()) {
                 if (!accept && isAccept(datagram->data))
                     accept = Sent{datagram->data, datagram->from, datagram->to};
@@ -251,7 +275,7 @@ protected:
                     delete datagram;
             }
         }
-        EXPECT_EQ(server->getNodeCount(), 0);
+        EXPECT_EQ(server->nodes.countChildren(), 0);
         EXPECT_TRUE(accept);
         return accept.value_or(Sent{});
     }
@@ -270,10 +294,10 @@ protected:
     // what the host sent, taken off the link.
     std::vector<Sent> takeTheFreshAnswer()
     {
-        for (int frame = 0; frame < 50 && server->getNodeCount() == 0; ++frame) {
+        for (int frame = 0; frame < 50 && server->nodes.countChildren() == 0; ++frame) {
             clock.advance(STEP);
             server->tick(engine.getTime(), STEP);
-            if (server->getNodeCount() == 0)
+            if (server->nodes.countChildren() == 0)
                 client->tick(engine.getTime(), STEP);
         }
         return takeInFlight();
@@ -289,7 +313,7 @@ TEST_P(LateAcceptTest, TheNewcomerEndsUpOnTheFreshConnection)
         send(lateAccept);
     } else {
         std::vector<Sent> fresh = takeTheFreshAnswer();
-        ASSERT_EQ(server->getNodeCount(), 1) << "the host accepts the next request afresh";
+        ASSERT_EQ(server->nodes.countChildren(), 1) << "the host accepts the next request afresh";
         ASSERT_TRUE(isAccept(fresh.front().data));
         if (GetParam() == LateAccept::BEHIND_THE_FRESH_ACCEPT) {
             // The newcomer takes the new accept and the host hears it on the

@@ -362,8 +362,10 @@ TEST_F(ShownHUDTest, AMessageLinesCharactersFlyInOneAfterAnotherAndLeaveToTheLef
         ASSERT_EQ(glyphs.size(), c.glyphs);
         if (c.glyphs == 2) {
             const float width = c.shift < 0 ? (c.stretch - 1) * glyphs[0].sprite->pSkin->width : 0;
-            EXPECT_NEAR(glyphs[0].position.x, first.x + c.shift - width, 0.05f);
-            EXPECT_NEAR(glyphs[0].scale.x, c.stretch, 1e-3f);
+            // Where the game's clock stands when the message starts (a join
+            // a round trip later moves it) shifts the glyphs by hundredths.
+            EXPECT_NEAR(glyphs[0].position.x, first.x + c.shift - width, 0.1f);
+            EXPECT_NEAR(glyphs[0].scale.x, c.stretch, 2e-3f);
             EXPECT_NEAR(alphaOf(glyphs[0]), c.alpha, 1);
             EXPECT_EQ(glyphs[0].position.y, first.y);
         }

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 // A network game over a bad link: the emulated local host loses 40% of the
 // datagrams and holds back 30% of the rest behind later ones. Whatever it
 // loses goes again until it arrives, so no player who still sends is
-// dropped, and every peer agrees with the host at every network tick.
+// dropped, and every peer agrees with the host at every network tick. Over
+// links that delay every datagram, the round trip that the peers measure
+// stays the link's and few datagrams go more than once.
 namespace {
 
 using Kind = GameSetup::Kind;
@@ -67,5 +70,60 @@ TEST(LossyLinkTest, PlayersStayAndAgreeThroughAWaveALeaveAndAJoin)
     EXPECT_EQ(lossy.fly(20), "") << "after the join";
     EXPECT_EQ(lossy.game().host().getNodeCount(), 3);
 }
+
+struct DelayedLink {
+    double roundTrip;
+    double jitter;
+    double loss;
+    // The most sendings per datagram, on each link.
+    double mostSendings;
+};
+
+void PrintTo(const DelayedLink& link, std::ostream* out)
+{
+    *out << link.roundTrip * 1000 << " ms round trip, " << link.jitter * 1000 << " ms jitter, " << link.loss * 100
+         << "% lost";
+}
+
+class DelayedLinkTest : public ::testing::TestWithParam<DelayedLink> {};
+
+// Four pilots for a minute of wave 82, every peer showing the game. On the
+// lossless link a network tick's wait for the acknowledgement may add to the
+// round trip, but nothing may take from it.
+TEST_P(DelayedLinkTest, FewDatagramsGoTwiceAndThePingIsTheLinks)
+{
+    const DelayedLink link = GetParam();
+    PilotedGame piloted({.kind = Kind::NETWORK,
+                         .players = 4,
+                         .loss = link.loss,
+                         .delay = link.roundTrip / 2,
+                         .jitter = link.jitter,
+                         .seed = 3,
+                         .startWave = 82,
+                         .bEveryPeerShows = true});
+    ASSERT_TRUE(piloted.join());
+    for (int frame = 0; frame < 60 * FRAMES_PER_SECOND; ++frame)
+        ASSERT_EQ(piloted.flyAndCompare(), "") << frame;
+    const std::vector<LinkReport> reports = piloted.game.linkReports();
+    ASSERT_EQ(reports.size(), 8u);
+    for (const LinkReport& report : reports) {
+        const std::string name = report.from + " -> " + report.to;
+        EXPECT_LE(double(report.firstSendings + report.resends), link.mostSendings * double(report.firstSendings))
+            << name << ": " << report.resends << " resends of " << report.firstSendings;
+        if (link.loss == 0) {
+            EXPECT_GE(report.ping, 0.85 * link.roundTrip) << name;
+            EXPECT_LE(report.ping, 1.5 * link.roundTrip) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, DelayedLinkTest,
+                         ::testing::Values(DelayedLink{0.1, 0.02, 0, 1.02}, DelayedLink{0.2, 0, 0.1, 1.3},
+                                           DelayedLink{0.3, 0, 0.3, 1.8}),
+                         [](const auto& info) {
+                             const DelayedLink& link = info.param;
+                             return "RoundTrip" + std::to_string(int(link.roundTrip * 1000)) + "Loss" +
+                                    std::to_string(int(link.loss * 100));
+                         });
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST_F(NetManagerTest, GamesOnThisComputerWaitForTheirClientsThenPlay)
         EXPECT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_PLAY; }, 0.5));
         EXPECT_EQ(lines(*screen),
                   (std::vector<std::u16string>{u"Waiting for our local client to connect...", u"Play!"}));
-        EXPECT_EQ(screen->server->getNodeCount(), gameType + 1);
+        // Each client takes its place once the host hears it on its node.
+        EXPECT_TRUE(runUntil({screen.get()}, [&] { return screen->server->getNodeCount() == gameType + 1; }, 0.5));
         EXPECT_EQ(screen->secondClient != nullptr, gameType == 1);
         if (screen->secondClient) {
             EXPECT_TRUE(screen->secondClient->bHeadless);

@@ -132,7 +132,8 @@ TEST_F(NetworkGamesTest, TwoProgramsOnTheLocalNetworkFindEachOtherAndPlayFourWav
     EXPECT_TRUE(first->bWeHost);
     EXPECT_FALSE(second->bWeHost);
     EXPECT_EQ(second->server, nullptr);
-    EXPECT_EQ(first->server->getNodeCount(), 2);
+    // The newcomer takes its place once the host hears it on its node.
+    EXPECT_TRUE(runUntil({first.get(), second.get()}, [&] { return first->server->getNodeCount() == 2; }, 1));
 
     tapThroughTheOpeningStory({first.get(), second.get()}, *first);
     const int32_t firstWave = FIRST_QUIET_WAVE;
@@ -204,7 +205,8 @@ TEST_F(MasterServerGamesTest, TwoProgramsAreMatchedAndAgreeAndAnotherVersionIsLe
     EXPECT_TRUE(first->bWeHost) << "the older registration hosts";
     EXPECT_FALSE(second->bWeHost);
     EXPECT_NE(first->pushpin, nullptr);
-    EXPECT_EQ(first->server->getNodeCount(), 2);
+    // The newcomer takes its place once the host hears it on its node.
+    EXPECT_TRUE(runWithMaster(all, [&] { return first->server->getNodeCount() == 2; }, 1));
     EXPECT_EQ(other->state, State::STATE_WAITING_FOR_MATCH);
 
     flyQuietWaves(*first, FIRST_QUIET_WAVE);
@@ -236,7 +238,8 @@ TEST_F(MasterServerGamesTest, ALaterProgramJoinsAGameThatStartedAnyway)
     EXPECT_TRUE(first->bWeHost);
     EXPECT_FALSE(second->bWeHost);
     EXPECT_EQ(second->server, nullptr);
-    EXPECT_EQ(first->server->getNodeCount(), 2);
+    // The newcomer takes its place once the host hears it on its node.
+    EXPECT_TRUE(runUntil({first.get(), second.get()}, [&] { return first->server->getNodeCount() == 2; }, 1));
     EXPECT_EQ(std::ranges::count_if(log, [](const std::string& line) { return line.starts_with("matched"); }), 1);
     ASSERT_EQ(runInAgreement(both, *first, 100), "");
 }
