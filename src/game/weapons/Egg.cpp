@@ -37,11 +37,16 @@ void Egg::local_fire(float x, float y, FlatZ z, float newAngle, float speed, boo
     position = {x, y, z};
     velocity = direction * speed;
     rotation.z = newAngle;
+    frame = uint8_t(frameFor(bFlagA, bFlagB));
+    showFrame();
+    updateVisuals();
+}
+
+void Egg::showFrame()
+{
     const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"egg"));
-    const auto frame = size_t(frameFor(bFlagA, bFlagB));
     if (sheet && frame < sheet->skins.size())
         pSkin = sheet->skins[frame];
-    updateVisuals();
 }
 
 void Egg::tick(double time, double dt)
@@ -101,6 +106,10 @@ void Egg::netSerializeContents(Packet& packet)
     Bullet::netSerializeContents(packet);
     packet.doFloat16(velocity.x);
     packet.doFloat16(velocity.y);
-    if (!packet.bWriting)
+    // A peer that takes the egg from a full state never saw it laid.
+    packet.doBits(frame, FRAME_BITS);
+    if (!packet.bWriting) {
         velocity.z = 0;
+        showFrame();
+    }
 }

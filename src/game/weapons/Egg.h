@@ -40,7 +40,12 @@ public:
 
     Vec3 velocity;
     float groundOffset = 0;
+    // The frame of the sheet that the laying flags picked.
+    uint8_t frame = 0;
 
 private:
+    static constexpr int FRAME_BITS = 2;
+
     void tickHost();
+    void showFrame();
 };

@@ -178,9 +178,12 @@ INSTANTIATE_TEST_SUITE_P(InTheBossFight, JoinInEveryWaveTest, testing::ValuesIn(
 // is about to start a move, which it must start from where the host's link
 // stands. Wave 21: the host times out the newcomer's first node, whose
 // datagrams are lost, and accepts it afresh at the same address; late
-// copies of the old node's stream must stay out of the new one.
+// copies of the old node's stream must stay out of the new one. Wave 27
+// with seed 4: the newcomer takes a saucer's egg in flight, which must show
+// the frame it was laid with.
 INSTANTIATE_TEST_SUITE_P(OverABadLink, JoinInEveryWaveTest,
                          testing::Values(JoinCase{0, false, true}, JoinCase{9, true, true}, JoinCase{21, false, true},
+                                         JoinCase{27, false, true, 4},
                                          JoinCase{57, false, true}, JoinCase{88, false, true},
                                          JoinCase{89, false, true, 5}, JoinCase{101, false, true},
                                          JoinCase{119, true, true}),
