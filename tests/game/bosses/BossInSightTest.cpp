@@ -212,14 +212,16 @@ TEST(BossInSightTest, TheCrabsReachInOverTheTopEdgeInSightThroughTheFadedPanels)
 }
 
 // The chef rests and swoops high in the field, its toque reaching in over
-// the top edge of the screen through much of the fight; the display's top panels, its bar and
-// a network game's scoreboard fade while it is under them, and through most
-// of the fight its body is in sight through them.
+// the top edge of the screen through much of the fight (how much depends on
+// the heights it draws: a third to two thirds of the minute; lowered under
+// the panels it reached over 3% of it); the display's top panels, its bar
+// and a network game's scoreboard fade while it is under them, and through
+// most of the fight its body is in sight through them.
 TEST(BossInSightTest, TheChefReachesInOverTheTopEdgeInSightThroughTheFadedPanels)
 {
     const Sight sight = watch<BossChefA>(99, drawnChef);
     EXPECT_GE(sight.body, 0.8);
-    EXPECT_GE(sight.overTheTop, 0.4);
+    EXPECT_GE(sight.overTheTop, 0.25);
     EXPECT_GT(sight.underScoreboard, 0) << "the fight takes the chef under the scoreboard";
     EXPECT_EQ(sight.underOpaqueScoreboard, 0);
 }
