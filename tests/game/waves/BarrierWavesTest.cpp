@@ -134,12 +134,16 @@ TEST(BarrierWavesBehaviourTest, TheWallsSettleOnTheirArcsAndGoWithTheGromlet)
         EXPECT_NEAR(barriers[end.index]->position.y, end.y, 2) << end.index;
     }
     EXPECT_NEAR(std::fabs(barriers[4]->position.y + barriers[5]->position.y) / 2, 119, 2);
+    // The gromlet wanders between points of the upper band on curves whose
+    // handles are 200 long: a cubic strays at most 3/4 of its handles'
+    // length beyond the hull of its ends.
+    constexpr float STRAY = 0.75f * 200 + 1;
     Gromlet* gromlet = objectsOf<Gromlet>(run).front();
     for (double t = 6; t < 12; t += 0.5) {
         run.runTo(t);
-        EXPECT_LE(std::fabs(gromlet->position.x), 0.4f * 800 + 1) << t;
-        EXPECT_GE(gromlet->position.y, -1) << t;
-        EXPECT_LE(gromlet->position.y, 0.4f * 480 + 1) << t;
+        EXPECT_LE(std::fabs(gromlet->position.x), 0.4f * 800 + STRAY) << t;
+        EXPECT_GE(gromlet->position.y, -STRAY) << t;
+        EXPECT_LE(gromlet->position.y, 0.4f * 480 + STRAY) << t;
     }
     kill(run, *gromlet);
     EXPECT_TRUE(run.waitUntilClear(3));

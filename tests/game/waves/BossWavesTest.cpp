@@ -128,9 +128,10 @@ TEST(BossWavesTest, TheEggCityKeepsItsRhythmUntilItIsShotDown)
 
     ASSERT_TRUE(run.fighting());
     ASSERT_GT(run.count("ChickMinion"), 0);
+    const int giftsBefore = run.host().waveStats.powerupsSpawned;
     killOnHost(run, *city);
     births.runTo(run.fightTime() + HeadlessGame::FRAME);
-    EXPECT_EQ(births.count("CollectibleGift", 36.3), BossEggCity::GIFTS);
+    EXPECT_EQ(run.host().waveStats.powerupsSpawned - giftsBefore, BossEggCity::GIFTS);
     EXPECT_EQ(run.count("BulletTaperElectro") + run.count("BulletBolt2Huge"), 0);
     EXPECT_EQ(run.count("ChickMinion"), 0) << "the minions go with the city";
     EXPECT_TRUE(run.waitUntilClear(5));
@@ -221,9 +222,12 @@ TEST(BossWavesTest, TheAppleCoreHoldsItsRingsUntilItIsShotDown)
 
     const int barriersLeft = int(objectsOf<Barrier>(run).size());
     killOnHost(run, *core);
-    births.runTo(run.fightTime() + HeadlessGame::FRAME);
+    const double killedAt = run.fightTime();
+    births.runTo(killedAt + HeadlessGame::FRAME);
     EXPECT_EQ(run.host().freeSatellites->countChildren(), BossAppleCore::SATELLITES);
-    EXPECT_EQ(run.host().enemyShots->countChildren(), 0);
+    // The core's shots go with it; the rings' own cores, alive through the
+    // grace, may fire in the very frame after.
+    EXPECT_EQ(run.host().enemyShots->countChildren(), births.count("BulletBolt4Red", killedAt + HeadlessGame::FRAME));
     EXPECT_EQ(int(objectsOf<Barrier>(run).size()), barriersLeft) << "the rings wait out the grace";
     EXPECT_TRUE(run.waitUntilClear(Enemy::SECONDARY_GRACE + 1));
     EXPECT_EQ(run.disagreement, "");
