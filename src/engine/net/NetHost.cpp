@@ -204,6 +204,12 @@ bool NetHost::admitSpeaker(Node& node)
     return true;
 }
 
+void NetHost::timeHandshake(Node& node, double sentAt, int sendings) const
+{
+    if (sendings == 1)
+        node.takeRoundTrip(OXA_NET->getTime() - sentAt);
+}
+
 bool NetHost::hadNodeAt(const NetAddress& address) const
 {
     return std::find(formerAddresses.begin(), formerAddresses.end(), address) != formerAddresses.end();
@@ -255,6 +261,7 @@ void NetHost::handleAccept(Packet& datagram)
         return;
     }
     Node* node = createNode(datagram, u"ServerPlayer");
+    timeHandshake(*node, requestTime, requestSendings);
     acceptAddress = from;
     node->nodeUID = int32_t(serverUID);
     hostUID = int32_t(ownUID);
@@ -349,10 +356,13 @@ bool NetHost::isExpectedRefuseSender(const NetAddress& from) const
 
 void NetHost::sendConnectRequest(const NetAddress& to)
 {
-    if (!(to == requestAddress)) {
+    if (!(to == requestAddress) || requestSendings == 0) {
         requestAddress = to;
         acceptAddress = to;
+        requestTime = OXA_NET->getTime();
+        requestSendings = 0;
     }
+    ++requestSendings;
     const auto datagram = startControl(CONNECT_REQUEST);
     std::u16string game = gameName;
     float ownVersion = float(version);
@@ -494,6 +504,11 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
     node->lastHeardTime = OXA_NET->getTime();
     if (!node->bSpoken) {
         node->bSpoken = true;
+        // Timed from the peer's first datagram only: a later one came a
+        // network tick or more after the accept, and the ping would keep
+        // that for long where heavy loss leaves few round trips to time.
+        if (bIsServer && datagram.sequence == 1)
+            timeHandshake(*node, node->acceptTime, node->acceptSendings);
         if (!admitSpeaker(*node)) {
             datagram.sourceNode = nullptr;
             return;
@@ -507,17 +522,26 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
     datagram.doUInt(acknowledgement);
     if (datagram.isFailed())
         return;
-    node->sequenceAcked = acknowledgement;
-    node->processAck();
+    // A datagram that a later one overtook, or a copy sent again, tells what
+    // the peer held and lacked when it was first sent: its acknowledgement
+    // would step back, and its request would break the turn of the later
+    // ones. Only its data counts.
+    const bool bNewest = datagram.sequence > node->newestHeard;
+    if (bNewest) {
+        node->newestHeard = datagram.sequence;
+        node->sequenceAcked = acknowledgement;
+        node->processAck();
+        resendUnacknowledgedFront(*node);
+    }
     while (!datagram.isFailed() && remaining(datagram) > 0) {
         uint8_t kind = 0;
         datagram.doBit(kind, 0);
         if (kind == 0) {
-            ++connection->getCurrentStats().resendRequests;
             int32_t missing = 0;
             datagram.doUInt(missing);
-            if (datagram.isFailed())
+            if (datagram.isFailed() || !bNewest)
                 continue;
+            ++connection->getCurrentStats().resendRequests;
             node->noteRequest(missing);
             resendRequested(*node, missing);
         } else if (!readDataItem(datagram, *node)) {
@@ -532,6 +556,23 @@ void NetHost::resendRequested(Node& node, int32_t sequence)
     if (!sent || OXA_NET->getTime() <= sent->datagram->time + 1.1 * node.ping)
         return;
     resend(*sent, node);
+}
+
+// An acknowledgement also says that the peer lacks the datagram after it.
+// One that comes after the resend interval of that datagram's last copy,
+// which leaves the round trip and four times its spread for the copy, tells
+// that the copy was lost: it goes again without the backoff of the timed
+// resends, which are for a peer that has fallen silent. Under heavy loss the
+// peer's requests, one a message and in turn over every gap, seldom come
+// round to the first gap, and everything waits behind it.
+void NetHost::resendUnacknowledgedFront(Node& node)
+{
+    if (node.outQunacked.empty())
+        return;
+    Node::Unacked& front = node.outQunacked.front();
+    if (front.datagram->sequence == node.sequenceAcked + 1 &&
+        OXA_NET->getTime() > front.datagram->time + node.getResendInterval())
+        resend(front, node);
 }
 
 // Oldest first, and only what the peer probably lacks: a datagram whose gap

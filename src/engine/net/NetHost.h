@@ -122,11 +122,19 @@ public:
     // first host that accepted it in its place.
     NetAddress requestAddress;
     NetAddress acceptAddress;
+    // When the first request went there, and how many went: an accept
+    // answers a single request unambiguously, and times the round trip.
+    double requestTime = 0;
+    int requestSendings = 0;
 
 private:
     void handleConnectRequest(Packet& datagram);
     // False when the game was full and the node was dropped.
     bool admitSpeaker(Node& node);
+    // The first round trip of the link, from the handshake: a request sent
+    // once and its accept, or an accept sent once and the peer's first
+    // datagram.
+    void timeHandshake(Node& node, double sentAt, int sendings) const;
     int countConnected() const;
     std::unique_ptr<Packet> makeAccept(const Node& node) const;
     void resendAccept(Node& node);
@@ -148,6 +156,7 @@ private:
     void discardMessagesFrom(const Node* node);
     void resendRequested(Node& node, int32_t sequence);
     void resendOverdue(Node& node);
+    void resendUnacknowledgedFront(Node& node);
     void resend(Node::Unacked& sent, Node& node);
     // False when the node was dropped for flooding.
     bool readDataItem(Packet& datagram, Node& node);

@@ -68,10 +68,20 @@ void Node::processAck()
         }
         outQunacked.pop_front();
     }
-    if (!quickest)
+    if (quickest)
+        takeRoundTrip(*quickest);
+}
+
+void Node::takeRoundTrip(double sample)
+{
+    if (!bTimed) {
+        bTimed = true;
+        ping = sample;
+        pingDeviation = sample / 2;
         return;
-    pingDeviation = 0.75 * pingDeviation + 0.25 * std::abs(*quickest - ping);
-    ping = 0.1 * *quickest + 0.9 * ping;
+    }
+    pingDeviation = 0.75 * pingDeviation + 0.25 * std::abs(sample - ping);
+    ping = 0.1 * sample + 0.9 * ping;
 }
 
 // Every node datagram starts with its sender's id.

@@ -89,6 +89,11 @@ public:
     // with the quickest round trip of those that went once and waited for
     // no resend at the peer.
     void processAck();
+    // A round trip timed on the link: the first one stands for the ping,
+    // with half of it as its spread, and later ones are smoothed in. Under
+    // heavy loss few acknowledgements can be timed, so the ping must not
+    // wait for many of them to leave its starting guess.
+    void takeRoundTrip(double sample);
     // How long a datagram sent once waits for its acknowledgement before it
     // goes again on its own; one that went again on its own waits longer.
     double getResendInterval() const;
@@ -129,9 +134,14 @@ public:
     NetAddress address;
     int32_t sequenceAcked = 0;
     int32_t sequenceIn = 0;
+    // The newest datagram that came from the peer: only a newer one tells
+    // what the peer holds now.
+    int32_t newestHeard = 0;
     double ping = INITIAL_PING;
     // The mean deviation of the round trips timed from the ping.
     double pingDeviation = INITIAL_PING / 2;
+    // A round trip has been timed: the ping is no longer its starting guess.
+    bool bTimed = false;
     // When the peer's last datagram came, whatever it carried: a peer that
     // still sends is alive even while a gap holds its chunks back.
     double lastHeardTime;

@@ -246,6 +246,48 @@ TEST_F(HandshakeTest, ALostAcceptIsSentAgain)
     EXPECT_TRUE(datagramsInFlight().empty()) << "no accept once the client has spoken";
 }
 
+// The handshake times the link's first round trip on both sides: the
+// client from its request to the accept, the host from its accept to the
+// client's first datagram. An answer to one of several sendings could
+// answer any of them, and a later datagram of the client's came a network
+// tick or more after the accept: neither times anything.
+TEST_F(HandshakeTest, TheHandshakeTimesTheFirstRoundTripWhenItWentOnce)
+{
+    enum Loss { NONE, REQUEST, FIRST_DATAGRAM };
+    for (const Loss loss : {NONE, REQUEST, FIRST_DATAGRAM}) {
+        RecordingHost client(false, u"Pilot");
+        client.sendConnectRequest(server.connection->address);
+        server.serviceNetwork();
+        if (loss == REQUEST) {
+            delete datagramsInFlight()[0];
+            clock.advance(1.0);
+            client.sendConnectRequest(server.connection->address);
+            server.serviceNetwork();
+        }
+        clock.advance(0.03);
+        client.serviceNetwork();
+        ASSERT_EQ(client.getNodeCount(), 1) << loss;
+        const Node& toServer = *client.firstNode();
+        EXPECT_EQ(toServer.bTimed, loss != REQUEST) << loss;
+        EXPECT_NEAR(toServer.ping, loss == REQUEST ? Node::INITIAL_PING : 0.03, 1e-9) << loss;
+
+        clock.advance(0.05);
+        Packet empty(Packet::FLAG_NETWORK, 0);
+        client.sendMessage(empty, *client.firstNode());
+        if (loss == FIRST_DATAGRAM) {
+            delete datagramsInFlight()[0];
+            clock.advance(0.05);
+            client.sendMessage(empty, *client.firstNode());
+        }
+        server.serviceNetwork();
+        const Node* toClient = server.nodes.countChildren() == 1 ? server.firstNode() : nullptr;
+        ASSERT_NE(toClient, nullptr) << loss;
+        EXPECT_EQ(toClient->bTimed, loss == NONE) << loss;
+        EXPECT_NEAR(toClient->ping, loss == NONE ? 0.08 : Node::INITIAL_PING, 1e-9) << loss;
+        server.disconnectNode(server.firstNode(), true);
+    }
+}
+
 // Asking is no sign of life: anyone may ask in another's name. An address
 // that only asks gets its accept a few times, no more bytes than three
 // times what it sent, no place in the game, and its node is dropped once it

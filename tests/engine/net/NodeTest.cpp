@@ -101,6 +101,7 @@ TEST_F(NodeTest, MessagesAreCutIntoChunksOfAtMost512Bytes)
 
 TEST_F(NodeTest, AMessageIsDeliveredWholeOnlyOnceItsLostChunkIsResent)
 {
+    toB->takeRoundTrip(0.1);
     sendText(a, *toB, std::string(1500, 'm'));
     auto inFlight = datagramsInFlight();
     ASSERT_EQ(inFlight.size(), 3u);
@@ -166,7 +167,10 @@ TEST_F(NodeTest, AnUnacknowledgedDatagramGoesAgainUnasked)
     EXPECT_EQ(texts(b), (std::vector<std::string>{"first", "second"}));
 }
 
-TEST_F(NodeTest, AcknowledgementsSmoothThePingWithTheQuickestRoundTrip)
+// The first round trip timed stands for the ping, with half of it as its
+// spread: under heavy loss few acknowledgements can be timed, and a starting
+// guess that they only nudged would hold the resends back for long.
+TEST_F(NodeTest, TheFirstRoundTripSetsThePingAndLaterOnesAreSmoothedIn)
 {
     const double start = engine.getTime();
     for (int i = 1; i <= 3; ++i) {
@@ -178,9 +182,14 @@ TEST_F(NodeTest, AcknowledgementsSmoothThePingWithTheQuickestRoundTrip)
     clock.advance(0.35);
     toB->sequenceAcked = 3;
     toB->processAck();
-    EXPECT_NEAR(toB->ping, 0.24, 1e-9);
+    EXPECT_NEAR(toB->ping, 0.15, 1e-9) << "the quickest of the three";
+    EXPECT_NEAR(toB->pingDeviation, 0.075, 1e-9);
     EXPECT_TRUE(toB->outQunacked.empty());
     EXPECT_EQ(toB->findUnacked(2), nullptr);
+
+    toB->takeRoundTrip(0.25);
+    EXPECT_NEAR(toB->ping, 0.16, 1e-9);
+    EXPECT_NEAR(toB->pingDeviation, 0.08125, 1e-9);
 }
 
 // An acknowledgement of a datagram sent twice may answer either copy: timed
@@ -198,9 +207,9 @@ TEST_F(NodeTest, ADatagramSentAgainTimesNoRoundTrip)
     EXPECT_EQ(toB->ping, Node::INITIAL_PING);
 }
 
-// Every copy of one datagram is lost, and the peer, still sending, tells of
-// no gap: each time it goes again on its own, it waits twice as long before
-// the next, up to a limit.
+// The link carries nothing for a while, either way: each time the datagram
+// goes again on its own, it waits twice as long before the next, up to a
+// limit.
 TEST_F(NodeTest, TimedResendsBackOff)
 {
     toB->ping = 0.1;
@@ -208,6 +217,35 @@ TEST_F(NodeTest, TimedResendsBackOff)
     sendText(a, *toB, "lost");
     std::vector<double> sendings{engine.getTime()};
     for (int step = 0; step < 480; ++step) {
+        if (step % 5 == 0)
+            sendText(b, *toA, "");
+        for (EmulatedPacket* datagram : datagramsInFlight())
+            delete datagram;
+        clock.advance(0.01);
+        const int64_t before = toB->resends;
+        a.serviceNetwork();
+        if (toB->resends > before)
+            sendings.push_back(engine.getTime());
+    }
+    ASSERT_GE(sendings.size(), 6u);
+    for (size_t i = 1; i < sendings.size(); ++i) {
+        const double expected = toB->getResendInterval() * (1 << std::min(int(i) - 1, Node::MOST_BACKOFFS));
+        EXPECT_NEAR(sendings[i] - sendings[i - 1], expected, 0.011) << i;
+    }
+}
+
+// Every copy of one datagram is lost while the peer keeps sending: each of
+// its acknowledgements says that it lacks the datagram, and one that comes
+// after the resend interval of the last copy sends it again, without the
+// backoff of a silent link. The request path alone would seldom come round
+// to the first of many gaps.
+TEST_F(NodeTest, AnAcknowledgementBelowALateDatagramSendsItAgain)
+{
+    toB->ping = 0.1;
+    toB->pingDeviation = 0.01;
+    sendText(a, *toB, "lost");
+    std::vector<double> sendings{engine.getTime()};
+    for (int step = 0; step < 200; ++step) {
         for (EmulatedPacket* datagram : datagramsInFlight()) {
             if (datagram->to == b.connection->address)
                 delete datagram;
@@ -220,10 +258,10 @@ TEST_F(NodeTest, TimedResendsBackOff)
         if (toB->resends > before)
             sendings.push_back(engine.getTime());
     }
-    ASSERT_GE(sendings.size(), 6u);
+    ASSERT_GE(sendings.size(), 10u);
     for (size_t i = 1; i < sendings.size(); ++i) {
-        const double expected = toB->getResendInterval() * (1 << std::min(int(i) - 1, Node::MOST_BACKOFFS));
-        EXPECT_NEAR(sendings[i] - sendings[i - 1], expected, 0.011) << i;
+        EXPECT_GT(sendings[i] - sendings[i - 1], toB->getResendInterval()) << i;
+        EXPECT_LE(sendings[i] - sendings[i - 1], toB->getResendInterval() + 0.05 + 1e-9) << i << ": the next acknowledgement";
     }
 }
 
@@ -274,6 +312,7 @@ TEST_F(NodeTest, WhatThePeerHoldsBehindAGapDoesNotGoAgainUnasked)
 // the gaps themselves go again on their own.
 TEST_F(NodeTest, ThePeersRequestsInTurnTellWhatItHolds)
 {
+    toB->takeRoundTrip(0.2);
     for (int i = 1; i <= 8; ++i)
         sendText(a, *toB, std::to_string(i));
     const std::vector<EmulatedPacket*> sent = datagramsInFlight();
@@ -352,6 +391,38 @@ TEST_F(NodeTest, OverADelayedLinkThePingHoldsAndFewDatagramsGoAgain)
         EXPECT_EQ(to.getNodeCount(), 1);
         EXPECT_GE(to.messages.size(), 1100u);
     }
+}
+
+// A datagram of the peer's that a later one overtook tells what the peer
+// held and lacked before: its acknowledgement must not step back, nor its
+// request count as the next in turn, which would take the gaps between for
+// held and keep them from going again unasked.
+TEST_F(NodeTest, AnOvertakenDatagramTellsNothingOfWhatThePeerHolds)
+{
+    toB->takeRoundTrip(0.05);
+    for (int i = 1; i <= 6; ++i)
+        sendText(a, *toB, std::to_string(i));
+    const std::vector<EmulatedPacket*> sent = datagramsInFlight();
+    for (const size_t lost : {1u, 3u})
+        delete sent[lost];
+    b.serviceNetwork();
+    sendText(b, *toA, "asks for 2");
+    sendText(b, *toA, "asks for 4");
+    const std::vector<EmulatedPacket*> answers = datagramsInFlight();
+    ASSERT_EQ(answers.size(), 2u);
+    OXA->network->emulatedQueue.removeChild(answers[0]);
+    OXA->network->emulatedQueue.addChild(answers[0]);
+    clock.advance(0.1);
+    a.serviceNetwork();
+    EXPECT_EQ(toB->sequenceAcked, 1);
+    EXPECT_EQ(toB->lastRequestHeard, 4) << "the request for 2 came late";
+    EXPECT_EQ(texts(a), (std::vector<std::string>{"asks for 2", "asks for 4"}));
+    std::vector<int32_t> held;
+    for (const Node::Unacked& unacked : toB->outQunacked) {
+        if (toB->isProbablyHeld(unacked))
+            held.push_back(unacked.datagram->sequence);
+    }
+    EXPECT_EQ(held, (std::vector<int32_t>{3})) << "5 and 6 may lie behind the last gap asked for";
 }
 
 TEST_F(NodeTest, GapsAreAskedForInTurn)
