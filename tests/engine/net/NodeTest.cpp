@@ -70,6 +70,28 @@ protected:
         a.serviceNetwork();
         b.serviceNetwork();
     }
+
+    // A sends the texts "1" to "count" and the link loses the datagrams at
+    // the given places; B takes in the rest.
+    void sendLosing(int count, std::initializer_list<size_t> lost)
+    {
+        for (int i = 1; i <= count; ++i)
+            sendText(a, *toB, std::to_string(i));
+        const std::vector<EmulatedPacket*> sent = datagramsInFlight();
+        for (const size_t place : lost)
+            delete sent[place];
+        b.serviceNetwork();
+    }
+
+    std::vector<int32_t> heldByB() const
+    {
+        std::vector<int32_t> held;
+        for (const Node::Unacked& unacked : toB->outQunacked) {
+            if (toB->isProbablyHeld(unacked))
+                held.push_back(unacked.datagram->sequence);
+        }
+        return held;
+    }
 };
 
 TEST_F(NodeTest, MessagesAreCutIntoChunksOfAtMost512Bytes)
@@ -313,22 +335,12 @@ TEST_F(NodeTest, WhatThePeerHoldsBehindAGapDoesNotGoAgainUnasked)
 TEST_F(NodeTest, ThePeersRequestsInTurnTellWhatItHolds)
 {
     toB->takeRoundTrip(0.2);
-    for (int i = 1; i <= 8; ++i)
-        sendText(a, *toB, std::to_string(i));
-    const std::vector<EmulatedPacket*> sent = datagramsInFlight();
-    for (const size_t lost : {1u, 4u})
-        delete sent[lost];
-    b.serviceNetwork();
+    sendLosing(8, {1u, 4u});
     clock.advance(toB->ping * 1.05);
     for (int i = 0; i < 3; ++i)
         sendText(b, *toA, "");
     a.serviceNetwork();
-    std::vector<int32_t> held;
-    for (const Node::Unacked& unacked : toB->outQunacked) {
-        if (toB->isProbablyHeld(unacked))
-            held.push_back(unacked.datagram->sequence);
-    }
-    EXPECT_EQ(held, (std::vector<int32_t>{3, 4, 6, 7, 8})) << "asked for 2, 5 and 2 again";
+    EXPECT_EQ(heldByB(), (std::vector<int32_t>{3, 4, 6, 7, 8})) << "asked for 2, 5 and 2 again";
     for (EmulatedPacket* datagram : datagramsInFlight())
         delete datagram;
     clock.advance(toB->getResendInterval());
@@ -400,12 +412,7 @@ TEST_F(NodeTest, OverADelayedLinkThePingHoldsAndFewDatagramsGoAgain)
 TEST_F(NodeTest, AnOvertakenDatagramTellsNothingOfWhatThePeerHolds)
 {
     toB->takeRoundTrip(0.05);
-    for (int i = 1; i <= 6; ++i)
-        sendText(a, *toB, std::to_string(i));
-    const std::vector<EmulatedPacket*> sent = datagramsInFlight();
-    for (const size_t lost : {1u, 3u})
-        delete sent[lost];
-    b.serviceNetwork();
+    sendLosing(6, {1u, 3u});
     sendText(b, *toA, "asks for 2");
     sendText(b, *toA, "asks for 4");
     const std::vector<EmulatedPacket*> answers = datagramsInFlight();
@@ -417,12 +424,7 @@ TEST_F(NodeTest, AnOvertakenDatagramTellsNothingOfWhatThePeerHolds)
     EXPECT_EQ(toB->sequenceAcked, 1);
     EXPECT_EQ(toB->lastRequestHeard, 4) << "the request for 2 came late";
     EXPECT_EQ(texts(a), (std::vector<std::string>{"asks for 2", "asks for 4"}));
-    std::vector<int32_t> held;
-    for (const Node::Unacked& unacked : toB->outQunacked) {
-        if (toB->isProbablyHeld(unacked))
-            held.push_back(unacked.datagram->sequence);
-    }
-    EXPECT_EQ(held, (std::vector<int32_t>{3})) << "5 and 6 may lie behind the last gap asked for";
+    EXPECT_EQ(heldByB(), (std::vector<int32_t>{3})) << "5 and 6 may lie behind the last gap asked for";
 }
 
 TEST_F(NodeTest, GapsAreAskedForInTurn)
