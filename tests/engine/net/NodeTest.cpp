@@ -83,6 +83,31 @@ protected:
         b.serviceNetwork();
     }
 
+    // When A sent one datagram, and again, while the link loses every copy
+    // of it for so many seconds; B sends every 0.05 s, and A hears it only
+    // when bPeerHeard. A's round trip to B is 0.1 s, its deviation 0.01 s.
+    std::vector<double> sendingsOfALostDatagram(double seconds, bool bPeerHeard)
+    {
+        toB->ping = 0.1;
+        toB->pingDeviation = 0.01;
+        sendText(a, *toB, "lost");
+        std::vector<double> sendings{engine.getTime()};
+        for (int step = 0; step < int(seconds * 100 + 0.5); ++step) {
+            if (step % 5 == 0)
+                sendText(b, *toA, "");
+            for (EmulatedPacket* datagram : datagramsInFlight()) {
+                if (!bPeerHeard || datagram->to == b.connection->address)
+                    delete datagram;
+            }
+            clock.advance(0.01);
+            const int64_t before = toB->resends;
+            a.serviceNetwork();
+            if (toB->resends > before)
+                sendings.push_back(engine.getTime());
+        }
+        return sendings;
+    }
+
     std::vector<int32_t> heldByB() const
     {
         std::vector<int32_t> held;
@@ -234,21 +259,7 @@ TEST_F(NodeTest, ADatagramSentAgainTimesNoRoundTrip)
 // limit.
 TEST_F(NodeTest, TimedResendsBackOff)
 {
-    toB->ping = 0.1;
-    toB->pingDeviation = 0.01;
-    sendText(a, *toB, "lost");
-    std::vector<double> sendings{engine.getTime()};
-    for (int step = 0; step < 480; ++step) {
-        if (step % 5 == 0)
-            sendText(b, *toA, "");
-        for (EmulatedPacket* datagram : datagramsInFlight())
-            delete datagram;
-        clock.advance(0.01);
-        const int64_t before = toB->resends;
-        a.serviceNetwork();
-        if (toB->resends > before)
-            sendings.push_back(engine.getTime());
-    }
+    const std::vector<double> sendings = sendingsOfALostDatagram(4.8, false);
     ASSERT_GE(sendings.size(), 6u);
     for (size_t i = 1; i < sendings.size(); ++i) {
         const double expected = toB->getResendInterval() * (1 << std::min(int(i) - 1, Node::MOST_BACKOFFS));
@@ -263,23 +274,7 @@ TEST_F(NodeTest, TimedResendsBackOff)
 // to the first of many gaps.
 TEST_F(NodeTest, AnAcknowledgementBelowALateDatagramSendsItAgain)
 {
-    toB->ping = 0.1;
-    toB->pingDeviation = 0.01;
-    sendText(a, *toB, "lost");
-    std::vector<double> sendings{engine.getTime()};
-    for (int step = 0; step < 200; ++step) {
-        for (EmulatedPacket* datagram : datagramsInFlight()) {
-            if (datagram->to == b.connection->address)
-                delete datagram;
-        }
-        if (step % 5 == 0)
-            sendText(b, *toA, "");
-        clock.advance(0.01);
-        const int64_t before = toB->resends;
-        a.serviceNetwork();
-        if (toB->resends > before)
-            sendings.push_back(engine.getTime());
-    }
+    const std::vector<double> sendings = sendingsOfALostDatagram(2.0, true);
     ASSERT_GE(sendings.size(), 10u);
     for (size_t i = 1; i < sendings.size(); ++i) {
         EXPECT_GT(sendings[i] - sendings[i - 1], toB->getResendInterval()) << i;
