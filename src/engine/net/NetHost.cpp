@@ -570,8 +570,7 @@ void NetHost::resendUnacknowledgedFront(Node& node)
     if (node.outQunacked.empty())
         return;
     Node::Unacked& front = node.outQunacked.front();
-    if (front.datagram->sequence == node.sequenceAcked + 1 &&
-        OXA_NET->getTime() > front.datagram->time + node.getResendInterval())
+    if (OXA_NET->getTime() > front.datagram->time + node.getResendInterval())
         resend(front, node);
 }
 
