@@ -528,9 +528,10 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
     // ones. Only its data counts.
     const bool bNewest = datagram.sequence > node->newestHeard;
     if (bNewest) {
+        const bool bPrompt = datagram.sequence == node->newestHeard + 1;
         node->newestHeard = datagram.sequence;
         node->sequenceAcked = acknowledgement;
-        node->processAck();
+        node->processAck(bPrompt);
         resendUnacknowledgedFront(*node);
     }
     while (!datagram.isFailed() && remaining(datagram) > 0) {

@@ -52,8 +52,10 @@ Node::Unacked* Node::findUnacked(int32_t sequence)
 // An acknowledgement of a datagram sent again answers either copy, and a
 // datagram sent before a resend of one ahead of it waited for that resend
 // at the peer: only a datagram sent once, after every resend ahead of it,
-// times the round trip.
-void Node::processAck()
+// times the round trip. So does only a prompt acknowledgement: the peer
+// acknowledges with every message, and one that came after a lost one may
+// be a network tick or more late.
+void Node::processAck(bool bPrompt)
 {
     const double now = OXA_NET->getTime();
     std::optional<double> quickest;
@@ -68,7 +70,7 @@ void Node::processAck()
         }
         outQunacked.pop_front();
     }
-    if (quickest)
+    if (quickest && bPrompt)
         takeRoundTrip(*quickest);
 }
 

@@ -23,9 +23,12 @@ class NetHost;
 // otherwise leave its gap open, and every later chunk waiting behind it.
 // The round trip is timed only on datagrams acknowledged after a single
 // sending, as an acknowledgement of one sent again may answer any of its
-// copies and the ones after it waited for it at the peer; a datagram that went again
-// on its own waits twice as long before it goes again; and what the peer
-// probably holds already behind a gap goes again only when asked for.
+// copies and the ones after it waited for it at the peer, and only from a
+// datagram of the peer's that follows the last one heard, as an
+// acknowledgement that came after a lost one is late by a network tick or
+// more; a datagram that went again on its own waits twice as long before it
+// goes again; and what the peer probably holds already behind a gap goes
+// again only when asked for.
 //
 // What a peer can make the node hold is bounded: chunks wait only within a
 // window of sequences past the last in-order one and within the bytes of a
@@ -85,10 +88,11 @@ public:
 
     void queueUnacked(std::unique_ptr<Packet> datagram);
     Unacked* findUnacked(int32_t sequence);
-    // Drops the datagrams that the peer acknowledged and smooths the ping
-    // with the quickest round trip of those that went once and waited for
-    // no resend at the peer.
-    void processAck();
+    // Drops the datagrams that the peer acknowledged and, when the
+    // acknowledgement is prompt (the peer's datagram before it came too),
+    // smooths the ping with the quickest round trip of those that went once
+    // and waited for no resend at the peer.
+    void processAck(bool bPrompt = true);
     // A round trip timed on the link: the first one stands for the ping,
     // with half of it as its spread, and later ones are smoothed in. Under
     // heavy loss few acknowledgements can be timed, so the ping must not

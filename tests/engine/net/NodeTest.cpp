@@ -254,6 +254,33 @@ TEST_F(NodeTest, ADatagramSentAgainTimesNoRoundTrip)
     EXPECT_EQ(toB->ping, Node::INITIAL_PING);
 }
 
+// The peer acknowledges with every message: one whose datagram came after a
+// lost one may have been the second to say so, a network tick or more late.
+// Under heavy loss those samples would spread the round trip, and with it
+// the wait before a lost datagram goes again, by ticks.
+TEST_F(NodeTest, OnlyAnAcknowledgementThatFollowsTheLastOneHeardTimesTheRoundTrip)
+{
+    sendText(a, *toB, "first");
+    b.serviceNetwork();
+    clock.advance(0.05);
+    sendText(b, *toA, "acknowledges it, lost");
+    delete datagramsInFlight().front();
+    clock.advance(0.05);
+    sendText(b, *toA, "acknowledges it again");
+    a.serviceNetwork();
+    EXPECT_TRUE(toB->outQunacked.empty());
+    EXPECT_FALSE(toB->bTimed);
+
+    sendText(a, *toB, "second");
+    b.serviceNetwork();
+    clock.advance(0.05);
+    sendText(b, *toA, "acknowledges it, next after the last heard");
+    a.serviceNetwork();
+    EXPECT_TRUE(toB->outQunacked.empty());
+    ASSERT_TRUE(toB->bTimed);
+    EXPECT_NEAR(toB->ping, 0.05, 1e-9);
+}
+
 // The link carries nothing for a while, either way: each time the datagram
 // goes again on its own, it waits twice as long before the next, up to a
 // limit.
