@@ -17,6 +17,8 @@ program=$build/bin/test_game_joins
 
 logs=$build/join-sweep-seed$seed
 mkdir -p "$logs"
+# A sweep with more processes before left shards that this one would count.
+rm -f "$logs"/shard*.txt
 cd "$build/bin"
 for ((shard = 0; shard < processes; ++shard)); do
   KESTROV_JOIN_SEED=$seed GTEST_TOTAL_SHARDS=$processes GTEST_SHARD_INDEX=$shard \
