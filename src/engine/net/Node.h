@@ -89,7 +89,7 @@ public:
     void queueUnacked(std::unique_ptr<Packet> datagram);
     Unacked* findUnacked(int32_t sequence);
     // Drops the datagrams that the peer acknowledged and, when the
-    // acknowledgement is prompt (the peer's datagram before it came too),
+    // acknowledgement is prompt (the peer's datagram before it came first),
     // smooths the ping with the quickest round trip of those that went once
     // and waited for no resend at the peer.
     void processAck(bool bPrompt = true);
