@@ -4,6 +4,7 @@
 #include "engine/base/GameServices.h"
 #include "engine/base/Language.h"
 #include "engine/base/Logger.h"
+#include "engine/base/StringUtil.h"
 #include "engine/net/EngineNet.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/Node.h"
@@ -26,6 +27,34 @@ const char16_t* text(TextId id)
 int remaining(const Packet& packet)
 {
     return packet.getLength() - packet.getPosition();
+}
+
+// The marker and the type before a refusal's text.
+constexpr int REFUSE_HEADER = 8;
+
+int uvarintSize(size_t value)
+{
+    int size = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++size;
+    return size;
+}
+
+// The longest start of the text that, with its byte count, takes at most
+// so many bytes in a packet; a surrogate pair stays whole.
+std::u16string cutToFit(const std::u16string& text, int most)
+{
+    size_t bytes = 0;
+    size_t units = 0;
+    for (; units < text.size(); ++units) {
+        const size_t more = utf8Size(std::u16string_view(text).substr(units, 1));
+        if (int(bytes + more) + uvarintSize(bytes + more) > most)
+            break;
+        bytes += more;
+    }
+    if (units < text.size() && units > 0 && text[units - 1] >= 0xD800 && text[units - 1] < 0xDC00)
+        --units;
+    return text.substr(0, units);
 }
 
 // A version that is not a finite number would pass any comparison.
@@ -163,17 +192,23 @@ void NetHost::handleConnectRequest(Packet& datagram)
     }
     if (isFull()) {
         consoleLine(method, formatString(u"Sending FULL to %s", from.toString()));
-        sendRefuse(from, text(TextId::ERRORSERVERISFULL));
+        refuse(datagram, text(TextId::ERRORSERVERISFULL));
         return;
     }
     if (!isCompatibleGame(peerGame)) {
-        sendRefuse(from, text(TextId::ERRORINCOMPATIBLEGAME));
+        refuse(datagram, text(TextId::ERRORINCOMPATIBLEGAME));
         return;
     }
     if (isTooOld(peerVersion)) {
-        sendRefuse(from, formatString(text(TextId::ERRORMINVERSIONCLIENT), MIN_VERSION_TEXT, double(peerVersion)));
+        refuse(datagram, formatString(text(TextId::ERRORMINVERSIONCLIENT), MIN_VERSION_TEXT, double(peerVersion)));
         return;
     }
+    // Asking holds a node for the time-out, and a place in the game is not
+    // needed to ask: without a bound of their own, askers from port after
+    // port would pile up nodes. The ones beyond it go unanswered and ask
+    // again, as a real client does every second.
+    if (countUnspoken() >= UNSPOKEN_PER_PLACE * maxNodes)
+        return;
     consoleLine(method, u"Accepting connection...");
     Node* node = createNode(datagram, peerName);
     node->unprovenBytesIn = datagram.getLength();
@@ -189,13 +224,13 @@ void NetHost::handleConnectRequest(Packet& datagram)
 
 // A server's peer takes a place in the game once it has spoken on its node,
 // which proves that the accept reached it; a full game turns it away then.
-bool NetHost::admitSpeaker(Node& node)
+bool NetHost::admitSpeaker(Node& node, const Packet& datagram)
 {
     if (!bIsServer)
         return true;
     if (isFull()) {
         consoleLine(u"NetHost::serviceInPacketNormal", formatString(u"Sending FULL to %s", node.address.toString()));
-        sendRefuse(node.address, text(TextId::ERRORSERVERISFULL));
+        refuse(datagram, text(TextId::ERRORSERVERISFULL));
         disconnectNode(&node, false);
         return false;
     }
@@ -253,7 +288,7 @@ void NetHost::handleAccept(Packet& datagram)
         return;
     }
     if (!isCompatibleGame(serverGame)) {
-        sendRefuse(from, text(TextId::ERRORINCOMPATIBLEGAME));
+        refuse(datagram, text(TextId::ERRORINCOMPATIBLEGAME));
         return;
     }
     if (isTooOld(serverVersion)) {
@@ -316,7 +351,11 @@ void NetHost::handleDisconnect(Packet& datagram)
         return;
     uint32_t uid = 0;
     datagram.doDWORD(uid);
-    if (Node* node = findNode(int32_t(uid), datagram.address))
+    // From the node's port only: the port follows the peer's datagrams,
+    // whose chunks show them to be its own, and a notice that ends the node
+    // has nothing to show but the id.
+    Node* node = findNode(int32_t(uid), datagram.address);
+    if (node && node->address == datagram.address)
         disconnectNode(node, false);
 }
 
@@ -423,6 +462,16 @@ void NetHost::sendRefuse(const NetAddress& to, const std::u16string& reason)
     sendControl(*datagram, to);
 }
 
+void NetHost::refuse(const Packet& datagram, const std::u16string& reason)
+{
+    if (!refusals.take(datagram.address.getIP(), OXA_NET->getTime()))
+        return;
+    const int most = int(std::min<int64_t>(AMPLIFICATION * datagram.getLength(), CONTROL_CAPACITY));
+    if (most < REFUSE_HEADER + 1)
+        return;
+    sendRefuse(datagram.address, cutToFit(reason, most - REFUSE_HEADER));
+}
+
 void NetHost::sendDisconnect(Node& node)
 {
     const auto datagram = startControl(DISCONNECT);
@@ -497,6 +546,11 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
         answerUnknownSender(datagram);
         return;
     }
+    if (!(node->address == datagram.address) && isPeersNewPort(datagram, *node)) {
+        oxaLog(u"NetHost::serviceInPacketNormal", u"%s now sends from port %d.", node->address.toString(),
+               int(datagram.address.getPort()));
+        node->address.setPort(datagram.address.getPort());
+    }
     datagram.sourceNode = node;
     datagram.doHeader();
     if (datagram.isFailed())
@@ -509,7 +563,7 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
         // that for long where heavy loss leaves few round trips to time.
         if (bIsServer && datagram.sequence == 1)
             timeHandshake(*node, node->acceptTime, node->acceptSendings);
-        if (!admitSpeaker(*node)) {
+        if (!admitSpeaker(*node, datagram)) {
             datagram.sourceNode = nullptr;
             return;
         }
@@ -525,8 +579,9 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
     // A datagram that a later one overtook, or a copy sent again, tells what
     // the peer held and lacked when it was first sent: its acknowledgement
     // would step back, and its request would break the turn of the later
-    // ones. Only its data counts.
-    const bool bNewest = datagram.sequence > node->newestHeard;
+    // ones. Only its data counts; so with one beyond the window, which the
+    // peer never sent, and whose sequence would make the peer's own look old.
+    const bool bNewest = node->isNewest(datagram.sequence);
     if (bNewest) {
         const bool bPrompt = datagram.sequence == node->newestHeard + 1;
         node->newestHeard = datagram.sequence;
@@ -549,6 +604,33 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
             return;
         }
     }
+}
+
+// The port follows only what the peer itself could have sent: anyone at the
+// peer's IPv4 address who knows its id could name another port, but an old
+// copy, a sequence beyond the window or a damaged chunk moves nothing.
+bool NetHost::isPeersNewPort(Packet& datagram, const Node& node) const
+{
+    datagram.doHeader();
+    int32_t acknowledgement = 0;
+    datagram.doUInt(acknowledgement);
+    bool bGenuine = false;
+    if (node.isNewest(datagram.sequence)) {
+        uint8_t kind = 0;
+        int32_t value = 0;
+        do {
+            datagram.doBit(kind, 0);
+            datagram.doUInt(value);
+        } while (kind == 0 && !datagram.isFailed() && remaining(datagram) > 0);
+        uint32_t crc = 0;
+        datagram.doDWORD(crc);
+        bGenuine = kind == 1 && !datagram.isFailed() && value <= remaining(datagram) &&
+                   datagram.crc32(datagram.getPosition(), value) == crc;
+    }
+    datagram.setReceived(datagram.getLength());
+    uint32_t senderUID = 0;
+    datagram.doDWORD(senderUID);
+    return bGenuine;
 }
 
 void NetHost::resendRequested(Node& node, int32_t sequence)
@@ -688,7 +770,7 @@ Node* NetHost::findNode(int32_t uid, const NetAddress& address) const
 {
     for (BasicLink* link = nodes.firstChild; link; link = link->next) {
         auto* node = static_cast<Node*>(link);
-        if (node->nodeUID == uid && node->address == address)
+        if (node->nodeUID == uid && node->address.getIP() == address.getIP())
             return node;
     }
     return nullptr;
@@ -722,6 +804,14 @@ bool NetHost::isFull() const
 int NetHost::getNodeCount() const
 {
     return gameType == GAME_PLAYBACK ? 1 : countConnected();
+}
+
+int NetHost::countUnspoken() const
+{
+    int count = 0;
+    for (BasicLink* link = nodes.firstChild; link; link = link->next)
+        count += static_cast<Node*>(link)->hasSpoken() ? 0 : 1;
+    return count;
 }
 
 int NetHost::countConnected() const

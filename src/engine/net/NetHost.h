@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/net/Node.h"
+#include "engine/net/RefusalLimiter.h"
 #include "engine/object/NetAddress.h"
 #include "engine/object/OxaBase.h"
 #include "engine/object/Packet.h"
@@ -44,6 +45,10 @@ public:
     // it.
     static constexpr int MOST_ACCEPT_SENDINGS = 5;
     static constexpr int64_t AMPLIFICATION = 3;
+    // The most nodes whose peers have not spoken yet, as a multiple of the
+    // game's places: anyone may ask from any port, and each asking would
+    // hold a node for the time-out.
+    static constexpr int UNSPOKEN_PER_PLACE = 2;
     // A connect request to this address asks every host on the network.
     static constexpr uint32_t BROADCAST_IP = 0xFFFFFFFF;
 
@@ -73,6 +78,10 @@ public:
     void sendConnectRequest(const NetAddress& to);
     void sendAccept(Node& node);
     void sendRefuse(const NetAddress& to, const std::u16string& reason);
+    // A refusal in answer to a datagram, within the refusals' bounds: one an
+    // interval to its sender's IPv4 address, its text cut to keep it within
+    // AMPLIFICATION times the datagram's bytes.
+    void refuse(const Packet& datagram, const std::u16string& reason);
     void sendDisconnect(Node& node);
 
     void sendMessage(Packet& message, Node& node);
@@ -86,8 +95,8 @@ public:
     void disconnectNode(Node* node, bool bNotify);
     void disconnectAll();
 
-    // The node with the id at the datagram's address and port: another
-    // program of the same computer is not the peer.
+    // The node with the id at the datagram's IPv4 address, whatever its
+    // port: a router may give the peer another port mid-game.
     Node* findNode(int32_t uid, const NetAddress& address) const;
     Node* findNodeByAddress(const NetAddress& address) const;
     Node* findNodeByUID(int32_t uid) const;
@@ -130,7 +139,12 @@ public:
 private:
     void handleConnectRequest(Packet& datagram);
     // False when the game was full and the node was dropped.
-    bool admitSpeaker(Node& node);
+    bool admitSpeaker(Node& node, const Packet& datagram);
+    int countUnspoken() const;
+    // The peer's own datagram from another port: the newest it sent, within
+    // the window, with a chunk whose CRC holds. Reads the datagram through
+    // and leaves it where it was, after the sender's id.
+    bool isPeersNewPort(Packet& datagram, const Node& node) const;
     // The first round trip of the link, from the handshake: a request sent
     // once and its accept, or an accept sent once and the peer's first
     // datagram.
@@ -164,4 +178,5 @@ private:
     // The addresses of the latest nodes removed, oldest first.
     static constexpr size_t MAX_FORMER_ADDRESSES = 64;
     std::deque<NetAddress> formerAddresses;
+    RefusalLimiter refusals;
 };

@@ -116,6 +116,12 @@ public:
     // completes goes to the host. False when it lay beyond the window, or
     // would wait beyond the window's bytes, and was dropped.
     bool newIncoming(std::unique_ptr<Packet> chunk);
+    // A datagram of the peer's newer than any heard, within the window: what
+    // it acknowledges and asks for is what the peer holds and lacks now.
+    bool isNewest(int32_t sequence) const
+    {
+        return sequence > newestHeard && int64_t(sequence) - sequenceIn <= ARRIVAL_WINDOW;
+    }
     // The peer keeps sending beyond the window: the host drops it.
     bool isFlooding() const { return refusedChunks >= MAX_REFUSED_CHUNKS; }
     // More datagrams wait for the peer's acknowledgement than it could take

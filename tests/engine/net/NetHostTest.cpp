@@ -64,6 +64,8 @@ TEST_F(HandshakeTest, RefusalsCarryTheirTexts)
         {4.2095, nullptr},
     };
     for (const Case& c : cases) {
+        // One refusal a second goes to an address.
+        clock.advance(RefusalLimiter::INTERVAL);
         RecordingHost client(false, u"Pilot", c.version);
         connect(client);
         if (c.failure) {
@@ -92,6 +94,7 @@ TEST_F(HandshakeTest, AFullServerAndAForeignGameAreRefused)
     RecordingHost stranger(false, u"Other");
     stranger.gameName = u"Another game";
     server.maxNodes = 4;
+    clock.advance(RefusalLimiter::INTERVAL);
     connect(stranger);
     EXPECT_EQ(stranger.failures, std::vector<std::u16string>{u"Incompatible game."});
 }

@@ -108,6 +108,19 @@ protected:
         return sendings;
     }
 
+    // The datagram in which A sends B the text under that sequence, taken
+    // off the link and out of A's queue.
+    std::vector<uint8_t> datagramOf(const std::string& text, int32_t sequence)
+    {
+        toB->sequenceOut = sequence - 1;
+        sendText(a, *toB, text);
+        toB->outQunacked.pop_back();
+        EmulatedPacket* sent = datagramsInFlight().back();
+        std::vector<uint8_t> bytes = sent->data;
+        delete sent;
+        return bytes;
+    }
+
     std::vector<int32_t> heldByB() const
     {
         std::vector<int32_t> held;
@@ -586,17 +599,39 @@ TEST_F(NodeTest, APeerThatStopsAcknowledgingIsDropped)
     EXPECT_EQ(a.disconnects, 1);
 }
 
-// A datagram with the node's id from another port of the peer's computer
-// is not the peer's.
-TEST_F(NodeTest, DatagramsFromAnotherPortAreNotThePeers)
+// A router may give the peer another port mid-game: the node follows the
+// peer there on its next datagram, but not on what anyone at the peer's
+// address who knows its id could send.
+TEST_F(NodeTest, ThePortFollowsOnlyThePeersOwnDatagrams)
 {
-    sendText(a, *toB, "forged");
     const NetAddress peer = a.connection->address;
-    datagramsInFlight()[0]->from.setPort(uint16_t(peer.getPort() + 1));
-    b.serviceNetwork();
-    EXPECT_TRUE(b.messages.empty());
-    EXPECT_EQ(toA->address, peer);
-    EXPECT_EQ(toA->sequenceIn, 0);
+    NetAddress newPort = peer;
+    newPort.setPort(uint16_t(peer.getPort() + 1));
+    const auto arrive = [this](const std::vector<uint8_t>& bytes, const NetAddress& from) {
+        OXA->network->queueEmulatedPacket(bytes.data(), int(bytes.size()), from, b.connection->address);
+        b.serviceNetwork();
+    };
+    arrive(datagramOf("one", 1), peer);
+    std::vector<uint8_t> damaged = datagramOf("two", 2);
+    damaged.back() ^= 1;
+    const std::pair<std::vector<uint8_t>, NetAddress> notThePeers[] = {
+        {datagramOf("one", 1), newPort},
+        {damaged, newPort},
+        {datagramOf("far", 2 + Node::ARRIVAL_WINDOW), newPort},
+        {datagramOf("two", 2), NetAddress(0x0A000009, newPort.getPort())},
+    };
+    for (size_t index = 0; index < std::size(notThePeers); ++index) {
+        arrive(notThePeers[index].first, notThePeers[index].second);
+        EXPECT_EQ(toA->address, peer) << index;
+    }
+    EXPECT_EQ(texts(b), std::vector<std::string>{"one"});
+
+    arrive(datagramOf("two", 2), peer);
+    arrive(datagramOf("three", 3), newPort);
+    EXPECT_EQ(toA->address, newPort);
+    EXPECT_EQ(texts(b), (std::vector<std::string>{"one", "two", "three"}));
+    sendText(b, *toA, "reply");
+    EXPECT_EQ(datagramsInFlight().back()->to, newPort);
 }
 
 // A message may not outgrow the largest command stream, in bytes or in
