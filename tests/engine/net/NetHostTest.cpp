@@ -1,7 +1,11 @@
 #include "NetTestLink.h"
 
+#include "engine/base/FormatString.h"
+
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -436,6 +440,185 @@ TEST_F(HandshakeTest, OverlongNamesAndUnknownControlTypesAreIgnored)
     client.connection->sendRaw(datagram, server.connection->address);
     server.serviceNetwork();
     EXPECT_EQ(server.getNodeCount(), 0);
+}
+
+// The control datagrams' bytes as a peer of another build reads them: the
+// marker and the type, then each field in its order and size (texts as a
+// byte count and their scrambled UTF-8, the version as a float, ids raw).
+TEST_F(HandshakeTest, ControlDatagramsCarryTheirFieldsInOrder)
+{
+    using Bytes = std::vector<uint8_t>;
+    const auto word = [](uint32_t value) {
+        return Bytes{uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    };
+    const auto text = [](std::string_view ascii) {
+        Bytes bytes{uint8_t(ascii.size())};
+        for (const char c : ascii)
+            bytes.push_back(uint8_t(c) ^ 0x6B);
+        return bytes;
+    };
+    const auto join = [](std::initializer_list<Bytes> fields) {
+        Bytes bytes;
+        for (const Bytes& field : fields)
+            bytes.insert(bytes.end(), field.begin(), field.end());
+        return bytes;
+    };
+    const Bytes marker{0xFB, 0xFC, 0xFD, 0xFE};
+    const Bytes version = word(std::bit_cast<uint32_t>(4.22f));
+
+    server.hostUID = 0x01020304;
+    RecordingHost client(false, u"Pilot");
+    Packet request(Packet::FLAG_NETWORK, 0);
+    request.address = client.connection->address;
+    Node& node = *server.createNode(request, u"Pilot");
+    node.nodeUID = 0x0A0B0C0D;
+    const NetAddress to = client.connection->address;
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"connect request", [&] { client.sendConnectRequest(server.connection->address); },
+         join({marker, word(0), text("Kestrov"), version, text("Pilot")})},
+        {"accept", [&] { server.sendAccept(node); },
+         join({marker, word(1), text("Kestrov"), version, word(0x01020304), word(0x0A0B0C0D)})},
+        {"refuse", [&] { server.sendRefuse(to, u"Go away."); }, join({marker, word(2), text("Go away.")})},
+        {"disconnect", [&] { server.sendDisconnect(node); }, join({marker, word(3), word(0x01020304)})},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        ASSERT_EQ(datagramsInFlight().size(), 1u) << c.name;
+        EXPECT_EQ(datagramsInFlight()[0]->data, c.expected) << c.name;
+        delete datagramsInFlight()[0];
+    }
+}
+
+// Refusals answer what anyone may send in another's name, from any port:
+// an address is refused at most once a second, and addresses that the host
+// has not refused lately only as many at a time as it remembers.
+TEST_F(HandshakeTest, RefusalsGoToAnAddressOnceASecond)
+{
+    server.maxNodes = 0;
+    RecordingHost asker(false, u"Asker");
+    const auto flood = [&](int requests, const auto& source) {
+        int refusals = 0;
+        for (int index = 0; index < requests; ++index) {
+            asker.sendConnectRequest(server.connection->address);
+            datagramsInFlight().back()->from = source(index);
+            server.serviceNetwork();
+            for (EmulatedPacket* answer : datagramsInFlight()) {
+                refusals += answer->data.size() > 4 && answer->data[4] == NetHost::REFUSE ? 1 : 0;
+                delete answer;
+            }
+            clock.advance(1.0 / requests);
+        }
+        return refusals;
+    };
+    const auto portsOfOneComputer = [](int index) { return NetAddress(0x0A000007, uint16_t(1000 + index)); };
+    EXPECT_EQ(flood(600, portsOfOneComputer), 1) << "one computer, many ports, a second";
+    EXPECT_EQ(flood(600, portsOfOneComputer), 1) << "the next second";
+    const auto computers = [](int index) { return NetAddress(0x0B000000 + uint32_t(index), 1000); };
+    EXPECT_EQ(flood(1000, computers), RefusalLimiter::ADDRESSES) << "a thousand computers, a second";
+}
+
+// No refusal is larger than three times the request that drew it: the
+// shortest request is 21 bytes, and a text that does not fit is cut, never
+// through a surrogate pair.
+TEST_F(HandshakeTest, ARefusalIsCutToThreeTimesItsRequest)
+{
+    std::u16string pairs;
+    for (int i = 0; i < 20; ++i)
+        pairs += {char16_t(0xD83D), char16_t(0xDE80)};
+    struct Case {
+        const char* name;
+        std::u16string text;
+        // The server answers the request itself; otherwise it refuses it
+        // with the text.
+        bool bAnswered;
+    };
+    const Case cases[] = {
+        {"a version far too old",
+         formatString(u"You need at least version 4.21 of the game (you have %.2lf).", double(-3.4e38f)), true},
+        {"Greek", u"\u039F \u03B4\u03B9\u03B1\u03BA\u03BF\u03BC\u03B9\u03C3\u03C4\u03AE\u03C2 \u03B5\u03AF\u03BD\u03B1\u03B9 \u03B3\u03B5\u03BC\u03AC\u03C4\u03BF\u03C2. \u0394\u03BF\u03BA\u03B9\u03BC\u03AC\u03C3\u03C4\u03B5 \u03BE\u03B1\u03BD\u03AC \u03B1\u03C1\u03B3\u03CC\u03C4\u03B5\u03C1\u03B1.", false},
+        {"surrogate pairs", u"x" + pairs, false},
+    };
+    for (const Case& c : cases) {
+        clock.advance(RefusalLimiter::INTERVAL);
+        RecordingHost client(false, u"", -3.4e38);
+        client.sendConnectRequest(server.connection->address);
+        EmulatedPacket* sent = datagramsInFlight().back();
+        const size_t requestBytes = sent->data.size();
+        ASSERT_EQ(requestBytes, 21u);
+        if (c.bAnswered) {
+            server.serviceNetwork();
+        } else {
+            Packet request(Packet::FLAG_NETWORK, int(requestBytes));
+            request.setReceived(int(requestBytes));
+            request.address = sent->from;
+            delete sent;
+            server.refuse(request, c.text);
+        }
+        ASSERT_EQ(datagramsInFlight().size(), 1u) << c.name;
+        EXPECT_LE(datagramsInFlight()[0]->data.size(), 3 * requestBytes) << c.name;
+        client.serviceNetwork();
+        ASSERT_EQ(client.failures.size(), 1u) << c.name;
+        const std::u16string& shown = client.failures[0];
+        EXPECT_GT(shown.size(), 10u) << c.name;
+        EXPECT_TRUE(c.text.starts_with(shown)) << c.name;
+        EXPECT_FALSE(shown.back() >= 0xD800 && shown.back() < 0xDC00) << c.name << ": half a pair";
+    }
+}
+
+// Two thousand requests in a second from port after port of one computer,
+// none of which takes its accept: they hold at most twice the game's places
+// in nodes, the players stay as they were, and a real client that asks
+// after them gets in once the askers' nodes have timed out.
+TEST_F(HandshakeTest, AFloodOfAskersHoldsFewNodesAndKeepsNoPlayerOut)
+{
+    constexpr uint32_t FORGER = 0x0A000007;
+    constexpr int FRAMES = 60;
+    constexpr int REQUESTS = 2000;
+    RecordingHost player(false, u"Pilot");
+    connect(player);
+    ASSERT_EQ(server.getNodeCount(), 1);
+    RecordingHost asker(false, u"Asker");
+    RecordingHost newcomer(false, u"Late");
+    int asked = 0;
+    int newcomerSpoke = 0;
+    for (int frame = 0; frame < 10 * FRAMES && newcomerSpoke < 2; ++frame) {
+        for (; asked < REQUESTS && asked * FRAMES < (frame + 1) * REQUESTS; ++asked) {
+            asker.sendConnectRequest(server.connection->address);
+            datagramsInFlight().back()->from = NetAddress(FORGER, uint16_t(1024 + asked));
+        }
+        if (frame >= FRAMES && frame % FRAMES == 0 && newcomer.getNodeCount() == 0)
+            newcomer.sendConnectRequest(server.connection->address);
+        Packet empty(Packet::FLAG_NETWORK, 0);
+        for (RecordingHost* client : {&player, &newcomer}) {
+            if (client->getNodeCount() == 1) {
+                client->sendMessage(empty, *client->firstNode());
+                newcomerSpoke += client == &newcomer ? 1 : 0;
+            }
+        }
+        server.broadcast(empty);
+        server.serviceNetwork();
+        for (EmulatedPacket* answer : datagramsInFlight()) {
+            if (answer->to.getIP() == FORGER)
+                delete answer;
+        }
+        player.serviceNetwork();
+        newcomer.serviceNetwork();
+        ASSERT_LE(server.nodes.countChildren() - server.getNodeCount(), 2 * server.maxNodes) << "frame " << frame;
+        if (newcomerSpoke == 0) {
+            ASSERT_EQ(server.getNodeCount(), 1) << "frame " << frame;
+        }
+        clock.advance(1.0 / FRAMES);
+    }
+    EXPECT_EQ(asked, REQUESTS);
+    EXPECT_EQ(server.getNodeCount(), 2) << "the newcomer got in";
+    EXPECT_EQ(server.connects, 2);
+    EXPECT_EQ(server.disconnects, 0);
+    EXPECT_EQ(player.getNodeCount(), 1);
 }
 
 }  // namespace
