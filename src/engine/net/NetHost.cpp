@@ -178,9 +178,10 @@ void NetHost::handleConnectRequest(Packet& datagram)
     if (datagram.isFailed())
         return;
     const NetAddress& from = datagram.address;
-    consoleLine(method, formatString(u"New Connect attempt from %s", from.toString()));
+    const bool bLogged = logRequest(from);
     if (Node* node = findNodeByAddress(from)) {
-        consoleLine(method, formatString(u"%s already exists", from.toString()));
+        if (bLogged)
+            consoleLine(method, formatString(u"%s already exists", from.toString()));
         // The peer asks again, having sent us nothing: our accept was lost,
         // and goes again. Asking is no sign of life, as anyone may ask in
         // another's name: a node that never speaks is dropped all the same.
@@ -191,7 +192,8 @@ void NetHost::handleConnectRequest(Packet& datagram)
         return;
     }
     if (isFull()) {
-        consoleLine(method, formatString(u"Sending FULL to %s", from.toString()));
+        if (bLogged)
+            consoleLine(method, formatString(u"Sending FULL to %s", from.toString()));
         refuse(datagram, text(TextId::ERRORSERVERISFULL));
         return;
     }
@@ -220,6 +222,23 @@ void NetHost::handleConnectRequest(Packet& datagram)
         node->localUID = drawLocalUID();
     sendAccept(*node);
     consoleLine(method, u"Done.");
+}
+
+// Requests come as fast as anyone cares to send them, and a line each would
+// cost more than the rest of their handling: an address's requests are
+// logged once a second, and the next line logged tells how many were not.
+bool NetHost::logRequest(const NetAddress& from)
+{
+    constexpr auto method = u"NetHost::serviceInPacketSpecial";
+    if (!requestLines.take(from.getIP(), OXA_NET->getTime())) {
+        ++unloggedRequests;
+        return false;
+    }
+    if (unloggedRequests > 0)
+        consoleLine(method, formatString(u"%d connect requests went unlogged", unloggedRequests));
+    unloggedRequests = 0;
+    consoleLine(method, formatString(u"New Connect attempt from %s", from.toString()));
+    return true;
 }
 
 // A server's peer takes a place in the game once it has spoken on its node,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/net/Node.h"
-#include "engine/net/RefusalLimiter.h"
+#include "engine/net/AddressPacer.h"
 #include "engine/object/NetAddress.h"
 #include "engine/object/OxaBase.h"
 #include "engine/object/Packet.h"
@@ -138,6 +138,9 @@ public:
 
 private:
     void handleConnectRequest(Packet& datagram);
+    // Logs the request, unless its address's was logged within the pacer's
+    // interval; false when it was not.
+    bool logRequest(const NetAddress& from);
     // False when the game was full and the node was dropped.
     bool admitSpeaker(Node& node, const Packet& datagram);
     int countUnspoken() const;
@@ -178,5 +181,7 @@ private:
     // The addresses of the latest nodes removed, oldest first.
     static constexpr size_t MAX_FORMER_ADDRESSES = 64;
     std::deque<NetAddress> formerAddresses;
-    RefusalLimiter refusals;
+    AddressPacer refusals;
+    AddressPacer requestLines;
+    int unloggedRequests = 0;
 };

@@ -69,7 +69,7 @@ TEST_F(HandshakeTest, RefusalsCarryTheirTexts)
     };
     for (const Case& c : cases) {
         // One refusal a second goes to an address.
-        clock.advance(RefusalLimiter::INTERVAL);
+        clock.advance(AddressPacer::INTERVAL);
         RecordingHost client(false, u"Pilot", c.version);
         connect(client);
         if (c.failure) {
@@ -98,7 +98,7 @@ TEST_F(HandshakeTest, AFullServerAndAForeignGameAreRefused)
     RecordingHost stranger(false, u"Other");
     stranger.gameName = u"Another game";
     server.maxNodes = 4;
-    clock.advance(RefusalLimiter::INTERVAL);
+    clock.advance(AddressPacer::INTERVAL);
     connect(stranger);
     EXPECT_EQ(stranger.failures, std::vector<std::u16string>{u"Incompatible game."});
 }
@@ -519,7 +519,7 @@ TEST_F(HandshakeTest, RefusalsGoToAnAddressOnceASecond)
     EXPECT_EQ(flood(600, portsOfOneComputer), 1) << "one computer, many ports, a second";
     EXPECT_EQ(flood(600, portsOfOneComputer), 1) << "the next second";
     const auto computers = [](int index) { return NetAddress(0x0B000000 + uint32_t(index), 1000); };
-    EXPECT_EQ(flood(1000, computers), RefusalLimiter::ADDRESSES) << "a thousand computers, a second";
+    EXPECT_EQ(flood(1000, computers), AddressPacer::ADDRESSES) << "a thousand computers, a second";
 }
 
 // No refusal is larger than three times the request that drew it: the
@@ -544,7 +544,7 @@ TEST_F(HandshakeTest, ARefusalIsCutToThreeTimesItsRequest)
         {"surrogate pairs", u"x" + pairs, false},
     };
     for (const Case& c : cases) {
-        clock.advance(RefusalLimiter::INTERVAL);
+        clock.advance(AddressPacer::INTERVAL);
         RecordingHost client(false, u"", -3.4e38);
         client.sendConnectRequest(server.connection->address);
         EmulatedPacket* sent = datagramsInFlight().back();

@@ -1,6 +1,6 @@
-#include "engine/net/RefusalLimiter.h"
+#include "engine/net/AddressPacer.h"
 
-bool RefusalLimiter::take(uint32_t ip, double now)
+bool AddressPacer::take(uint32_t ip, double now)
 {
     Entry* free = nullptr;
     for (Entry& entry : entries) {
