@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/net/Node.h"
 #include "engine/net/AddressPacer.h"
+#include "engine/net/Node.h"
 #include "engine/object/NetAddress.h"
 #include "engine/object/OxaBase.h"
 #include "engine/object/Packet.h"
