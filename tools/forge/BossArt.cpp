@@ -109,6 +109,8 @@ void chickBossBody(cairo_t* cr, const Frame& f, const Colour& colour)
         cairo_stroke(cr);
         return;
     }
+    // A plump torso, as wide as the wings' roots and down over the belly:
+    // where the shots hit the chick.
     ellipsePath(cr, 0, 6, f.width / 2 - 8, f.height / 2 - 12);
     shadedFill(cr, colour, 0, 6, f.width / 2, 2.2);
 }
@@ -294,8 +296,10 @@ void crabAttachment(cairo_t* cr, const Frame& f)
     if (f.index == 0) {
         roundedRectPath(cr, joint - 56, -9, 96, 18, 9);
         shadedFill(cr, palette::steel, joint - 20, -4, 50, 1.5);
-        circlePath(cr, joint - 38, 0, 16);
-        shadedFill(cr, palette::steelDark, joint - 42, -4, 16, 1.5);
+        circlePath(cr, joint - 38, 0, 21);
+        shadedFill(cr, palette::steelDark, joint - 42, -4, 21, 1.5);
+        circlePath(cr, joint - 38, 0, 8);
+        flatFill(cr, palette::steel, 1.2);
         circlePath(cr, joint + 55, 0, 28);
         shadedFill(cr, palette::steel, joint + 49, -6, 30, 2);
         circlePath(cr, joint + 55, 0, 21);
@@ -304,6 +308,11 @@ void crabAttachment(cairo_t* cr, const Frame& f)
     }
     roundedRectPath(cr, joint - 50, -12, 80, 24, 10);
     shadedFill(cr, palette::steel, joint - 10, -4, 50, 1.5);
+    // The emitter's round housing, where the arm takes the hits.
+    circlePath(cr, joint - 38, 0, 21);
+    shadedFill(cr, palette::steelDark, joint - 42, -4, 21, 1.5);
+    circlePath(cr, joint - 38, 0, 9);
+    glow(cr, joint - 38, 0, 9, palette::enemyShot.alpha(0.8), 0.3);
     roundedRectPath(cr, joint + 20, -7, 56, 14, 4);
     shadedFill(cr, palette::steelDark, joint + 48, 0, 28, 1.5);
     glow(cr, joint + 74, 0, 10, palette::enemyShot, 0.3);
@@ -524,15 +533,19 @@ void chefBody(cairo_t* cr, const Frame&)
 // plain and mirrored; frame 2 the hand at the arm's tip.
 void chefArm(cairo_t* cr, const Frame& f)
 {
-    if (f.index == 2) {
-        for (int i = -1; i <= 1; ++i) {
-            roundedRectPath(cr, 4, i * 7 - 3, 16, 6, 3);
-            shadedFill(cr, palette::white, 12, i * 7, 8, 1.4);
+    if (f.index == 2) {  // a big kitchen glove that fills the hand's reach
+        for (int i = 0; i < 4; ++i) {
+            const double y = -16 + 10.7 * i;
+            roundedRectPath(cr, 14, y - 5, 23 - 2 * std::abs(i - 1.5), 10, 5);
+            shadedFill(cr, palette::white, 24, y - 2, 12, 1.4);
         }
-        circlePath(cr, 0, 0, 13);
-        shadedFill(cr, palette::white, -3, -3, 13, 1.8);
-        roundedRectPath(cr, -16, -10, 6, 20, 3);
+        ellipsePath(cr, 7, 0, 20, 21);
+        shadedFill(cr, palette::white, 2, -6, 22, 1.8);
+        ellipsePath(cr, 4, -20, 10, 6);
+        shadedFill(cr, palette::white, 2, -22, 10, 1.4);
+        roundedRectPath(cr, -18, -15, 9, 30, 4);
         flatFill(cr, palette::red, 1.4);
+        highlight(cr, 0, -9, 8, 4, 0.5);
         return;
     }
     const double left = -f.width / 2 + 1, right = f.width / 2 - 1;

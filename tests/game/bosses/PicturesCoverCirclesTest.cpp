@@ -291,20 +291,8 @@ TEST(PicturesCoverCirclesTest, EveryEnemyAndBossCoversMostOfItsHitCircles)
     std::ostringstream all;
     for (const auto& [name, share] : shares)
         all << name << " " << share.first / share.second << "\n";
-    // Pictures still short of their circles, held at what they cover now
-    // until they are drawn anew: the chick bosses' bodies between their
-    // limbs, the chef's arms and the crab's gun and catapult links.
-    const std::map<std::string, double> shortOfTheirCircles{
-        {"BossChick", 0.55},         {"BossChickA", 0.55},        {"BossInfiniChick", 0.55},
-        {"BossInfiniChickA", 0.55},  {"BossInfiniChickB", 0.55},  {"BossSuperChick", 0.55},
-        {"BossSuperChickA", 0.55},   {"BossSuperChickB", 0.55},   {"ChefTentacle", 0.4},
-        {"CrabSegmentLaser", 0.55},  {"CrabSegmentLaunch", 0.6}};
-    for (const auto& [name, share] : shares) {
-        const auto held = shortOfTheirCircles.find(name);
-        EXPECT_GE(share.first / share.second, held == shortOfTheirCircles.end() ? FLOOR : held->second)
-            << name << "\n"
-            << all.str();
-    }
+    for (const auto& [name, share] : shares)
+        EXPECT_GE(share.first / share.second, FLOOR) << name << "\n" << all.str();
 }
 
 }  // namespace
