@@ -32,11 +32,15 @@
 
 namespace {
 
-// A triangle as the device was given it, in world units, with its texture.
+// A triangle as the device was given it, in world units, with its texture:
+// none for an untextured draw, which shows its colour, and the texels the
+// device was given for a textured one (null when it saw none: nothing counts
+// as shown then).
 struct Triangle {
     Vec3 corner[3];
     float u[3], v[3];
     uint32_t alpha[3];
+    bool bTextured;
     const RecordingRenderDevice::Texels* texels;
 };
 
@@ -57,6 +61,7 @@ std::vector<Triangle> trianglesOf(const RecordingRenderDevice& device)
                 t.alpha[i] = v[k].color >> 24;
                 ++i;
             }
+            t.bTextured = draw.texture != 0;
             t.texels = texels;
             triangles.push_back(t);
         };
@@ -94,8 +99,10 @@ bool shows(const Triangle& t, float x, float y)
         return false;
     if (wa * float(t.alpha[0]) + wb * float(t.alpha[1]) + wc * float(t.alpha[2]) <= 0)
         return false;
-    if (!t.texels)
+    if (!t.bTextured)
         return true;
+    if (!t.texels)
+        return false;
     const auto& texels = *t.texels;
     if (texels.width <= 0 || texels.height <= 0)
         return false;
@@ -243,9 +250,9 @@ public:
 
 TEST(PicturesCoverCirclesTest, EveryEnemyAndBossCoversMostOfItsHitCircles)
 {
-    // A shot that bursts where nothing is drawn, or passes through a drawn
-    // body, reads as a fault to the player; the edges of round pictures on
-    // round circles leave some of each circle empty.
+    // A shot that bursts where nothing is drawn reads as a fault to the
+    // player; the edges of round pictures on round circles leave some of
+    // each circle empty.
     constexpr double FLOOR = 0.7;
     PictureScene scene;
     std::map<std::string, std::pair<double, double>> shares;  // covered and whole area
