@@ -18,8 +18,10 @@ TextureHandle RecordingRenderDevice::createTexture(int width, int height)
 {
     calls.push_back("createTexture " + std::to_string(width) + "x" + std::to_string(height));
     ++liveTextures;
-    if (bKeepTexels)
-        texels[nextTexture] = {width, height, std::vector<uint32_t>(size_t(std::max(width, 0)) * size_t(std::max(height, 0)))};
+    if (bKeepTexels) {
+        const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
+        texels[nextTexture] = {width, height, std::vector<uint32_t>(count)};
+    }
     return nextTexture++;
 }
 
