@@ -8,6 +8,7 @@
 #include "engine/media/RecordingRenderDevice.h"
 #include "engine/media/VertexBatch.h"
 #include "engine/object/RuntimeClass.h"
+#include "game/bosses/BossVexlingChunk.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameController.h"
@@ -17,6 +18,10 @@
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/EnemyGroupDamageStage.h"
 #include "game/enemies/EnemyDamageStage.h"
+#include "game/enemies/Bomb.h"
+#include "game/enemies/Droid.h"
+#include "game/enemies/Eggshell.h"
+#include "game/enemies/FoodBubble.h"
 #include "harness/HeadlessGame.h"
 #include "harness/QuietWave.h"
 
@@ -24,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -164,14 +170,31 @@ void collectParts(OxaBase& object, std::vector<Enemy*>& parts)
         collectParts(*static_cast<OxaBase*>(link), parts);
 }
 
-// The classes that only lend their behaviour to others: no wave makes one.
+// The classes that only lend their behaviour to others: no wave makes one
+// (a droid wears the heads of its kind).
 bool isBase(const RuntimeClass& record)
 {
     for (const RuntimeClass* base : {&Enemy::classRecord, &EnemyGroup::classRecord, &EnemyDamageStage::classRecord,
-                                     &EnemyGroupDamageStage::classRecord})
+                                     &EnemyGroupDamageStage::classRecord, &Droid::classRecord})
         if (&record == base)
             return true;
     return false;
+}
+
+// The enemies whose construction takes arguments, made as their waves make
+// them; the others construct without any.
+const std::map<const RuntimeClass*, std::function<void(Enemy&)>>& constructions()
+{
+    static const std::map<const RuntimeClass*, std::function<void(Enemy&)>> table{
+        {&BossVexlingChunk::classRecord,
+         [](Enemy& e) { static_cast<BossVexlingChunk&>(e).rpc_local_construct(int32_t(0)); }},
+        {&Eggshell::classRecord, [](Enemy& e) { static_cast<Eggshell&>(e).rpc_local_construct(0.75f, int32_t(0)); }},
+        {&EggshellCoin::classRecord,
+         [](Enemy& e) { static_cast<EggshellCoin&>(e).rpc_local_construct(0.75f, int32_t(0)); }},
+        {&FoodBubble::classRecord, [](Enemy& e) { static_cast<FoodBubble&>(e).rpc_local_construct(int32_t(0)); }},
+        {&Bomb::classRecord, [](Enemy& e) { static_cast<Bomb&>(e).rpc_local_construct(300.0f); }},
+    };
+    return table;
 }
 
 class PictureScene {
@@ -204,7 +227,10 @@ public:
         if (!made)
             return nullptr;
         GameController::registerNew(made);
-        made->rpc_local_construct();
+        if (const auto with = constructions().find(&record); with != constructions().end())
+            with->second(*made);
+        else
+            made->rpc_local_construct();
         made->rpc_local_netPostReplicate();
         made->rpc_local_netPostInitialState();
         controllerOf(game.host()).enemies->rpc_local_addChild(made);
@@ -293,7 +319,8 @@ TEST(PicturesCoverCirclesTest, EveryEnemyAndBossCoversMostOfItsHitCircles)
         scene.remove(id);
         scene.game.step(6);
     }
-    for (const char* name : {"BossEggCannonB", "BossEggCity", "BossMotherDuz4Chip", "BossCrabA", "BossAppleCore"})
+    for (const char* name :
+         {"BossEggCannonB", "BossEggCity", "BossMotherDuz4Chip", "BossCrabA", "BossAppleCore", "BossVexlingChunk"})
         EXPECT_TRUE(shares.count(name)) << name << " was not measured";
     std::ostringstream all;
     for (const auto& [name, share] : shares)
