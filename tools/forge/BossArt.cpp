@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -37,13 +38,34 @@ Chip chipAt(int index)
     return {r * squeeze * std::cos(angle), r * std::sin(angle) * 1.05, angle, 2 * M_PI * r / n};
 }
 
+// A shard of shell as wide as the chip's hit circle, which grows along the
+// sheet: the shards overlap like scales, the outer ones over the inner.
+constexpr double CHIP_SMALLEST = 10, CHIP_GROWTH = 25;
+
 void chip(cairo_t* cr, const Frame& f)
 {
     const Chip c = chipAt(f.index);
+    const double r = CHIP_SMALLEST + CHIP_GROWTH * f.index / f.count;
     cairo_rotate(cr, c.angle + M_PI / 2);
-    const double w = std::min(28.0, c.arc - 2), h = 16;
-    roundedRectPath(cr, -w / 2, -h / 2, w, h, 5);
-    shadedFill(cr, hex(0xF4ECDC).shade(-0.1 * (f.index % 3)), 0, 0, w / 2, 1.4);
+    Dice dice(uint32_t(f.index) * 13 + 5);
+    std::vector<std::pair<double, double>> corners;
+    constexpr int CORNERS = 9;
+    for (int i = 0; i < CORNERS; ++i) {
+        const double a = 2 * M_PI * (i + dice.range(-0.2, 0.2)) / CORNERS;
+        const double reach = r * dice.range(0.92, 1.0);
+        corners.emplace_back(reach * std::cos(a), 0.9 * reach * std::sin(a));
+    }
+    polygonPath(cr, corners);
+    const Colour shell = hex(0xF4ECDC).shade(-0.1 * (f.index % 3));
+    shadedFill(cr, shell, -r / 4, -r / 4, r, 1.4);
+    // A crack across the shard and a glint on its upper edge.
+    cairo_move_to(cr, -0.5 * r, dice.range(-0.2, 0.2) * r);
+    cairo_line_to(cr, -0.1 * r, dice.range(-0.3, 0.3) * r);
+    cairo_line_to(cr, 0.3 * r, dice.range(-0.2, 0.2) * r);
+    setColour(cr, shell.shade(-0.35));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    highlight(cr, -0.3 * r, -0.45 * r, 0.35 * r, 0.12 * r, 0.5);
 }
 
 std::pair<int, int> chipOrigin(const Frame& f)
@@ -87,6 +109,8 @@ void chickBossBody(cairo_t* cr, const Frame& f, const Colour& colour)
         cairo_stroke(cr);
         return;
     }
+    // A plump torso, as wide as the wings' roots and down over the belly:
+    // where the shots hit the chick.
     ellipsePath(cr, 0, 6, f.width / 2 - 8, f.height / 2 - 12);
     shadedFill(cr, colour, 0, 6, f.width / 2, 2.2);
 }
@@ -272,8 +296,10 @@ void crabAttachment(cairo_t* cr, const Frame& f)
     if (f.index == 0) {
         roundedRectPath(cr, joint - 56, -9, 96, 18, 9);
         shadedFill(cr, palette::steel, joint - 20, -4, 50, 1.5);
-        circlePath(cr, joint - 38, 0, 16);
-        shadedFill(cr, palette::steelDark, joint - 42, -4, 16, 1.5);
+        circlePath(cr, joint - 38, 0, 21);
+        shadedFill(cr, palette::steelDark, joint - 42, -4, 21, 1.5);
+        circlePath(cr, joint - 38, 0, 8);
+        flatFill(cr, palette::steel, 1.2);
         circlePath(cr, joint + 55, 0, 28);
         shadedFill(cr, palette::steel, joint + 49, -6, 30, 2);
         circlePath(cr, joint + 55, 0, 21);
@@ -282,63 +308,131 @@ void crabAttachment(cairo_t* cr, const Frame& f)
     }
     roundedRectPath(cr, joint - 50, -12, 80, 24, 10);
     shadedFill(cr, palette::steel, joint - 10, -4, 50, 1.5);
+    // The emitter's round housing, where the arm takes the hits.
+    circlePath(cr, joint - 38, 0, 21);
+    shadedFill(cr, palette::steelDark, joint - 42, -4, 21, 1.5);
+    circlePath(cr, joint - 38, 0, 9);
+    glow(cr, joint - 38, 0, 9, palette::enemyShot.alpha(0.8), 0.3);
     roundedRectPath(cr, joint + 20, -7, 56, 14, 4);
     shadedFill(cr, palette::steelDark, joint + 48, 0, 28, 1.5);
     glow(cr, joint + 74, 0, 10, palette::enemyShot, 0.3);
 }
 
-// The egg cannon lies along x and fires to the left: its muzzle opens a
-// quarter of the frame's width left of the centre, where the scenes let the
-// flash out. Frame 0 is the back layer (the mount and the breech's
-// machinery), frame 1 the front (the barrel, open at the muzzle); what
-// flies in between is hidden inside the barrel.
-constexpr double CANNON_MUZZLE_X = -64, CANNON_BORE = 24;
+// The egg cannon stands at the right edge and fires to the left: a tall
+// gun carriage as high as the field, with the main barrel across its middle
+// and a smaller gun in a pod above and below. Drawn in the cannon's own
+// units, its place CANNON_PLACE_X right of the frame's centre (the
+// manifest's origin puts it there), so that the carriage fills the ground
+// that its hit circles hold. Frame 0 is the back layer (the carriage and
+// the pods), frame 1 the front (the barrels and the breech); what flies in
+// between is hidden inside the barrel.
+constexpr double CANNON_PLACE_X = 96;
+constexpr double CANNON_MUZZLE_X = -118, CANNON_BORE = 30;
+constexpr double CANNON_POD_Y = 200, CANNON_POD_MUZZLE_X = -110, CANNON_POD_BORE = 14;
+const Colour CANNON_HULL = hex(0xC8CCD8);
 
-void eggCannon(cairo_t* cr, const Frame& f)
+// A muzzle: a flared gold ring round the dark bore, seen a little from the
+// side.
+void cannonMuzzle(cairo_t* cr, double x, double y, double bore)
 {
-    const Colour hull = hex(0xC8CCD8), band = palette::gold;
-    if (f.index == 0) {
-        polygonPath(cr, {{-40, 60}, {-20, 10}, {70, 10}, {100, 60}});
-        shadedFill(cr, palette::steelDark, 30, 30, 70, 2.2);
-        for (int i = 0; i < 3; ++i) {
-            circlePath(cr, -10 + 40 * i, 56, 7);
-            shadedFill(cr, palette::steel, -10 + 40 * i, 56, 7, 1.5);
-        }
-        roundedRectPath(cr, 60, -44, 60, 88, 14);
-        shadedFill(cr, palette::steelDark, 90, -10, 50, 2.2);
-        for (int i = 0; i < 3; ++i) {
-            glow(cr, 112, -24 + 24 * i, 9, palette::enemyShot.alpha(0.9), 0.3);
-        }
-        return;
-    }
-    // The barrel, widening to a reinforced breech.
-    polygonPath(cr, {{CANNON_MUZZLE_X, -CANNON_BORE - 6}, {70, -40}, {104, -40}, {104, 40}, {70, 40},
-                     {CANNON_MUZZLE_X, CANNON_BORE + 6}});
-    shadedFill(cr, hull, 0, -10, 110, 2.5);
-    for (int i = 0; i < 3; ++i) {
-        const double x = -30 + 36 * i, h = CANNON_BORE + 8 + 3.5 * i;
-        roundedRectPath(cr, x, -h, 10, 2 * h, 3);
-        shadedFill(cr, band, x + 5, 0, h, 1.8);
-    }
-    // An egg on the barrel: the gunners' badge.
-    ellipsePath(cr, 52, 0, 9, 12);
-    shadedFill(cr, hex(0xFFF3DC), 50, -3, 12, 1.6);
-    roundedRectPath(cr, 96, -48, 28, 96, 10);
-    shadedFill(cr, palette::steel, 108, -10, 40, 2.2);
-    // The muzzle: a flared ring round the dark bore, seen a little from the side.
-    ellipsePath(cr, CANNON_MUZZLE_X, 0, 14, CANNON_BORE + 14);
-    shadedFill(cr, band, CANNON_MUZZLE_X - 4, -10, CANNON_BORE + 14, 2.5);
-    ellipsePath(cr, CANNON_MUZZLE_X - 3, 0, 9, CANNON_BORE);
-    cairo_pattern_t* bore = cairo_pattern_create_radial(CANNON_MUZZLE_X, 4, 2, CANNON_MUZZLE_X - 3, 0, CANNON_BORE);
-    cairo_pattern_add_color_stop_rgb(bore, 0, 0.02, 0.02, 0.06);
-    cairo_pattern_add_color_stop_rgb(bore, 1, 0.16, 0.16, 0.24);
-    cairo_set_source(cr, bore);
+    ellipsePath(cr, x, y, bore * 0.5, bore + 12);
+    shadedFill(cr, palette::gold, x - 4, y - 10, bore + 12, 2.5);
+    ellipsePath(cr, x - 3, y, bore * 0.32, bore);
+    cairo_pattern_t* dark = cairo_pattern_create_radial(x, y + 4, 2, x - 3, y, bore);
+    cairo_pattern_add_color_stop_rgb(dark, 0, 0.02, 0.02, 0.06);
+    cairo_pattern_add_color_stop_rgb(dark, 1, 0.16, 0.16, 0.24);
+    cairo_set_source(cr, dark);
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(bore);
+    cairo_pattern_destroy(dark);
     setColour(cr, palette::ink);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    highlight(cr, 10, -18, 60, 4, 0.5);
+}
+
+// A barrel from its muzzle back to x, widening to the breech, with gold
+// bands.
+void cannonBarrel(cairo_t* cr, double muzzleX, double y, double bore, double backX, double backHalf)
+{
+    polygonPath(cr, {{muzzleX, y - bore - 8}, {backX, y - backHalf}, {backX, y + backHalf}, {muzzleX, y + bore + 8}});
+    shadedFill(cr, CANNON_HULL, (muzzleX + backX) / 2, y - bore, backX - muzzleX, 2.5);
+    for (int i = 0; i < 3; ++i) {
+        const double t = 0.18 + 0.24 * i;
+        const double x = muzzleX + (backX - muzzleX) * t, h = bore + 8 + (backHalf - bore - 8) * t + 4;
+        roundedRectPath(cr, x, y - h, 0.05 * (backX - muzzleX), 2 * h, 3);
+        shadedFill(cr, palette::gold, x + 5, y, h, 1.8);
+    }
+    highlight(cr, muzzleX + 0.45 * (backX - muzzleX), y - bore * 0.6, 0.3 * (backX - muzzleX), bore * 0.15, 0.5);
+    cannonMuzzle(cr, muzzleX, y, bore);
+}
+
+// The carriage: an armoured tower with bevelled corners, cross girders,
+// rivets and vents that glow with the charge.
+void cannonCarriage(cairo_t* cr)
+{
+    const Colour armour = palette::steelDark;
+    polygonPath(cr, {{40, -424}, {280, -424}, {322, -380}, {322, 380}, {280, 424}, {40, 424}, {12, 380}, {12, -380}});
+    shadedFill(cr, armour, 120, -200, 420, 2.5);
+    // Girders across the tower and a spine down its middle.
+    setColour(cr, armour.shade(-0.45));
+    cairo_set_line_width(cr, 4);
+    for (int i = -3; i <= 3; ++i) {
+        const double y = 110 * i;
+        cairo_move_to(cr, 24, y - 50);
+        cairo_line_to(cr, 310, y + 50);
+        cairo_move_to(cr, 24, y + 50);
+        cairo_line_to(cr, 310, y - 50);
+    }
+    cairo_stroke(cr);
+    roundedRectPath(cr, 210, -400, 44, 800, 14);
+    shadedFill(cr, palette::steel, 226, -200, 300, 2);
+    for (int i = -7; i <= 7; ++i) {
+        for (const double x : {30.0, 300.0}) {
+            circlePath(cr, x, 52 * i, 5);
+            shadedFill(cr, palette::steelLight, x - 1, 52 * i - 1, 5, 1);
+        }
+    }
+    for (int i = -2; i <= 2; ++i) {
+        roundedRectPath(cr, 262, 150 * i - 40, 30, 80, 10);
+        flatFill(cr, palette::ink, 1.5);
+        for (int k = 0; k < 3; ++k)
+            glow(cr, 277, 150 * i - 24 + 24 * k, 11, palette::enemyShot.alpha(0.9), 0.3);
+    }
+    highlight(cr, 90, -330, 40, 60, 0.35);
+    for (int side = -1; side <= 1; side += 2) {
+        // The pods that carry the small guns, bolted on the tower's face.
+        const double y = side * (CANNON_POD_Y + 90);
+        roundedRectPath(cr, -24, y - 105, 220, 210, 48);
+        shadedFill(cr, armour.shade(0.08), 60, y - 40, 150, 2.2);
+        roundedRectPath(cr, -6, y - 26, 60, 52, 14);
+        shadedFill(cr, palette::steel, 20, y - 10, 40, 1.8);
+    }
+}
+
+void eggCannon(cairo_t* cr, const Frame& f)
+{
+    cairo_translate(cr, -CANNON_PLACE_X, 0);
+    if (f.index == 0) {
+        cannonCarriage(cr);
+        return;
+    }
+    // The small guns first: the breech's housing covers their backs.
+    for (int side = -1; side <= 1; side += 2)
+        cannonBarrel(cr, CANNON_POD_MUZZLE_X, side * CANNON_POD_Y, CANNON_POD_BORE, 60, 34);
+    cannonBarrel(cr, CANNON_MUZZLE_X, 0, CANNON_BORE, 120, 70);
+    // The breech: a round armoured housing with an egg on it, the gunners'
+    // badge.
+    circlePath(cr, 150, 0, 118);
+    shadedFill(cr, palette::steel, 110, -40, 150, 2.5);
+    circlePath(cr, 150, 0, 84);
+    shadedFill(cr, CANNON_HULL, 130, -24, 100, 2);
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6;
+        circlePath(cr, 150 + 101 * std::cos(a), 101 * std::sin(a), 5);
+        shadedFill(cr, palette::steelLight, 150 + 101 * std::cos(a) - 1, 101 * std::sin(a) - 1, 5, 1);
+    }
+    ellipsePath(cr, 150, 0, 30, 40);
+    shadedFill(cr, hex(0xFFF3DC), 142, -10, 40, 2);
+    highlight(cr, 120, -60, 36, 12, 0.5);
 }
 
 void apron(cairo_t* cr, const Frame& f)
@@ -439,15 +533,19 @@ void chefBody(cairo_t* cr, const Frame&)
 // plain and mirrored; frame 2 the hand at the arm's tip.
 void chefArm(cairo_t* cr, const Frame& f)
 {
-    if (f.index == 2) {
-        for (int i = -1; i <= 1; ++i) {
-            roundedRectPath(cr, 4, i * 7 - 3, 16, 6, 3);
-            shadedFill(cr, palette::white, 12, i * 7, 8, 1.4);
+    if (f.index == 2) {  // a big kitchen glove that fills the hand's reach
+        for (int i = 0; i < 4; ++i) {
+            const double y = -16 + 10.7 * i;
+            roundedRectPath(cr, 14, y - 5, 23 - 2 * std::abs(i - 1.5), 10, 5);
+            shadedFill(cr, palette::white, 24, y - 2, 12, 1.4);
         }
-        circlePath(cr, 0, 0, 13);
-        shadedFill(cr, palette::white, -3, -3, 13, 1.8);
-        roundedRectPath(cr, -16, -10, 6, 20, 3);
+        ellipsePath(cr, 7, 0, 20, 21);
+        shadedFill(cr, palette::white, 2, -6, 22, 1.8);
+        ellipsePath(cr, 4, -20, 10, 6);
+        shadedFill(cr, palette::white, 2, -22, 10, 1.4);
+        roundedRectPath(cr, -18, -15, 9, 30, 4);
         flatFill(cr, palette::red, 1.4);
+        highlight(cr, 0, -9, 8, 4, 0.5);
         return;
     }
     const double left = -f.width / 2 + 1, right = f.width / 2 - 1;

@@ -171,9 +171,13 @@ void burger(cairo_t* cr, const Frame& f)
 // night side turned away from the light.
 void eggCity(cairo_t* cr, const Frame& f)
 {
-    const double rx = f.width / 2 - 34, ry = f.height / 2 - 20;
+    // The shell fills the frame, which is as large as the city's reach; its
+    // towns and lights are drawn to the scale of the frame.
+    const double k = std::min(f.width, f.height) / 256;
     cairo_translate(cr, 0, 12);
-    glow(cr, 0, 0, f.height / 2 - 8, palette::glass.alpha(0.3), 0.8);
+    cairo_scale(cr, k, k);
+    const double rx = (f.width / 2 - 34) / k, ry = (f.height / 2 - 20) / k;
+    glow(cr, 0, 0, (f.height / 2 - 8) / k, palette::glass.alpha(0.3), 0.8);
     // Spires first: the shell covers their feet.
     Dice spires(61);
     for (int i = 0; i < 9; ++i) {

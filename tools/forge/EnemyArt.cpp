@@ -688,19 +688,20 @@ void alien(cairo_t* cr, const Frame& f)
 
 void droidHead(cairo_t* cr, const Frame& f)
 {
+    // A head as large as the droid's hit circle.
     const Colour colour = f.index < 2 ? palette::steel : hex(0xB85A3A);
-    roundedRectPath(cr, -22, -18, 44, 34, 10);
-    shadedFill(cr, colour, 0, 0, 24);
+    roundedRectPath(cr, -24, -22, 48, 44, 13);
+    shadedFill(cr, colour, 0, 0, 26);
     const bool hurt = f.index % 2 == 1;
-    roundedRectPath(cr, -16, -8, 32, 10, 5);
+    roundedRectPath(cr, -17, -9, 34, 11, 5);
     flatFill(cr, palette::ink, 1);
-    glow(cr, hurt ? -8 : 0, -3, 7, (hurt ? palette::enemyShot : palette::player), 0.3);
-    cairo_move_to(cr, 0, -18);
-    cairo_line_to(cr, 0, -26);
+    glow(cr, hurt ? -8 : 0, -3.5, 7, (hurt ? palette::enemyShot : palette::player), 0.3);
+    cairo_move_to(cr, 0, -22);
+    cairo_line_to(cr, 0, -28);
     setColour(cr, palette::ink);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    circlePath(cr, 0, -27, 3);
+    circlePath(cr, 0, -29, 3);
     flatFill(cr, palette::red, 1);
 }
 
@@ -728,8 +729,10 @@ void rock(cairo_t* cr, const Frame& f, const Colour& colour)
 // round a dark iron ball with a hazard band keeps it from melting into the
 // dark, and the fuse burns towards the right, where the game throws its
 // sparks off.
-void bomb(cairo_t* cr, const Frame&)
+// Drawn to the size of the bomb's hit circle.
+void bomb(cairo_t* cr, const Frame& f)
 {
+    cairo_scale(cr, f.width / 32, f.width / 32);
     constexpr double X = -2, Y = 1, R = 10.5;
     glow(cr, X, Y, 14.5, palette::red.alpha(0.95), 0.65);
     circlePath(cr, X, Y, R + 1.2);

@@ -18,19 +18,36 @@ TextureHandle RecordingRenderDevice::createTexture(int width, int height)
 {
     calls.push_back("createTexture " + std::to_string(width) + "x" + std::to_string(height));
     ++liveTextures;
+    if (bKeepTexels) {
+        const size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
+        texels[nextTexture] = {width, height, std::vector<uint32_t>(count)};
+    }
     return nextTexture++;
 }
 
-void RecordingRenderDevice::updateTexture(TextureHandle handle, int x, int y, int width, int height, const uint32_t*)
+void RecordingRenderDevice::updateTexture(TextureHandle handle, int x, int y, int width, int height,
+                                          const uint32_t* pixels)
 {
     calls.push_back("updateTexture " + std::to_string(handle) + " " + std::to_string(x) + "," + std::to_string(y) +
                     " " + std::to_string(width) + "x" + std::to_string(height));
+    const auto kept = texels.find(handle);
+    if (!bKeepTexels || kept == texels.end() || !pixels)
+        return;
+    Texels& texture = kept->second;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const int tx = x + column, ty = y + row;
+            if (tx >= 0 && ty >= 0 && tx < texture.width && ty < texture.height)
+                texture.pixels[size_t(ty) * size_t(texture.width) + size_t(tx)] =
+                    pixels[size_t(row) * size_t(width) + size_t(column)];
+        }
 }
 
 void RecordingRenderDevice::destroyTexture(TextureHandle handle)
 {
     calls.push_back("destroyTexture " + std::to_string(handle));
     --liveTextures;
+    texels.erase(handle);
 }
 
 void RecordingRenderDevice::setTexture(TextureHandle handle)

@@ -3,6 +3,7 @@
 #include "engine/media/RenderDevice.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,16 @@ public:
     // here, its vertices and the states it was made under.
     bool bKeepDraws = false;
     std::vector<Draw> draws;
+    // With bKeepTexels, the contents of every texture as the updates since
+    // then left them (blank where none reached), so that a test can see what
+    // a draw's texture coordinates show.
+    struct Texels {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> pixels;
+    };
+    bool bKeepTexels = false;
+    std::map<TextureHandle, Texels> texels;
     int drawCount = 0;
     int64_t vertexCount = 0;
     TextureHandle texture = 0;

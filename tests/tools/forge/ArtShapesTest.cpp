@@ -255,11 +255,12 @@ TEST(ArtShapesTest, StoryPropsHaveTheShapesTheStoryGivesThem)
     EXPECT_GT(top - bottom, (right - left) * 1.1);
     EXPECT_GT(right - left, city.frameWidth(0) / 2);
 
-    // The cannon's front layer is open at the muzzle, a quarter of its width
-    // left of its centre, where the scenes let the shot out.
+    // The cannon's front layer is open at the muzzle, 118 pixels left of the
+    // cannon's place, where the fight's beams and the scenes' shot come out;
+    // the origin of the frames puts that place right of their centre.
     const Sheet cannon("bossEggCannon");
     ASSERT_TRUE(cannon.ok());
-    const double muzzle = -cannon.frameWidth(1) / 4.0;
+    const double muzzle = -118.0 - gameManifest().find("bossEggCannon")->originX;
     EXPECT_LT(cannon.at(1, muzzle - 2, 0).luminance(), 60);
     EXPECT_TRUE(cannon.solid(1, muzzle - 2, 0));
     EXPECT_GT(cannon.at(1, muzzle + 40, 0).luminance(), 120);

@@ -190,10 +190,14 @@ TEST(ReadableArtTest, TheGiantChicksLimbsAreFeatheredWings)
 TEST(ReadableArtTest, TheBombIsADarkBallInARingOfWarningRed)
 {
     const Picture bomb("bomb", 0);
+    // The bomb is drawn to its frame's size: lengths here are a 32-pixel
+    // frame's.
+    const double k = bomb.width() / 32.0;
+    const int half = bomb.width() / 2;
     double sumX = 0, sumY = 0;
     int dark = 0;
-    for (int y = -16; y < 16; ++y)
-        for (int x = -16; x < 16; ++x) {
+    for (int y = -half; y < half; ++y)
+        for (int x = -half; x < half; ++x) {
             const Rgb c = bomb.at(x + 0.5, y + 0.5);
             if (c.a > 200 && c.luminance() < 90) {
                 sumX += x + 0.5;
@@ -201,13 +205,13 @@ TEST(ReadableArtTest, TheBombIsADarkBallInARingOfWarningRed)
                 ++dark;
             }
         }
-    ASSERT_GT(dark, 150) << "a dark body";
+    ASSERT_GT(dark, 150 * k * k) << "a dark body";
     const double cx = sumX / dark, cy = sumY / dark;
     int warned = 0;
     for (int i = 0; i < 32; ++i) {
         const double a = 2 * M_PI * i / 32;
         bool red = false;
-        for (double r = 9; r <= 14; r += 0.5) {
+        for (double r = 9 * k; r <= 14 * k; r += 0.5) {
             const Rgb c = bomb.at(cx + r * std::cos(a), cy + r * std::sin(a));
             red = red || (c.a > 120 && c.r > 170 && c.r > c.g + 80);
         }
