@@ -312,7 +312,8 @@ TEST_F(MenuGlTest, AMedalsNameStandsOnOneLineAboveItsPanelsDivider)
 }
 
 // The main menu's greeting and its hint read over the logo's orange glow:
-// both with a dark edge round their letters, the hint in a light colour.
+// the fonts' dark edge round their letters, the greeting in light purple
+// and the hint in violet.
 TEST_F(MenuGlTest, TheGreetingAndItsHintReadOverTheLogosGlow)
 {
     constexpr uint32_t GLOW = 0xFFFF9040;
@@ -326,6 +327,7 @@ TEST_F(MenuGlTest, TheGreetingAndItsHintReadOverTheLogosGlow)
     struct Count {
         int dark = 0;
         int light = 0;
+        int violet = 0;
     };
     const auto count = [&](float y0, float y1) {
         Count c;
@@ -335,6 +337,7 @@ TEST_F(MenuGlTest, TheGreetingAndItsHintReadOverTheLogosGlow)
                 c.dark += red(p) < 0x40 && green(p) < 0x40 && blue(p) < 0x40 ? 1 : 0;
                 // Light purple: blue and green that the glow lacks.
                 c.light += red(p) > 0xA0 && green(p) > 0x60 && blue(p) > 0xE0 ? 1 : 0;
+                c.violet += red(p) > 0x60 && red(p) < 0xA0 && green(p) < 0x30 && blue(p) > 0xC0 ? 1 : 0;
             }
         return c;
     };
@@ -343,7 +346,7 @@ TEST_F(MenuGlTest, TheGreetingAndItsHintReadOverTheLogosGlow)
     EXPECT_GT(greeting.dark, 50) << "the greeting's edge";
     EXPECT_GT(greeting.light, 50) << "the greeting's letters";
     EXPECT_GT(hint.dark, 30) << "the hint's edge";
-    EXPECT_GT(hint.light, 30) << "the hint's light letters";
+    EXPECT_GT(hint.violet, 30) << "the hint's violet letters";
     menu->bFinished = true;
     step();
 }
