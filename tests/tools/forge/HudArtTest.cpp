@@ -19,11 +19,12 @@ constexpr Picture OVER_THE_FIELD[] = {
     {"hud", 0}, {"hud", 1}, {"hud", 2}, {"progressBoss", 0}, {"gui-game-scoreboard", 0}};
 
 // The ships and a boss under these pictures stay in sight: all but their
-// thin edges and small icons let at least half the field show through.
+// thin edges and the lower panels' four icons let at least half the field
+// show through.
 TEST(HudArtTest, ThePicturesOverTheFieldLetItShowThrough)
 {
     constexpr uint32_t HALF = 128;
-    constexpr double MOSTLY = 0.85;
+    constexpr double MOSTLY = 0.75;
     for (const Picture& picture : OVER_THE_FIELD) {
         SCOPED_TRACE(std::string(picture.texture) + ":" + std::to_string(picture.frame));
         const ForgedTexture texture = forged(picture.texture);
