@@ -30,7 +30,8 @@ bool keepsCapitalLine(const BitmapFontSpec& font, int codePage)
     return font.bComposes && codePage == 1252;
 }
 
-// The dark edge of outlined fonts and the cool grey at the foot of shaded ones.
+// The dark edge of outlined and edged fonts and the cool grey at the foot of
+// shaded ones.
 constexpr uint32_t OUTLINE_RGB = 0x161428;
 constexpr uint32_t SHADE_RGB = 0xC4CEE0;
 
@@ -49,23 +50,10 @@ uint32_t mixRgb(uint32_t from, uint32_t to, double t)
     return out;
 }
 
-// Gives a white glyph the font's look: the shaded fill, then the outline
-// around it (which widens the picture by the outline on every side).
-GlyphBitmap applyLook(const GlyphBitmap& glyph, const BitmapFontSpec& font, int capitalHeight)
+// The glyph with a dark edge r pixels wide all round it, which widens the
+// picture by r on every side.
+GlyphBitmap surround(const GlyphBitmap& styled, int r)
 {
-    GlyphBitmap styled = glyph;
-    if (font.bShaded) {
-        for (int y = 0; y < styled.height; ++y) {
-            const double rowsAbove = styled.top - y - 0.5;
-            const double t = std::clamp(rowsAbove / std::max(1, capitalHeight), 0.0, 1.0);
-            const uint32_t rgb = mixRgb(SHADE_RGB, 0xFFFFFF, t);
-            for (int x = 0; x < styled.width; ++x)
-                styled.at(x, y) = (styled.at(x, y) & 0xFF000000u) | rgb;
-        }
-    }
-    const int r = font.outline;
-    if (r <= 0)
-        return styled;
     GlyphBitmap outlined(styled.width + 2 * r, styled.height + 2 * r, styled.left - r, styled.top + r,
                          styled.advance);
     const auto coverage = [&](int x, int y) -> uint32_t {
@@ -90,6 +78,34 @@ GlyphBitmap applyLook(const GlyphBitmap& glyph, const BitmapFontSpec& font, int 
     return outlined;
 }
 
+// A glyph in the font's look: its shape sets its cell and metrics, its
+// picture is what the cell shows. They differ for an edged font, whose dark
+// edge lies round the shape inside the same cell.
+struct StyledGlyph {
+    GlyphBitmap shape;
+    GlyphBitmap picture;
+};
+
+// Gives a white glyph the font's look: the shaded fill, then the outline
+// around it, then the edge.
+StyledGlyph applyLook(const GlyphBitmap& glyph, const BitmapFontSpec& font, int capitalHeight)
+{
+    GlyphBitmap styled = glyph;
+    if (font.bShaded) {
+        for (int y = 0; y < styled.height; ++y) {
+            const double rowsAbove = styled.top - y - 0.5;
+            const double t = std::clamp(rowsAbove / std::max(1, capitalHeight), 0.0, 1.0);
+            const uint32_t rgb = mixRgb(SHADE_RGB, 0xFFFFFF, t);
+            for (int x = 0; x < styled.width; ++x)
+                styled.at(x, y) = (styled.at(x, y) & 0xFF000000u) | rgb;
+        }
+    }
+    if (font.outline > 0)
+        styled = surround(styled, font.outline);
+    GlyphBitmap picture = font.edge > 0 ? surround(styled, font.edge) : styled;
+    return {std::move(styled), std::move(picture)};
+}
+
 // The styled glyphs of one font, rendered once and shared by its code pages.
 class FontGlyphs {
 public:
@@ -98,20 +114,20 @@ public:
     {
         const std::optional<GlyphBitmap> capital = this->rasteriser->render(U'H');
         capitalHeight = capital ? capital->top : font.pixelSize;
-        const GlyphBitmap* styledCapital = glyph(U'H');
-        capitalTop = styledCapital ? styledCapital->top : capitalHeight;
+        const StyledGlyph* styledCapital = glyph(U'H');
+        capitalTop = styledCapital ? styledCapital->shape.top : capitalHeight;
     }
 
     const BitmapFontSpec& spec() const { return font; }
     // Rows from the baseline up to the top of the styled capitals.
     int capitalLine() const { return capitalTop; }
 
-    const GlyphBitmap* glyph(char32_t character)
+    const StyledGlyph* glyph(char32_t character)
     {
         return styled(glyphs, character, [&] { return rasteriser->render(character); });
     }
 
-    const GlyphBitmap* icon(char16_t code)
+    const StyledGlyph* icon(char16_t code)
     {
         return styled(icons, code, [&] { return drawFontIcon(code, capitalHeight); });
     }
@@ -120,14 +136,15 @@ private:
     // Draws a white glyph once and keeps it in the font's look; null when
     // there is none.
     template <typename Key, typename Draw>
-    const GlyphBitmap* styled(std::map<Key, std::optional<GlyphBitmap>>& cache, Key key, const Draw& draw)
+    const StyledGlyph* styled(std::map<Key, std::optional<StyledGlyph>>& cache, Key key, const Draw& draw)
     {
         auto found = cache.find(key);
         if (found == cache.end()) {
-            std::optional<GlyphBitmap> drawn = draw();
+            const std::optional<GlyphBitmap> drawn = draw();
+            std::optional<StyledGlyph> look;
             if (drawn)
-                drawn = applyLook(*drawn, font, capitalHeight);
-            found = cache.emplace(key, std::move(drawn)).first;
+                look = applyLook(*drawn, font, capitalHeight);
+            found = cache.emplace(key, std::move(look)).first;
         }
         return found->second ? &*found->second : nullptr;
     }
@@ -136,8 +153,8 @@ private:
     std::unique_ptr<GlyphRasteriser> rasteriser;
     int capitalHeight = 0;
     int capitalTop = 0;
-    std::map<char32_t, std::optional<GlyphBitmap>> glyphs;
-    std::map<char16_t, std::optional<GlyphBitmap>> icons;
+    std::map<char32_t, std::optional<StyledGlyph>> glyphs;
+    std::map<char16_t, std::optional<StyledGlyph>> icons;
 };
 
 // How a cell frames its glyph: a letter in the full line, or an accent that
@@ -156,7 +173,7 @@ struct Cell {
 // What the cell of a code-page position shows. Positions without a
 // character of their own (the space, control codes, bytes the page leaves
 // undefined) get an empty cell.
-const GlyphBitmap* cellGlyph(FontGlyphs& glyphs, const CodePage& codePage, int position)
+const StyledGlyph* cellGlyph(FontGlyphs& glyphs, const CodePage& codePage, int position)
 {
     const char16_t character = codePage.characters[size_t(position)];
     if (isFontIcon(character))
@@ -182,24 +199,25 @@ struct LineMetrics {
     int height = 0;
 };
 
-LineMetrics lineMetrics(FontGlyphs& glyphs, const std::vector<const GlyphBitmap*>& pictures, int codePage)
+LineMetrics lineMetrics(FontGlyphs& glyphs, const std::vector<const StyledGlyph*>& pictures, int codePage)
 {
     LineMetrics metrics;
     metrics.baseline = glyphs.spec().uppercaseLine + glyphs.capitalLine();
     const bool bCapitalLine = keepsCapitalLine(glyphs.spec(), codePage);
     int descent = 0;
-    for (const GlyphBitmap* picture : pictures) {
+    for (const StyledGlyph* picture : pictures) {
         if (!picture)
             continue;
+        const GlyphBitmap& shape = picture->shape;
         if (!bCapitalLine)
-            metrics.baseline = std::max(metrics.baseline, picture->top);
-        descent = std::max(descent, picture->height - picture->top);
+            metrics.baseline = std::max(metrics.baseline, shape.top);
+        descent = std::max(descent, shape.height - shape.top);
     }
     metrics.height = metrics.baseline + descent;
     return metrics;
 }
 
-Cell makeCell(const GlyphBitmap* glyph, CellKind kind, const LineMetrics& line, int glyphSpacing)
+Cell shapeCell(const GlyphBitmap* glyph, CellKind kind, const LineMetrics& line, int glyphSpacing)
 {
     Cell cell;
     cell.height = line.height;
@@ -233,6 +251,19 @@ Cell makeCell(const GlyphBitmap* glyph, CellKind kind, const LineMetrics& line, 
     return cell;
 }
 
+// The cell the glyph's shape needs, showing its picture: an edge round the
+// shape stays within the cell, cut where the shape meets the cell's border.
+Cell makeCell(const StyledGlyph* glyph, CellKind kind, const LineMetrics& line, int glyphSpacing)
+{
+    Cell cell = shapeCell(glyph ? &glyph->shape : nullptr, kind, line, glyphSpacing);
+    if (!cell.glyph)
+        return cell;
+    cell.glyph = &glyph->picture;
+    cell.glyphX += glyph->picture.left - glyph->shape.left;
+    cell.glyphY += glyph->shape.top - glyph->picture.top;
+    return cell;
+}
+
 void drawCell(const Cell& cell, PixelImage& image, int left, int top)
 {
     if (!cell.glyph)
@@ -250,10 +281,10 @@ void drawCell(const Cell& cell, PixelImage& image, int left, int top)
 }
 
 // Transparent white behind white glyphs keeps their filtered edges white;
-// outlined glyphs end in their dark edge.
+// outlined and edged glyphs end in their dark edge.
 uint32_t pageBackground(const BitmapFontSpec& font)
 {
-    return font.outline > 0 ? 0u : 0x00FFFFFFu;
+    return font.outline > 0 || font.edge > 0 ? 0u : 0x00FFFFFFu;
 }
 
 ForgedFontPage makePage(const BitmapFontSpec& font, int codePage, int number, const std::vector<Cell>& cells,
@@ -312,7 +343,7 @@ bool forgePages(FontGlyphs& glyphs, const CodePage& codePage, std::vector<Forged
                 std::string& error)
 {
     const BitmapFontSpec& font = glyphs.spec();
-    std::vector<const GlyphBitmap*> pictures;
+    std::vector<const StyledGlyph*> pictures;
     for (int position = font.firstPosition; position < 256; ++position)
         pictures.push_back(cellGlyph(glyphs, codePage, position));
     const LineMetrics line = lineMetrics(glyphs, pictures, codePage.number);
@@ -321,8 +352,8 @@ bool forgePages(FontGlyphs& glyphs, const CodePage& codePage, std::vector<Forged
     for (int position = font.firstPosition; position < 256; ++position) {
         const char16_t character = codePage.characters[size_t(position)];
         const CellKind kind = accentKind(codePage.number, character);
-        const GlyphBitmap* picture = pictures[size_t(position - font.firstPosition)];
-        if (kind != CellKind::Glyph && (!picture || !picture->hasInk())) {
+        const StyledGlyph* picture = pictures[size_t(position - font.firstPosition)];
+        if (kind != CellKind::Glyph && (!picture || !picture->shape.hasInk())) {
             error = std::string(font.name) + " has no accent glyph for a composed letter";
             return false;
         }
@@ -348,11 +379,11 @@ const std::vector<BitmapFontSpec>& bitmapFonts()
     // In the loader's order. The capital and lower-case lines and the spacing
     // are the loader's; the sizes give those lines their meaning.
     static const std::vector<BitmapFontSpec> fonts = {
-        {"fontTiny", "font-tiny", 0x21, true, 9, 1, 0, 0, 0, false, false},
-        {"fontSmall", "font-small", 0, false, 12, 1, 2, 4, 0, false, true},
-        {"fontSmallOutline", "font-small-outline", 0, false, 12, -1, 3, 5, 1, false, true},
-        {"fontMedium", "font-medium", 0, false, 17, 0, 3, 5, 0, false, true},
-        {"fontLarge", "font-large", 0, false, 32, 1, 5, 11, 2, true, true},
+        {"fontTiny", "font-tiny", 0x21, true, 9, 1, 0, 0, 0, 0, false, false},
+        {"fontSmall", "font-small", 0, false, 12, 1, 2, 4, 0, 1, false, true},
+        {"fontSmallOutline", "font-small-outline", 0, false, 12, -1, 3, 5, 1, 0, false, true},
+        {"fontMedium", "font-medium", 0, false, 17, 0, 3, 5, 0, 1, false, true},
+        {"fontLarge", "font-large", 0, false, 32, 1, 5, 11, 2, 0, true, true},
     };
     return fonts;
 }

@@ -25,6 +25,9 @@ struct BitmapFontSpec {
     int uppercaseLine;  // rows from a cell's top to the top of the capitals
     int lowercaseLine;  // rows from a cell's top to the top of lower-case letters
     int outline;        // width in pixels of a dark outline around the glyphs
+    // Width in pixels of a dark edge round the glyphs inside their cells:
+    // the cells and metrics stay those of the plain glyphs.
+    int edge;
     bool bShaded;       // fill fading from white at the top to cool grey below
     bool bComposes;     // the loader composes accented letters for it
 };

@@ -34,13 +34,19 @@ void panel(cairo_t* cr, const Frame& f, const Colour& body, const Colour& edge, 
     cairo_stroke(cr);
 }
 
-void bar(cairo_t* cr, const Frame& f, bool background, const Colour& from, const Colour& to, bool vertical)
+// The pictures the display lays over the top and the corners of the field
+// are this opaque, so that the ships and a boss show through them; their
+// texts carry the fonts' dark edge.
+constexpr double SEE_THROUGH = 0.4;
+
+void bar(cairo_t* cr, const Frame& f, bool background, const Colour& from, const Colour& to, bool vertical,
+         double backgroundAlpha = 0.8)
 {
     const double w = f.width - 2, h = f.height - 2;
     const double r = std::min(w, h) / 2;
     roundedRectPath(cr, -w / 2, -h / 2, w, h, r);
     if (background) {
-        setColour(cr, palette::space.alpha(0.8));
+        setColour(cr, palette::space.alpha(backgroundAlpha));
         cairo_fill_preserve(cr);
         setColour(cr, palette::guiEdge.alpha(0.8));
         cairo_set_line_width(cr, 1);
@@ -60,10 +66,10 @@ void bar(cairo_t* cr, const Frame& f, bool background, const Colour& from, const
         highlight(cr, 0, -h / 4, w / 2, h / 5, 0.45);
 }
 
-Art barArt(Colour from, Colour to, bool vertical = false, bool hasBackground = true)
+Art barArt(Colour from, Colour to, bool vertical = false, bool hasBackground = true, double backgroundAlpha = 0.8)
 {
     return {[=](cairo_t* cr, const Frame& f) {
-                bar(cr, f, hasBackground && f.index == 0, from, to, vertical);
+                bar(cr, f, hasBackground && f.index == 0, from, to, vertical, backgroundAlpha);
             },
             {}};
 }
@@ -160,8 +166,8 @@ void hudPanel(cairo_t* cr, const Frame& f)
     else
         polygonPath(cr, {{x0 + 20, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
     cairo_pattern_t* fill = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(fill, 0, 0.12, 0.2, 0.42, 0.85);
-    cairo_pattern_add_color_stop_rgba(fill, 1, 0.05, 0.08, 0.2, 0.85);
+    cairo_pattern_add_color_stop_rgba(fill, 0, 0.12, 0.2, 0.42, SEE_THROUGH);
+    cairo_pattern_add_color_stop_rgba(fill, 1, 0.05, 0.08, 0.2, SEE_THROUGH);
     cairo_set_source(cr, fill);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(fill);
@@ -227,7 +233,7 @@ void addGuiArt(ArtTable& t)
 {
     t["gui-game-progressBar"] = barArt(palette::playerDeep, palette::playerShot);
     t["percentageBar"] = barArt(palette::playerDeep, palette::leaf);
-    t["progressBoss"] = barArt(palette::enemyShot, palette::enemyShotHot);
+    t["progressBoss"] = barArt(palette::enemyShot, palette::enemyShotHot, false, true, SEE_THROUGH);
     t["hudDestruction"] = barArt(palette::magenta, palette::leaf, true);
     t["hudHeat"] = {[](cairo_t* cr, const Frame& f) {
                         const Colour c = hsv(0.55 - 0.14 * f.index, 0.85, 1.0);
@@ -256,7 +262,7 @@ void addGuiArt(ArtTable& t)
                            {}};
     t["gui-game-speechBubble"] = {speechBubble, {}};
     t["gui-game-scoreboard"] = {[](cairo_t* cr, const Frame& f) {
-                                    panel(cr, f, hex(0x0D1633, 0.7), palette::guiEdge.alpha(0.7), 8);
+                                    panel(cr, f, hex(0x0D1633, SEE_THROUGH), palette::guiEdge.alpha(0.7), 8);
                                     cairo_rectangle(cr, -f.width / 2 + 6, -f.height / 2 + 24, f.width - 12, 1);
                                     setColour(cr, palette::guiEdge.alpha(0.6));
                                     cairo_fill(cr);

@@ -407,23 +407,6 @@ void FontQuad::drawTextShadowed(Renderable* renderable, int flags, const Vec3& s
     renderText(renderable, flags, text);
 }
 
-void FontQuad::drawTextOutline(Renderable* renderable, int flags, uint32_t outlineColor, std::u16string_view text)
-{
-    constexpr float WIDTH = 1.5f;
-    static const Vec3 offsets[] = {{-WIDTH, 0, 0}, {WIDTH, 0, 0}, {0, -WIDTH, 0}, {0, WIDTH, 0}, {WIDTH, -WIDTH, 0}};
-    const Vec3 position = renderable->position;
-    const uint32_t color = renderable->color;
-    renderable->color = outlineColor;
-    for (const Vec3& offset : offsets) {
-        renderable->position = position + offset;
-        renderable->updateVisuals();
-        renderText(renderable, flags, text);
-    }
-    renderable->position = position;
-    renderable->color = color;
-    renderable->updateVisuals();
-}
-
 void FontQuad::drawTextShadowedAt(float x, float y, float z, uint32_t color, const Vec3& shadowOffset,
                                   uint32_t shadowColor, std::u16string_view text)
 {

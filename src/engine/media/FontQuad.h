@@ -104,10 +104,6 @@ public:
     // offset in the shadow's colour.
     void drawTextShadowed(Renderable* renderable, int flags, const Vec3& shadowOffset, uint32_t shadowColor,
                           std::u16string_view text);
-    // Dark copies of the line moved a little each way, in the outline's
-    // colour, for the line itself to be drawn over: it then reads over
-    // light ground as well as dark.
-    void drawTextOutline(Renderable* renderable, int flags, uint32_t outlineColor, std::u16string_view text);
     // Centred and raised by one line.
     void drawTextShadowedAt(float x, float y, float z, uint32_t color, const Vec3& shadowOffset,
                             uint32_t shadowColor, std::u16string_view text);

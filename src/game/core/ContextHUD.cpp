@@ -4,7 +4,6 @@
 #include "engine/base/FormatString.h"
 #include "engine/base/Language.h"
 #include "engine/base/StringUtil.h"
-#include "engine/media/Camera.h"
 #include "engine/media/Colour.h"
 #include "engine/media/FontGDI.h"
 #include "engine/media/FontQuad.h"
@@ -16,24 +15,20 @@
 #include "engine/net/NetRole.h"
 #include "game/records/GameConfiguration.h"
 #include "game/records/Global.h"
-#include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerInput.h"
 #include "game/core/PlayerObject.h"
-#include "game/core/Wave.h"
 #include "game/effects/BonusNotification.h"
 #include "game/effects/ProgressBar.h"
-#include "game/effects/SpaceshipVisual.h"
 #include "game/effects/TextLabel.h"
 #include "game/weapons/Weapon.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 OXA_REGISTER_CLASS(ContextHUD, Context);
@@ -98,13 +93,6 @@ constexpr uint32_t DESTRUCTION_HOT = 0xFF80FF00;
 // The fonts' icon characters that point at the gauge from its inner side.
 constexpr char16_t ICON_BEFORE = u'\u0004';
 constexpr char16_t ICON_AFTER = u'\u0003';
-// An enemy whose widest circle is this wide in the field is a big one (a
-// boss), which the panels, the bar and the scoreboard let show through
-// where its picture is. In a boss wave every enemy counts: a boss's arms,
-// links and blocks are small enemies of their own, and whatever flies there
-// plays its part in the fight.
-constexpr float BIG_BODY_RADIUS = 40.0f;
-
 float screenWidth()
 {
     return float(OXA_MEDIA->pOxaGraphics->virtualWidth);
@@ -187,108 +175,6 @@ void tag(std::vector<ContextHUD::Item>& items, size_t from, ContextHUD::Element 
         items[i].element = element;
 }
 
-// Screen units per play-field unit at a depth of the field, and where a
-// point of the field shows, through the field's camera.
-float screenPerUnit(const Camera& field, float depth)
-{
-    return screenWidth() / 2 / (depth - field.position.z);
-}
-
-Vec3 screenPointOf(const Camera& field, const Vec3& p)
-{
-    const float s = screenPerUnit(field, p.z);
-    return {(p.x - field.position.x) * s, (p.y - field.position.y) * s, 0};
-}
-
-ContextHUD::Box screenBoxAround(const Camera& field, const Vec3& centre, float halfWidth, float halfHeight)
-{
-    const Vec3 at = screenPointOf(field, centre);
-    const float s = screenPerUnit(field, centre.z);
-    return {at.x - halfWidth * s, at.y - halfHeight * s, at.x + halfWidth * s, at.y + halfHeight * s};
-}
-
-// Whether a convex outline, its corners in order round it, overlaps the
-// box: it does unless the box's sides or one of the outline's edges
-// separate them.
-bool outlineOverlaps(const std::array<Vec3, 4>& corners, const ContextHUD::Box& box)
-{
-    const std::array<Vec3, 4> boxCorners{Vec3(box.left, box.bottom, 0), Vec3(box.right, box.bottom, 0),
-                                         Vec3(box.right, box.top, 0), Vec3(box.left, box.top, 0)};
-    const auto separates = [&](float nx, float ny) {
-        const auto span = [nx, ny](const std::array<Vec3, 4>& points) {
-            float low = std::numeric_limits<float>::max();
-            float high = std::numeric_limits<float>::lowest();
-            for (const Vec3& p : points) {
-                low = std::min(low, p.x * nx + p.y * ny);
-                high = std::max(high, p.x * nx + p.y * ny);
-            }
-            return std::pair{low, high};
-        };
-        const auto [outlineLow, outlineHigh] = span(corners);
-        const auto [boxLow, boxHigh] = span(boxCorners);
-        return outlineHigh <= boxLow || boxHigh <= outlineLow;
-    };
-    if (separates(1, 0) || separates(0, 1))
-        return false;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        const Vec3 edge = corners[(i + 1) % corners.size()] - corners[i];
-        if (separates(-edge.y, edge.x))
-            return false;
-    }
-    return true;
-}
-
-// Whether the ship's picture, turned with the ship, lies under the box
-// where it is drawn; only while it flies in or is alive is it drawn.
-bool shipUnder(const Camera& field, const PlayerObject& ship, const ContextHUD::Box& box)
-{
-    const Skin* skin = ship.visual ? ship.visual->pSkin : nullptr;
-    if (!skin || (ship.state != PlayerObject::STATE_FLYING_IN && ship.state != PlayerObject::STATE_ALIVE))
-        return false;
-    const float scale = screenPerUnit(field, ship.drawnPosition.z);
-    const float w = skin->width * ship.visual->scale.x / 2 * scale;
-    const float h = skin->height * ship.visual->scale.y / 2 * scale;
-    const float c = std::cos(ship.rotation.z);
-    const float s = std::sin(ship.rotation.z);
-    const Vec3 at = screenPointOf(field, ship.drawnPosition);
-    std::array<Vec3, 4> corners{Vec3(-w, -h, 0), Vec3(w, -h, 0), Vec3(w, h, 0), Vec3(-w, h, 0)};
-    for (Vec3& corner : corners)
-        corner = {at.x + corner.x * c - corner.y * s, at.y + corner.x * s + corner.y * c, 0};
-    return outlineOverlaps(corners, box);
-}
-
-// Whether an enemy's picture lies under the box where it is drawn: the
-// outline of its frame, placed, scaled and turned as the frame is. A body's
-// hit circles may reach well beyond its picture (the egg city's by up to
-// half its width), which would fade an item over empty sky. A part drawn by
-// another has no frame of its own; its circles stand for it, also where a
-// boss's body reaches in over the top edge with their centres above it.
-bool enemyUnder(const Camera& field, const GameObject& enemy, const CollisionCircle& circle, const ContextHUD::Box& box)
-{
-    const Skin* skin = enemy.pSkin;
-    if (!skin || skin->width <= 0 || skin->height <= 0) {
-        const float r = circle.worldRadius;
-        return screenBoxAround(field, circle.centre, r, r).overlaps(box);
-    }
-    const float w = skin->width / 2;
-    const float h = skin->height / 2;
-    std::array<Vec3, 4> corners{Vec3(-w, -h, 0), Vec3(w, -h, 0), Vec3(w, h, 0), Vec3(-w, h, 0)};
-    for (Vec3& corner : corners)
-        corner = screenPointOf(field, enemy.xform.transformCoord(skin->centerOffset + corner));
-    return outlineOverlaps(corners, box);
-}
-
-float widestCircle(const GameObject& object)
-{
-    float widest = 0;
-    for (const BasicLink* link = object.circles.firstChild; link; link = link->next) {
-        const auto* circle = static_cast<const CollisionCircle*>(static_cast<const OxaBase*>(link));
-        if (circle->bActive)
-            widest = std::max(widest, circle->worldRadius);
-    }
-    return widest;
-}
-
 std::u16string thousands(int64_t value)
 {
     return OXA->language->formatThousands(value);
@@ -322,11 +208,6 @@ ContextHUD::ContextHUD()
       lowerLine(fontOf(FONT_MEDIUM), 0, 10, 0, true, ALIGN_CENTRE),
       tipLine(fontOf(FONT_SMALL), 0, EDGE_GAP - screenHeight() / 2, 0, false, ALIGN_STANDING)
 {
-    for (InterpolatedValue& opacity : seeThroughOpacity) {
-        opacity.setValue(1);
-        opacity.setTarget(1, SEE_THROUGH_FADE_RATE);
-    }
-    seeThroughClearSeconds.fill(SEE_THROUGH_HOLD_SECONDS);
     // The lines stay for the next message when their text has gone.
     for (AnimatedText* line : messageLinesOf(*this))
         line->bFinishWhenEmpty = false;
@@ -432,7 +313,6 @@ void ContextHUD::tickContents(double tickTime, double tickDt)
         return;
     crosshairPosition = player->sampledTarget;
     scoreboardColumn = int32_t(std::floor(tickTime / SCOREBOARD_COLUMN_SECONDS)) % 3;
-    tickSeeThrough(*player, tickTime, tickDt);
     const float goal = float(int64_t(player->score) + SCORE_LEAD);
     if (displayedScore.to != goal)
         displayedScore.setTarget(goal, 0);
@@ -521,10 +401,6 @@ std::vector<ContextHUD::Item> ContextHUD::layout() const
     addPanels(items, *player, *controller);
     if (hasScoreboard(presentingRole()->gameType))
         addScoreboard(items);
-    for (Item& item : items) {
-        if (!item.bKeepsStrength)
-            item.colour = scaleAlpha(item.colour, opacityOf(item.element));
-    }
     addTouchButtons(items, *player);
     if (player->bPointerControl && playerSettings().touchControlMethod == 0 && inputMode() == OxaInput::INPUT_TOUCH)
         items.push_back(skinItem(u"crosshair", 0, crosshairPosition));
@@ -551,7 +427,6 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
             Item bar = barItem(u"hudHeat", layer, {(w2 - 168) * side, h2 - 16, 0}, {-side, 1, 1},
                                heatLayerFill(layer, heat), false);
             bar.colour = ship->isOverheated() ? OVERHEATED_GREY : WHITE;
-            bar.bKeepsStrength = true;
             items.push_back(bar);
         }
     }
@@ -659,97 +534,6 @@ ContextHUD::Item ContextHUD::waveProgressFrame() const
 bool ContextHUD::showsWaveProgress(const GameController& controller) const
 {
     return !presentingRole()->bHeadless && controller.showsWaveProgress();
-}
-
-std::optional<ContextHUD::Box> ContextHUD::seeThroughFrame(Element element) const
-{
-    const GameController* controller = GameController::current();
-    switch (element) {
-        case ELEMENT_UPPER_PANEL:
-            return boundsOf(upperPanelFrame());
-        case ELEMENT_LOWER_PANEL:
-            return boundsOf(lowerPanelFrame());
-        case ELEMENT_WAVE_PROGRESS:
-            if (controller && showsWaveProgress(*controller))
-                return boundsOf(waveProgressFrame());
-            return std::nullopt;
-        case ELEMENT_SCOREBOARD:
-            if (hasScoreboard(presentingRole()->gameType)) {
-                const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
-                return boundsOf(scoreboardFrame(root->listPlayers().size()));
-            }
-            return std::nullopt;
-        default:
-            return std::nullopt;
-    }
-}
-
-// Each of these is the player's own, so where the play runs cannot make
-// room for it: while a ship or an enemy that counts (see playShowsUnder) is
-// under its frame, it fades for the play to show through. The scoreboard
-// stands where the touch buttons do and fades under them, so that they read.
-// Only this peer's display changes.
-void ContextHUD::tickSeeThrough(const PlayerInfo& player, double tickTime, double tickDt)
-{
-    for (size_t i = 0; i < SEE_THROUGH_ELEMENTS.size(); ++i) {
-        const Element element = SEE_THROUGH_ELEMENTS[i];
-        const std::optional<Box> frame = seeThroughFrame(element);
-        const bool bCovered =
-            frame && (playShowsUnder(*frame) || (element == ELEMENT_SCOREBOARD && touchButtonOver(*frame, player)));
-        double& clear = seeThroughClearSeconds[i];
-        clear = bCovered ? 0 : clear + tickDt;
-        const float goal = clear < SEE_THROUGH_HOLD_SECONDS ? SEE_THROUGH : 1.0f;
-        InterpolatedValue& opacity = seeThroughOpacity[i];
-        if (opacity.to != goal)
-            opacity.setTarget(goal, 0);
-        opacity.tick(tickTime, tickDt);
-    }
-}
-
-bool ContextHUD::touchButtonOver(const Box& box, const PlayerInfo& player) const
-{
-    std::vector<Item> shown;
-    addTouchButtons(shown, player);
-    return std::any_of(shown.begin(), shown.end(),
-                       [&box](const Item& button) { return boundsOf(button).overlaps(box); });
-}
-
-float ContextHUD::opacityOf(Element element) const
-{
-    const auto found = std::find(SEE_THROUGH_ELEMENTS.begin(), SEE_THROUGH_ELEMENTS.end(), element);
-    if (found == SEE_THROUGH_ELEMENTS.end())
-        return 1;
-    return seeThroughOpacity[size_t(found - SEE_THROUGH_ELEMENTS.begin())].value;
-}
-
-bool ContextHUD::playShowsUnder(const Box& box) const
-{
-    // Only what shows on the screen can lie under an item.
-    const Box screen = screenBox();
-    const Box shown{std::max(box.left, screen.left), std::max(box.bottom, screen.bottom),
-                    std::min(box.right, screen.right), std::min(box.top, screen.top)};
-    const GameController* controller = GameController::current();
-    const Camera* field = controller && controller->blenderContext ? controller->blenderContext->camera : nullptr;
-    if (!field)
-        return false;
-    const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
-    for (const PlayerInfo* player : root->listPlayers()) {
-        const PlayerObject* ship = player->getShip();
-        if (ship && shipUnder(*field, *ship, shown))
-            return true;
-    }
-    const float smallest = controller->currentWave && controller->currentWave->bBossWave ? 0 : BIG_BODY_RADIUS;
-    for (const BasicLink* link = controller->enemyHitList.firstChild; link; link = link->next) {
-        const auto* circle = static_cast<const CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target());
-        if (!circle || !circle->bActive || !circle->owner)
-            continue;
-        const GameObject& enemy = *circle->owner;
-        if (enemy.bHidden || (enemy.color >> 24) == 0 || widestCircle(enemy) < smallest)
-            continue;
-        if (enemyUnder(*field, enemy, *circle, shown))
-            return true;
-    }
-    return false;
 }
 
 void ContextHUD::addScoreboard(std::vector<Item>& items) const

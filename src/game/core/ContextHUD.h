@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,9 +78,6 @@ public:
         Element element = ELEMENT_NONE;
         // A panel against a screen edge, whose body may run on past it.
         bool bEdgePanel = false;
-        // Drawn at full strength while its element is faded: the heat gauge
-        // warns of overheating, in a boss's fight too.
-        bool bKeepsStrength = false;
     };
     // The centres of the touch buttons, which the players' touch input
     // reads too.
@@ -106,21 +102,6 @@ public:
     static constexpr size_t POPUPS_SHOWN = 5;
     // The oldest pop-up stays this long before the list scrolls it away.
     static constexpr double POPUP_SECONDS = 1.0;
-    // The opacity of a panel, the bar or the scoreboard while a ship or a
-    // big enemy is under its frame, so that the play shows through; it fades
-    // there and back in a quarter second, and turns back only once the play
-    // has stayed clear of it this long, so that what wavers at its edge does
-    // not make it flicker.
-    static constexpr float SEE_THROUGH = 0.3f;
-    static constexpr float SEE_THROUGH_FADE_RATE = 4.0f;
-    static constexpr double SEE_THROUGH_HOLD_SECONDS = 0.5;
-    // The items that do so: the ships fly under the panels in the corners of
-    // the field, and a turned view or a boss's fight runs under those along
-    // the top, and they cannot make room for it. The scoreboard fades under
-    // the touch buttons too.
-    static constexpr std::array<Element, 4> SEE_THROUGH_ELEMENTS{ELEMENT_UPPER_PANEL, ELEMENT_WAVE_PROGRESS,
-                                                                 ELEMENT_SCOREBOARD, ELEMENT_LOWER_PANEL};
-
     ContextHUD();
     ~ContextHUD() override;
 
@@ -163,10 +144,6 @@ public:
     // The destruction gauge's level, 0 to 1: it jumps up with the damage
     // rate and falls back at its own rate.
     InterpolatedValue destructionLevel{CURVE_LINEAR, 4.0f};
-    // The opacities of the see-through items, 0 to 1, in their order.
-    std::array<InterpolatedValue, SEE_THROUGH_ELEMENTS.size()> seeThroughOpacity;
-    // How long the play has been clear of each.
-    std::array<double, SEE_THROUGH_ELEMENTS.size()> seeThroughClearSeconds{};
     // The local player's recent damage, oldest first.
     struct DamageSample {
         float damage = 0;
@@ -200,17 +177,6 @@ private:
     Item lowerPanelFrame() const;
     Item waveProgressFrame() const;
     bool showsWaveProgress(const GameController& controller) const;
-    // The frame of an item that lets the play show through, while it is
-    // shown.
-    std::optional<Box> seeThroughFrame(Element element) const;
-    void tickSeeThrough(const PlayerInfo& player, double time, double dt);
-    // Whether a touch button that shows lies over the box.
-    bool touchButtonOver(const Box& box, const PlayerInfo& player) const;
-    // The opacity of an element's items: 1 for those that never fade.
-    float opacityOf(Element element) const;
-    // Whether a ship's picture or a big enemy's body (in a boss wave, any
-    // enemy's) shows under the box of the screen.
-    bool playShowsUnder(const Box& box) const;
     void addPopups(std::vector<Item>& items) const;
     static bool hasScoreboard(int gameType);
     void addTouchButtons(std::vector<Item>& items, const PlayerInfo& player) const;

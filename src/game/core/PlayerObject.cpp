@@ -743,8 +743,6 @@ void PlayerObject::showOverheat()
     auto* warning = effects::spawnEffect<FloatingText>(game.upperEffects, GLOBAL->fontMedium, at.x, at.y, at.z, text,
                                                        OVERHEAT_COLOUR, 0.0f, OVERHEAT_RISE, 0.0f, OVERHEAT_SECONDS);
     if (warning) {
-        // Orange reads poorly over the bright ships and planets it may rise across.
-        warning->bOutlined = true;
         warning->scale = {viewScale, viewScale, 1};
         warning->updateVisuals();
     }

@@ -19,10 +19,6 @@ constexpr float LINE_SPACING = 1.25f;
 constexpr double LABEL_FADE_SECONDS = 1.0;
 constexpr int LABEL_PRINT_FLAGS = 3;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
-// As wide as the fonts' own outlines.
-constexpr float OUTLINE_WIDTH = 1.5f;
-const Vec3 OUTLINE_OFFSETS[] = {{-OUTLINE_WIDTH, 0, 0}, {OUTLINE_WIDTH, 0, 0}, {0, -OUTLINE_WIDTH, 0},
-                                {0, OUTLINE_WIDTH, 0},  {OUTLINE_WIDTH, -OUTLINE_WIDTH, 0}};
 
 double clamp01(double v)
 {
@@ -63,24 +59,6 @@ void AnimatedGlyph::tick(double, double dt)
         setAlpha(*this, 255 * (1 - e));
     }
     updateVisuals();
-}
-
-void AnimatedGlyph::render()
-{
-    if (bHidden || !pSkin)
-        return;
-    if (bOutlined) {
-        Renderable edge;
-        edge.pSkin = pSkin;
-        edge.scale = scale;
-        edge.color = color & 0xFF000000u;
-        for (const Vec3& offset : OUTLINE_OFFSETS) {
-            edge.position = position + offset;
-            edge.updateVisuals();
-            edge.render();
-        }
-    }
-    Renderable::render();
 }
 
 AnimatedText::AnimatedText(FontQuad* font, float x, float y, float z, bool bPerCharacter, int layoutFlags)
@@ -134,13 +112,11 @@ float AnimatedText::addGlyphs(const TextLineSegment& segment, uint32_t colour, f
         const Vec3 at(x, y, origin.z);
         auto* base = new AnimatedGlyph(glyph.pBaseQuad, at, delay, duration);
         base->color = (base->color & 0xFF000000u) | (colour & 0x00FFFFFFu);
-        base->bOutlined = bOutlined;
         addChild(base);
         if (glyph.pAccentQuad) {
             const Vec3 offset(float(glyph.accentOffsetX), float(glyph.accentOffsetY), 0);
             auto* accent = new AnimatedGlyph(glyph.pAccentQuad, at + offset, delay, duration);
             accent->color = base->color;
-            accent->bOutlined = bOutlined;
             addChild(accent);
         }
         const float advance = glyph.pBaseQuad ? glyph.pBaseQuad->width : float(font->emptyGlyphWidth);
@@ -154,7 +130,6 @@ float AnimatedText::addLabel(const TextLineSegment& segment, uint32_t colour, fl
     auto* label = new TextLabel(x, y, origin.z, segment.text, font, colour);
     label->printFlags = LABEL_PRINT_FLAGS;
     label->bShadow = false;
-    label->bOutlined = bOutlined;
     label->duration = duration;
     label->fadeIn = LABEL_FADE_SECONDS;
     label->fadeOut = LABEL_FADE_SECONDS;

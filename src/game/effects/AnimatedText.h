@@ -15,16 +15,11 @@ public:
     AnimatedGlyph(Skin* glyph, const Vec3& end, double delay, double duration);
 
     void tick(double time, double dt) override;
-    // The outline first, when it has one, then the glyph.
-    void render() override;
 
     Vec3 endPosition;
     double delay;
     double duration;
     double clock = 0;
-    // A dark edge all round, faded with the glyph, so that the line reads
-    // over a light picture as well as over the night sky.
-    bool bOutlined = false;
 };
 
 // A whole text laid out in lines round an origin, shown per character as
@@ -44,8 +39,6 @@ public:
 
     int32_t wrapWidth;
     bool bFinishWhenEmpty = true;
-    // The glyphs and labels of the next text get a dark edge all round.
-    bool bOutlined = true;
     FontQuad* font;
     Vec3 origin;
     bool bPerCharacter;

@@ -45,8 +45,6 @@ void TextLabel::render()
 {
     if (bHidden || !isShowing())
         return;
-    if (bOutlined)
-        font->drawTextOutline(this, printFlags, color & 0xFF000000, text);
     if (!bShadow) {
         font->renderText(this, printFlags, text);
         return;

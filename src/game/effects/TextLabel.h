@@ -26,9 +26,6 @@ public:
 
     bool bDeleteWhenDone = true;
     bool bShadow = true;
-    // A dark edge all round the glyphs, faded with the line, for a line
-    // that may stand over a bright picture.
-    bool bOutlined = false;
     double delay = 0;
     double duration = 999999.0;
     double fadeIn = 0;

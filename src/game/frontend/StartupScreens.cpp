@@ -28,9 +28,7 @@ constexpr uint32_t OPAQUE_BLACK = 0xFF000000;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr uint32_t LEGAL_COLOUR = 0xC0FFFFFF;
 constexpr uint32_t GREETING_COLOUR = 0xFFBF80FF;
-// The greeting stands over the logo's glow: both its lines are outlined, and
-// the hint is a light purple, which reads on the glow and on the night sky.
-constexpr uint32_t HINT_COLOUR = 0xFFD0B0FF;
+constexpr uint32_t HINT_COLOUR = 0xFF8000FF;
 // TextLabel's default print flags: centred.
 constexpr int DEFAULT_FLAGS = 5;
 constexpr int RAISED_HALF = 0x10;
@@ -216,8 +214,6 @@ PlayerGreeting::PlayerGreeting()
                                  DEFAULT_FLAGS | FALLBACK_FONT, u"")),
       hintLine(new MenuLabel({0, HINT_Y, 0}, GLOBAL->fontSmall, HINT_COLOUR, DEFAULT_FLAGS, u""))
 {
-    greetingLine->bOutlined = true;
-    hintLine->bOutlined = true;
     addChild(greetingLine);
     addChild(hintLine);
     refreshHint();

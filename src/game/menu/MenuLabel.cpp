@@ -28,9 +28,6 @@ void MenuLabel::render()
     placed.scale = scale;
     placed.color = (textColour & 0x00FFFFFF) | (alpha << 24);
     placed.updateVisuals();
-    // Black, faded with the line.
-    if (bOutlined)
-        font->drawTextOutline(&placed, printFlags, alpha << 24, text);
     if (bShadow)
         font->drawTextShadowed(&placed, printFlags, SHADOW_OFFSET, SHADOW_COLOUR, text);
     else

@@ -21,7 +21,4 @@ public:
     int printFlags;
     std::u16string text;
     bool bShadow = false;
-    // A dark edge all round the glyphs, for a line that stands over a
-    // bright picture; drawn whatever the shadow setting of the display.
-    bool bOutlined = false;
 };

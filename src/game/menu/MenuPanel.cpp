@@ -7,9 +7,7 @@
 
 namespace {
 
-// The light purple of the career panels' titles: a dark violet is lost on
-// the panel's dark face.
-constexpr uint32_t TITLE_COLOUR = 0xFFBF80FF;
+constexpr uint32_t TITLE_COLOUR = 0xFF8000FF;
 constexpr int CENTRED_MID = 0x14;
 constexpr float TITLE_DROP = 30;
 constexpr FrameBorders PANEL_BORDERS{25, 20, 20, 25};

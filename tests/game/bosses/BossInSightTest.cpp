@@ -88,8 +88,8 @@ Drawn drawnChef(BossChefA& chef, float screenPerUnit)
 }
 
 // The shares of a fight's moments in which the boss's body is in sight (its
-// middle on the screen, and no panel, bar or scoreboard drawn opaque over
-// the part of it on the screen), in which the body reaches in over the top
+// middle on the screen, and no opaque picture of the display over the part
+// of it on the screen), in which the body reaches in over the top
 // edge of the screen, and in which an arm's tip is in sight; the moments in
 // which the body lies under the scoreboard, and under it while it is drawn
 // opaque.
@@ -101,15 +101,14 @@ struct Sight {
     int underOpaqueScoreboard = 0;
 };
 
-// The items along the top let the play show through while they are faded;
-// the heat gauge's thin bars stay at full strength in a faded panel, to be
-// read over the fight.
+// The pictures of the panels, the bar and the scoreboard along the top are
+// see-through, so the play shows through them; the thin bars and the texts
+// on them hide next to nothing of a boss.
 bool hidesThePlay(const ContextHUD::Item& item)
 {
-    const auto& fading = ContextHUD::SEE_THROUGH_ELEMENTS;
-    if (item.bKeepsStrength)
-        return false;
-    return std::find(fading.begin(), fading.end(), item.element) == fading.end() || item.colour >> 24 == 0xFF;
+    static const std::u16string SEE_THROUGH[] = {u"hud", u"progressBoss", u"gui-game-scoreboard"};
+    return item.kind == ContextHUD::Item::SKIN && std::find(std::begin(SEE_THROUGH), std::end(SEE_THROUGH),
+                                                            item.name) == std::end(SEE_THROUGH);
 }
 
 Box clippedTo(const Box& box, const Box& screen)
@@ -186,11 +185,11 @@ Sight watch(int wave, const std::function<Drawn(Boss&, float)>& drawnOf)
 
 // The crabs hover near the top of the field, the body reaching in over the
 // top edge of the screen, under the display's top panels, its progress bar
-// and a network game's scoreboard, which fade while it is there: through
+// and a network game's scoreboard, whose pictures are see-through: through
 // most of the fight the body is in sight through them, and most of the
 // time the arms' tips show (the first crab's upper cups swing up over the
 // edge).
-TEST(BossInSightTest, TheCrabsReachInOverTheTopEdgeInSightThroughTheFadedPanels)
+TEST(BossInSightTest, TheCrabsReachInOverTheTopEdgeInSightThroughThePanels)
 {
     struct Case {
         const char* name;
@@ -215,9 +214,9 @@ TEST(BossInSightTest, TheCrabsReachInOverTheTopEdgeInSightThroughTheFadedPanels)
 // the top edge of the screen through much of the fight (how much depends on
 // the heights it draws: a third to two thirds of the minute; lowered under
 // the panels it reached over 3% of it); the display's top panels, its bar
-// and a network game's scoreboard fade while it is under them, and through
-// most of the fight its body is in sight through them.
-TEST(BossInSightTest, TheChefReachesInOverTheTopEdgeInSightThroughTheFadedPanels)
+// and a network game's scoreboard are see-through, and through most of the
+// fight its body is in sight through them.
+TEST(BossInSightTest, TheChefReachesInOverTheTopEdgeInSightThroughThePanels)
 {
     const Sight sight = watch<BossChefA>(99, drawnChef);
     EXPECT_GE(sight.body, 0.8);

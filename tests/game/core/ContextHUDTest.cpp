@@ -400,10 +400,9 @@ TEST_F(ShownHUDTest, TheTipLineFadesInAndOutStandingOnTheBottomEdge)
     EXPECT_TRUE(itemsOf(layoutOf(client()), Item::SPRITE, u"Mind the gap").empty());
 }
 
-// A ship under a panel in a corner of the field fades that panel, the lower
-// ones as the upper one, and the panel comes back once it has gone; the
-// heat gauge in the upper panel keeps its full strength all the while.
-TEST_F(ShownHUDTest, APanelFadesOverAShipButTheHeatGaugeNever)
+// A ship under a panel in a corner of the field changes nothing of the
+// panel: its picture and texts keep their own colours in every frame.
+TEST_F(ShownHUDTest, APanelKeepsItsColoursOverAShip)
 {
     const GameController& controller = *HeadlessGame::rootOf(client())->gameController;
     const float screenPerUnit = 240 / controller.viewRect[1];
@@ -425,150 +424,26 @@ TEST_F(ShownHUDTest, APanelFadesOverAShipButTheHeatGaugeNever)
         const float y = (std::max(frame.bottom, screen.bottom) + std::min(frame.top, screen.top)) / 2;
         return Vec3{x / screenPerUnit, y / screenPerUnit, z};
     };
-    const int seeThrough = int(std::lround(255 * ContextHUD::SEE_THROUGH));
+    // The counters are drawn in 0xC0FFFFFF, everything else opaque.
+    const auto partColour = [](const Item& item) {
+        return item.kind == Item::TEXT && item.font == ContextHUD::FONT_SMALL ? 0xC0FFFFFFu : 0xFFFFFFFFu;
+    };
     for (const ContextHUD::Element panel : {ContextHUD::ELEMENT_LOWER_PANEL, ContextHUD::ELEMENT_UPPER_PANEL}) {
         SCOPED_TRACE(panel);
-        const ContextHUD::Element other = panel == ContextHUD::ELEMENT_LOWER_PANEL ? ContextHUD::ELEMENT_UPPER_PANEL
-                                                                                   : ContextHUD::ELEMENT_LOWER_PANEL;
         ship.drawnPosition = under(panel);
         stepHud(30);
-        int heatBars = 0;
-        for (const Item& item : itemsOf(panel)) {
-            if (item.name == u"hudHeat") {
-                EXPECT_EQ(alphaOf(item), 255) << "the heat gauge";
-                ++heatBars;
-            } else {
-                EXPECT_LE(alphaOf(item), seeThrough) << std::string(item.name.begin(), item.name.end());
-            }
-        }
-        EXPECT_EQ(heatBars, panel == ContextHUD::ELEMENT_UPPER_PANEL ? ContextHUD::HEAT_LAYERS : 0);
-        EXPECT_EQ(alphaOf(itemsOf(other).front()), 255) << "the other panel";
-        ship.drawnPosition = {0, 0, z};
-        stepHud(60);
-        EXPECT_EQ(alphaOf(itemsOf(panel).front()), 255) << "back once the ship has gone";
-    }
-}
-
-// A ship at the edge of the upper panel, under it in one frame and clear of
-// it in the next, fades the panel once and keeps it faded rather than
-// flickering; the panel comes back once the ship has stayed clear a moment.
-TEST_F(ShownHUDTest, TheUpperPanelStaysFadedWhileAShipWaversAtItsEdge)
-{
-    const GameController& controller = *HeadlessGame::rootOf(client())->gameController;
-    const float screenPerUnit = 240 / controller.viewRect[1];
-    const auto panel = [this] {
-        for (const Item& item : layoutOf(client())) {
-            if (item.element == ContextHUD::ELEMENT_UPPER_PANEL)
-                return item;
-        }
-        return Item{};
-    };
-    const ContextHUD::Box frame = ContextHUD::boundsOf(panel());
-    PlayerObject& ship = *playerOf(client(), 0).getShip();
-    const float z = ship.drawnPosition.z;
-    const Vec3 under{(frame.left + frame.right) / 2 / screenPerUnit, (frame.bottom + frame.top) / 2 / screenPerUnit, z};
-    const Vec3 clear{0, 0, z};
-    const int seeThrough = int(std::lround(255 * ContextHUD::SEE_THROUGH));
-    for (int frame = 0; frame < 60; ++frame) {
-        ship.drawnPosition = frame % 2 == 0 ? under : clear;
-        stepHud(1);
-    }
-    EXPECT_EQ(alphaOf(panel()), seeThrough);
-    ship.drawnPosition = clear;
-    stepHud(15);
-    EXPECT_EQ(alphaOf(panel()), seeThrough) << "held for a moment";
-    stepHud(60);
-    EXPECT_EQ(alphaOf(panel()), 255);
-}
-
-// What lies under the upper panel fades it: a small enemy's picture in a
-// boss wave, where a boss's arms and blocks are small enemies of their own,
-// but not in a plain wave, where the flock passing under the panel would
-// keep it faded; never an enemy that is not drawn, nor a hit circle that
-// reaches in beyond its picture (the egg city's reach far beyond it).
-TEST_F(ShownHUDTest, WhatIsDrawnUnderTheUpperPanelFadesIt)
-{
-    GameController& controller = *HeadlessGame::rootOf(client())->gameController;
-    const auto firstCircle = [&controller]() -> CollisionCircle* {
-        for (BasicLink* link = controller.enemyHitList.firstChild; link; link = link->next) {
-            auto* circle = static_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(link)->target());
-            if (circle && circle->bActive && circle->owner && circle->owner->pSkin)
-                return circle;
-        }
-        return nullptr;
-    };
-    while (!firstCircle() && game.time < 30)
-        game.step();
-    CollisionCircle* circle = firstCircle();
-    ASSERT_NE(circle, nullptr);
-    GameObject& enemy = *circle->owner;
-    ASSERT_NE(controller.currentWave, nullptr);
-    ASSERT_FALSE(controller.currentWave->bBossWave);
-    ASSERT_LT(circle->worldRadius, 40.0f) << "a small enemy";
-    const auto panel = [this] {
-        for (const Item& item : layoutOf(client())) {
-            if (item.element == ContextHUD::ELEMENT_UPPER_PANEL)
-                return item;
-        }
-        return Item{};
-    };
-    const ContextHUD::Box frame = ContextHUD::boundsOf(panel());
-    const float screenPerUnit = 240 / controller.viewRect[1];
-    const Vec3 under{(frame.left + frame.right) / 2 / screenPerUnit, (frame.bottom + frame.top) / 2 / screenPerUnit,
-                     enemy.position.z};
-    const Vec3 clear{0, 0, enemy.position.z};
-    const auto place = [&](const Vec3& picture, float turn, const Vec3& circleCentre) {
-        enemy.position = picture;
-        enemy.rotation = {0, 0, turn};
-        enemy.updateVisuals();
-        circle->centre = circleCentre;
-    };
-    // Turned by an eighth, its picture's corner box reaches over the
-    // panel's lower inner corner while the picture itself stays beside it.
-    const float halfWidth = enemy.pSkin->width / 2 * enemy.scale.x * screenPerUnit;
-    const float halfHeight = enemy.pSkin->height / 2 * enemy.scale.y * screenPerUnit;
-    const float away = (halfHeight + halfWidth / 2) / std::numbers::sqrt2_v<float>;
-    const Vec3 beside{(frame.right + away) / screenPerUnit, (frame.bottom - away) / screenPerUnit, enemy.position.z};
-    const int seeThrough = int(std::lround(255 * ContextHUD::SEE_THROUGH));
-    enum Placement { UNDER, CIRCLE_ONLY, TURNED_BESIDE };
-    const struct {
-        const char* what;
-        bool bBossWave;
-        Placement placement;
-        uint32_t colour;
-        bool bHidden;
-        int alpha;
-    } cases[] = {
-        {"plain wave", false, UNDER, 0xFFFFFFFF, false, 255},
-        {"boss wave", true, UNDER, 0xFFFFFFFF, false, seeThrough},
-        {"circle beyond the picture", true, CIRCLE_ONLY, 0xFFFFFFFF, false, 255},
-        {"turned picture beside the corner", true, TURNED_BESIDE, 0xFFFFFFFF, false, 255},
-        {"see-through enemy", true, UNDER, 0x00FFFFFF, false, 255},
-        {"hidden enemy", true, UNDER, 0xFFFFFFFF, true, 255},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        place(clear, 0, clear);
-        stepHud(60);
-        ASSERT_EQ(alphaOf(panel()), 255);
-        controller.currentWave->bBossWave = c.bBossWave;
-        enemy.color = c.colour;
-        enemy.bHidden = c.bHidden;
-        if (c.placement == TURNED_BESIDE)
-            place(beside, std::numbers::pi_v<float> / 4, clear);
-        else
-            place(c.placement == CIRCLE_ONLY ? clear : under, 0, under);
-        stepHud(30);
-        EXPECT_EQ(alphaOf(panel()), c.alpha);
+        const std::vector<Item> items = itemsOf(panel);
+        ASSERT_GE(items.size(), 2u) << "the frame and what it holds";
+        for (const Item& item : items)
+            EXPECT_EQ(item.colour, partColour(item)) << std::string(item.name.begin(), item.name.end());
     }
 }
 
 // The items along the top of the screen, the scoreboard of a network game
 // among them, stand at the back of the field where a turned view looks
-// down and to the side: while a ship is under one, that one fades so that
-// the ship shows through, and it comes back once the ship has gone; the
-// others stay as they are.
-TEST(ContextHUDTest, TheTopItemsLetAShipUnderThemShowThrough)
+// down and to the side: a ship under one of them changes none of their
+// colours.
+TEST(ContextHUDTest, TheTopItemsKeepTheirColoursWhileAShipIsUnderThem)
 {
     constexpr int KEY_UP = 200;
     constexpr int KEY_DOWN = 208;
@@ -615,7 +490,6 @@ TEST(ContextHUDTest, TheTopItemsLetAShipUnderThemShowThrough)
             game.input(0).releaseKey(key);
         game.step(30);
     };
-    const uint32_t seeThrough = uint32_t(std::lround(255 * ContextHUD::SEE_THROUGH));
     const struct {
         float viewAngle;
         std::initializer_list<int> keys;
@@ -636,11 +510,8 @@ TEST(ContextHUDTest, TheTopItemsLetAShipUnderThemShowThrough)
             const std::vector<Item> items = itemsOf(element);
             ASSERT_GE(items.size(), 2u) << "the frame and what it holds";
             ASSERT_EQ(shipUnder(items.front()), element == c.under);
-            for (const Item& item : items) {
-                const bool bFaded = element == c.under && item.name != u"hudHeat";
-                EXPECT_EQ(item.colour >> 24, bFaded ? seeThrough : 0xFFu)
-                    << std::string(item.name.begin(), item.name.end());
-            }
+            for (const Item& item : items)
+                EXPECT_EQ(item.colour >> 24, 0xFFu) << std::string(item.name.begin(), item.name.end());
         }
     }
 }

@@ -356,20 +356,20 @@ TEST_F(CutsceneGlTest, ThePauseMenuLiesOverThePausedGame)
     const uint32_t centre = pixels[size_t(240) * GlTestDisplay::WIDTH + 400];
     const uint32_t outside = pixels[size_t(20) * GlTestDisplay::WIDTH + 20];
     EXPECT_NE(centre & 0xFFFFFF, outside & 0xFFFFFF) << "the panel covers the middle";
-    // The title's letters, 30 units below the panel's top edge, are light
-    // on the panel's dark face.
+    // The title's letters, 30 units below the panel's top edge, are violet
+    // on the panel's dark face, which keeps that violet at 3 to 1.
     const MenuPanel* panel = nullptr;
     for (OxaBase* child : paused()->listChildren())
         panel = panel ? panel : dynamic_cast<const MenuPanel*>(child);
     ASSERT_NE(panel, nullptr);
     const int titleY = int(panel->position.y + panel->pSkin->height / 2 - 30);
-    int light = 0;
+    int violet = 0;
     for (int y = titleY - 10; y <= titleY + 10; ++y)
         for (int x = -60; x <= 60; ++x) {
             const uint32_t p = pixels[size_t(240 - y) * GlTestDisplay::WIDTH + size_t(400 + x)];
-            light += red(p) + green(p) + blue(p) > 3 * 0x90 ? 1 : 0;
+            violet += red(p) > 0x60 && red(p) < 0xA0 && green(p) < 0x30 && blue(p) > 0xC0 ? 1 : 0;
         }
-    EXPECT_GT(light, 50) << "a readable title";
+    EXPECT_GT(violet, 50) << "the title";
     game.bFinished = true;
     step(2);
 }

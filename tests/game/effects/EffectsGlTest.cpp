@@ -120,34 +120,35 @@ TEST_F(EffectsGlTest, AZoneBannersWordStandsAtTheCentreOfItsRing)
     language.setLanguage(Language::ENGLISH);
 }
 
-// A line of the game's messages stands over a light boss with a dark edge
-// round its letters as wide as the outlined lines have: the font's own
-// thin edge is lost among the edges of a boss's plating.
+// The game's message lines, in the medium and the large font, stand over a
+// light boss with the fonts' own dark edge round their letters.
 TEST_F(EffectsGlTest, AMessageLineReadsOverALightPicture)
 {
     constexpr uint32_t LIGHT_BEIGE = 0xFFE8DCC4;
-    struct Line : Renderable {
-        void render() override { OxaBase::render(); }
-    } line;
-    auto* text = new AnimatedText(GLOBAL->fontLarge, 0, 0, 0, true,
-                                  AnimatedText::LAYOUT_CENTRE | AnimatedText::LAYOUT_MIDDLE);
-    line.addChild(text);
-    text->setText(u"ship!", 5.0);
-    for (double t = 0; t < 2.0; t += 1.0 / 60)
-        text->tick(t, 1.0 / 60);
-    drawFrame(line, 0, 0, LIGHT_BEIGE);
-    int dark = 0;
-    int light = 0;
-    for (int y = -30; y <= 30; ++y)
-        for (int x = -60; x <= 60; ++x) {
-            const uint32_t rgb = at(x, y);
-            dark += channel(rgb, 16) < 0x30 && channel(rgb, 8) < 0x30 && channel(rgb, 0) < 0x30 ? 1 : 0;
-            // Bluer than the beige.
-            light += channel(rgb, 16) > 0xC0 && channel(rgb, 8) > 0xC0 && channel(rgb, 0) > 0xE0 ? 1 : 0;
-        }
-    EXPECT_GT(light, 100) << "the letters";
-    // The font's own thin edge gives some 600 such pixels.
-    EXPECT_GT(dark, 900) << "their dark edge";
+    for (FontQuad* font : {GLOBAL->fontMedium, GLOBAL->fontLarge}) {
+        SCOPED_TRACE(font == GLOBAL->fontMedium ? "medium" : "large");
+        struct Line : Renderable {
+            void render() override { OxaBase::render(); }
+        } line;
+        auto* text = new AnimatedText(font, 0, 0, 0, true, AnimatedText::LAYOUT_CENTRE | AnimatedText::LAYOUT_MIDDLE);
+        line.addChild(text);
+        text->setText(u"ship!", 5.0);
+        for (double t = 0; t < 2.0; t += 1.0 / 60)
+            text->tick(t, 1.0 / 60);
+        drawFrame(line, 0, 0, LIGHT_BEIGE);
+        int dark = 0;
+        int light = 0;
+        for (int y = -30; y <= 30; ++y)
+            for (int x = -60; x <= 60; ++x) {
+                const uint32_t rgb = at(x, y);
+                dark += channel(rgb, 16) < 0x40 && channel(rgb, 8) < 0x40 && channel(rgb, 0) < 0x50 ? 1 : 0;
+                // Bluer than the beige.
+                light += channel(rgb, 16) > 0xC0 && channel(rgb, 8) > 0xC0 && channel(rgb, 0) > 0xE0 ? 1 : 0;
+            }
+        EXPECT_GT(light, 30) << "the letters";
+        EXPECT_GT(dark, light / 2) << "their dark edge";
+    }
 }
+
 
 }  // namespace

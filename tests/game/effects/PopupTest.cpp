@@ -49,34 +49,6 @@ TEST_F(PopupTest, FloatingTextHoldsThenFadesWhileMovingAndEndsWithItsLifetime)
     EXPECT_EQ(brief.color >> 24, 63u);
 }
 
-// An outlined line draws dark copies of itself, moved each way and faded
-// with it, before the line itself: the overheat warning reads so over a
-// bright ship.
-TEST_F(PopupTest, AnOutlinedLineDrawsItsDarkEdgeFirstAndFadesItWithTheLine)
-{
-    auto& device = dynamic_cast<RecordingRenderDevice&>(OXA_MEDIA->pOxaGraphics->device());
-    device.bKeepDraws = true;
-    FloatingText warning(&font(), 0, 0, 0, u"OVERHEAT!", 0xFFFF8000, 0, 0, 0, 1.0);
-    warning.bOutlined = true;
-    warning.tick(0, 0.875);
-    const uint32_t alpha = warning.color >> 24;
-    ASSERT_LT(alpha, 255u) << "fading";
-    VertexBatch::instance().flush(device);
-    device.draws.clear();
-    warning.render();
-    VertexBatch::instance().flush(device);
-    // The tints, in the order drawn; white vertices tint nothing.
-    std::vector<uint32_t> colours;
-    for (const RecordingRenderDevice::Draw& draw : device.draws) {
-        for (const RenderVertex& v : draw.vertices) {
-            if (v.color != 0xFFFFFFFF && (colours.empty() || colours.back() != v.color))
-                colours.push_back(v.color);
-        }
-    }
-    EXPECT_EQ(colours, (std::vector<uint32_t>{alpha << 24, (alpha << 24) | 0xFF8000}));
-    device.bKeepDraws = false;
-}
-
 TEST_F(PopupTest, ABonusPanelSlidesInFromItsSideWithinHalfASecond)
 {
     for (const int32_t side : {-1, 1}) {

@@ -311,21 +311,29 @@ TEST_F(MenuGlTest, AMedalsNameStandsOnOneLineAboveItsPanelsDivider)
     EXPECT_GT(wide, 0) << "a name that a text box would wrap";
 }
 
-// The main menu's greeting and its hint read over the logo's orange glow:
-// both with a dark edge round their letters, the hint in a light colour.
-TEST_F(MenuGlTest, TheGreetingAndItsHintReadOverTheLogosGlow)
+// The main menu's greeting in light purple and its hint in violet read over
+// the logo above them: its glow stays above the greeting's line, and the
+// hint's letters carry the small font's dark edge.
+TEST_F(MenuGlTest, TheGreetingAndItsHintReadUnderTheLogo)
 {
-    constexpr uint32_t GLOW = 0xFFFF9040;
     auto* menu = new ContextMenu;
     menu->bOwned = true;
-    menu->clearColour = GLOW;
+    menu->clearColour = BLACK;
+    auto* logo = new TitleLogo;
+    logo->position = {0, float(OXA->pOxaGraphics->virtualHeight) / 2 - 110, 0};
+    logo->setScaleXY(0.75f);
+    menu->addChild(logo);
     menu->addItem(new PlayerGreeting);
     show(menu);
-    step();
+    // The logo's coronas have grown to their full size.
+    step(6 * 60);
     const std::vector<uint32_t> pixels = draw(*menu);
+    keep(pixels, "greeting");
     struct Count {
         int dark = 0;
         int light = 0;
+        int violet = 0;
+        int glow = 0;
     };
     const auto count = [&](float y0, float y1) {
         Count c;
@@ -333,17 +341,19 @@ TEST_F(MenuGlTest, TheGreetingAndItsHintReadOverTheLogosGlow)
             for (float x = -150; x <= 150; ++x) {
                 const uint32_t p = pixelAt(pixels, x, y);
                 c.dark += red(p) < 0x40 && green(p) < 0x40 && blue(p) < 0x40 ? 1 : 0;
-                // Light purple: blue and green that the glow lacks.
                 c.light += red(p) > 0xA0 && green(p) > 0x60 && blue(p) > 0xE0 ? 1 : 0;
+                c.violet += red(p) > 0x60 && red(p) < 0xA0 && green(p) < 0x30 && blue(p) > 0xC0 ? 1 : 0;
+                // Bright orange and yellow, which the purples are lost on.
+                c.glow += red(p) > 0xC0 && green(p) > 0x60 && blue(p) < 0x80 ? 1 : 0;
             }
         return c;
     };
     const Count greeting = count(16, 45);
     const Count hint = count(-12, 8);
-    EXPECT_GT(greeting.dark, 50) << "the greeting's edge";
     EXPECT_GT(greeting.light, 50) << "the greeting's letters";
+    EXPECT_GT(hint.violet, 30) << "the hint's violet letters";
     EXPECT_GT(hint.dark, 30) << "the hint's edge";
-    EXPECT_GT(hint.light, 30) << "the hint's light letters";
+    EXPECT_LT(greeting.glow + hint.glow, 20) << "the logo's glow under them";
     menu->bFinished = true;
     step();
 }

@@ -89,7 +89,8 @@ TEST(FontForgeTest, CedillaAndOgonekHangBelowTheirLetters)
             const FontCells::Cell* base = cells.at(composite.base);
             ASSERT_TRUE(mark && base && mark->hasInk());
             EXPECT_GT(mark->inkBottom(), base->inkBottom());
-            EXPECT_GE(mark->inkTop(), base->inkBottom() - 2);
+            // The font's edge adds its rows above the mark and below the letter.
+            EXPECT_GE(mark->inkTop(), base->inkBottom() - 2 - 2 * font.edge);
         }
     }
 }
@@ -107,6 +108,46 @@ TEST(FontForgeTest, BlankCharactersAdvanceAndIconsShow)
             if (isFontIcon(code) && code >= font.firstPosition) {
                 EXPECT_TRUE(cells.at(code)->hasInk()) << int(code);
             }
+        }
+    }
+}
+
+// The small and medium fonts carry a dark edge round their glyphs, so that
+// white and coloured text reads over light pictures too; the edge lies in
+// the cells the plain glyphs take, so every width and line height, and with
+// them every layout, stays as it was.
+TEST(FontForgeTest, EdgedFontsDrawADarkEdgeInsideThePlainGlyphsCells)
+{
+    for (const char* name : {"fontSmall", "fontMedium"}) {
+        const BitmapFontSpec& font = *findBitmapFont(name);
+        ASSERT_GT(font.edge, 0) << name;
+        BitmapFontSpec plain = font;
+        plain.edge = 0;
+        for (const int codePage : FONT_CODE_PAGES) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(codePage));
+            const FontCells edged = forgeCells(font, codePage);
+            const FontCells cells = forgeCells(plain, codePage);
+            ASSERT_EQ(edged.count(), cells.count());
+            for (int position = font.firstPosition; position < 256; ++position) {
+                ASSERT_EQ(edged.at(position)->region.width, cells.at(position)->region.width) << position;
+                ASSERT_EQ(edged.at(position)->region.height, cells.at(position)->region.height) << position;
+            }
+            // A letter's pixels: its white fill and, round it, dark ones.
+            const FontCells::Cell& letter = *edged.at(u'O');
+            int dark = 0;
+            int light = 0;
+            for (int y = 0; y < letter.region.height; ++y) {
+                for (int x = 0; x < letter.region.width; ++x) {
+                    const uint32_t p = letter.image->pixel(letter.region.left + x, letter.region.top + y);
+                    if (p >> 24 < 0x80)
+                        continue;
+                    const uint32_t green = p >> 8 & 0xFF;
+                    dark += green < 0x40;
+                    light += green > 0xC0;
+                }
+            }
+            EXPECT_GT(light, 0);
+            EXPECT_GT(dark, light / 2);
         }
     }
 }
