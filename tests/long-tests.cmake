@@ -4,10 +4,12 @@
 # long case started last would keep a small machine waiting alone.
 set(long_test_cases
     "DebugPictureInEveryWaveTest.APlayerSeesNoDebugPictureInAnyWave 200"
+    "HostCallSweepTest.NoCallTouchesFreedMemoryOnceTheFirstWaveIsUnderWay 150"
     "GameControllerTest.FourPeersAgreeThroughTheFirstStarSystem 190"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip100Loss0 145"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip200Loss10 130"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip300Loss30 100"
+    "HostCallSweepTest.NoCallTouchesFreedMemoryInAGameJustBegun 70"
     "LossyLinkTest.PlayersStayAndAgreeThroughAWaveALeaveAndAJoin 60"
     "BossWavesTest.TheAppleCoreHoldsItsRingsUntilItIsShotDown 40"
     "PicturesGlTest.EveryPackedPictureDrawsAsOnATextureOfItsOwn 35"
