@@ -4,8 +4,8 @@
 # long case started last would keep a small machine waiting alone.
 set(long_test_cases
     "DebugPictureInEveryWaveTest.APlayerSeesNoDebugPictureInAnyWave 200"
-    "HostCallSweepTest.NoCallTouchesFreedMemoryOnceTheFirstWaveIsUnderWay 150"
     "GameControllerTest.FourPeersAgreeThroughTheFirstStarSystem 190"
+    "HostCallSweepTest.NoCallTouchesFreedMemoryOnceTheFirstWaveIsUnderWay 150"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip100Loss0 145"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip200Loss10 130"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip300Loss30 100"
