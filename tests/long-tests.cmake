@@ -5,9 +5,11 @@
 set(long_test_cases
     "DebugPictureInEveryWaveTest.APlayerSeesNoDebugPictureInAnyWave 200"
     "GameControllerTest.FourPeersAgreeThroughTheFirstStarSystem 190"
+    "HostCallSweepTest.NoCallTouchesFreedMemoryOnceTheFirstWaveIsUnderWay 150"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip100Loss0 145"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip200Loss10 130"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip300Loss30 100"
+    "HostCallSweepTest.NoCallTouchesFreedMemoryInAGameJustBegun 70"
     "LossyLinkTest.PlayersStayAndAgreeThroughAWaveALeaveAndAJoin 60"
     "BossWavesTest.TheAppleCoreHoldsItsRingsUntilItIsShotDown 40"
     "PicturesGlTest.EveryPackedPictureDrawsAsOnATextureOfItsOwn 35"

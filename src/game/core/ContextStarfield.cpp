@@ -4,6 +4,7 @@
 #include "engine/media/Camera.h"
 #include "engine/media/OxaInput.h"
 #include "engine/net/NetRole.h"
+#include "engine/object/ObjectParts.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/effects/EffectUtil.h"
@@ -40,6 +41,9 @@ ContextStarfield::ContextStarfield()
         hyperspaceStarfield->color &= 0x00FFFFFF;
         addChild(hyperspaceStarfield);
     }
+    // The steering calls reach both starfields for as long as the
+    // background lives: no peer's deletion may end one before it.
+    objectParts::hold(*this, {starfield, hyperspaceStarfield});
 }
 
 // The style travels too, so that a peer joining a game under way, or one

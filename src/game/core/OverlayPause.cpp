@@ -7,6 +7,7 @@
 #include "engine/media/OxaInput.h"
 #include "engine/net/NetRole.h"
 #include "engine/media/Skin.h"
+#include "engine/object/ObjectParts.h"
 #include "engine/object/ResourceManager.h"
 #include "game/records/Global.h"
 #include "game/core/GameController.h"
@@ -58,6 +59,9 @@ void OverlayPause::buildMenu()
                                           text(TextId::MUTEAUDIO), text(TextId::MUTEAUDIOHINT));
     mute->captionLocation = MenuLayoutDirection::anchorEnd;
     addItem(mute);
+    // Read every frame while the menu lives: no peer's deletion may end
+    // them before it.
+    objectParts::hold(*this, {resumeButton, quitButton});
 }
 
 void OverlayPause::enter(bool bFirst)

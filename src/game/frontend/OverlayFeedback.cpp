@@ -12,6 +12,7 @@
 #include "engine/media/Sound.h"
 #include "engine/net/NetRecorder.h"
 #include "engine/net/NetRole.h"
+#include "engine/object/ObjectParts.h"
 #include "engine/object/ResourceManager.h"
 #include "game/records/Global.h"
 #include "game/records/GameUtil.h"
@@ -88,6 +89,9 @@ void OverlayFeedback::buildWidgets()
     addChild(sendButton);
     cancelButton = new MenuButton({150, 50, 0}, u"\u0002 Cancel", u"");
     addChild(cancelButton);
+    // Read every frame while the overlay lives: no peer's deletion may end
+    // them before it.
+    objectParts::hold(*this, {panel, textBox, sendButton, cancelButton});
 }
 
 // The upload's destructor cancels it and waits for its thread.

@@ -2,6 +2,7 @@
 
 #include "engine/media/Sound.h"
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectParts.h"
 #include "engine/object/Packet.h"
 #include "game/records/GameUtil.h"
 #include "game/core/PlayerObject.h"
@@ -74,6 +75,9 @@ void OutletContinuous::setLook(const Look& look, WeaponBeam* (*makeBeam)())
     addChild(beam);
     muzzleFlare = flare(*this, look.flareSkin, look.flareColor);
     hitFlare = flare(*this, look.flareSkin, look.flareColor);
+    // Drawn every frame while the outlet lives: no peer's deletion may end
+    // them before it.
+    objectParts::hold(*this, {beam, muzzleFlare, hitFlare});
 }
 
 OutletContinuous::~OutletContinuous()

@@ -1,0 +1,247 @@
+#include "engine/base/StringUtil.h"
+#include "engine/net/NetRole.h"
+#include "engine/object/ObjectRegistry.h"
+#include "engine/object/OxaBase.h"
+#include "engine/object/Packet.h"
+#include "engine/object/RPC.h"
+#include "game/core/GameClient.h"
+#include "game/core/GameServer.h"
+#include "game/core/GameController.h"
+#include "game/core/ContextStarfield.h"
+#include "game/core/MyRootObject.h"
+#include "game/core/OverlayPause.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
+#include "game/records/Global.h"
+#include "game/weapons/OutletContinuous.h"
+#include "game/weapons/WeaponContinuous.h"
+#include "harness/HeadlessGame.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Whatever a host sends, a client touches no freed memory. Every registered
+// call, with empty arguments, goes to one object of each class it may target
+// on a client that shows the game, and the deletion of the children to every
+// object that has some. Each call plays in a copy of the game of its own (a
+// forked process) for a second, the client drawing every frame; the copy may
+// stop through the error report, as a replication fault stops it, but a
+// sanitizer's report fails the case.
+namespace {
+
+constexpr int FRAMES_AFTER_THE_CALL = 60;
+// A copy that runs longer than this has hung.
+constexpr unsigned COPY_SECONDS = 120;
+// The exit status of a copy that the error report ended.
+constexpr int STOPPED = 3;
+
+struct HostCall {
+    const RuntimeClass* record;
+    int32_t targetID;
+};
+
+std::string describe(const HostCall& call, const NetRole& client)
+{
+    return wideToUtf8(call.record->getName()) + " at object " + std::to_string(call.targetID) + " (" +
+           wideToUtf8(client.findObject(call.targetID)->getClass()->getName()) + ")";
+}
+
+std::unique_ptr<RPC> makeCall(const RuntimeClass& record)
+{
+    return std::unique_ptr<RPC>(static_cast<RPC*>(record.factory()));
+}
+
+// The calls that reach a body on the client: the rest it drops on receipt.
+std::vector<HostCall> hostCalls(GameClient& client)
+{
+    RoleScope scope(client);
+    std::vector<int32_t> ids;
+    for (const auto& entry : client.registeredObjects())
+        ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    std::map<const RuntimeClass*, int32_t> firstOfClass;
+    for (int32_t id : ids)
+        firstOfClass.emplace(client.findObject(id)->getClass(), id);
+
+    std::vector<HostCall> calls;
+    for (const RuntimeClass* record = RuntimeClassManager::getInstance()->classList; record; record = record->next) {
+        if (record == &RPC::classRecord || !record->isKindOf(RPC::classRecord) || !record->factory)
+            continue;
+        const std::unique_ptr<RPC> call = makeCall(*record);
+        for (const auto& [kind, id] : firstOfClass) {
+            call->target = client.findObject(id);
+            if (call->isAcceptable())
+                calls.push_back({record, id});
+        }
+    }
+    for (int32_t id : ids) {
+        const OxaBase* object = client.findObject(id);
+        if (object->firstChild && firstOfClass[object->getClass()] != id)
+            calls.push_back({&OxaBase::RPC_local_deleteAllChildren::classRecord, id});
+    }
+    return calls;
+}
+
+std::unique_ptr<Packet> callCommand(NetRole& role, RPC& call)
+{
+    RoleScope scope(role);
+    auto packet = std::make_unique<Packet>(Packet::FLAG_NETWORK);
+    uint8_t code = NetRole::COMMAND_RPC;
+    packet->doBits(code, NetRole::COMMAND_BITS);
+    const RuntimeClass* record = call.getClass();
+    packet->doClassID(record);
+    call.netSerialize(*packet);
+    packet->setReceived(packet->getLength());
+    return packet;
+}
+
+[[noreturn]] void playTheCallInThisCopy(HeadlessGame& game, const HostCall& hostCall, const std::string& output)
+{
+    const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, STDOUT_FILENO);
+    dup2(file, STDERR_FILENO);
+    // The error report ends the program through exit(): the copy ends there,
+    // before the leak check that a game stopped half way would fail.
+    std::atexit([] { _exit(STOPPED); });
+    alarm(COPY_SECONDS);
+    GameClient& client = game.client(0);
+    const std::unique_ptr<RPC> call = makeCall(*hostCall.record);
+    call->target = client.findObject(hostCall.targetID);
+    const std::unique_ptr<Packet> command = callCommand(client, *call);
+    {
+        RoleScope scope(client);
+        client.processCommands(*command);
+    }
+    for (int frame = 0; frame < FRAMES_AFTER_THE_CALL; ++frame) {
+        game.step();
+        game.drawClient(0);
+    }
+    _exit(0);
+}
+
+// Empty when the copy played on or stopped through the error report; else
+// how it ended, with what it wrote.
+std::string playInACopy(HeadlessGame& game, const HostCall& call, const std::string& output)
+{
+    std::fflush(nullptr);
+    const pid_t copy = fork();
+    if (copy < 0)
+        return "no copy of the game could be made";
+    if (copy == 0)
+        playTheCallInThisCopy(game, call, output);
+    int status = 0;
+    waitpid(copy, &status, 0);
+    const std::string written = readFileBytes(output);
+    const bool bSanitizerReport = written.find("Sanitizer") != std::string::npos ||
+                                  written.find("runtime error") != std::string::npos;
+    const bool bPlayedOn = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool bStopped = WIFEXITED(status) && WEXITSTATUS(status) == STOPPED &&
+                          written.find("Error: ") != std::string::npos;
+    if (!bSanitizerReport && (bPlayedOn || bStopped))
+        return "";
+    const std::string ending = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                   : "exit status " + std::to_string(WEXITSTATUS(status));
+    return ending + "\n" + written;
+}
+
+void sweep(HeadlessGame& game)
+{
+    const std::string output = std::string(std::getenv("XDG_DATA_HOME")) + "/host-call-copy.txt";
+    const std::vector<HostCall> calls = hostCalls(game.client(0));
+    ASSERT_FALSE(calls.empty());
+    for (const HostCall& call : calls)
+        EXPECT_EQ(playInACopy(game, call, output), "") << describe(call, game.client(0));
+}
+
+// A network game whose first client shows it in high detail, as a player's
+// computer does, with its hyperspace starfield.
+GameSetup shownGame()
+{
+    return {.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true};
+}
+
+// The children that an object reads for as long as it lives are its parts:
+// a host that deletes those of the background's screen, of a beam's outlet
+// or of the pause menu is refused, and the client plays and draws on.
+TEST(HostCallSweepTest, AHostCannotDeleteTheChildrenAnObjectReads)
+{
+    constexpr int32_t LIGHTNING = 4;
+    HeadlessGame game(shownGame());
+    GLOBAL->configuration.detail = 1;
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    {
+        RoleScope scope(game.host());
+        MyRootObject& root = *HeadlessGame::rootOf(game.host());
+        root.findPlayerInfo(uint32_t(client.hostUID))->getShip()->rpc_local_installWeapon(LIGHTNING, 0);
+        auto* pause = new OverlayPause;
+        GameController::registerNew(pause);
+        root.rpc_local_setContextOverlay(pause);
+    }
+    game.step(10);
+    MyRootObject& root = *HeadlessGame::rootOf(client);
+    const auto* weapon = dynamic_cast<const WeaponContinuous*>(
+        root.findPlayerInfo(uint32_t(client.hostUID))->getShip()->getWeapon());
+    ASSERT_NE(weapon, nullptr);
+    OxaBase* outlet = nullptr;
+    weapon->forEachOutlet([&](OutletContinuous& each) { outlet = outlet ? outlet : &each; });
+    ASSERT_NE(outlet, nullptr);
+    ASSERT_NE(root.contextOverlay, nullptr);
+
+    const struct {
+        const char* name;
+        OxaBase* object;
+    } readers[] = {{"background", root.gameController->starfieldContext},
+                   {"beam outlet", outlet},
+                   {"pause menu", root.contextOverlay}};
+    for (const auto& reader : readers) {
+        const int children = reader.object->countChildren();
+        ASSERT_GT(children, 0) << reader.name;
+        OxaBase::RPC_local_deleteAllChildren call;
+        call.target = reader.object;
+        const std::unique_ptr<Packet> command = callCommand(client, call);
+        RoleScope scope(client);
+        client.processCommands(*command);
+        EXPECT_EQ(reader.object->countChildren(), children) << reader.name;
+    }
+    for (int frame = 0; frame < FRAMES_AFTER_THE_CALL; ++frame) {
+        game.step();
+        game.drawClient(0);
+    }
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
+}
+
+TEST(HostCallSweepTest, NoCallTouchesFreedMemoryInAGameJustBegun)
+{
+    HeadlessGame game(shownGame());
+    GLOBAL->configuration.detail = 1;
+    ASSERT_TRUE(game.join());
+    sweep(game);
+}
+
+TEST(HostCallSweepTest, NoCallTouchesFreedMemoryOnceTheFirstWaveIsUnderWay)
+{
+    HeadlessGame game(shownGame());
+    GLOBAL->configuration.detail = 1;
+    ASSERT_TRUE(game.join());
+    const GameController& controller = *HeadlessGame::rootOf(game.client(0))->gameController;
+    for (int frame = 0; frame < 1200 && !controller.enemies->firstChild; ++frame)
+        game.step();
+    ASSERT_NE(controller.enemies->firstChild, nullptr);
+    game.step(60);
+    sweep(game);
+}
+
+}  // namespace
