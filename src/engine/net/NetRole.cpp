@@ -38,6 +38,15 @@ const char16_t* commandName(int code)
     return NAMES[code & 7];
 }
 
+// A class number that names no class, or one whose objects the command
+// cannot make.
+std::u16string unknownClass(const RuntimeClass* record, const char16_t* made)
+{
+    if (!record)
+        return formatString(u"Could not find the class of a received %s.", made);
+    return formatString(u"Class %s cannot make a received %s.", record->getName(), made);
+}
+
 std::unique_ptr<Packet> copyOf(const Packet& message)
 {
     auto copy = std::make_unique<Packet>(message.flags, std::max(message.getLength(), 1));
@@ -235,7 +244,9 @@ void NetRole::readFrameStart(Packet& message, bool bWholeValues)
     message.doUInt(number);
     message.doBytes(&time, sizeof time);
     message.doBytes(stored.data(), NetRandom::STORED_SIZE);
-    if (message.isFailed() || !(time >= 0 && time <= MAX_GAME_TIME))
+    if (message.isBroken())
+        return brokenStream(message, u"a frame start");
+    if (!(time >= 0 && time <= MAX_GAME_TIME))
         return dropMessage(message, u"a malformed frame start");
     frameNumber = number;
     gameTime = time;
@@ -318,7 +329,9 @@ void NetRole::runUntilFrame()
             }
             int32_t micros = 0;
             message.doUInt(micros);
-            if (message.isFailed() || micros < 0 || micros > MICROSECONDS)
+            if (message.isBroken())
+                return brokenStream(message, u"a frame");
+            if (micros < 0 || micros > MICROSECONDS)
                 return dropMessage(message, u"a malformed frame");
             pendingStep = micros / MICROSECONDS;
             bFramePending = true;
@@ -414,8 +427,11 @@ void NetRole::processCommand(Packet& message, int code)
     case FULL_STATE_START:
         readFrameStart(message, true);
         break;
+    case FRAME:
+        dropMessage(message, u"FRAME out of place");
+        break;
     default:
-        dropMessage(message, formatString(u"%s out of place", commandName(code)));
+        replicationFault(message, formatString(u"Unknown packet command: %d", code));
         break;
     }
 }
@@ -441,16 +457,25 @@ void NetRole::replicationFault(Packet& message, const std::u16string& fault)
     quitReason = QUIT_DISCONNECTED;
 }
 
+// A client may refuse a value that the host sent and play on; bytes that
+// break off or run wrong mean that it no longer reads what the host wrote.
+void NetRole::brokenStream(Packet& message, const std::u16string& command)
+{
+    replicationFault(message, formatString(u"The host's stream is cut short or malformed in %s.", command));
+}
+
 void NetRole::spawnReceived(Packet& message, bool bNamed)
 {
     const RuntimeClass* record = nullptr;
     int32_t id = 0;
     message.doClassID(record);
     message.doUInt(id);
-    if (message.isFailed() || !record->factory || !record->isKindOf(OxaBase::classRecord))
-        return dropMessage(message, u"an object of no known class");
+    if (message.isBroken())
+        return brokenStream(message, bNamed ? u"a SPAWNNAMED" : u"a SPAWNOBJ");
+    if (!record || !record->factory || !record->isKindOf(OxaBase::classRecord))
+        return replicationFault(message, unknownClass(record, u"object"));
     if (bNamed && (id <= 0 || findObject(id) || (id == 1 && root)))
-        return dropMessage(message, formatString(u"object ID %d is taken", id));
+        return replicationFault(message, formatString(u"Object %s cannot take ID %d.", record->getName(), id));
     auto* object = static_cast<OxaBase*>(record->factory());
     registerObject(object, bNamed ? id : 0);
     const int32_t drawn = object->objectUID;
@@ -473,7 +498,7 @@ void NetRole::copyReceived(Packet& message)
     int32_t id = 0;
     message.doUInt(id);
     if (message.isFailed())
-        return dropMessage(message, u"a copy cut short");
+        return brokenStream(message, u"a COPYOBJ");
     OxaBase* object = findObject(id);
     if (!object)
         return replicationFault(message, formatString(u"Could not find object ID %d", id));
@@ -495,6 +520,8 @@ void NetRole::copyReceived(Packet& message)
         restoreState(*object, before);
         if (message.missingObjectID != 0)
             return replicationFault(message, formatString(u"Could not find object ID %d", message.missingObjectID));
+        if (message.isBroken())
+            return brokenStream(message, formatString(u"the copy of object ID %d", id));
         return dropMessage(message, formatString(u"the state of object ID %d is malformed", id));
     }
     object->netPostReplicate();
@@ -509,10 +536,20 @@ bool NetRole::processRPC(Packet& message, bool bOwnCall)
 
 std::unique_ptr<RPC> NetRole::readCall(Packet& message, bool bOwnCall)
 {
+    // The host's calls name only classes and objects that every client
+    // holds, in bytes that it wrote itself; a call of the host's own or a
+    // client's may name an object that died since it was made, and a
+    // client's may be anything.
+    const bool bFromHost = !bIsServer && !bOwnCall;
     const RuntimeClass* record = nullptr;
     message.doClassID(record);
     if (!record || !record->isKindOf(RPC::classRecord) || !record->factory) {
-        oxaLog(u"NetRole::processRPC", u"Dropped a message with a call of no known class.");
+        if (bFromHost && message.isBroken())
+            brokenStream(message, u"an RPC");
+        else if (bFromHost)
+            replicationFault(message, unknownClass(record, u"call"));
+        else
+            oxaLog(u"NetRole::processRPC", u"Dropped a message with a call of no known class.");
         message.fail();
         return nullptr;
     }
@@ -521,12 +558,10 @@ std::unique_ptr<RPC> NetRole::readCall(Packet& message, bool bOwnCall)
     message.missingObjectID = 0;
     call->netSerialize(message);
     message.bMissingObjectsAsNull = false;
-    // The host's calls name only objects that every client holds; a call
-    // of the host's own or a client's may name one that died since it was
-    // made.
-    const bool bFromHost = !bIsServer && !bOwnCall;
     if (message.missingObjectID != 0 && bFromHost)
         replicationFault(message, formatString(u"Could not find object ID %d", message.missingObjectID));
+    else if (message.isBroken() && bFromHost)
+        brokenStream(message, formatString(u"a call of %s", record->getName()));
     else if (message.isFailed())
         dropCall(*call, u"it is malformed");
     else if (message.missingObjectID != 0)

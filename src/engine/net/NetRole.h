@@ -146,12 +146,15 @@ public:
     virtual void drawStatistics(float x, float y, float z, FontQuad& font);
 
     // A client whose objects no longer match the host's stream (a spawn
-    // under another id than the one it drew, a command naming an object that
-    // it does not hold) registered other objects than the host: it cannot
-    // play on. The program ends through the fatal error report, which leaves
-    // the traffic file for the crash report. The harnesses that feed a live
-    // client hostile streams clear this: the client's game ends instead, and
-    // they go on with a fresh one.
+    // under another id than the one it drew or under one that is taken, a
+    // command naming an object that it does not hold), or that no longer
+    // reads it as the host wrote it (a command or class that it does not
+    // know, a command whose bytes break off or run wrong), cannot play on.
+    // The program ends through the fatal error report, which leaves the
+    // traffic file for the crash report. A value that the client refuses is
+    // no such fault: it drops the rest of the message and plays on. The
+    // harnesses that feed a live client hostile streams clear this: the
+    // client's game ends instead, and they go on with a fresh one.
     static bool bReplicationFaultsAreFatal;
 
     // A client role that neither draws nor plays sounds.
@@ -215,6 +218,9 @@ private:
     void dropMessage(Packet& message, const std::u16string& reason);
     // See bReplicationFaultsAreFatal.
     void replicationFault(Packet& message, const std::u16string& fault);
+    // A fault of the client's reading of the host's stream: the command's
+    // bytes break off or run wrong.
+    void brokenStream(Packet& message, const std::u16string& command);
     void networkTick();
     void scheduleNextTick();
     void beginFrame(double dt);

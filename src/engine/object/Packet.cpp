@@ -64,6 +64,7 @@ void Packet::reset()
     bitIndex = NO_OPEN_BIT;
     length = capacity;
     bFailed = false;
+    bBroken = false;
 }
 
 void Packet::rewindToRead()
@@ -152,6 +153,12 @@ void Packet::fail()
     bFailed = true;
 }
 
+void Packet::failBroken()
+{
+    bBroken = bBroken || !bFailed;
+    fail();
+}
+
 uint8_t* Packet::claim(int n)
 {
     if (bWriting) {
@@ -159,7 +166,7 @@ uint8_t* Packet::claim(int n)
         if (n > capacity - cursor)
             return claimPastTheEnd(n);
     } else if (bFailed || n < 0 || n > length - cursor) {
-        fail();
+        failBroken();
         return nullptr;
     }
     uint8_t* at = data() + cursor;
@@ -216,7 +223,7 @@ void Packet::codeUInt(int32_t& value)
             return;
         }
     }
-    fail();
+    failBroken();
     value = 0;
 }
 
@@ -260,7 +267,7 @@ int32_t Packet::signedVarint(uint8_t first, uint64_t magnitude, bool bMore)
 {
     const bool bNegative = first & 0x40;
     if (bMore || magnitude > (bNegative ? 0x80000000u : 0x7FFFFFFFu) || isFailed()) {
-        fail();
+        failBroken();
         return 0;
     }
     return bNegative ? int32_t(-int64_t(magnitude)) : int32_t(magnitude);

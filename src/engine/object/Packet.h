@@ -118,6 +118,11 @@ public:
     int getCapacity() const { return int(capacity); }
     int getPosition() const { return int(cursor); }
     bool isFailed() const { return bFailed; }
+    // The read failed at the bytes themselves: they ended before the values
+    // did, or an integer ran longer than any writer makes one. A value that
+    // a reader refuses (out of range, a text too long, an object of another
+    // kind) fails the packet without this.
+    bool isBroken() const { return bBroken; }
     const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(buffer.data()); }
     uint8_t* data() { return reinterpret_cast<uint8_t*>(buffer.data()); }
     // For a receiver that filled the buffer itself: read n bytes from the start.
@@ -170,6 +175,8 @@ private:
     uint8_t* nextBit();
     int32_t signedVarint(uint8_t first, uint64_t magnitude, bool bMore);
     uint8_t* claimPastTheEnd(int n);
+    // A failure of the bytes themselves (see isBroken).
+    void failBroken();
 
     static constexpr int MAX_VARINT_BYTES = 5;
     // Texts on the wire and in files are XORed with this byte, so that they
@@ -190,6 +197,7 @@ private:
     Offset length;
     Offset cursor = 0;
     bool bFailed = false;
+    bool bBroken = false;
     // Bytes of a type that aliases nothing else: the inline coders' stores
     // need not make the compiler read the cursor back from memory.
     std::vector<char8_t> buffer;

@@ -2,6 +2,7 @@
 
 #include "engine/app/ContextManager.h"
 #include "engine/app/Oxa.h"
+#include "engine/app/ScreenFader.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/FormatString.h"
 #include "engine/base/GameServices.h"
@@ -358,6 +359,9 @@ void ContextNetManager::onStateChange()
     case STATE_STOPPED: {
         addText(TextId::STOP);
         showButton(*tryAgainButton, true);
+        // The game's end may have faded the screen to black, and this screen
+        // stays on top after a network game: no change of screen uncovers it.
+        GLOBAL->contextManager->screenFader->fadeTarget = 0;
         const bool bShowTable =
             gameType == NetHost::GAME_LOCAL && client && client->quitReason == NetRole::QUIT_GAME_OVER;
         if (bShowTable) {

@@ -1,6 +1,7 @@
 #include "engine/base/StringUtil.h"
 #include "engine/net/NetPlayback.h"
 #include "engine/net/NetRecorder.h"
+#include "engine/object/Property.h"
 #include "NetTestRoles.h"
 #include "NetTestWorld.h"
 #include "support/TestFiles.h"
@@ -88,43 +89,32 @@ TEST_F(NetRoleTest, AFullStateCreatesEveryObjectBeforeFillingAny)
     EXPECT_EQ(next, NetRole::COPYOBJ);
 }
 
-TEST_F(NetRoleTest, BadCommandsFromAPeerDropTheMessageNotTheProgram)
+// A client may only ask for calls: whatever else it sends, however made,
+// the host drops and plays on.
+TEST_F(NetRoleTest, AClientsCommandsOtherThanCallsAreDropped)
 {
-    const auto received = [this](const std::function<void(Packet&)>& write) {
-        Packet message(Packet::FLAG_NETWORK, 64);
-        write(message);
-        message.rewindToRead();
-        CurrentRole current(client);
-        return client.processCommands(message);
-    };
+    const int objects = host.getObjectCount();
     const RuntimeClass* thing = &Thing::classRecord;
-    const RuntimeClass* probe = &OxaBase::RPC_local_deleteAllChildren::classRecord;
-    EXPECT_FALSE(received([&](Packet& m) {
-        uint8_t code = NetRole::SPAWNNAMED;
+    const uint8_t codes[] = {NetRole::SPAWNOBJ, NetRole::SPAWNNAMED, NetRole::COPYOBJ,
+                             NetRole::FRAME,    NetRole::FULL_STATE_START, 7};
+    for (uint8_t code : codes) {
+        SCOPED_TRACE(int(code));
+        Packet message(Packet::FLAG_NETWORK, 64);
         int32_t id = 1;
-        m.doBits(code, 2);
-        m.doClassID(thing);
-        m.doUInt(id);
-    })) << "an id in use";
-    EXPECT_FALSE(received([&](Packet& m) {
-        uint8_t code = NetRole::SPAWNNAMED;
-        int32_t id = 77;
-        m.doBits(code, 2);
-        m.doClassID(probe);
-        m.doUInt(id);
-    })) << "a class that is no object";
-    EXPECT_FALSE(received([](Packet& m) {
-        uint8_t code = NetRole::SPAWNOBJ;
-        int32_t index = 100000;
-        m.doBits(code, 2);
-        m.doUInt(index);
-    })) << "a class index out of range";
-    EXPECT_EQ(client.getObjectCount(), 1);
+        message.doBits(code, NetRole::COMMAND_BITS);
+        message.doClassID(thing);
+        message.doUInt(id);
+        message.rewindToRead();
+        CurrentRole current(host);
+        EXPECT_FALSE(host.processCommands(message));
+    }
+    EXPECT_EQ(host.getObjectCount(), objects);
 }
 
-// Host and client registered different objects: the client cannot play on,
-// and the program ends through the fatal error report.
-TEST_F(NetRoleTest, AClientWhoseObjectsNoLongerMatchTheHostsStreamStops)
+// Host and client registered different objects, or the client no longer
+// reads the stream as the host wrote it: it cannot play on, and the program
+// ends through the fatal error report.
+TEST_F(NetRoleTest, AClientThatNoLongerFollowsTheHostsStreamStops)
 {
     // Objects that only the host holds.
     auto* copied = new Thing;
@@ -134,50 +124,98 @@ TEST_F(NetRoleTest, AClientWhoseObjectsNoLongerMatchTheHostsStreamStops)
     host.registerObject(aimedAt, 4243);
     host.registerObject(listed, 4244);
     host.root->addChild(listed);
+    // One that both hold, with a value that takes two bytes.
+    Thing shared;
+    Thing sharedOnClient;
+    host.registerObject(&shared, 4300);
+    client.registerObject(&sharedOnClient, 4300);
+    shared.value = 1000;
     const int32_t drawn = client.nextObjectUID;
+    const auto command = [](Packet& m, uint8_t code) { m.doBits(code, NetRole::COMMAND_BITS); };
+    const auto spawn = [&](Packet& m, uint8_t code, const RuntimeClass* record, int32_t id) {
+        command(m, code);
+        m.doClassID(record);
+        m.doUInt(id);
+    };
+    const auto call = [&](Packet& m, OxaBase* target, const RuntimeClass* record) {
+        Thing::RPC_local_setValue setValue;
+        setValue.target = target;
+        std::get<0>(setValue.arguments) = 1000;
+        command(m, NetRole::COMMAND_RPC);
+        m.doClassID(record);
+        setValue.netSerialize(m);
+    };
+    const RuntimeClass* setValueClass = &Thing::RPC_local_setValue::classRecord;
+    const std::string cutShort = "The host's stream is cut short or malformed in ";
     const struct {
         const char* what;
         std::function<void(Packet&)> write;
         std::string message;
+        // Bytes left off the end.
+        int cut = 0;
     } cases[] = {
         {"a spawn under another id than the one the client draws",
-         [&](Packet& m) {
-             uint8_t code = NetRole::SPAWNOBJ;
-             const RuntimeClass* record = &Thing::classRecord;
-             int32_t id = drawn + 5;
-             m.doBits(code, NetRole::COMMAND_BITS);
-             m.doClassID(record);
-             m.doUInt(id);
-         },
+         [&](Packet& m) { spawn(m, NetRole::SPAWNOBJ, &Thing::classRecord, drawn + 5); },
          "Object [^ ]+ ID should be " + std::to_string(drawn + 5) + ", but is " + std::to_string(drawn) + "\\."},
+        {"a spawn under an id in use",
+         [&](Packet& m) { spawn(m, NetRole::SPAWNNAMED, &Thing::classRecord, 1); },
+         "Object [^ ]+ cannot take ID 1\\."},
         {"a copy of an unknown object",
          [&](Packet& m) {
-             uint8_t code = NetRole::COPYOBJ;
-             m.doBits(code, NetRole::COMMAND_BITS);
+             command(m, NetRole::COPYOBJ);
              m.doUInt(copied->objectUID);
              copied->netSerializeContents(m);
          },
          "Could not find object ID 4242\n"},
-        {"a call aimed at an unknown object",
-         [&](Packet& m) {
-             Thing::RPC_local_setValue call;
-             call.target = aimedAt;
-             uint8_t code = NetRole::COMMAND_RPC;
-             const RuntimeClass* record = call.getClass();
-             m.doBits(code, NetRole::COMMAND_BITS);
-             m.doClassID(record);
-             call.netSerialize(m);
-         },
+        {"a call aimed at an unknown object", [&](Packet& m) { call(m, aimedAt, setValueClass); },
          "Could not find object ID 4243\n"},
         {"a state that lists an unknown object",
          [&](Packet& m) {
-             uint8_t code = NetRole::COPYOBJ;
+             command(m, NetRole::COPYOBJ);
              int32_t id = 1;
-             m.doBits(code, NetRole::COMMAND_BITS);
              m.doUInt(id);
              host.root->netSerializeContents(m);
          },
          "Could not find object ID 4244\n"},
+        {"a command code that names no command", [&](Packet& m) { command(m, 7); }, "Unknown packet command: 7\n"},
+        {"a spawn of a class number that names nothing",
+         [&](Packet& m) {
+             command(m, NetRole::SPAWNOBJ);
+             int32_t index = 100000;
+             m.doUInt(index);
+         },
+         "Could not find the class of a received object\\."},
+        {"a spawn of a class without a factory",
+         [&](Packet& m) { spawn(m, NetRole::SPAWNNAMED, &Property::classRecord, 4301); },
+         "Class [^ ]+ cannot make a received object\\."},
+        {"a spawn of a class that is no object",
+         [&](Packet& m) { spawn(m, NetRole::SPAWNNAMED, setValueClass, 4301); },
+         "Class [^ ]+ cannot make a received object\\."},
+        {"a call of a class number that names nothing",
+         [&](Packet& m) {
+             command(m, NetRole::COMMAND_RPC);
+             int32_t index = 100000;
+             m.doUInt(index);
+         },
+         "Could not find the class of a received call\\."},
+        {"a call of a class that is no call", [&](Packet& m) { call(m, &shared, &Thing::classRecord); },
+         "Class [^ ]+ cannot make a received call\\."},
+        {"a copy cut short",
+         [&](Packet& m) {
+             command(m, NetRole::COPYOBJ);
+             m.doUInt(shared.objectUID);
+             shared.netSerializeContents(m);
+         },
+         cutShort + "the copy of object ID 4300\\.", 1},
+        {"a copy whose id runs past five bytes",
+         [&](Packet& m) {
+             command(m, NetRole::COPYOBJ);
+             uint8_t id[] = {0x80, 0x80, 0x80, 0x80, 0x80, 0x01};
+             m.doBytes(id, sizeof id);
+         },
+         cutShort + "a COPYOBJ\\."},
+        {"a call cut short", [&](Packet& m) { call(m, &shared, setValueClass); },
+         cutShort + "a call of [^ ]+\\.", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,7 +224,7 @@ TEST_F(NetRoleTest, AClientWhoseObjectsNoLongerMatchTheHostsStreamStops)
             CurrentRole current(host);
             c.write(message);
         }
-        message.rewindToRead();
+        message.setReceived(message.getLength() - c.cut);
         CurrentRole current(client);
         EXPECT_EXIT(client.processCommands(message), ::testing::ExitedWithCode(255),
                     "Error: " + c.message + ".* Function: NetRole::replicationFault\\(\\)");
@@ -196,6 +234,8 @@ TEST_F(NetRoleTest, AClientWhoseObjectsNoLongerMatchTheHostsStreamStops)
         host.unregisterObject(object);
         delete object;
     }
+    host.unregisterObject(&shared);
+    client.unregisterObject(&sharedOnClient);
 }
 
 TEST_F(NetRoleTest, AtMostOneNetworkTickPerFrame)

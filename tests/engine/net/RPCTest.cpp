@@ -198,7 +198,9 @@ TEST_F(RPCTest, TheEnginesOwnHostTakesNoCallFromAClient)
     EXPECT_EQ(journal, "");
 }
 
-TEST_F(RPCTest, MalformedMessagesAreDropped)
+// The host drops what a client sends malformed and plays on; the same from
+// the host stops a client (NetRoleTest).
+TEST_F(RPCTest, MalformedMessagesFromAClientAreDropped)
 {
     const std::vector<std::vector<uint8_t>> messages = {
         {0x03, 0x7F},              // a class number that names nothing
@@ -209,8 +211,8 @@ TEST_F(RPCTest, MalformedMessagesAreDropped)
         Packet message(Packet::FLAG_NETWORK, int(bytes.size()));
         std::copy(bytes.begin(), bytes.end(), message.data());
         message.setReceived(int(bytes.size()));
-        CurrentRole current(client);
-        EXPECT_FALSE(client.processCommands(message));
+        CurrentRole current(host);
+        EXPECT_FALSE(host.processCommands(message));
     }
     // A call of a class that is not a call: the root object's class.
     Packet message(Packet::FLAG_NETWORK, 16);
@@ -219,8 +221,8 @@ TEST_F(RPCTest, MalformedMessagesAreDropped)
     const RuntimeClass* record = &RootObject::classRecord;
     message.doClassID(record);
     message.rewindToRead();
-    CurrentRole current(client);
-    EXPECT_FALSE(client.processCommands(message));
+    CurrentRole current(host);
+    EXPECT_FALSE(host.processCommands(message));
     EXPECT_EQ(journal, "");
 }
 

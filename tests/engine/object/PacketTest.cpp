@@ -69,6 +69,7 @@ TEST(Packet, CorruptIntegersFailTheRead)
             int32_t value = 99;
             bSigned ? packet.doInt(value) : packet.doUInt(value);
             EXPECT_TRUE(packet.isFailed());
+            EXPECT_TRUE(packet.isBroken());
             EXPECT_EQ(value, 0);
         }
     }
@@ -197,6 +198,7 @@ TEST(Packet, TextsAreScrambledAndLimited)
     packet.reset();
     packet.doUString(back, 7);
     EXPECT_TRUE(packet.isFailed()) << "longer than the reader allows";
+    EXPECT_FALSE(packet.isBroken()) << "a refused text";
     EXPECT_TRUE(back.empty());
 
     Packet overlong(Packet::FLAG_NETWORK, 4096);
@@ -205,6 +207,7 @@ TEST(Packet, TextsAreScrambledAndLimited)
     overlong.setReceived(2000);
     overlong.doUString(back, -1);
     EXPECT_TRUE(overlong.isFailed()) << "1,024 bytes or more";
+    EXPECT_FALSE(overlong.isBroken());
 
     // A text that is not UTF-8 takes three bytes a byte once read: one that
     // could not be written again is refused.
@@ -226,6 +229,28 @@ TEST(Packet, TextsAreScrambledAndLimited)
     writer.doUString(back, -1);
     EXPECT_FALSE(writer.isFailed());
     EXPECT_TRUE(back.empty()) << "in its place an empty one";
+}
+
+// A read breaks where its bytes run out; a value that a reader refused
+// fails the packet without that, and so does every read after it.
+TEST(Packet, AReadBreaksOnlyWhereItsBytesRunOut)
+{
+    Packet packet(Packet::FLAG_NETWORK, 8);
+    int32_t value = 300;
+    packet.doUInt(value);
+    packet.rewindToRead();
+    packet.doUInt(value);
+    packet.fail();
+    packet.doUInt(value);
+    EXPECT_FALSE(packet.isBroken()) << "refused, then read on past the end";
+
+    packet.setReceived(1);
+    packet.doUInt(value);
+    EXPECT_TRUE(packet.isBroken()) << "the second byte is missing";
+    packet.fail();
+    EXPECT_TRUE(packet.isBroken()) << "a refusal after it";
+    packet.setReceived(2);
+    EXPECT_FALSE(packet.isBroken()) << "a packet received anew";
 }
 
 TEST(Packet, ReadsStopAtTheLengthAndWritesAtTheCapacity)

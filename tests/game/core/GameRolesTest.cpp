@@ -199,6 +199,19 @@ TEST_F(ReplicationFaultTest, ACopyOfAnUnknownObjectStopsIt)
     expectTheStop(NetRole::COPYOBJ, nullptr, 999999, "Could not find object ID 999999\n");
 }
 
+// A client that no longer reads the stream as the host wrote it stops the
+// same way.
+TEST_F(ReplicationFaultTest, AnUnknownCommandStopsIt)
+{
+    expectTheStop(7, nullptr, 0, "Unknown packet command: 7\n");
+}
+
+TEST_F(ReplicationFaultTest, ACopyCutShortStopsIt)
+{
+    expectTheStop(NetRole::COPYOBJ, nullptr, 1,
+                  "The host's stream is cut short or malformed in the copy of object ID 1\\.");
+}
+
 // A client asks the host only for what concerns its own player.
 TEST(GameServerTest, AClientsCallOnAnotherPlayerIsDropped)
 {

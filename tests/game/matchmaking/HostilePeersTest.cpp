@@ -38,7 +38,7 @@ using Kind = GameSetup::Kind;
 // the writing alone and without the child list (children that a peer holds
 // already cannot be listed again); in a full state, after its start.
 std::unique_ptr<Packet> copyCommand(NetRole& role, OxaBase& object, const std::function<void(bool)>& change,
-                                    bool bCutShort, bool bFullState = false)
+                                    bool bFullState = false)
 {
     RoleScope scope(role);
     std::vector<BasicLink*> children;
@@ -58,8 +58,7 @@ std::unique_ptr<Packet> copyCommand(NetRole& role, OxaBase& object, const std::f
     change(false);
     for (BasicLink* child : children)
         object.addChild(child);
-    const int length = bCutShort ? packet->getLength() - 1 : packet->getLength();
-    packet->setReceived(length);
+    packet->setReceived(packet->getLength());
     return packet;
 }
 
@@ -119,9 +118,9 @@ OxaBase* spawnStranger(NetRole& role, const RuntimeClass& record)
 }
 
 // A host can send a well-formed copy that names no controller, no list or
-// no owner where the game cannot do without one, or a copy that breaks off
-// after such a null: the client refuses it, keeps the state it had and
-// plays on with the host.
+// no owner where the game cannot do without one: the client refuses it,
+// keeps the state it had and plays on with the host. (A copy that breaks
+// off stops the client: NetRoleTest.)
 TEST(HostilePeersTest, ACopyLackingAnObjectTheClassNeedsIsRefused)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
@@ -138,19 +137,16 @@ TEST(HostilePeersTest, ACopyLackingAnObjectTheClassNeedsIsRefused)
         const char* name;
         OxaBase* object;
         std::function<void(bool)> change;
-        bool bCutShort;
     } cases[] = {
-        {"no controller", &root, [&](bool on) { root.gameController = on ? nullptr : &controller; }, false},
-        {"no players' list", &root, [&](bool on) { root.playerInfoList = on ? nullptr : players; }, false},
-        {"no controller, cut short", &root, [&](bool on) { root.gameController = on ? nullptr : &controller; },
-         true},
+        {"no controller", &root, [&](bool on) { root.gameController = on ? nullptr : &controller; }},
+        {"no players' list", &root, [&](bool on) { root.playerInfoList = on ? nullptr : players; }},
         {"no satellites' list", &controller,
-         [&](bool on) { controller.freeSatellites = on ? nullptr : satellites; }, false},
-        {"a ship without its player", &ship, [&](bool on) { ship.playerOwner.set(on ? nullptr : &player); }, false},
+         [&](bool on) { controller.freeSatellites = on ? nullptr : satellites; }},
+        {"a ship without its player", &ship, [&](bool on) { ship.playerOwner.set(on ? nullptr : &player); }},
     };
     for (const auto& c : cases) {
         const int children = c.object->countChildren();
-        EXPECT_FALSE(receive(client, copyCommand(client, *c.object, c.change, c.bCutShort))) << c.name;
+        EXPECT_FALSE(receive(client, copyCommand(client, *c.object, c.change))) << c.name;
         EXPECT_EQ(root.gameController, &controller) << c.name;
         EXPECT_EQ(root.playerInfoList, players) << c.name;
         EXPECT_EQ(controller.freeSatellites, satellites) << c.name;
@@ -171,7 +167,7 @@ TEST(HostilePeersTest, AClientLeavesWhenItsFullStateHoldsARefusedCopy)
     MyRootObject& root = *HeadlessGame::rootOf(client);
     GameController& controller = *root.gameController;
     const auto noController = [&](bool on) { root.gameController = on ? nullptr : &controller; };
-    EXPECT_FALSE(receive(client, copyCommand(client, root, noController, false, true)));
+    EXPECT_FALSE(receive(client, copyCommand(client, root, noController, true)));
     EXPECT_EQ(client.quitReason, NetRole::QUIT_DISCONNECTED);
 }
 
@@ -251,7 +247,7 @@ TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
 
     adopt(satellites, docks);
     EXPECT_EQ(docks.parent, nullptr) << "by a call";
-    EXPECT_FALSE(receive(client, copyCommand(client, satellites, listing(satellites, docks), false)));
+    EXPECT_FALSE(receive(client, copyCommand(client, satellites, listing(satellites, docks))));
     EXPECT_EQ(docks.parent, nullptr) << "in a copy";
 
     OxaBase* const spawned = spawnStranger(client, NavTargetPoint::classRecord);
@@ -294,10 +290,10 @@ TEST(HostilePeersTest, ACopyCannotGiveAShipPartsThatSomethingElseEnds)
                  {"its docks", ship.docks}};
     for (const auto& c : cases) {
         const auto giveAddons = [&](bool on) { ship.addons = on ? c.object : addons; };
-        EXPECT_FALSE(receive(client, copyCommand(client, ship, giveAddons, false))) << c.name;
+        EXPECT_FALSE(receive(client, copyCommand(client, ship, giveAddons))) << c.name;
         EXPECT_EQ(ship.addons, addons) << c.name;
     }
-    EXPECT_TRUE(receive(client, copyCommand(client, ship, [](bool) {}, false)));
+    EXPECT_TRUE(receive(client, copyCommand(client, ship, [](bool) {})));
     ASSERT_EQ(game.runInAgreement(20), "");
 }
 
@@ -323,7 +319,7 @@ TEST(HostilePeersTest, APartAnObjectLetGoOfIsNoOnesOnceTheObjectHasGone)
     ASSERT_NE(other, nullptr);
     for (Navigator* navigator : {other, own}) {
         const auto pointAt = [&](bool on) { enemy->navigator = on ? navigator : own; };
-        ASSERT_TRUE(receive(client, copyCommand(client, *enemy, pointAt, false)));
+        ASSERT_TRUE(receive(client, copyCommand(client, *enemy, pointAt)));
         ASSERT_EQ(enemy->navigator, navigator);
     }
     const auto call = [&](auto& rpc, OxaBase* target, OxaBase* argument) {
@@ -379,8 +375,7 @@ TEST(HostilePeersTest, PartsLooseObjectsLetGoOfEndWithTheGame)
         ASSERT_TRUE(first && enemy && other && second);
         const auto carry = [&](Enemy& holder, OxaBase* object) {
             OxaBase* const was = holder.carried;
-            return receive(client, copyCommand(client, holder, [&](bool on) { holder.carried = on ? object : was; },
-                                               false));
+            return receive(client, copyCommand(client, holder, [&](bool on) { holder.carried = on ? object : was; }));
         };
         ASSERT_TRUE(carry(*enemy, first));
         ASSERT_TRUE(carry(*enemy, second));
@@ -407,7 +402,7 @@ TEST(HostilePeersTest, ADockTakesOnlyAFreeSatellite)
     ASSERT_TRUE(receive(client, namedSpawnCommand(SatelliteMicrogun::classRecord, SPAWNED_ID + 1)));
     auto* const satellite = objectCast<Satellite>(client.findObject(SPAWNED_ID + 1));
     ASSERT_NE(satellite, nullptr);
-    ASSERT_TRUE(receive(client, copyCommand(client, *list, listing(*list, *satellite), false)));
+    ASSERT_TRUE(receive(client, copyCommand(client, *list, listing(*list, *satellite))));
     ASSERT_EQ(satellite->parent, list);
     Dock* dock = nullptr;
     ship.forEachDock([&](Dock& each) { dock = dock ? dock : &each; });
@@ -450,11 +445,11 @@ TEST(HostilePeersTest, AnObjectAHostGrowsPastWhatAPacketHoldsTakesNoMoreCopies)
                     grown.removeChild(child);
             }
         };
-        ASSERT_TRUE(receive(client, copyCommand(client, grown, list, false))) << "copy " << copy;
+        ASSERT_TRUE(receive(client, copyCommand(client, grown, list))) << "copy " << copy;
     }
     ASSERT_EQ(grown.countChildren(), 3 * CHILDREN_PER_COPY);
 
-    EXPECT_FALSE(receive(client, copyCommand(client, grown, [](bool) {}, false)));
+    EXPECT_FALSE(receive(client, copyCommand(client, grown, [](bool) {})));
     EXPECT_EQ(grown.countChildren(), 3 * CHILDREN_PER_COPY);
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
 
@@ -478,7 +473,7 @@ TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongACollisionCirclesIsRe
     OxaBase* const stranger = spawnStranger(client, NavTargetPoint::classRecord);
     ASSERT_NE(stranger, nullptr);
     const int circles = ship.circles.countChildren();
-    EXPECT_FALSE(receive(client, copyCommand(client, ship, listing(ship.circles, *stranger), false)));
+    EXPECT_FALSE(receive(client, copyCommand(client, ship, listing(ship.circles, *stranger))));
     EXPECT_EQ(stranger->parent, nullptr);
     EXPECT_EQ(ship.circles.countChildren(), circles);
     // The stranger is the client's alone, so the peers differ by it.
@@ -534,7 +529,7 @@ TEST(HostilePeersTest, ACopyListingAnotherKindOfObjectAmongStepsOrMembersIsRefus
         const char* name = held.name;
         for (const bool bWithStranger : {false, true}) {
             const std::function<void(bool)> change = bWithStranger ? listing(*holder, *stranger) : [](bool) {};
-            EXPECT_EQ(receive(client, copyCommand(client, *holder, change, false)), !bWithStranger) << name;
+            EXPECT_EQ(receive(client, copyCommand(client, *holder, change)), !bWithStranger) << name;
             EXPECT_EQ(stranger->parent, nullptr) << name;
         }
     }
@@ -556,7 +551,7 @@ TEST(HostilePeersTest, AnotherKindOfObjectAmongAShipsDocksIsPassedOver)
     ASSERT_EQ(ship.state, PlayerObject::STATE_ALIVE);
     OxaBase* const stranger = spawnStranger(client, NavTargetPoint::classRecord);
     ASSERT_NE(stranger, nullptr);
-    ASSERT_TRUE(receive(client, copyCommand(client, *ship.docks, listing(*ship.docks, *stranger), false)));
+    ASSERT_TRUE(receive(client, copyCommand(client, *ship.docks, listing(*ship.docks, *stranger))));
     ASSERT_EQ(stranger->parent, ship.docks);
     int docks = 0;
     ship.forEachDock([&](Dock&) { ++docks; });

@@ -1,6 +1,8 @@
 #include "NetManagerFixture.h"
 
 #include "MasterServer.h"
+#include "engine/app/ContextManager.h"
+#include "engine/app/ScreenFader.h"
 #include "game/records/Global.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -161,6 +163,54 @@ TEST_F(NetworkGamesTest, WithTheMeetingPortTakenTheLocalNetworkGameStops)
     EXPECT_EQ(shown.back(), u"Stop.");
     EXPECT_EQ(screen->server, nullptr);
     EXPECT_FALSE(screen->tryAgainButton->bHidden);
+}
+
+// After a network game the set-up screen stays on top, so no change of
+// screen uncovers what the game's end faded to black: the screen does it
+// itself, and its "Stop." and "Try again" show.
+TEST_F(NetworkGamesTest, TheScreenComesBackFromBlackWhenTheGameEnds)
+{
+    ContextNetManager::localNetworkAddress = NetAddress(LOCALHOST_IP, freePort());
+    ContextNetManager& first = show(open(2).release());
+    const ScreenFader& fader = *screens().screenFader;
+    std::unique_ptr<ContextNetManager> second;
+    // A frame of both programs, the first one's screen on top of the screen
+    // manager, which ticks the fader with it.
+    const auto runUntilBoth = [&](const std::function<bool()>& done, double seconds) {
+        for (double waited = 0; waited < seconds; waited += script.frameSeconds) {
+            step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (second)
+                second->tickScreen(0, 0);
+            if (done())
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(runUntilBoth([&] { return first.state == State::STATE_WAITING_FOR_REMOTE; }, 5.5));
+    second = open(2);
+    ASSERT_TRUE(runUntilBoth([&] { return isPlaying(first) && isPlaying(*second); }, 5));
+    // The game is ended as its opening story opens; a story stands the game
+    // still, so it goes first.
+    MyRootObject& root = *HeadlessGame::rootOf(*first.server);
+    ASSERT_TRUE(runUntilBoth([&] { return root.contextOverlay != nullptr; }, 5));
+    {
+        RoleScope current(*first.server);
+        root.rpc_local_closeContextOverlay();
+        controllerOf(*first.server).rpc_local_gotoState(GameController::STATE_GAME_OVER_FADE, 0);
+    }
+    float darkest = 0;
+    const auto stopped = [&] {
+        darkest = std::max(darkest, fader.fadeValue);
+        return first.state == State::STATE_STOPPED && second->state == State::STATE_STOPPED;
+    };
+    ASSERT_TRUE(runUntilBoth(stopped, 5));
+    EXPECT_GT(darkest, 0.9f) << "the game's end fades out";
+    runUntilBoth([] { return false; }, 1.5);
+    EXPECT_EQ(screens().getTop(), &first);
+    EXPECT_EQ(fader.fadeValue, 0.0f);
+    EXPECT_EQ(newest(first), u"Stop.");
+    EXPECT_FALSE(first.tryAgainButton->bHidden);
 }
 
 class MasterServerGamesTest : public NetworkGamesTest {
