@@ -112,10 +112,6 @@ public:
 
     // Every peer, from the enemy's death: counts the kill into the chain.
     void registerKill();
-    // Every peer, as the ship flies in: the host applies the start, the
-    // owner steers from there, by keys at once and by the pointer once it
-    // moves.
-    void startAt(const Vec3& start);
 
     static uint32_t playerID2color(int32_t playerID);
     bool isPlaceholder() const { return ownerHostUID == PLACEHOLDER_OWNER; }
@@ -161,9 +157,6 @@ public:
     // The host's last input target, on every peer.
     Vec3 replicatedTarget;
     bool bPointerControl = true;
-    // Owner: a ship that flew in stays at its start until the pointer moves,
-    // so that a pointer left where the enemies fly does not steer it there.
-    bool bPointerWaits = false;
     int32_t touchOffset = 0;
     // Host: the engine frame of the last input message.
     int32_t lastInputFrame = 0;

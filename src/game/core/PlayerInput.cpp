@@ -184,13 +184,11 @@ void PlayerInfo::samplePointer(const InputDevices& devices, const Vec3& stick, d
         bPointerControl = false;
     else if (!bPointerControl && pointerMoved(input))
         bPointerControl = true;
-    if (bPointerWaits && (input.pointerDelta.lengthSquared() > 0 || anyContactMoved(input)))
-        bPointerWaits = false;
     const bool bTouch = input.inputMode == OxaInput::INPUT_TOUCH;
     if (bTouch)
         sampleTouch(devices);
     touchOffset = bTouch ? FINGER_CLEARANCE : 0;
-    if (bPointerControl && !bPointerWaits && (!bTouch || devices.settings.touchControlMethod == 0))
+    if (bPointerControl && (!bTouch || devices.settings.touchControlMethod == 0))
         steerTowardsPointer(bTouch, dt);
     if (bTouch)
         sampledButtons[BUTTON_SATELLITE] |= sampledButtons[BUTTON_FIRE];
@@ -304,19 +302,6 @@ void PlayerInfo::steerTowardsPointer(bool bTouch, double dt)
         steeredPosition = steeredPosition + way * (reach / way.length());
     else
         steeredPosition = goal;
-}
-
-void PlayerInfo::startAt(const Vec3& start)
-{
-    if (THEROLE->isServer()) {
-        inputPosition = start;
-        bPointerStill = true;
-    }
-    if (!isOwnedHere())
-        return;
-    steeredPosition = start;
-    keyVelocity = {};
-    bPointerWaits = true;
 }
 
 void PlayerInfo::sendInput()

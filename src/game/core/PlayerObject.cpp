@@ -829,22 +829,18 @@ void PlayerObject::tellOwnerOutOfLives()
 }
 
 // The ship comes in from behind the screen's edge behind it and slides
-// within a second to its start at the field's edge behind it, out of the
-// enemies' way until its player steers it.
+// within a second to where its player steers it; the host takes that from
+// the player's input at its next tick.
 void PlayerObject::enterFlyingIn()
 {
     const GameController& game = controller();
     const float back = game.viewAngle + std::numbers::pi_v<float>;
-    // The ray is followed out of the outer field, which the ship lies well
-    // inside: from a point on an edge, as a ship waiting at the field's
-    // edge is, it may be taken out through the wrong edge, far along it.
-    const std::array<float, 4>& field = game.playRect;
-    Vec3 start = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.playRectOuter));
-    start = {std::clamp(start.x, field[0], field[2]), std::clamp(start.y, field[3], field[1]), 0};
-    const Vec3 edge = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.viewRect));
+    const std::array<float, 4>& view = game.viewRect;
+    const float halfDiagonal = Vec3((view[2] - view[0]) / 2, (view[1] - view[3]) / 2, 0).length();
+    const Vec3 start = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.playRectOuter)) +
+                       angleToDirection(game.viewAngle) * (0.25f * halfDiagonal);
+    const Vec3 edge = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(view));
     rpc_local_jumpTo(start.x, start.y);
-    if (PlayerInfo* player = playerOwnerOrNull())
-        player->startAt(start);
     rpc_local_recoil(-((edge - start).length() + FLY_IN_MARGIN), RECOIL_RETURN_RATE);
     rpc_local_setHeat(1.0f);
     setCirclesActive(true);

@@ -4,7 +4,9 @@
 #include "engine/base/GameServices.h"
 #include "engine/base/Language.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 std::u16string getDataArchiveName()
 {
@@ -55,6 +57,25 @@ float positiveTurn(float angle)
     return angle < 0 ? reduced + TWO_PI_F : reduced;
 }
 
+// A direction component this small is the rounding of an angle along an
+// axis (the sine of pi in single precision is -8.7e-8): such a ray runs
+// along the edges across that axis, out through the edge at their end.
+constexpr float ALONG_AXIS = 1e-6f;
+
+// How far along the ray the start is carried, at `step` per unit, to the
+// side of [low, high] ahead of it; infinity when it runs along the axis. A
+// start on that side or past it is there already: a point on an edge and
+// heading out leaves where it is, not through some other edge far away.
+float runToSide(float from, float low, float high, float step)
+{
+    if (std::fabs(step) < ALONG_AXIS)
+        return std::numeric_limits<float>::infinity();
+    const float side = step > 0 ? high : low;
+    if (step > 0 ? from >= side : from <= side)
+        return 0;
+    return std::fabs((side - from) / step);
+}
+
 }  // namespace
 
 float angleDifference(float a, float b)
@@ -75,20 +96,10 @@ Vec3 rayToBoundsEdge(float x, float y, float z, float angle, const BoundsRect& b
         angle += TWO_PI_F;
     while (angle > PI_F)
         angle -= TWO_PI_F;
-    // The angles from the point to the corners: top left, bottom left,
-    // bottom right, top right.
-    const float topLeft = std::atan2(bounds.y0 - y, bounds.x0 - x);
-    const float bottomLeft = std::atan2(bounds.y1 - y, bounds.x0 - x);
-    const float bottomRight = std::atan2(bounds.y1 - y, bounds.x1 - x);
-    const float topRight = std::atan2(bounds.y0 - y, bounds.x1 - x);
-    float distance;
-    if (angle >= topRight && angle < topLeft)
-        distance = std::fabs((bounds.y0 - y) / std::sin(angle));
-    else if (angle >= topLeft || angle <= bottomLeft)
-        distance = std::fabs((bounds.x0 - x) / std::cos(angle));
-    else if (angle > bottomRight)
-        distance = std::fabs((bounds.x1 - x) / std::cos(angle));
-    else
-        distance = std::fabs((bounds.y1 - y) / std::sin(angle));
-    return {x + distance * std::cos(angle), y + distance * std::sin(angle), z};
+    const float dx = std::cos(angle);
+    const float dy = std::sin(angle);
+    // The edge met first is the one the ray leaves through.
+    const float distance =
+        std::min(runToSide(x, bounds.x0, bounds.x1, dx), runToSide(y, bounds.y1, bounds.y0, dy));
+    return {x + distance * dx, y + distance * dy, z};
 }

@@ -43,6 +43,7 @@ struct BoundsRect {
     float y1;
 };
 
-// Where a ray from a point inside the rectangle, at the angle, leaves it; z
-// is passed through.
+// Where a ray from a point inside the rectangle or on its edge, at the angle,
+// leaves it: a point on an edge that heads out leaves where it is, and one
+// that heads along the edge leaves at its end. z is passed through.
 Vec3 rayToBoundsEdge(float x, float y, float z, float angle, const BoundsRect& bounds);

@@ -14,6 +14,7 @@
 #include "game/core/Navigator.h"
 #include "game/effects/FloatingText.h"
 #include "game/enemies/Chick.h"
+#include "game/records/GameUtil.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "game/weapons/Weapon.h"
@@ -28,6 +29,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -324,77 +326,64 @@ TEST_F(PlayerGameTest, AShipThatIsNotAliveIsNotHurt)
     EXPECT_EQ(hostShip().takeDamage(nullptr, 10, DAMAGE_SHOT, 0, 0, 0, nullptr), 0) << "the second hit of a frame";
 }
 
-// A ship flies in to the field's edge behind it and waits there until its
-// player steers: at the start below the middle of the field, after a lost
-// life below where it was lost.
-TEST_F(PlayerGameTest, AShipFliesInToTheFieldsEdgeBehindIt)
-{
-    start({.kind = Kind::TWO_ON_ONE_COMPUTER});
-    const std::array<float, 4>& field = HeadlessGame::rootOf(game->host())->gameController->playRect;
-    game->step(60);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_NEAR(hostShip(i).target.x, 0, 0.5f) << i;
-        EXPECT_NEAR(hostShip(i).target.y, field[3], 0.5f) << i;
-    }
-    for (const int key : {KEY_UP, KEY_LEFT})
-        game->input(0).holdKey(key);
-    game->step(30);
-    for (const int key : {KEY_UP, KEY_LEFT})
-        game->input(0).releaseKey(key);
-    game->step(20);
-    const Vec3 lost = hostShip(0).target;
-    ASSERT_GT(lost.y, field[3] + 50);
-    {
-        RoleScope scope(game->host());
-        hostShip(0).takeDamage(nullptr, 1, DAMAGE_SHOT, 0, 0, 0, nullptr);
-    }
-    flyIn(*game);
-    game->step(60);
-    EXPECT_NEAR(hostShip(0).target.x, lost.x, 0.5f);
-    EXPECT_NEAR(hostShip(0).target.y, field[3], 0.5f);
-    EXPECT_EQ(game->compareAll(), "");
-}
-
-// A ship lost on the field's bottom edge or in one of its corners flies in
-// from just behind the screen's bottom edge to that place, on every peer:
-// it slides in from no farther than the field's margin and the fly-in's
-// own beyond the edge.
-TEST_F(PlayerGameTest, AShipLostOnTheFieldsEdgeFliesInFromJustBeyondIt)
+// A lost ship flies in on every peer from 50 units beyond the screen's edge
+// behind it, a quarter of the screen's half diagonal in from where the ray
+// back from it leaves the outer field, and slides to where its player steers:
+// nothing is put back to an edge, not from the middle of the field, the
+// bottom edge or a corner.
+TEST_F(PlayerGameTest, ALostShipFliesInFromBeyondTheScreensEdgeToWhereItsPlayerSteers)
 {
     start({.kind = Kind::NETWORK, .players = 2});
     const GameController& host = *HeadlessGame::rootOf(game->host())->gameController;
-    const float farthest = (host.playRect[3] - host.viewRect[3]) + 50 + 1;
-    for (const int sideways : {0, KEY_LEFT}) {
-        SCOPED_TRACE(sideways ? "in the corner" : "on the bottom edge");
-        game->input(0).holdKey(KEY_DOWN);
-        if (sideways)
-            game->input(0).holdKey(sideways);
-        game->step(120);
-        game->input(0).releaseKey(KEY_DOWN);
-        if (sideways)
-            game->input(0).releaseKey(sideways);
+    ASSERT_NEAR(host.viewAngle, PI_F / 2, 1e-6f) << "the field is upright: behind the ship is down";
+    const std::array<float, 4>& view = host.viewRect;
+    const float quarterDiagonal = 0.25f * std::hypot((view[2] - view[0]) / 2, (view[1] - view[3]) / 2);
+    const float jumpY = host.playRectOuter[3] + quarterDiagonal;
+    const float slide = jumpY - view[3] + 50;
+    const struct {
+        const char* where;
+        std::array<int, 2> keys;
+        int frames;
+    } cases[] = {
+        {"up and to the left", {KEY_UP, KEY_LEFT}, 30},
+        {"on the bottom edge", {KEY_DOWN, 0}, 120},
+        {"in the bottom left corner", {KEY_DOWN, KEY_LEFT}, 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        for (const int key : c.keys)
+            if (key)
+                game->input(0).holdKey(key);
+        game->step(c.frames);
+        for (const int key : c.keys)
+            if (key)
+                game->input(0).releaseKey(key);
+        game->step(20);
         const Vec3 lost = hostShip(0).target;
-        ASSERT_NEAR(lost.y, host.playRect[3], 0.5f);
         {
             RoleScope scope(game->host());
             hostShip(0).takeDamage(nullptr, 1, DAMAGE_SHOT, 0, 0, 0, nullptr);
         }
-        int flyingIn = 0;
+        std::vector<bool> seenEntering(game->peers().size(), false);
         for (int frame = 0; frame < 4 * 60; ++frame) {
             ASSERT_EQ(game->stepAndCompare(), "");
-            for (NetRole* peer : game->peers()) {
-                RoleScope scope(*peer);
-                const PlayerObject& ship = shipOf(*peer, 0);
-                if (ship.state != PlayerObject::STATE_FLYING_IN)
+            for (size_t peer = 0; peer < game->peers().size(); ++peer) {
+                RoleScope scope(*game->peers()[peer]);
+                const PlayerObject& ship = shipOf(*game->peers()[peer], 0);
+                if (ship.state != PlayerObject::STATE_FLYING_IN || seenEntering[peer])
                     continue;
-                ++flyingIn;
-                EXPECT_GE(ship.recoil.value, -farthest) << frame;
-                EXPECT_NEAR(ship.target.x, lost.x, 0.5f) << frame;
-                EXPECT_NEAR(ship.target.y, lost.y, 0.5f) << frame;
+                seenEntering[peer] = true;
+                EXPECT_NEAR(ship.recoil.from, -slide, 1.0f) << "peer " << peer;
             }
         }
-        EXPECT_GT(flyingIn, 0);
+        for (size_t peer = 0; peer < seenEntering.size(); ++peer)
+            EXPECT_TRUE(seenEntering[peer]) << "peer " << peer;
         EXPECT_EQ(hostShip(0).state, PlayerObject::STATE_ALIVE);
+        for (NetRole* peer : game->peers()) {
+            RoleScope scope(*peer);
+            EXPECT_NEAR(shipOf(*peer, 0).target.x, lost.x, 0.5f);
+            EXPECT_NEAR(shipOf(*peer, 0).target.y, lost.y, 0.5f);
+        }
     }
 }
 

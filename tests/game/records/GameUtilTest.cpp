@@ -94,4 +94,56 @@ TEST(RayTest, ARayLeavesThePlayFieldAtTheEdgeItPointsTo)
     }
 }
 
+// From an edge or a corner the ray leaves where it is when it heads out,
+// through the far edge when it heads in, and at the end of the edge when it
+// runs along it; so also from just outside an edge, where rounding puts a
+// point meant to lie on it.
+TEST(RayTest, ARayFromAnEdgeOrACornerLeavesThroughTheEdgeItMeets)
+{
+    const BoundsRect field = {0, 100, 100, 0};
+    const struct {
+        const char* what;
+        float x;
+        float y;
+        float angle;
+        float edgeX;
+        float edgeY;
+    } cases[] = {
+        {"bottom, out", 30, 0, -PI_F / 2, 30, 0},
+        {"bottom, out the long way round", 30, 0, PI_F / 2 + PI_F, 30, 0},
+        {"bottom, in", 30, 0, PI_F / 2, 30, 100},
+        {"bottom, along to the right", 30, 0, 0, 100, 0},
+        {"bottom, along to the left", 30, 0, PI_F, 0, 0},
+        {"top, out", 30, 100, PI_F / 2, 30, 100},
+        {"top, in", 30, 100, -PI_F / 2, 30, 0},
+        {"top, along to the left", 30, 100, -PI_F, 0, 100},
+        {"left, out", 0, 40, PI_F, 0, 40},
+        {"left, in", 0, 40, 0, 100, 40},
+        {"left, along up", 0, 40, PI_F / 2, 0, 100},
+        {"left, along down", 0, 40, -PI_F / 2, 0, 0},
+        {"right, out", 100, 40, 0, 100, 40},
+        {"right, in", 100, 40, PI_F, 0, 40},
+        {"right, along up", 100, 40, PI_F / 2, 100, 100},
+        {"bottom left, out", 0, 0, -3 * PI_F / 4, 0, 0},
+        {"bottom left, out along the bottom", 0, 0, PI_F, 0, 0},
+        {"bottom left, across", 0, 0, PI_F / 4, 100, 100},
+        {"bottom left, along the bottom", 0, 0, 0, 100, 0},
+        {"bottom left, along the left", 0, 0, PI_F / 2, 0, 100},
+        {"top right, out", 100, 100, PI_F / 4, 100, 100},
+        {"top right, across", 100, 100, -3 * PI_F / 4, 0, 0},
+        {"bottom right, along the right", 100, 0, PI_F / 2, 100, 100},
+        {"top left, along the top", 0, 100, 0, 100, 100},
+        {"just below the bottom, out", 30, -1e-4f, -PI_F / 2, 30, -1e-4f},
+        {"just below the bottom, in", 30, -1e-4f, PI_F / 2, 30, 100},
+        {"just inside the bottom, out", 30, 1e-4f, -PI_F / 2, 30, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec3 edge = rayToBoundsEdge(c.x, c.y, 7, c.angle, field);
+        EXPECT_NEAR(edge.x, c.edgeX, 1e-3f);
+        EXPECT_NEAR(edge.y, c.edgeY, 1e-3f);
+        EXPECT_EQ(edge.z, 7);
+    }
+}
+
 }  // namespace

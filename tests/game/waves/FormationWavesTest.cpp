@@ -64,13 +64,17 @@ TEST_P(FormationWavesTest, BuildsItsFormationAndEndsWhenEverythingIsShot)
     EXPECT_EQ(run.count("BubbleShield"), 0) << "bubbles go with their gromlets";
 }
 
-// Nobody shoots and nobody steers: the ships of two players at one keyboard
-// wait where they flew in, and the formation flies on with its whole roster
+// Nobody shoots: the two players at one keyboard hold their ships down at
+// the field's bottom edge, and the formation flies on with its whole roster
 // for as long as its script keeps every enemy in the field; no enemy dies.
 TEST_P(FormationWavesTest, KeepsItsFullRosterWhileNobodyShoots)
 {
+    constexpr int FIRST_PLAYERS_DOWN = 208;
+    constexpr int SECOND_PLAYERS_DOWN = 31;
     const WaveCase& c = GetParam();
     WaveRun run(c.index, {.kind = GameSetup::Kind::TWO_ON_ONE_COMPUTER}, WaveRun::Ships::IN_PLAY);
+    run.game.input(0).holdKey(FIRST_PLAYERS_DOWN);
+    run.game.input(1).holdKey(SECOND_PLAYERS_DOWN);
     const int roster = run.count("Gromlet") + run.count("Chick");
     EXPECT_EQ(roster, c.shotDown >= 0 ? c.shotDown : roster);
     for (int second = 1; second <= c.fullRosterSeconds; ++second) {

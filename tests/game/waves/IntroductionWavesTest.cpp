@@ -194,11 +194,16 @@ int safeboxStep(HeadlessGame& game)
 // The container waits in the middle however long it takes; broken, it
 // lets one satellite go per player; once they are gone, two seconds later,
 // eight gromlets drop in evenly across the top; the wave ends with them.
+// The players hold their ships down at the bottom edge, far from the
+// satellites' docks.
 TEST(IntroductionWavesTest, TheContainerWaveRunsItsStepsInOrder)
 {
+    constexpr int KEY_DOWN = 208;
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 3, .startWave = SAFEBOX_WAVE});
     ASSERT_TRUE(game.join());
     game.shipsOnlyWatch();
+    for (int player = 0; player < game.clientCount(); ++player)
+        game.input(player).holdKey(KEY_DOWN);
     ASSERT_TRUE(runUntil(game, [&] { return inFight(game); }, 30));
     const GameController& host = controllerOf(game.host());
     EXPECT_EQ(safeboxStep(game), Step::STEP_CONTAINER);
