@@ -168,8 +168,19 @@ TEST_F(SpecialEnemiesShowTest, ADroidBZapsAsItFires)
 {
     spawn<DroidB>([](DroidB& d) { d.rpc_local_construct(); });
     step(10);
-    EXPECT_EQ(soundsOf({u"zap3"}, [] {}, 200), (Names{u"zap3"}));
-    EXPECT_GT(countIn<BulletBolt>(shown().enemyShots), 0);
+    // Looked for in every frame: a ship flying in below may take a bolt
+    // within moments of its firing.
+    bool bBoltSeen = false;
+    EXPECT_EQ(soundsOf({u"zap3"},
+                       [&] {
+                           for (int frame = 0; frame < 200 && !bBoltSeen; ++frame) {
+                               step(1);
+                               bBoltSeen = countIn<BulletBolt>(shown().enemyShots) > 0;
+                           }
+                       },
+                       0),
+              (Names{u"zap3"}));
+    EXPECT_TRUE(bBoltSeen);
 }
 
 // Each crack sounds lower than the one before it.
