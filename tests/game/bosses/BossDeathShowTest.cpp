@@ -5,6 +5,8 @@
 #include "game/bosses/BossMotherDuz4.h"
 #include "game/bosses/BossMotherDuz4Yolk.h"
 #include "game/bosses/BossSuperChickA.h"
+#include "game/core/PlayerInfo.h"
+#include "game/core/PlayerObject.h"
 #include "game/effects/ExpandingRing.h"
 #include "game/effects/FireballBurst.h"
 #include "game/enemies/FormationScript.h"
@@ -27,6 +29,12 @@ protected:
         SoloGameTest::SetUp();
         detailBefore = game->configuration.detail;
         game->configuration.detail = 1;
+        // The ship flies where its player steers, into the bosses made in
+        // the middle: its own death's fireballs are not the boss's.
+        RoleScope scope(*solo->server);
+        for (PlayerInfo* player : HeadlessGame::rootOf(*solo->server)->listPlayers())
+            if (PlayerObject* ship = player->getShip())
+                ship->rpc_local_setCollisionsOff(true);
     }
     void TearDown() override
     {
