@@ -1,3 +1,4 @@
+#include "engine/app/Oxa.h"
 #include "engine/base/StringUtil.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/ObjectRegistry.h"
@@ -28,6 +29,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,8 +160,17 @@ std::string playInACopy(HeadlessGame& game, const HostCall& call, const std::str
     return ending + "\n" + written;
 }
 
+// A copy has only the thread that forked it: a lock another thread held
+// at the fork stays held in the copy for ever.
+size_t threadCount()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return size_t(std::distance(begin(tasks), end(tasks)));
+}
+
 void sweep(HeadlessGame& game)
 {
+    ASSERT_EQ(threadCount(), 1u) << "the copies would be forked from a program with more threads";
     const std::string output = std::string(std::getenv("XDG_DATA_HOME")) + "/host-call-copy.txt";
     const std::vector<HostCall> calls = hostCalls(game.client(0));
     ASSERT_FALSE(calls.empty());
@@ -166,9 +179,13 @@ void sweep(HeadlessGame& game)
 }
 
 // A network game whose first client shows it in high detail, as a player's
-// computer does, with its hyperspace starfield.
+// computer does, with its hyperspace starfield. Its sound is off, as a
+// player may set it: an open sound device feeds itself from a thread of its
+// own, and a copy forked while that thread held the mixer would wait for it
+// for ever.
 GameSetup shownGame()
 {
+    std::ofstream(wideToUtf8(getUserConfigPath()), std::ios::binary) << "[OxaAudio]\r\nbNoAudio=Yes\r\n";
     return {.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true};
 }
 
