@@ -232,8 +232,7 @@ GameController::GameController()
 
 GameController::~GameController()
 {
-    if (wingman)
-        wingman->destroy();
+    local_destroyWingman();
     if (currentWave)
         currentWave->destroy();
     objectParts::destroy(*this, pendingEnemies);
@@ -1146,7 +1145,8 @@ void GameController::netSerializeContents(Packet& packet)
     for (OxaBase** list : {&enemyShots, &collectibles, &lowerEffects, &sharedPaths, &enemies, &playerShots,
                            &middleEffects, &wingmen, &freeSatellites, &ships, &upperEffects})
         packet.doPointer2(*list);
-    packet.doObject(wingman);
+    Wingman* flying = getWingman();
+    packet.doObject(flying);
     packet.doObject(currentWave);
     packet.doFloat(zoom);
     packet.doFloat(zoomFrom);
@@ -1166,6 +1166,8 @@ void GameController::netSerializeContents(Packet& packet)
     packet.doInt(waveStats.totalEnemyHealth);
     packet.doInt(waveStats.damageDealt);
     codeSweepCounts(packet);
+    if (!packet.bWriting)
+        wingman.set(flying);
     if (!packet.bWriting && !(isConsistentPosition() && isValidMusic(musicTrack) && std::isfinite(zoomFrom) &&
                               std::isfinite(viewAngleStart) && viewAngleShare >= 0 && viewAngleShare <= 1 &&
                               std::isfinite(zoomStart) && std::isfinite(zoomDuration) && hasConstructedParts(*this) &&
@@ -1256,24 +1258,30 @@ void GameController::showSpeech(int32_t textId, const std::u16string& text, doub
 
 void GameController::local_createWingman()
 {
-    if (wingman || !bWingmanAllowed)
+    if (getWingman() || !bWingmanAllowed)
         return;
     PlayerInfo* player = static_cast<MyRootObject*>(THEROLE->root)->findRandomPlayerInfo();
     if (!player)
         return;
-    wingman = new Wingman;
-    registerNew(wingman);
-    wingman->rpc_local_construct(player);
-    wingman->rpc_local_netPostReplicate();
-    wingman->rpc_local_netPostInitialState();
-    wingmen->rpc_local_addChild(wingman);
+    auto* made = new Wingman;
+    registerNew(made);
+    made->rpc_local_construct(player);
+    made->rpc_local_netPostReplicate();
+    made->rpc_local_netPostInitialState();
+    wingmen->rpc_local_addChild(made);
+    wingman.set(made);
 }
 
 void GameController::local_destroyWingman()
 {
-    if (!wingman)
+    Wingman* leaving = getWingman();
+    if (!leaving)
         return;
-    Wingman* leaving = wingman;
-    wingman = nullptr;
+    wingman.set(nullptr);
     leaving->destroy();
+}
+
+Wingman* GameController::getWingman() const
+{
+    return static_cast<Wingman*>(wingman.target);
 }

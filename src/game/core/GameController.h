@@ -2,6 +2,7 @@
 
 #include "engine/app/ContextBlender.h"
 #include "engine/base/Angles.h"
+#include "engine/object/OxaBaseRef.h"
 #include "game/records/ProfileData.h"
 #include "game/records/Stats.h"
 #include "game/core/CollisionCircle.h"
@@ -171,6 +172,7 @@ public:
     // wingman is allowed and none flies yet.
     void local_createWingman();
     void local_destroyWingman();
+    Wingman* getWingman() const;
     // The enemy joins the enemy list at the host's next tick, its
     // collisions off until then.
     void local_queueEnemy(GameObject* enemy);
@@ -214,8 +216,9 @@ public:
     // Added by each peer on its own, never replicated.
     OxaBase* middleEffects = nullptr;
     OxaBase* wingmen = nullptr;
-    // The one wingman of a solo game, in the wingmen list.
-    Wingman* wingman = nullptr;
+    // The one wingman of a solo game, in the wingmen list; whatever ends it
+    // clears the reference.
+    OxaBaseRef wingman{this};
     OxaBase* freeSatellites = nullptr;
     OxaBase* ships = nullptr;
     OxaBase* upperEffects = nullptr;

@@ -26,7 +26,7 @@ TEST_F(ShipSpeechTest, TheShipCallsTheWingmanInWhenTheSecondStarSystemBegins)
     }
     step(3);
 
-    EXPECT_NE(hostController().wingman, nullptr);
+    EXPECT_NE(hostController().getWingman(), nullptr);
     EXPECT_EQ(soloShipOf(*solo->server)->speech, nullptr) << "the host shows nothing";
     const SpeechBubble* speech = soloShipOf(*solo->client)->speech.get();
     ASSERT_NE(speech, nullptr);

@@ -1,5 +1,8 @@
 #include "WeaponsFixture.h"
 
+#include "engine/net/NetRole.h"
+#include "engine/object/Packet.h"
+#include "game/core/GameClient.h"
 #include "game/weapons/BulletFast.h"
 #include "game/weapons/Wingman.h"
 
@@ -17,7 +20,7 @@ protected:
     {
         RoleScope scope(game.host());
         hostController().rpc_local_createWingman();
-        return hostController().wingman;
+        return hostController().getWingman();
     }
     // Steps, noting every wingman shot that appears.
     void collectShots(int frames, std::set<int>& seen)
@@ -107,6 +110,45 @@ TEST_F(WingmanTest, HostAndClientAgreeOnTheWingmanAndItsShots)
         EXPECT_EQ(on(*peer, wingman)->playerOwnerOrNull()->objectUID, hostPlayer()->objectUID);
 }
 
+// The host's call, as the client receives it.
+void receiveFromHost(GameClient& client, RPC& call)
+{
+    RoleScope scope(client);
+    Packet command(Packet::FLAG_NETWORK);
+    uint8_t code = NetRole::COMMAND_RPC;
+    command.doBits(code, NetRole::COMMAND_BITS);
+    const RuntimeClass* record = call.getClass();
+    command.doClassID(record);
+    call.netSerialize(command);
+    command.setReceived(command.getLength());
+    client.processCommands(command);
+}
+
+// A host may end the wingman as any other child of its list: the client's
+// game lets go of it, and a later call to end the wingman, or the game's
+// own end, touches nothing that has gone.
+TEST_F(WingmanTest, AWingmanEndedAnotherWayLeavesNothingBehind)
+{
+    createWingman();
+    game.step(10);
+    GameClient& client = game.client(0);
+    GameController& clientController = controller(client);
+    ASSERT_NE(clientController.getWingman(), nullptr);
+
+    OxaBase::RPC_local_deleteAllChildren deletion;
+    deletion.target = clientController.wingmen;
+    receiveFromHost(client, deletion);
+    game.step(10);
+    EXPECT_EQ(clientController.getWingman(), nullptr);
+    EXPECT_EQ(clientController.wingmen->firstChild, nullptr);
+
+    GameController::RPC_local_destroyWingman end;
+    end.target = &clientController;
+    receiveFromHost(client, end);
+    game.step(10);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
+}
+
 // A wingman joins a solo game when its second star system begins; a
 // network game has none.
 TEST(WingmanGame, JoinsASoloGameAtTheStartOfTheSecondStarSystem)
@@ -122,7 +164,7 @@ TEST(WingmanGame, JoinsASoloGameAtTheStartOfTheSecondStarSystem)
         ASSERT_TRUE(game.join());
         game.step(10 * 60);
         for (NetRole* peer : game.peers())
-            EXPECT_EQ(HeadlessGame::rootOf(*peer)->gameController->wingman != nullptr, c.bExpected);
+            EXPECT_EQ(HeadlessGame::rootOf(*peer)->gameController->getWingman() != nullptr, c.bExpected);
     }
 }
 
