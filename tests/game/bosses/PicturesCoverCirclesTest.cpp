@@ -198,11 +198,11 @@ public:
     virtual Enemy* gromlet() = 0;
 };
 
-// How a wave makes a class whose construction takes arguments: `kinds`
-// makes of it, each drawn apart, for a class whose pictures differ by an
-// argument.
+// How a wave makes a class whose construction takes arguments, `count`
+// times over, each made and drawn apart: once for each kind an argument
+// picks, or as often as a random pick needs to meet every picture.
 struct Construction {
-    int kinds = 1;
+    int count = 1;
     std::function<void(Enemy&, int kind, Company&)> make;
 };
 
@@ -406,10 +406,10 @@ void measure(PictureScene& scene, Enemy& copy, const std::vector<OxaBase*>& whol
     }
 }
 
-int kindsOf(const RuntimeClass& record)
+int countOf(const RuntimeClass& record)
 {
     const auto with = constructions().find(&record);
-    return with == constructions().end() ? 1 : with->second.kinds;
+    return with == constructions().end() ? 1 : with->second.count;
 }
 
 TEST(PicturesCoverCirclesTest, EveryEnemyAndBossCoversMostOfItsHitCircles)
@@ -425,7 +425,7 @@ TEST(PicturesCoverCirclesTest, EveryEnemyAndBossCoversMostOfItsHitCircles)
         if (record->factory && record->isKindOf(Enemy::classRecord) && !isBase(*record))
             classes.push_back(record);
     for (const RuntimeClass* record : classes)
-        for (int kind = 0; kind < kindsOf(*record); ++kind) {
+        for (int kind = 0; kind < countOf(*record); ++kind) {
             const std::set<OxaBase*> extrasBefore = scene.extrasOnClient();
             Enemy* made = scene.spawn(*record, kind);
             if (!made)
