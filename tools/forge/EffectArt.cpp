@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -133,6 +134,50 @@ void feather(cairo_t* cr, double length, double angle, double curl)
     cairo_stroke(cr);
 }
 
+// The large feather enemy lies along x, its quill to the left, its vane as
+// broad as the game's three hit circles along it (the middle of the vane
+// 10 pixels above the quill's line, y down).
+void largeFeatherVanePath(cairo_t* cr)
+{
+    cairo_move_to(cr, -72, -6);
+    cairo_curve_to(cr, -66, -40, -30, -45, 10, -43);
+    cairo_curve_to(cr, 50, -41, 82, -28, 97, -4);
+    cairo_curve_to(cr, 80, 15, 50, 23, 10, 23);
+    cairo_curve_to(cr, -30, 23, -64, 22, -72, -6);
+    cairo_close_path(cr);
+}
+
+void largeFeather(cairo_t* cr)
+{
+    largeFeatherVanePath(cr);
+    shadedFill(cr, hex(0xFFF8EC), 10, -10, 90, 1);
+    // Barbs along the vane, and splits where they part, slanting to the tip.
+    cairo_save(cr);
+    largeFeatherVanePath(cr);
+    cairo_clip(cr);
+    setColour(cr, hex(0xC9B89A).alpha(0.7));
+    cairo_set_line_width(cr, 0.8);
+    for (double x = -60; x < 96; x += 7) {
+        const double y = -6 - (x + 72) * 0.01;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + 14, y - 40);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + 12, y + 30);
+    }
+    cairo_stroke(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    for (const auto& [x, y, depth] : {std::tuple{-30.0, -46.0, 16.0}, {36.0, -44.0, 13.0}, {-4.0, 25.0, -12.0}}) {
+        polygonPath(cr, {{x, y}, {x + 6, y}, {x + depth * 0.8 + 1, y + depth}});
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    cairo_move_to(cr, -92, -4);
+    cairo_line_to(cr, 92, -8);
+    setColour(cr, hex(0xC9B89A));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
 void hazardStrip(cairo_t* cr, const Frame& f)
 {
     const double w = f.width, h = f.height;
@@ -245,7 +290,7 @@ void addEffectArt(ArtTable& t)
                         feather(cr, f.width - 6, f.index * M_PI / f.count, 0.05);
                     },
                     {}};
-    t["featherLarge"] = {[](cairo_t* cr, const Frame& f) { feather(cr, f.height - 8, M_PI / 2, 0.04); }, {}};
+    t["featherLarge"] = {[](cairo_t* cr, const Frame&) { largeFeather(cr); }, {}};
     t["particleVent"] = {[](cairo_t* cr, const Frame& f) { glow(cr, 0, 0, f.width / 2 - 1, palette::white.alpha(0.8)); },
                          {}};
     t["particleExhaust"] = {[](cairo_t* cr, const Frame& f) {

@@ -705,24 +705,69 @@ void droidHead(cairo_t* cr, const Frame& f)
     flatFill(cr, palette::red, 1);
 }
 
+// The supernova's rocks: each frame a rock of lumps over the game's hit
+// circles of that picture (x, y down, radius in the picture's pixels), so a
+// shot bursts on stone wherever it hits.
+struct RockLump {
+    double x, y, radius;
+};
+const std::vector<RockLump> ROCK_LUMPS[] = {
+    {{0, -25, 35}, {4, 30, 30}},
+    {{28, -8, 50}, {-33, 20, 38}},
+    {{6, 0, 45}},
+    {{-20, 10, 34}, {25, -18, 22}},
+    {{23, 19, 44}, {-18, -18, 42}},
+    {{8, 0, 31}, {0, 50, 25}, {0, -47, 21}},
+    {{-16, 21, 34}, {20, -21, 34}},
+    {{40, -20, 55}, {-50, 10, 48}, {3, 44, 33}},
+    {{32, 14, 56}, {-50, 40, 46}, {-31, -40, 44}},
+};
+
+// A lump's jagged outline keeps close to its circle: its corners stand from
+// a little inside to a little beyond it.
+std::vector<std::pair<double, double>> rockLumpOutline(const RockLump& lump, Dice& dice)
+{
+    const int corners = 9 + int(lump.radius / 12);
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < corners; ++i) {
+        const double a = 2 * M_PI * (i + dice.range(-0.2, 0.2)) / corners;
+        const double d = lump.radius * dice.range(0.94, 1.08);
+        points.push_back({lump.x + d * std::cos(a), lump.y + d * std::sin(a)});
+    }
+    return points;
+}
+
 void rock(cairo_t* cr, const Frame& f, const Colour& colour)
 {
+    const auto& lumps = ROCK_LUMPS[size_t(f.index) % std::size(ROCK_LUMPS)];
     Dice dice(uint32_t(f.index) * 13 + 5);
-    std::vector<std::pair<double, double>> points;
-    const double r = f.width / 2 - 4;
-    const int corners = 7 + f.index % 4;
-    for (int i = 0; i < corners; ++i) {
-        const double a = 2 * M_PI * i / corners;
-        const double d = r * dice.range(0.65, 1.0);
-        points.push_back({d * std::cos(a), d * std::sin(a)});
+    std::vector<std::vector<std::pair<double, double>>> outlines;
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (const RockLump& lump : lumps) {
+        outlines.push_back(rockLumpOutline(lump, dice));
+        left = std::min(left, lump.x - lump.radius);
+        right = std::max(right, lump.x + lump.radius);
+        top = std::min(top, lump.y - lump.radius);
+        bottom = std::max(bottom, lump.y + lump.radius);
     }
-    polygonPath(cr, points);
-    shadedFill(cr, colour, 0, 0, r, 1.8);
-    for (int i = 0; i < 3; ++i) {
-        circlePath(cr, dice.range(-r / 2, r / 2), dice.range(-r / 2, r / 2), dice.range(2, 5));
-        setColour(cr, colour.shade(-0.3));
-        cairo_fill(cr);
-    }
+    // One stone: the lumps are outlined beneath and lit together over it, so
+    // no seam shows where they meet.
+    for (const auto& outline : outlines)
+        polygonPath(cr, outline);
+    setColour(cr, palette::ink.alpha(colour.a));
+    cairo_set_line_width(cr, 3.6);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    for (const auto& outline : outlines)
+        polygonPath(cr, outline);
+    shadedFill(cr, colour, (left + right) / 2, (top + bottom) / 2, std::max(right - left, bottom - top) / 2, 0);
+    for (const RockLump& lump : lumps)
+        for (int i = 0; i < 2; ++i) {
+            const double r = lump.radius / 2;
+            circlePath(cr, lump.x + dice.range(-r, r), lump.y + dice.range(-r, r), dice.range(3, 3 + r / 4));
+            setColour(cr, colour.shade(-0.3));
+            cairo_fill(cr);
+        }
 }
 
 // The belts show the bomb at half size on the night sky: a red warning glow

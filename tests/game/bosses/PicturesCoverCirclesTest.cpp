@@ -3,6 +3,7 @@
 // covers most of its hit circles with its picture, and so does each of its
 // parts with circles of its own.
 
+#include "engine/base/Angles.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/RecordingRenderDevice.h"
@@ -18,10 +19,18 @@
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/EnemyGroupDamageStage.h"
 #include "game/enemies/EnemyDamageStage.h"
+#include "game/enemies/Barrier.h"
 #include "game/enemies/Bomb.h"
+#include "game/enemies/BubbleShield.h"
 #include "game/enemies/Droid.h"
 #include "game/enemies/Eggshell.h"
+#include "game/enemies/Feather.h"
 #include "game/enemies/FoodBubble.h"
+#include "game/enemies/Football.h"
+#include "game/enemies/Gromlet.h"
+#include "game/enemies/SupernovaChunk.h"
+#include "game/enemies/UfoSaucerWreck.h"
+#include "game/enemies/Vexling.h"
 #include "harness/HeadlessGame.h"
 #include "harness/QuietWave.h"
 
@@ -171,33 +180,105 @@ void collectParts(OxaBase& object, std::vector<Enemy*>& parts)
 }
 
 // The classes that only lend their behaviour to others: no wave makes one
-// (a droid wears the heads of its kind).
+// (a droid wears the heads of its kind, a barrier its variant's plates).
 bool isBase(const RuntimeClass& record)
 {
     for (const RuntimeClass* base : {&Enemy::classRecord, &EnemyGroup::classRecord, &EnemyDamageStage::classRecord,
-                                     &EnemyGroupDamageStage::classRecord, &Droid::classRecord})
+                                     &EnemyGroupDamageStage::classRecord, &Droid::classRecord, &Barrier::classRecord})
         if (&record == base)
             return true;
     return false;
 }
 
-// The enemies whose construction takes arguments, made as their waves make
-// them; the others construct without any.
-const std::map<const RuntimeClass*, std::function<void(Enemy&)>>& constructions()
+// What a wave puts beside an enemy that needs company: a gromlet, standing
+// where the enemy is made, as a bubble's ward or a ball's holder.
+class Company {
+public:
+    virtual ~Company() = default;
+    virtual Enemy* gromlet() = 0;
+};
+
+// How a wave makes a class whose construction takes arguments, `count`
+// times over, each made and drawn apart: once for each kind an argument
+// picks, or as often as a random pick needs to meet every picture.
+struct Construction {
+    int count = 1;
+    std::function<void(Enemy&, int kind, Company&)> make;
+};
+
+// A barrier lies flat in a row or bent along a ring.
+template <class T>
+Construction barrier()
 {
-    static const std::map<const RuntimeClass*, std::function<void(Enemy&)>> table{
+    return {2, [](Enemy& e, int kind, Company&) {
+                static_cast<T&>(e).rpc_local_construct(static_cast<OxaBase*>(nullptr), 1.0f, 1.0f,
+                                                       kind == 0 ? 0.0f : PI / 4, 0.0f);
+            }};
+}
+
+// The enemies whose construction takes arguments, made as their waves make
+// them, slow enough to stay in view while drawn; the others construct
+// without any. The fence is not here: it has no circles to cover, as no shot
+// can hit it.
+const std::map<const RuntimeClass*, Construction>& constructions()
+{
+    static const std::map<const RuntimeClass*, Construction> table{
         {&BossVexlingChunk::classRecord,
-         [](Enemy& e) { static_cast<BossVexlingChunk&>(e).rpc_local_construct(int32_t(0)); }},
-        {&Eggshell::classRecord, [](Enemy& e) { static_cast<Eggshell&>(e).rpc_local_construct(0.75f, int32_t(0)); }},
+         {1, [](Enemy& e, int, Company&) { static_cast<BossVexlingChunk&>(e).rpc_local_construct(int32_t(0)); }}},
+        {&Eggshell::classRecord,
+         {1, [](Enemy& e, int, Company&) { static_cast<Eggshell&>(e).rpc_local_construct(0.75f, int32_t(0)); }}},
         {&EggshellCoin::classRecord,
-         [](Enemy& e) { static_cast<EggshellCoin&>(e).rpc_local_construct(0.75f, int32_t(0)); }},
-        {&FoodBubble::classRecord, [](Enemy& e) { static_cast<FoodBubble&>(e).rpc_local_construct(int32_t(0)); }},
-        {&Bomb::classRecord, [](Enemy& e) { static_cast<Bomb&>(e).rpc_local_construct(300.0f); }},
+         {1, [](Enemy& e, int, Company&) { static_cast<EggshellCoin&>(e).rpc_local_construct(0.75f, int32_t(0)); }}},
+        {&FoodBubble::classRecord,
+         {1, [](Enemy& e, int, Company&) { static_cast<FoodBubble&>(e).rpc_local_construct(int32_t(0)); }}},
+        {&Bomb::classRecord, {1, [](Enemy& e, int, Company&) { static_cast<Bomb&>(e).rpc_local_construct(300.0f); }}},
+        {&Vexling::classRecord,
+         {Vexling::MAX_ALIEN_TYPE + 1,
+          [](Enemy& e, int kind, Company&) { static_cast<Vexling&>(e).rpc_local_construct(int32_t(kind)); }}},
+        // Each rock draws one of its nine pictures from the shared generator:
+        // four rocks a picture meet them all.
+        {&SupernovaChunk::classRecord,
+         {4 * SupernovaChunk::KINDS,
+          [](Enemy& e, int, Company&) {
+              static_cast<SupernovaChunk&>(e).rpc_local_construct(int32_t(SupernovaChunk::LARGE), 0.0f, 0.0f,
+                                                                  FlatZ(0), 100.0f, PI);
+          }}},
+        {&Feather::classRecord,
+         {1,
+          [](Enemy& e, int, Company&) {
+              static_cast<Feather&>(e).rpc_local_construct(0.0f, 0.0f, FlatZ(0), 100.0f, PI, 1.0f, int32_t(0));
+          }}},
+        {&UfoSaucerWreck::classRecord,
+         {1,
+          [](Enemy& e, int, Company&) {
+              static_cast<UfoSaucerWreck&>(e).rpc_local_construct(0.0f, 0.0f, FlatZ(0), 0.0f, 0.0f, 100.0f, FlatZ(0));
+          }}},
+        {&BubbleShield::classRecord,
+         {1,
+          [](Enemy& e, int, Company& company) {
+              static_cast<BubbleShield&>(e).rpc_local_construct(static_cast<OxaBase*>(company.gromlet()),
+                                                                static_cast<OxaBase*>(nullptr), 40.0f, 5.0, 2.0, 2.0);
+          }}},
+        {&Football::classRecord,
+         {1,
+          [](Enemy& e, int, Company& company) {
+              auto& ball = static_cast<Football&>(e);
+              ball.rpc_local_construct(2.0f, 0.1f, 3.0f, 0.0f, -30.0f, FlatZ(0));
+              for (int i = 0; i < 2; ++i)
+                  ball.rpc_local_addTeammate(company.gromlet());
+          }}},
+        {&BarrierA1::classRecord, barrier<BarrierA1>()},
+        {&BarrierA2::classRecord, barrier<BarrierA2>()},
+        {&BarrierA3::classRecord, barrier<BarrierA3>()},
+        {&BarrierB1::classRecord, barrier<BarrierB1>()},
+        {&BarrierB2::classRecord, barrier<BarrierB2>()},
+        {&BarrierC1::classRecord, barrier<BarrierC1>()},
+        {&BarrierAppleCore::classRecord, barrier<BarrierAppleCore>()},
     };
     return table;
 }
 
-class PictureScene {
+class PictureScene : public Company {
 public:
     PictureScene()
         : game({.kind = GameSetup::Kind::SOLO,
@@ -219,8 +300,9 @@ public:
     GameController& controllerOf(const NetRole& role) { return *HeadlessGame::rootOf(role)->gameController; }
 
     // The class's object made and constructed on the host as a wave makes
-    // it, in the enemy list; null when the registry makes no enemy of it.
-    Enemy* spawn(const RuntimeClass& record)
+    // its kind, in the enemy list; null when the registry makes no enemy of
+    // it.
+    Enemy* spawn(const RuntimeClass& record, int kind)
     {
         RoleScope scope(game.host());
         auto* made = dynamic_cast<Enemy*>(record.factory());
@@ -228,21 +310,32 @@ public:
             return nullptr;
         GameController::registerNew(made);
         if (const auto with = constructions().find(&record); with != constructions().end())
-            with->second(*made);
+            with->second.make(*made, kind, *this);
         else
             made->rpc_local_construct();
-        made->rpc_local_netPostReplicate();
-        made->rpc_local_netPostInitialState();
-        controllerOf(game.host()).enemies->rpc_local_addChild(made);
+        enlist(*made);
         return made;
     }
 
-    // The host's object of the id, when it still lives.
+    Enemy* gromlet() override
+    {
+        auto* made = new Gromlet;
+        GameController::registerNew(made);
+        made->rpc_local_construct();
+        enlist(*made);
+        company.push_back(made->objectUID);
+        return made;
+    }
+
+    // The host's object of the id and its company, when they still live.
     void remove(int32_t id)
     {
         RoleScope scope(game.host());
-        if (OxaBase* object = game.host().findObject(id))
-            object->bDead = true;
+        company.push_back(id);
+        for (const int32_t each : company)
+            if (OxaBase* object = game.host().findObject(each))
+                object->bDead = true;
+        company.clear();
         controllerOf(game.host()).upperEffects->rpc_local_deleteAllChildren();
     }
 
@@ -272,7 +365,52 @@ public:
     }
 
     HeadlessGame game;
+
+private:
+    void enlist(Enemy& made)
+    {
+        made.rpc_local_netPostReplicate();
+        made.rpc_local_netPostInitialState();
+        controllerOf(game.host()).enemies->rpc_local_addChild(&made);
+    }
+
+    std::vector<int32_t> company;
 };
+
+std::string nameOf(const RuntimeClass& record)
+{
+    const std::u16string wide = record.getName();
+    return {wide.begin(), wide.end()};
+}
+
+using Shares = std::map<std::string, std::pair<double, double>>;  // covered and whole area
+
+// Adds what the player's screen shows of the copy's parts, each drawn as the
+// game draws it, to the shares of their classes: the enemy with the effects
+// it made beneath itself, a part alone.
+void measure(PictureScene& scene, Enemy& copy, const std::vector<OxaBase*>& whole, Shares& shares)
+{
+    std::vector<Enemy*> parts;
+    collectParts(copy, parts);
+    for (Enemy* part : parts) {
+        const std::vector<Triangle> triangles = scene.drawn(part == &copy ? whole : std::vector<OxaBase*>{part});
+        const std::string name = nameOf(*part->getClass());
+        double area = 0;
+        for (BasicLink* link = part->circles.firstChild; link; link = link->next) {
+            const float r = static_cast<CollisionCircle*>(static_cast<OxaBase*>(link))->worldRadius;
+            area += r * r;
+        }
+        auto& share = shares[name];
+        share.first += coveredShare(*part, triangles) * area;
+        share.second += area;
+    }
+}
+
+int countOf(const RuntimeClass& record)
+{
+    const auto with = constructions().find(&record);
+    return with == constructions().end() ? 1 : with->second.count;
+}
 
 TEST(PicturesCoverCirclesTest, EveryEnemyAndBossCoversMostOfItsHitCircles)
 {
@@ -281,46 +419,42 @@ TEST(PicturesCoverCirclesTest, EveryEnemyAndBossCoversMostOfItsHitCircles)
     // each circle empty.
     constexpr double FLOOR = 0.7;
     PictureScene scene;
-    std::map<std::string, std::pair<double, double>> shares;  // covered and whole area
+    Shares shares;
     std::vector<const RuntimeClass*> classes;
     for (const RuntimeClass* record = RuntimeClassManager::getInstance()->classList; record; record = record->next)
         if (record->factory && record->isKindOf(Enemy::classRecord) && !isBase(*record))
             classes.push_back(record);
-    for (const RuntimeClass* record : classes) {
-        const std::set<OxaBase*> extrasBefore = scene.extrasOnClient();
-        Enemy* made = scene.spawn(*record);
-        if (!made)
-            continue;
-        const int32_t id = made->objectUID;
-        scene.game.step(6);
-        // A part that cannot stand alone leaves at once; its boss shows it.
-        auto* copy = dynamic_cast<Enemy*>(scene.game.client(0).findObject(id));
-        if (!copy)
-            continue;
-        std::vector<OxaBase*> whole{copy};
-        for (OxaBase* extra : scene.extrasOnClient())
-            if (!extrasBefore.count(extra))
-                whole.insert(whole.begin(), extra);
-        std::vector<Enemy*> parts;
-        collectParts(*copy, parts);
-        for (Enemy* part : parts) {
-            const std::vector<Triangle> triangles = scene.drawn(part == copy ? whole : std::vector<OxaBase*>{part});
-            const std::u16string wide = part->getClass()->getName();
-            const std::string name(wide.begin(), wide.end());
-            double area = 0;
-            for (BasicLink* link = part->circles.firstChild; link; link = link->next) {
-                const float r = static_cast<CollisionCircle*>(static_cast<OxaBase*>(link))->worldRadius;
-                area += r * r;
+    for (const RuntimeClass* record : classes)
+        for (int kind = 0; kind < countOf(*record); ++kind) {
+            const std::set<OxaBase*> extrasBefore = scene.extrasOnClient();
+            Enemy* made = scene.spawn(*record, kind);
+            if (!made)
+                continue;
+            const int32_t id = made->objectUID;
+            scene.game.step(6);
+            // A part that cannot stand alone leaves at once; its boss shows it.
+            if (auto* copy = dynamic_cast<Enemy*>(scene.game.client(0).findObject(id))) {
+                std::vector<OxaBase*> whole{copy};
+                for (OxaBase* extra : scene.extrasOnClient())
+                    if (!extrasBefore.count(extra))
+                        whole.insert(whole.begin(), extra);
+                measure(scene, *copy, whole, shares);
             }
-            auto& share = shares[name];
-            share.first += coveredShare(*part, triangles) * area;
-            share.second += area;
+            scene.remove(id);
+            scene.game.step(6);
         }
-        scene.remove(id);
-        scene.game.step(6);
-    }
-    for (const char* name :
-         {"BossEggCannonB", "BossEggCity", "BossMotherDuz4Chip", "BossCrabA", "BossAppleCore", "BossVexlingChunk"})
+    // The bosses' parts with circles of their own (a crab's tentacles hold
+    // segments), and the classes that take arguments or company, each made
+    // as its wave makes it.
+    for (const std::string& name :
+         {std::string("BossEggCannonB"), std::string("BossEggCity"), std::string("BossMotherDuz4Chip"),
+          std::string("BossCrabA"), std::string("CrabSegmentMetal"), std::string("CrabSegmentLaser"),
+          std::string("CrabSegmentLaunch"), std::string("BossAppleCore"), std::string("BossVexlingChunk"),
+          nameOf(SupernovaChunk::classRecord), nameOf(BubbleShield::classRecord), nameOf(Feather::classRecord),
+          nameOf(UfoSaucerWreck::classRecord), nameOf(Football::classRecord), nameOf(Vexling::classRecord),
+          nameOf(BarrierA1::classRecord), nameOf(BarrierA2::classRecord), nameOf(BarrierA3::classRecord),
+          nameOf(BarrierB1::classRecord), nameOf(BarrierB2::classRecord), nameOf(BarrierC1::classRecord),
+          nameOf(BarrierAppleCore::classRecord)})
         EXPECT_TRUE(shares.count(name)) << name << " was not measured";
     std::ostringstream all;
     for (const auto& [name, share] : shares)
