@@ -62,20 +62,6 @@ std::unique_ptr<Packet> copyCommand(NetRole& role, OxaBase& object, const std::f
     return packet;
 }
 
-// A call as a host sends it.
-std::unique_ptr<Packet> callCommand(NetRole& role, RPC& call)
-{
-    RoleScope scope(role);
-    auto packet = std::make_unique<Packet>(Packet::FLAG_NETWORK);
-    uint8_t code = NetRole::COMMAND_RPC;
-    packet->doBits(code, NetRole::COMMAND_BITS);
-    const RuntimeClass* record = call.getClass();
-    packet->doClassID(record);
-    call.netSerialize(*packet);
-    packet->setReceived(packet->getLength());
-    return packet;
-}
-
 // The role takes the command as from its host; false when it drops it.
 bool receive(NetRole& role, const std::unique_ptr<Packet>& command)
 {
@@ -207,14 +193,14 @@ TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
         OxaBase::RPC_local_netDelete call;
         call.target = &root;
         call.arguments = {p.part};
-        receive(client, callCommand(client, call));
+        receive(client, HeadlessGame::callCommand(client, call));
         EXPECT_EQ(client.findObject(id), p.part) << p.name;
     }
     {
         OxaBase::RPC_local_deleteAllChildren call;
         call.target = controller.blenderContext;
         const int lists = controller.blenderContext->countChildren();
-        receive(client, callCommand(client, call));
+        receive(client, HeadlessGame::callCommand(client, call));
         EXPECT_EQ(controller.blenderContext->countChildren(), lists);
     }
     ASSERT_EQ(game.runInAgreement(20), "");
@@ -242,7 +228,7 @@ TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
         OxaBase::RPC_local_addChild call;
         call.target = &parent;
         call.arguments = {&child};
-        receive(client, callCommand(client, call));
+        receive(client, HeadlessGame::callCommand(client, call));
     };
 
     adopt(satellites, docks);
@@ -259,7 +245,7 @@ TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
     OxaBase::RPC_local_netDelete call;
     call.target = &root;
     call.arguments = {&below};
-    receive(client, callCommand(client, call));
+    receive(client, HeadlessGame::callCommand(client, call));
     EXPECT_EQ(client.findObject(SPAWNED_ID), &below);
     game.step(20);
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
@@ -325,7 +311,7 @@ TEST(HostilePeersTest, APartAnObjectLetGoOfIsNoOnesOnceTheObjectHasGone)
     const auto call = [&](auto& rpc, OxaBase* target, OxaBase* argument) {
         rpc.target = target;
         rpc.arguments = {argument};
-        receive(client, callCommand(client, rpc));
+        receive(client, HeadlessGame::callCommand(client, rpc));
     };
     OxaBase::RPC_local_addChild adopt;
     call(adopt, list, other);
@@ -410,7 +396,7 @@ TEST(HostilePeersTest, ADockTakesOnlyAFreeSatellite)
     Dock::RPC_local_dockSatellite call;
     call.target = dock;
     call.arguments = {satellite};
-    receive(client, callCommand(client, call));
+    receive(client, HeadlessGame::callCommand(client, call));
     EXPECT_EQ(dock->getSatellite(), nullptr);
     EXPECT_EQ(satellite->parent, list);
     EXPECT_EQ(list->lastChild, satellite);
