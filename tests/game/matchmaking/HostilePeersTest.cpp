@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -630,6 +631,56 @@ TEST(HostilePeersTest, AChatLineWithNothingToShowIsNotSent)
     game.step(10);
     EXPECT_EQ(lastLine(game.client(0)), name + u": ok");
     EXPECT_EQ(game.runInAgreement(10), "");
+}
+
+// A host may put any number into its calls: lives or a power level below
+// the ones play counts down to are refused, and amounts added to the wave's
+// record stop at the top of the range. The client plays on.
+TEST(HostilePeersTest, AHostsCountsBelowTheirRangeAreRefusedAndHugeAmountsStopAtTheTop)
+{
+    constexpr int32_t LOWEST = std::numeric_limits<int32_t>::min();
+    constexpr int32_t TOP = std::numeric_limits<int32_t>::max();
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    MyRootObject& root = *HeadlessGame::rootOf(client);
+    GameController& controller = *root.gameController;
+    Enemy* counted = nullptr;
+    for (int i = 0; i < 1200 && !counted; ++i) {
+        game.step();
+        counted = firstOfKind<Enemy>(*controller.enemies, [](Enemy& e) { return e.bCountsForStats; });
+    }
+    ASSERT_NE(counted, nullptr);
+    Enemy& enemy = *counted;
+    PlayerInfo& player = *root.findPlayerInfo(uint32_t(client.hostUID));
+    Weapon& weapon = *player.getShip()->getWeapon();
+    const int32_t lives = player.lives;
+    const int32_t level = weapon.getPowerLevel();
+
+    PlayerInfo::RPC_local_setLives setLives;
+    setLives.target = &player;
+    setLives.arguments = {LOWEST};
+    receive(client, HeadlessGame::callCommand(client, setLives));
+    Weapon::RPC_local_setPowerLevel setLevel;
+    setLevel.target = &weapon;
+    setLevel.arguments = {LOWEST};
+    receive(client, HeadlessGame::callCommand(client, setLevel));
+    EXPECT_EQ(player.lives, lives);
+    EXPECT_EQ(weapon.getPowerLevel(), level);
+
+    PlayerInfo::RPC_local_addScore addScore;
+    addScore.target = &player;
+    addScore.arguments = {TOP};
+    receive(client, HeadlessGame::callCommand(client, addScore));
+    Enemy::RPC_local_setHealth setHealth;
+    setHealth.target = &enemy;
+    setHealth.arguments = {TOP, TOP};
+    receive(client, HeadlessGame::callCommand(client, setHealth));
+    EXPECT_EQ(player.score, TOP);
+    EXPECT_EQ(controller.waveStats.score, TOP);
+    EXPECT_EQ(controller.waveStats.totalEnemyHealth, TOP);
+    game.step(20);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
 }
 
 }  // namespace
