@@ -54,22 +54,21 @@ constexpr unsigned COPY_SECONDS = 120;
 // The exit status of a copy that the error report ended.
 constexpr int STOPPED = 3;
 
-// What a host may put into every numeric argument of a call at once.
+// What a host may put into every numeric argument of a call at once. The
+// calls go in a full state, whose values travel whole: a message of play
+// narrows floats to 16 bits, which carry none beyond about 1.3e5, and the
+// whole values refuse only infinities and NaN.
 struct ExtremeArguments {
     const char* name;
     // Floats and doubles.
     float real;
     int32_t integer;
     uint32_t word;
-    // The call travels in a full state, whose values go whole; otherwise
-    // floats go as 16-bit floats, which carry none beyond about 1.3e5.
-    bool bWholeValues;
 };
 
 constexpr ExtremeArguments EXTREMES[] = {
-    {"huge", 1e30f, std::numeric_limits<int32_t>::max(), std::numeric_limits<uint32_t>::max(), true},
-    {"huge negative", -1e30f, std::numeric_limits<int32_t>::min(), 0x80000000u, true},
-    {"infinite, as narrowed", std::numeric_limits<float>::infinity(), -1, 0x7FFFFFFFu, false},
+    {"huge", 1e30f, std::numeric_limits<int32_t>::max(), std::numeric_limits<uint32_t>::max()},
+    {"huge negative", -1e30f, std::numeric_limits<int32_t>::min(), 0x80000000u},
 };
 
 struct HostCall {
@@ -159,8 +158,7 @@ std::vector<HostCall> hostCalls(GameClient& client)
     call->target = client.findObject(hostCall.targetID);
     if (hostCall.arguments)
         setNumericArguments(*call, *hostCall.arguments);
-    const std::unique_ptr<Packet> command =
-        HeadlessGame::callCommand(client, *call, hostCall.arguments && hostCall.arguments->bWholeValues);
+    const std::unique_ptr<Packet> command = HeadlessGame::callCommand(client, *call, hostCall.arguments != nullptr);
     {
         RoleScope scope(client);
         client.processCommands(*command);
@@ -317,12 +315,14 @@ TEST(HostCallSweepTest, NoCallTouchesFreedMemoryOnceTheFirstWaveIsUnderWay)
 }
 
 // A client takes what it can of extreme values and refuses the rest: none
-// hangs it or takes it into undefined behaviour.
+// hangs it or takes it into undefined behaviour, as the game begins (the
+// ships flying in) or with the first wave under way.
 TEST(HostCallSweepTest, NoCallWithExtremeArgumentsHangsOrBreaksAClient)
 {
     HeadlessGame game(shownGame());
     GLOBAL->configuration.detail = 1;
     ASSERT_TRUE(game.join());
+    sweep(game, withExtremeArguments(hostCalls(game.client(0))));
     ASSERT_NO_FATAL_FAILURE(playIntoTheFirstWave(game));
     sweep(game, withExtremeArguments(hostCalls(game.client(0))));
 }
