@@ -9,6 +9,7 @@ set(long_test_cases
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip100Loss0 145"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip200Loss10 130"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip300Loss30 100"
+    "HostCallSweepTest.NoCallWithExtremeArgumentsHangsOrBreaksAClient 100"
     "HostCallSweepTest.NoCallTouchesFreedMemoryInAGameJustBegun 70"
     "LossyLinkTest.PlayersStayAndAgreeThroughAWaveALeaveAndAJoin 60"
     "BossWavesTest.TheAppleCoreHoldsItsRingsUntilItIsShotDown 40"

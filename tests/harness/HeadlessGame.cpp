@@ -14,6 +14,8 @@
 #include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
 #include "engine/net/OxaNetwork.h"
+#include "engine/object/Packet.h"
+#include "engine/object/RPC.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/Loader.h"
 #include "game/core/CollisionCircle.h"
@@ -229,6 +231,21 @@ std::vector<NetRole*> HeadlessGame::peers() const
 MyRootObject* HeadlessGame::rootOf(const NetRole& role)
 {
     return static_cast<MyRootObject*>(role.root);
+}
+
+std::unique_ptr<Packet> HeadlessGame::callCommand(NetRole& role, RPC& call, bool bWholeValues)
+{
+    RoleScope scope(role);
+    auto packet = std::make_unique<Packet>(Packet::FLAG_NETWORK);
+    if (bWholeValues)
+        role.writeFrameStart(*packet);
+    uint8_t code = NetRole::COMMAND_RPC;
+    packet->doBits(code, NetRole::COMMAND_BITS);
+    const RuntimeClass* record = call.getClass();
+    packet->doClassID(record);
+    call.netSerialize(*packet);
+    packet->setReceived(packet->getLength());
+    return packet;
 }
 
 void HeadlessGame::shipsOnlyWatch()

@@ -21,6 +21,8 @@ class Global;
 class MyRootObject;
 class NetRole;
 class ObjectRegistry;
+class Packet;
+class RPC;
 
 // Makes a role the current one for a block, as the role's own tick does:
 // calls and registrations made in it are that peer's.
@@ -183,6 +185,11 @@ public:
     // The hashes of the last comparison, the host first.
     std::vector<uint64_t> comparedHashes;
     static MyRootObject* rootOf(const NetRole& role);
+    // A message from the host to the role that carries the call alone, as
+    // the host writes it. With bWholeValues the call follows the start of a
+    // full state that repeats the role's own frame, clock and generator: its
+    // values travel whole, unnarrowed, as in the state a newcomer starts from.
+    static std::unique_ptr<Packet> callCommand(NetRole& role, RPC& call, bool bWholeValues = false);
     // One client's game ends normally while the others play on.
     void endClient(int index);
     // Another player of a network game joins it under way from a computer

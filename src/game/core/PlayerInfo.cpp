@@ -56,13 +56,6 @@ constexpr int32_t PING_TICKS = 20;
 constexpr int32_t MULTI_KILL_MINIMUM = 3;
 constexpr double EARLY_BIRD_SECONDS = 5.0;
 
-// Counters stop at the top of their range instead of wrapping to negative.
-int32_t saturatingSum(int32_t a, int32_t b)
-{
-    const int64_t sum = int64_t(a) + int64_t(b);
-    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 NetRole& currentRole()
 {
     return *static_cast<NetRole*>(THEROLE);
@@ -362,7 +355,8 @@ void PlayerInfo::local_addScore(int32_t points)
     if (bOutOfLives)
         return;
     score = saturatingSum(score, points);
-    GameController::current()->waveStats.score += points;
+    int32_t& waveScore = GameController::current()->waveStats.score;
+    waveScore = saturatingSum(waveScore, points);
     showPoints(points);
     // A score at the top of the range gives no more lives once the next
     // extra life is out of reach there too.

@@ -92,6 +92,8 @@ public:
     bool isValidConstruct(uint32_t, int32_t id, const std::u16string& name) const;
     bool isValidPeer(uint32_t, const std::u16string& name) const { return name.size() <= MAX_NAME; }
     bool isShortChat(const std::u16string& text) const { return text.size() <= MAX_CHAT; }
+    // Lives end at 0: the last one lost leaves the player out of lives.
+    bool isLivesCount(int32_t count) const { return count >= 0; }
     // A satellite bonus names one of the satellite types.
     bool isKnownBonus(int32_t type, int32_t value) const
     {
@@ -103,7 +105,7 @@ public:
     OXA_RPC(PlayerInfo, local_sendChatMessage, RPC::CLIENT_REQUEST, &PlayerInfo::isShortChat)
     OXA_RPC(PlayerInfo, local_setReplicatedTarget, RPC::EVERY_PEER)
     OXA_RPC(PlayerInfo, local_setPing, RPC::EVERY_PEER)
-    OXA_RPC(PlayerInfo, local_setLives, RPC::EVERY_PEER)
+    OXA_RPC(PlayerInfo, local_setLives, RPC::EVERY_PEER, &PlayerInfo::isLivesCount)
     OXA_RPC(PlayerInfo, local_setExtraLife, RPC::EVERY_PEER)
     OXA_RPC(PlayerInfo, local_addScore, RPC::EVERY_PEER)
     OXA_RPC(PlayerInfo, local_giveBonus, RPC::EVERY_PEER, &PlayerInfo::isKnownBonus)

@@ -3,18 +3,21 @@
 #include "engine/base/Angles.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/object/Packet.h"
+#include "game/records/GameUtil.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-
 // Moves the angle by whole turns to within pi of the reference.
 float nearTo(float angle, float reference)
 {
-    if (!std::isfinite(angle - reference))
+    const float difference = angle - reference;
+    if (!std::isfinite(difference))
         return angle;
+    if (!(std::fabs(angle) <= MANY_TURNS && std::fabs(difference) <= MANY_TURNS))
+        return reference + std::remainder(difference, TWO_PI);
     while (angle - reference > PI)
         angle -= TWO_PI;
     while (reference - angle > PI)

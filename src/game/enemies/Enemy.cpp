@@ -110,7 +110,8 @@ void Enemy::local_setHealth(int32_t newHealth, int32_t statisticsShare)
 {
     health = newHealth;
     if (bCountsForStats)
-        waveStats().totalEnemyHealth += statisticsShare < 0 ? newHealth : statisticsShare;
+        waveStats().totalEnemyHealth =
+            saturatingSum(waveStats().totalEnemyHealth, statisticsShare < 0 ? newHealth : statisticsShare);
 }
 
 void Enemy::local_setSecondary()

@@ -92,6 +92,8 @@ float angleDifference(float a, float b)
 
 Vec3 rayToBoundsEdge(float x, float y, float z, float angle, const BoundsRect& bounds)
 {
+    if (!(std::fabs(angle) <= MANY_TURNS))
+        angle = std::remainder(angle, TWO_PI_F);
     while (angle < -PI_F)
         angle += TWO_PI_F;
     while (angle > PI_F)

@@ -13,6 +13,12 @@
 
 constexpr float PI_F = PI;
 constexpr float TWO_PI_F = TWO_PI;
+// Every angle of play lies within a few turns of the circle, and the game
+// takes whole turns off it one by one. An angle further out than this came
+// from outside (a host's call may carry any float) and is reduced by the
+// remainder instead: one turn at a time takes long out there, and never
+// ends where a turn is below a float's step.
+constexpr float MANY_TURNS = 1024 * TWO_PI_F;
 
 // "Kestrov.dat"
 std::u16string getDataArchiveName();

@@ -5,6 +5,7 @@
 #include "game/records/RecordIO.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -34,6 +35,12 @@ int32_t wrappingSum(int32_t a, int32_t b)
 }
 
 }  // namespace
+
+int32_t saturatingSum(int32_t a, int32_t b)
+{
+    const int64_t sum = int64_t(a) + int64_t(b);
+    return int32_t(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 void Stats::add(const Stats& other)
 {

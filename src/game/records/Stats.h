@@ -66,3 +66,7 @@ public:
     std::array<int32_t, FURTHER_COUNTERS> furtherCounters{};
     std::array<double, FURTHER_TOTALS> furtherTotals{};
 };
+
+// a + b, stopped at the ends of the range: the counters of play stop at the
+// top instead of wrapping to negative, whatever amount a call adds.
+int32_t saturatingSum(int32_t a, int32_t b);

@@ -51,9 +51,11 @@ public:
     virtual void local_setOwner(PlayerInfo* player);
     virtual void local_fire(float, float, float, float) {}
     virtual void local_setPowerLevel(int32_t level);
+    // As a ship installs its weapons: from level 0 up.
+    bool isPowerLevel(int32_t level) const { return level >= 0; }
     OXA_RPC(Weapon, local_setOwner, RPC::EVERY_PEER)
     OXA_RPC(Weapon, local_fire, RPC::EVERY_PEER)
-    OXA_RPC(Weapon, local_setPowerLevel, RPC::EVERY_PEER)
+    OXA_RPC(Weapon, local_setPowerLevel, RPC::EVERY_PEER, &Weapon::isPowerLevel)
 
     int32_t getPowerLevel() const { return powerLevel; }
     // The ship that carries the weapon, on this peer.

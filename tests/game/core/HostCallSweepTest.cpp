@@ -4,6 +4,7 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/OxaBase.h"
 #include "engine/object/Packet.h"
+#include "engine/object/Property.h"
 #include "engine/object/RPC.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +44,8 @@
 // object that has some. Each call plays in a copy of the game of its own (a
 // forked process) for a second, the client drawing every frame; the copy may
 // stop through the error report, as a replication fault stops it, but a
-// sanitizer's report fails the case.
+// sanitizer's report fails the case, and so does a copy that hangs. The
+// calls with numeric arguments go again with those at their extremes.
 namespace {
 
 constexpr int FRAMES_AFTER_THE_CALL = 60;
@@ -51,20 +54,63 @@ constexpr unsigned COPY_SECONDS = 120;
 // The exit status of a copy that the error report ended.
 constexpr int STOPPED = 3;
 
+// What a host may put into every numeric argument of a call at once. The
+// calls go in a full state, whose values travel whole: a message of play
+// narrows floats to 16 bits, which carry none beyond about 1.3e5, and the
+// whole values refuse only infinities and NaN.
+struct ExtremeArguments {
+    const char* name;
+    // Floats and doubles.
+    float real;
+    int32_t integer;
+    uint32_t word;
+};
+
+constexpr ExtremeArguments EXTREMES[] = {
+    {"huge", 1e30f, std::numeric_limits<int32_t>::max(), std::numeric_limits<uint32_t>::max()},
+    {"huge negative", -1e30f, std::numeric_limits<int32_t>::min(), 0x80000000u},
+};
+
 struct HostCall {
     const RuntimeClass* record;
     int32_t targetID;
+    // Null: the arguments stay empty.
+    const ExtremeArguments* arguments = nullptr;
 };
 
 std::string describe(const HostCall& call, const NetRole& client)
 {
     return wideToUtf8(call.record->getName()) + " at object " + std::to_string(call.targetID) + " (" +
-           wideToUtf8(client.findObject(call.targetID)->getClass()->getName()) + ")";
+           wideToUtf8(client.findObject(call.targetID)->getClass()->getName()) + ")" +
+           (call.arguments ? std::string(" with ") + call.arguments->name + " arguments" : "");
 }
 
 std::unique_ptr<RPC> makeCall(const RuntimeClass& record)
 {
     return std::unique_ptr<RPC>(static_cast<RPC*>(record.factory()));
+}
+
+// Sets every numeric argument of the call; false when it has none.
+bool setNumericArguments(RPC& call, const ExtremeArguments& values)
+{
+    PropertyContainer arguments(std::u16string(), 0);
+    call.addPropertiesTo(arguments);
+    bool bAny = false;
+    for (BasicLink* link = arguments.firstChild; link; link = link->next) {
+        Property* argument = static_cast<Property*>(link);
+        if (auto* integer = dynamic_cast<PropertyInt*>(argument))
+            *integer->member = values.integer;
+        else if (auto* word = dynamic_cast<PropertyDWORD*>(argument))
+            *word->member = values.word;
+        else if (auto* real = dynamic_cast<PropertyFloat*>(argument))
+            *real->member = values.real;
+        else if (auto* wide = dynamic_cast<PropertyDouble*>(argument))
+            *wide->member = values.real;
+        else
+            continue;
+        bAny = true;
+    }
+    return bAny;
 }
 
 // The calls that reach a body on the client: the rest it drops on receipt.
@@ -98,19 +144,6 @@ std::vector<HostCall> hostCalls(GameClient& client)
     return calls;
 }
 
-std::unique_ptr<Packet> callCommand(NetRole& role, RPC& call)
-{
-    RoleScope scope(role);
-    auto packet = std::make_unique<Packet>(Packet::FLAG_NETWORK);
-    uint8_t code = NetRole::COMMAND_RPC;
-    packet->doBits(code, NetRole::COMMAND_BITS);
-    const RuntimeClass* record = call.getClass();
-    packet->doClassID(record);
-    call.netSerialize(*packet);
-    packet->setReceived(packet->getLength());
-    return packet;
-}
-
 [[noreturn]] void playTheCallInThisCopy(HeadlessGame& game, const HostCall& hostCall, const std::string& output)
 {
     const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -123,7 +156,9 @@ std::unique_ptr<Packet> callCommand(NetRole& role, RPC& call)
     GameClient& client = game.client(0);
     const std::unique_ptr<RPC> call = makeCall(*hostCall.record);
     call->target = client.findObject(hostCall.targetID);
-    const std::unique_ptr<Packet> command = callCommand(client, *call);
+    if (hostCall.arguments)
+        setNumericArguments(*call, *hostCall.arguments);
+    const std::unique_ptr<Packet> command = HeadlessGame::callCommand(client, *call, hostCall.arguments != nullptr);
     {
         RoleScope scope(client);
         client.processCommands(*command);
@@ -168,11 +203,23 @@ size_t threadCount()
     return size_t(std::distance(begin(tasks), end(tasks)));
 }
 
-void sweep(HeadlessGame& game)
+// The calls with numeric arguments, once with each kind of extreme values.
+std::vector<HostCall> withExtremeArguments(const std::vector<HostCall>& calls)
+{
+    std::vector<HostCall> extreme;
+    for (const HostCall& call : calls) {
+        if (!setNumericArguments(*makeCall(*call.record), EXTREMES[0]))
+            continue;
+        for (const ExtremeArguments& values : EXTREMES)
+            extreme.push_back({call.record, call.targetID, &values});
+    }
+    return extreme;
+}
+
+void sweep(HeadlessGame& game, const std::vector<HostCall>& calls)
 {
     ASSERT_EQ(threadCount(), 1u) << "the copies would be forked from a program with more threads";
     const std::string output = std::string(std::getenv("XDG_DATA_HOME")) + "/host-call-copy.txt";
-    const std::vector<HostCall> calls = hostCalls(game.client(0));
     ASSERT_FALSE(calls.empty());
     for (const HostCall& call : calls)
         EXPECT_EQ(playInACopy(game, call, output), "") << describe(call, game.client(0));
@@ -228,7 +275,7 @@ TEST(HostCallSweepTest, AHostCannotDeleteTheChildrenAnObjectReads)
         ASSERT_GT(children, 0) << reader.name;
         OxaBase::RPC_local_deleteAllChildren call;
         call.target = reader.object;
-        const std::unique_ptr<Packet> command = callCommand(client, call);
+        const std::unique_ptr<Packet> command = HeadlessGame::callCommand(client, call);
         RoleScope scope(client);
         client.processCommands(*command);
         EXPECT_EQ(reader.object->countChildren(), children) << reader.name;
@@ -245,7 +292,17 @@ TEST(HostCallSweepTest, NoCallTouchesFreedMemoryInAGameJustBegun)
     HeadlessGame game(shownGame());
     GLOBAL->configuration.detail = 1;
     ASSERT_TRUE(game.join());
-    sweep(game);
+    sweep(game, hostCalls(game.client(0)));
+}
+
+// The game on, once its first enemies have come in.
+void playIntoTheFirstWave(HeadlessGame& game)
+{
+    const GameController& controller = *HeadlessGame::rootOf(game.client(0))->gameController;
+    for (int frame = 0; frame < 1200 && !controller.enemies->firstChild; ++frame)
+        game.step();
+    ASSERT_NE(controller.enemies->firstChild, nullptr);
+    game.step(60);
 }
 
 TEST(HostCallSweepTest, NoCallTouchesFreedMemoryOnceTheFirstWaveIsUnderWay)
@@ -253,12 +310,21 @@ TEST(HostCallSweepTest, NoCallTouchesFreedMemoryOnceTheFirstWaveIsUnderWay)
     HeadlessGame game(shownGame());
     GLOBAL->configuration.detail = 1;
     ASSERT_TRUE(game.join());
-    const GameController& controller = *HeadlessGame::rootOf(game.client(0))->gameController;
-    for (int frame = 0; frame < 1200 && !controller.enemies->firstChild; ++frame)
-        game.step();
-    ASSERT_NE(controller.enemies->firstChild, nullptr);
-    game.step(60);
-    sweep(game);
+    ASSERT_NO_FATAL_FAILURE(playIntoTheFirstWave(game));
+    sweep(game, hostCalls(game.client(0)));
+}
+
+// A client takes what it can of extreme values and refuses the rest: none
+// hangs it or takes it into undefined behaviour, as the game begins (the
+// ships flying in) or with the first wave under way.
+TEST(HostCallSweepTest, NoCallWithExtremeArgumentsHangsOrBreaksAClient)
+{
+    HeadlessGame game(shownGame());
+    GLOBAL->configuration.detail = 1;
+    ASSERT_TRUE(game.join());
+    sweep(game, withExtremeArguments(hostCalls(game.client(0))));
+    ASSERT_NO_FATAL_FAILURE(playIntoTheFirstWave(game));
+    sweep(game, withExtremeArguments(hostCalls(game.client(0))));
 }
 
 }  // namespace

@@ -44,6 +44,21 @@ TEST_F(InterpolatedValueTest, ARangeKeepsItsEndsNearTheirLastValuesUnlessReset)
     EXPECT_NEAR(range.evaluate(2), 0.3f, 1e-6);  // clamped
 }
 
+// Ends so far out that a turn is below a float's step (as a peer may send
+// them) still come to lie within half a turn of the last ones, and from
+// there the range goes back to angles of play.
+TEST_F(InterpolatedValueTest, ARangeFarOutOfTurnComesNearItsLastEnds)
+{
+    InterpolatedAngle range;
+    range.setRange(0.1f, 0.2f, true);
+    range.setRange(1e30f, -1e30f, false);
+    EXPECT_LE(std::fabs(range.from - 0.1f), TWO_PI / 2);
+    EXPECT_LE(std::fabs(range.to - 0.2f), TWO_PI / 2);
+    range.setRange(3e8f, 1e30f, true);
+    range.setRange(0.1f, 0.2f, false);
+    EXPECT_TRUE(std::isfinite(range.evaluate(0.5f)));
+}
+
 // Every curve from a = 10 to b = 20 at its ends and its midpoint.
 TEST_F(InterpolatedValueTest, EachCurveMeetsItsEndsAndMidpoint)
 {

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,20 +59,6 @@ std::unique_ptr<Packet> copyCommand(NetRole& role, OxaBase& object, const std::f
     change(false);
     for (BasicLink* child : children)
         object.addChild(child);
-    packet->setReceived(packet->getLength());
-    return packet;
-}
-
-// A call as a host sends it.
-std::unique_ptr<Packet> callCommand(NetRole& role, RPC& call)
-{
-    RoleScope scope(role);
-    auto packet = std::make_unique<Packet>(Packet::FLAG_NETWORK);
-    uint8_t code = NetRole::COMMAND_RPC;
-    packet->doBits(code, NetRole::COMMAND_BITS);
-    const RuntimeClass* record = call.getClass();
-    packet->doClassID(record);
-    call.netSerialize(*packet);
     packet->setReceived(packet->getLength());
     return packet;
 }
@@ -207,14 +194,14 @@ TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
         OxaBase::RPC_local_netDelete call;
         call.target = &root;
         call.arguments = {p.part};
-        receive(client, callCommand(client, call));
+        receive(client, HeadlessGame::callCommand(client, call));
         EXPECT_EQ(client.findObject(id), p.part) << p.name;
     }
     {
         OxaBase::RPC_local_deleteAllChildren call;
         call.target = controller.blenderContext;
         const int lists = controller.blenderContext->countChildren();
-        receive(client, callCommand(client, call));
+        receive(client, HeadlessGame::callCommand(client, call));
         EXPECT_EQ(controller.blenderContext->countChildren(), lists);
     }
     ASSERT_EQ(game.runInAgreement(20), "");
@@ -242,7 +229,7 @@ TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
         OxaBase::RPC_local_addChild call;
         call.target = &parent;
         call.arguments = {&child};
-        receive(client, callCommand(client, call));
+        receive(client, HeadlessGame::callCommand(client, call));
     };
 
     adopt(satellites, docks);
@@ -259,7 +246,7 @@ TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
     OxaBase::RPC_local_netDelete call;
     call.target = &root;
     call.arguments = {&below};
-    receive(client, callCommand(client, call));
+    receive(client, HeadlessGame::callCommand(client, call));
     EXPECT_EQ(client.findObject(SPAWNED_ID), &below);
     game.step(20);
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
@@ -325,7 +312,7 @@ TEST(HostilePeersTest, APartAnObjectLetGoOfIsNoOnesOnceTheObjectHasGone)
     const auto call = [&](auto& rpc, OxaBase* target, OxaBase* argument) {
         rpc.target = target;
         rpc.arguments = {argument};
-        receive(client, callCommand(client, rpc));
+        receive(client, HeadlessGame::callCommand(client, rpc));
     };
     OxaBase::RPC_local_addChild adopt;
     call(adopt, list, other);
@@ -410,7 +397,7 @@ TEST(HostilePeersTest, ADockTakesOnlyAFreeSatellite)
     Dock::RPC_local_dockSatellite call;
     call.target = dock;
     call.arguments = {satellite};
-    receive(client, callCommand(client, call));
+    receive(client, HeadlessGame::callCommand(client, call));
     EXPECT_EQ(dock->getSatellite(), nullptr);
     EXPECT_EQ(satellite->parent, list);
     EXPECT_EQ(list->lastChild, satellite);
@@ -644,6 +631,56 @@ TEST(HostilePeersTest, AChatLineWithNothingToShowIsNotSent)
     game.step(10);
     EXPECT_EQ(lastLine(game.client(0)), name + u": ok");
     EXPECT_EQ(game.runInAgreement(10), "");
+}
+
+// A host may put any number into its calls: lives or a power level below
+// the ones play counts down to are refused, and amounts added to the wave's
+// record stop at the top of the range. The client plays on.
+TEST(HostilePeersTest, AHostsCountsBelowTheirRangeAreRefusedAndHugeAmountsStopAtTheTop)
+{
+    constexpr int32_t LOWEST = std::numeric_limits<int32_t>::min();
+    constexpr int32_t TOP = std::numeric_limits<int32_t>::max();
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    MyRootObject& root = *HeadlessGame::rootOf(client);
+    GameController& controller = *root.gameController;
+    Enemy* counted = nullptr;
+    for (int i = 0; i < 1200 && !counted; ++i) {
+        game.step();
+        counted = firstOfKind<Enemy>(*controller.enemies, [](Enemy& e) { return e.bCountsForStats; });
+    }
+    ASSERT_NE(counted, nullptr);
+    Enemy& enemy = *counted;
+    PlayerInfo& player = *root.findPlayerInfo(uint32_t(client.hostUID));
+    Weapon& weapon = *player.getShip()->getWeapon();
+    const int32_t lives = player.lives;
+    const int32_t level = weapon.getPowerLevel();
+
+    PlayerInfo::RPC_local_setLives setLives;
+    setLives.target = &player;
+    setLives.arguments = {LOWEST};
+    receive(client, HeadlessGame::callCommand(client, setLives));
+    Weapon::RPC_local_setPowerLevel setLevel;
+    setLevel.target = &weapon;
+    setLevel.arguments = {LOWEST};
+    receive(client, HeadlessGame::callCommand(client, setLevel));
+    EXPECT_EQ(player.lives, lives);
+    EXPECT_EQ(weapon.getPowerLevel(), level);
+
+    PlayerInfo::RPC_local_addScore addScore;
+    addScore.target = &player;
+    addScore.arguments = {TOP};
+    receive(client, HeadlessGame::callCommand(client, addScore));
+    Enemy::RPC_local_setHealth setHealth;
+    setHealth.target = &enemy;
+    setHealth.arguments = {TOP, TOP};
+    receive(client, HeadlessGame::callCommand(client, setHealth));
+    EXPECT_EQ(player.score, TOP);
+    EXPECT_EQ(controller.waveStats.score, TOP);
+    EXPECT_EQ(controller.waveStats.totalEnemyHealth, TOP);
+    game.step(20);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
 }
 
 }  // namespace

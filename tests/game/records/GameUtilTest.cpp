@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -92,6 +94,28 @@ TEST(RayTest, ARayLeavesThePlayFieldAtTheEdgeItPointsTo)
         EXPECT_NEAR(edge.y, c.y, 1e-4f);
         EXPECT_EQ(edge.z, 7);
     }
+}
+
+// An angle far out of turn, as a peer may send one, still points the ray
+// out through an edge; one that is no number at all gives no point, but
+// the call returns.
+TEST(RayTest, ARayAtAnAngleFarOutOfTurnStillLeavesThroughAnEdge)
+{
+    const BoundsRect field = {0, 100, 100, 0};
+    for (const float angle : {1e30f, -1e30f, 3e8f, 131008.0f, -131008.0f}) {
+        SCOPED_TRACE(angle);
+        const Vec3 edge = rayToBoundsEdge(20, 50, 7, angle, field);
+        const float toAnEdge = std::min({std::fabs(edge.x), std::fabs(edge.x - 100), std::fabs(edge.y),
+                                         std::fabs(edge.y - 100)});
+        EXPECT_LT(toAnEdge, 1e-3f);
+        EXPECT_GE(edge.x, -1e-3f);
+        EXPECT_LE(edge.x, 100 + 1e-3f);
+        EXPECT_GE(edge.y, -1e-3f);
+        EXPECT_LE(edge.y, 100 + 1e-3f);
+    }
+    for (const float angle : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_FALSE(std::isfinite(rayToBoundsEdge(20, 50, 7, angle, field).x)) << angle;
 }
 
 // From an edge or a corner the ray leaves where it is when it heads out,
