@@ -7,6 +7,7 @@
 #include "game/weapons/Wingman.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <set>
 
@@ -113,15 +114,9 @@ TEST_F(WingmanTest, HostAndClientAgreeOnTheWingmanAndItsShots)
 // The host's call, as the client receives it.
 void receiveFromHost(GameClient& client, RPC& call)
 {
+    const std::unique_ptr<Packet> command = HeadlessGame::callCommand(client, call);
     RoleScope scope(client);
-    Packet command(Packet::FLAG_NETWORK);
-    uint8_t code = NetRole::COMMAND_RPC;
-    command.doBits(code, NetRole::COMMAND_BITS);
-    const RuntimeClass* record = call.getClass();
-    command.doClassID(record);
-    call.netSerialize(command);
-    command.setReceived(command.getLength());
-    client.processCommands(command);
+    client.processCommands(*command);
 }
 
 // A host may end the wingman as any other child of its list: the client's
