@@ -38,6 +38,7 @@
 #include "game/weapons/BulletFast.h"
 #include "game/weapons/BulletLaunch.h"
 #include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponLaser.h"
 #include "harness/HeadlessGame.h"
 #include "harness/ShootDown.h"
 
@@ -64,6 +65,9 @@ constexpr int KEY_MISSILE = 28;
 constexpr float FETCH_HEIGHT = 250.0f;
 // The ship's line, this far above the bottom of the play field.
 constexpr float LINE_ABOVE_BOTTOM = 40.0f;
+// The laser reaches as far as the field is high: where the view turns the
+// field on its side, the ship closes in on its prey to this share of that.
+constexpr float LASER_REACH_SHARE = 0.8f;
 // Dodging takes the ship no further up than this above its line.
 constexpr float HIGHEST_ESCAPE = 120.0f;
 // Closer than this to the goal, a key stays released.
@@ -488,6 +492,7 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
     const float home =
         lanes > 1 ? view.leftmost + laneWidth * (float(player) + 0.5f) : view.across(at);
     float aim = home;
+    const Enemy* chosen = nullptr;
     float nearestEnemy = std::numeric_limits<float>::max();
     const std::vector<Enemy*> targets = targetsInField(game.client(player));
     std::vector<const Enemy*> prey = preyInSight(withoutCoveredChunks(targets), rect);
@@ -499,10 +504,14 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
         if (across < nearestEnemy) {
             nearestEnemy = across;
             aim = view.across(enemy->position);
+            chosen = enemy;
         }
     }
     aim = std::clamp(aim, view.leftmost, view.rightmost);
-    Vec3 goal = view.side * aim + view.heading * view.line;
+    float line = view.line;
+    if (chosen && dynamic_cast<const WeaponLaser*>(ship.getWeapon()))
+        line = std::max(line, view.up(chosen->position) - LASER_REACH_SHARE * (rect[1] - rect[3]));
+    Vec3 goal = view.side * aim + view.heading * line;
     goal.x = std::clamp(goal.x, rect[0], rect[2]);
     goal.y = std::clamp(goal.y, rect[3], rect[1]);
     return goal;
