@@ -149,11 +149,17 @@ constexpr float MIDDLE_HALF_WIDTH = 80.0f;
 // back of it on their way in and out: the middle is the safe zone.
 constexpr std::array<std::u16string_view, 1> SWEEP_WAVES = {u"WaveSweep1"};
 
+bool isSweepWave(const GameController& controller)
+{
+    const WaveSchedule::Slot* slot = WaveSchedule::slotOf(controller.waveIndex);
+    return slot && std::find(SWEEP_WAVES.begin(), SWEEP_WAVES.end(), slot->waveClass) != SWEEP_WAVES.end();
+}
+
 bool keepsToTheMiddle(const GameController& controller)
 {
     const WaveSchedule::Slot* slot = WaveSchedule::slotOf(controller.waveIndex);
-    return slot && (std::find(RING_WAVES.begin(), RING_WAVES.end(), slot->waveClass) != RING_WAVES.end() ||
-                    std::find(SWEEP_WAVES.begin(), SWEEP_WAVES.end(), slot->waveClass) != SWEEP_WAVES.end());
+    return isSweepWave(controller) ||
+           (slot && std::find(RING_WAVES.begin(), RING_WAVES.end(), slot->waveClass) != RING_WAVES.end());
 }
 
 bool inside(const std::array<float, 4>& rect, const Vec3& p)
@@ -486,7 +492,7 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
     // pilots that start at one point spread out instead of flying stacked.
     // The ship fires the way the view looks, which some waves turn: the
     // line and the lanes turn with it.
-    const View view = viewOf(controller);
+    View view = viewOf(controller);
     const int lanes = game.clientCount();
     const float laneWidth = (view.rightmost - view.leftmost) / float(lanes);
     const float home =
@@ -496,6 +502,16 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
     float nearestEnemy = std::numeric_limits<float>::max();
     const std::vector<Enemy*> targets = targetsInField(game.client(player));
     std::vector<const Enemy*> prey = preyInSight(withoutCoveredChunks(targets), rect);
+    // The last enemies of a sweep may keep to tracks that never pass over
+    // the middle: the ship follows them along its line.
+    if (isSweepWave(controller) && std::none_of(prey.begin(), prey.end(), [&](const Enemy* enemy) {
+            const float across = view.across(enemy->position);
+            return across >= view.leftmost && across <= view.rightmost;
+        })) {
+        const View whole = wholeViewOf(controller);
+        view.leftmost = whole.leftmost;
+        view.rightmost = whole.rightmost;
+    }
     // Every lane faces the egg city: the ships keep to their own.
     if (lanes > 1 && eggCityInField(targets))
         prey.clear();
@@ -520,6 +536,14 @@ Vec3 Pilot::chooseGoal(const GameController& controller, const PlayerInfo& me, c
 // The view's directions and the ship's line along them.
 Pilot::View Pilot::viewOf(const GameController& controller)
 {
+    View view = wholeViewOf(controller);
+    if (keepsToTheMiddle(controller))
+        keepToTheMiddle(view, controller.playRect);
+    return view;
+}
+
+Pilot::View Pilot::wholeViewOf(const GameController& controller)
+{
     const std::array<float, 4>& rect = controller.playRect;
     View view;
     view.heading = {std::cos(controller.viewAngle), std::sin(controller.viewAngle), 0};
@@ -536,8 +560,6 @@ Pilot::View Pilot::viewOf(const GameController& controller)
         }
     }
     view.line = back + LINE_ABOVE_BOTTOM;
-    if (keepsToTheMiddle(controller))
-        keepToTheMiddle(view, rect);
     return view;
 }
 

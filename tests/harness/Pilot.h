@@ -88,6 +88,8 @@ private:
         float across(const Vec3& p) const { return p.x * side.x + p.y * side.y; }
     };
     static View viewOf(const GameController& controller);
+    // The whole field's width, whatever the wave.
+    static View wholeViewOf(const GameController& controller);
     static Vec3 besideBand(const Vec3& goal, const Vec3& ship, float lowest, float highest, const View& view,
                            const std::array<float, 4>& rect);
     static void keepToTheMiddle(View& view, const std::array<float, 4>& rect);
