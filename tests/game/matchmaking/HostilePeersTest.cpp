@@ -633,6 +633,16 @@ TEST(HostilePeersTest, AChatLineWithNothingToShowIsNotSent)
     EXPECT_EQ(game.runInAgreement(10), "");
 }
 
+// The host's call of the kind at the object, with the arguments given.
+template <class Call, class Target, class... Arguments>
+void hostCalls(GameClient& client, Target& target, Arguments... arguments)
+{
+    Call call;
+    call.target = &target;
+    call.arguments = {arguments...};
+    receive(client, HeadlessGame::callCommand(client, call));
+}
+
 // A host may put any number into its calls: lives or a power level below
 // the ones play counts down to are refused, and amounts added to the wave's
 // record stop at the top of the range. The client plays on.
@@ -657,25 +667,13 @@ TEST(HostilePeersTest, AHostsCountsBelowTheirRangeAreRefusedAndHugeAmountsStopAt
     const int32_t lives = player.lives;
     const int32_t level = weapon.getPowerLevel();
 
-    PlayerInfo::RPC_local_setLives setLives;
-    setLives.target = &player;
-    setLives.arguments = {LOWEST};
-    receive(client, HeadlessGame::callCommand(client, setLives));
-    Weapon::RPC_local_setPowerLevel setLevel;
-    setLevel.target = &weapon;
-    setLevel.arguments = {LOWEST};
-    receive(client, HeadlessGame::callCommand(client, setLevel));
+    hostCalls<PlayerInfo::RPC_local_setLives>(client, player, LOWEST);
+    hostCalls<Weapon::RPC_local_setPowerLevel>(client, weapon, LOWEST);
     EXPECT_EQ(player.lives, lives);
     EXPECT_EQ(weapon.getPowerLevel(), level);
 
-    PlayerInfo::RPC_local_addScore addScore;
-    addScore.target = &player;
-    addScore.arguments = {TOP};
-    receive(client, HeadlessGame::callCommand(client, addScore));
-    Enemy::RPC_local_setHealth setHealth;
-    setHealth.target = &enemy;
-    setHealth.arguments = {TOP, TOP};
-    receive(client, HeadlessGame::callCommand(client, setHealth));
+    hostCalls<PlayerInfo::RPC_local_addScore>(client, player, TOP);
+    hostCalls<Enemy::RPC_local_setHealth>(client, enemy, TOP, TOP);
     EXPECT_EQ(player.score, TOP);
     EXPECT_EQ(controller.waveStats.score, TOP);
     EXPECT_EQ(controller.waveStats.totalEnemyHealth, TOP);
