@@ -42,7 +42,7 @@ void MenuKeyBindingItem::tick(double time, double dt)
         GLOBAL->contextManager->push(new ContextKeyCapture(&captured, caption, text(TextId::CONTROLSHINT)));
     if (captured == NONE || captured == CANCELLED)
         return;
-    GLOBAL->configuration.unbindKey(captured, *binding);
+    GLOBAL->configuration.unbindKey(captured);
     *binding = captured;
     captured = NONE;
 }

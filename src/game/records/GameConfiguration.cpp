@@ -269,11 +269,11 @@ int GameConfiguration::insertHighScore(int32_t score, int32_t waveReached, int32
     return int(place - highScores.begin());
 }
 
-void GameConfiguration::unbindKey(int32_t code, int32_t replacement)
+void GameConfiguration::unbindKey(int32_t code)
 {
-    const auto unbind = [code, replacement](int32_t& binding) {
+    const auto unbind = [code](int32_t& binding) {
         if (binding == code)
-            binding = replacement;
+            binding = 0;
     };
     for (auto& action : keyBindings)
         std::for_each(action.begin(), action.end(), unbind);

@@ -118,10 +118,10 @@ public:
     int insertHighScore(int32_t score, int32_t waveReached, int32_t difficulty, bool sign, uint32_t keyWord,
                         const std::u16string& name);
     // Every keyboard and pad binding of both players, and the chat key, that
-    // holds the input code takes the replacement instead: the code that the
-    // action now given the code held before, so that binding a key swaps it
-    // and leaves no action without one. A replacement of 0 clears them.
-    void unbindKey(int32_t code, int32_t replacement);
+    // holds the input code is cleared, so that no two actions share it once
+    // it is given to another; that action stays unbound until it is bound
+    // again. The mouse buttons and the choice of controller stay.
+    void unbindKey(int32_t code);
 
     // True while this version has no file of its own; else logged.
     bool isUpgradeAllowed() const;

@@ -78,9 +78,9 @@ protected:
     ScriptedJoystick* pad = nullptr;
 };
 
-// The action that held the key takes the one it replaces: no action is
-// left without a key.
-TEST_F(ControlsTest, ACapturedKeyIsSwappedWithTheActionThatHeldIt)
+// The action that held the key loses it: no two actions share a key, and
+// the one left without shows nothing until it is bound again.
+TEST_F(ControlsTest, ACapturedKeyIsTakenFromTheActionThatHeldIt)
 {
     fire(0) = KEY_SPACE;
     fire(1) = KEY_F1;
@@ -90,12 +90,15 @@ TEST_F(ControlsTest, ACapturedKeyIsSwappedWithTheActionThatHeldIt)
     ASSERT_NE(fireItem, nullptr);
     captureKeys(*fireItem, {KEY_SPACE});
     EXPECT_EQ(fire(1), KEY_SPACE);
-    EXPECT_EQ(fire(0), KEY_F1) << "player 1 took player 2's old key";
+    EXPECT_EQ(fire(0), 0) << "player 1's fire is unbound";
 
     captureKeys(*fireItem, {KEY_F1, KEY_A});
     EXPECT_EQ(fire(1), KEY_A) << "the lower of two new codes wins";
-    EXPECT_EQ(settings().chatKey, KEY_SPACE);
-    EXPECT_EQ(fire(0), KEY_F1);
+    EXPECT_EQ(settings().chatKey, 0);
+    EXPECT_EQ(fire(0), 0);
+
+    captureKeys(*fireItem, {KEY_A});
+    EXPECT_EQ(fire(1), KEY_A) << "its own key again";
 }
 
 TEST_F(ControlsTest, EscapeCancelsTheCaptureAndNothingChanges)

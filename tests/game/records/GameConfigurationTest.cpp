@@ -270,17 +270,19 @@ TEST_F(GameConfigurationTest, CountryAndHighScoresOutsideTheirRangesAreMended)
     EXPECT_EQ(read.countryDirection, (std::array<float, 3>{0, 1, 0}));
 }
 
-TEST_F(GameConfigurationTest, UnbindingACodeGivesEveryBindingThatHoldsItTheReplacement)
+TEST_F(GameConfigurationTest, UnbindingACodeClearsEveryBindingThatHoldsIt)
 {
     GameConfiguration config = load();
-    config.unbindKey(57, 0);
+    config.unbindKey(57);
     EXPECT_EQ(config.keyBindings[GameConfiguration::PRIMARY_FIRE][0], 0);
     EXPECT_EQ(config.keyBindings[GameConfiguration::PRIMARY_FIRE][1], 42);
 
     config.padBindings[GameConfiguration::PAD_MENU][0] = 20;
-    config.unbindKey(20, 48);
-    EXPECT_EQ(config.chatKey, 48);
-    EXPECT_EQ(config.padBindings[GameConfiguration::PAD_MENU][0], 48);
+    config.keyBindings[GameConfiguration::MISSILE][1] = 20;
+    config.unbindKey(20);
+    EXPECT_EQ(config.chatKey, 0);
+    EXPECT_EQ(config.padBindings[GameConfiguration::PAD_MENU][0], 0);
+    EXPECT_EQ(config.keyBindings[GameConfiguration::MISSILE][1], 0);
     EXPECT_EQ(config.mouseButtons, (std::array<int32_t, 3>{0, 1, 2}));
     EXPECT_EQ(config.controllerIndex, (std::array<int32_t, 2>{0, 1}));
 }
