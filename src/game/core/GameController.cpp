@@ -1249,9 +1249,9 @@ bool GameController::resumeFrom(Packet& savegame, SavegameKind kind)
 
 void GameController::showSpeech(int32_t textId, const std::u16string& text, double seconds)
 {
-    const auto* root = static_cast<MyRootObject*>(THEROLE->root);
-    if (!isLocalGame() || root->countPlayers() != 1)
+    if (!isLocalGame())
         return;
+    const auto* root = static_cast<MyRootObject*>(THEROLE->root);
     if (PlayerObject* ship = root->findRuvaPlayerInfo()->getShip())
         ship->rpc_local_showSpeech(textId, text, float(seconds));
 }

@@ -297,12 +297,10 @@ void PlayerInfo::local_sendChatMessage(std::u16string text)
         return;
     }
     chatAllowance -= 1;
-    text = cleanForDisplay(text);
-    if (text.empty()) {
-        oxaLog(u"PlayerInfo::local_sendChatMessage", u"Dropped a chat line of %s with nothing to show.", playerName);
-        return;
-    }
-    currentRole().consoleLine(u"PlayerInfo::local_sendChatMessage", formatString(u"Chat message: %s", text));
+    // The line goes out as it was typed: each peer cleans it where it shows
+    // it, as the console does here.
+    currentRole().consoleLine(u"PlayerInfo::local_sendChatMessage",
+                              formatString(u"Chat message: %s", cleanForDisplay(text)));
     auto* root = static_cast<MyRootObject*>(THEROLE->root);
     root->rpc_local_addSystemMessage(formatString(u"%s: %s", playerName, text), true);
     if (PlayerObject* own = getShip())

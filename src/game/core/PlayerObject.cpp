@@ -20,6 +20,7 @@
 #include "game/core/Dock.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
+#include "game/core/MyRootObject.h"
 #include "game/core/ContextStarfield.h"
 #include "game/core/PlayerInfo.h"
 #include "game/effects/DebrisBurst.h"
@@ -292,7 +293,7 @@ void PlayerObject::local_showSpeech(int32_t textId, std::u16string text, float s
     if (textId > 0)
         speech->setText(0, OXA->language->getText(TextId(textId)), seconds);
     else
-        speech->setText(0, text, seconds, TextMarkup::PLAIN);
+        speech->setText(0, cleanForDisplay(text), seconds, TextMarkup::PLAIN);
     playGameSound(u"speechBeep");
 }
 

@@ -59,4 +59,37 @@ TEST_F(ShipSpeechTest, RefusesSpeechOutsideTheTextsAndTheLength)
         EXPECT_EQ(ship.isValidSpeech(c.textId, c.text, 1.0f), c.bValid) << c.textId << " " << c.text.size();
 }
 
+// Two players at one keyboard play no game of one player: a wave's speech
+// is said by neither ship, on the host or the screen, and the game plays on.
+class TwoAtOneKeyboardSpeechTest : public MenuTest {};
+
+TEST_F(TwoAtOneKeyboardSpeechTest, AWavesSpeechIsSaidByNeitherShip)
+{
+    auto* pair = new ContextNetManager(NetHost::GAME_TWO_PLAYERS, false, false);
+    screens().push(pair);
+    const auto bothAlive = [&] {
+        const MyRootObject* root = HeadlessGame::rootOf(*pair->client);
+        if (!root || root->listPlayers().size() != 2)
+            return false;
+        for (const PlayerInfo* player : root->listPlayers())
+            if (!player->getShip() || player->getShip()->state != PlayerObject::STATE_ALIVE)
+                return false;
+        return true;
+    };
+    for (int frame = 0; frame < 60 * 60 && !bothAlive(); ++frame)
+        stepPastStory(pair->client);
+    ASSERT_TRUE(bothAlive());
+    {
+        RoleScope scope(*pair->server);
+        HeadlessGame::rootOf(*pair->server)->gameController->showSpeech(int32_t(TextId::BUBBLEHARD), u"", 2.0);
+    }
+    step(30);
+    for (const NetRole* peer : {static_cast<NetRole*>(pair->server), static_cast<NetRole*>(pair->client)}) {
+        for (const PlayerInfo* player : HeadlessGame::rootOf(*peer)->listPlayers())
+            EXPECT_EQ(player->getShip()->speech, nullptr);
+    }
+    EXPECT_TRUE(bothAlive());
+    EXPECT_EQ(pair->client->quitReason, NetRole::QUIT_NONE);
+}
+
 }  // namespace

@@ -20,6 +20,8 @@
 #include "game/core/Dock.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
+#include "game/effects/SpeechBubble.h"
+#include "game/effects/TextLine.h"
 #include "harness/HeadlessGame.h"
 
 #include <gtest/gtest.h>
@@ -604,10 +606,10 @@ TEST(HostilePeersTest, AFloodOfChatLinesIsCutDown)
     EXPECT_EQ(game.runInAgreement(10), "");
 }
 
-// Chat from a peer shows as plain text: a line of control characters alone
-// has nothing to show, and goes nowhere rather than as a blank line under
-// the player's name.
-TEST(HostilePeersTest, AChatLineWithNothingToShowIsNotSent)
+// The host passes a chat line on as it was typed, and every peer shows it
+// as plain text: no control character, colour change or forced break
+// reaches the screen, in the message lines or the ship's bubble.
+TEST(HostilePeersTest, AChatLineGoesOutAsTypedAndShowsAsPlainText)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
     ASSERT_TRUE(game.join());
@@ -621,16 +623,36 @@ TEST(HostilePeersTest, AChatLineWithNothingToShowIsNotSent)
         return lines.empty() ? std::u16string() : lines.back();
     };
     game.step(10);
-    const std::u16string before = lastLine(game.client(0));
     const std::u16string name = HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID))->playerName;
 
     send(std::u16string(PlayerInfo::MAX_CHAT, u'\u0007'));
     game.step(10);
-    EXPECT_EQ(lastLine(game.client(0)), before);
-    send(u"\u0007\u001E{FF0000}o\u0085k\u0007");
+    EXPECT_EQ(lastLine(game.client(0)), name + u": ") << "a line with nothing to show is still the player's";
+    send(u"\u0007\u001E{FF0000}o|\u0085k\u0007");
     game.step(10);
     EXPECT_EQ(lastLine(game.client(0)), name + u": ok");
     EXPECT_EQ(game.runInAgreement(10), "");
+}
+
+// The bubble shows a peer's words clean whatever the host sends.
+TEST(HostilePeersTest, AShipSaysAHostsTextAsPlainText)
+{
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 1, .bEveryPeerShows = true});
+    ASSERT_TRUE(game.join());
+    game.step(60);
+    GameClient& client = game.client(0);
+    PlayerObject* ship = HeadlessGame::rootOf(client)->listPlayers().front()->getShip();
+    ASSERT_NE(ship, nullptr);
+    {
+        RoleScope scope(client);
+        ship->local_showSpeech(0, u"a|\u001E{FF0000}b\u0007c", 2.0f);
+    }
+    ASSERT_NE(ship->speech, nullptr);
+    const TextLine* line = ship->speech->textBlock->firstLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->next, nullptr) << "one line";
+    EXPECT_EQ(line->firstSegment()->text, u"abc");
+    EXPECT_EQ(line->firstSegment()->next, nullptr) << "in one colour";
 }
 
 // The host's call of the kind at the object, with the arguments given.
