@@ -18,6 +18,7 @@
 #include "engine/object/RPC.h"
 #include "game/app/GameGlobal.h"
 #include "game/app/Loader.h"
+#include "game/app/LoaderSteps.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/GameObject.h"
@@ -118,10 +119,13 @@ HeadlessGame::HeadlessGame(const GameSetup& setup) : bUdp(setup.bUdp), bEveryPee
     engine.network->setEmulatedDelay(setup.delay, setup.jitter);
     if (setup.bFirstClientShows && setup.windowWidth > 0 && setup.windowHeight > 0)
         openWindow(setup.windowWidth, setup.windowHeight);
-    if (setup.bFirstClientShows || setup.bEveryPeerShows)
+    if (setup.bFirstClientShows || setup.bEveryPeerShows) {
         loadResources();
-    else if (setup.bApplication)
-        global = std::make_unique<GameGlobal>();
+    } else {
+        if (setup.bApplication)
+            global = std::make_unique<GameGlobal>();
+        loadPictures();
+    }
     // Seeded after the loading, which draws from the engine's generator
     // only while what it loads is not yet cached in the process: a game
     // plays the same whatever games ran before it.
@@ -144,6 +148,7 @@ HeadlessGame::~HeadlessGame()
     server.reset();
     THEROLE = nullptr;
     global.reset();
+    pictures.reset();
 }
 
 // The game's pictures go onto the device that draws them, so the window
@@ -167,6 +172,14 @@ void HeadlessGame::loadResources()
     const int steps = loader.loadStuff(true);
     while (loader.stepCounter < steps)
         loader.loadStuff(false);
+}
+
+// A game that shows nothing still reads its pictures' sizes where a shown
+// one does, without the sounds and fonts.
+void HeadlessGame::loadPictures()
+{
+    pictures = std::make_unique<OxaBase>();
+    loadGameTextures(*pictures);
 }
 
 void HeadlessGame::createRoles(const GameSetup& setup)

@@ -266,6 +266,8 @@ private:
     std::string compareAtTicks();
     // The game's resources, as its loader loads them.
     void loadResources();
+    // Only the textures, without their pixels.
+    void loadPictures();
 
     void openWindow(int width, int height);
     int drawPeer(NetRole& peer);
@@ -282,6 +284,8 @@ private:
     Oxa engine{clock};
     // Only when the game has the application object.
     std::unique_ptr<Global> global;
+    // The textures of a game that shows nothing.
+    std::unique_ptr<OxaBase> pictures;
     bool bUdp;
     bool bEveryPeerShows;
     std::vector<std::unique_ptr<Seat>> seats;

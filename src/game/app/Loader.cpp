@@ -114,7 +114,13 @@ void Loader::addResource(OxaBase* resource, const std::u16string& name)
 
 void Loader::addTexture(Texture* texture, const std::u16string& name)
 {
-    addResource(texture, name);
+    GLOBAL->resourceOwner->addChild(texture);
+    nameTexture(texture, name);
+}
+
+void Loader::nameTexture(Texture* texture, const std::u16string& name)
+{
+    OXA->resourceManager->addResource(texture, name);
     for (size_t i = 0; i < texture->skins.size(); ++i)
         OXA->resourceManager->addResource(texture->skins[i], formatString(u"%s:%d", name, int(i)));
 }

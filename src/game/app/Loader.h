@@ -38,6 +38,9 @@ public:
     static void addResource(OxaBase* resource, const std::u16string& name);
     // Also registers each frame of the texture as "name:index".
     static void addTexture(Texture* texture, const std::u16string& name);
+    // Registers the texture under the name and each of its frames as
+    // "name:index", leaving it with its owner.
+    static void nameTexture(Texture* texture, const std::u16string& name);
     // Loads and registers the glyph pages of one font for a code page (empty:
     // the current language's), falling back to the Latin pages.
     static void fontRes(const std::u16string& textureBase, const std::u16string& prefix,

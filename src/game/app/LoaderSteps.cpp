@@ -63,24 +63,28 @@ void startMenuMusic(Loader&)
     OXA->audio->setMusic(static_cast<SoundStream*>(OXA->resourceManager->find(true, text(MENU_MUSIC))));
 }
 
+// The texture of the entry with its anchors set, from its archive.
+Texture* makeTexture(const ResourceEntry& entry)
+{
+    FileManager& files = *OXA->fileManager;
+    const bool bCompanion = !entry.archive.empty();
+    if (bCompanion)
+        files.useWad(getDataArchivePath() + u"." + text(entry.archive));
+    Texture* texture = new Texture(entry.textureFlags | (entry.bTile ? 0 : Texture::FLAG_PACK), text(entry.file));
+    if (bCompanion)
+        files.useWad(getDataArchivePath());
+    for (const FrameAnchor& anchor : entry.anchors) {
+        for (size_t i = 0; i < texture->skins.size(); ++i) {
+            if (anchor.frame < 0 || size_t(anchor.frame) == i)
+                texture->skins[i]->setAlignment(anchor.keypad);
+        }
+    }
+    return texture;
+}
+
 Loader::Step textureStep(const ResourceEntry& entry)
 {
-    return [&entry](Loader&) {
-        FileManager& files = *OXA->fileManager;
-        const bool bCompanion = !entry.archive.empty();
-        if (bCompanion)
-            files.useWad(getDataArchivePath() + u"." + text(entry.archive));
-        Texture* texture = new Texture(entry.textureFlags | (entry.bTile ? 0 : Texture::FLAG_PACK), text(entry.file));
-        Loader::addTexture(texture, text(entry.name));
-        if (bCompanion)
-            files.useWad(getDataArchivePath());
-        for (const FrameAnchor& anchor : entry.anchors) {
-            for (size_t i = 0; i < texture->skins.size(); ++i) {
-                if (anchor.frame < 0 || size_t(anchor.frame) == i)
-                    texture->skins[i]->setAlignment(anchor.keypad);
-            }
-        }
-    };
+    return [&entry](Loader&) { Loader::addTexture(makeTexture(entry), text(entry.name)); };
 }
 
 Loader::Step soundStep(const ResourceEntry& entry)
@@ -215,4 +219,16 @@ std::vector<Loader::Step> gameLoadingSteps()
         steps.push_back(fontStep(font));
     steps.push_back(handOver);
     return steps;
+}
+
+void loadGameTextures(OxaBase& owner)
+{
+    OXA->fileManager->useWad(getDataArchivePath());
+    for (const ResourceEntry& entry : resourceTable()) {
+        if (entry.kind != ResourceEntry::Kind::Texture)
+            continue;
+        Texture* texture = makeTexture(entry);
+        owner.addChild(texture);
+        Loader::nameTexture(texture, text(entry.name));
+    }
 }

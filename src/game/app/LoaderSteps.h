@@ -42,3 +42,10 @@ std::vector<Loader::Step> gameLoadingSteps();
 // language -2), the one chosen before (0 or more) or, for any other negative
 // default, the player's choice on the language screen, which it pushes.
 void chooseLanguageMode(Loader& loader);
+
+// Every texture of the resource table as the loader makes it, owned by the
+// owner and registered by name and frame: the pictures' sizes, frames and
+// origins, their pixels left in the archive until something draws them. A
+// game that shows nothing (a headless one) reads the same sizes as one
+// that is shown.
+void loadGameTextures(OxaBase& owner);

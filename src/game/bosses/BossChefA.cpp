@@ -79,10 +79,8 @@ BossChefA::BossChefA()
 {
     points = POINTS;
     throwCount = 0;
-    // Without the game's pictures (a headless game) every dish a thrown
-    // food can show is still drawn from.
     const auto* dishes = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"ironchefProjectiles"));
-    projectileFrameCount = dishes ? int32_t(dishes->skins.size()) : BulletLaunchFood::FRAMES;
+    projectileFrameCount = dishes ? int32_t(dishes->skins.size()) : 0;
 }
 
 void BossChefA::local_construct()

@@ -41,20 +41,21 @@ ChipTable& chipTable()
 
 // Each chip's picture is cut from the shell with its origin at the shell's
 // reference point; the chip is drawn centred on its own place, which is
-// where that origin puts its centre.
+// where that origin puts its centre. The table is read from the first sheet
+// loaded; every sheet loaded since (a game after another in one process) is
+// centred as well, so that its chips' bounds are the same in every game.
 void fillChipTable()
 {
-    ChipTable& table = chipTable();
-    if (table.bFilled)
-        return;
     auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"bossMotherDuz4Chips"));
     if (!sheet)
         return;
     const int numChips = int(sheet->skins.size());
     OXA_ASSERT(BossMotherDuz4::NUMCHIPS == numChips);
+    ChipTable& table = chipTable();
     for (size_t i = 0; i < table.offsets.size(); ++i) {
         Skin* chip = sheet->skins[i];
-        table.offsets[i] = Vec3{} - chip->origin;
+        if (!table.bFilled)
+            table.offsets[i] = Vec3{} - chip->origin;
         chip->setAlignment(CENTRED);
     }
     table.bFilled = true;

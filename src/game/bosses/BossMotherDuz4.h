@@ -18,7 +18,7 @@ public:
 
     // Where each chip sits on the ship, from the centre of the shell's
     // picture; read once from the chip sheet, whose chips it re-anchors at
-    // their own centres. Zero where the game runs without its pictures.
+    // their own centres.
     static const std::array<Vec3, NUMCHIPS>& chipOffsets();
 
 protected:

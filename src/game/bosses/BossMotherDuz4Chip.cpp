@@ -1,6 +1,9 @@
 #include "game/bosses/BossMotherDuz4Chip.h"
 
 #include "engine/base/StringUtil.h"
+#include "engine/media/Texture.h"
+#include "engine/object/EngineObjects.h"
+#include "engine/object/ResourceManager.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "game/bosses/BossMotherDuz4.h"
@@ -51,7 +54,9 @@ void BossMotherDuz4Chip::local_construct(int32_t index, int32_t newHealth)
     chipIndex = index;
     startHealth = newHealth;
     rpc_local_setHealth(newHealth, 0);
-    const float t = float(index) / float(BossMotherDuz4::NUMCHIPS);
+    const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"bossMotherDuz4Chips"));
+    const size_t chips = sheet ? sheet->skins.size() : 0;
+    const float t = chips > 0 ? float(index) / float(chips) : 0.0f;
     addBodyCircle(*this, 0, 0, SMALLEST_RADIUS + RADIUS_GROWTH * t);
 }
 

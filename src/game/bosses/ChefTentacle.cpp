@@ -96,7 +96,7 @@ Vec3 ChefTentacle::tipOffset(float length, float angle)
 
 float ChefTentacle::armLength() const
 {
-    return arm.pSkin ? arm.pSkin->width : ARM_LENGTH;
+    return arm.pSkin ? arm.pSkin->width : 0;
 }
 
 void ChefTentacle::local_setBend(float angle, float, float rate)

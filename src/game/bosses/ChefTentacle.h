@@ -19,10 +19,6 @@ public:
 
     static constexpr float WEDGE_WIDTH = 0.19634955f;  // pi / 16
     static constexpr float DISH_SPEED = 400.0f;
-    // The strip picture's length, which a game without its pictures (a
-    // headless one) takes for the arm's, so that the tips stand where they
-    // would be drawn.
-    static constexpr float ARM_LENGTH = 128.0f;
 
     ChefTentacle();
 
@@ -56,6 +52,7 @@ public:
     // The far end of a strip of the length bent by the angle into a circular
     // arc, from its fixed end, in the strip's frame.
     static Vec3 tipOffset(float length, float angle);
+    // The strip picture's width, which every peer loads.
     float armLength() const;
 
     float wedgeWidth = WEDGE_WIDTH;

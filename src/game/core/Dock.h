@@ -29,9 +29,6 @@ public:
     };
     // The kind of satellite that the ship's docks take.
     static constexpr int32_t SHIP_DOCK = 1;
-    // A satellite this near the dock's centre is caught: half the dock
-    // picture's width, fixed so that a host without pictures decides alike.
-    static constexpr float CATCH_RADIUS = 24.0f;
     // Radians per second of a chosen dock's spin.
     static constexpr float SPIN_RATE = 2.0f;
 

@@ -462,8 +462,10 @@ void PlayerObject::updateDocks()
         if (dock.accepts(*chosen))
             dock.showHint(&dock == target ? Dock::DISPLAY_CHOSEN : Dock::DISPLAY_AVAILABLE);
     });
+    // The dock's picture is where it catches.
     ServerOnlyGuard guard;
-    if (guard.bSkip || distance >= Dock::CATCH_RADIUS * Dock::CATCH_RADIUS)
+    const Vec3& at = chosen->position;
+    if (guard.bSkip || !target->isPointInsideCollisionBounds(at.x, at.y, at.z))
         return;
     // Every peer starts the satellite's blend into the dock from where the
     // host caught it.

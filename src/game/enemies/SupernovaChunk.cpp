@@ -1,6 +1,7 @@
 #include "game/enemies/SupernovaChunk.h"
 
 #include "engine/base/Angles.h"
+#include "engine/base/ErrorManager.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
@@ -87,7 +88,10 @@ void SupernovaChunk::local_construct(int32_t newSizeClass, float x, float y, Fla
 {
     Enemy::local_construct();
     NetRandom& random = THEROLE->netRandom;
-    frameIndex = int32_t(random.getI(uint32_t(KINDS)));
+    // One of the rock pictures; each of them has its circles in the table.
+    frameIndex = int32_t(random.getI(uint32_t(sheet ? sheet->skins.size() : 0)));
+    if (!isValidKind(frameIndex))
+        OXA_FATAL(u"Unknown chunk");
     sizeClass = newSizeClass;
     angle = newAngle;
     direction = {std::cos(newAngle), std::sin(newAngle), 0};

@@ -1,10 +1,12 @@
 #include "game/weapons/SpinShield.h"
 
 #include "engine/base/Logger.h"
+#include "engine/media/Skin.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
+#include "game/core/GameResources.h"
 #include "game/effects/BendSkin.h"
 #include "game/effects/EffectSupport.h"
 #include "game/weapons/Presentation.h"
@@ -23,9 +25,15 @@ constexpr int LEFT_MIDDLE = 4;
 
 }  // namespace
 
+float SpinShield::stripLength()
+{
+    const Skin* strip = findSkin(u"energyPull2", 0);
+    return strip ? strip->width : 0;
+}
+
 Vec3 SpinShield::stripMiddle(float radius)
 {
-    const float half = STRIP_LENGTH / radius / 2;
+    const float half = stripLength() / radius / 2;
     return {radius * std::sin(half), radius * (1 - std::cos(half)), 0};
 }
 
@@ -68,7 +76,7 @@ void SpinShield::bendStrip()
         showOwnedSkin(bend);
         bSkipVisibility = true;
     }
-    bend->setBend(STRIP_LENGTH / orbitRadius);
+    bend->setBend(stripLength() / orbitRadius);
     bend->setAnchor(LEFT_MIDDLE);
     updateVisuals();
 }

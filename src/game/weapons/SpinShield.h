@@ -11,10 +11,6 @@ public:
 
     static constexpr int32_t SEGMENTS = 8;
     static constexpr float CIRCLE_RADIUS = 32.0f;
-    // The strip's length, the width of its picture in the game's data; the
-    // circle sits in its middle on every peer, with or without the picture.
-    static constexpr float STRIP_LENGTH = 128.0f;
-
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     // Its circle joins the ships' hit list, where enemy shots look.
@@ -29,6 +25,8 @@ public:
     OXA_RPC(SpinShield, local_syncAngle, RPC::EVERY_PEER)
     OXA_RPC(SpinShield, local_onCrash, RPC::EVERY_PEER)
 
+    // The strip's length: the width of its picture, which every peer loads.
+    static float stripLength();
     // The middle of the strip bent onto the orbit, from its leading end.
     static Vec3 stripMiddle(float orbitRadius);
 

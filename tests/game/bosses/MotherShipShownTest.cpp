@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,37 @@ TEST(MotherShipShownTest, EveryPeerAgreesOnTheHitShellWhileEveryPeerShowsIt)
         ASSERT_EQ(game.stepAndCompare(), "") << frame << " frames after the hits";
     const BossMotherDuz4Chip& chip = *hostChips(game).front();
     EXPECT_LT(chip.health, chip.startHealth) << "the chips were hit";
+}
+
+// The host's state hash once a second from the start, and a second after
+// the shell is built.
+std::vector<uint64_t> hostHashesThroughTheShell(const GameSetup& setup)
+{
+    HeadlessGame game(setup);
+    EXPECT_TRUE(game.join());
+    game.shipsOnlyWatch();
+    std::vector<uint64_t> hashes;
+    for (int frame = 0; frame < SECONDS_TO_SHELL * FRAMES_PER_SECOND && hostChips(game).empty(); ++frame) {
+        game.step();
+        if (frame % FRAMES_PER_SECOND == 0)
+            hashes.push_back(game.hashes().front());
+    }
+    EXPECT_FALSE(hostChips(game).empty());
+    game.step(FRAMES_PER_SECOND);
+    hashes.push_back(game.hashes().front());
+    return hashes;
+}
+
+// The shell is laid out from the chip pictures' sizes and origins, which a
+// host that shows nothing reads from the game's data as well: it plays the
+// game exactly as a host that shows it.
+TEST(MotherShipShownTest, AHostThatShowsNothingPlaysAsOneThatShowsTheGame)
+{
+    const GameSetup headless{.kind = GameSetup::Kind::NETWORK, .players = 1, .startWave = MOTHER_SHIP_WAVE};
+    GameSetup shown = headless;
+    shown.bEveryPeerShows = true;
+    const std::vector<uint64_t> fromHeadless = hostHashesThroughTheShell(headless);
+    EXPECT_EQ(fromHeadless, hostHashesThroughTheShell(shown));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/weapons/SatelliteBullets.h"
 #include "game/weapons/SatelliteWeapons.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,27 @@ TEST_F(SatelliteTest, TheShipCatchesAFreeSatelliteIntoItsNearestFreeDock)
     EXPECT_NEAR((satellite->position - dock(0)->position).length(), 0.0f, 0.5f)
         << "a second after the catch it sits on its dock";
     EXPECT_FALSE(satellite->bDead) << "a docked satellite does not expire";
+}
+
+// The host catches a satellite inside the dock picture's bounds: a circle
+// through the corners of its 48 x 48 frame.
+TEST_F(SatelliteTest, ADockCatchesWithinItsPicturesBounds)
+{
+    EXPECT_NEAR(dock(0)->boundsRadius, 24 * std::sqrt(2.0f), 0.01f);
+    const struct {
+        float away;
+        bool bCaught;
+    } cases[] = {{36, false}, {30, true}};
+    for (const auto& c : cases) {
+        const Vec3 at = dock(0)->position + Vec3(0, c.away, 0);
+        Satellite* satellite = freeSatelliteAt(1, at);
+        {
+            RoleScope scope(game.host());
+            satellite->rpc_local_setMotion(at.x, at.y, 0.0f, 0.0f);
+        }
+        game.step(3);
+        EXPECT_EQ(dock(0)->getSatellite() == satellite, c.bCaught) << c.away;
+    }
 }
 
 TEST_F(SatelliteTest, AFarSatelliteDriftsBouncesAndExpires)
@@ -304,7 +326,7 @@ TEST_P(SatelliteShownOnEveryPeerTest, EveryPeerAgreesWhileTheDocksOfferThemselve
         game.step();
     ASSERT_TRUE(hostShip() && hostShip()->state == PlayerObject::STATE_ALIVE);
     const auto* dock = static_cast<Dock*>(static_cast<OxaBase*>(hostShip()->docks->firstChild));
-    Satellite* satellite = releaseSatelliteAt(game.host(), GetParam(), dock->position + Vec3(2 * Dock::CATCH_RADIUS, 0, 0));
+    Satellite* satellite = releaseSatelliteAt(game.host(), GetParam(), dock->position + Vec3(2 * dock->boundsRadius, 0, 0));
     ASSERT_EQ(compareFor(60), "") << "beside the dock";
     const auto* shown = dynamic_cast<const Dock*>(game.client(0).findObject(dock->objectUID));
     ASSERT_NE(shown, nullptr);
