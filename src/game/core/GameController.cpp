@@ -1249,6 +1249,8 @@ bool GameController::resumeFrom(Packet& savegame, SavegameKind kind)
 
 void GameController::showSpeech(int32_t textId, const std::u16string& text, double seconds)
 {
+    // Two players at one keyboard play a game of their own type, not a
+    // local one: only a solo game has a single player to speak.
     if (!isLocalGame())
         return;
     const auto* root = static_cast<MyRootObject*>(THEROLE->root);

@@ -143,8 +143,7 @@ public:
     // The head-up display shows the fight's damage progress.
     bool showsWaveProgress() const;
     // The solo player's ship says the text of the id (or the text) in its
-    // bubble; games of two or more players (network games and two at one
-    // keyboard) show no speech.
+    // bubble; network games show no speech.
     void showSpeech(int32_t textId, const std::u16string& text, double seconds);
     // A tip on the tip line of a solo game whose player wants tips.
     void showTip(int32_t textId, const std::u16string& text, double seconds);
