@@ -1,26 +1,11 @@
 #include "WeaponsFixture.h"
 
-#include "engine/media/Quad.h"
-#include "engine/object/ResourceManager.h"
-
 OXA_REGISTER_CLASS(TestEnemy, GameObject);
 OXA_REGISTER_NAMED_RPC(TestEnemy, local_place);
 
 namespace {
 
 constexpr int KEY_SPACE = 57;
-constexpr float FRAME_HEIGHT = 8;
-
-// The frames of the shots whose size decides their hits, as the game's
-// data lays them out.
-constexpr struct {
-    const char16_t* name;
-    float width;
-} FRAMES[] = {
-    {u"bulletGatling:0", 64},    {u"bulletMachineGun:0", 32}, {u"bulletMachineGun:1", 32},
-    {u"bulletMachineGun:2", 32}, {u"bulletMachineGun:5", 32}, {u"bulletSwarm:0", 24},
-    {u"bulletSwarm:1", 24},
-};
 
 GameField fieldOf(const GameController& controller)
 {
@@ -50,12 +35,6 @@ void TestEnemy::local_place(float x, float y, float radius, bool bShipSide)
 void WeaponsTest::SetUp()
 {
     ASSERT_TRUE(game.join());
-    for (const auto& frame : FRAMES) {
-        auto skin = std::make_unique<Quad>();
-        skin->setSize(frame.width, FRAME_HEIGHT);
-        OXA->resourceManager->addResource(skin.get(), frame.name);
-        skins.push_back(std::move(skin));
-    }
     targets = spawnOnHost<OxaBase>(hostController().blenderContext);
     field = hostField();
     ship().field = &field;

@@ -48,9 +48,9 @@ public:
 };
 
 // A game whose host's player flies the real ship, alive and in the fight
-// once the fixture is set up, with untextured frames standing in for the pictures
-// the shots look up. The ship sits where the game puts it; the tests place
-// their targets relative to it.
+// once the fixture is set up; the shots read their frames' sizes from the
+// game's data. The ship sits where the game puts it; the tests place their
+// targets relative to it.
 class WeaponsTest : public ::testing::Test {
 protected:
     explicit WeaponsTest(GameSetup setup = {}) : game(setup) {}
@@ -126,7 +126,6 @@ protected:
     // The host's field, handed to the host's ship and to the enemies the
     // tests make, whose circles count only inside it.
     GameField field;
-    std::vector<std::unique_ptr<OxaBase>> skins;
     // The test targets stand apart from the wave's list, which the waves
     // clear.
     OxaBase* targets = nullptr;
