@@ -80,6 +80,23 @@ bool hold(OxaBase& owner, std::initializer_list<OxaBase*> parts)
     return true;
 }
 
+bool holdApart(OxaBase& owner, std::initializer_list<OxaBase*> parts)
+{
+    if (std::any_of(parts.begin(), parts.end(), [](const OxaBase* part) { return part && part->parent; }) ||
+        !hold(owner, parts))
+        return false;
+    for (OxaBase* part : parts) {
+        if (part)
+            keepApart(*part, true);
+    }
+    return true;
+}
+
+void keepApart(OxaBase& object, bool bApart)
+{
+    object.bKeptApart = bApart;
+}
+
 bool holds(const OxaBase& owner, const OxaBase* part)
 {
     const auto held = owners().find(part);
@@ -124,6 +141,8 @@ bool endsAnotherOwnersPart(const OxaBase& top)
 
 bool mayJoin(const OxaBase& object, const OxaBase& parent)
 {
+    if (object.bKeptApart)
+        return false;
     const OxaBase* owner = ownerOf(object);
     return !owner || isWithin(&parent, *owner);
 }
