@@ -82,8 +82,11 @@ bool hold(OxaBase& owner, std::initializer_list<OxaBase*> parts)
 
 bool holdApart(OxaBase& owner, std::initializer_list<OxaBase*> parts)
 {
-    if (std::any_of(parts.begin(), parts.end(), [](const OxaBase* part) { return part && part->parent; }) ||
-        !hold(owner, parts))
+    // Another object may already tick one apart.
+    const auto elsewhere = [&owner](const OxaBase* part) {
+        return part && (part->parent || (part->bKeptApart && !holds(owner, part)));
+    };
+    if (std::any_of(parts.begin(), parts.end(), elsewhere) || !hold(owner, parts))
         return false;
     for (OxaBase* part : parts) {
         if (part)
