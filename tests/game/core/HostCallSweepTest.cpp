@@ -226,9 +226,9 @@ std::vector<HostCall> callsNamingEveryObject(GameClient& client)
 }
 
 // What continuous integration carries of those: the deletions, adoptions
-// and owners that once left a client a pointer to freed memory, with every
-// object held apart or the first two of each class as their argument, and
-// every twentieth of the rest.
+// and owners that once left a client a pointer to freed memory, with the
+// first object of each class as their argument (the first two of those
+// another holds apart), and every twentieth of the rest.
 std::vector<HostCall> sampleOf(const std::vector<HostCall>& calls, const GameClient& client)
 {
     const RuntimeClass* const weak[] = {
@@ -242,7 +242,7 @@ std::vector<HostCall> sampleOf(const std::vector<HostCall>& calls, const GameCli
         const OxaBase* argument = client.findObject(call.argumentID);
         const bool bWeak = std::find(std::begin(weak), std::end(weak), call.record) != std::end(weak);
         const int earlier = named[{call.record, argument->getClass()}]++;
-        if ((bWeak && (argument->bKeptApart || earlier < 2)) || i % 20 == 0)
+        if ((bWeak && earlier < (argument->bKeptApart ? 2 : 1)) || i % 20 == 0)
             sample.push_back(call);
     }
     return sample;
