@@ -96,7 +96,7 @@ void CollisionCircle::update(const FieldRect* field)
         prevCentre = centre;
         frameStamp = OXA_CORE->frameNumber;
     }
-    if (const GameObject* object = getOwner()) {
+    if (GameObject* object = getOwner()) {
         centre = object->local2world(offset.x, offset.y, offset.z);
         worldRadius = object->scale.x * radius;
     }

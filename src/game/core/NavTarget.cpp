@@ -122,6 +122,11 @@ GameObject* NavTarget::movedObject() const
     return stepper ? stepper->getOwner() : nullptr;
 }
 
+void NavTarget::local_setNavigator(Navigator* newNavigator)
+{
+    navigator.set(newNavigator);
+}
+
 Navigator* NavTarget::getNavigator() const
 {
     return static_cast<Navigator*>(navigator.target);

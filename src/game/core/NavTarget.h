@@ -32,7 +32,7 @@ public:
     // the attach object given.
     virtual void local_start(float x, float y, float angle, GameObject* attach);
 
-    void local_setNavigator(Navigator* newNavigator) { navigator.set(newNavigator); }
+    void local_setNavigator(Navigator* newNavigator);
     void local_restart();
     // The object must own a navigator; null detaches.
     void local_setAttachObject(GameObject* object);

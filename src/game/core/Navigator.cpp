@@ -57,6 +57,11 @@ NavTarget* Navigator::activeTarget() const
     return static_cast<NavTarget*>(active.target);
 }
 
+void Navigator::local_setOwner(GameObject* object)
+{
+    owner.set(object);
+}
+
 GameObject* Navigator::getOwner() const
 {
     return static_cast<GameObject*>(owner.target);

@@ -51,7 +51,7 @@ public:
     // The children are the queue's steps.
     bool holdsKindOf(const OxaBase& child) const override;
 
-    virtual void local_setOwner(GameObject* object) { owner.set(object); }
+    virtual void local_setOwner(GameObject* object);
     void local_addTarget(NavTarget* target);
     void local_setAnchor(NavTarget* target);
     void local_setActive(NavTarget* target);
