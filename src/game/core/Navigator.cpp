@@ -158,7 +158,7 @@ void Navigator::netSerializeContents(Packet& packet)
         return;
     // As the calls that set them: an anchor in no list and no one else's,
     // the active step one of the queue's.
-    if ((from && from != anchorTarget() && (from->parent || from->bKeptApart)) ||
+    if ((from && from != anchorTarget() && !isAnchorable(from)) ||
         (current && current->parent != this)) {
         packet.fail();
         return;
@@ -201,7 +201,7 @@ bool Navigator::isQueueable(NavTarget* target) const
 
 bool Navigator::isAnchorable(NavTarget* target) const
 {
-    return !target || (!target->parent && !target->bKeptApart);
+    return !target || (!target->parent && !target->bKeptApart && !objectParts::isHeld(*target));
 }
 
 bool Navigator::isQueued(NavTarget* target) const
