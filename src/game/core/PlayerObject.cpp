@@ -664,7 +664,8 @@ void PlayerObject::netSerializeContents(Packet& packet)
     if (!packet.bWriting)
         target.z = 0;
     // A ship always has its player, and its parts are its own.
-    if (!packet.bWriting && (!playerOwnerOrNull() || !objectParts::holdApart(*this, {addons, docks, weapon, superWeapon})))
+    if (!packet.bWriting &&
+        (!playerOwnerOrNull() || !objectParts::holdApart(*this, {addons, docks, weapon, superWeapon})))
         packet.fail();
 }
 

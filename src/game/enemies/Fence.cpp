@@ -225,7 +225,8 @@ void Fence::server_zapCrossingShips(float beamAngle)
     const Vec3 u = angleToDirection(beamAngle);
     for (const BasicLink* link = GameController::current()->playerHitList.firstChild; link; link = link->next) {
         auto* circle = static_cast<CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target());
-        if (!circle || !circle->bActive || !circle->bInsideField || (circle->getOwner() && circle->getOwner()->bCollisionsOff))
+        if (!circle || !circle->bActive || !circle->bInsideField ||
+            (circle->getOwner() && circle->getOwner()->bCollisionsOff))
             continue;
         float s = 0;
         if (circle->rayHit(position, beamAngle, beamLength, 0, true, &s)) {

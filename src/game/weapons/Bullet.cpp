@@ -48,7 +48,8 @@ void Bullet::collideWithCircle(CollisionCircle* circle)
 
 bool Bullet::counts(const CollisionCircle* circle)
 {
-    return circle && circle->bActive && circle->bInsideField && !(circle->getOwner() && circle->getOwner()->bCollisionsOff);
+    return circle && circle->bActive && circle->bInsideField &&
+           !(circle->getOwner() && circle->getOwner()->bCollisionsOff);
 }
 
 OxaBase& Bullet::hitList(bool bEnemies)

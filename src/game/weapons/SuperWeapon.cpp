@@ -48,7 +48,8 @@ void damageAllEnemies(GameObject& source)
     const GameObject* last = nullptr;
     for (BasicLink* link = GameController::current()->enemyHitList.firstChild; link; link = link->next) {
         auto* circle = static_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(link)->target());
-        if (!circle || !circle->bActive || !circle->bInsideField || !circle->getOwner() || circle->getOwner()->bCollisionsOff)
+        if (!circle || !circle->bActive || !circle->bInsideField || !circle->getOwner() ||
+            circle->getOwner()->bCollisionsOff)
             continue;
         if (circle->getOwner() == last)
             continue;

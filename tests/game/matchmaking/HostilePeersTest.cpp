@@ -792,7 +792,8 @@ TEST(HostilePeersTest, AnObjectAHostNamedMayGoBeforeItsKeeper)
     ASSERT_EQ(client.findObject(doomedNavigator->objectUID), nullptr);
 
     for (OxaBase* keeper : {static_cast<OxaBase*>(&navigator), static_cast<OxaBase*>(step)})
-        EXPECT_TRUE(receive(client, copyCommand(client, *keeper, [](bool) {}))) << wideToUtf8(keeper->getClass()->getName());
+        EXPECT_TRUE(receive(client, copyCommand(client, *keeper, [](bool) {})))
+            << wideToUtf8(keeper->getClass()->getName());
     swoop.playOn();
 }
 
