@@ -216,8 +216,8 @@ TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
 
 // A part sits in the tree only under its owner, where a deletion cannot end
 // it behind the owner's back: a host that puts a ship's docks among another
-// object's children, by a call or in a copy, is refused; one that puts them
-// under an object below the ship cannot delete that object.
+// object's children, by a call or in a copy, is refused. The ship keeps its
+// docks out of the tree, so they join no list below it either.
 TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
@@ -243,13 +243,9 @@ TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
     ASSERT_NE(spawned, nullptr);
     OxaBase& below = *spawned;
     adopt(ship, below);
+    ASSERT_EQ(below.parent, &ship);
     adopt(below, docks);
-    ASSERT_EQ(docks.parent, &below);
-    OxaBase::RPC_local_netDelete call;
-    call.target = &root;
-    call.arguments = {&below};
-    receive(client, HeadlessGame::callCommand(client, call));
-    EXPECT_EQ(client.findObject(SPAWNED_ID), &below);
+    EXPECT_EQ(docks.parent, nullptr) << "below the ship";
     game.step(20);
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
 }
