@@ -782,10 +782,13 @@ TEST(HostilePeersTest, AnObjectAHostNamedMayGoBeforeItsKeeper)
     receive(client, HeadlessGame::callCommand(client, construct));
     hostCalls<Navigator::RPC_local_setOwner>(client, navigator, static_cast<GameObject*>(doomed));
     hostCalls<NavTarget::RPC_local_setNavigator>(client, *step, doomedNavigator);
-    // The enemy lets its navigator go as it dies; the host deletes that next.
+    // The enemy ends its navigator as it dies, or lets it go for the host to
+    // delete next.
+    const int32_t doomedNavigatorID = doomedNavigator->objectUID;
     hostCalls<OxaBase::RPC_local_netDelete>(client, swoop.root(), static_cast<OxaBase*>(doomed));
-    hostCalls<OxaBase::RPC_local_netDelete>(client, swoop.root(), static_cast<OxaBase*>(doomedNavigator));
-    ASSERT_EQ(client.findObject(doomedNavigator->objectUID), nullptr);
+    if (OxaBase* left = client.findObject(doomedNavigatorID))
+        hostCalls<OxaBase::RPC_local_netDelete>(client, swoop.root(), left);
+    ASSERT_EQ(client.findObject(doomedNavigatorID), nullptr);
 
     for (OxaBase* keeper : {static_cast<OxaBase*>(&navigator), static_cast<OxaBase*>(step)})
         EXPECT_TRUE(receive(client, copyCommand(client, *keeper, [](bool) {})))
