@@ -14,11 +14,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 # crashes the check.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0:use_tls=0:${LSAN_OPTIONS:-}"
 # The whole-campaign runs take hours: `ctest --test-dir build-test -L campaign`
-# runs them. Continuous integration also leaves out the extended pilot runs,
-# which take many minutes each on a small machine.
-skip=(-LE campaign)
+# runs them, and `-L sweep` the whole sweep of a host's calls naming every
+# object, of which the rest runs a sample. Continuous integration also
+# leaves out the extended pilot runs, which take many minutes each on a
+# small machine.
+skip=(-LE "campaign|sweep")
 if [ "${CI:-}" = true ]; then
-  skip=(-LE "campaign|extended")
+  skip=(-LE "campaign|extended|sweep")
 fi
 # Tests that draw open their windows on a virtual display, one that never
 # resets: an X server resets when its last client leaves, and a connection

@@ -6,6 +6,7 @@ set(long_test_cases
     "DebugPictureInEveryWaveTest.APlayerSeesNoDebugPictureInAnyWave 200"
     "GameControllerTest.FourPeersAgreeThroughTheFirstStarSystem 190"
     "HostCallSweepTest.NoCallTouchesFreedMemoryOnceTheFirstWaveIsUnderWay 150"
+    "HostCallSweepTest.NoObjectACallNamesLeavesAPointerToFreedMemory 150"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip100Loss0 145"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip200Loss10 130"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip300Loss30 100"
@@ -32,3 +33,9 @@ foreach(entry IN LISTS long_test_cases)
   list(GET entry 1 cost)
   set_tests_properties(${name} PROPERTIES COST ${cost})
 endforeach()
+
+# Every call with an object argument naming every object a client holds:
+# over a thousand forked games, too long for continuous integration, which
+# runs a sample of them. `ctest -L sweep` runs the whole.
+set_tests_properties(HostCallSweepTest.NoObjectAnyCallNamesLeavesAPointerToFreedMemory
+                     PROPERTIES LABELS sweep COST 900 TIMEOUT 3600)

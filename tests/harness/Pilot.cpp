@@ -688,7 +688,7 @@ Vec3 pathPointAfter(const NavTargetPathTraverse& step, float frames)
     const InterpolatedValue& parameter = step.parameter;
     const float progress = std::clamp(parameter.progress + parameter.rate * frames / FRAMES_PER_SECOND, 0.0f, 1.0f);
     const float u = InterpolatedValue::interpolate(parameter.curve, parameter.from, parameter.to, progress);
-    return step.attachSpace().transformCoord(step.path->pointAt(u, nullptr));
+    return step.attachSpace().transformCoord(step.getPath()->pointAt(u, nullptr));
 }
 
 }  // namespace
@@ -702,7 +702,7 @@ void Pilot::alongItsPath(const Enemy& enemy, Threat& body)
 {
     const Navigator* navigator = enemy.getNavigator();
     const auto* step = navigator ? dynamic_cast<const NavTargetPathTraverse*>(navigator->activeTarget()) : nullptr;
-    if (!step || !step->path || step->bJustStarted || step->alpha < 1 || dynamic_cast<const Vexling*>(&enemy))
+    if (!step || !step->getPath() || step->bJustStarted || step->alpha < 1 || dynamic_cast<const Vexling*>(&enemy))
         return;
     body.path = step;
     body.offPath = body.at - pathPointAfter(*step, 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace objectParts {
 
@@ -16,6 +17,13 @@ std::unordered_map<const OxaBase*, const OxaBase*>& owners()
     // Objects may go after the statics at exit: the table stays.
     static auto* const map = new std::unordered_map<const OxaBase*, const OxaBase*>;
     return *map;
+}
+
+// The parts whose owners keep them out of the tree and tick them.
+std::unordered_set<const OxaBase*>& partsApart()
+{
+    static auto* const set = new std::unordered_set<const OxaBase*>;
+    return *set;
 }
 
 const OxaBase* ownerOf(const OxaBase& object)
@@ -80,6 +88,24 @@ bool hold(OxaBase& owner, std::initializer_list<OxaBase*> parts)
     return true;
 }
 
+bool holdApart(OxaBase& owner, std::initializer_list<OxaBase*> parts)
+{
+    // Another object may already tick one apart.
+    const auto elsewhere = [](const OxaBase* part) { return part && (part->parent || part->bKeptApart); };
+    if (std::any_of(parts.begin(), parts.end(), elsewhere) || !hold(owner, parts))
+        return false;
+    for (OxaBase* part : parts) {
+        if (part)
+            partsApart().insert(part);
+    }
+    return true;
+}
+
+void keepApart(OxaBase& object, bool bApart)
+{
+    object.bKeptApart = bApart;
+}
+
 bool holds(const OxaBase& owner, const OxaBase* part)
 {
     const auto held = owners().find(part);
@@ -93,10 +119,18 @@ bool isHeld(const OxaBase& object)
 
 void forget(const OxaBase& object)
 {
-    if (object.bHeldAsPart)
+    if (object.bHeldAsPart) {
         owners().erase(&object);
-    if (object.bHoldsParts)
-        std::erase_if(owners(), [&](const auto& entry) { return entry.second == &object; });
+        partsApart().erase(&object);
+    }
+    if (object.bHoldsParts) {
+        std::erase_if(owners(), [&](const auto& entry) {
+            if (entry.second != &object)
+                return false;
+            partsApart().erase(entry.first);
+            return true;
+        });
+    }
 }
 
 namespace {
@@ -124,6 +158,8 @@ bool endsAnotherOwnersPart(const OxaBase& top)
 
 bool mayJoin(const OxaBase& object, const OxaBase& parent)
 {
+    if (object.bKeptApart || (object.bHeldAsPart && partsApart().contains(&object)))
+        return false;
     const OxaBase* owner = ownerOf(object);
     return !owner || isWithin(&parent, *owner);
 }

@@ -19,12 +19,21 @@ namespace objectParts {
 // it in the tree or owning it), the role's root, or one in the tree outside
 // the owner.
 bool hold(OxaBase& owner, std::initializer_list<OxaBase*> parts);
+// Holds parts that the owner keeps outside the tree and ticks itself (a
+// ship's weapon, an enemy's navigator): as hold, and each must be in no
+// list and kept apart by no one; no list adopts them while they are held.
+bool holdApart(OxaBase& owner, std::initializer_list<OxaBase*> parts);
+// An object that another ticks outside the tree without owning it as a part
+// (a navigator's anchor) is adopted by no list while it is kept apart: it
+// would be ticked twice, and freed by its holder while a walk of the list
+// holds it.
+void keepApart(OxaBase& object, bool bApart);
 bool isHeld(const OxaBase& object);
 // An object that goes is no one's part any more, and the parts it held
 // (also any it no longer points at) are no one's either.
 void forget(const OxaBase& object);
 // Whether the object may be among the parent's children: a part only under
-// its owner.
+// its owner, and one kept or held apart under none.
 bool mayJoin(const OxaBase& object, const OxaBase& parent);
 // Whether a call received from a peer would delete a part.
 bool deletesAPart(const RPC& call);

@@ -172,6 +172,9 @@ public:
     bool bHeldAsPart = false;
     // Set once this object holds another as a part, for the same reason.
     bool bHoldsParts = false;
+    // Held and ticked by another object outside the tree (ObjectParts.h):
+    // no list may adopt it.
+    bool bKeptApart = false;
     // Given by the network role; above 0 once registered.
     int objectUID = -1;
     OxaBase* eventListener = nullptr;

@@ -38,7 +38,8 @@ Vec3 heading(float angle)
 void CollisionCircle::netSerializeContents(Packet& packet)
 {
     OxaBase::netSerializeContents(packet);
-    packet.doObject(owner);
+    GameObject* object = getOwner();
+    packet.doObject(object);
     packet.doBool(bActive);
     packet.doBool(bHitCircle);
     packet.doFloat16(offset.x);
@@ -54,11 +55,12 @@ void CollisionCircle::netSerializeContents(Packet& packet)
     if (packet.bWholeValues)
         packet.doFloat(radius);
     if (!packet.bWriting) {
+        owner.set(object);
         offset.z = 0;
         centre.z = 0;
         prevCentre = centre;
         if (!packet.bWholeValues)
-            radius = owner && owner->scale.x != 0 ? worldRadius / owner->scale.x : worldRadius;
+            radius = object && object->scale.x != 0 ? worldRadius / object->scale.x : worldRadius;
         else if (!(radius >= 0 && std::isfinite(radius)))
             packet.fail();
     }
@@ -66,7 +68,7 @@ void CollisionCircle::netSerializeContents(Packet& packet)
 
 void CollisionCircle::local_construct(GameObject* newOwner, float x, float y, float newRadius)
 {
-    owner = newOwner;
+    owner.set(newOwner);
     if (newOwner && newOwner->circles.canAdoptChild(this))
         newOwner->circles.addChild(this);
     offset = {x, y, 0};
@@ -79,8 +81,13 @@ void CollisionCircle::local_construct(GameObject* newOwner, float x, float y, fl
 
 void CollisionCircle::local_takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, float x, float y)
 {
-    if (owner)
-        owner->takeDamage(bullet, amount, kind, x, y, 0, this);
+    if (GameObject* object = getOwner())
+        object->takeDamage(bullet, amount, kind, x, y, 0, this);
+}
+
+GameObject* CollisionCircle::getOwner() const
+{
+    return static_cast<GameObject*>(owner.target);
 }
 
 void CollisionCircle::update(const FieldRect* field)
@@ -89,9 +96,9 @@ void CollisionCircle::update(const FieldRect* field)
         prevCentre = centre;
         frameStamp = OXA_CORE->frameNumber;
     }
-    if (owner) {
-        centre = owner->local2world(offset.x, offset.y, offset.z);
-        worldRadius = owner->scale.x * radius;
+    if (GameObject* object = getOwner()) {
+        centre = object->local2world(offset.x, offset.y, offset.z);
+        worldRadius = object->scale.x * radius;
     }
     if (field)
         bInsideField = overlaps(*field);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Vec3.h"
 #include "engine/object/OxaBase.h"
+#include "engine/object/OxaBaseRef.h"
 #include "game/core/GameObject.h"
 
 #include <cstdint>
@@ -72,6 +73,7 @@ public:
 
     // The circle's bounding square touches the field.
     bool overlaps(const FieldRect& field) const;
+    GameObject* getOwner() const;
 
     Vec3 centre;
     float worldRadius = 0;
@@ -81,7 +83,8 @@ public:
     bool bInsideField = false;
     Vec3 prevCentre;
     int32_t frameStamp = -1;
-    GameObject* owner = nullptr;
+    // Any object a host names, so it may go first.
+    OxaBaseRef owner{this};
     Vec3 offset;
     float radius = 0;
 

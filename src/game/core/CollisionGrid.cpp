@@ -7,6 +7,17 @@
 
 namespace {
 
+// The cell of count along one side that a distance in cells falls in; one
+// beyond either end, or no number at all, falls in the nearer end's cell
+// (a host may place an object anywhere).
+int cellAlong(float cells, int count)
+{
+    const float cell = std::floor(cells);
+    if (!(cell > 0))
+        return 0;
+    return cell < float(count - 1) ? int(cell) : count - 1;
+}
+
 struct Box {
     float minX;
     float minY;
@@ -48,8 +59,8 @@ void CollisionGrid::build(const std::vector<CollisionCircle*>& list)
     originX = extent.minX;
     originY = extent.minY;
     inverseCell = 1 / cell;
-    columns = std::min(int(width * inverseCell) + 1, MAX_CELLS_PER_SIDE);
-    rows = std::min(int(height * inverseCell) + 1, MAX_CELLS_PER_SIDE);
+    columns = cellAlong(width * inverseCell, MAX_CELLS_PER_SIDE) + 1;
+    rows = cellAlong(height * inverseCell, MAX_CELLS_PER_SIDE) + 1;
 
     // Counting sort of the circles into their cells, in list order.
     cellStart.assign(size_t(columns * rows + 1), 0);
@@ -75,12 +86,12 @@ void CollisionGrid::build(const std::vector<CollisionCircle*>& list)
 
 int CollisionGrid::cellX(float x) const
 {
-    return std::clamp(int(std::floor((x - originX) * inverseCell)), 0, columns - 1);
+    return cellAlong((x - originX) * inverseCell, columns);
 }
 
 int CollisionGrid::cellY(float y) const
 {
-    return std::clamp(int(std::floor((y - originY) * inverseCell)), 0, rows - 1);
+    return cellAlong((y - originY) * inverseCell, rows);
 }
 
 void CollisionGrid::query(float minX, float minY, float maxX, float maxY, std::vector<int>& out)

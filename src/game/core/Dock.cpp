@@ -29,10 +29,15 @@ Satellite* Dock::getSatellite() const
     return static_cast<Satellite*>(satellite.target);
 }
 
+PlayerInfo* Dock::getOwner() const
+{
+    return static_cast<PlayerInfo*>(owner.target);
+}
+
 bool Dock::accepts(const Satellite& candidate) const
 {
     return !bDisabled && !getSatellite() && dockType == candidate.dockKind &&
-           (!parentDock || parentDock->getSatellite());
+           (!parentDock.target || static_cast<const Dock*>(parentDock.target)->getSatellite());
 }
 
 bool Dock::isDockable(Satellite* newSatellite) const
@@ -54,15 +59,15 @@ void Dock::local_dockSatellite(Satellite* newSatellite)
         return;
     freeList->rpc_local_removeChild(newSatellite);
     newSatellite->rpc_local_install(this);
-    if (owner)
-        owner->rpc_local_giveBonus(PlayerInfo::BONUS_SATELLITE, newSatellite->satelliteType);
+    if (PlayerInfo* player = getOwner())
+        player->rpc_local_giveBonus(PlayerInfo::BONUS_SATELLITE, newSatellite->satelliteType);
 }
 
 void Dock::local_construct(int32_t type, PlayerInfo* player, Dock* parent, float x, float y)
 {
     dockType = type;
-    owner = player;
-    parentDock = parent;
+    owner.set(player);
+    parentDock.set(parent);
     offset = {x, y, 0};
     setDisplayMode(DISPLAY_HIDDEN);
 }
@@ -89,7 +94,8 @@ void Dock::showHint(int32_t mode)
 void Dock::tick(double time, double dt)
 {
     Renderable::tick(time, dt);
-    const PlayerObject* ship = owner ? owner->getShip() : nullptr;
+    const PlayerInfo* player = getOwner();
+    const PlayerObject* ship = player ? player->getShip() : nullptr;
     if (!ship)
         return;
     if (shownMode == DISPLAY_CHOSEN)
@@ -139,7 +145,8 @@ void Dock::drawHint()
 
 void Dock::netPostReplicate()
 {
-    if (const PlayerObject* ship = owner ? owner->getShip() : nullptr)
+    const PlayerInfo* player = getOwner();
+    if (const PlayerObject* ship = player ? player->getShip() : nullptr)
         follow(*ship);
 }
 
@@ -147,8 +154,10 @@ void Dock::netSerializeContents(Packet& packet)
 {
     OxaBase::netSerializeContents(packet);
     packet.doInt(dockType);
-    packet.doObject(owner);
-    packet.doObject(parentDock);
+    PlayerInfo* player = getOwner();
+    auto* parent = static_cast<Dock*>(parentDock.target);
+    packet.doObject(player);
+    packet.doObject(parent);
     packet.doFloat16(offset.x);
     packet.doFloat16(offset.y);
     Satellite* held = getSatellite();
@@ -162,6 +171,8 @@ void Dock::netSerializeContents(Packet& packet)
         return;
     offset.z = 0;
     satellite.set(held);
+    owner.set(player);
+    parentDock.set(parent);
     if (displayMode < DISPLAY_HIDDEN || displayMode > DISPLAY_CHOSEN || !std::isfinite(rotation.z))
         packet.fail();
     else
@@ -181,7 +192,7 @@ void Dock::serializeGameState(bool, SavegamePacket& packet)
     packet.doObject(held);
     if (packet.bWriting || packet.isFailed() || !held)
         return;
-    if (held->dock != this || getSatellite()) {
+    if (held->getDock() != this || getSatellite()) {
         oxaLog(u"Dock::serializeGameState", u"Refused a saved satellite that belongs to no free dock.");
         packet.fail();
         held->destroy();

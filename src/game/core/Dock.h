@@ -62,13 +62,15 @@ public:
     // The hint this peer draws; a chosen dock spins while it is chosen.
     void showHint(int32_t mode);
     Satellite* getSatellite() const;
+    PlayerInfo* getOwner() const;
     // Free, enabled, of the satellite's kind, and its parent dock (if any)
     // holds one.
     bool accepts(const Satellite& candidate) const;
 
     int32_t dockType = SHIP_DOCK;
-    PlayerInfo* owner = nullptr;
-    Dock* parentDock = nullptr;
+    // Any a host names, so they may go first.
+    OxaBaseRef owner{this};
+    OxaBaseRef parentDock{this};
     Vec3 offset;
     OxaBaseRef satellite{this};
     int32_t displayMode = DISPLAY_HIDDEN;

@@ -211,9 +211,10 @@ bool hasConstructedParts(const GameController& c)
 // They live as long as the controller, which alone ends them.
 bool holdConstructedParts(GameController& c)
 {
-    return objectParts::hold(c, {c.starfieldContext, c.blenderContext, c.hud, c.pendingEnemies, c.enemyShots,
-                                 c.collectibles, c.lowerEffects, c.sharedPaths, c.enemies, c.playerShots,
-                                 c.middleEffects, c.wingmen, c.freeSatellites, c.ships, c.upperEffects});
+    return objectParts::hold(c, {c.starfieldContext, c.blenderContext, c.hud, c.enemyShots, c.collectibles,
+                                 c.lowerEffects, c.sharedPaths, c.enemies, c.playerShots, c.middleEffects,
+                                 c.wingmen, c.freeSatellites, c.ships, c.upperEffects}) &&
+           objectParts::holdApart(c, {c.pendingEnemies});
 }
 
 }  // namespace
@@ -233,8 +234,7 @@ GameController::GameController()
 GameController::~GameController()
 {
     local_destroyWingman();
-    if (currentWave)
-        currentWave->destroy();
+    objectParts::destroy(*this, currentWave);
     objectParts::destroy(*this, pendingEnemies);
 }
 
@@ -749,9 +749,10 @@ void GameController::enterWaveSetup()
 {
     if (THEROLE->isClient())
         bRestartRecording = true;
-    if (currentWave)
-        currentWave->destroy();
+    objectParts::destroy(*this, currentWave);
     currentWave = createWaveObject();
+    // The controller ticks the wave itself and alone ends it.
+    objectParts::holdApart(*this, {currentWave});
     currentWave->send_local_preCreateWave();
     local_setViewAngle(currentWave->viewAngle, WAVE_VIEW_RATE);
     local_setZoom(currentWave->zoom, WAVE_VIEW_RATE);
@@ -1171,7 +1172,7 @@ void GameController::netSerializeContents(Packet& packet)
     if (!packet.bWriting && !(isConsistentPosition() && isValidMusic(musicTrack) && std::isfinite(zoomFrom) &&
                               std::isfinite(viewAngleStart) && viewAngleShare >= 0 && viewAngleShare <= 1 &&
                               std::isfinite(zoomStart) && std::isfinite(zoomDuration) && hasConstructedParts(*this) &&
-                              holdConstructedParts(*this)))
+                              holdConstructedParts(*this) && objectParts::holdApart(*this, {currentWave})))
         packet.fail();
 }
 

@@ -166,10 +166,11 @@ void GameObject::checkCrashCollisions(const OxaBase& enemyHitList)
             return;
         for (const BasicLink* link = enemyHitList.firstChild; link; link = link->next) {
             auto* other = static_cast<CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target());
-            if (!other || !other->bActive || !other->bInsideField || (other->owner && other->owner->bCollisionsOff))
+            if (!other || !other->bActive || !other->bInsideField ||
+                (other->getOwner() && other->getOwner()->bCollisionsOff))
                 continue;
             if (own.sweepHitsCircle(*other)) {
-                own.owner->rpc_local_onCrash(&own, other);
+                own.getOwner()->rpc_local_onCrash(&own, other);
                 return;
             }
         }

@@ -13,7 +13,7 @@ void HoldingGroup::createHolder()
 {
     pendingMembers = new OxaBase;
     GameController::registerNew(pendingMembers);
-    objectParts::hold(*this, {pendingMembers});
+    objectParts::holdApart(*this, {pendingMembers});
 }
 
 void HoldingGroup::local_addMember(Enemy* enemy)
@@ -62,6 +62,6 @@ void HoldingGroup::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
     packet.doObject(pendingMembers);
-    if (!packet.bWriting && !objectParts::hold(*this, {pendingMembers}))
+    if (!packet.bWriting && !objectParts::holdApart(*this, {pendingMembers}))
         packet.fail();
 }

@@ -92,8 +92,7 @@ std::u16string cleanForDisplay(const std::u16string& text)
 
 MyRootObject::~MyRootObject()
 {
-    if (contextOverlay)
-        contextOverlay->destroy();
+    objectParts::destroy(*this, contextOverlay);
 }
 
 void MyRootObject::start()
@@ -270,7 +269,8 @@ void MyRootObject::netSerializeContents(Packet& packet)
     packet.doUInt(THEROLE->nextObjectUID);
     // Every game has its controller and its list of players.
     if (!packet.bWriting &&
-        !(gameController && playerInfoList && objectParts::hold(*this, {gameController, playerInfoList})))
+        !(gameController && playerInfoList && objectParts::hold(*this, {gameController, playerInfoList}) &&
+          objectParts::holdApart(*this, {contextOverlay})))
         packet.fail();
 }
 
@@ -372,6 +372,11 @@ void MyRootObject::local_addSystemMessage(std::u16string text, bool bBeep)
         static_cast<Sound*>(OXA->resourceManager->find(true, u"messageBeep"))->play();
 }
 
+bool MyRootObject::canOpenOverlay(const ContextOverlay* overlay) const
+{
+    return overlay && !contextOverlay && !overlay->parent && !overlay->bKeptApart && !objectParts::isHeld(*overlay);
+}
+
 void MyRootObject::local_setContextOverlay(ContextOverlay* overlay)
 {
     if (THEROLE->isClient()) {
@@ -379,6 +384,7 @@ void MyRootObject::local_setContextOverlay(ContextOverlay* overlay)
         overlay->enter(true);
     }
     contextOverlay = overlay;
+    objectParts::holdApart(*this, {overlay});
 }
 
 // The players' input of the paused moments is not taken for input after it.
@@ -388,8 +394,7 @@ void MyRootObject::local_closeContextOverlay()
         uncoverScreen();
         contextOverlay->leave(true);
     }
-    contextOverlay->destroy();
-    contextOverlay = nullptr;
+    objectParts::destroy(*this, contextOverlay);
     if (THEROLE->isServer()) {
         for (PlayerInfo* player : listPlayers())
             player->bDropInputEdges = true;

@@ -81,7 +81,8 @@ public:
     void server_closeOverlay(int32_t overlayID);
 
     bool isShortMessage(const std::u16string& text, bool) const { return int(text.size()) <= MAX_MESSAGE; }
-    bool canOpenOverlay(const ContextOverlay* overlay) const { return overlay && !contextOverlay; }
+    // The overlay the root is to hold apart: in no list and no one's part.
+    bool canOpenOverlay(const ContextOverlay* overlay) const;
     bool hasOverlay() const { return contextOverlay != nullptr; }
     OXA_RPC(MyRootObject, local_addSystemMessage, RPC::CLIENTS_ONLY, &MyRootObject::isShortMessage)
     OXA_RPC(MyRootObject, local_setContextOverlay, RPC::EVERY_PEER, &MyRootObject::canOpenOverlay)
@@ -91,7 +92,7 @@ public:
     // A plain object whose children are the players.
     OxaBase* playerInfoList = nullptr;
     GameController* gameController = nullptr;
-    // The open overlay, owned; not a child: the root ticks and draws it.
+    // The open overlay, a part held apart: the root ticks and draws it.
     ContextOverlay* contextOverlay = nullptr;
     // Host: the overlay whose close is on its way; never replicated.
     int32_t closingOverlayID = 0;

@@ -46,7 +46,8 @@ void NavTarget::netSerializeContents(Packet& packet)
     packet.doFloat16(localAngle);
     GameObject* object = attached();
     packet.doObject(object);
-    packet.doObject(navigator);
+    Navigator* stepper = getNavigator();
+    packet.doObject(stepper);
     doCurve(packet, fadeCurve);
     packet.doFloat16(fadeRate);
     packet.doFloat16(alpha);
@@ -61,6 +62,7 @@ void NavTarget::netSerializeContents(Packet& packet)
         return;
     localPosition.z = 0;
     attachObject.set(object);
+    navigator.set(stepper);
 }
 
 void NavTarget::step(double, double) {}
@@ -116,7 +118,18 @@ GameObject* NavTarget::attached() const
 
 GameObject* NavTarget::movedObject() const
 {
-    return navigator ? navigator->owner : nullptr;
+    const Navigator* stepper = getNavigator();
+    return stepper ? stepper->getOwner() : nullptr;
+}
+
+void NavTarget::local_setNavigator(Navigator* newNavigator)
+{
+    navigator.set(newNavigator);
+}
+
+Navigator* NavTarget::getNavigator() const
+{
+    return static_cast<Navigator*>(navigator.target);
 }
 
 Vec3 NavTarget::getWorldPosition() const

@@ -32,7 +32,7 @@ public:
     // the attach object given.
     virtual void local_start(float x, float y, float angle, GameObject* attach);
 
-    void local_setNavigator(Navigator* newNavigator) { navigator = newNavigator; }
+    void local_setNavigator(Navigator* newNavigator);
     void local_restart();
     // The object must own a navigator; null detaches.
     void local_setAttachObject(GameObject* object);
@@ -55,6 +55,7 @@ public:
     GameObject* attached() const;
     // The navigator's moved object, when there is one.
     GameObject* movedObject() const;
+    Navigator* getNavigator() const;
 
     Vec3 localPosition;
     float localAngle = 0;
@@ -64,7 +65,8 @@ public:
     int32_t fadeCurve = 0;
     float fadeRate = 0;
     float alpha = 1.0f;
-    Navigator* navigator = nullptr;
+    // Any a host names, so it may go first.
+    OxaBaseRef navigator{this};
     double lifetime = -1;
     double elapsed = 0;
     // A copy of the attach object's frame, kept when the object dies.

@@ -204,25 +204,33 @@ void NavTargetVelocity::local_setVelocity(float vx, float vy, bool bRemove)
 
 void NavTargetPathFollow::step(double, double)
 {
-    if (path)
-        localPosition = path->pointAt(offset, &localAngle);
+    if (const SharedPath* shared = getPath())
+        localPosition = shared->pointAt(offset, &localAngle);
 }
 
 void NavTargetPathFollow::netSerializeContents(Packet& packet)
 {
     NavTarget::netSerializeContents(packet);
-    packet.doObject(path);
+    SharedPath* shared = getPath();
+    packet.doObject(shared);
     packet.doFloat16(offset);
+    if (!packet.bWriting)
+        path.set(shared);
 }
 
 void NavTargetPathFollow::render()
 {
-    drawSharedPath(path);
+    drawSharedPath(getPath());
+}
+
+SharedPath* NavTargetPathFollow::getPath() const
+{
+    return static_cast<SharedPath*>(path.target);
 }
 
 void NavTargetPathFollow::local_setPath(SharedPath* newPath, float newOffset)
 {
-    path = newPath;
+    path.set(newPath);
     offset = newOffset;
 }
 
@@ -249,7 +257,7 @@ void NavTargetPathFollowIndexed::netSerializeContents(Packet& packet)
 
 void NavTargetPathFollowIndexed::local_setPath(SharedPath* newPath, float newBaseOffset, float newOffsetStep)
 {
-    path = newPath;
+    path.set(newPath);
     baseOffset = newBaseOffset;
     offsetStep = newOffsetStep;
     offset = 0;
@@ -264,8 +272,8 @@ void NavTargetPathTraverse::local_start(float, float, float, GameObject*)
 void NavTargetPathTraverse::step(double, double dt)
 {
     parameter.advance(dt);
-    if (path)
-        localPosition = path->pointAt(parameter.value, &localAngle);
+    if (const SharedPath* shared = getPath())
+        localPosition = shared->pointAt(parameter.value, &localAngle);
     if (bReversed)
         localAngle += PI;
     if (parameter.progress >= 1)
@@ -275,7 +283,10 @@ void NavTargetPathTraverse::step(double, double dt)
 void NavTargetPathTraverse::netSerializeContents(Packet& packet)
 {
     NavTarget::netSerializeContents(packet);
-    packet.doObject(path);
+    SharedPath* shared = getPath();
+    packet.doObject(shared);
+    if (!packet.bWriting)
+        path.set(shared);
     parameter.netSerializeContents(packet);
     packet.doFloat16(from);
     packet.doFloat16(to);
@@ -289,12 +300,17 @@ void NavTargetPathTraverse::netSerializeContents(Packet& packet)
 
 void NavTargetPathTraverse::render()
 {
-    drawSharedPath(path);
+    drawSharedPath(getPath());
+}
+
+SharedPath* NavTargetPathTraverse::getPath() const
+{
+    return static_cast<SharedPath*>(path.target);
 }
 
 void NavTargetPathTraverse::local_setPath(SharedPath* newPath, float newFrom, float newTo, int32_t curve, float rate)
 {
-    path = newPath;
+    path.set(newPath);
     from = newFrom;
     to = newTo;
     parameter.curve = curve;

@@ -109,8 +109,11 @@ public:
     void local_setPath(SharedPath* newPath, float newOffset);
     OXA_RPC(NavTargetPathFollow, local_setPath, RPC::EVERY_PEER)
 
+    SharedPath* getPath() const;
+
     float offset = 0;
-    SharedPath* path = nullptr;
+    // Any a host names, so it may go first.
+    OxaBaseRef path{this};
 };
 
 // Rides a shared path at an offset by the object's place in its group.
@@ -145,7 +148,10 @@ public:
     OXA_RPC(NavTargetPathTraverse, local_setPath, RPC::EVERY_PEER, &NavTargetPathTraverse::isValidPath)
     OXA_RPC(NavTargetPathTraverse, local_setReversed, RPC::EVERY_PEER)
 
-    SharedPath* path = nullptr;
+    SharedPath* getPath() const;
+
+    // Any a host names, so it may go first.
+    OxaBaseRef path{this};
     InterpolatedValue parameter{CURVE_LINEAR, 1.0f};
     float from = 0;
     float to = 0;

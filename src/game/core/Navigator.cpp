@@ -3,6 +3,7 @@
 #include "engine/base/ErrorManager.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectParts.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameObject.h"
 #include "game/core/NavTarget.h"
@@ -31,9 +32,19 @@ constexpr std::array<float, 4> BANK{0.5f, 0.25f, 0.125f, 0.0625f};
 Navigator::~Navigator()
 {
     if (NavTarget* old = anchorTarget()) {
-        anchor.set(nullptr);
+        setAnchorTarget(nullptr);
         old->destroy();
     }
+}
+
+// The anchor is ticked here and in no list, so no list may adopt it.
+void Navigator::setAnchorTarget(NavTarget* target)
+{
+    if (NavTarget* old = anchorTarget())
+        objectParts::keepApart(*old, false);
+    anchor.set(target);
+    if (target)
+        objectParts::keepApart(*target, true);
 }
 
 NavTarget* Navigator::anchorTarget() const
@@ -44,6 +55,16 @@ NavTarget* Navigator::anchorTarget() const
 NavTarget* Navigator::activeTarget() const
 {
     return static_cast<NavTarget*>(active.target);
+}
+
+void Navigator::local_setOwner(GameObject* object)
+{
+    owner.set(object);
+}
+
+GameObject* Navigator::getOwner() const
+{
+    return static_cast<GameObject*>(owner.target);
 }
 
 void Navigator::tick(double time, double dt)
@@ -123,7 +144,8 @@ void Navigator::render()
 void Navigator::netSerializeContents(Packet& packet)
 {
     OxaBase::netSerializeContents(packet);
-    packet.doObject(owner);
+    GameObject* moved = getOwner();
+    packet.doObject(moved);
     blendAngle.netSerializeContents(packet);
     NavTarget* from = anchorTarget();
     NavTarget* current = activeTarget();
@@ -134,7 +156,15 @@ void Navigator::netSerializeContents(Packet& packet)
     codeStanding(packet);
     if (packet.bWriting)
         return;
-    anchor.set(from);
+    // As the calls that set them: an anchor in no list and no one else's,
+    // the active step one of the queue's.
+    if ((from && from != anchorTarget() && !isAnchorable(from)) ||
+        (current && current->parent != this)) {
+        packet.fail();
+        return;
+    }
+    owner.set(moved);
+    setAnchorTarget(from);
     active.set(current);
 }
 
@@ -171,7 +201,7 @@ bool Navigator::isQueueable(NavTarget* target) const
 
 bool Navigator::isAnchorable(NavTarget* target) const
 {
-    return !target || (!target->parent && target != anchor.target);
+    return !target || (!target->parent && !target->bKeptApart && !objectParts::isHeld(*target));
 }
 
 bool Navigator::isQueued(NavTarget* target) const
@@ -189,7 +219,7 @@ void Navigator::local_addTarget(NavTarget* target)
 void Navigator::local_setAnchor(NavTarget* target)
 {
     if (NavTarget* old = anchorTarget()) {
-        anchor.set(nullptr);
+        setAnchorTarget(nullptr);
         if (loopFrom == 1) {
             local_addTarget(old);
         } else {
@@ -199,7 +229,7 @@ void Navigator::local_setAnchor(NavTarget* target)
         }
     }
     bResetBlendRange = true;
-    anchor.set(target);
+    setAnchorTarget(target);
 }
 
 void Navigator::local_setActive(NavTarget* target)
@@ -211,7 +241,7 @@ void Navigator::local_clearTargets()
 {
     local_deleteAllChildren();
     if (NavTarget* old = anchorTarget()) {
-        anchor.set(nullptr);
+        setAnchorTarget(nullptr);
         old->destroy();
     }
 }

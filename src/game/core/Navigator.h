@@ -51,7 +51,7 @@ public:
     // The children are the queue's steps.
     bool holdsKindOf(const OxaBase& child) const override;
 
-    virtual void local_setOwner(GameObject* object) { owner = object; }
+    virtual void local_setOwner(GameObject* object);
     void local_addTarget(NavTarget* target);
     void local_setAnchor(NavTarget* target);
     void local_setActive(NavTarget* target);
@@ -74,6 +74,7 @@ public:
 
     NavTarget* anchorTarget() const;
     NavTarget* activeTarget() const;
+    GameObject* getOwner() const;
 
     Vec3 position;
     float outputAngle = 0;
@@ -82,7 +83,8 @@ public:
     OxaBaseRef anchor{this};
     OxaBaseRef active{this};
     int32_t angleMode = ANGLE_FACE_MOTION;
-    GameObject* owner = nullptr;
+    // The moved object: any a host names, so it may go first.
+    OxaBaseRef owner{this};
     // 0: the queue plays once; n: the n-th step to become anchor and all
     // after it repeat for ever.
     int32_t loopFrom = 0;
@@ -90,6 +92,7 @@ public:
     bool bResetBlendRange = true;
 
 private:
+    void setAnchorTarget(NavTarget* target);
     void advanceQueue();
     void follow(double time, double dt);
     void updateOutputAngle();

@@ -250,7 +250,9 @@ void PlayerInfo::netSerializeContents(Packet& packet)
         packet.doInt(*counter);
     if (packet.bWriting)
         return;
-    if (!isValidPlayerID(playerID))
+    // As the calls that set them: a count of lives below 0 would overflow
+    // at the ship's next death.
+    if (!isValidPeer(0, playerName) || !isValidPlayerID(playerID) || !isLivesCount(lives))
         packet.fail();
     else
         ship.set(own);

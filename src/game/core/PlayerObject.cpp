@@ -304,7 +304,7 @@ void PlayerObject::local_construct(PlayerInfo* player)
     docks = createRegistered<OxaBase>();
     superWeapon = createRegistered<SuperWeaponDefault>();
     superWeapon->rpc_local_setOwner(player);
-    objectParts::hold(*this, {addons, docks, superWeapon});
+    objectParts::holdApart(*this, {addons, docks, superWeapon});
     createCircle();
     createDocks();
     rpc_local_gotoState(STATE_DEAD, 0.0);
@@ -667,7 +667,8 @@ void PlayerObject::netSerializeContents(Packet& packet)
     if (!packet.bWriting)
         target.z = 0;
     // A ship always has its player, and its parts are its own.
-    if (!packet.bWriting && (!playerOwnerOrNull() || !objectParts::hold(*this, {addons, docks, weapon, superWeapon})))
+    if (!packet.bWriting &&
+        (!playerOwnerOrNull() || !objectParts::holdApart(*this, {addons, docks, weapon, superWeapon})))
         packet.fail();
 }
 
@@ -765,7 +766,7 @@ void PlayerObject::local_installWeapon(int32_t type, int32_t level)
     assertRegistrable();
     weapon = Weapon::createByType(type);
     THEROLE->registerObject(weapon);
-    objectParts::hold(*this, {weapon});
+    objectParts::holdApart(*this, {weapon});
     weapon->rpc_local_setOwner(playerOwnerOrNull());
     weapon->rpc_local_netPostReplicate();
     weapon->rpc_local_netPostInitialState();
@@ -789,10 +790,10 @@ int32_t PlayerObject::takeDamage(OxaBase*, int32_t amount, int32_t, float, float
 // client's copy does.
 void PlayerObject::local_onCrash(CollisionCircle* own, CollisionCircle* other)
 {
-    if (!own || !other || !own->owner || !other->owner)
+    if (!own || !other || !own->getOwner() || !other->getOwner())
         return;
-    other->owner->takeDamage(this, CRASH_DAMAGE, DAMAGE_CRASH, position.x, position.y, position.z, other);
-    own->owner->takeDamage(other->owner, CRASH_DAMAGE, DAMAGE_CRASH, other->centre.x, other->centre.y,
+    other->getOwner()->takeDamage(this, CRASH_DAMAGE, DAMAGE_CRASH, position.x, position.y, position.z, other);
+    own->getOwner()->takeDamage(other->getOwner(), CRASH_DAMAGE, DAMAGE_CRASH, other->centre.x, other->centre.y,
                            other->centre.z, own);
 }
 

@@ -58,12 +58,12 @@ PlayerInfo* Collectible::getRestrictedPlayer() const
 
 PlayerInfo* Collectible::playerOf(const CollisionCircle* circle)
 {
-    return circle && circle->owner ? circle->owner->playerOwnerOrNull() : nullptr;
+    return circle && circle->getOwner() ? circle->getOwner()->playerOwnerOrNull() : nullptr;
 }
 
 PlayerObject* Collectible::shipOf(const CollisionCircle* circle)
 {
-    return playerOf(circle) ? dynamic_cast<PlayerObject*>(circle->owner) : nullptr;
+    return playerOf(circle) ? dynamic_cast<PlayerObject*>(circle->getOwner()) : nullptr;
 }
 
 Collectible::HeldWeapon Collectible::heldWeapon(const PlayerObject& ship)
@@ -85,11 +85,11 @@ void Collectible::local_setMotion(float x, float y, FlatZ z, float vx, float vy,
 
 bool Collectible::mayCatch(const CollisionCircle& circle) const
 {
-    if (!circle.bActive || !circle.bInsideField || !circle.bHitCircle || !circle.owner ||
-        circle.owner->bCollisionsOff)
+    if (!circle.bActive || !circle.bInsideField || !circle.bHitCircle || !circle.getOwner() ||
+        circle.getOwner()->bCollisionsOff)
         return false;
     const PlayerInfo* only = getRestrictedPlayer();
-    return !only || circle.owner->playerOwnerOrNull() == only;
+    return !only || circle.getOwner()->playerOwnerOrNull() == only;
 }
 
 void Collectible::tick(double, double)
@@ -111,7 +111,7 @@ void Collectible::tick(double, double)
 
 void Collectible::local_collect(CollisionCircle* circle)
 {
-    PlayerInfo* player = circle && circle->owner ? circle->owner->getPlayerOwner() : nullptr;
+    PlayerInfo* player = circle && circle->getOwner() ? circle->getOwner()->getPlayerOwner() : nullptr;
     if (player && points > 0)
         player->rpc_local_addScore(points);
     ServerOnlyGuard guard;

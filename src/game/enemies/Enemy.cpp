@@ -101,7 +101,7 @@ void Enemy::local_construct()
     navigator->rpc_local_netPostInitialState();
     carried = new OxaBase;
     GameController::registerNew(carried);
-    objectParts::hold(*this, {navigator, carried});
+    objectParts::holdApart(*this, {navigator, carried});
     if (bCountsForStats)
         ++waveStats().enemiesSpawned;
 }
@@ -332,7 +332,7 @@ void Enemy::netSerializeContents(Packet& packet)
     if (!packet.bWriting) {
         group.set(owner);
         keyGlow.set(glow);
-        if (!objectParts::hold(*this, {carried, navigator}))
+        if (!objectParts::holdApart(*this, {carried, navigator}))
             packet.fail();
     }
 }

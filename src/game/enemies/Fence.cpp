@@ -78,7 +78,7 @@ bool Fence::isValidConstruct(Enemy*, Enemy*, float newPostRadius, float newOnTim
 // Only a player's circle is zapped.
 bool Fence::isZappable(CollisionCircle* circle, float, float, FlatZ) const
 {
-    return circle && dynamic_cast<PlayerObject*>(circle->owner);
+    return circle && dynamic_cast<PlayerObject*>(circle->getOwner());
 }
 
 void Fence::local_construct(Enemy* newPostA, Enemy* newPostB, float newPostRadius, float newOnTime, float newOffTime,
@@ -130,8 +130,8 @@ void Fence::local_onDeath(OxaBase* killer)
 
 void Fence::local_zap(CollisionCircle* circle, float x, float y, FlatZ z)
 {
-    if (circle->owner)
-        circle->owner->takeDamage(this, ZAP_DAMAGE, DAMAGE_LIGHTNING, x, y, z, circle);
+    if (circle->getOwner())
+        circle->getOwner()->takeDamage(this, ZAP_DAMAGE, DAMAGE_LIGHTNING, x, y, z, circle);
 }
 
 void Fence::tick(double time, double dt)
@@ -225,7 +225,8 @@ void Fence::server_zapCrossingShips(float beamAngle)
     const Vec3 u = angleToDirection(beamAngle);
     for (const BasicLink* link = GameController::current()->playerHitList.firstChild; link; link = link->next) {
         auto* circle = static_cast<CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target());
-        if (!circle || !circle->bActive || !circle->bInsideField || (circle->owner && circle->owner->bCollisionsOff))
+        if (!circle || !circle->bActive || !circle->bInsideField ||
+            (circle->getOwner() && circle->getOwner()->bCollisionsOff))
             continue;
         float s = 0;
         if (circle->rayHit(position, beamAngle, beamLength, 0, true, &s)) {

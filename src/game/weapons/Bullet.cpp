@@ -25,11 +25,11 @@ void Bullet::setOwner(PlayerInfo* player)
 
 void Bullet::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
 {
-    if (!circle || !circle->owner) {
+    if (!circle || !circle->getOwner()) {
         oxaLog(u"Bullet::local_onCollideAt", u"A hit on a circle without an owner is ignored.");
         return;
     }
-    const int32_t dealt = circle->owner->takeDamage(this, damage, damageKind, x, y, z, circle);
+    const int32_t dealt = circle->getOwner()->takeDamage(this, damage, damageKind, x, y, z, circle);
     {
         ServerOnlyGuard guard;
         if (!guard.bSkip && bDestroyOnHit)
@@ -48,7 +48,8 @@ void Bullet::collideWithCircle(CollisionCircle* circle)
 
 bool Bullet::counts(const CollisionCircle* circle)
 {
-    return circle && circle->bActive && circle->bInsideField && !(circle->owner && circle->owner->bCollisionsOff);
+    return circle && circle->bActive && circle->bInsideField &&
+           !(circle->getOwner() && circle->getOwner()->bCollisionsOff);
 }
 
 OxaBase& Bullet::hitList(bool bEnemies)

@@ -89,7 +89,8 @@ void Egg::hitFirstShip(Bullet& shot, float extraRadius)
 {
     for (const BasicLink* link = GameController::current()->playerHitList.firstChild; link; link = link->next) {
         auto* circle = static_cast<CollisionCircle*>(static_cast<const ObjectRefNode*>(link)->target());
-        if (!circle || !circle->bActive || !circle->bInsideField || (circle->owner && circle->owner->bCollisionsOff))
+        if (!circle || !circle->bActive || !circle->bInsideField ||
+            (circle->getOwner() && circle->getOwner()->bCollisionsOff))
             continue;
         if (!circle->sweepHitsPoint(shot.position, extraRadius))
             continue;

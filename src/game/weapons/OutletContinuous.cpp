@@ -39,9 +39,10 @@ constexpr float BEAM_REACH = 1.1f;
 
 bool ownerDead(const CollisionCircle& circle)
 {
-    if (circle.owner->bDead)
+    const GameObject* owner = circle.getOwner();
+    if (!owner || owner->bDead)
         return true;
-    const auto* enemy = dynamic_cast<const Enemy*>(circle.owner);
+    const auto* enemy = dynamic_cast<const Enemy*>(owner);
     return enemy && !enemy->isAlive();
 }
 

@@ -97,11 +97,16 @@ void Satellite::local_spawn(float x, float y, FlatZ z)
     velocity = {speed * std::cos(a), speed * std::sin(a), 0};
 }
 
+Dock* Satellite::getDock() const
+{
+    return static_cast<Dock*>(dock.target);
+}
+
 void Satellite::local_install(Dock* newDock)
 {
-    dock = newDock;
-    if (dock) {
-        GameObject::rpc_local_setOwner(dock->owner);
+    dock.set(newDock);
+    if (newDock) {
+        GameObject::rpc_local_setOwner(newDock->getOwner());
         dockBlend.current = dockBlend.from = position;
         dockBlend.to = {};
         dockBlend.progress = 0;
@@ -166,7 +171,7 @@ void Satellite::tick(double time, double dt)
     direction = angleToDirection(a);
     rotation.z = a;
     updateVisuals();
-    if (dock) {
+    if (isDocked()) {
         followDock(time, dt);
         return;
     }
@@ -182,7 +187,7 @@ void Satellite::tick(double time, double dt)
 void Satellite::followDock(double time, double dt)
 {
     kick.tick(time, dt);
-    dockBlend.to = dock->position;
+    dockBlend.to = getDock()->position;
     dockBlend.tick(time, dt);
     // Held at its end, so that every peer holds the same blend once it is
     // done.
@@ -219,7 +224,7 @@ void Satellite::server_bounceAndExpire(double dt)
 
 void Satellite::render()
 {
-    if (!dock && corona) {
+    if (!isDocked() && corona) {
         corona->position = position;
         corona->updateVisuals();
         corona->render();
@@ -230,10 +235,13 @@ void Satellite::render()
 void Satellite::netSerializeContents(Packet& packet)
 {
     GameObject::netSerializeContents(packet);
-    packet.doObject(dock);
+    Dock* docked = getDock();
+    packet.doObject(docked);
     dockBlend.netSerializeContents(packet);
     packet.doFloat16(velocity.x);
     packet.doFloat16(velocity.y);
-    if (!packet.bWriting)
-        velocity.z = 0;
+    if (packet.bWriting)
+        return;
+    velocity.z = 0;
+    dock.set(docked);
 }

@@ -46,11 +46,13 @@ public:
     OXA_RPC(Satellite, local_setMotion, RPC::EVERY_PEER)
     OXA_RPC(Satellite, local_vanish, RPC::EVERY_PEER)
 
-    bool isDocked() const { return dock != nullptr; }
+    bool isDocked() const { return dock.target != nullptr; }
+    Dock* getDock() const;
 
     int32_t dockKind = 0;
     int32_t satelliteType = 0;
-    Dock* dock = nullptr;
+    // Any a host names, so it may go first.
+    OxaBaseRef dock{this};
     InterpolatedVector dockBlend{CURVE_QUADRATIC_OUT, 1.0f};
     InterpolatedValue kick{CURVE_QUADRATIC_OUT, 1.0f};
     Vec3 velocity;

@@ -92,7 +92,7 @@ void Shockwave::server_hitReached(float radius, float amount)
 
 void Shockwave::local_hit(CollisionCircle* circle, int32_t amount, float x, float y, FlatZ z)
 {
-    const int32_t dealt = circle->owner->takeDamage(this, amount, damageKind, x, y, z, circle);
+    const int32_t dealt = circle->getOwner()->takeDamage(this, amount, damageKind, x, y, z, circle);
     if (PlayerInfo* owner = playerOwnerOrNull())
         owner->damageDealt += dealt;
 }

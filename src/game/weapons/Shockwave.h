@@ -36,7 +36,7 @@ public:
     void local_hit(CollisionCircle* circle, int32_t amount, float x, float y, FlatZ z);
     bool isHittable(CollisionCircle* circle, int32_t, float, float, FlatZ) const
     {
-        return circle && circle->owner;
+        return circle && circle->getOwner();
     }
     OXA_RPC(Shockwave, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Shockwave, local_hit, RPC::EVERY_PEER, &Shockwave::isHittable)

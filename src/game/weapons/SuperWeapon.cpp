@@ -48,11 +48,12 @@ void damageAllEnemies(GameObject& source)
     const GameObject* last = nullptr;
     for (BasicLink* link = GameController::current()->enemyHitList.firstChild; link; link = link->next) {
         auto* circle = static_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(link)->target());
-        if (!circle || !circle->bActive || !circle->bInsideField || !circle->owner || circle->owner->bCollisionsOff)
+        if (!circle || !circle->bActive || !circle->bInsideField || !circle->getOwner() ||
+            circle->getOwner()->bCollisionsOff)
             continue;
-        if (circle->owner == last)
+        if (circle->getOwner() == last)
             continue;
-        last = circle->owner;
+        last = circle->getOwner();
         circle->rpc_local_takeDamage(&source, BLAST_DAMAGE, int32_t(DAMAGE_ENEMY_SHOT), source.position.x,
                                      source.position.y);
     }

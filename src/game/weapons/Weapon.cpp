@@ -59,6 +59,11 @@ void Weapon::netSerializeContents(Packet& packet)
     GameObject::netSerializeContents(packet);
     packet.doInt(powerLevel);
     packet.doFloat16(heatPerShot);
+    // As the call that sets it: a level below 0 overflows as the ship dies.
+    if (!packet.bWriting && !isPowerLevel(powerLevel)) {
+        powerLevel = 0;
+        packet.fail();
+    }
 }
 
 void Weapon::local_setOwner(PlayerInfo* player)

@@ -95,7 +95,7 @@ TEST_F(GameObjectTest, AShipCircleCrashesOnlyIntoTheFirstTouchedEnemyOfTheList)
     EXPECT_EQ(static_cast<ObjectRefNode*>(hitList.firstChild)->target(), nullptr);
     ASSERT_EQ(ship.crashes.size(), 1u);
     EXPECT_EQ(ship.crashes[0].first, &shipCircle);
-    EXPECT_EQ(ship.crashes[0].second->owner, &second);
+    EXPECT_EQ(ship.crashes[0].second->getOwner(), &second);
     EXPECT_EQ(role.sent, (std::vector<RecordingRole::Sent>{{&GameObject::RPC_local_onCrash::classRecord, &ship}}));
 
     ship.crashes.clear();

@@ -9,8 +9,11 @@
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "game/core/GameController.h"
+#include "game/core/CollisionCircle.h"
 #include "game/core/ContextStarfield.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/NavTarget.h"
+#include "game/core/Navigator.h"
 #include "game/core/OverlayPause.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
@@ -45,7 +48,8 @@
 // forked process) for a second, the client drawing every frame; the copy may
 // stop through the error report, as a replication fault stops it, but a
 // sanitizer's report fails the case, and so does a copy that hangs. The
-// calls with numeric arguments go again with those at their extremes.
+// calls with numeric arguments go again with those at their extremes, and
+// the calls with object arguments with every object the client holds.
 namespace {
 
 constexpr int FRAMES_AFTER_THE_CALL = 60;
@@ -76,13 +80,20 @@ struct HostCall {
     int32_t targetID;
     // Null: the arguments stay empty.
     const ExtremeArguments* arguments = nullptr;
+    // The object every object argument of its kind names; 0: none.
+    int32_t argumentID = 0;
 };
+
+std::string nameOf(const NetRole& client, int32_t id)
+{
+    return std::to_string(id) + " (" + wideToUtf8(client.findObject(id)->getClass()->getName()) + ")";
+}
 
 std::string describe(const HostCall& call, const NetRole& client)
 {
-    return wideToUtf8(call.record->getName()) + " at object " + std::to_string(call.targetID) + " (" +
-           wideToUtf8(client.findObject(call.targetID)->getClass()->getName()) + ")" +
-           (call.arguments ? std::string(" with ") + call.arguments->name + " arguments" : "");
+    return wideToUtf8(call.record->getName()) + " at object " + nameOf(client, call.targetID) +
+           (call.arguments ? std::string(" with ") + call.arguments->name + " arguments" : "") +
+           (call.argumentID ? " naming object " + nameOf(client, call.argumentID) : "");
 }
 
 std::unique_ptr<RPC> makeCall(const RuntimeClass& record)
@@ -113,17 +124,55 @@ bool setNumericArguments(RPC& call, const ExtremeArguments& values)
     return bAny;
 }
 
-// The calls that reach a body on the client: the rest it drops on receipt.
-std::vector<HostCall> hostCalls(GameClient& client)
+// Points every object argument of the call that may hold the object at it
+// (null clears them all); false when none may.
+bool setObjectArguments(RPC& call, OxaBase* object)
 {
-    RoleScope scope(client);
+    PropertyContainer arguments(std::u16string(), 0);
+    call.addPropertiesTo(arguments);
+    bool bAny = false;
+    for (BasicLink* link = arguments.firstChild; link; link = link->next) {
+        if (auto* pointer = dynamic_cast<PropertyPointer*>(static_cast<Property*>(link)))
+            bAny = pointer->setValue(object) || bAny;
+    }
+    return bAny;
+}
+
+bool hasObjectArguments(RPC& call)
+{
+    PropertyContainer arguments(std::u16string(), 0);
+    call.addPropertiesTo(arguments);
+    for (BasicLink* link = arguments.firstChild; link; link = link->next) {
+        if (dynamic_cast<PropertyPointer*>(static_cast<Property*>(link)))
+            return true;
+    }
+    return false;
+}
+
+std::vector<int32_t> registeredIDs(GameClient& client)
+{
     std::vector<int32_t> ids;
     for (const auto& entry : client.registeredObjects())
         ids.push_back(entry.first);
     std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The first object of each class, in the order of their ids.
+std::map<const RuntimeClass*, int32_t> firstOfEachClass(const GameClient& client, const std::vector<int32_t>& ids)
+{
     std::map<const RuntimeClass*, int32_t> firstOfClass;
     for (int32_t id : ids)
         firstOfClass.emplace(client.findObject(id)->getClass(), id);
+    return firstOfClass;
+}
+
+// The calls that reach a body on the client: the rest it drops on receipt.
+std::vector<HostCall> hostCalls(GameClient& client)
+{
+    RoleScope scope(client);
+    const std::vector<int32_t> ids = registeredIDs(client);
+    std::map<const RuntimeClass*, int32_t> firstOfClass = firstOfEachClass(client, ids);
 
     std::vector<HostCall> calls;
     for (const RuntimeClass* record = RuntimeClassManager::getInstance()->classList; record; record = record->next) {
@@ -144,6 +193,61 @@ std::vector<HostCall> hostCalls(GameClient& client)
     return calls;
 }
 
+// Every call with an object argument, with every object the client holds
+// that the argument may name, at the first object (by id) of a class that
+// the call may then target.
+std::vector<HostCall> callsNamingEveryObject(GameClient& client)
+{
+    RoleScope scope(client);
+    const std::vector<int32_t> ids = registeredIDs(client);
+    std::vector<int32_t> targets;
+    for (const auto& [kind, id] : firstOfEachClass(client, ids))
+        targets.push_back(id);
+    std::sort(targets.begin(), targets.end());
+    std::vector<HostCall> calls;
+    for (const RuntimeClass* record = RuntimeClassManager::getInstance()->classList; record; record = record->next) {
+        if (record == &RPC::classRecord || !record->isKindOf(RPC::classRecord) || !record->factory)
+            continue;
+        const std::unique_ptr<RPC> call = makeCall(*record);
+        if (!hasObjectArguments(*call))
+            continue;
+        for (int32_t argument : ids) {
+            if (!setObjectArguments(*call, client.findObject(argument)))
+                continue;
+            const auto target = std::find_if(targets.begin(), targets.end(), [&](int32_t id) {
+                call->target = client.findObject(id);
+                return call->isAcceptable();
+            });
+            if (target != targets.end())
+                calls.push_back({.record = record, .targetID = *target, .argumentID = argument});
+        }
+    }
+    return calls;
+}
+
+// What continuous integration carries of those: the deletions, adoptions
+// and owners that once left a client a pointer to freed memory, with the
+// first object of each class as their argument (the first two of those
+// another holds apart), and every twentieth of the rest.
+std::vector<HostCall> sampleOf(const std::vector<HostCall>& calls, const GameClient& client)
+{
+    const RuntimeClass* const weak[] = {
+        &OxaBase::RPC_local_netDelete::classRecord, &OxaBase::RPC_local_addChild::classRecord,
+        &CollisionCircle::RPC_local_construct::classRecord, &Navigator::RPC_local_setOwner::classRecord,
+        &NavTarget::RPC_local_setNavigator::classRecord};
+    std::map<std::pair<const RuntimeClass*, const RuntimeClass*>, int> named;
+    std::vector<HostCall> sample;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const HostCall& call = calls[i];
+        const OxaBase* argument = client.findObject(call.argumentID);
+        const bool bWeak = std::find(std::begin(weak), std::end(weak), call.record) != std::end(weak);
+        const int earlier = named[{call.record, argument->getClass()}]++;
+        if ((bWeak && earlier < (argument->bKeptApart ? 2 : 1)) || i % 20 == 0)
+            sample.push_back(call);
+    }
+    return sample;
+}
+
 [[noreturn]] void playTheCallInThisCopy(HeadlessGame& game, const HostCall& hostCall, const std::string& output)
 {
     const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -158,6 +262,8 @@ std::vector<HostCall> hostCalls(GameClient& client)
     call->target = client.findObject(hostCall.targetID);
     if (hostCall.arguments)
         setNumericArguments(*call, *hostCall.arguments);
+    if (hostCall.argumentID)
+        setObjectArguments(*call, client.findObject(hostCall.argumentID));
     const std::unique_ptr<Packet> command = HeadlessGame::callCommand(client, *call, hostCall.arguments != nullptr);
     {
         RoleScope scope(client);
@@ -325,6 +431,37 @@ TEST(HostCallSweepTest, NoCallWithExtremeArgumentsHangsOrBreaksAClient)
     sweep(game, withExtremeArguments(hostCalls(game.client(0))));
     ASSERT_NO_FATAL_FAILURE(playIntoTheFirstWave(game));
     sweep(game, withExtremeArguments(hostCalls(game.client(0))));
+}
+
+// An object a call names may be one that another holds apart, or one that
+// goes before the object that keeps it: neither leaves the client a
+// pointer to freed memory, as the game begins and with the first wave
+// under way. Continuous integration runs a sample of the cases; the whole
+// sweep carries a label of its own.
+void sweepTheObjectsNamed(bool bWhole)
+{
+    HeadlessGame game(shownGame());
+    GLOBAL->configuration.detail = 1;
+    ASSERT_TRUE(game.join());
+    for (const bool bUnderWay : {false, true}) {
+        if (bUnderWay)
+            ASSERT_NO_FATAL_FAILURE(playIntoTheFirstWave(game));
+        const std::vector<HostCall> calls = callsNamingEveryObject(game.client(0));
+        const std::vector<HostCall> swept = bWhole ? calls : sampleOf(calls, game.client(0));
+        std::printf("%s: %zu of %zu cases naming objects.\n", bUnderWay ? "First wave" : "Game begun", swept.size(),
+                    calls.size());
+        sweep(game, swept);
+    }
+}
+
+TEST(HostCallSweepTest, NoObjectACallNamesLeavesAPointerToFreedMemory)
+{
+    sweepTheObjectsNamed(false);
+}
+
+TEST(HostCallSweepTest, NoObjectAnyCallNamesLeavesAPointerToFreedMemory)
+{
+    sweepTheObjectsNamed(true);
 }
 
 }  // namespace

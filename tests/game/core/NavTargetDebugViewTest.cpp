@@ -83,7 +83,7 @@ TEST_F(NavTargetDebugViewTest, EachMotionDrawsItsPathInItsAttachSpace)
     shared.local_addPoint(0, 300, 0, 0);
     NavTargetPathFollow follow;
     EXPECT_TRUE(drawn(follow).empty()) << "no path yet";
-    follow.path = &shared;
+    follow.path.set(&shared);
     draws = drawn(follow);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].vertices.size(), STRIP_32);

@@ -303,7 +303,7 @@ TEST_F(EnemyShotsTest, DroppingsFallAndHitWithinTheirReach)
     scene.game.step(30 * FRAMES_PER_TICK);
     EXPECT_EQ(ProbeDroppings::hits.size(), scene.game.peers().size());
     for (const auto& hit : ProbeDroppings::hits)
-        EXPECT_EQ(hit.circle->owner->objectUID, ship->objectUID);
+        EXPECT_EQ(hit.circle->getOwner()->objectUID, ship->objectUID);
 }
 
 // The aliens' shot moves in 10-unit jumps: from y = 203 at 100 units a

@@ -7,6 +7,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/core/Wave.h"
 #include "game/weapons/Satellite.h"
 #include "game/weapons/SatelliteWeapons.h"
 #include "game/weapons/SuperWeapon.h"
@@ -14,6 +15,7 @@
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "game/core/MessageViewer.h"
+#include "game/core/NavTarget.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
 #include "game/core/CollisionCircle.h"
@@ -216,8 +218,8 @@ TEST(HostilePeersTest, AHostCannotDeleteThePartsAnotherObjectHolds)
 
 // A part sits in the tree only under its owner, where a deletion cannot end
 // it behind the owner's back: a host that puts a ship's docks among another
-// object's children, by a call or in a copy, is refused; one that puts them
-// under an object below the ship cannot delete that object.
+// object's children, by a call or in a copy, is refused. The ship keeps its
+// docks out of the tree, so they join no list below it either.
 TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
@@ -243,13 +245,9 @@ TEST(HostilePeersTest, AHostCannotPutAPartWhereItsOwnerWouldLoseIt)
     ASSERT_NE(spawned, nullptr);
     OxaBase& below = *spawned;
     adopt(ship, below);
+    ASSERT_EQ(below.parent, &ship);
     adopt(below, docks);
-    ASSERT_EQ(docks.parent, &below);
-    OxaBase::RPC_local_netDelete call;
-    call.target = &root;
-    call.arguments = {&below};
-    receive(client, HeadlessGame::callCommand(client, call));
-    EXPECT_EQ(client.findObject(SPAWNED_ID), &below);
+    EXPECT_EQ(docks.parent, nullptr) << "below the ship";
     game.step(20);
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
 }
@@ -699,6 +697,147 @@ TEST(HostilePeersTest, AHostsCountsBelowTheirRangeAreRefusedAndHugeAmountsStopAt
     EXPECT_EQ(player.score, TOP);
     EXPECT_EQ(controller.waveStats.score, TOP);
     EXPECT_EQ(controller.waveStats.totalEnemyHealth, TOP);
+    game.step(20);
+    EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
+}
+
+// A swoop under way, shown on the first client, with an enemy whose
+// navigator holds an anchor, and a second such enemy.
+struct SwoopUnderWay {
+    HeadlessGame game{{.kind = Kind::NETWORK, .players = 2, .startWaveClass = u"WaveClassicSwoop",
+                       .bFirstClientShows = true}};
+    GameClient& client() { return game.client(0); }
+    MyRootObject& root() { return *HeadlessGame::rootOf(client()); }
+    GameController& controller() { return *root().gameController; }
+
+    // Two enemies whose navigators hold an anchor; false when none came.
+    bool start(Enemy*& first, Enemy*& second)
+    {
+        if (!game.join())
+            return false;
+        first = second = nullptr;
+        for (int frame = 0; frame < 1200 && !second; ++frame) {
+            game.step();
+            first = firstOfKind<Enemy>(*controller().enemies, [](Enemy& e) { return anchored(e); });
+            second = firstOfKind<Enemy>(*controller().enemies,
+                                        [first](Enemy& e) { return &e != first && anchored(e); });
+        }
+        return second && controller().currentWave;
+    }
+
+    static bool anchored(Enemy& enemy)
+    {
+        return enemy.getNavigator() && enemy.getNavigator()->anchorTarget() && enemy.getNavigator()->firstChild;
+    }
+
+    // The client plays and draws a second, and plays on.
+    void playOn()
+    {
+        for (int frame = 0; frame < 60; ++frame) {
+            game.step();
+            game.drawClient(0);
+        }
+        EXPECT_EQ(client().quitReason, NetRole::QUIT_NONE);
+    }
+};
+
+// What an object holds apart from the tree and ticks itself (the current
+// wave, a navigator's anchor, a ship's weapon) a host can neither delete
+// nor hand to a list: it would be ticked twice and ended by one holder while
+// the other still held it.
+TEST(HostilePeersTest, WhatAnObjectHoldsApartAHostCanNeitherDeleteNorMove)
+{
+    SwoopUnderWay swoop;
+    Enemy* enemy = nullptr;
+    Enemy* other = nullptr;
+    ASSERT_TRUE(swoop.start(enemy, other));
+    GameClient& client = swoop.client();
+    MyRootObject& root = swoop.root();
+    GameController& controller = swoop.controller();
+    Wave* const wave = controller.currentWave;
+    NavTarget* const anchor = enemy->getNavigator()->anchorTarget();
+    Weapon* const weapon = root.findPlayerInfo(uint32_t(client.hostUID))->getShip()->getWeapon();
+    ASSERT_NE(weapon, nullptr);
+
+    hostCalls<OxaBase::RPC_local_netDelete>(client, root, static_cast<OxaBase*>(wave));
+    EXPECT_EQ(client.findObject(wave->objectUID), wave);
+    const struct {
+        const char* name;
+        OxaBase* parent;
+        OxaBase* child;
+    } moves[] = {
+        {"the wave under the root", &root, wave},
+        {"the wave under the controller", &controller, wave},
+        {"the wave under the ship's weapon", weapon, wave},
+        {"an anchor under the root", &root, anchor},
+        {"an anchor in another navigator's queue", other->getNavigator(), anchor},
+        {"the weapon among the enemies", controller.enemies, weapon},
+    };
+    for (const auto& move : moves) {
+        hostCalls<OxaBase::RPC_local_addChild>(client, *move.parent, move.child);
+        EXPECT_EQ(move.child->parent, nullptr) << move.name;
+    }
+    EXPECT_EQ(controller.currentWave, wave);
+    swoop.playOn();
+}
+
+// An object that a host names as an owner, a navigator or a dock may go
+// before the object that keeps it: the keeper reads nothing there from then
+// on, in its next frames and in its next copies.
+TEST(HostilePeersTest, AnObjectAHostNamedMayGoBeforeItsKeeper)
+{
+    SwoopUnderWay swoop;
+    Enemy* enemy = nullptr;
+    Enemy* doomed = nullptr;
+    ASSERT_TRUE(swoop.start(enemy, doomed));
+    GameClient& client = swoop.client();
+    PlayerObject& ship = *swoop.root().findPlayerInfo(uint32_t(client.hostUID))->getShip();
+    auto* const circle = static_cast<CollisionCircle*>(ship.circles.firstChild);
+    ASSERT_NE(circle, nullptr);
+    Navigator& navigator = *enemy->getNavigator();
+    auto* const step = static_cast<NavTarget*>(navigator.firstChild);
+    Navigator* const doomedNavigator = doomed->getNavigator();
+
+    CollisionCircle::RPC_local_construct construct;
+    construct.target = circle;
+    std::get<0>(construct.arguments) = doomed;
+    receive(client, HeadlessGame::callCommand(client, construct));
+    hostCalls<Navigator::RPC_local_setOwner>(client, navigator, static_cast<GameObject*>(doomed));
+    hostCalls<NavTarget::RPC_local_setNavigator>(client, *step, doomedNavigator);
+    // The enemy ends its navigator as it dies, or lets it go for the host to
+    // delete next.
+    const int32_t doomedNavigatorID = doomedNavigator->objectUID;
+    hostCalls<OxaBase::RPC_local_netDelete>(client, swoop.root(), static_cast<OxaBase*>(doomed));
+    if (OxaBase* left = client.findObject(doomedNavigatorID))
+        hostCalls<OxaBase::RPC_local_netDelete>(client, swoop.root(), left);
+    ASSERT_EQ(client.findObject(doomedNavigatorID), nullptr);
+
+    for (OxaBase* keeper : {static_cast<OxaBase*>(&navigator), static_cast<OxaBase*>(step)})
+        EXPECT_TRUE(receive(client, copyCommand(client, *keeper, [](bool) {})))
+            << wideToUtf8(keeper->getClass()->getName());
+    swoop.playOn();
+}
+
+// A copy carries the counts that the calls check as the calls do: lives or a
+// power level below 0, which overflowed at the ship's next death, are
+// refused and the client keeps its own.
+TEST(HostilePeersTest, ACopyWithCountsBelowTheirRangeIsRefused)
+{
+    constexpr int32_t LOWEST = std::numeric_limits<int32_t>::min();
+    HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    PlayerInfo& player = *HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID));
+    Weapon& weapon = *player.getShip()->getWeapon();
+    const int32_t lives = player.lives;
+    const int32_t level = weapon.getPowerLevel();
+
+    EXPECT_FALSE(receive(client, copyCommand(client, player, [&](bool on) { player.lives = on ? LOWEST : lives; })));
+    EXPECT_FALSE(receive(client, copyCommand(client, weapon, [&](bool on) {
+        weapon.local_setPowerLevel(on ? LOWEST : level);
+    })));
+    EXPECT_EQ(player.lives, lives);
+    EXPECT_EQ(weapon.getPowerLevel(), level);
     game.step(20);
     EXPECT_EQ(client.quitReason, NetRole::QUIT_NONE);
 }

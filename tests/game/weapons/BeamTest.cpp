@@ -153,7 +153,7 @@ TEST_F(BeamTest, TheBeamStrikesTheNearestEdgeInItsConeAndHoldsItOnEveryPeer)
     for (NetRole* peer : game.peers()) {
         const CollisionCircle* held = outlets(*peer).at(0)->getTarget();
         ASSERT_NE(held, nullptr);
-        EXPECT_EQ(held->owner->objectUID, offAxis->objectUID);
+        EXPECT_EQ(held->getOwner()->objectUID, offAxis->objectUID);
     }
 }
 

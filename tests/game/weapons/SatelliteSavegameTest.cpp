@@ -93,7 +93,7 @@ TEST(SatelliteSavegameTest, ALoadedGameKeepsTheDockedSatelliteWithItsTypeAndShot
         Dock* dock = firstDock(*player);
         const auto* satellite = dynamic_cast<const SatelliteFluGun*>(dock->getSatellite());
         ASSERT_NE(satellite, nullptr);
-        EXPECT_EQ(satellite->dock, dock);
+        EXPECT_EQ(satellite->getDock(), dock);
         EXPECT_EQ(satellite->playerOwnerOrNull(), player);
         EXPECT_EQ(satellite->shotsFired, saved.shotsFired);
     }
@@ -123,7 +123,7 @@ TEST(SatelliteSavegameTest, DamagedSavegamesNeverLeaveASatelliteOnTheWrongDock)
             for (BasicLink* link = player->getShip()->docks->firstChild; link; link = link->next) {
                 const auto* dock = static_cast<Dock*>(static_cast<OxaBase*>(link));
                 if (const Satellite* satellite = dock->getSatellite()) {
-                    EXPECT_EQ(satellite->dock, dock) << round;
+                    EXPECT_EQ(satellite->getDock(), dock) << round;
                 }
             }
         }

@@ -69,7 +69,7 @@ TEST_F(SatelliteTest, TheShipCatchesAFreeSatelliteIntoItsNearestFreeDock)
     game.step(3);
 
     ASSERT_EQ(dock(0)->getSatellite(), satellite);
-    EXPECT_EQ(satellite->dock, dock(0));
+    EXPECT_EQ(satellite->getDock(), dock(0));
     EXPECT_EQ(satellite->playerOwnerOrNull(), hostPlayer());
     EXPECT_EQ(hostController().freeSatellites->firstChild, nullptr);
     game.step(90);
@@ -248,7 +248,7 @@ TEST_F(SatelliteTest, ASatelliteTypeOrDockingFromAPeerOutsideTheTableIsRefused)
 TEST_F(SatelliteTest, ASavedSatelliteOfAnotherDockIsRefused)
 {
     Satellite* docked = dockedSatellite(1);
-    ASSERT_EQ(docked->dock, dock(0));
+    ASSERT_EQ(docked->getDock(), dock(0));
     RoleScope scope(game.host());
     SavegamePacket packet;
     packet.doObjectID(hostPlayer());
