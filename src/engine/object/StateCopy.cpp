@@ -27,6 +27,8 @@ void serializeStateMachine(Packet& packet, StateBase& machine)
     int32_t pending = machine.stateGoto;
     packet.doInt(current);
     packet.doInt(pending);
+    if (packet.bDescribing && !packet.bWholeValues)
+        return;
     doDoubleAsFloat16(packet, machine.timeInState);
     if (packet.bWriting)
         return;

@@ -12,5 +12,7 @@ void doDoubleAsFloat16(Packet& packet, double& value);
 // The state, the state last requested and the time in the state, so that a
 // peer that takes the copy resumes the machine where the writer is; the
 // countdown of a pending change stays with the writer. A time that is not a
-// finite count of seconds fails the read.
+// finite count of seconds fails the read. A description of the state as play
+// sends it, which peers compare, leaves the time out: each peer counts it on
+// its own clock from the moment a change reached it.
 void serializeStateMachine(Packet& packet, StateBase& machine);
