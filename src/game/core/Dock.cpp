@@ -164,9 +164,10 @@ void Dock::netSerializeContents(Packet& packet)
     packet.doObject(held);
     packet.doInt(displayMode);
     packet.doBool(bDisabled);
-    // The turn travels as savegames keep it; a chosen dock's spin is only
-    // drawn and stays out of it.
-    packet.doFloat(rotation.z);
+    // A chosen dock's spin is only drawn; a peer that joins later takes the
+    // turn, whole, from its first full state. Play copies leave it out.
+    if (packet.bWholeValues)
+        packet.doFloat(rotation.z);
     if (packet.bWriting)
         return;
     offset.z = 0;

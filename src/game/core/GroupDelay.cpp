@@ -46,6 +46,11 @@ void GroupDelay::releaseDue(double dt)
 void GroupDelay::netSerializeContents(Packet& packet)
 {
     HoldingGroup::netSerializeContents(packet);
+    // Every peer counts the delay down and draws the next from the shared
+    // generator: a peer that joins later takes the countdown, whole, from
+    // its first full state. Play copies leave it out.
+    if (!packet.bWholeValues)
+        return;
     packet.doDouble(delayLeft);
     packet.doDouble(minDelay);
     packet.doDouble(maxDelay);

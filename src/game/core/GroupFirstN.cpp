@@ -38,10 +38,14 @@ void GroupFirstN::tick(double time, double dt)
     EnemyGroup::tick(time, dt);
 }
 
-// A player who joins lets members in as the others do.
+// A player who joins lets members in as the others do: it takes the count,
+// which every peer's construction set, from its first full state. Play
+// copies leave it out.
 void GroupFirstN::netSerializeContents(Packet& packet)
 {
     HoldingGroup::netSerializeContents(packet);
+    if (!packet.bWholeValues)
+        return;
     packet.doInt(maxActive);
     if (!packet.bWriting && maxActive < 0)
         packet.fail();

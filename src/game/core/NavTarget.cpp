@@ -1,6 +1,7 @@
 #include "game/core/NavTarget.h"
 
 #include "engine/object/Packet.h"
+#include "engine/object/StateCopy.h"
 #include "game/core/GameObject.h"
 #include "game/core/Navigator.h"
 #include "game/effects/InterpolatedValue.h"
@@ -51,8 +52,8 @@ void NavTarget::netSerializeContents(Packet& packet)
     doCurve(packet, fadeCurve);
     packet.doFloat16(fadeRate);
     packet.doFloat16(alpha);
-    packet.doDoubleAsFloat(lifetime);
-    packet.doDoubleAsFloat(elapsed);
+    doDoubleAsFloat16(packet, lifetime);
+    doDoubleAsFloat16(packet, elapsed);
     // A step queued behind others, or on an object its group still holds,
     // starts when the navigator reaches it: a newcomer's copy must know it
     // has yet to start.

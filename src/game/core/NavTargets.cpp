@@ -4,6 +4,7 @@
 #include "engine/base/EngineCore.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/Packet.h"
+#include "engine/object/StateCopy.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameObject.h"
 #include "game/core/Navigator.h"
@@ -468,7 +469,7 @@ void NavTargetBezierWobble::netSerializeContents(Packet& packet)
 {
     NavTargetBezier::netSerializeContents(packet);
     packet.doFloat16(amplitude);
-    packet.doDoubleAsFloat(frequency);
+    doDoubleAsFloat16(packet, frequency);
     packet.doFloat16(swing);
     packet.doFloat16(phase);
 }

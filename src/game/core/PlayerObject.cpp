@@ -13,6 +13,7 @@
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
 #include "engine/object/ObjectParts.h"
+#include "engine/object/StateCopy.h"
 #include "game/records/Global.h"
 #include "game/effects/SoundAt.h"
 #include "game/records/GameUtil.h"
@@ -653,8 +654,7 @@ bool PlayerObject::isShielded() const
 void PlayerObject::netSerializeContents(Packet& packet)
 {
     GameObject::netSerializeContents(packet);
-    packet.doInt(state);
-    packet.doInt(stateGoto);
+    serializeStateMachine(packet, *this);
     packet.doObject(addons);
     packet.doObject(docks);
     packet.doObject(weapon);

@@ -4,6 +4,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/StateCopy.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -12,9 +13,9 @@
 #include "game/effects/EffectSupport.h"
 #include "game/effects/ElectricityArcSkin.h"
 #include "game/effects/PositionalSound.h"
+#include "game/effects/SoundAt.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/effects/StripSkin.h"
-#include "game/effects/SoundAt.h"
 #include "game/weapons/Presentation.h"
 
 #include <array>
@@ -250,8 +251,7 @@ void Fence::server_dieWithoutPost()
 void Fence::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
-    packet.doInt(state);
-    packet.doInt(stateGoto);
+    serializeStateMachine(packet, *this);
     Enemy* a = getPostA();
     Enemy* b = getPostB();
     packet.doObject(a);

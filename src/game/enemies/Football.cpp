@@ -6,6 +6,7 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
+#include "engine/object/StateCopy.h"
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
@@ -172,8 +173,7 @@ bool Football::server_popWhenAlone()
 void Football::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
-    packet.doInt(state);
-    packet.doInt(stateGoto);
+    serializeStateMachine(packet, *this);
     teammates.netSerializeContents(packet);
     packet.doFloat16(holdTime);
     packet.doFloat16(restTime);

@@ -1,6 +1,7 @@
 #include "game/enemies/FormationScript.h"
 
 #include "engine/object/Packet.h"
+#include "engine/object/StateCopy.h"
 
 namespace formation {
 
@@ -191,17 +192,7 @@ Mover& Mover::kill()
 
 void serializeScriptState(Packet& packet, OxaBase& script)
 {
-    int32_t current = script.state;
-    int32_t pending = script.stateGoto;
-    float inState = float(script.timeInState);
-    packet.doInt(current);
-    packet.doInt(pending);
-    packet.doFloat16(inState);
-    if (packet.bWriting)
-        return;
-    script.state = current;
-    script.stateGoto = pending;
-    script.timeInState = inState;
+    serializeStateMachine(packet, script);
 }
 
 }  // namespace formation

@@ -6,6 +6,7 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
+#include "engine/object/StateCopy.h"
 
 OXA_REGISTER_CLASS_ID(KeyGlow, 0x819F3222, GameObject);
 OXA_REGISTER_RPC(KeyGlow, local_setSize, 0xB0ADC18A);
@@ -82,15 +83,11 @@ void KeyGlow::render()
 void KeyGlow::netSerializeContents(Packet& packet)
 {
     GameObject::netSerializeContents(packet);
-    packet.doInt(state);
-    packet.doInt(stateGoto);
-    float seconds = float(timeInState);
-    packet.doFloat16(seconds);
+    serializeStateMachine(packet, *this);
     alpha.netSerializeContents(packet);
     packet.doFloat16(sizeFactor);
     if (packet.bWriting)
         return;
-    timeInState = seconds;
     if (state < 0 || state > STATE_ENDING || stateGoto < 0 || stateGoto > STATE_ENDING)
         packet.fail();
 }

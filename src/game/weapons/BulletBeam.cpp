@@ -3,6 +3,7 @@
 #include "engine/base/ErrorManager.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/object/StateCopy.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/ElectricityArcSkin.h"
 #include "game/effects/TrailSkin.h"
@@ -67,15 +68,6 @@ constexpr int MESH_COLUMNS_LOW = 8;
 constexpr int MESH_ROWS_LOW = 2;
 // The band's texture repeats every 256 texels.
 constexpr float TEXTURE_PERIOD = 256;
-
-// Life values travel as 16-bit floats.
-void doHalf(Packet& packet, double& value)
-{
-    float half = float(value);
-    packet.doFloat16(half);
-    if (!packet.bWriting)
-        value = half;
-}
 
 void apply(BulletElectricityArc& arc, const ArcKind& kind)
 {
@@ -175,8 +167,8 @@ void BulletBeam::netSerializeContents(Packet& packet)
 void BulletBeam::serializeLife(Packet& packet)
 {
     packet.doFloat16(progress);
-    doHalf(packet, rate);
-    doHalf(packet, fadeFraction);
+    doDoubleAsFloat16(packet, rate);
+    doDoubleAsFloat16(packet, fadeFraction);
 }
 
 void BulletElectricityArc::local_fire(OxaBase* attach, float x, float y, float z, float heading, double newRate,
@@ -255,7 +247,7 @@ void BulletElectricityArc2::tick(double time, double dt)
 void BulletElectricityArc2::netSerializeContents(Packet& packet)
 {
     BulletElectricityArc::netSerializeContents(packet);
-    angleAnim.serialize(packet);
+    angleAnim.netSerializeContents(packet);
 }
 
 BulletElectricityArcBeam::BulletElectricityArcBeam()

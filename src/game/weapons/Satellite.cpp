@@ -5,6 +5,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/StateCopy.h"
 #include "game/core/Dock.h"
 #include "game/core/GameController.h"
 #include "game/core/PlayerInfo.h"
@@ -232,9 +233,15 @@ void Satellite::render()
     GameObject::render();
 }
 
+// A docked satellite goes into its player's savegame as this copy; the
+// savegames written before the copy carried the state machine hold none of
+// it, and the satellite runs no states of its own, so a savegame leaves it
+// out and those games still load.
 void Satellite::netSerializeContents(Packet& packet)
 {
     GameObject::netSerializeContents(packet);
+    if (!(packet.flags & Packet::FLAG_SAVEGAME))
+        serializeStateMachine(packet, *this);
     Dock* docked = getDock();
     packet.doObject(docked);
     dockBlend.netSerializeContents(packet);

@@ -7,6 +7,7 @@
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/object/StateCopy.h"
 #include "game/effects/SoundAt.h"
 #include "game/records/GameUtil.h"
 #include "game/core/GameController.h"
@@ -291,7 +292,6 @@ void Wingman::render()
 void Wingman::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
-    packet.doInt(state);
-    packet.doInt(stateGoto);
+    serializeStateMachine(packet, *this);
     packet.doInt(burstCounter);
 }
