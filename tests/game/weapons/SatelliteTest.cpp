@@ -326,7 +326,9 @@ TEST_P(SatelliteShownOnEveryPeerTest, EveryPeerAgreesWhileTheDocksOfferThemselve
         game.step();
     ASSERT_TRUE(hostShip() && hostShip()->state == PlayerObject::STATE_ALIVE);
     const auto* dock = static_cast<Dock*>(static_cast<OxaBase*>(hostShip()->docks->firstChild));
-    Satellite* satellite = releaseSatelliteAt(game.host(), GetParam(), dock->position + Vec3(2 * dock->boundsRadius, 0, 0));
+    // Above the dock, clear of the other players' docks beside it.
+    const Vec3 beside = dock->position + Vec3(0, 2 * dock->boundsRadius, 0);
+    Satellite* satellite = releaseSatelliteAt(game.host(), GetParam(), beside);
     ASSERT_EQ(compareFor(60), "") << "beside the dock";
     const auto* shown = dynamic_cast<const Dock*>(game.client(0).findObject(dock->objectUID));
     ASSERT_NE(shown, nullptr);
