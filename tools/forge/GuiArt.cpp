@@ -254,8 +254,11 @@ void addGuiArt(ArtTable& t)
                             {}};
     t["gui-game-panel"] = {[](cairo_t* cr, const Frame& f) {
                                panel(cr, f, f.index ? palette::guiFaceAlternate : palette::guiFace, palette::guiEdge, 14);
-                               // A rule under the title band (50 px border); the band itself
-                               // stays as dark as the face, for the title's sake.
+                               // The unlockable's panel has a rule under its title band (50 px
+                               // border); the band itself stays as dark as the face, for the
+                               // title's sake. A medal's name may take two lines and has none.
+                               if (f.index == 0)
+                                   return;
                                cairo_rectangle(cr, -f.width / 2 + 10, -f.height / 2 + 44, f.width - 20, 1);
                                setColour(cr, palette::guiEdge.alpha(0.35));
                                cairo_fill(cr);
