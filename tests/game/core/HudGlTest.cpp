@@ -278,10 +278,14 @@ TEST(HudNetworkGlTest, TheScoreReadsOverAPopupScrollingUnderThePanel)
     const Box score{-395, 214, -306, 234};
     const int alone = whitePixels(*game.picture(0), score);
     ASSERT_GT(alone, 40) << "the score's digits";
-    PlayerInfo& shown = localPlayerOf(client);
+    PlayerInfo* shown = nullptr;
+    {
+        RoleScope scope(client);
+        shown = &localPlayerOf(client);
+    }
     {
         RoleScope scope(game.host());
-        PlayerInfo& player = playerOn(game.host(), shown);
+        PlayerInfo& player = playerOn(game.host(), *shown);
         for (const int32_t type : {PlayerInfo::BONUS_PECKING_ORDER, PlayerInfo::BONUS_EXTRA_LIFE,
                                    PlayerInfo::BONUS_EXTRA_MISSILE, PlayerInfo::BONUS_EARLY_BIRD,
                                    PlayerInfo::BONUS_MULTI_KILL})
@@ -296,7 +300,7 @@ TEST(HudNetworkGlTest, TheScoreReadsOverAPopupScrollingUnderThePanel)
     }
     for (NetRole* peer : game.peers()) {
         RoleScope scope(*peer);
-        playerOn(*peer, shown).getShip()->local_setOverheated(true);
+        playerOn(*peer, *shown).getShip()->local_setOverheated(true);
     }
     game.step(20);
     ASSERT_EQ(hud.bonusPopups.size(), ContextHUD::POPUPS_SHOWN);

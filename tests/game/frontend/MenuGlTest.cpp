@@ -389,8 +389,9 @@ TEST_F(MenuGlTest, TheCreditsShowTheirLastLinesUntilTheRollHasPassed)
 }
 
 // A screen's title reads over its shadow, four units below the letters: on
-// a grey ground the shadow's darker pixels lie beside the white ones. A
-// message box over the screen draws its title and lines the same way.
+// a grey ground the shadow darkens the rows under the letters, where the
+// rows over them stay grey. A message box over the screen draws its title
+// and lines the same way.
 TEST_F(MenuGlTest, AScreenTitleAndAMessageBoxDrawTheirShadows)
 {
     constexpr uint32_t GREY = 0xFF808080;
@@ -401,17 +402,27 @@ TEST_F(MenuGlTest, AScreenTitleAndAMessageBoxDrawTheirShadows)
     show(options);
     const std::vector<uint32_t> pixels = draw(*options);
     keep(pixels, "menu-title");
-    int white = 0;
-    int shadow = 0;
-    for (float y = 175; y <= 225; ++y) {
+    const auto isLight = [](uint32_t p) { return red(p) > 0xD0 && green(p) > 0xD0 && blue(p) > 0xD0; };
+    const auto isDark = [](uint32_t p) { return red(p) < 0x70 && green(p) < 0x70 && blue(p) < 0x70; };
+    float top = 0;
+    float bottom = 240;
+    for (float y = 170; y <= 235; ++y) {
         for (float x = -200; x <= 200; ++x) {
-            const uint32_t p = pixelAt(pixels, x, y);
-            white += red(p) > 0xF0 && green(p) > 0xF0 && blue(p) > 0xF0 ? 1 : 0;
-            shadow += red(p) < 0x70 && green(p) < 0x70 && blue(p) < 0x70 ? 1 : 0;
+            if (isLight(pixelAt(pixels, x, y))) {
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
         }
     }
-    EXPECT_GT(white, 100) << "the title's letters";
-    EXPECT_GT(shadow, white / 4) << "their shadow";
+    ASSERT_GT(top, bottom) << "the title's letters";
+    const auto darkRows = [&](float from, float to) {
+        int dark = 0;
+        for (float y = from; y <= to; ++y)
+            for (float x = -200; x <= 200; ++x)
+                dark += isDark(pixelAt(pixels, x, y)) ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(darkRows(bottom - 5, bottom - 2), darkRows(top + 2, top + 5) + 20) << "the shadow under the letters";
 
     auto* box = new ContextMessageBox;
     box->title = OXA->language->getText(TextId::CONFIRM);
