@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -266,8 +267,10 @@ TEST(HudNetworkGlTest, TheScoreReadsOverAPopupScrollingUnderThePanel)
     for (NetRole* peer : game.peers()) {
         RoleScope scope(*peer);
         int32_t score = 98765432;
-        for (PlayerInfo* player : HeadlessGame::rootOf(*peer)->listPlayers())
+        for (PlayerInfo* player : HeadlessGame::rootOf(*peer)->listPlayers()) {
             player->score = score--;
+            player->nextExtraLifeScore = std::numeric_limits<int32_t>::max();
+        }
     }
     game.step(2);
     ContextHUD& hud = *HeadlessGame::rootOf(client)->gameController->hud;

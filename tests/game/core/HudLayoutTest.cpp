@@ -300,7 +300,10 @@ TEST(HudLayoutTest, PopupsScrollUpUnderTheUpperPanelClearOfTheRest)
             // At the end of its scroll the oldest may have gone.
             ASSERT_GE(popups.size(), ContextHUD::POPUPS_SHOWN - 1);
             for (size_t i = 0; i < popups.size(); ++i) {
-                EXPECT_EQ(heights[i], std::floor(hud.popupScroll) + 190 - 30 * float(i)) << i;
+                // Placed before the tick moves the scroll on; once the oldest
+                // has gone the others stand one place up.
+                const float first = popups.size() == ContextHUD::POPUPS_SHOWN ? std::floor(scroll) + 190 : 190;
+                EXPECT_EQ(heights[i], first - 30 * float(i)) << i;
                 const Box& panel = popups[i][0];
                 EXPECT_TRUE(screen.contains(panel)) << i << " " << print(panel);
                 EXPECT_FALSE(popups[i][1].overlaps(popups[i][2]))
