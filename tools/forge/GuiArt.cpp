@@ -177,11 +177,12 @@ void hudPanel(cairo_t* cr, const Frame& f)
     if (f.index == 0)
         return;
     // Four counter icons: lives, missiles, power, food, each 14 units before
-    // its number, which the HUD prints 92 units in from the panel's left
-    // edge, 40 apart. The left panel's first 66 units lie beyond the
-    // screen's edge, the right one's last 66. The numbers' middle is 14
-    // units above the panel's bottom edge.
-    const double start = -w / 2 + 78;
+    // its number, 40 apart. The HUD prints the numbers 92 units in from the
+    // left panel's left edge and 204 units in from the right one's right
+    // edge. The left panel's first 66 units lie beyond the screen's edge,
+    // the right one's last 66. The numbers' middle is 14 units above the
+    // panel's bottom edge.
+    const double start = f.index == 1 ? -w / 2 + 78 : w / 2 - 218;
     for (int i = 0; i < 4; ++i) {
         const double cx = start + 40 * i, cy = h / 2 - 14;
         cairo_save(cr);
@@ -253,8 +254,11 @@ void addGuiArt(ArtTable& t)
                             {}};
     t["gui-game-panel"] = {[](cairo_t* cr, const Frame& f) {
                                panel(cr, f, f.index ? palette::guiFaceAlternate : palette::guiFace, palette::guiEdge, 14);
-                               // A rule under the title band (50 px border); the band itself
-                               // stays as dark as the face, for the title's sake.
+                               // The unlockable's panel has a rule under its title band (50 px
+                               // border); the band itself stays as dark as the face, for the
+                               // title's sake. A medal's name may take two lines and has none.
+                               if (f.index == 0)
+                                   return;
                                cairo_rectangle(cr, -f.width / 2 + 10, -f.height / 2 + 44, f.width - 20, 1);
                                setColour(cr, palette::guiEdge.alpha(0.35));
                                cairo_fill(cr);

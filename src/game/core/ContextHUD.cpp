@@ -57,9 +57,15 @@ constexpr float NAME_WIDTH = 128.0f;
 constexpr float ROW_HEIGHT = 24.0f;
 // The display keeps this far from the screen's edges and between its parts.
 constexpr float EDGE_GAP = 4.0f;
-// The scoreboard's texts stand this far inside its frame.
-constexpr float SCOREBOARD_PADDING = 6.0f;
-constexpr float SCOREBOARD_WIDTH = 212.0f;
+// The scoreboard's frame starts this far from the screen's side edge; its
+// values end this far from it and its top row hangs this far below the top
+// edge, the names standing this far further in than the values' ends.
+constexpr float SCOREBOARD_FRAME_IN = 210.0f;
+constexpr float SCOREBOARD_END_IN = 1.0f;
+constexpr float SCOREBOARD_TOP_IN = 2.0f;
+constexpr float SCOREBOARD_COLUMNS = 200.0f;
+// A line starts at its origin and hangs from it.
+constexpr int ALIGN_LEFT = 2;
 // The lower panel's picture is this wide, and this much of it lies beyond
 // the screen's edge.
 constexpr float LOWER_PANEL_WIDTH = 320.0f;
@@ -73,8 +79,10 @@ constexpr float TOUCH_BUTTONS_IN = 30.0f;
 constexpr float TOUCH_BUTTONS_IN_SHARED = 60.0f;
 // The score ends this far from the screen's edge, beside the heat gauge.
 constexpr float SCORE_INSET = 92.0f;
-// The pop-ups stand clear of the destruction gauge at the screen's edge.
+// The pop-ups stand clear of the destruction gauge at the screen's edge,
+// the first this far below the top edge.
 constexpr float POPUP_EDGE_INSET = 22.0f;
+constexpr float POPUPS_BELOW_TOP = 50.0f;
 // The frame-rate counter stands on its origin, towards its screen edge.
 constexpr int ALIGN_STANDING_RIGHT = 0x28;
 constexpr int ALIGN_STANDING_LEFT = 0x20;
@@ -85,9 +93,8 @@ constexpr double DAMAGE_WINDOW_SECONDS = 0.25;
 constexpr float DAMAGE_RATE_FULL = 8000.0f;
 constexpr float DESTRUCTION_STUB = 0.025f;
 constexpr float GAUGE_EDGE_INSET = 10.0f;
-// The label follows the level up to here only: above it would run under
-// the lowest pop-up.
-constexpr float DESTRUCTION_LABEL_HIGHEST = 0.3f;
+// The label follows the level up to here only.
+constexpr float DESTRUCTION_LABEL_HIGHEST = 0.45f;
 constexpr uint32_t DESTRUCTION_COLD = 0xFF8000FF;
 constexpr uint32_t DESTRUCTION_HOT = 0xFF80FF00;
 // The fonts' icon characters that point at the gauge from its inner side.
@@ -189,7 +196,7 @@ std::u16string fitName(const std::u16string& name)
     const auto width = [font](const std::u16string& text) {
         int w = 0;
         int h = 0;
-        font->measureLine(w, h, false, nullptr, 0, text);
+        font->measureLine(w, h, false, nullptr, FontQuad::FLAG_FALLBACK, text);
         return float(w);
     };
     if (width(name) <= NAME_WIDTH)
@@ -206,7 +213,7 @@ ContextHUD::ContextHUD()
     : upperLine(fontOf(FONT_MEDIUM), 0, 105, 0, true, ALIGN_CENTRE),
       mainLine(fontOf(FONT_LARGE), 0, 50, 0, true, ALIGN_CENTRE),
       lowerLine(fontOf(FONT_MEDIUM), 0, 10, 0, true, ALIGN_CENTRE),
-      tipLine(fontOf(FONT_SMALL), 0, EDGE_GAP - screenHeight() / 2, 0, false, ALIGN_STANDING)
+      tipLine(fontOf(FONT_SMALL), 0, -screenHeight() / 2, 0, false, ALIGN_STANDING)
 {
     // The lines stay for the next message when their text has gone.
     for (AnimatedText* line : messageLinesOf(*this))
@@ -252,21 +259,16 @@ void ContextHUD::addBonusPopup(uint32_t colour, std::u16string title, std::u16st
 }
 
 // The first five stand under the upper panel, each below the one before.
-// Once the oldest has shown for a second it fades out where it stands over
-// the first half of a scroll, and then the others rise by one place into
-// its room; so pop-ups leave one a second, oldest first, and none ever runs
-// under the upper panel or over another.
+// Once the oldest has shown for a second the list scrolls up by one place,
+// the oldest under the upper panel, and then lets it go: so pop-ups leave
+// one a second, oldest first.
 void ContextHUD::tickPopups(double tickTime, double tickDt)
 {
-    const float fading = POPUP_SPACING / 2;
-    const float rise = std::max(0.0f, std::floor(popupScroll) - fading) * (POPUP_SPACING / fading);
-    const float top = screenHeight() / 2 - 50;
+    const float top = std::floor(popupScroll) + screenHeight() / 2 - POPUPS_BELOW_TOP;
     for (size_t i = 0; i < bonusPopups.size() && i < POPUPS_SHOWN; ++i) {
         BonusNotification& popup = *bonusPopups[i];
-        const bool bLeaving = i == 0;
         popup.basePosition = {(screenWidth() / 2 - POPUP_EDGE_INSET) * float(hudSide),
-                              top - POPUP_SPACING * float(i) + (bLeaving ? 0 : rise), 0};
-        popup.opacity = bLeaving ? std::clamp(1 - popupScroll / fading, 0.0f, 1.0f) : 1;
+                              top - POPUP_SPACING * float(i), 0};
         popup.tick(tickTime, tickDt);
     }
     if (bonusPopups.empty() || bonusPopups.front()->timeInState <= POPUP_SECONDS)
@@ -456,9 +458,7 @@ void ContextHUD::addPanels(std::vector<Item>& items, const PlayerInfo& player, c
     const Item lowerPanel = lowerPanelFrame();
     const Vec3 lower = lowerPanel.position;
     items.push_back(lowerPanel);
-    // The right panel's counters stand as far in as the left one's, so that
-    // the last one has room before the screen's edge.
-    const float o = hudSide == -1 ? 92.0f : -228.0f;
+    const float o = hudSide == -1 ? 92.0f : -204.0f;
     const int32_t power = ship && ship->getWeapon() ? ship->getWeapon()->getPowerLevel() : 0;
     const std::array<int32_t, 4> counters{player.lives, player.missiles, power, player.food};
     for (size_t i = 0; i < counters.size(); ++i) {
@@ -497,19 +497,6 @@ void ContextHUD::addDestructionGauge(std::vector<Item>& items) const
     }
 }
 
-// The scoreboard stands in the top corner away from the panels, a row for
-// the header and one per player, its frame as tall as its rows.
-ContextHUD::Item ContextHUD::scoreboardFrame(size_t players) const
-{
-    const float s = -float(hudSide);
-    const float top = screenHeight() / 2 - EDGE_GAP;
-    const float rows = ROW_HEIGHT * float(players + 1);
-    const Skin* frame = findSkin(u"gui-game-scoreboard", 0);
-    const float stretch = frame && frame->height > 0 ? rows / frame->height : 1.0f;
-    return skinItem(u"gui-game-scoreboard", 0, {(screenWidth() / 2 - EDGE_GAP - SCOREBOARD_WIDTH) * s, top - rows, 0},
-                    {s, stretch, 1});
-}
-
 ContextHUD::Item ContextHUD::upperPanelFrame() const
 {
     const float side = float(hudSide);
@@ -536,6 +523,9 @@ bool ContextHUD::showsWaveProgress(const GameController& controller) const
     return !presentingRole()->bHeadless && controller.showsWaveProgress();
 }
 
+// The scoreboard stands in the top corner away from the panels. Its frame
+// holds the header and four rows; with fewer players it rises, so that its
+// lower edge stays under the last row.
 void ContextHUD::addScoreboard(std::vector<Item>& items) const
 {
     const size_t from = items.size();
@@ -543,20 +533,23 @@ void ContextHUD::addScoreboard(std::vector<Item>& items) const
     const std::vector<PlayerInfo*> players = root->listPlayers();
     const float s = -float(hudSide);
     const float w2 = screenWidth() / 2;
-    const float top = screenHeight() / 2 - EDGE_GAP;
-    items.push_back(scoreboardFrame(players.size()));
-    const float startX = (w2 - EDGE_GAP - SCOREBOARD_WIDTH + SCOREBOARD_PADDING) * s;
-    const float endX = (w2 - EDGE_GAP - SCOREBOARD_PADDING) * s;
-    const int lineStart = s > 0 ? ALIGN_LEFT_MIDDLE : ALIGN_RIGHT_MIDDLE;
-    const int lineEnd = s > 0 ? ALIGN_RIGHT_MIDDLE : ALIGN_LEFT_MIDDLE;
+    const float h2 = screenHeight() / 2;
+    Item frame = skinItem(u"gui-game-scoreboard", 0,
+                          {(w2 - SCOREBOARD_FRAME_IN) * s, h2 - ROW_HEIGHT * float(players.size() + 1), 0}, {s, 1, 1});
+    frame.bEdgePanel = true;
+    items.push_back(frame);
+    const Vec3 corner{(w2 - SCOREBOARD_END_IN) * s, h2 - SCOREBOARD_TOP_IN, 0};
+    const float startX = corner.x - SCOREBOARD_COLUMNS * s;
+    const int lineStart = s > 0 ? ALIGN_LEFT : FontGDI::FLAG_RIGHT;
+    const int lineEnd = s > 0 ? FontGDI::FLAG_RIGHT : ALIGN_LEFT;
     constexpr std::array<TextId, 3> HEADERS{TextId::SCORE, TextId::LIVES, TextId::PING};
-    float y = top - ROW_HEIGHT / 2;
+    float y = corner.y;
     items.push_back(textItem(OXA->language->getText(HEADERS[size_t(scoreboardColumn)]), {startX, y, 0}, FONT_SMALL,
                              WHITE, lineStart));
     for (const PlayerInfo* player : players) {
         y -= ROW_HEIGHT;
         items.push_back(textItem(fitName(player->playerName), {startX, y, 0}, FONT_SMALL,
-                                 PlayerInfo::playerID2color(player->playerID), lineStart));
+                                 PlayerInfo::playerID2color(player->playerID), lineStart | FontQuad::FLAG_FALLBACK));
         std::u16string value;
         if (scoreboardColumn == 0)
             value = thousands(player->score);
@@ -564,17 +557,16 @@ void ContextHUD::addScoreboard(std::vector<Item>& items) const
             value = formatString(u"%d", player->lives);
         else
             value = formatString(u"%dms", int32_t(player->ping * 1000));
-        items.push_back(textItem(value, {endX, y, 0}, FONT_SMALL, WHITE, lineEnd));
+        items.push_back(textItem(value, {corner.x, y, 0}, FONT_SMALL, WHITE, lineEnd));
     }
     tag(items, from, ELEMENT_SCOREBOARD);
 }
 
-// A pop-up shows from its second frame, once it has found its place, until
-// it has faded out.
+// A pop-up shows from its second frame, once it has found its place.
 void ContextHUD::addPopups(std::vector<Item>& items) const
 {
     for (const auto& popup : bonusPopups) {
-        if (popup->timeInState == 0 || popup->opacity <= 0)
+        if (popup->timeInState == 0)
             continue;
         Item item;
         item.kind = Item::SPRITE;

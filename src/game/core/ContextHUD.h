@@ -171,8 +171,6 @@ private:
     void addPanels(std::vector<Item>& items, const PlayerInfo& player, const GameController& controller) const;
     Item scoreItem(std::u16string text, const Vec3& at) const;
     void addScoreboard(std::vector<Item>& items) const;
-    // The scoreboard's background, as tall as its rows.
-    Item scoreboardFrame(size_t players) const;
     Item upperPanelFrame() const;
     Item lowerPanelFrame() const;
     Item waveProgressFrame() const;

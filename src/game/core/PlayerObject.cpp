@@ -109,53 +109,17 @@ constexpr double OVERHEAT_SECONDS = 1.5;
 // The warning keeps this far inside the view's side edges.
 constexpr float OVERHEAT_EDGE_GAP = 4.0f;
 
-// A warning centred at x and hanging from y, in the font scaled by the view.
-struct WarningBox {
-    float left;
-    float right;
-    float top;
-    float bottom;
-    bool overlaps(const WarningBox& other) const
-    {
-        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
-    }
-};
-
-WarningBox warningBox(float x, float y, float width, float height)
-{
-    return {x - width / 2, x + width / 2, y, y - height};
-}
-
-// Where a new warning goes: inside the view's side edges, and above every
-// warning still rising that it would cover, so that two ships running hot
-// together do not print one over the other.
-Vec3 placeWarning(Vec3 at, const std::u16string& text, FontQuad& font, float viewScale, const OxaBase& effects,
+// A warning centred at x, kept inside the view's side edges: a ship at the
+// edge would print half of it off the screen.
+Vec3 placeWarning(Vec3 at, const std::u16string& text, FontQuad& font, float viewScale,
                   const std::array<float, 4>& view)
 {
     int w = 0;
     int h = 0;
     font.measureLine(w, h, false, nullptr, 0, text);
     const float width = float(w) * font.scale.x * viewScale;
-    const float height = float(h) * font.scale.y * viewScale;
     const float gap = OVERHEAT_EDGE_GAP * viewScale;
     at.x = std::max(view[0] + width / 2 + gap, std::min(at.x, view[2] - width / 2 - gap));
-    for (bool bMoved = true; bMoved;) {
-        bMoved = false;
-        for (const BasicLink* link = effects.firstChild; link; link = link->next) {
-            const auto* other = dynamic_cast<const FloatingText*>(static_cast<const OxaBase*>(link));
-            if (!other || other->bDead || other->text != text)
-                continue;
-            // Only a move upwards counts: at the sum's rounding the boxes can
-            // still touch by a hair, and setting the same height again would
-            // never end.
-            const float above = other->position.y + height;
-            if (above > at.y && warningBox(at.x, at.y, width, height)
-                                    .overlaps(warningBox(other->position.x, other->position.y, width, height))) {
-                at.y = above;
-                bMoved = true;
-            }
-        }
-    }
     return at;
 }
 
@@ -741,9 +705,7 @@ void PlayerObject::showOverheat()
     const float viewScale = PlayerInfo::viewScale();
     GameController& game = controller();
     const std::u16string text = OXA->language->getText(TextId::OVERHEAT);
-    const Vec3 at = game.upperEffects ? placeWarning(drawnPosition + OVERHEAT_OFFSET, text, *GLOBAL->fontMedium,
-                                                     viewScale, *game.upperEffects, game.viewRect)
-                                      : drawnPosition + OVERHEAT_OFFSET;
+    const Vec3 at = placeWarning(drawnPosition + OVERHEAT_OFFSET, text, *GLOBAL->fontMedium, viewScale, game.viewRect);
     auto* warning = effects::spawnEffect<FloatingText>(game.upperEffects, GLOBAL->fontMedium, at.x, at.y, at.z, text,
                                                        OVERHEAT_COLOUR, 0.0f, OVERHEAT_RISE, 0.0f, OVERHEAT_SECONDS);
     if (warning) {

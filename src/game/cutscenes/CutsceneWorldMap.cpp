@@ -4,7 +4,6 @@
 #include "engine/base/Language.h"
 #include "engine/base/TextId.h"
 #include "engine/media/BlendingCamera.h"
-#include "engine/media/FontGDI.h"
 #include "engine/media/OxaGraphics.h"
 #include "game/records/Global.h"
 #include "game/cutscenes/CutsceneLadder.h"
@@ -111,10 +110,7 @@ void CutsceneWorldMap::addLabels(int stop)
 {
     const auto addLabel = [this](float distance, TextId text) {
         const Vec3 at = route.evaluate(distance, nullptr, false, false);
-        auto* label = new TextLabel(at.x, at.y + LABEL_RISE, at.z, OXA->language->getText(text), labelFont(), MAP_YELLOW);
-        // The name stands on its point, clear of the stop's marker below it.
-        label->printFlags = TextLabel::DEFAULT_PRINT_FLAGS | FontGDI::FLAG_RAISE_LINE;
-        addChild(label);
+        addChild(new TextLabel(at.x, at.y + LABEL_RISE, at.z, OXA->language->getText(text), labelFont(), MAP_YELLOW));
     };
     for (int j = 0; j <= stop; ++j)
         addLabel(stopDistances[size_t(j)], TextId(int(TextId::PLANETNAME0) + j));

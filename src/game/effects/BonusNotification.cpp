@@ -1,6 +1,5 @@
 #include "game/effects/BonusNotification.h"
 
-#include "engine/media/Colour.h"
 #include "engine/media/EngineMedia.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/Skin.h"
@@ -26,10 +25,8 @@ constexpr PanelLayout NARROW_LAYOUT{108, 98};
 // Centred vertically; left-aligned, or right-aligned with 8.
 constexpr int FLAGS_FROM_LEFT = 0x12;
 constexpr int FLAGS_FROM_RIGHT = 0x18;
-// Title and value stay this far apart; the title is squeezed no further
-// than this before the value shares the squeeze.
-constexpr float TEXT_GAP = 8;
-constexpr float MIN_TITLE_SQUEEZE = 0.8f;
+// Title and value stay this far apart.
+constexpr float TEXT_GAP = 2;
 
 float textWidth(FontQuad& font, const std::u16string& text)
 {
@@ -62,41 +59,32 @@ void BonusNotification::tick(double time, double dt)
 }
 
 // The title takes the room the value leaves and is squeezed into it, never
-// wrapped. Squeezed so far that it could no longer be read, it shares the
-// squeeze with the value instead; a gap always keeps the two apart.
-BonusNotification::Squeeze BonusNotification::squeezeFor(float room, float titleWidth, float valueWidth)
+// wrapped; the value keeps its width.
+float BonusNotification::titleSqueeze(float room, float titleWidth, float valueWidth)
 {
-    const float left = room - TEXT_GAP - valueWidth;
-    if (titleWidth <= left)
-        return {1, 1};
-    if (left >= titleWidth * MIN_TITLE_SQUEEZE)
-        return {left / titleWidth, 1};
-    const float shared = (room - TEXT_GAP) / (titleWidth + valueWidth);
-    return {shared, shared};
+    const float available = room - (valueWidth + TEXT_GAP);
+    return titleWidth > available ? available / titleWidth : 1;
 }
 
 std::array<BonusNotification::Line, 2> BonusNotification::lines() const
 {
     FontQuad& font = *GLOBAL->fontSmall;
     const PanelLayout layout = bNarrow ? NARROW_LAYOUT : WIDE_LAYOUT;
-    const Squeeze squeeze = squeezeFor(layout.width, textWidth(font, title), textWidth(font, valueText));
+    const float squeeze = titleSqueeze(layout.width, textWidth(font, title), textWidth(font, valueText));
     const bool bLeft = side == -1;
     const Vec3 titleAt{position.x - layout.inset * float(side), position.y, position.z};
-    return {Line{title, titleAt, squeeze.title, bLeft ? FLAGS_FROM_LEFT : FLAGS_FROM_RIGHT},
-            Line{valueText, titleAt - Vec3(float(side) * layout.width, 0, 0), squeeze.value,
+    return {Line{title, titleAt, squeeze, bLeft ? FLAGS_FROM_LEFT : FLAGS_FROM_RIGHT},
+            Line{valueText, titleAt - Vec3(float(side) * layout.width, 0, 0), 1,
                  bLeft ? FLAGS_FROM_RIGHT : FLAGS_FROM_LEFT}};
 }
 
 void BonusNotification::render()
 {
-    const uint32_t panelColour = color;
-    color = scaleAlpha(panelColour, opacity);
     Renderable::render();
-    color = panelColour;
     FontQuad& font = *GLOBAL->fontSmall;
     for (const Line& line : lines()) {
         Renderable placed;
-        placed.color = scaleAlpha(TEXT_COLOUR, opacity);
+        placed.color = TEXT_COLOUR;
         placed.position = line.position;
         placed.scale = {line.squeeze, 1, 1};
         placed.updateVisuals();

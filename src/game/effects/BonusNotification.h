@@ -27,13 +27,9 @@ public:
     // The title, then the value.
     std::array<Line, 2> lines() const;
 
-    struct Squeeze {
-        float title;
-        float value;
-    };
-    // How far the title and the value are squeezed to fit side by side
-    // into room units.
-    static Squeeze squeezeFor(float room, float titleWidth, float valueWidth);
+    // How far the title is squeezed to fit beside the value into room
+    // units.
+    static float titleSqueeze(float room, float titleWidth, float valueWidth);
 
     // Where the panel rests, set by its owner every frame.
     Vec3 basePosition;
@@ -41,7 +37,4 @@ public:
     std::u16string title;
     std::u16string valueText;
     bool bNarrow;
-    // 1 shows the panel as its colours say, 0 hides it: its owner fades it
-    // out as it lets it go.
-    float opacity = 1;
 };

@@ -63,8 +63,8 @@ void addTextBox(OxaBase& parent, const Vec3& at, FontQuad& font, int flags, cons
     MenuScreenParts::addTextBox(parent, at, font, PANEL_TEXT_COLOUR, flags, content, TEXT_BOX_WIDTH);
 }
 
-// A panel's name on one line above its divider, made smaller to fit the
-// panel where it is long: a second line would run through the divider.
+// An unlockable's name on one line above its divider, made smaller to fit
+// the panel where it is long.
 TextLabel* fittedName(const Vec3& at, const std::u16string& name, int flags)
 {
     auto* title = new TextLabel(at.x, at.y, at.z, name, GLOBAL->fontMedium, PANEL_TEXT_COLOUR);
@@ -206,9 +206,7 @@ MedalPanel::MedalPanel(const Vec3& at, int medal, int count, std::u16string name
     if (count >= 2)
         addTextBox(*this, at + Vec3(0, std::trunc(-0.375f * picture->height), 0), *GLOBAL->fontSmall, CENTRED,
                    std::u16string(1, COUNT_GLYPH) + formatString(u"%d", count));
-    TextLabel* title = fittedName(at + Vec3(0, 150, 0), name, CENTRED);
-    title->bShadow = false;
-    addChild(title);
+    addTextBox(*this, at + Vec3(0, 150, 0), *GLOBAL->fontMedium, CENTRED, name);
     addTextBox(*this, at + Vec3(0, -150, 0), *GLOBAL->fontSmall, CENTRED_STANDING, description);
 }
 

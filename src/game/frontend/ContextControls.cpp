@@ -37,7 +37,7 @@ void beginControlsScreen(ContextMenu& screen, const std::u16string& title)
 {
     screen.bOwned = true;
     screen.preObject = GLOBAL->starfieldBackground;
-    screen.addChild(new MenuLabel({0, float(screen.layoutTop), 0}, GLOBAL->fontLarge, WHITE, CENTRED + 0x10, title));
+    MenuScreenParts::addTitle(screen, title);
 }
 
 // A description wrapped to the virtual screen.

@@ -131,15 +131,6 @@ uint8_t ContextTextRoll::alphaAt(float y, float top, float bottom)
     return uint8_t(255 * share);
 }
 
-double ContextTextRoll::timeToRunOut()
-{
-    const float top = camera->getViewRect(0).top;
-    float lowest = top;
-    for (BasicLink* node = entries->firstChild; node; node = node->next)
-        lowest = std::min(lowest, static_cast<Renderable*>(node)->position.y);
-    return double(top - lowest) / double(velocity.y);
-}
-
 void ContextTextRoll::addCredits()
 {
     const auto centred = [this](TextId id) { addLine(text(id), u""); };
@@ -181,7 +172,5 @@ ContextCredits::ContextCredits()
     roll = new ContextTextRoll;
     roll->addCredits();
     addChild(roll);
-    // The fonts set how long the roll is; the screen must not stay on
-    // empty once it has passed.
-    timeLimit = std::min(LIFETIME, roll->timeToRunOut());
+    timeLimit = LIFETIME;
 }

@@ -22,9 +22,6 @@ public:
     void addLine(const std::u16string& left, const std::u16string& right);
     void placeLine(float depth, uint32_t colour, std::u16string left, std::u16string right);
     void addCredits();
-    // Seconds until the lowest line has risen to the top edge, where it has
-    // faded out: after that the roll shows nothing.
-    double timeToRunOut();
 
     // The alpha of a label at that height of the view.
     static uint8_t alphaAt(float y, float top, float bottom);
@@ -35,10 +32,9 @@ public:
 };
 
 // The credits rolling over the starfield with the build's version in the
-// corner; any skip press, Escape or the end of the roll closes it.
+// corner; any skip press, Escape or the end of its time closes it.
 class ContextCredits : public ContextMenu {
 public:
-    // The longest the credits run; they end sooner when the roll runs out.
     static constexpr double LIFETIME = 291.0;
 
     ContextCredits();

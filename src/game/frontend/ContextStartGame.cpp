@@ -14,6 +14,7 @@
 #include "game/menu/ContextMessageBox.h"
 #include "game/frontend/ContextNetworkWizard.h"
 #include "game/frontend/ContextOptions.h"
+#include "game/frontend/MenuScreenParts.h"
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuEditBox.h"
 #include "game/menu/MenuLabel.h"
@@ -28,9 +29,7 @@
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr uint32_t DESCRIPTION_COLOUR = 0xFF8000FF;
-constexpr int TITLE_FLAGS = 5 + 0x10;
 constexpr float ROW_STEP_SHARE = 1.25f;
 constexpr float DESCRIPTION_INDENT = 30;
 constexpr float DESCRIPTION_DROP = 15;
@@ -69,11 +68,6 @@ ContextManager& screens()
     return *GLOBAL->contextManager;
 }
 
-MenuLabel* title(ContextMenu& screen, TextId id)
-{
-    return new MenuLabel({0, float(screen.layoutTop), 0}, GLOBAL->fontLarge, WHITE, TITLE_FLAGS, text(id));
-}
-
 MenuButton* narrow(MenuButton* button)
 {
     button->setWidth(SIDE_BUTTON_WIDTH);
@@ -101,7 +95,7 @@ ContextStartGame::ContextStartGame()
 {
     bOwned = true;
     preObject = GLOBAL->starfieldBackground;
-    addChild(title(*this, TextId::STARTGAME));
+    MenuScreenParts::addTitle(*this, TextId::STARTGAME);
     const float step = float(int(ROW_STEP_SHARE * float(itemSpacing)));
     const float columnX = -float(OXA->pOxaGraphics->virtualWidth / 4);
     const float descriptionX = (DESCRIPTION_INDENT + columnX) * MenuLayoutDirection::signF;
@@ -155,7 +149,7 @@ ContextGameSettings::ContextGameSettings(int gameType, bool bFriendsGame)
 {
     bOwned = true;
     preObject = GLOBAL->starfieldBackground;
-    addChild(title(*this, TextId::NETOPTIONSTITLE));
+    MenuScreenParts::addTitle(*this, TextId::NETOPTIONSTITLE);
     const float row = float(itemSpacing);
     // The choice is the profile's own, kept however the screen is left; a
     // level the player may not (or no longer) choose is taken back first.

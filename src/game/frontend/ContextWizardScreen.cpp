@@ -8,12 +8,10 @@
 #include "game/core/MessageViewer.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/menu/MenuButton.h"
-#include "game/menu/MenuLabel.h"
+#include "game/frontend/MenuScreenParts.h"
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr int TITLE_FLAGS = 5 + 0x10;
 constexpr float MESSAGES_BELOW_TITLE = 70;
 constexpr int MESSAGE_LINES = 12;
 constexpr int SIDE_BUTTON_WIDTH = 160;
@@ -42,7 +40,7 @@ ContextWizardScreen::ContextWizardScreen(std::optional<TextId> title)
     bOwned = true;
     preObject = GLOBAL->starfieldBackground;
     if (title)
-        addChild(new MenuLabel({0, float(layoutTop), 0}, GLOBAL->fontLarge, WHITE, TITLE_FLAGS, text(*title)));
+        MenuScreenParts::addTitle(*this, *title);
     messages = new MessageViewer(MESSAGE_LINES);
     messages->position = {0, float(layoutTop) - MESSAGES_BELOW_TITLE, 0};
     addChild(messages);

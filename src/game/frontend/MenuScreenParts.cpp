@@ -9,7 +9,6 @@
 #include "engine/media/FontQuad.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/effects/TextLabel.h"
-#include "game/menu/MenuLabel.h"
 #include "game/menu/TextBox.h"
 
 namespace {
@@ -38,7 +37,14 @@ std::u16string joystickAndGamepad()
 
 void addTitle(ContextMenu& screen, TextId id)
 {
-    screen.addChild(new MenuLabel({0, float(screen.layoutTop), 0}, GLOBAL->fontLarge, WHITE, TITLE_FLAGS, text(id)));
+    addTitle(screen, text(id));
+}
+
+void addTitle(ContextMenu& screen, const std::u16string& title)
+{
+    auto* label = new TextLabel(0, float(screen.layoutTop), 0, title, GLOBAL->fontLarge, WHITE);
+    label->printFlags = TITLE_FLAGS;
+    screen.addChild(label);
 }
 
 void beginScreen(ContextMenu& screen, TextId title)

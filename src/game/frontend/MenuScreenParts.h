@@ -20,8 +20,9 @@ namespace MenuScreenParts {
 std::u16string text(TextId id);
 // "Joystick / Gamepad" in the language in force.
 std::u16string joystickAndGamepad();
-// The large white title at the top of the screen.
+// The large white title at the top of the screen, over its shadow.
 void addTitle(ContextMenu& screen, TextId id);
+void addTitle(ContextMenu& screen, const std::u16string& title);
 // An owned screen over the starfield with its title.
 void beginScreen(ContextMenu& screen, TextId title);
 // The text wrapped to the width in a text box added to the parent, placed

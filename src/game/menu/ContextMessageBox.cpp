@@ -8,7 +8,7 @@
 #include "engine/object/ResourceManager.h"
 #include "game/records/Global.h"
 #include "game/menu/MenuButton.h"
-#include "game/menu/MenuLabel.h"
+#include "game/effects/TextLabel.h"
 #include "game/menu/MenuPanel.h"
 #include "game/menu/MenuText.h"
 
@@ -27,8 +27,6 @@ constexpr float BUTTON_OFFSET = 85;
 constexpr int BUTTON_WIDTH = 160;
 constexpr float BUTTON_DROP = 25;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
-// TextLabel's default alignment: centred.
-constexpr int TITLE_FLAGS = 5;
 constexpr int LEFT_EDGE = 3;
 
 float fontHeight(const FontQuad& font)
@@ -59,7 +57,8 @@ void ContextMessageBox::build()
     }
     for (const MenuText::Line& line : lines)
         w = std::max(w, line.width);
-    h += lineHeight * float(lines.size());
+    // The last line takes the font's height, not the pitch.
+    h += lineHeight * float(lines.size()) - (lineHeight - fontHeight(medium));
     const int buttons = int(!firstButtonText.empty()) + int(!secondButtonText.empty());
     if (buttons > 0) {
         h += lineHeight + BUTTON_ROW;
@@ -72,14 +71,16 @@ void ContextMessageBox::build()
 
     addChild(new MenuPanel(centre, w + PANEL_MARGIN, h + PANEL_MARGIN, true, u""));
     if (!title.empty()) {
-        addChild(new MenuLabel(centre + Vec3(0, y, 0), &large, WHITE, TITLE_FLAGS, title));
+        addChild(new TextLabel(centre.x, centre.y + y, centre.z, title, &large, WHITE));
         y -= fontHeight(large) + lineHeight;
     }
     for (const MenuText::Line& line : lines) {
         float x = std::trunc(-line.width / 2);
         for (const MenuText::Run& run : line.runs) {
             const uint32_t colour = run.colour == MenuText::DEFAULT_COLOUR ? WHITE : run.colour;
-            addChild(new MenuLabel(centre + Vec3(x, y, 0), &medium, colour, LEFT_EDGE, run.text));
+            auto* label = new TextLabel(centre.x + x, centre.y + y, centre.z, run.text, &medium, colour);
+            label->printFlags = LEFT_EDGE;
+            addChild(label);
             x += std::trunc(run.width);
         }
         y -= lineHeight;

@@ -1,5 +1,8 @@
 #include "game/core/ContextHUD.h"
 
+#include "engine/app/Oxa.h"
+#include "engine/base/Language.h"
+#include "engine/media/FontQuad.h"
 #include "engine/media/Skin.h"
 #include "engine/net/NetRole.h"
 #include "game/bosses/BossSuperChickA.h"
@@ -10,6 +13,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/core/Wave.h"
+#include "game/records/Global.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "game/effects/SpaceshipVisual.h"
@@ -118,7 +122,7 @@ TEST(ContextHUDTest, OnePlayerSeesItsPanelsAndCounters)
 
     const Item* lives = findText(items, u"5", -226);
     ASSERT_NE(lives, nullptr);
-    EXPECT_EQ(lives->position.x, 466 - 228);
+    EXPECT_EQ(lives->position.x, 466 - 204);
     EXPECT_EQ(lives->colour, 0xC0FFFFFFu);
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const Item& item) { return item.name == u"gui-game-scoreboard"; }),
               0);
@@ -128,7 +132,9 @@ TEST(ContextHUDTest, OnePlayerSeesItsPanelsAndCounters)
 }
 
 // Four players over the network: the scoreboard lists each by name in its
-// colour, in the order of the player list.
+// colour, in the order of the player list, a row every 24 units under the
+// header, which hangs 2 units below the top edge. Its frame holds the
+// header and four rows; the values end a unit from the side edge.
 TEST(ContextHUDTest, FourPlayersSeeTheScoreboard)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 4});
@@ -138,17 +144,24 @@ TEST(ContextHUDTest, FourPlayersSeeTheScoreboard)
     const auto board = std::find_if(items.begin(), items.end(), [](const Item& item) { return item.name == u"gui-game-scoreboard"; });
     ASSERT_NE(board, items.end());
     // A headless client's panels stand on the right, so the board is on the
-    // left, mirrored, its frame from the top gap down over five rows.
-    EXPECT_EQ(board->position, Vec3(-184, 236 - 24 * 5, 0));
-    EXPECT_EQ(board->scale.x, -1);
+    // left, mirrored, its frame's corner 210 units in and 120 down.
+    EXPECT_EQ(board->position, Vec3(-190, 120, 0));
+    EXPECT_EQ(board->scale, Vec3(-1, 1, 1));
+    const Item* header = findText(items, OXA->language->getText(TextId::SCORE), 238);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->position.x, -199);
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         const PlayerInfo& player = playerOf(game.client(2), k);
-        const Item* name = findText(items, player.playerName, 224 - 24.0f * float(k + 1));
+        const Item* name = findText(items, player.playerName, 238 - 24.0f * float(k + 1));
         ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->position.x, -190);
+        EXPECT_EQ(name->position.x, -199);
         EXPECT_EQ(name->element, ContextHUD::ELEMENT_SCOREBOARD);
         EXPECT_EQ(name->colour, PlayerInfo::playerID2color(player.playerID));
+        const auto value = std::find_if(items.begin(), items.end(), [&](const Item& item) {
+            return item.kind == Item::TEXT && item.position == Vec3(-399, name->position.y, 0);
+        });
+        EXPECT_NE(value, items.end()) << "the score at the row's end";
     }
 }
 
@@ -262,6 +275,7 @@ protected:
 // second to the stub it always shows; the label beside it tells the rate.
 TEST_F(ShownHUDTest, TheDestructionGaugeShowsTheRecentDamageRate)
 {
+    constexpr float GAUGE_HEIGHT = 104;
     const auto gauge = [this] { return itemsOf(layoutOf(client()), Item::BAR, u"hudDestruction"); };
     const auto labels = [this] {
         std::vector<Item> found;
@@ -315,10 +329,16 @@ TEST_F(ShownHUDTest, TheDestructionGaugeShowsTheRecentDamageRate)
         ASSERT_EQ(labels().size(), 1u);
         const Item label = labels()[0];
         EXPECT_EQ(label.name, c.label);
-        EXPECT_NEAR(label.position.y, (c.highest - 0.5f) * 128, 1e-3f) << "beside the level";
+        EXPECT_NEAR(label.position.y, (c.highest - 0.5f) * GAUGE_HEIGHT, 1e-3f) << "beside the level";
         EXPECT_EQ(label.colour, 0xFF8013EBu) << "the cold end, a little towards the hot one";
         EXPECT_EQ(label.flags, ContextHUD::ALIGN_LEFT_MIDDLE);
     }
+    // A full gauge: the label follows the level up to 0.45 of the gauge's
+    // height above its middle.
+    player.damageDealt = 10000;
+    game.step();
+    ASSERT_EQ(labels().size(), 1u);
+    EXPECT_NEAR(labels()[0].position.y, 0.45f * GAUGE_HEIGHT, 1e-3f);
 }
 
 // Each character of a middle line flies in from 64 units to the right,
@@ -392,7 +412,7 @@ TEST_F(ShownHUDTest, TheTipLineFadesInAndOutStandingOnTheBottomEdge)
         const std::vector<Item> items = itemsOf(layoutOf(client()), Item::SPRITE, u"Mind the gap");
         ASSERT_EQ(items.size(), 1u);
         EXPECT_NEAR(alphaOf(items[0]), c.alpha, 1);
-        EXPECT_GT(items[0].position.y, -240);
+        EXPECT_EQ(items[0].position.y, float(GLOBAL->fontSmall->fontHeightScaled) - 240) << "on the bottom edge";
         EXPECT_LT(items[0].position.x, -10) << "centred";
     }
     stepHud(31);

@@ -1,5 +1,6 @@
 #include "game/core/ContextHUD.h"
 
+#include "engine/media/MemoryImageFile.h"
 #include "engine/media/OxaInput.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -13,6 +14,10 @@
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -193,6 +198,119 @@ TEST_F(HudGlTest, TheTouchButtonsStandInTheCornersAwayFromThePanels)
         EXPECT_TRUE(anyPixel(alone, place.box, place.test));
     }
     EXPECT_FALSE(anyPixel(alone, {268, 0, 400, 140}, isLit)) << "the field below the upper pair";
+}
+
+// For a person to look at: the picture as a PPM file in the folder that
+// KESTROV_CAPTURE_DIR names, when it is set.
+void keepPicture(const MemoryImageFile& picture, const char* name)
+{
+    const char* folder = std::getenv("KESTROV_CAPTURE_DIR");
+    if (!folder)
+        return;
+    FILE* file = std::fopen((std::string(folder) + "/" + name + ".ppm").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fprintf(file, "P6\n%d %d\n255\n", picture.width, picture.height);
+    for (const uint32_t argb : picture.pixels) {
+        const unsigned char rgb[3] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    std::fclose(file);
+}
+
+// The white pixels of a box of the virtual screen in a picture of it.
+int whitePixels(const MemoryImageFile& picture, const Box& box)
+{
+    int count = 0;
+    for (int y = box.bottom; y <= box.top; ++y) {
+        for (int x = box.left; x <= box.right; ++x)
+            count += isWhite(picture.pixels[size_t(240 - y) * size_t(picture.width) + size_t(400 + x)]) ? 1 : 0;
+    }
+    return count;
+}
+
+PlayerInfo& localPlayerOf(const NetRole& role)
+{
+    return *HeadlessGame::rootOf(role)->findLocalPlayerInfo();
+}
+
+// A peer's copy of the player.
+PlayerInfo& playerOn(const NetRole& peer, const PlayerInfo& player)
+{
+    for (PlayerInfo* copy : HeadlessGame::rootOf(peer)->listPlayers())
+        if (copy->playerID == player.playerID)
+            return *copy;
+    return *HeadlessGame::rootOf(peer)->listPlayers().front();
+}
+
+// A network game of four as the first player sees it with every part of
+// the display at work: the scoreboard, five pop-ups, the oldest scrolling
+// up under the upper panel, a tip and an overheated ship's warning. The
+// panel is drawn over the leaving pop-up, so the score reads as well as
+// without it.
+TEST(HudNetworkGlTest, TheScoreReadsOverAPopupScrollingUnderThePanel)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 4, .bFirstClientShows = true,
+                       .windowWidth = GlTestDisplay::WIDTH, .windowHeight = GlTestDisplay::HEIGHT});
+    if (!game.displayError.empty())
+        GTEST_SKIP() << game.displayError;
+    ASSERT_TRUE(game.join());
+    GameClient& client = game.client(0);
+    const auto alive = [&client] {
+        RoleScope scope(client);
+        const PlayerObject* ship = localPlayerOf(client).getShip();
+        return ship && ship->state == PlayerObject::STATE_ALIVE;
+    };
+    for (int frame = 0; frame < 10 * 60 && !alive(); ++frame)
+        game.step(1);
+    ASSERT_TRUE(alive());
+    // Every peer alike, so that they still agree.
+    for (NetRole* peer : game.peers()) {
+        RoleScope scope(*peer);
+        int32_t score = 98765432;
+        for (PlayerInfo* player : HeadlessGame::rootOf(*peer)->listPlayers()) {
+            player->score = score--;
+            player->nextExtraLifeScore = std::numeric_limits<int32_t>::max();
+        }
+    }
+    game.step(2);
+    ContextHUD& hud = *HeadlessGame::rootOf(client)->gameController->hud;
+    {
+        RoleScope scope(client);
+        hud.displayedScore.setValue(hud.displayedScore.to);
+    }
+    const Box score{-395, 214, -306, 234};
+    const int alone = whitePixels(*game.picture(0), score);
+    ASSERT_GT(alone, 40) << "the score's digits";
+    PlayerInfo* shown = nullptr;
+    {
+        RoleScope scope(client);
+        shown = &localPlayerOf(client);
+    }
+    {
+        RoleScope scope(game.host());
+        PlayerInfo& player = playerOn(game.host(), *shown);
+        for (const int32_t type : {PlayerInfo::BONUS_PECKING_ORDER, PlayerInfo::BONUS_EXTRA_LIFE,
+                                   PlayerInfo::BONUS_EXTRA_MISSILE, PlayerInfo::BONUS_EARLY_BIRD,
+                                   PlayerInfo::BONUS_MULTI_KILL})
+            player.rpc_local_giveBonus(type, 1000);
+    }
+    game.step(60 + 40);
+    {
+        RoleScope scope(client);
+        hud.setMessage(3, u"Collect food to earn missiles. Missiles destroy every enemy on the screen.", 30,
+                       TextMarkup::TRUSTED);
+        hud.displayedScore.setValue(hud.displayedScore.to);
+    }
+    for (NetRole* peer : game.peers()) {
+        RoleScope scope(*peer);
+        playerOn(*peer, *shown).getShip()->local_setOverheated(true);
+    }
+    game.step(20);
+    ASSERT_EQ(hud.bonusPopups.size(), ContextHUD::POPUPS_SHOWN);
+    ASSERT_GT(hud.popupScroll, 10) << "the oldest under the panel";
+    const std::unique_ptr<MemoryImageFile> picture = game.picture(0);
+    keepPicture(*picture, "hud-network");
+    EXPECT_GE(whitePixels(*picture, score), alone * 9 / 10);
 }
 
 }  // namespace

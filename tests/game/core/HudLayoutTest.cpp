@@ -91,7 +91,7 @@ public:
             player->score = std::numeric_limits<int32_t>::max();
             player->lives = 99;
             player->missiles = 99;
-            player->food = 99999;
+            player->food = PlayerInfo::FOOD_PER_MISSILE - 1;
             player->ping = 9.999f;
         }
         const std::u16string bonus = longestText(language, u"BONUSNAME");
@@ -255,11 +255,12 @@ std::vector<Box> popupBoxes(const Item& item)
     return boxes;
 }
 
-// While the oldest pop-up leaves and the others move up, every pop-up and
-// its texts stay on the screen and inside its panel, clear of the others
-// and of every other part of the display, on either side of the screen and
-// with the longest texts, the weapon's name among them.
-TEST(HudLayoutTest, PopupsStayClearOfTheRestWhileTheyScroll)
+// While the oldest pop-up leaves, the whole list scrolls up by one place,
+// the oldest under the upper panel, which is drawn over it. Every pop-up
+// and its texts stay on the screen and inside its panel, clear of the
+// others and of every other part of the display, on either side of the
+// screen and with the longest texts, the weapon's name among them.
+TEST(HudLayoutTest, PopupsScrollUpUnderTheUpperPanelClearOfTheRest)
 {
     for (const int language : {int(Language::ENGLISH), int(Language::HEBREW)}) {
         SCOPED_TRACE("language " + std::to_string(language));
@@ -283,15 +284,26 @@ TEST(HudLayoutTest, PopupsStayClearOfTheRestWhileTheyScroll)
             hud.popupScroll = scroll;
             hud.tick(0, 0);
             std::vector<Box> others;
+            std::vector<Box> upperPanel;
             std::vector<std::vector<Box>> popups;
+            std::vector<float> heights;
             for (const Item& item : hud.layout()) {
-                if (item.element == ContextHUD::ELEMENT_POPUPS)
+                if (item.element == ContextHUD::ELEMENT_POPUPS) {
                     popups.push_back(popupBoxes(item));
-                else if (item.element != ContextHUD::ELEMENT_NONE)
+                    heights.push_back(item.position.y);
+                } else if (item.element == ContextHUD::ELEMENT_UPPER_PANEL) {
+                    upperPanel.push_back(clipped(ContextHUD::boundsOf(item), screen));
+                } else if (item.element != ContextHUD::ELEMENT_NONE) {
                     others.push_back(clipped(ContextHUD::boundsOf(item), screen));
+                }
             }
+            // At the end of its scroll the oldest may have gone.
             ASSERT_GE(popups.size(), ContextHUD::POPUPS_SHOWN - 1);
             for (size_t i = 0; i < popups.size(); ++i) {
+                // Placed before the tick moves the scroll on; once the oldest
+                // has gone the others stand one place up.
+                const float first = popups.size() == ContextHUD::POPUPS_SHOWN ? std::floor(scroll) + 190 : 190;
+                EXPECT_EQ(heights[i], first - 30 * float(i)) << i;
                 const Box& panel = popups[i][0];
                 EXPECT_TRUE(screen.contains(panel)) << i << " " << print(panel);
                 EXPECT_FALSE(popups[i][1].overlaps(popups[i][2]))
@@ -300,6 +312,8 @@ TEST(HudLayoutTest, PopupsStayClearOfTheRestWhileTheyScroll)
                     EXPECT_TRUE(panel.contains(popups[i][text])) << i << " " << print(popups[i][text]);
                 for (const Box& other : others)
                     EXPECT_FALSE(panel.overlaps(other)) << i << " " << print(panel) << " and " << print(other);
+                for (const Box& upper : upperPanel)
+                    EXPECT_TRUE(i == 0 || !panel.overlaps(upper)) << i << " " << print(panel) << " and " << print(upper);
                 for (size_t j = i + 1; j < popups.size(); ++j)
                     EXPECT_FALSE(panel.overlaps(popups[j][0])) << i << " and " << j;
             }

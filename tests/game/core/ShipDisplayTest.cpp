@@ -164,20 +164,20 @@ std::vector<FloatingText*> warningsOf(const GameController& controller)
     return warnings;
 }
 
-// A warning's width and height as drawn, in the font scaled by the view.
-std::pair<float, float> warningSize(const FloatingText& warning)
+// A warning's width as drawn, in the font scaled by the view.
+float warningWidth(const FloatingText& warning)
 {
     FontQuad& font = *GLOBAL->fontMedium;
     int w = 0;
     int h = 0;
     font.measureLine(w, h, false, nullptr, 0, warning.text);
-    return {float(w) * font.scale.x * warning.scale.x, float(h) * font.scale.y * warning.scale.y};
+    return float(w) * font.scale.x * warning.scale.x;
 }
 
 // Two ships that run hot together at the view's right edge show their
-// warnings whole and outlined, inside the view, one above the other rather
-// than over it.
-TEST(ShipDisplayTest, OverheatWarningsStayInTheViewAndApart)
+// warnings whole inside the view, each 20 units over its own ship: one
+// is printed over the other where the ships are, not moved above it.
+TEST(ShipDisplayTest, OverheatWarningsStayInTheViewOverTheirShips)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .bFirstClientShows = true});
     ASSERT_TRUE(game.join());
@@ -189,56 +189,14 @@ TEST(ShipDisplayTest, OverheatWarningsStayInTheViewAndApart)
         player->getShip()->drawnPosition = {controller.viewRect[2] - 5, 0, 0};
         player->getShip()->local_setOverheated(true);
     }
-    struct Span {
-        float left, right, top, bottom;
-    };
-    std::vector<Span> spans;
-    for (const FloatingText* warning : warningsOf(controller)) {
-        const auto [width, height] = warningSize(*warning);
-        spans.push_back({warning->position.x - width / 2, warning->position.x + width / 2, warning->position.y,
-                         warning->position.y - height});
-    }
-    ASSERT_EQ(spans.size(), 2u);
-    for (const Span& span : spans) {
-        EXPECT_GE(span.left, controller.viewRect[0]);
-        EXPECT_LE(span.right, controller.viewRect[2]);
-    }
-    EXPECT_TRUE(spans[0].bottom >= spans[1].top || spans[1].bottom >= spans[0].top) << "one above the other";
-}
-
-// A warning put above another at a height where the sum's rounding leaves
-// the two boxes touching by a hair: the placement ends (it looped for ever,
-// freezing the game) and the new warning stands above the other.
-TEST(ShipDisplayTest, AWarningPlacedAboveAnotherAtARoundedHeightEnds)
-{
-    HeadlessGame game({.kind = Kind::NETWORK, .players = 2, .bFirstClientShows = true});
-    ASSERT_TRUE(game.join());
-    ASSERT_TRUE(runUntilAlive(game));
-    GameClient& client = game.client(0);
-    const GameController& controller = controllerOf(client);
-    RoleScope scope(client);
-    const std::vector<PlayerInfo*> players = HeadlessGame::rootOf(client)->listPlayers();
-    ASSERT_EQ(players.size(), 2u);
-    PlayerObject& first = *players[0]->getShip();
-    first.drawnPosition = {0, 0, 0};
-    first.local_setOverheated(true);
-    std::vector<FloatingText*> warnings = warningsOf(controller);
-    ASSERT_EQ(warnings.size(), 1u);
-    FloatingText& standing = *warnings[0];
-    const float height = warningSize(standing).second;
-    const float start = standing.position.y;
-    float rounded = start;
-    for (int k = 1; k < 100000 && !((rounded + height) - height < rounded); ++k)
-        rounded = start + float(k) * 0.37f;
-    ASSERT_LT((rounded + height) - height, rounded) << "no height rounds so";
-    standing.position.y = rounded;
-    PlayerObject& second = *players[1]->getShip();
-    second.drawnPosition = {0, rounded - height / 2 - start, 0};
-    second.local_setOverheated(true);
-    warnings = warningsOf(controller);
+    const std::vector<FloatingText*> warnings = warningsOf(controller);
     ASSERT_EQ(warnings.size(), 2u);
-    const FloatingText& placed = warnings[0] == &standing ? *warnings[1] : *warnings[0];
-    EXPECT_NEAR(placed.position.y - height, rounded, 0.01f) << "the new warning stands on the other";
+    for (const FloatingText* warning : warnings) {
+        const float width = warningWidth(*warning);
+        EXPECT_GE(warning->position.x - width / 2, controller.viewRect[0]);
+        EXPECT_LE(warning->position.x + width / 2, controller.viewRect[2]);
+        EXPECT_EQ(warning->position.y, 20.0f) << "over its ship";
+    }
 }
 
 // The pale, bluish pixels of the early bird's panel over the dark field,

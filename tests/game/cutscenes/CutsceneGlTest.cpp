@@ -146,9 +146,9 @@ TEST_F(CutsceneGlTest, TheMapShowsTheGalaxyTheStopsAndTheRoute)
     }
 }
 
-// Each name on the map stands above its stop's marker, clear of it: the
-// pixels the names add lie over the markers' tops, none on a marker.
-TEST_F(CutsceneGlTest, TheMapsNamesStandAboveTheirMarkers)
+// Each name on the map hangs from 10 units above its stop, centred on it,
+// over the stop's marker.
+TEST_F(CutsceneGlTest, TheMapsNamesHangFromJustAboveTheirStops)
 {
     auto& map = play(new CutsceneWorldMap(3, false, nullptr));
     runTo(map, 1.0);
@@ -193,17 +193,24 @@ TEST_F(CutsceneGlTest, TheMapsNamesStandAboveTheirMarkers)
         if (column < 40 || column >= GlTestDisplay::WIDTH - 40 || row < 60 || row >= GlTestDisplay::HEIGHT - 20)
             continue;
         SCOPED_TRACE(testing::Message() << "the marker at " << marker->position.x << ", " << marker->position.y);
-        const int half = int(marker->pSkin->height / 2);
-        int onMarker = 0;
-        int above = 0;
-        for (int dx = -half; dx <= half; ++dx) {
-            for (int dy = -half; dy <= half; ++dy)
-                onMarker += isName(column + dx, row + dy) ? 1 : 0;
-            for (int dy = half + 1; dy <= half + 40; ++dy)
-                above += isName(column + dx, row - dy) ? 1 : 0;
+        // The name's pixels within a line's height of its stop.
+        int top = GlTestDisplay::HEIGHT;
+        int left = GlTestDisplay::WIDTH;
+        int right = 0;
+        int count = 0;
+        for (int dy = -30; dy <= 30; ++dy) {
+            for (int dx = -120; dx <= 120; ++dx) {
+                if (!isName(column + dx, row + dy))
+                    continue;
+                ++count;
+                top = std::min(top, row + dy);
+                left = std::min(left, column + dx);
+                right = std::max(right, column + dx);
+            }
         }
-        EXPECT_EQ(onMarker, 0) << "a name over its marker";
-        EXPECT_GT(above, 10) << "the name above its marker";
+        ASSERT_GT(count, 50) << "the name is drawn";
+        EXPECT_NEAR(top, row - 10, 3) << "hanging from 10 units above the stop";
+        EXPECT_NEAR((left + right) / 2, column, 3) << "centred on it";
         ++checked;
     }
     EXPECT_GT(checked, 0) << "a named stop in view";

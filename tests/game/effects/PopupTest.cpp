@@ -137,35 +137,35 @@ TEST_F(PopupTest, ABonusPanelHoldsItsTextsAndLeavesTheOneAboveReadable)
     device.bKeepDraws = false;
 }
 
-// A title is squeezed into the room its value leaves; where that would make
-// it unreadable the two share the squeeze, and a gap keeps them apart: so a
-// weapon switch stays readable beside every weapon's name in every language.
-TEST_F(PopupTest, ABonusPanelSqueezesItsTitleNoFurtherThanItCanBeRead)
+// A title wider than the room its value leaves, 204 units less the value
+// and 2, is squeezed into that room, never wrapped; a short title and the
+// value keep their widths. The title starts 2 units inside the panel's end
+// and the value ends 204 units further on.
+TEST_F(PopupTest, ABonusPanelSqueezesItsTitleIntoTheRoomItsValueLeaves)
 {
-    constexpr float ROOM = 204;
-    constexpr float GAP = 8;
-    constexpr float READABLE = 0.7f;
     const auto width = [](std::u16string_view text) {
         float x = 0;
         float y = 0;
         font().measureText(x, y, false, nullptr, 0, text);
         return x;
     };
-    Language& language = *OXA->language;
-    for (int code = 0; code < Language::LANGUAGE_COUNT; ++code) {
-        language.setLanguage(code);
-        if (language.getCurrentLanguage() != code)
-            continue;
-        const float title = width(language.getText(TextId(int32_t(TextId::BONUSNAME0) + 4)));
-        for (int weapon = 0; weapon < 10; ++weapon) {
-            const float value = width(language.getText(TextId(int32_t(TextId::WEAPONNAME0) + weapon)));
-            const BonusNotification::Squeeze squeeze = BonusNotification::squeezeFor(ROOM, title, value);
-            EXPECT_GE(squeeze.title, READABLE) << "language " << code << ", weapon " << weapon;
-            EXPECT_LE(title * squeeze.title + GAP + value * squeeze.value, ROOM + 0.001f)
-                << "language " << code << ", weapon " << weapon;
-        }
+    const struct {
+        const char* what;
+        std::u16string title;
+        std::u16string value;
+    } cases[] = {{"short", u"Pecking order", u"+1000"},
+                 {"long", u"A title far too long for the room of its panel", u"+1,000,000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BonusNotification panel(0xFF00FF00, -1, false, c.title, c.value);
+        panel.position = {-378, 100, 0};
+        const auto [title, value] = panel.lines();
+        const float room = 204 - (width(c.value) + 2);
+        EXPECT_FLOAT_EQ(title.squeeze, width(c.title) > room ? room / width(c.title) : 1.0f);
+        EXPECT_EQ(value.squeeze, 1);
+        EXPECT_EQ(title.position, Vec3(-376, 100, 0));
+        EXPECT_EQ(value.position, Vec3(-172, 100, 0));
     }
-    language.setLanguage(Language::ENGLISH);
 }
 
 TEST_F(PopupTest, AnEggSplatPlaysItsFramesOnceAndEnds)

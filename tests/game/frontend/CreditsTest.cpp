@@ -6,7 +6,6 @@
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuFixture.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,7 +54,7 @@ TEST_F(CreditsTest, DetailAddsAGreyCopyBehindEachLineAndUnusedRowsAreLeftOut)
     EXPECT_EQ(translators, 0u);
 }
 
-TEST_F(CreditsTest, TheRollRisesAndDropsLinesThatLeftTheTop)
+TEST_F(CreditsTest, TheRollRisesDropsLinesThatLeftTheTopAndTheScreenKeepsItsTime)
 {
     auto* menu = new ContextMainGame;
     menu->bOwned = true;
@@ -71,15 +70,13 @@ TEST_F(CreditsTest, TheRollRisesAndDropsLinesThatLeftTheTop)
     // beyond it take about 14 s.
     step(15 * 60);
     EXPECT_LT(entries(*credits->roll).size(), before);
-    // A line shows every second until the end.
-    int blankSeconds = 0;
-    while (screens().getTop() == credits && credits->time < ContextCredits::LIFETIME + 1) {
-        const std::vector<TextLabel*> left = entries(*credits->roll);
-        blankSeconds += std::none_of(left.begin(), left.end(), [](const TextLabel* label) { return !label->bHidden; });
+    // The screen keeps its whole time, past the end of the roll, and then
+    // ends by itself.
+    while (screens().getTop() == credits && credits->time < ContextCredits::LIFETIME - 1)
         step(60);
-    }
+    EXPECT_EQ(screens().getTop(), credits) << "the credits end only after their time";
+    step(2 * 60);
     EXPECT_NE(screens().getTop(), credits) << "the credits end by themselves";
-    EXPECT_LE(blankSeconds, 1) << "they end when the roll has passed";
 }
 
 }  // namespace

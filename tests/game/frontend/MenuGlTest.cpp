@@ -1,3 +1,5 @@
+#include "engine/app/Oxa.h"
+#include "engine/media/Camera.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/base/Language.h"
 #include "engine/media/FontQuad.h"
@@ -5,6 +7,8 @@
 #include "game/core/MessageViewer.h"
 #include "game/frontend/CareerWidgets.h"
 #include "game/frontend/ContextCredits.h"
+#include "game/frontend/ContextOptions.h"
+#include "game/menu/ContextMessageBox.h"
 #include "game/frontend/StartupScreens.h"
 #include "game/frontend/GlScreenFixture.h"
 #include "game/effects/TextLabel.h"
@@ -250,16 +254,14 @@ TEST_F(MenuGlTest, ComposedAccentsSitJustAboveTheirLetters)
     }
 }
 
-// The widest medal name of each language stands on one line between the
-// medal panel's top edge and the divider under its title band, inside the
-// panel's sides: a second line would run through the divider.
-TEST_F(MenuGlTest, AMedalsNameStandsOnOneLineAboveItsPanelsDivider)
+// The widest medal name of each language wraps within the medal panel,
+// below its top edge, inside its sides and above the medal's picture.
+TEST_F(MenuGlTest, AMedalsNameWrapsWithinItsPanelAboveTheMedal)
 {
     constexpr float PANEL_HALF_WIDTH = 120;
     constexpr float PANEL_TOP = 160;
-    // The divider under the title band, in the panel's picture.
-    constexpr float DIVIDER = PANEL_TOP - 44;
-    // Where a name wrapped before it was fitted to the panel.
+    // The top of the medal's picture, 64 units drawn at three quarters.
+    constexpr float MEDAL_TOP = 24;
     constexpr float WRAP_WIDTH = 220;
     const auto panelPixels = [&](const std::u16string& name) {
         auto* menu = new ContextMenu;
@@ -303,12 +305,14 @@ TEST_F(MenuGlTest, AMedalsNameStandsOnOneLineAboveItsPanelsDivider)
                 }
         ASSERT_GT(top, bottom) << "the name is drawn";
         EXPECT_LE(top, PANEL_TOP);
-        EXPECT_GT(bottom, DIVIDER) << "one line, clear of the divider";
+        EXPECT_GT(bottom, MEDAL_TOP) << "clear of the medal";
+        if (width(widest) > WRAP_WIDTH)
+            EXPECT_LT(bottom, PANEL_TOP - 40) << "on two lines";
         EXPECT_GE(left, -PANEL_HALF_WIDTH);
         EXPECT_LE(right, PANEL_HALF_WIDTH);
     }
     language.setLanguage(Language::ENGLISH);
-    EXPECT_GT(wide, 0) << "a name that a text box would wrap";
+    EXPECT_GT(wide, 0) << "a name that wraps";
 }
 
 // The main menu's greeting in light purple and its hint in violet read over
@@ -358,16 +362,22 @@ TEST_F(MenuGlTest, TheGreetingAndItsHintReadUnderTheLogo)
     step();
 }
 
-// Seconds before they end, the credits still show their last lines near
-// the top of the screen.
-TEST_F(MenuGlTest, TheCreditsShowTheirLastLinesUntilTheyEnd)
+// Seconds before the roll has passed, the credits still show their last
+// lines near the top of the screen.
+TEST_F(MenuGlTest, TheCreditsShowTheirLastLinesUntilTheRollHasPassed)
 {
     auto* credits = new ContextCredits;
     credits->bOwned = true;
     credits->preObject = nullptr;
     credits->clearColour = BLACK;
+    // The roll has passed when its lowest line has risen to the top edge.
+    const float top = credits->roll->camera->getViewRect(0).top;
+    float lowest = top;
+    for (BasicLink* node = credits->roll->entries->firstChild; node; node = node->next)
+        lowest = std::min(lowest, static_cast<Renderable*>(node)->position.y);
+    const double passed = double(top - lowest) / double(credits->roll->velocity.y);
     show(credits);
-    while (screens().getTop() == credits && credits->time < credits->timeLimit - 4)
+    while (screens().getTop() == credits && credits->time < passed - 4)
         step(60);
     ASSERT_EQ(screens().getTop(), credits);
     const std::vector<uint32_t> pixels = draw(*credits);
@@ -376,6 +386,56 @@ TEST_F(MenuGlTest, TheCreditsShowTheirLastLinesUntilTheyEnd)
     for (float y = 10; y < 240; ++y)
         lit += litSpan(pixels, y, -399, 399).bLit ? 1 : 0;
     EXPECT_GT(lit, 8) << "rows of text in the upper half";
+}
+
+// A screen's title reads over its shadow, four units below the letters: on
+// a grey ground the shadow darkens the rows under the letters, where the
+// rows over them stay grey. A message box over the screen draws its title
+// and lines the same way.
+TEST_F(MenuGlTest, AScreenTitleAndAMessageBoxDrawTheirShadows)
+{
+    constexpr uint32_t GREY = 0xFF808080;
+    auto* options = new ContextOptions;
+    options->bOwned = true;
+    options->preObject = nullptr;
+    options->clearColour = GREY;
+    show(options);
+    const std::vector<uint32_t> pixels = draw(*options);
+    keep(pixels, "menu-title");
+    const auto isLight = [](uint32_t p) { return red(p) > 0xD0 && green(p) > 0xD0 && blue(p) > 0xD0; };
+    const auto isDark = [](uint32_t p) { return red(p) < 0x70 && green(p) < 0x70 && blue(p) < 0x70; };
+    float top = 0;
+    float bottom = 240;
+    for (float y = 170; y <= 235; ++y) {
+        for (float x = -200; x <= 200; ++x) {
+            if (isLight(pixelAt(pixels, x, y))) {
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
+        }
+    }
+    ASSERT_GT(top, bottom) << "the title's letters";
+    const auto darkRows = [&](float from, float to) {
+        int dark = 0;
+        for (float y = from; y <= to; ++y)
+            for (float x = -200; x <= 200; ++x)
+                dark += isDark(pixelAt(pixels, x, y)) ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(darkRows(bottom - 5, bottom - 2), darkRows(top + 2, top + 5) + 20) << "the shadow under the letters";
+
+    auto* box = new ContextMessageBox;
+    box->title = OXA->language->getText(TextId::CONFIRM);
+    box->message = u"Internet games are not available.|Please run the Network Wizard|for a status update.";
+    box->secondButtonText = OXA->language->getText(TextId::NO);
+    box->build();
+    screens().push(box);
+    step(30);
+    keep(draw(*box), "message-box");
+    box->bFinished = true;
+    step();
+    options->bFinished = true;
+    step();
 }
 
 }  // namespace

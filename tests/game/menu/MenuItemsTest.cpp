@@ -2,6 +2,8 @@
 #include "engine/media/Quad.h"
 #include "game/records/Global.h"
 #include "game/menu/ContextMessageBox.h"
+#include "game/effects/TextLabel.h"
+#include "engine/media/FontQuad.h"
 #include "game/menu/GUItheme.h"
 #include "game/menu/MenuButton.h"
 #include "game/menu/MenuCountryList.h"
@@ -110,6 +112,34 @@ TEST_F(MenuWidgetsTest, AMessageBoxIsAtLeastAsWideAsTallAndALoneButtonIsCentred)
     EXPECT_TRUE(box->bFireCloses);
     const auto* panel = static_cast<Renderable*>(box->firstChild);
     EXPECT_GE(panel->pSkin->width, panel->pSkin->height);
+    delete box;
+}
+
+// The box holds its title and its text block, whose last line takes the
+// font's height rather than a whole pitch; the title and every line are
+// labels drawn over their shadows.
+TEST_F(MenuWidgetsTest, AMessageBoxHoldsItsTitleAndTextBlockOverShadows)
+{
+    auto* box = new ContextMessageBox;
+    box->title = u"Title";
+    box->message = u"A|b|c|d|e|f|g|h|i|j|k|\u001E{ff0000}l";
+    box->build();
+    const float medium = float(GLOBAL->fontMedium->fontHeightScaled);
+    const float large = float(GLOBAL->fontLarge->fontHeightScaled);
+    const float pitch = std::trunc(medium * 1.25f);
+    const float block = 12 * pitch - (pitch - medium);
+    const float h = large + pitch + block + pitch + 50;
+    ASSERT_GT(h, 330) << "taller than wide, so that the height sets the panel";
+    const auto* panel = static_cast<Renderable*>(box->firstChild);
+    EXPECT_EQ(panel->pSkin->height, h + 100);
+    int labels = 0;
+    for (BasicLink* node = box->firstChild; node; node = node->next) {
+        if (const auto* label = dynamic_cast<const TextLabel*>(static_cast<OxaBase*>(node))) {
+            EXPECT_TRUE(label->bShadow) << "label " << labels;
+            ++labels;
+        }
+    }
+    EXPECT_EQ(labels, 13) << "the title and twelve lines";
     delete box;
 }
 
