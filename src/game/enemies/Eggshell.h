@@ -39,7 +39,7 @@ public:
     OXA_RPC(Eggshell, local_onDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(Eggshell, local_onDeath, RPC::EVERY_PEER)
     OXA_RPC(Eggshell, local_setHeldEnemy, RPC::EVERY_PEER, &Eggshell::isHoldable)
-    OXA_RPC(Eggshell, local_setSpin, RPC::CLIENTS_ONLY)
+    OXA_RPC(Eggshell, local_setSpin, RPC::EVERY_PEER)
 
     // The turn a hit at (x, y) by a shot flying at the angle gives a shell
     // at the position: the z part of the unit lever arm crossed with the

@@ -67,6 +67,10 @@ constexpr KeptDeparture KEPT_DEPARTURES[] = {
     {"BossAppleCore::local_onDeath", NOT_REGISTERED},
     {"BossAppleCore::local_attack", NOT_REGISTERED},
     {"WaveToDo2::local_preCreateWave", NOT_REGISTERED},
+    // Peers agree: the host takes the spin at the precision the clients
+    // receive, so every peer's shell turns alike.
+    {"Eggshell::local_setSpin", "runs on every peer: a host-only exact spin leaves the clients' shells off the "
+                                "host's (EggshellTest.OffCentreHitsSpinTheShellUpToAFullTurnASecond)"},
     // Peers agree: the host moves its own copy of a ship at the precision
     // the clients receive, as they do.
     {"PlayerObject::local_setTarget", "runs on every peer: a host-only exact target leaves the host's ship off the "
