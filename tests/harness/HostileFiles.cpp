@@ -28,7 +28,7 @@ void dockASatellite(GameController& controller, PlayerInfo& player)
 {
     Satellite* satellite = Satellite::createByType(0);
     GameController::registerNew(satellite);
-    satellite->rpc_local_spawn(0.0f, 0.0f, FlatZ(0));
+    satellite->rpc_local_spawn(0.0f, 0.0f, Unsent(0));
     satellite->rpc_local_netPostReplicate();
     satellite->rpc_local_netPostInitialState();
     controller.freeSatellites->rpc_local_addChild(satellite);

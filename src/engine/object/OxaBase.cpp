@@ -282,7 +282,7 @@ void OxaBase::local_setState(int32_t newState)
     timeInState = 0;
 }
 
-void OxaBase::local_gotoState(int32_t newState, double delay)
+void OxaBase::local_gotoState(int32_t newState, HalfDouble delay)
 {
     if (delay == 0) {
         if (stateGoto == newState)

@@ -139,7 +139,7 @@ public:
     void local_setState(int32_t newState);
     // At once on every peer for a delay of 0; otherwise the host counts the
     // delay down and clients only note the request.
-    void local_gotoState(int32_t newState, double delay);
+    void local_gotoState(int32_t newState, HalfDouble delay);
     // Run on the root: unregisters the object and deletes it.
     void local_netDelete(OxaBase* object);
     bool isRemovableChild(OxaBase* child) const { return child && child->parent == this; }

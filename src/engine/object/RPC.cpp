@@ -58,6 +58,12 @@ void RPC::dispatch()
     executeLocally();
 }
 
+int RPC::flags() const
+{
+    return (executesOnServer ? ON_SERVER : 0) | (executesOnClient ? ON_CLIENT : 0) |
+           (callableFromClient ? FROM_CLIENT : 0);
+}
+
 void codeArgument(Packet& packet, int32_t& value)
 {
     packet.doInt(value);
@@ -68,16 +74,27 @@ void codeArgument(Packet& packet, uint32_t& value)
     packet.doDWORD(value);
 }
 
-void codeArgument(Packet& packet, float& value)
+void codeArgument(Packet& packet, Half& value)
 {
-    packet.doFloat16(value);
+    packet.doFloat16(value.value);
 }
 
-void codeArgument(Packet& packet, double& value)
+void codeArgument(Packet& packet, HalfDouble& value)
 {
-    float single = float(value);
+    float single = float(value.value);
     packet.doFloat16(single);
-    value = single;
+    value.value = single;
+}
+
+void codeArgument(Packet& packet, RawFloat& value)
+{
+    packet.doFloat(value.value);
+}
+
+void codeArgument(Packet& packet, Unsent& value)
+{
+    if (!packet.bWriting)
+        value.value = 0;
 }
 
 void codeArgument(Packet& packet, bool& value)
@@ -100,15 +117,22 @@ void bindArgument(PropertyContainer& container, uint32_t& value)
     bindPropertyDWORD(value, container, u"");
 }
 
-void bindArgument(PropertyContainer& container, float& value)
+void bindArgument(PropertyContainer& container, Half& value)
 {
-    bindPropertyFloat(value, container, u"");
+    bindPropertyFloat(value.value, container, u"");
 }
 
-void bindArgument(PropertyContainer& container, double& value)
+void bindArgument(PropertyContainer& container, HalfDouble& value)
 {
-    bindPropertyDouble(value, container, u"");
+    bindPropertyDouble(value.value, container, u"");
 }
+
+void bindArgument(PropertyContainer& container, RawFloat& value)
+{
+    container.add(new PropertyFloat(u"", 0, &value.value));
+}
+
+void bindArgument(PropertyContainer&, Unsent&) {}
 
 void bindArgument(PropertyContainer& container, bool& value)
 {

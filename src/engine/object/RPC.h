@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/object/CallArguments.h"
 #include "engine/object/Packet.h"
 #include "engine/object/PointerSlot.h"
 #include "engine/object/RuntimeClass.h"
@@ -46,6 +47,13 @@ public:
     // the body's class, and the arguments are in the body's range.
     virtual bool isAcceptable() const { return target != nullptr; }
 
+    // What the call is, for tests that hold it against the table of calls:
+    // "Class::body", the coding words of its arguments in wire order
+    // (ArgumentCoding), and its Flags.
+    virtual const char* bodyName() const { return ""; }
+    virtual std::string argumentCodings() const { return {}; }
+    int flags() const;
+
     // Whether the current role must queue the call for its peers. A client
     // that starts a call which runs on the host, outside a running body and
     // without the client flag, is a programming error.
@@ -65,26 +73,14 @@ public:
     bool savedExecutesOnClient = false;
 };
 
-// How each argument type travels and how it is described; the same forms as
-// the property binders, so a call's wire form is its properties'.
-void codeArgument(Packet& packet, int32_t& value);     // signed variable-length
-void codeArgument(Packet& packet, uint32_t& value);    // 4 raw bytes
-void codeArgument(Packet& packet, float& value);       // 16-bit float
-void codeArgument(Packet& packet, double& value);      // 16-bit float, narrowed
-void codeArgument(Packet& packet, bool& value);        // one bit
-void codeArgument(Packet& packet, std::u16string& value);
+// Object pointers travel as the object's id; the other argument types are
+// in CallArguments.h.
 template <class T>
 void codeArgument(Packet& packet, T*& object)
 {
     packet.doObject(object);
 }
 
-void bindArgument(PropertyContainer& container, int32_t& value);
-void bindArgument(PropertyContainer& container, uint32_t& value);
-void bindArgument(PropertyContainer& container, float& value);
-void bindArgument(PropertyContainer& container, double& value);
-void bindArgument(PropertyContainer& container, bool& value);
-void bindArgument(PropertyContainer& container, std::u16string& value);
 void bindPointerArgument(PropertyContainer& container, PointerSlot slot);
 template <class T>
 void bindArgument(PropertyContainer& container, T*& object)
@@ -99,6 +95,8 @@ template <class T, class... A>
 struct RPCMethodTraits<void (T::*)(A...)> {
     using Target = T;
     using Arguments = std::tuple<std::remove_cvref_t<A>...>;
+    // A plain float or double would leave its coding unsaid.
+    static constexpr bool bCodingsNamed = !(std::is_floating_point_v<std::remove_cvref_t<A>> || ...);
 };
 
 // The replicated method that OXA_RPC names in class T: T's own when T
@@ -126,6 +124,8 @@ struct RPCBody {
 template <auto Body, int CallFlags, auto Check = nullptr>
 class RPCMethod : public RPC {
     using Traits = RPCMethodTraits<decltype(Body)>;
+    static_assert(Traits::bCodingsNamed,
+                  "a call's real-valued argument names its coding: Half, HalfDouble, RawFloat or Unsent");
 
 public:
     using Target = typename Traits::Target;
@@ -149,6 +149,12 @@ public:
     void addPropertiesTo(PropertyContainer& container) override
     {
         std::apply([&container](auto&... a) { (bindArgument(container, a), ...); }, arguments);
+    }
+
+    std::string argumentCodings() const override
+    {
+        return []<class... A>(std::tuple<A...>*) { return ::argumentCodings<A...>(); }(
+            static_cast<typename Traits::Arguments*>(nullptr));
     }
 
     void execute() override
@@ -175,12 +181,13 @@ public:
 // and its sender rpc_<body>(arguments...). Flags are RPC::Flags; an optional
 // last argument names the check of received calls (see RPCMethod).
 //
-//     void local_attack(int32_t kind, float speed);
+//     void local_attack(int32_t kind, Half speed);
 //     OXA_RPC(Enemy, local_attack, RPC::EVERY_PEER)
 #define OXA_RPC(Class, body, flags, ...)                                                                            \
     class RPC_##body final : public RPCMethod<RPCBody<Class>::of(&Class::body), flags __VA_OPT__(, ) __VA_ARGS__> { \
     public:                                                                                                         \
         OXA_DECLARE_CLASS()                                                                                         \
+        const char* bodyName() const override { return #Class "::" #body; }                                         \
     };                                                                                                              \
     template <class... Args>                                                                                        \
     void rpc_##body(Args&&... args)                                                                                 \

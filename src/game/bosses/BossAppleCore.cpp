@@ -89,7 +89,7 @@ void BossAppleCore::tick(double time, double dt)
     Enemy::tick(time, dt);
 }
 
-void BossAppleCore::local_attack(float x, float y, FlatZ z, int32_t)
+void BossAppleCore::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     const Vec3 at{x, y, float(z)};
     fireBolt(at);

@@ -26,7 +26,7 @@ public:
     void tick(double time, double dt) override;
     void local_construct() override;
     void local_onDeath(OxaBase* killer) override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     OXA_RPC(BossAppleCore, local_construct, RPC::EVERY_PEER)
 
     const Texture* frames = nullptr;

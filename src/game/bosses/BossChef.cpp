@@ -165,7 +165,7 @@ void BossChef::render()
     body.render();
 }
 
-void BossChef::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void BossChef::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     EnemyGroupDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
     if (!bKilled)
@@ -186,7 +186,7 @@ void BossChef::dropStageGift()
     const int32_t type = randomGiftType(false);
     const Vec3 at = position;
     auto* gift = formation::create<CollectibleGift>(
-        [&](CollectibleGift& g) { g.rpc_local_spawn(type, at.x, at.y, FlatZ(at.z)); });
+        [&](CollectibleGift& g) { g.rpc_local_spawn(type, at.x, at.y, Unsent(at.z)); });
     GameController::current()->collectibles->rpc_local_addChild(gift);
 }
 
@@ -208,7 +208,7 @@ void BossChef::dropFood()
     const Vec3 at = position;
     for (int32_t i = 0; i < FOOD_PIECES; ++i) {
         auto* food = formation::create<CollectibleFood>(
-            [&](CollectibleFood& f) { f.rpc_local_spawn(FOOD_TYPE, at.x, at.y, FlatZ(at.z)); });
+            [&](CollectibleFood& f) { f.rpc_local_spawn(FOOD_TYPE, at.x, at.y, Unsent(at.z)); });
         GameController::current()->collectibles->rpc_local_addChild(food);
     }
 }

@@ -29,7 +29,7 @@ public:
     void local_construct() override;
     // A player who joins during the fight hears the engine too.
     void netPostInitialState() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     void onDamageStageChanged() override;
     OXA_RPC(BossChef, local_construct, RPC::EVERY_PEER)

@@ -98,7 +98,7 @@ void BossChefA::local_construct()
 
 ChefTentacle* BossChefA::hangArm(float x, float angle)
 {
-    return formation::spawn<ChefTentacle>(formation::inGroup(this), x, SHOULDER.y, FlatZ(0), angle,
+    return formation::spawn<ChefTentacle>(formation::inGroup(this), x, SHOULDER.y, 0.0f, angle,
                                           static_cast<GameObject*>(this));
 }
 
@@ -231,7 +231,7 @@ void BossChefA::local_onStateChange()
     case STATE_FAN: {
         ServerOnlyGuard guard;
         if (!guard.bSkip)
-            rpc_local_attack(position.x, position.y, FlatZ(position.z), 0);
+            rpc_local_attack(position.x, position.y, Unsent(position.z), 0);
         playSoundAt(u"zap5", position, 0, 0);
         rpc_local_gotoState(STATE_SWOOP, STEP_SECONDS);
         break;
@@ -241,7 +241,7 @@ void BossChefA::local_onStateChange()
     }
 }
 
-void BossChefA::local_attack(float x, float y, FlatZ z, int32_t)
+void BossChefA::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     for (int32_t i = 0; i < FAN_DISHES; ++i) {
         const int32_t frame = drawDish();

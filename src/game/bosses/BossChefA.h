@@ -41,7 +41,7 @@ public:
     void local_onStateChange() override;
     void local_construct() override;
     // The fan of dishes from the point; the kind is not used.
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     OXA_RPC(BossChefA, local_construct, RPC::EVERY_PEER)
     OXA_RPC(BossChefA, local_attack, RPC::EVERY_PEER)
     OXA_RPC(BossChefA, local_onStateChange, RPC::EVERY_PEER)

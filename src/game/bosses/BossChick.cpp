@@ -33,7 +33,7 @@ void BossChick::local_construct()
     ChickBossBody::local_construct();
 }
 
-void BossChick::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void BossChick::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     ChickBossBody::local_onDamageTaken(bullet, x, y, z, bKilled);
 }
@@ -70,7 +70,7 @@ void BossChickA::netPostReplicate()
 
 // An egg from a box just below the centre, falling straight down at 100 to
 // 200 units a second.
-void BossChickA::local_attack(float x, float y, FlatZ z, int32_t)
+void BossChickA::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     const float dx = THEROLE->netRandom.getF(100) - 50;
     const float dy = THEROLE->netRandom.getF(50) - 50;

@@ -49,7 +49,7 @@ public:
     BossChick();
 
     void local_construct() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     OXA_RPC(BossChick, local_construct, RPC::EVERY_PEER)
     OXA_RPC(BossChick, local_onDamageTaken, RPC::EVERY_PEER)
@@ -72,7 +72,7 @@ public:
     // Registers the hit circles, then colours the overlay, also on a peer
     // that joins late.
     void netPostReplicate() override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     using BossChick::local_construct;
     virtual void local_construct(int32_t newColourIndex);
     OXA_RPC(BossChickA, local_construct, RPC::EVERY_PEER)

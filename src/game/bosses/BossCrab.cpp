@@ -188,7 +188,7 @@ void BossCrab::updateDamageStageSkin()
     }
 }
 
-void BossCrab::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void BossCrab::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     EnemyGroupDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
     if (!bKilled)
@@ -214,7 +214,7 @@ void BossCrab::dropStagePrize()
         return;
     const float x = position.x;
     const float y = position.y;
-    const FlatZ z(position.z);
+    const Unsent z(position.z);
     Collectible* prize = nullptr;
     if (damageStage % 2 == 0) {
         const int32_t type = randomGiftType(false);

@@ -27,7 +27,7 @@ public:
     void render() override;
     void netPostReplicate() override;
     void local_construct() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     void updateDamageStageSkin() override;
     void onDamageStageChanged() override;

@@ -34,7 +34,7 @@ constexpr int32_t LINKS_PER_ARM = 2;
 template <class Tentacle>
 CrabTentacleLaunch* buildArm(BossCrabA& boss, const Arm& arm)
 {
-    return formation::spawn<Tentacle>(formation::inGroup(&boss), arm.x, arm.y, FlatZ(0), arm.heading, LINKS_PER_ARM);
+    return formation::spawn<Tentacle>(formation::inGroup(&boss), arm.x, arm.y, Unsent(0), arm.heading, LINKS_PER_ARM);
 }
 
 // A volley: swings per second, throws, cargo and start.

@@ -92,7 +92,7 @@ void BossCrabB::local_construct()
     rpc_local_setHealth(HEALTH, -1);
     for (int i = 0; i < TENTACLES; ++i) {
         const ArmPlace& arm = ARMS[i];
-        tentacles[size_t(i)].set(formation::spawn<CrabTentacleLaser>(formation::inGroup(this), arm.x, arm.y, FlatZ(0),
+        tentacles[size_t(i)].set(formation::spawn<CrabTentacleLaser>(formation::inGroup(this), arm.x, arm.y, Unsent(0),
                                                                      arm.heading, arm.links));
     }
     queueFlight(HOVER);

@@ -34,7 +34,7 @@ constexpr ArmPlace ARMS[BossCrabC::TENTACLES] = {
 template <class Tentacle>
 CrabTentacle* buildArm(BossCrabC& boss, const ArmPlace& arm)
 {
-    return formation::spawn<Tentacle>(formation::inGroup(&boss), arm.x, arm.y, FlatZ(0), arm.heading, arm.links);
+    return formation::spawn<Tentacle>(formation::inGroup(&boss), arm.x, arm.y, Unsent(0), arm.heading, arm.links);
 }
 
 // A volley of one throwing arm: swings per second, throws, cargo, start.

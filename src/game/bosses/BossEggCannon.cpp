@@ -128,7 +128,7 @@ void BossEggCannon::netSerializeContents(Packet& packet)
         body.set(drawn);
 }
 
-void BossEggCannon::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void BossEggCannon::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     EnemyGroupDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
     if (!isFieldPresented())

@@ -26,7 +26,7 @@ public:
     void render() override;
     void netSerializeContents(Packet& packet) override;
     void local_construct() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     OXA_RPC(BossEggCannon, local_construct, RPC::EVERY_PEER)
     OXA_RPC(BossEggCannon, local_onDamageTaken, RPC::EVERY_PEER)

@@ -131,7 +131,7 @@ void BossEggCannonB::attackHere(int32_t kind)
 {
     ServerOnlyGuard guard;
     if (!guard.bSkip)
-        rpc_local_attack(position.x, position.y, FlatZ(position.z), kind);
+        rpc_local_attack(position.x, position.y, Unsent(position.z), kind);
 }
 
 // A request for the state already requested is ignored, so a repeat goes
@@ -224,7 +224,7 @@ void BossEggCannonB::runLasers()
     rpc_local_gotoState(STATE_GROMLETS, AFTER_LASERS);
 }
 
-void BossEggCannonB::local_attack(float x, float y, FlatZ z, int32_t kind)
+void BossEggCannonB::local_attack(Half x, Half y, Unsent z, int32_t kind)
 {
     switch (kind) {
     case ATTACK_GROMLETS:
@@ -253,7 +253,7 @@ void BossEggCannonB::local_attack(float x, float y, FlatZ z, int32_t kind)
 
 // Four gromlets weave across the field from the right edge, each looking at
 // the ship of whoever watches, and leave on the far side.
-void BossEggCannonB::launchGromlets(float x, float y, FlatZ z)
+void BossEggCannonB::launchGromlets(float x, float y, Unsent z)
 {
     NetRandom& random = THEROLE->netRandom;
     const formation::PlayRect rect = formation::playRect();
@@ -278,7 +278,7 @@ void BossEggCannonB::launchGromlets(float x, float y, FlatZ z)
 }
 
 // The host alone picks the targets; every peer hears the shot.
-void BossEggCannonB::fireAimedBolts(float x, float y, FlatZ z)
+void BossEggCannonB::fireAimedBolts(float x, float y, Unsent z)
 {
     ServerOnlyGuard guard;
     if (!guard.bSkip) {
@@ -332,7 +332,7 @@ void BossEggCannonB::sendFlyover()
 
 // Lines across the field from the side guns and the barrel, gone with the
 // cannon.
-void BossEggCannonB::showWarnings(float x, float y, FlatZ z)
+void BossEggCannonB::showWarnings(float x, float y, Unsent z)
 {
     GameController& game = *GameController::current();
     for (int i = 0; i < WARNED_MUZZLES; ++i) {
@@ -342,7 +342,7 @@ void BossEggCannonB::showWarnings(float x, float y, FlatZ z)
     }
 }
 
-void BossEggCannonB::fireArcs(float x, float y, FlatZ z)
+void BossEggCannonB::fireArcs(float x, float y, Unsent z)
 {
     GameController& game = *GameController::current();
     for (size_t i = 0; i < std::size(MUZZLES); ++i) {
@@ -377,13 +377,13 @@ void BossEggCannonB::dropStagePrizes()
     for (int i = 0; i < STAGE_PRIZES; ++i) {
         const float x = drawX();
         list->rpc_local_addChild(formation::create<CollectibleAtom>(
-            [&](CollectibleAtom& atom) { atom.rpc_local_spawn(x, y, FlatZ(0), static_cast<PlayerInfo*>(nullptr)); }));
+            [&](CollectibleAtom& atom) { atom.rpc_local_spawn(x, y, Unsent(0), static_cast<PlayerInfo*>(nullptr)); }));
     }
     for (int i = 0; i < STAGE_PRIZES; ++i) {
         const int32_t type = randomGiftType(true);
         const float x = drawX();
         list->rpc_local_addChild(
-            formation::create<CollectibleGift>([&](CollectibleGift& gift) { gift.rpc_local_spawn(type, x, y, FlatZ(0)); }));
+            formation::create<CollectibleGift>([&](CollectibleGift& gift) { gift.rpc_local_spawn(type, x, y, Unsent(0)); }));
     }
 }
 

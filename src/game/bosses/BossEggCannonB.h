@@ -46,7 +46,7 @@ public:
     void netSerializeContents(Packet& packet) override;
     void local_onStateChange() override;
     void local_construct() override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     void onDamageStageChanged() override;
     OXA_RPC(BossEggCannonB, local_attack, RPC::EVERY_PEER)
     OXA_RPC(BossEggCannonB, local_onStateChange, RPC::EVERY_PEER)
@@ -63,12 +63,12 @@ private:
     void runBolts();
     void runLasers();
 
-    void launchGromlets(float x, float y, FlatZ z);
-    void fireAimedBolts(float x, float y, FlatZ z);
+    void launchGromlets(float x, float y, Unsent z);
+    void fireAimedBolts(float x, float y, Unsent z);
     void fireLaser();
     void sendFlyover();
-    void showWarnings(float x, float y, FlatZ z);
-    void fireArcs(float x, float y, FlatZ z);
+    void showWarnings(float x, float y, Unsent z);
+    void fireArcs(float x, float y, Unsent z);
     void dropStagePrizes();
     void showStageChange();
 };

@@ -207,10 +207,10 @@ void BossEggCity::attackFrom(const Vec3& at, int32_t kind)
 {
     ServerOnlyGuard guard;
     if (!guard.bSkip)
-        rpc_local_attack(at.x, at.y, FlatZ(at.z), kind);
+        rpc_local_attack(at.x, at.y, Unsent(at.z), kind);
 }
 
-void BossEggCity::local_attack(float x, float y, FlatZ z, int32_t kind)
+void BossEggCity::local_attack(Half x, Half y, Unsent z, int32_t kind)
 {
     const Vec3 at{x, y, float(z)};
     switch (kind) {
@@ -301,7 +301,7 @@ void BossEggCity::fireBolt(const Vec3& at)
     playSoundAt(u"zap6", at, 0, 0);
 }
 
-void BossEggCity::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void BossEggCity::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     EnemyGroup::local_onDamageTaken(bullet, x, y, z, bKilled);
     if (!isFieldPresented())
@@ -335,7 +335,7 @@ void BossEggCity::dropGifts()
         const float dy = (2 * effects::randomUnit() - 1) * spread;
         const int32_t type = randomGiftType(false);
         auto* gift = formation::create<CollectibleGift>([&](CollectibleGift& item) {
-            item.rpc_local_spawn(type, position.x + dx, position.y + dy, FlatZ(position.z));
+            item.rpc_local_spawn(type, position.x + dx, position.y + dy, Unsent(position.z));
         });
         GameController::current()->collectibles->rpc_local_addChild(gift);
     }

@@ -17,7 +17,7 @@ void BossInfiniChick::local_construct()
     ChickBossBody::local_construct();
 }
 
-void BossInfiniChick::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void BossInfiniChick::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     ChickBossBody::local_onDamageTaken(bullet, x, y, z, bKilled);
 }

@@ -44,7 +44,7 @@ public:
     BossInfiniChick();
 
     void local_construct() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     OXA_RPC(BossInfiniChick, local_construct, RPC::EVERY_PEER)
     OXA_RPC(BossInfiniChick, local_onDamageTaken, RPC::EVERY_PEER)

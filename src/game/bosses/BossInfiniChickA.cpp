@@ -135,7 +135,7 @@ void BossInfiniChickA::attackHere(int32_t kind)
 {
     ServerOnlyGuard guard;
     if (!guard.bSkip)
-        rpc_local_attack(position.x, position.y, FlatZ(position.z), kind);
+        rpc_local_attack(position.x, position.y, Unsent(position.z), kind);
 }
 
 // Twelve pairs 0.1 s apart, each turned a step further. The aim reaches
@@ -146,7 +146,7 @@ void BossInfiniChickA::fireSpiralPair()
         ServerOnlyGuard guard;
         if (!guard.bSkip) {
             rpc_local_setAimAngle(RawFloat{spiralAngle(volleyCount, pattern)});
-            rpc_local_attack(position.x, position.y, FlatZ(position.z), ATTACK_BOLT_PAIR);
+            rpc_local_attack(position.x, position.y, Unsent(position.z), ATTACK_BOLT_PAIR);
         }
     }
     if (++volleyCount < SPIRAL_PAIRS) {
@@ -170,7 +170,7 @@ void BossInfiniChickA::fireVolley()
     rpc_local_gotoState(STATE_ROAM, VOLLEY_REST);
 }
 
-void BossInfiniChickA::local_attack(float x, float y, FlatZ z, int32_t kind)
+void BossInfiniChickA::local_attack(Half x, Half y, Unsent z, int32_t kind)
 {
     switch (kind) {
     case ATTACK_CHARGE:

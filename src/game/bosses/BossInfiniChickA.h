@@ -40,7 +40,7 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void local_onStateChange() override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     // The construction of a twin: the body, its side and the start of its
     // script.
     virtual void local_setPattern(int32_t newPattern);

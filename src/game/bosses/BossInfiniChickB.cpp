@@ -59,7 +59,7 @@ void BossInfiniChickB::local_onStateChange()
     {
         ServerOnlyGuard guard;
         if (!guard.bSkip)
-            rpc_local_attack(position.x, position.y, FlatZ(position.z), 0);
+            rpc_local_attack(position.x, position.y, Unsent(position.z), 0);
     }
     if (volleyCount < VOLLEYS) {
         rpc_local_gotoState(STATE_WAIT, 0);
@@ -70,7 +70,7 @@ void BossInfiniChickB::local_onStateChange()
 }
 
 // Every kind fires the same volley.
-void BossInfiniChickB::local_attack(float x, float y, FlatZ z, int32_t)
+void BossInfiniChickB::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     for (int i = 0; i < BOLTS_PER_VOLLEY; ++i) {
         const float a = THEROLE->netRandom.getF(effects::TWO_PI);

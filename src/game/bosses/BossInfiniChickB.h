@@ -28,7 +28,7 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void local_onStateChange() override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     OXA_RPC(BossInfiniChickB, local_attack, RPC::EVERY_PEER)
     OXA_RPC(BossInfiniChickB, local_onStateChange, RPC::EVERY_PEER)
 

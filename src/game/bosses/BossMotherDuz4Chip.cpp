@@ -88,7 +88,7 @@ void BossMotherDuz4Chip::netPostReplicate()
     updateVisuals();
 }
 
-void BossMotherDuz4Chip::local_onDamageTaken(OxaBase*, float x, float y, FlatZ z, bool bKilled)
+void BossMotherDuz4Chip::local_onDamageTaken(OxaBase*, Half x, Half y, Unsent z, bool bKilled)
 {
     if (!bKilled)
         playGroupAt(u"yolkCracks", {x, y, float(z)}, 0.0f, 0.1f);

@@ -18,7 +18,7 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     using Enemy::local_construct;
     virtual void local_construct(int32_t index, int32_t newHealth);

@@ -77,7 +77,7 @@ BossMotherDuz4* BossMotherDuz4Yolk::getMother() const
     return dynamic_cast<BossMotherDuz4*>(mother.target);
 }
 
-void BossMotherDuz4Yolk::local_construct(OxaBase* ship, float shipScale)
+void BossMotherDuz4Yolk::local_construct(OxaBase* ship, Half shipScale)
 {
     Enemy::local_construct();
     auto* motherShip = dynamic_cast<BossMotherDuz4*>(ship);
@@ -146,14 +146,14 @@ void BossMotherDuz4Yolk::netSerializeContents(Packet& packet)
     jiggle.codeInFullState(packet);
 }
 
-void BossMotherDuz4Yolk::local_onDamageTaken(OxaBase*, float x, float y, FlatZ z, bool)
+void BossMotherDuz4Yolk::local_onDamageTaken(OxaBase*, Half x, Half y, Unsent z, bool)
 {
     jiggle.setValue(1.0f);
     jiggle.setTarget(0.0f, 0.0f);
     playSoundAt(u"bubbleGlop", {x, y, float(z)}, -0.25f, 0.0f);
 }
 
-void BossMotherDuz4Yolk::local_attack(float x, float y, FlatZ z, int32_t)
+void BossMotherDuz4Yolk::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     const float s = scale.x;
     for (const Vec3& muzzle : MUZZLES) {

@@ -27,11 +27,11 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     using Enemy::local_construct;
-    virtual void local_construct(OxaBase* ship, float shipScale);
+    virtual void local_construct(OxaBase* ship, Half shipScale);
     OXA_RPC(BossMotherDuz4Yolk, local_construct, RPC::EVERY_PEER)
     OXA_RPC(BossMotherDuz4Yolk, local_onDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(BossMotherDuz4Yolk, local_onDeath, RPC::EVERY_PEER)

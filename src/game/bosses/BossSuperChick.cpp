@@ -14,7 +14,7 @@ void BossSuperChick::local_construct()
     ChickBossBody::local_construct();
 }
 
-void BossSuperChick::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void BossSuperChick::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     ChickBossBody::local_onDamageTaken(bullet, x, y, z, bKilled);
 }

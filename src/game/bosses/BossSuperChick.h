@@ -40,7 +40,7 @@ public:
     explicit BossSuperChick(const ChickBossLook& look = SUPER_CHICK_LOOK);
 
     void local_construct() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     OXA_RPC(BossSuperChick, local_construct, RPC::EVERY_PEER)
     OXA_RPC(BossSuperChick, local_onDamageTaken, RPC::EVERY_PEER)

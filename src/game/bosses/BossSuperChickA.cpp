@@ -120,7 +120,7 @@ void BossSuperChickA::attackHere(int32_t kind)
 {
     ServerOnlyGuard guard;
     if (!guard.bSkip)
-        rpc_local_attack(position.x, position.y, FlatZ(position.z), kind);
+        rpc_local_attack(position.x, position.y, Unsent(position.z), kind);
 }
 
 // A request for the state already requested is ignored, so the volley goes
@@ -137,7 +137,7 @@ void BossSuperChickA::repeatVolley(int32_t volleys, double pause)
     rpc_local_gotoState(volleyState, pause);
 }
 
-void BossSuperChickA::local_attack(float x, float y, FlatZ z, int32_t kind)
+void BossSuperChickA::local_attack(Half x, Half y, Unsent z, int32_t kind)
 {
     switch (kind) {
     case ATTACK_WARNING:
@@ -206,7 +206,7 @@ void BossSuperChickA::dropEgg(float x, float y, float z)
     const float dy = THEROLE->netRandom.getF(100) - 100;
     const float speed = 50 + THEROLE->netRandom.getF(200);
     auto* egg = formation::create<Egg>([&](Egg& shot) {
-        shot.rpc_local_fire(x + dx * bodyScale, y + dy * bodyScale, FlatZ(z), -HALF_PI, speed, true, true);
+        shot.rpc_local_fire(x + dx * bodyScale, y + dy * bodyScale, Unsent(z), -HALF_PI, speed, true, true);
     });
     GameController::current()->enemyShots->rpc_local_addChild(egg);
     playSoundAt(u"eggDrop", {x, y, z}, -0.25f, 0.25f);

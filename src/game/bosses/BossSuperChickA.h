@@ -44,7 +44,7 @@ public:
     void netSerializeContents(Packet& packet) override;
     void local_onStateChange() override;
     void local_construct() override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     OXA_RPC(BossSuperChickA, local_construct, RPC::EVERY_PEER)
     OXA_RPC(BossSuperChickA, local_attack, RPC::EVERY_PEER)
     OXA_RPC(BossSuperChickA, local_onStateChange, RPC::EVERY_PEER)

@@ -85,10 +85,10 @@ void BossSuperChickB::attackHere(int32_t kind)
 {
     ServerOnlyGuard guard;
     if (!guard.bSkip)
-        rpc_local_attack(position.x, position.y, FlatZ(position.z), kind);
+        rpc_local_attack(position.x, position.y, Unsent(position.z), kind);
 }
 
-void BossSuperChickB::local_attack(float x, float y, FlatZ z, int32_t kind)
+void BossSuperChickB::local_attack(Half x, Half y, Unsent z, int32_t kind)
 {
     if (kind == ATTACK_WARNING && bossPresentation::presents())
         showWarning(x, y, z);

@@ -122,7 +122,7 @@ void BossVexlingChunk::server_expose()
 }
 
 // A covered chunk lets its turn pass; its timer runs on.
-void BossVexlingChunk::local_attack(float x, float y, FlatZ z, int32_t)
+void BossVexlingChunk::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     if (!isUncovered())
         return;
@@ -153,7 +153,7 @@ void BossVexlingChunk::server_dropRemains()
     if (ship && ship->listChildren().size() == 1)
         Satellite::releaseAt(position);
     auto* piece = formation::create<BulletBossVexlingChunk>([&](BulletBossVexlingChunk& p) {
-        p.rpc_local_fire(frame, position.x, position.y, FlatZ(position.z), STRAIGHT_DOWN, FALL_SPEED);
+        p.rpc_local_fire(frame, position.x, position.y, Unsent(position.z), STRAIGHT_DOWN, FALL_SPEED);
     });
     game.enemyShots->rpc_local_addChild(piece);
 }

@@ -29,7 +29,7 @@ public:
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
     void local_onDeath(OxaBase* killer) override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
 
     using Enemy::local_construct;
     virtual void local_construct(int32_t newFrame);

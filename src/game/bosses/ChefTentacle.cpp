@@ -61,7 +61,7 @@ bool ChefTentacle::isValidProjectile(int32_t frame)
     return frame < BulletLaunchFood::FRAMES;
 }
 
-void ChefTentacle::local_construct(float x, float y, FlatZ, float newBaseAngle, GameObject* attachObject)
+void ChefTentacle::local_construct(Half x, Half y, Half, Half newBaseAngle, GameObject* attachObject)
 {
     Enemy::local_construct();
     bFlipped = x < 0;
@@ -99,7 +99,7 @@ float ChefTentacle::armLength() const
     return arm.pSkin ? arm.pSkin->width : 0;
 }
 
-void ChefTentacle::local_setBend(float angle, float, float rate)
+void ChefTentacle::local_setBend(Half angle, Half, Half rate)
 {
     bend.rate = rate;
     bend.setTarget(angle, 0);
@@ -183,7 +183,7 @@ void ChefTentacle::releaseDish()
         return;
     const int32_t frame = projectileFrame;
     auto* dish = formation::create<BulletLaunchFood>(
-        [&](BulletLaunchFood& shot) { shot.rpc_local_fire(frame, from.x, from.y, FlatZ(from.z), aim, DISH_SPEED); });
+        [&](BulletLaunchFood& shot) { shot.rpc_local_fire(frame, from.x, from.y, Unsent(from.z), aim, DISH_SPEED); });
     GameController::current()->enemyShots->rpc_local_addChild(dish);
     rpc_local_setProjectile(EMPTY_HAND);
 }

@@ -30,10 +30,10 @@ public:
     using Enemy::local_construct;
     // The shoulder, in the frame of the object the arm hangs on, and the
     // direction of the unbent arm from it.
-    virtual void local_construct(float x, float y, FlatZ z, float newBaseAngle, GameObject* attachObject);
+    virtual void local_construct(Half x, Half y, Half z, Half newBaseAngle, GameObject* attachObject);
     // Eases the bend from where it is to the angle at the rate (progress
     // per second); the second value is carried for the record but unused.
-    void local_setBend(float angle, float unused, float rate);
+    void local_setBend(Half angle, Half unused, Half rate);
     // A frame of the dish pictures for the hand; a negative one empties it.
     void local_setProjectile(int32_t frame);
     void local_setTarget(PlayerInfo* player);

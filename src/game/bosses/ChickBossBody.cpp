@@ -205,7 +205,7 @@ void ChickBossBody::netSerializeContents(Packet& packet)
         packet.fail();
 }
 
-void ChickBossBody::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void ChickBossBody::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     Enemy::local_onDamageTaken(bullet, x, y, z, bKilled);
     ClientOnlyGuard guard;

@@ -68,7 +68,7 @@ public:
     void netSerializeContents(Packet& packet) override;
     void updateVisuals() override;
     void local_construct() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
 
     const ChickBossLook& look;

@@ -71,16 +71,16 @@ void CrabSegment::constructLink(float x, float y, float newScale, float newParen
     bMirrored = mirrored;
 }
 
-void CrabSegment::local_construct(float x, float y, FlatZ, float newScale, float newParentScale, bool mirrored)
+void CrabSegment::local_construct(Half x, Half y, Unsent, Half newScale, Half newParentScale, bool mirrored)
 {
     constructLink(x, y, newScale, newParentScale, mirrored);
 }
 
-void CrabSegment::local_setTargetAngle(float newAngle, double delay, float newRate)
+void CrabSegment::local_setTargetAngle(Half newAngle, HalfDouble delay, Half newRate)
 {
     jointAngle.rate = newRate;
     targetDelay = delay;
-    targetAngle = wrapAngle(bMirrored ? -newAngle : newAngle);
+    targetAngle = wrapAngle(bMirrored ? -newAngle : float(newAngle));
 }
 
 void CrabSegment::tick(double time, double dt)
@@ -113,7 +113,7 @@ void CrabSegment::netSerializeContents(Packet& packet)
     packet.doBool(bMirrored);
 }
 
-void CrabSegmentMetal::local_construct(float x, float y, FlatZ, float newScale, float newParentScale, bool mirrored)
+void CrabSegmentMetal::local_construct(Half x, Half y, Unsent, Half newScale, Half newParentScale, bool mirrored)
 {
     constructLink(x, y, newScale, newParentScale, mirrored);
     addBodyCircle(*this, METAL_CIRCLE.x, METAL_CIRCLE.y, METAL_CIRCLE.radius);
@@ -133,7 +133,7 @@ CrabTentacle::CrabTentacle()
     bSecondary = false;
 }
 
-void CrabTentacle::local_construct(float x, float y, FlatZ z, float heading, int32_t segmentCount)
+void CrabTentacle::local_construct(Half x, Half y, Unsent z, Half heading, int32_t segmentCount)
 {
     Enemy::local_construct();
     formation::move(this).jumpTo(x, y, heading);
@@ -160,7 +160,7 @@ CrabTentacle::JointTiming CrabTentacle::jointTiming(int index, float rate)
     return timing;
 }
 
-void CrabTentacle::local_setJointAngles(float a0, float a1, float a2, float a3, float rate)
+void CrabTentacle::local_setJointAngles(Half a0, Half a1, Half a2, Half a3, Half rate)
 {
     const std::vector<CrabSegment*> links = segments();
     const int n = int(links.size());

@@ -22,10 +22,10 @@ public:
     using Enemy::local_construct;
     // Where the link sits in the frame of the link before it, its own scale,
     // the chain's scale at its joint, and whether the arm hangs on the left.
-    virtual void local_construct(float x, float y, FlatZ z, float newScale, float newParentScale, bool mirrored);
+    virtual void local_construct(Half x, Half y, Unsent z, Half newScale, Half newParentScale, bool mirrored);
     // The joint starts towards the angle (negated on the left) once the
     // delay has run out, and takes 1 / rate seconds.
-    void local_setTargetAngle(float newAngle, double delay, float newRate);
+    void local_setTargetAngle(Half newAngle, HalfDouble delay, Half newRate);
     OXA_RPC(CrabSegment, local_construct, RPC::EVERY_PEER)
     OXA_RPC(CrabSegment, local_setTargetAngle, RPC::EVERY_PEER)
 
@@ -49,7 +49,7 @@ public:
     OXA_DECLARE_CLASS()
 
     void netPostReplicate() override;
-    void local_construct(float x, float y, FlatZ z, float newScale, float newParentScale, bool mirrored) override;
+    void local_construct(Half x, Half y, Unsent z, Half newScale, Half newParentScale, bool mirrored) override;
     OXA_RPC(CrabSegmentMetal, local_construct, RPC::EVERY_PEER)
 };
 
@@ -69,10 +69,10 @@ public:
 
     using EnemyGroup::local_construct;
     // Root place and heading on the boss, and how many armoured links.
-    virtual void local_construct(float x, float y, FlatZ z, float heading, int32_t segmentCount);
+    virtual void local_construct(Half x, Half y, Unsent z, Half heading, int32_t segmentCount);
     // a0 for the tip, a1 the link before it, a2 the one before that, a3
     // any further one; the root moves over 1 / rate seconds.
-    void local_setJointAngles(float a0, float a1, float a2, float a3, float rate);
+    void local_setJointAngles(Half a0, Half a1, Half a2, Half a3, Half rate);
     OXA_RPC(CrabTentacle, local_construct, RPC::EVERY_PEER)
     OXA_RPC(CrabTentacle, local_setJointAngles, RPC::EVERY_PEER)
 

@@ -43,7 +43,7 @@ CrabSegmentLaser::CrabSegmentLaser()
     pSkin = findSkin(u"bossCrabAttachments", 1);
 }
 
-void CrabSegmentLaser::local_construct(float x, float y, FlatZ, float newScale, float newParentScale, bool mirrored)
+void CrabSegmentLaser::local_construct(Half x, Half y, Unsent, Half newScale, Half newParentScale, bool mirrored)
 {
     constructLink(x, y, newScale, newParentScale, mirrored);
     addBodyCircle(*this, EMITTER_CIRCLE_X, EMITTER_CIRCLE_Y, EMITTER_CIRCLE_RADIUS * parentScale);
@@ -72,7 +72,7 @@ float CrabSegmentLaser::aimAngle()
 
 // The beam starts at the muzzle the way the emitter points, so that it is
 // never seen anywhere else; from then on the emitter's tick carries it.
-void CrabSegmentLaser::local_fire(double duration)
+void CrabSegmentLaser::local_fire(HalfDouble duration)
 {
     const double rate = 1.0 / duration;
     const Vec3 p = muzzle();
@@ -119,7 +119,7 @@ void CrabSegmentLaser::netSerializeContents(Packet& packet)
         beam.set(shot);
 }
 
-void CrabTentacleLaser::local_construct(float x, float y, FlatZ z, float heading, int32_t segmentCount)
+void CrabTentacleLaser::local_construct(Half x, Half y, Unsent z, Half heading, int32_t segmentCount)
 {
     CrabTentacle::local_construct(x, y, z, heading, segmentCount);
     const float emitterScale = (segmentCount == 1 || segmentCount == 2) ? EMITTER_SCALE_SHORT : EMITTER_SCALE_LONG;

@@ -23,11 +23,11 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
-    void local_construct(float x, float y, FlatZ z, float newScale, float newParentScale, bool mirrored) override;
+    void local_construct(Half x, Half y, Unsent z, Half newScale, Half newParentScale, bool mirrored) override;
     OXA_RPC(CrabSegmentLaser, local_construct, RPC::EVERY_PEER)
 
     // A beam that lives the seconds given.
-    void local_fire(double duration);
+    void local_fire(HalfDouble duration);
     bool isValidFire(double duration) const;
     OXA_RPC(CrabSegmentLaser, local_fire, RPC::EVERY_PEER, &CrabSegmentLaser::isValidFire)
 
@@ -51,7 +51,7 @@ class CrabTentacleLaser : public CrabTentacle {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_construct(float x, float y, FlatZ z, float heading, int32_t segmentCount) override;
+    void local_construct(Half x, Half y, Unsent z, Half heading, int32_t segmentCount) override;
     OXA_RPC(CrabTentacleLaser, local_construct, RPC::EVERY_PEER)
 
     // The emitter at the tip.

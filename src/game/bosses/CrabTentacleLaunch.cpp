@@ -57,7 +57,7 @@ constexpr CargoKind CARGO[CrabSegmentLaunch::CARGO_TYPES] = {
     {nullptr, 0}, {u"chick", 256}, {u"chick", 192}, {u"gromletLaunch", 512}, {u"gromletLaunch", 320}};
 
 template <class Shot>
-void throwShot(float x, float y, FlatZ z, float angle, float speed)
+void throwShot(float x, float y, Unsent z, float angle, float speed)
 {
     auto* shot = formation::create<Shot>([&](Shot& s) { s.rpc_local_fire(x, y, z, angle, speed); });
     GameController::current()->enemyShots->rpc_local_addChild(shot);
@@ -71,7 +71,7 @@ CrabSegmentLaunch::CrabSegmentLaunch()
     cargoSprite.rotation = {0, 0, CARGO_TURN};
 }
 
-void CrabSegmentLaunch::local_construct(float x, float y, FlatZ, float newScale, float newParentScale, bool mirrored)
+void CrabSegmentLaunch::local_construct(Half x, Half y, Unsent, Half newScale, Half newParentScale, bool mirrored)
 {
     constructLink(x, y, newScale, newParentScale, mirrored);
     addBodyCircle(*this, CUP_CIRCLE_X, CUP_CIRCLE_Y, CUP_CIRCLE_RADIUS * parentScale);
@@ -141,13 +141,13 @@ void CrabSegmentLaunch::tick(double time, double dt)
         const float aim = aimAngle();
         if (bLaunchNow || targetInWedge(aim)) {
             const Vec3 p0 = local2world(0, 0, 0);
-            rpc_local_launchCargo(p0.x, p0.y, FlatZ(p0.z), aim);
+            rpc_local_launchCargo(p0.x, p0.y, Unsent(p0.z), aim);
         }
     }
     bLaunchNow = false;
 }
 
-void CrabSegmentLaunch::local_launchCargo(float x, float y, FlatZ z, float angle)
+void CrabSegmentLaunch::local_launchCargo(Half x, Half y, Unsent z, Half angle)
 {
     switch (cargoType) {
     case CARGO_CHICK_FAST:
@@ -193,7 +193,7 @@ void CrabSegmentLaunch::netSerializeContents(Packet& packet)
     }
 }
 
-void CrabTentacleLaunch::local_construct(float x, float y, FlatZ z, float heading, int32_t segmentCount)
+void CrabTentacleLaunch::local_construct(Half x, Half y, Unsent z, Half heading, int32_t segmentCount)
 {
     CrabTentacle::local_construct(x, y, z, heading, segmentCount);
     const float cupScale = segments().size() == 2 ? CUP_SCALE_AFTER_TWO : CUP_SCALE_OTHERWISE;
@@ -218,7 +218,7 @@ bool CrabTentacleLaunch::isValidLaunch(float rate, int32_t count, int32_t cargo,
     return rate > 0 && count >= 0 && cargo >= 0 && cargo < CrabSegmentLaunch::CARGO_TYPES;
 }
 
-void CrabTentacleLaunch::local_launch(float rate, int32_t count, int32_t cargo, double delay)
+void CrabTentacleLaunch::local_launch(Half rate, int32_t count, int32_t cargo, HalfDouble delay)
 {
     launchRate = rate;
     launchesLeft = count;

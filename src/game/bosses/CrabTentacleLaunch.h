@@ -33,13 +33,13 @@ public:
     void render() override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
-    void local_construct(float x, float y, FlatZ z, float newScale, float newParentScale, bool mirrored) override;
+    void local_construct(Half x, Half y, Unsent z, Half newScale, Half newParentScale, bool mirrored) override;
     void updateCargoSkin();
 
     void local_setCargo(int32_t newCargo);
     void local_setTarget(PlayerInfo* player);
     void local_setLaunchNow(bool flag);
-    void local_launchCargo(float x, float y, FlatZ z, float angle);
+    void local_launchCargo(Half x, Half y, Unsent z, Half angle);
     bool isValidCargo(int32_t newCargo) const { return newCargo >= 0 && newCargo < CARGO_TYPES; }
     OXA_RPC(CrabSegmentLaunch, local_construct, RPC::EVERY_PEER)
     OXA_RPC(CrabSegmentLaunch, local_setCargo, RPC::EVERY_PEER, &CrabSegmentLaunch::isValidCargo)
@@ -83,11 +83,11 @@ public:
     // The swings work the cup, which the arm's construction makes.
     bool hasItsParts() const override;
     void local_onStateChange() override;
-    void local_construct(float x, float y, FlatZ z, float heading, int32_t segmentCount) override;
+    void local_construct(Half x, Half y, Unsent z, Half heading, int32_t segmentCount) override;
     virtual void setPose(int32_t pose);
 
     // Swings per second, throws, what each throw is and when it begins.
-    void local_launch(float rate, int32_t count, int32_t cargo, double delay);
+    void local_launch(Half rate, int32_t count, int32_t cargo, HalfDouble delay);
     bool isValidLaunch(float rate, int32_t count, int32_t cargo, double) const;
     OXA_RPC(CrabTentacleLaunch, local_construct, RPC::EVERY_PEER)
     OXA_RPC(CrabTentacleLaunch, local_launch, RPC::EVERY_PEER, &CrabTentacleLaunch::isValidLaunch)

@@ -66,7 +66,7 @@ void CollisionCircle::netSerializeContents(Packet& packet)
     }
 }
 
-void CollisionCircle::local_construct(GameObject* newOwner, float x, float y, float newRadius)
+void CollisionCircle::local_construct(GameObject* newOwner, Half x, Half y, Half newRadius)
 {
     owner.set(newOwner);
     if (newOwner && newOwner->circles.canAdoptChild(this))
@@ -79,7 +79,7 @@ void CollisionCircle::local_construct(GameObject* newOwner, float x, float y, fl
     prevCentre = centre;
 }
 
-void CollisionCircle::local_takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, float x, float y)
+void CollisionCircle::local_takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, Half x, Half y)
 {
     if (GameObject* object = getOwner())
         object->takeDamage(bullet, amount, kind, x, y, 0, this);

@@ -66,7 +66,7 @@ void ContextStarfield::netPostReplicate()
     starfield->direction.setTarget(angle, 0);
 }
 
-void ContextStarfield::local_setSpeed(float newSpeed, bool bHyperspace)
+void ContextStarfield::local_setSpeed(Half newSpeed, bool bHyperspace)
 {
     speed = newSpeed;
     for (Starfield* field : {starfield, hyperspaceStarfield}) {
@@ -76,7 +76,7 @@ void ContextStarfield::local_setSpeed(float newSpeed, bool bHyperspace)
     hyperspaceBlend.setTarget(bHyperspace ? 1.0f : 0.0f, 0);
 }
 
-void ContextStarfield::local_setAngle(float newAngle)
+void ContextStarfield::local_setAngle(RawFloat newAngle)
 {
     angle = newAngle;
     for (Starfield* field : {starfield, hyperspaceStarfield}) {

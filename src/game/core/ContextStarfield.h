@@ -23,8 +23,8 @@ public:
     void tickContents(double time, double dt) override;
     void drawContents() override;
 
-    void local_setSpeed(float newSpeed, bool bHyperspace);
-    void local_setAngle(float newAngle);
+    void local_setSpeed(Half newSpeed, bool bHyperspace);
+    void local_setAngle(RawFloat newAngle);
     void local_setStyle(int32_t style);
     OXA_RPC(ContextStarfield, local_setSpeed, RPC::EVERY_PEER)
     OXA_RPC(ContextStarfield, local_setAngle, RPC::EVERY_PEER)

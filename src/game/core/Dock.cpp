@@ -63,7 +63,7 @@ void Dock::local_dockSatellite(Satellite* newSatellite)
         player->rpc_local_giveBonus(PlayerInfo::BONUS_SATELLITE, newSatellite->satelliteType);
 }
 
-void Dock::local_construct(int32_t type, PlayerInfo* player, Dock* parent, float x, float y)
+void Dock::local_construct(int32_t type, PlayerInfo* player, Dock* parent, Half x, Half y)
 {
     dockType = type;
     owner.set(player);

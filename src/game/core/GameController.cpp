@@ -52,9 +52,12 @@ OXA_REGISTER_NAMED_RPC(GameController, local_setPeerMessage);
 OXA_REGISTER_NAMED_RPC(GameController, local_setMusic);
 OXA_REGISTER_NAMED_RPC(GameController, local_fadeOutMusic);
 OXA_REGISTER_NAMED_RPC(GameController, local_queueEnemy);
+OXA_REGISTER_NAMED_RPC(GameController, local_setZoom);
 OXA_REGISTER_NAMED_RPC(GameController, local_setViewAngle);
 OXA_REGISTER_NAMED_RPC(GameController, local_createWingman);
 OXA_REGISTER_NAMED_RPC(GameController, local_destroyWingman);
+OXA_REGISTER_NAMED_RPC(GameController, local_shakeScreen);
+OXA_REGISTER_NAMED_RPC(GameController, local_damageAllEnemies);
 
 namespace {
 
@@ -73,7 +76,7 @@ bool listenToCurrentField(FieldListener& into)
 void shakeCurrentField(float strength, double seconds)
 {
     if (GameController* game = GameController::current())
-        game->shakeCameras(strength, seconds);
+        game->rpc_local_shakeScreen(strength, seconds);
 }
 
 }  // namespace
@@ -476,6 +479,29 @@ void GameController::shakeCameras(float strength, double seconds)
     }
 }
 
+void GameController::local_shakeScreen(Half strength, Half seconds)
+{
+    shakeCameras(strength, seconds);
+}
+
+void GameController::local_damageAllEnemies(GameObject* source, int32_t damage, int32_t kind, Half x, Half y, Unsent)
+{
+    ServerOnlyGuard guard;
+    if (guard.bSkip)
+        return;
+    const GameObject* last = nullptr;
+    for (BasicLink* link = enemyHitList.firstChild; link; link = link->next) {
+        auto* circle = static_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(link)->target());
+        if (!circle || !circle->bActive || !circle->bInsideField || !circle->getOwner() ||
+            circle->getOwner()->bCollisionsOff)
+            continue;
+        if (circle->getOwner() == last)
+            continue;
+        last = circle->getOwner();
+        circle->rpc_local_takeDamage(source, damage, kind, x, y);
+    }
+}
+
 // A peer that joins holds the host's rectangles from its first frame: a
 // ship that flies in then starts where the host's does.
 void GameController::netPostReplicate()
@@ -785,7 +811,7 @@ void GameController::handOutCatchUpPowerUps()
             auto* atom = new CollectibleAtom;
             registerNew(atom);
             const float x = left + THEROLE->netRandom.getF(right - left);
-            atom->rpc_local_spawn(x, rect[1] + CATCH_UP_HEIGHT, FlatZ(0), player);
+            atom->rpc_local_spawn(x, rect[1] + CATCH_UP_HEIGHT, Unsent(0), player);
             atom->rpc_local_netPostReplicate();
             atom->rpc_local_netPostInitialState();
             collectibles->rpc_local_addChild(atom);
@@ -1045,7 +1071,7 @@ bool GameController::isValidMessage(int32_t messenger, int32_t textId, const std
     return messageLineOf(messenger) >= 0 && textId >= 0 && textId < TEXT_ID_COUNT && int(text.size()) <= MAX_MESSAGE;
 }
 
-void GameController::local_setMessage(int32_t messenger, int32_t textId, std::u16string text, float seconds)
+void GameController::local_setMessage(int32_t messenger, int32_t textId, std::u16string text, Half seconds)
 {
     if (!isValidMessage(messenger, textId, text, seconds)) {
         oxaLog(u"GameController::local_setMessage", u"Refused message %d, text %d.", messenger, textId);
@@ -1066,7 +1092,7 @@ void GameController::local_setMessage(int32_t messenger, int32_t textId, std::u1
 }
 
 void GameController::local_setPeerMessage(uint32_t peerUid, int32_t messenger, int32_t textId, std::u16string text,
-                                          float seconds)
+                                          Half seconds)
 {
     if (uint32_t(currentRole().hostUID) == peerUid)
         local_setMessage(messenger, textId, std::move(text), seconds);
@@ -1093,7 +1119,7 @@ void GameController::local_setMusic(int32_t track)
         music->setVolume(1);
 }
 
-void GameController::local_fadeOutMusic(float seconds)
+void GameController::local_fadeOutMusic(Half seconds)
 {
     musicTrack = 0;
     OxaAudio* audio = engineAudio();
@@ -1103,7 +1129,7 @@ void GameController::local_fadeOutMusic(float seconds)
     audio->currentMusic = nullptr;
 }
 
-void GameController::local_setZoom(float newZoom, float rate)
+void GameController::local_setZoom(RawFloat newZoom, Half rate)
 {
     zoomFrom = rectZoom();
     zoomStart = roleGameTime();
@@ -1118,14 +1144,14 @@ void GameController::local_setZoom(float newZoom, float rate)
 // so a peer that joins later, which takes up the angle asked for, holds the
 // same angle as those that watched the circles. A turn by whole circles is
 // no turn.
-void GameController::local_setViewAngle(float angle, float rate)
+void GameController::local_setViewAngle(RawFloat angle, Half rate)
 {
     const float way = std::remainder(angle - viewAngle, 2 * std::numbers::pi_v<float>);
     viewAngleStart = angle - way;
     viewAngleTarget = angle;
     viewAngleRate = rate;
     viewAngleShare = std::fabs(way) < WHOLE_TURNS_SLACK ? 1.0f : 0.0f;
-    viewAngle = viewAngleShare >= 1.0f ? angle : viewAngleStart;
+    viewAngle = viewAngleShare >= 1.0f ? float(angle) : viewAngleStart;
     if (starfieldContext)
         starfieldContext->local_setAngle(angle);
 }

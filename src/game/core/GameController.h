@@ -158,16 +158,18 @@ public:
     void server_awardCareerMedals(bool bPlanetDone);
 
     void local_setWave(int32_t index);
-    void local_setMessage(int32_t messenger, int32_t textId, std::u16string text, float seconds);
+    void local_setMessage(int32_t messenger, int32_t textId, std::u16string text, Half seconds);
     // The message shows only on the peer whose host id is the given one.
     void local_setPeerMessage(uint32_t peerUid, int32_t messenger, int32_t textId, std::u16string text,
-                              float seconds);
+                              Half seconds);
     void local_setMusic(int32_t track);
-    void local_fadeOutMusic(float seconds);
-    void local_setZoom(float newZoom, float rate);
-    void local_setViewAngle(float angle, float rate);
+    void local_fadeOutMusic(Half seconds);
+    void local_setZoom(RawFloat newZoom, Half rate);
+    void local_setViewAngle(RawFloat angle, Half rate);
     // Shakes the background and the play field on this peer.
     void shakeCameras(float strength, double seconds);
+    // The same on every client; the host shows nothing.
+    void local_shakeScreen(Half strength, Half seconds);
     // A companion ship for a player drawn from the shared generator, when a
     // wingman is allowed and none flies yet.
     void local_createWingman();
@@ -176,6 +178,10 @@ public:
     // The enemy joins the enemy list at the host's next tick, its
     // collisions off until then.
     void local_queueEnemy(GameObject* enemy);
+    // Host: one hit of the damage for each enemy whose circles count, once
+    // per run of its circles in the hit list. The last argument does not
+    // travel.
+    void local_damageAllEnemies(GameObject* source, int32_t damage, int32_t kind, Half x, Half y, Unsent);
     bool isQueueableEnemy(GameObject* enemy) const;
     // A track of the music table; 0 plays none.
     bool isValidMusic(int32_t track) const;
@@ -197,9 +203,12 @@ public:
     OXA_RPC(GameController, local_setMusic, RPC::EVERY_PEER, &GameController::isValidMusic)
     OXA_RPC(GameController, local_fadeOutMusic, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_queueEnemy, RPC::EVERY_PEER, &GameController::isQueueableEnemy)
+    OXA_RPC(GameController, local_setZoom, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_setViewAngle, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_createWingman, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_destroyWingman, RPC::EVERY_PEER)
+    OXA_RPC(GameController, local_shakeScreen, RPC::CLIENTS_ONLY)
+    OXA_RPC(GameController, local_damageAllEnemies, RPC::EVERY_PEER)
 
     // The play-field layer: every object list is its child.
     ContextStarfield* starfieldContext = nullptr;

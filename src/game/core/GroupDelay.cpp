@@ -9,7 +9,7 @@
 OXA_REGISTER_CLASS(GroupDelay, EnemyGroup);
 OXA_REGISTER_NAMED_RPC(GroupDelay, local_construct);
 
-void GroupDelay::local_construct(double initialDelay, double newMinDelay, double newMaxDelay)
+void GroupDelay::local_construct(HalfDouble initialDelay, HalfDouble newMinDelay, HalfDouble newMaxDelay)
 {
     Enemy::local_construct();
     delayLeft = initialDelay;

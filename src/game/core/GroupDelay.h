@@ -12,7 +12,7 @@ public:
     void netSerializeContents(Packet& packet) override;
 
     using HoldingGroup::local_construct;
-    virtual void local_construct(double initialDelay, double newMinDelay, double newMaxDelay);
+    virtual void local_construct(HalfDouble initialDelay, HalfDouble newMinDelay, HalfDouble newMaxDelay);
     OXA_RPC(GroupDelay, local_construct, RPC::EVERY_PEER)
 
     double delayLeft = 0;

@@ -68,7 +68,7 @@ void NavTarget::netSerializeContents(Packet& packet)
 
 void NavTarget::step(double, double) {}
 
-void NavTarget::local_start(float, float, float, GameObject*) {}
+void NavTarget::local_start(Half, Half, Half, GameObject*) {}
 
 void NavTarget::holdStart(float x, float y, float angle, GameObject* attach)
 {
@@ -93,7 +93,7 @@ void NavTarget::local_setAttachObject(GameObject* object)
         copyFrame(*object);
 }
 
-void NavTarget::local_setFade(int32_t curve, float rate)
+void NavTarget::local_setFade(int32_t curve, Half rate)
 {
     fadeCurve = curve;
     fadeRate = rate;

@@ -30,15 +30,15 @@ public:
     virtual void step(double time, double dt);
     // Where the object stands as the step becomes active, in the space of
     // the attach object given.
-    virtual void local_start(float x, float y, float angle, GameObject* attach);
+    virtual void local_start(Half x, Half y, Half angle, GameObject* attach);
 
     void local_setNavigator(Navigator* newNavigator);
     void local_restart();
     // The object must own a navigator; null detaches.
     void local_setAttachObject(GameObject* object);
     // A negative lifetime sets no limit.
-    void local_setLifetime(double seconds) { lifetime = seconds; }
-    void local_setFade(int32_t curve, float rate);
+    void local_setLifetime(HalfDouble seconds) { lifetime = seconds; }
+    void local_setFade(int32_t curve, Half rate);
     bool isValidFade(int32_t curve, float) const;
     OXA_RPC(NavTarget, local_start, RPC::EVERY_PEER)
     OXA_RPC(NavTarget, local_setNavigator, RPC::EVERY_PEER)

@@ -80,23 +80,13 @@ Vec3 directionOf(float angle)
 
 }  // namespace
 
-void codeArgument(Packet& packet, RawFloat& raw)
-{
-    packet.doFloat(raw.value);
-}
-
-void bindArgument(PropertyContainer& container, RawFloat& raw)
-{
-    bindArgument(container, raw.value);
-}
-
-void NavTargetPoint::local_setPosition(float x, float y, float angle)
+void NavTargetPoint::local_setPosition(Half x, Half y, Half angle)
 {
     localPosition = {x, y, 0};
     localAngle = angle;
 }
 
-void NavTargetWait::local_start(float x, float y, float angle, GameObject* attach)
+void NavTargetWait::local_start(Half x, Half y, Half angle, GameObject* attach)
 {
     holdStart(x, y, angle, attach);
 }
@@ -104,7 +94,7 @@ void NavTargetWait::local_start(float x, float y, float angle, GameObject* attac
 // A spinner that never jumped starts from no anchor, at the origin: it keeps
 // the frame it was attached to and turns about that frame's centre, so a
 // group can turn in place on its parent group.
-void NavTargetSpin::local_start(float x, float y, float angle, GameObject* attach)
+void NavTargetSpin::local_start(Half x, Half y, Half angle, GameObject* attach)
 {
     if (attach || !attached()) {
         NavTargetWait::local_start(x, y, angle, attach);
@@ -128,7 +118,7 @@ void NavTargetSpin::netSerializeContents(Packet& packet)
     packet.doFloat16(spinRate);
 }
 
-void NavTargetAttack::local_start(float x, float y, float angle, GameObject* attach)
+void NavTargetAttack::local_start(Half x, Half y, Half angle, GameObject* attach)
 {
     NavTargetWait::local_start(x, y, angle, attach);
     // Every peer starts the step in the same frame and makes the attack
@@ -146,7 +136,7 @@ void NavTargetAttack::netSerializeContents(Packet& packet)
 // The object stands to its end where it stood: one left at this step's
 // own origin, the field's centre, would show there on a client until the
 // host's deletion arrives, and a fence to it would sweep across the field.
-void NavTargetKill::local_start(float x, float y, float angle, GameObject* attach)
+void NavTargetKill::local_start(Half x, Half y, Half angle, GameObject* attach)
 {
     holdStart(x, y, angle, attach);
 }
@@ -158,7 +148,7 @@ void NavTargetKill::step(double, double)
         object->bDead = true;
 }
 
-void NavTargetVelocity::local_start(float x, float y, float, GameObject*)
+void NavTargetVelocity::local_start(Half x, Half y, Half, GameObject*)
 {
     localPosition = {x, y, 0};
     localAngle = std::atan2(velocity.y, velocity.x);
@@ -197,7 +187,7 @@ void NavTargetVelocity::netSerializeContents(Packet& packet)
         velocity.z = 0;
 }
 
-void NavTargetVelocity::local_setVelocity(float vx, float vy, bool bRemove)
+void NavTargetVelocity::local_setVelocity(Half vx, Half vy, bool bRemove)
 {
     velocity = {vx, vy, 0};
     bRemoveWhenOutside = bRemove;
@@ -229,13 +219,13 @@ SharedPath* NavTargetPathFollow::getPath() const
     return static_cast<SharedPath*>(path.target);
 }
 
-void NavTargetPathFollow::local_setPath(SharedPath* newPath, float newOffset)
+void NavTargetPathFollow::local_setPath(SharedPath* newPath, Half newOffset)
 {
     path.set(newPath);
     offset = newOffset;
 }
 
-void NavTargetPathFollowIndexed::local_start(float, float, float, GameObject*)
+void NavTargetPathFollowIndexed::local_start(Half, Half, Half, GameObject*)
 {
     int index = 0;
     const GameObject* object = movedObject();
@@ -256,7 +246,7 @@ void NavTargetPathFollowIndexed::netSerializeContents(Packet& packet)
     packet.doFloat16(offsetStep);
 }
 
-void NavTargetPathFollowIndexed::local_setPath(SharedPath* newPath, float newBaseOffset, float newOffsetStep)
+void NavTargetPathFollowIndexed::local_setPath(SharedPath* newPath, Half newBaseOffset, Half newOffsetStep)
 {
     path.set(newPath);
     baseOffset = newBaseOffset;
@@ -264,7 +254,7 @@ void NavTargetPathFollowIndexed::local_setPath(SharedPath* newPath, float newBas
     offset = 0;
 }
 
-void NavTargetPathTraverse::local_start(float, float, float, GameObject*)
+void NavTargetPathTraverse::local_start(Half, Half, Half, GameObject*)
 {
     parameter.setValue(from);
     parameter.setTarget(to, 0);
@@ -309,7 +299,7 @@ SharedPath* NavTargetPathTraverse::getPath() const
     return static_cast<SharedPath*>(path.target);
 }
 
-void NavTargetPathTraverse::local_setPath(SharedPath* newPath, float newFrom, float newTo, int32_t curve, float rate)
+void NavTargetPathTraverse::local_setPath(SharedPath* newPath, Half newFrom, Half newTo, int32_t curve, Half rate)
 {
     path.set(newPath);
     from = newFrom;
@@ -318,7 +308,7 @@ void NavTargetPathTraverse::local_setPath(SharedPath* newPath, float newFrom, fl
     parameter.rate = rate;
 }
 
-void NavTargetLissajous::local_start(float x, float y, float angle, GameObject*)
+void NavTargetLissajous::local_start(Half x, Half y, Half angle, GameObject*)
 {
     phase = startPhase;
     centre = {x, y, 0};
@@ -350,7 +340,7 @@ void NavTargetLissajous::netSerializeContents(Packet& packet)
         centre.z = 0;
 }
 
-void NavTargetLissajous::local_setFigure(float newRadius, float newCycleRate, float easeRate, float newStartPhase)
+void NavTargetLissajous::local_setFigure(Half newRadius, Half newCycleRate, Half easeRate, Half newStartPhase)
 {
     radius = newRadius;
     cycleRate = newCycleRate;
@@ -360,7 +350,7 @@ void NavTargetLissajous::local_setFigure(float newRadius, float newCycleRate, fl
         local_setLifetime(1 / easeRate);
 }
 
-void NavTargetTimed::local_start(float, float, float, GameObject*)
+void NavTargetTimed::local_start(Half, Half, Half, GameObject*)
 {
     t = 0;
 }
@@ -383,7 +373,7 @@ void NavTargetTimed::netSerializeContents(Packet& packet)
     doCurve(packet, easing);
 }
 
-void NavTargetTimed::local_setSpeed(float newSpeed, bool bNewRate)
+void NavTargetTimed::local_setSpeed(Half newSpeed, bool bNewRate)
 {
     speed = newSpeed;
     bRate = bNewRate;
@@ -407,7 +397,7 @@ void NavTargetTimed::startOver(float length)
     }
 }
 
-void NavTargetBezier::local_start(float, float, float, GameObject*)
+void NavTargetBezier::local_start(Half, Half, Half, GameObject*)
 {
     startOver(path.length);
 }
@@ -445,7 +435,7 @@ void NavTargetBezier::local_setPathStyle(int32_t style)
     path.style = style;
 }
 
-void NavTargetBezier::local_addPoint(float x, float y, float tangentX, float tangentY)
+void NavTargetBezier::local_addPoint(Half x, Half y, Half tangentX, Half tangentY)
 {
     path.addPoint({x, y, 0}, {tangentX, tangentY, 0});
 }
@@ -474,8 +464,8 @@ void NavTargetBezierWobble::netSerializeContents(Packet& packet)
     packet.doFloat16(phase);
 }
 
-void NavTargetBezierWobble::local_setWobble(float newSpeed, bool bNewRate, float newAmplitude, double newFrequency,
-                                            float newPhase, float newSwing)
+void NavTargetBezierWobble::local_setWobble(Half newSpeed, bool bNewRate, Half newAmplitude, HalfDouble newFrequency,
+                                            Half newPhase, Half newSwing)
 {
     local_setSpeed(newSpeed, bNewRate);
     amplitude = newAmplitude;
@@ -484,7 +474,7 @@ void NavTargetBezierWobble::local_setWobble(float newSpeed, bool bNewRate, float
     swing = newSwing;
 }
 
-void NavTargetRandomPath::local_start(float x, float y, float angle, GameObject* attach)
+void NavTargetRandomPath::local_start(Half x, Half y, Half angle, GameObject* attach)
 {
     path.clear();
     const Vec3 end = drawEnd();
@@ -522,8 +512,8 @@ void NavTargetRandomPath::netSerializeContents(Packet& packet)
     packet.doBool(bAbsolute);
 }
 
-void NavTargetRandomPath::local_setArea(float newSpeed, bool bNewRate, RawFloat newLeft, RawFloat newTop,
-                                        RawFloat newRight, RawFloat newBottom, float newTangentLength)
+void NavTargetRandomPath::local_setArea(Half newSpeed, bool bNewRate, RawFloat newLeft, RawFloat newTop,
+                                        RawFloat newRight, RawFloat newBottom, Half newTangentLength)
 {
     local_setSpeed(newSpeed, bNewRate);
     left = newLeft.value;
@@ -536,7 +526,7 @@ void NavTargetRandomPath::local_setArea(float newSpeed, bool bNewRate, RawFloat 
             bAbsolute = true;
 }
 
-void NavTargetLine::local_start(float x, float y, float, GameObject*)
+void NavTargetLine::local_start(Half x, Half y, Half, GameObject*)
 {
     start = {x, y, 0};
     localAngle = std::atan2(end.y - start.y, end.x - start.x);
@@ -565,7 +555,7 @@ void NavTargetLine::render()
     drawDebugLines({debugVertex(start, DEBUG_START), debugVertex(end, DEBUG_END)}, attachSpace());
 }
 
-void NavTargetLine::local_setEnd(float newSpeed, bool bNewRate, float x, float y)
+void NavTargetLine::local_setEnd(Half newSpeed, bool bNewRate, Half x, Half y)
 {
     local_setSpeed(newSpeed, bNewRate);
     end = {x, y, 0};

@@ -9,19 +9,12 @@
 
 class PropertyContainer;
 
-// A float that travels as its four raw bytes rather than as a 16-bit float.
-struct RawFloat {
-    float value = 0;
-};
-void codeArgument(Packet& packet, RawFloat& raw);
-void bindArgument(PropertyContainer& container, RawFloat& raw);
-
 // Stands at a fixed place; finishes only by a lifetime.
 class NavTargetPoint : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_setPosition(float x, float y, float angle);
+    void local_setPosition(Half x, Half y, Half angle);
     OXA_RPC(NavTargetPoint, local_setPosition, RPC::EVERY_PEER)
 };
 
@@ -30,8 +23,8 @@ class NavTargetWait : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(float x, float y, float angle, GameObject* attach) override;
-    void local_setDuration(double seconds) { local_setLifetime(seconds); }
+    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_setDuration(HalfDouble seconds) { local_setLifetime(seconds); }
     OXA_RPC(NavTargetWait, local_setDuration, RPC::EVERY_PEER)
 };
 
@@ -42,14 +35,14 @@ public:
 
     static constexpr int32_t CORRECTION_TICKS = 100;
 
-    void local_start(float x, float y, float angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
-    void local_setSpinRate(float rate) { spinRate = rate; }
-    void local_setSpinAngle(float angle) { localAngle = angle; }
+    void local_setSpinRate(Half rate) { spinRate = rate; }
+    void local_setSpinAngle(Half angle) { localAngle = angle; }
     OXA_RPC(NavTargetSpin, local_setSpinRate, RPC::EVERY_PEER)
-    OXA_RPC(NavTargetSpin, local_setSpinAngle, RPC::EVERY_PEER)
+    OXA_RPC(NavTargetSpin, local_setSpinAngle, RPC::CLIENTS_ONLY)
 
     float spinRate = 0;
 };
@@ -59,7 +52,7 @@ class NavTargetAttack : public NavTargetWait {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(float x, float y, float angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
     void netSerializeContents(Packet& packet) override;
 
     void local_setAttackKind(int32_t kind) { attackKind = kind; }
@@ -73,7 +66,7 @@ class NavTargetKill : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(float x, float y, float angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
 };
 
@@ -83,11 +76,11 @@ class NavTargetVelocity : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(float x, float y, float angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
-    void local_setVelocity(float vx, float vy, bool bRemove);
+    void local_setVelocity(Half vx, Half vy, bool bRemove);
     OXA_RPC(NavTargetVelocity, local_setVelocity, RPC::EVERY_PEER)
 
     bool bRemoveWhenOutside = false;
@@ -106,7 +99,7 @@ public:
     void netSerializeContents(Packet& packet) override;
 
     void render() override;
-    void local_setPath(SharedPath* newPath, float newOffset);
+    void local_setPath(SharedPath* newPath, Half newOffset);
     OXA_RPC(NavTargetPathFollow, local_setPath, RPC::EVERY_PEER)
 
     SharedPath* getPath() const;
@@ -121,10 +114,10 @@ class NavTargetPathFollowIndexed : public NavTargetPathFollow {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(float x, float y, float angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
     void netSerializeContents(Packet& packet) override;
 
-    void local_setPath(SharedPath* newPath, float newBaseOffset, float newOffsetStep);
+    void local_setPath(SharedPath* newPath, Half newBaseOffset, Half newOffsetStep);
     OXA_RPC(NavTargetPathFollowIndexed, local_setPath, RPC::EVERY_PEER)
 
     float baseOffset = 0;
@@ -137,12 +130,12 @@ class NavTargetPathTraverse : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(float x, float y, float angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
     void render() override;
-    void local_setPath(SharedPath* newPath, float newFrom, float newTo, int32_t curve, float rate);
+    void local_setPath(SharedPath* newPath, Half newFrom, Half newTo, int32_t curve, Half rate);
     void local_setReversed(bool flag) { bReversed = flag; }
     bool isValidPath(SharedPath*, float, float, int32_t curve, float) const { return isValidCurve(curve); }
     OXA_RPC(NavTargetPathTraverse, local_setPath, RPC::EVERY_PEER, &NavTargetPathTraverse::isValidPath)
@@ -163,11 +156,11 @@ class NavTargetLissajous : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(float x, float y, float angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
-    void local_setFigure(float newRadius, float newCycleRate, float easeRate, float newStartPhase);
+    void local_setFigure(Half newRadius, Half newCycleRate, Half easeRate, Half newStartPhase);
     OXA_RPC(NavTargetLissajous, local_setFigure, RPC::EVERY_PEER)
 
     Vec3 centre;
@@ -183,11 +176,11 @@ class NavTargetTimed : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(float x, float y, float angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
-    void local_setSpeed(float newSpeed, bool bRate);
+    void local_setSpeed(Half newSpeed, bool bRate);
     void local_setEasing(int32_t curve) { easing = curve; }
     bool isValidEasing(int32_t curve) const { return isValidCurve(curve); }
     OXA_RPC(NavTargetTimed, local_setSpeed, RPC::EVERY_PEER)
@@ -212,14 +205,14 @@ class NavTargetBezier : public NavTargetTimed {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(float x, float y, float angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
     void render() override;
 
     void local_setPathStyle(int32_t style);
-    void local_addPoint(float x, float y, float tangentX, float tangentY);
+    void local_addPoint(Half x, Half y, Half tangentX, Half tangentY);
     void local_closePath();
     bool isValidStyle(int32_t style) const { return BezierPath::isValidStyle(style); }
     bool canClose() const { return !path.isEmpty(); }
@@ -239,8 +232,8 @@ public:
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
-    void local_setWobble(float newSpeed, bool bNewRate, float newAmplitude, double newFrequency, float newPhase,
-                         float newSwing);
+    void local_setWobble(Half newSpeed, bool bNewRate, Half newAmplitude, HalfDouble newFrequency, Half newPhase,
+                         Half newSwing);
     OXA_RPC(NavTargetBezierWobble, local_setWobble, RPC::EVERY_PEER)
 
     float amplitude = 0;
@@ -255,11 +248,11 @@ class NavTargetRandomPath : public NavTargetBezier {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(float x, float y, float angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
     void netSerializeContents(Packet& packet) override;
 
-    void local_setArea(float newSpeed, bool bNewRate, RawFloat newLeft, RawFloat newTop, RawFloat newRight,
-                       RawFloat newBottom, float newTangentLength);
+    void local_setArea(Half newSpeed, bool bNewRate, RawFloat newLeft, RawFloat newTop, RawFloat newRight,
+                       RawFloat newBottom, Half newTangentLength);
     OXA_RPC(NavTargetRandomPath, local_setArea, RPC::EVERY_PEER)
 
     bool bAbsolute = false;
@@ -278,12 +271,12 @@ class NavTargetLine : public NavTargetTimed {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(float x, float y, float angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
     void render() override;
-    void local_setEnd(float newSpeed, bool bNewRate, float x, float y);
+    void local_setEnd(Half newSpeed, bool bNewRate, Half x, Half y);
     OXA_RPC(NavTargetLine, local_setEnd, RPC::EVERY_PEER)
 
     Vec3 start;

@@ -246,7 +246,7 @@ void Navigator::local_clearTargets()
     }
 }
 
-void Navigator::local_jumpTo(float x, float y, float angle, GameObject* attach)
+void Navigator::local_jumpTo(Half x, Half y, Half angle, GameObject* attach)
 {
     local_clearTargets();
     OXA_ASSERT(THEROLE != NULL);

@@ -309,12 +309,12 @@ void PlayerInfo::local_sendChatMessage(std::u16string text)
         own->rpc_local_showSpeech(0, text, 0.0f);
 }
 
-void PlayerInfo::local_setReplicatedTarget(float x, float y)
+void PlayerInfo::local_setReplicatedTarget(Half x, Half y)
 {
     replicatedTarget = {x, y, 0};
 }
 
-void PlayerInfo::local_setPing(float seconds)
+void PlayerInfo::local_setPing(Half seconds)
 {
     ping = seconds;
 }

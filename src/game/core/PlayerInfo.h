@@ -77,11 +77,11 @@ public:
 
     virtual void local_construct(uint32_t owner, int32_t id, std::u16string name);
     void local_assignPeer(uint32_t owner, std::u16string name);
-    void server_setInput(float targetX, float targetY, float positionX, float positionY, bool bFire,
+    void server_setInput(Half targetX, Half targetY, Half positionX, Half positionY, bool bFire,
                          bool bSatelliteFire, bool bMissile, int32_t key, int32_t character);
     void local_sendChatMessage(std::u16string text);
-    void local_setReplicatedTarget(float x, float y);
-    void local_setPing(float seconds);
+    void local_setReplicatedTarget(Half x, Half y);
+    void local_setPing(Half seconds);
     void local_setLives(int32_t count);
     void local_setExtraLife(int32_t nextScore, int32_t step);
     void local_addScore(int32_t points);

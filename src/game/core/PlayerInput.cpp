@@ -353,7 +353,7 @@ void PlayerInfo::updateHostSeenPosition(double dt)
 
 // Everything a client sends is kept inside its range: positions inside the
 // field, key codes and characters that exist.
-void PlayerInfo::server_setInput(float targetX, float targetY, float positionX, float positionY, bool bFire,
+void PlayerInfo::server_setInput(Half targetX, Half targetY, Half positionX, Half positionY, bool bFire,
                                  bool bSatelliteFire, bool bMissile, int32_t key, int32_t character)
 {
     const GameController* controller = GameController::current();

@@ -243,7 +243,7 @@ bool PlayerObject::isValidSpeech(int32_t textId, const std::u16string& text, flo
     return textId >= 0 && textId < TEXT_ID_COUNT && wideToUtf8(text).size() <= MAX_SPEECH_BYTES;
 }
 
-void PlayerObject::local_showSpeech(int32_t textId, std::u16string text, float seconds)
+void PlayerObject::local_showSpeech(int32_t textId, std::u16string text, Half seconds)
 {
     if (!isValidSpeech(textId, text, seconds)) {
         oxaLog(u"PlayerObject::local_showSpeech", u"Refused speech of text %d.", textId);
@@ -667,7 +667,7 @@ void PlayerObject::serializeGameState(bool partial, SavegamePacket& packet)
 
 // Every client keeps the host's target; the other players' ships glide to
 // it within a network tick.
-void PlayerObject::local_setTarget(float x, float y, bool)
+void PlayerObject::local_setTarget(Half x, Half y, bool)
 {
     PlayerInfo* player = getPlayerOwner();
     target = {x, y, 0};
@@ -679,15 +679,15 @@ void PlayerObject::local_setTarget(float x, float y, bool)
     smoothingY.setTarget(y, rate);
 }
 
-void PlayerObject::local_jumpTo(float x, float y)
+void PlayerObject::local_jumpTo(Half x, Half y)
 {
     target = {x, y, 0};
     snapSmoothing();
 }
 
-void PlayerObject::local_setHeat(float value)
+void PlayerObject::local_setHeat(Half value)
 {
-    heat = int32_t(std::clamp(value, 0.0f, 1.0f) * float(FULL_HEAT));
+    heat = int32_t(std::clamp(float(value), 0.0f, 1.0f) * float(FULL_HEAT));
 }
 
 void PlayerObject::local_setOverheated(bool flag)
@@ -714,7 +714,7 @@ void PlayerObject::showOverheat()
     }
 }
 
-void PlayerObject::local_recoil(float strength, float rate)
+void PlayerObject::local_recoil(Half strength, Half rate)
 {
     if (std::fabs(strength) < std::fabs(recoil.value))
         return;
@@ -831,7 +831,7 @@ void PlayerObject::showExplosion()
     if (!weaponsPresented())
         return;
     playSoundAt(u"explosionPlayer", drawnPosition, -0.1f, 0.1f);
-    controller().shakeCameras(SHAKE_STRENGTH, SHAKE_SECONDS);
+    controller().rpc_local_shakeScreen(SHAKE_STRENGTH, SHAKE_SECONDS);
     OxaBase* list = controller().upperEffects;
     const Vec3 at = drawnPosition;
     if (effects::highDetail()) {

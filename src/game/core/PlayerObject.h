@@ -57,9 +57,9 @@ public:
     virtual void serializeGameState(bool partial, SavegamePacket& packet);
     // Says the text of the id, or the given text when the id is 0, in the
     // bubble over the ship; 0 seconds lets the bubble choose its time.
-    virtual void local_showSpeech(int32_t textId, std::u16string text, float seconds);
+    virtual void local_showSpeech(int32_t textId, std::u16string text, Half seconds);
     virtual void local_construct(PlayerInfo* player);
-    virtual void local_setTarget(float x, float y, bool bSnap);
+    virtual void local_setTarget(Half x, Half y, bool bSnap);
 
     float getHeat() const { return float(heat) / float(FULL_HEAT); }
     bool isOverheated() const { return overheated != 0; }
@@ -69,10 +69,10 @@ public:
     // What a weapon's power level falls to when its ship dies.
     static int32_t powerAfterDeath(int32_t level);
 
-    void local_jumpTo(float x, float y);
-    void local_setHeat(float value);
+    void local_jumpTo(Half x, Half y);
+    void local_setHeat(Half value);
     void local_setOverheated(bool flag);
-    void local_recoil(float strength, float rate);
+    void local_recoil(Half strength, Half rate);
     void local_installWeapon(int32_t type, int32_t level);
 
     // A ship a peer never constructed has no player, add-ons or docks.

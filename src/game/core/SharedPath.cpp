@@ -46,14 +46,14 @@ void SharedPath::netPostReplicate()
     path.style = style;
 }
 
-void SharedPath::local_setup(int32_t newStyle, float newSpeed, float newHeadingOffset)
+void SharedPath::local_setup(int32_t newStyle, Half newSpeed, Half newHeadingOffset)
 {
     style = newStyle;
     speed = newSpeed;
     headingOffset = newHeadingOffset;
 }
 
-void SharedPath::local_addPoint(float x, float y, float tangentX, float tangentY)
+void SharedPath::local_addPoint(Half x, Half y, Half tangentX, Half tangentY)
 {
     path.addPoint({x, y, 0}, {tangentX, tangentY, 0});
 }

@@ -19,9 +19,9 @@ public:
     // With the debug bit: the path, and a cross at the running parameter.
     void render() override;
 
-    virtual void local_setup(int32_t newStyle, float newSpeed, float newHeadingOffset);
+    virtual void local_setup(int32_t newStyle, Half newSpeed, Half newHeadingOffset);
     void local_setLooping(bool flag) { bLooping = flag; }
-    void local_addPoint(float x, float y, float tangentX, float tangentY);
+    void local_addPoint(Half x, Half y, Half tangentX, Half tangentY);
     void local_closePath();
     bool isValidSetup(int32_t newStyle, float, float) const { return BezierPath::isValidStyle(newStyle); }
     bool canClose() const { return !path.isEmpty(); }

@@ -193,7 +193,7 @@ void Astronaut::render()
     EnemyDamageStage::render();
 }
 
-void Astronaut::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void Astronaut::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     EnemyDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
     knockback.jump((position - Vec3{x, y, z}).normalized() * HIT_PUSH, {});
@@ -243,7 +243,7 @@ void Astronaut::showDeath()
 
 // Every peer makes the same bolt in step: the direction comes from the
 // shared generator.
-void Astronaut::local_attack(float x, float y, FlatZ z, int32_t)
+void Astronaut::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     auto* bolt = new BulletBolt3Yellow;
     GameController::registerNew(bolt);

@@ -23,12 +23,12 @@ public:
     void updateVisuals() override;
     void netSerializeContents(Packet& packet) override;
     void local_construct() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void updateDamageStageSkin() override;
     void onDamageStageChanged() override;
     void local_onDeath(OxaBase* killer) override;
     // A bolt in a random direction; three make a burst.
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     OXA_RPC(Astronaut, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Astronaut, local_onDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(Astronaut, local_onDeath, RPC::EVERY_PEER)

@@ -22,6 +22,7 @@
 #include <numbers>
 
 OXA_REGISTER_CLASS_ID(Barrier, 0xC3174787, EnemyDamageStage);
+OXA_REGISTER_RPC(Barrier, local_construct, 0x6097992F);
 OXA_REGISTER_RPC(Barrier, local_onDamageTaken, 0xF2C47659);
 OXA_REGISTER_RPC(Barrier, local_onDeath, 0xF139DB4D);
 OXA_REGISTER_RPC(Barrier, local_vanish, 0x4230B230);
@@ -68,7 +69,7 @@ void Barrier::applyVariant()
     carryCount[CARRY_ATOM] = 1;
 }
 
-void Barrier::local_construct(OxaBase* newLink, float healthFactor, float newScale, float newBend, float newRotOffset)
+void Barrier::local_construct(OxaBase* newLink, Half healthFactor, Half newScale, Half newBend, Half newRotOffset)
 {
     Enemy::local_construct();
     link.set(newLink);
@@ -139,7 +140,7 @@ void Barrier::showOnStrip(const Skin* frame)
 }
 
 // The killing hit rings too.
-void Barrier::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void Barrier::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     EnemyDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
     playGroupAt(u"impactIrons", {x, y, z}, hitPitch, hitPitch + 0.1f);
@@ -193,8 +194,8 @@ void Barrier::netSerializeContents(Packet& packet)
     OXA_REGISTER_CLASS_ID(Name, fixedId, Barrier);                                                             \
     OXA_REGISTER_RPC(Name, local_construct, constructId);                                                      \
     Name::Name() : Barrier(&constants) {}                                                                      \
-    void Name::local_construct(OxaBase* newLink, float healthFactor, float newScale, float newBend,            \
-                               float newRotOffset)                                                             \
+    void Name::local_construct(OxaBase* newLink, Half healthFactor, Half newScale, Half newBend,               \
+                               Half newRotOffset)                                                              \
     {                                                                                                          \
         Barrier::local_construct(newLink, healthFactor, newScale, newBend, newRotOffset);                      \
         createCircles();                                                                                       \
@@ -217,15 +218,15 @@ BarrierAppleCore::BarrierAppleCore() : Barrier(&APPLE_CORE)
     attackIntervalMax = 7.0;
 }
 
-void BarrierAppleCore::local_construct(OxaBase* newLink, float healthFactor, float newScale, float newBend,
-                                       float newRotOffset)
+void BarrierAppleCore::local_construct(OxaBase* newLink, Half healthFactor, Half newScale, Half newBend,
+                                       Half newRotOffset)
 {
     Barrier::local_construct(newLink, healthFactor, newScale, newBend, newRotOffset);
     createCircles();
 }
 
 // Every peer makes the same bolt in step.
-void BarrierAppleCore::local_attack(float x, float y, FlatZ z, int32_t)
+void BarrierAppleCore::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     auto* bolt = new BulletBolt4Red;
     GameController::registerNew(bolt);

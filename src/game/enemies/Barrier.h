@@ -41,14 +41,15 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void local_vanish() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     void updateDamageStageSkin() override;
 
     using EnemyDamageStage::local_construct;
     // The variants send it with their own classes.
-    virtual void local_construct(OxaBase* newLink, float healthFactor, float newScale, float newBend,
-                                 float newRotOffset);
+    virtual void local_construct(OxaBase* newLink, Half healthFactor, Half newScale, Half newBend,
+                                 Half newRotOffset);
+    OXA_RPC(Barrier, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Barrier, local_onDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(Barrier, local_onDeath, RPC::EVERY_PEER)
     OXA_RPC(Barrier, local_vanish, RPC::EVERY_PEER)
@@ -83,8 +84,8 @@ private:
     public:                                                                                                    \
         OXA_DECLARE_CLASS()                                                                                    \
         Name();                                                                                                \
-        void local_construct(OxaBase* newLink, float healthFactor, float newScale, float newBend,              \
-                             float newRotOffset) override;                                                     \
+        void local_construct(OxaBase* newLink, Half healthFactor, Half newScale, Half newBend,                 \
+                             Half newRotOffset) override;                                                      \
         OXA_RPC(Name, local_construct, RPC::EVERY_PEER)                                                        \
     };
 
@@ -106,9 +107,9 @@ public:
     static constexpr float BOLT_SPEED = 256.0f;
 
     BarrierAppleCore();
-    void local_construct(OxaBase* newLink, float healthFactor, float newScale, float newBend,
-                         float newRotOffset) override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_construct(OxaBase* newLink, Half healthFactor, Half newScale, Half newBend,
+                         Half newRotOffset) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     OXA_RPC(BarrierAppleCore, local_construct, RPC::EVERY_PEER)
     OXA_RPC(BarrierAppleCore, local_attack, RPC::EVERY_PEER)
 };

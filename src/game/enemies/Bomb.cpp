@@ -27,7 +27,7 @@ Bomb::Bomb()
     updateVisuals();
 }
 
-void Bomb::local_construct(float newBlastRadius)
+void Bomb::local_construct(Half newBlastRadius)
 {
     Enemy::local_construct();
     blastRadius = newBlastRadius;

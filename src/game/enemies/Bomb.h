@@ -21,7 +21,7 @@ public:
 
     void local_onDeath(OxaBase* killer) override;
     using Enemy::local_construct;
-    virtual void local_construct(float newBlastRadius);
+    virtual void local_construct(Half newBlastRadius);
     OXA_RPC(Bomb, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Bomb, local_onDeath, RPC::EVERY_PEER)
 

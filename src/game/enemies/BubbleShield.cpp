@@ -41,8 +41,8 @@ CollisionCircle* BubbleShield::circle() const
     return static_cast<CollisionCircle*>(circles.firstChild);
 }
 
-void BubbleShield::local_construct(OxaBase* newShielded, OxaBase* newPartner, float radius, double startDelay,
-                                   double newShowTime, double newHideTime)
+void BubbleShield::local_construct(OxaBase* newShielded, OxaBase* newPartner, Half radius, HalfDouble startDelay,
+                                   HalfDouble newShowTime, HalfDouble newHideTime)
 {
     Enemy::local_construct();
     shielded.set(newShielded);
@@ -113,7 +113,7 @@ void BubbleShield::local_onStateChange()
     rpc_local_gotoState(int32_t(STATE_SHOWN), hideTime);
 }
 
-void BubbleShield::local_onZeroDamageTaken(OxaBase*, float x, float y, FlatZ z)
+void BubbleShield::local_onZeroDamageTaken(OxaBase*, Half x, Half y, Unsent z)
 {
     wobble.setValue(1.0f);
     wobble.setTarget(0.0f, 0.0f);

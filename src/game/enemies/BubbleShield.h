@@ -23,12 +23,12 @@ public:
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
     void local_onStateChange() override;
-    void local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z) override;
+    void local_onZeroDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z) override;
     void local_onDeath(OxaBase* killer) override;
 
     using Enemy::local_construct;
-    virtual void local_construct(OxaBase* newShielded, OxaBase* newPartner, float radius, double startDelay,
-                                 double newShowTime, double newHideTime);
+    virtual void local_construct(OxaBase* newShielded, OxaBase* newPartner, Half radius, HalfDouble startDelay,
+                                 HalfDouble newShowTime, HalfDouble newHideTime);
     OXA_RPC(BubbleShield, local_construct, RPC::EVERY_PEER)
     OXA_RPC(BubbleShield, local_onZeroDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(BubbleShield, local_onDeath, RPC::EVERY_PEER)

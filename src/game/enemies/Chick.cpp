@@ -89,7 +89,7 @@ void Chick::tick(double time, double dt)
     Enemy::tick(time, dt);
 }
 
-void Chick::local_onDamageTaken(OxaBase*, float x, float y, FlatZ z, bool bKilled)
+void Chick::local_onDamageTaken(OxaBase*, Half x, Half y, Unsent z, bool bKilled)
 {
     if (!bKilled)
         knockback.jump((position - Vec3{x, y, z}).normalized() * HIT_PUSH, {});
@@ -115,7 +115,7 @@ void Chick::showDeath()
     playGroupAt(u"chickDies", position, 0, 0.2f);
 }
 
-void Chick::local_attack(float x, float y, FlatZ z, int32_t)
+void Chick::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     GameController& game = *GameController::current();
     const float p = std::clamp(game.gameProgress, 0.0f, 1.0f);

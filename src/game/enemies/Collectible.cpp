@@ -77,7 +77,7 @@ void Collectible::local_setRestrictedPlayer(PlayerInfo* player)
     restrictedPlayer.set(player);
 }
 
-void Collectible::local_setMotion(float x, float y, FlatZ z, float vx, float vy, FlatZ vz)
+void Collectible::local_setMotion(Half x, Half y, Unsent z, Half vx, Half vy, Unsent vz)
 {
     velocity = {vx, vy, vz};
     setPosition(x, y, z);

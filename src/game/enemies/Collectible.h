@@ -4,7 +4,7 @@
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameObject.h"
 #include "game/core/PlayerInfo.h"
-#include "game/enemies/FlatZ.h"
+#include "engine/object/CallArguments.h"
 
 #include <cstdint>
 #include <string_view>
@@ -42,7 +42,7 @@ public:
     void local_setRestrictedPlayer(PlayerInfo* player);
     // The host's place and speed of a bouncing item; each bouncing class
     // sends it through a call of its own.
-    void local_setMotion(float x, float y, FlatZ z, float vx, float vy, FlatZ vz);
+    void local_setMotion(Half x, Half y, Unsent z, Half vx, Half vy, Unsent vz);
     OXA_RPC(Collectible, local_collect, RPC::EVERY_PEER)
     OXA_RPC(Collectible, local_setRestrictedPlayer, RPC::EVERY_PEER)
 
@@ -82,8 +82,8 @@ protected:
     void bounceAndTell(Item& item, double dt)
     {
         if (bounce(dt))
-            item.rpc_local_setMotion(position.x, position.y, FlatZ(position.z), velocity.x, velocity.y,
-                                     FlatZ(velocity.z));
+            item.rpc_local_setMotion(position.x, position.y, Unsent(position.z), velocity.x, velocity.y,
+                                     Unsent(velocity.z));
     }
     // An item whose type is none of its class's stays plain, with a log
     // line: a peer's spawn may have been refused.

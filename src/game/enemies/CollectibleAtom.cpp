@@ -19,7 +19,7 @@ CollectibleAtom::CollectibleAtom()
     showFrame(glow, findSheet(u"circleBlur"), 1);
 }
 
-void CollectibleAtom::local_spawn(float x, float y, FlatZ z, PlayerInfo* player)
+void CollectibleAtom::local_spawn(Half x, Half y, Unsent z, PlayerInfo* player)
 {
     local_setRestrictedPlayer(player);
     dropFrom(x, y, z);

@@ -17,7 +17,7 @@ public:
     void local_collect(CollisionCircle* circle) override;
 
     // The player may be null: anyone may catch it then.
-    void local_spawn(float x, float y, FlatZ z, PlayerInfo* player);
+    void local_spawn(Half x, Half y, Unsent z, PlayerInfo* player);
     OXA_RPC(CollectibleAtom, local_spawn, RPC::EVERY_PEER)
     OXA_RPC(CollectibleAtom, local_collect, RPC::EVERY_PEER)
 

@@ -17,7 +17,7 @@ CollectibleCoin::CollectibleCoin()
     phase = randomPhase();
 }
 
-void CollectibleCoin::local_spawn(int32_t newType, float x, float y, FlatZ z)
+void CollectibleCoin::local_spawn(int32_t newType, Half x, Half y, Unsent z)
 {
     type = newType;
     throwFrom(x, y, z);

@@ -27,9 +27,9 @@ public:
     void netPostReplicate() override;
     void local_collect(CollisionCircle* circle) override;
 
-    void local_spawn(int32_t newType, float x, float y, FlatZ z);
+    void local_spawn(int32_t newType, Half x, Half y, Unsent z);
     static bool isValidType(int32_t value) { return value >= 0 && value < TYPE_NONE; }
-    bool isValidSpawn(int32_t value, float, float, FlatZ) const { return isValidType(value); }
+    bool isValidSpawn(int32_t value, float, float, Unsent) const { return isValidType(value); }
     OXA_RPC(CollectibleCoin, local_spawn, RPC::EVERY_PEER, &CollectibleCoin::isValidSpawn)
     OXA_RPC(CollectibleCoin, local_collect, RPC::EVERY_PEER)
     OXA_RPC(CollectibleCoin, local_setMotion, RPC::EVERY_PEER)

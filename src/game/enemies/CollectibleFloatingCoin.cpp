@@ -22,7 +22,7 @@ CollectibleFloatingCoin::CollectibleFloatingCoin()
     phase = randomPhase();
 }
 
-void CollectibleFloatingCoin::local_spawn(int32_t newType, float x, float y, FlatZ z, float vx, float vy, FlatZ vz)
+void CollectibleFloatingCoin::local_spawn(int32_t newType, Half x, Half y, Unsent z, Half vx, Half vy, Unsent vz)
 {
     type = newType;
     setPosition(x, y, z);

@@ -22,9 +22,9 @@ public:
     void netPostReplicate() override;
     void local_collect(CollisionCircle* circle) override;
 
-    void local_spawn(int32_t newType, float x, float y, FlatZ z, float vx, float vy, FlatZ vz);
+    void local_spawn(int32_t newType, Half x, Half y, Unsent z, Half vx, Half vy, Unsent vz);
     static bool isValidType(int32_t value) { return value >= 1 && value < TYPE_NONE; }
-    bool isValidSpawn(int32_t value, float, float, FlatZ, float, float, FlatZ) const { return isValidType(value); }
+    bool isValidSpawn(int32_t value, float, float, Unsent, float, float, Unsent) const { return isValidType(value); }
     OXA_RPC(CollectibleFloatingCoin, local_spawn, RPC::EVERY_PEER, &CollectibleFloatingCoin::isValidSpawn)
     OXA_RPC(CollectibleFloatingCoin, local_collect, RPC::EVERY_PEER)
 

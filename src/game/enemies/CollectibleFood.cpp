@@ -25,7 +25,7 @@ CollectibleFood::CollectibleFood()
     acceleration = {0, GRAVITY, 0};
 }
 
-void CollectibleFood::local_spawn(int32_t newType, float x, float y, FlatZ z)
+void CollectibleFood::local_spawn(int32_t newType, Half x, Half y, Unsent z)
 {
     type = newType;
     throwFrom(x, y, z);

@@ -21,7 +21,7 @@ CollectibleGift::CollectibleGift()
     phase = randomPhase();
 }
 
-void CollectibleGift::local_spawn(int32_t weaponType, float x, float y, FlatZ z)
+void CollectibleGift::local_spawn(int32_t weaponType, Half x, Half y, Unsent z)
 {
     type = weaponType;
     dropFrom(x, y, z);

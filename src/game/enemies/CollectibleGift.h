@@ -32,9 +32,9 @@ public:
     void netPostReplicate() override;
     void local_collect(CollisionCircle* circle) override;
 
-    void local_spawn(int32_t weaponType, float x, float y, FlatZ z);
+    void local_spawn(int32_t weaponType, Half x, Half y, Unsent z);
     static bool isValidType(int32_t value) { return value >= 0 && value < TYPE_NONE; }
-    bool isValidSpawn(int32_t value, float, float, FlatZ) const { return isValidType(value); }
+    bool isValidSpawn(int32_t value, float, float, Unsent) const { return isValidType(value); }
     OXA_RPC(CollectibleGift, local_spawn, RPC::EVERY_PEER, &CollectibleGift::isValidSpawn)
     OXA_RPC(CollectibleGift, local_collect, RPC::EVERY_PEER)
 

@@ -31,7 +31,7 @@ CollectibleKey::CollectibleKey()
     halo->setScaleXY(HALO_SCALE);
 }
 
-void CollectibleKey::local_spawn(float x, float y, FlatZ z)
+void CollectibleKey::local_spawn(Half x, Half y, Unsent z)
 {
     throwFrom(x, y, z);
     ++waveStats().keysSpawned;

@@ -26,7 +26,7 @@ public:
     void netSerializeContents(Packet& packet) override;
     void local_collect(CollisionCircle* circle) override;
 
-    void local_spawn(float x, float y, FlatZ z);
+    void local_spawn(Half x, Half y, Unsent z);
     OXA_RPC(CollectibleKey, local_spawn, RPC::EVERY_PEER)
     OXA_RPC(CollectibleKey, local_setMotion, RPC::EVERY_PEER)
     OXA_RPC(CollectibleKey, local_collect, RPC::EVERY_PEER)

@@ -2,7 +2,7 @@
 
 #include "engine/base/ErrorManager.h"
 #include "engine/object/Packet.h"
-#include "game/enemies/FlatZ.h"
+#include "engine/object/CallArguments.h"
 
 #include <cstdint>
 
@@ -29,7 +29,7 @@ public:
     }
 
     // A killing hit leaves the stage shown before it.
-    void local_onDamageTaken(OxaBase*, float, float, FlatZ, bool bKilled) override
+    void local_onDamageTaken(OxaBase*, Half, Half, Unsent, bool bKilled) override
     {
         if (bKilled)
             return;

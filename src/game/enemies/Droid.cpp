@@ -145,7 +145,7 @@ void Droid::updateDamageStageSkin()
     updateVisuals();
 }
 
-void Droid::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void Droid::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     EnemyDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
     if (!bKilled)
@@ -200,7 +200,7 @@ DroidB::DroidB()
     setHeads(u"droidHead:2", u"droidHead:3");
 }
 
-void DroidB::local_attack(float x, float y, FlatZ z, int32_t)
+void DroidB::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     const Vec3 from{x, y, float(z)};
     {

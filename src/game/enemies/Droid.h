@@ -25,7 +25,7 @@ public:
     void local_construct() override;
     void updateDamageStageSkin() override;
     void onDamageStageChanged() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     OXA_RPC(Droid, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Droid, local_onDamageTaken, RPC::EVERY_PEER)
@@ -65,7 +65,7 @@ public:
     OXA_DECLARE_CLASS()
 
     DroidB();
-    void local_attack(float x, float y, FlatZ z, int32_t attackKind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t attackKind) override;
     OXA_RPC(DroidB, local_attack, RPC::EVERY_PEER)
 
     static constexpr float BOLT_SPEED = 256.0f;

@@ -66,7 +66,7 @@ bool Eggshell::isHoldable(Enemy* enemy) const
     return !enemy || (enemy != this && !enemy->parent);
 }
 
-void Eggshell::local_construct(float newScale, int32_t newCoinType)
+void Eggshell::local_construct(Half newScale, int32_t newCoinType)
 {
     Enemy::local_construct();
     maxHealth = 500 + 200 * GameController::current()->planet;
@@ -85,7 +85,7 @@ void Eggshell::local_setHeldEnemy(Enemy* enemy)
         enemy->rpc_local_setCollisionsOff(true);
 }
 
-void Eggshell::local_setSpin(float newAngle, float newSpin)
+void Eggshell::local_setSpin(Half newAngle, Half newSpin)
 {
     rotation.z = newAngle;
     updateVisuals();
@@ -104,7 +104,7 @@ float Eggshell::torqueOf(const Vec3& position, float x, float y, float shotAngle
     return d.x * std::sin(shotAngle) - d.y * std::cos(shotAngle);
 }
 
-void Eggshell::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void Eggshell::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     SpinningDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
     server_kick(bullet, x, y);
@@ -182,8 +182,8 @@ void Eggshell::server_releaseCoin()
     const float a = game.viewAngle + std::numbers::pi_v<float>;
     auto* coin = new CollectibleFloatingCoin;
     GameController::registerNew(coin);
-    coin->rpc_local_spawn(coinType, position.x, position.y, FlatZ(position.z), COIN_SPEED * std::cos(a),
-                          COIN_SPEED * std::sin(a), FlatZ(0));
+    coin->rpc_local_spawn(coinType, position.x, position.y, Unsent(position.z), COIN_SPEED * std::cos(a),
+                          COIN_SPEED * std::sin(a), Unsent(0));
     coin->rpc_local_netPostReplicate();
     coin->rpc_local_netPostInitialState();
     game.collectibles->rpc_local_addChild(coin);

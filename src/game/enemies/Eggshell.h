@@ -24,14 +24,14 @@ public:
 
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     void onDamageStageChanged() override;
 
     using SpinningDamageStage::local_construct;
-    virtual void local_construct(float newScale, int32_t newCoinType);
+    virtual void local_construct(Half newScale, int32_t newCoinType);
     void local_setHeldEnemy(Enemy* enemy);
-    void local_setSpin(float newAngle, float newSpin);
+    void local_setSpin(Half newAngle, Half newSpin);
 
     bool isValidConstruct(float, int32_t newCoinType) const;
     bool isHoldable(Enemy* enemy) const;

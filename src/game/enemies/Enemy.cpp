@@ -182,7 +182,7 @@ void Enemy::tickAttack(double time)
     }
     if (time <= nextAttackTime)
         return;
-    rpc_local_attack(position.x, position.y, FlatZ(position.z), attackKind);
+    rpc_local_attack(position.x, position.y, Unsent(position.z), attackKind);
     if (++burstCount < attacksPerBurst) {
         nextAttackTime = time + burstInterval;
         return;
@@ -201,7 +201,7 @@ double Enemy::drawAttackInterval(float factor) const
 
 void Enemy::requestAttack(float x, float y, float z, int32_t kind)
 {
-    rpc_local_attack(x, y, FlatZ(z), kind);
+    rpc_local_attack(x, y, Unsent(z), kind);
 }
 
 int32_t Enemy::scaleDamage(int32_t amount, int32_t kind, const CollisionCircle* circle) const
@@ -233,9 +233,9 @@ int32_t Enemy::takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, float x
     health -= damage;
     const bool bKilled = health <= 0;
     if (damage > 0)
-        rpc_local_onDamageTaken(bullet, x, y, FlatZ(z), bKilled);
+        rpc_local_onDamageTaken(bullet, x, y, Unsent(z), bKilled);
     else
-        rpc_local_onZeroDamageTaken(bullet, x, y, FlatZ(z));
+        rpc_local_onZeroDamageTaken(bullet, x, y, Unsent(z));
     if (bKilled)
         rpc_local_onDeath(bullet);
     if (damage > 0)

@@ -3,7 +3,7 @@
 #include "engine/object/OxaBaseRef.h"
 #include "game/core/GameObject.h"
 #include "game/enemies/Collectible.h"
-#include "game/enemies/FlatZ.h"
+#include "engine/object/CallArguments.h"
 
 #include <array>
 #include <cstdint>
@@ -70,14 +70,14 @@ public:
 
     // Creates the navigator and the carried container.
     virtual void local_construct();
-    virtual void local_onDamageTaken(OxaBase*, float, float, FlatZ, bool) {}
-    virtual void local_onZeroDamageTaken(OxaBase*, float, float, FlatZ) {}
+    virtual void local_onDamageTaken(OxaBase*, Half, Half, Unsent, bool) {}
+    virtual void local_onZeroDamageTaken(OxaBase*, Half, Half, Unsent) {}
     // Points, statistics and, on the host, the group's notice, removal and
     // drops. Overrides call this first.
     virtual void local_onDeath(OxaBase* killer);
     // Leaves the field without being killed.
     virtual void local_vanish() {}
-    virtual void local_attack(float, float, FlatZ, int32_t) {}
+    virtual void local_attack(Half, Half, Unsent, int32_t) {}
     // Host: hands the carried items to the game.
     virtual void server_releaseCarried();
 

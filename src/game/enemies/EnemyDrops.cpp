@@ -111,7 +111,7 @@ void Enemy::createCarriedItem(int32_t kind)
 {
     const float x = position.x;
     const float y = position.y;
-    const FlatZ z(position.z);
+    const Unsent z(position.z);
     Collectible* item = nullptr;
     if (kind == CARRY_ATOM) {
         if (!isPowerupAllowed(kind))

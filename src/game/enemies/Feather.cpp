@@ -44,12 +44,12 @@ Feather::Feather()
     updateVisuals();
 }
 
-bool Feather::isValidConstruct(float, float, FlatZ, float, float, float, int32_t newCoinType) const
+bool Feather::isValidConstruct(float, float, Unsent, float, float, float, int32_t newCoinType) const
 {
     return newCoinType >= 0 && newCoinType <= Eggshell::MAX_COIN_TYPE;
 }
 
-void Feather::local_construct(float x, float y, FlatZ z, float speed, float newAngle, float newScale,
+void Feather::local_construct(Half x, Half y, Unsent z, Half speed, Half newAngle, Half newScale,
                               int32_t newCoinType)
 {
     Enemy::local_construct();
@@ -66,7 +66,7 @@ void Feather::local_construct(float x, float y, FlatZ z, float speed, float newA
         addBodyCircle(*this, c.x, c.y, c.radius);
 }
 
-void Feather::local_setMotion(float x, float y, FlatZ z, float vx, float vy, FlatZ vz, float newAngle, float newSpin)
+void Feather::local_setMotion(Half x, Half y, Unsent z, Half vx, Half vy, Unsent vz, Half newAngle, Half newSpin)
 {
     position = {x, y, z};
     velocity = {vx, vy, vz};
@@ -106,7 +106,7 @@ Vec3 Feather::knockedVelocity(const Vec3& velocity, const Vec3& d, const Vec3& v
     return result;
 }
 
-void Feather::local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z)
+void Feather::local_onZeroDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z)
 {
     // Every peer forgets the coin at the same hit; the host lets it go.
     const int32_t released = coinType;
@@ -122,13 +122,13 @@ void Feather::local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z
     playSoundAt(u"featherImpact", position, -0.25f, 0.25f);
 }
 
-void Feather::server_knock(const GameObject& shot, float x, float y, FlatZ z)
+void Feather::server_knock(const GameObject& shot, float x, float y, Unsent z)
 {
     const Vec3 d = (Vec3{x, y, z} - position).normalized();
     const Vec3 v = angleToDirection(shot.angle);
     spin = std::clamp(spin + (d.x * v.y - d.y * v.x), -MAX_SPIN, MAX_SPIN);
     velocity = knockedVelocity(velocity, d, v);
-    rpc_local_setMotion(position.x, position.y, FlatZ(position.z), velocity.x, velocity.y, FlatZ(velocity.z),
+    rpc_local_setMotion(position.x, position.y, Unsent(position.z), velocity.x, velocity.y, Unsent(velocity.z),
                         rotation.z, spin);
 }
 
@@ -147,8 +147,8 @@ void Feather::server_releaseCoin(int32_t type)
         return;
     auto* coin = new CollectibleFloatingCoin;
     GameController::registerNew(coin);
-    coin->rpc_local_spawn(type, position.x, position.y, FlatZ(position.z), velocity.x, velocity.y,
-                          FlatZ(velocity.z));
+    coin->rpc_local_spawn(type, position.x, position.y, Unsent(position.z), velocity.x, velocity.y,
+                          Unsent(velocity.z));
     coin->rpc_local_netPostReplicate();
     coin->rpc_local_netPostInitialState();
     GameController::current()->collectibles->rpc_local_addChild(coin);

@@ -23,18 +23,18 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
-    void local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z) override;
+    void local_onZeroDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z) override;
     void local_onDeath(OxaBase* killer) override;
 
     using Enemy::local_construct;
-    virtual void local_construct(float x, float y, FlatZ z, float speed, float newAngle, float newScale,
+    virtual void local_construct(Half x, Half y, Unsent z, Half speed, Half newAngle, Half newScale,
                                  int32_t newCoinType);
-    void local_setMotion(float x, float y, FlatZ z, float vx, float vy, FlatZ vz, float newAngle, float newSpin);
-    bool isValidConstruct(float, float, FlatZ, float, float, float, int32_t newCoinType) const;
+    void local_setMotion(Half x, Half y, Unsent z, Half vx, Half vy, Unsent vz, Half newAngle, Half newSpin);
+    bool isValidConstruct(float, float, Unsent, float, float, float, int32_t newCoinType) const;
     OXA_RPC(Feather, local_construct, RPC::EVERY_PEER, &Feather::isValidConstruct)
     OXA_RPC(Feather, local_onZeroDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(Feather, local_onDeath, RPC::EVERY_PEER)
-    OXA_RPC(Feather, local_setMotion, RPC::EVERY_PEER)
+    OXA_RPC(Feather, local_setMotion, RPC::CLIENTS_ONLY)
 
     // The velocity after a knock at a unit lever arm d by a shot flying
     // along v: pushed along d by v's part along d, and at least the
@@ -48,5 +48,5 @@ public:
 private:
     void server_leaveWhenGone();
     void server_releaseCoin(int32_t type);
-    void server_knock(const GameObject& shot, float x, float y, FlatZ z);
+    void server_knock(const GameObject& shot, float x, float y, Unsent z);
 };

@@ -77,13 +77,13 @@ bool Fence::isValidConstruct(Enemy*, Enemy*, float newPostRadius, float newOnTim
 }
 
 // Only a player's circle is zapped.
-bool Fence::isZappable(CollisionCircle* circle, float, float, FlatZ) const
+bool Fence::isZappable(CollisionCircle* circle, float, float, Unsent) const
 {
     return circle && dynamic_cast<PlayerObject*>(circle->getOwner());
 }
 
-void Fence::local_construct(Enemy* newPostA, Enemy* newPostB, float newPostRadius, float newOnTime, float newOffTime,
-                            float startDelay, float newScale)
+void Fence::local_construct(Enemy* newPostA, Enemy* newPostB, Half newPostRadius, Half newOnTime, Half newOffTime,
+                            Half startDelay, Half newScale)
 {
     Enemy::local_construct();
     postA.set(newPostA);
@@ -129,7 +129,7 @@ void Fence::local_onDeath(OxaBase* killer)
         playSoundAt(u"electricSpark1", (start + end) * 0.5f, -0.1f, 0.1f);
 }
 
-void Fence::local_zap(CollisionCircle* circle, float x, float y, FlatZ z)
+void Fence::local_zap(CollisionCircle* circle, Half x, Half y, Unsent z)
 {
     if (circle->getOwner())
         circle->getOwner()->takeDamage(this, ZAP_DAMAGE, DAMAGE_LIGHTNING, x, y, z, circle);
@@ -232,7 +232,7 @@ void Fence::server_zapCrossingShips(float beamAngle)
         float s = 0;
         if (circle->rayHit(position, beamAngle, beamLength, 0, true, &s)) {
             const Vec3 at = start + u * s;
-            rpc_local_zap(circle, at.x, at.y, FlatZ(at.z));
+            rpc_local_zap(circle, at.x, at.y, Unsent(at.z));
         }
     }
 }

@@ -34,12 +34,12 @@ public:
     void local_onDeath(OxaBase* killer) override;
 
     using Enemy::local_construct;
-    virtual void local_construct(Enemy* newPostA, Enemy* newPostB, float newPostRadius, float newOnTime,
-                                 float newOffTime, float startDelay, float newScale);
-    void local_zap(CollisionCircle* circle, float x, float y, FlatZ z);
+    virtual void local_construct(Enemy* newPostA, Enemy* newPostB, Half newPostRadius, Half newOnTime,
+                                 Half newOffTime, Half startDelay, Half newScale);
+    void local_zap(CollisionCircle* circle, Half x, Half y, Unsent z);
     bool isValidConstruct(Enemy* newPostA, Enemy* newPostB, float newPostRadius, float newOnTime, float newOffTime,
                           float startDelay, float newScale) const;
-    bool isZappable(CollisionCircle* circle, float, float, FlatZ) const;
+    bool isZappable(CollisionCircle* circle, float, float, Unsent) const;
     OXA_RPC(Fence, local_construct, RPC::EVERY_PEER, &Fence::isValidConstruct)
     OXA_RPC(Fence, local_onDeath, RPC::EVERY_PEER)
     OXA_RPC(Fence, local_onStateChange, RPC::EVERY_PEER)

@@ -113,7 +113,7 @@ void FoodBubble::render()
     Enemy::render();
 }
 
-void FoodBubble::local_onZeroDamageTaken(OxaBase*, float x, float y, FlatZ z)
+void FoodBubble::local_onZeroDamageTaken(OxaBase*, Half x, Half y, Unsent z)
 {
     jiggle.setValue(1.0f);
     jiggle.setTarget(0.0f, 0.0f);

@@ -21,7 +21,7 @@ public:
     void render() override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
-    void local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z) override;
+    void local_onZeroDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z) override;
 
     using Enemy::local_construct;
     virtual void local_construct(int32_t newFoodType);

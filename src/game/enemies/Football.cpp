@@ -37,8 +37,8 @@ Football::Football()
     updateVisuals();
 }
 
-void Football::local_construct(float newHoldTime, float newRestTime, float newFlightTime, float offsetX,
-                               float offsetY, FlatZ offsetZ)
+void Football::local_construct(Half newHoldTime, Half newRestTime, Half newFlightTime, Half offsetX,
+                               Half offsetY, Unsent offsetZ)
 {
     Enemy::local_construct();
     holdTime = newHoldTime;
@@ -48,7 +48,7 @@ void Football::local_construct(float newHoldTime, float newRestTime, float newFl
     addBodyCircle(*this, 0, 0, RADIUS);
 }
 
-bool Football::isValidConstruct(float newHoldTime, float newRestTime, float newFlightTime, float, float, FlatZ) const
+bool Football::isValidConstruct(float newHoldTime, float newRestTime, float newFlightTime, float, float, Unsent) const
 {
     return newHoldTime >= 0 && newRestTime >= 0 && newFlightTime > 0 && std::isfinite(newFlightTime);
 }

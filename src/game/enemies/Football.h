@@ -23,12 +23,12 @@ public:
     void local_vanish() override;
 
     using Enemy::local_construct;
-    virtual void local_construct(float newHoldTime, float newRestTime, float newFlightTime, float offsetX,
-                                 float offsetY, FlatZ offsetZ);
+    virtual void local_construct(Half newHoldTime, Half newRestTime, Half newFlightTime, Half offsetX,
+                                 Half offsetY, Unsent offsetZ);
     void local_addTeammate(Enemy* enemy);
     void local_kickToTeammate(Enemy* teammate);
     // A flight takes some time.
-    bool isValidConstruct(float newHoldTime, float newRestTime, float newFlightTime, float, float, FlatZ) const;
+    bool isValidConstruct(float newHoldTime, float newRestTime, float newFlightTime, float, float, Unsent) const;
     OXA_RPC(Football, local_construct, RPC::EVERY_PEER, &Football::isValidConstruct)
     OXA_RPC(Football, local_addTeammate, RPC::EVERY_PEER)
     OXA_RPC(Football, local_kickToTeammate, RPC::EVERY_PEER)

@@ -13,7 +13,7 @@ PlayRect playRect()
 
 void turnView(float angle, float rate)
 {
-    GameController::current()->rpc_local_setViewAngle(halfToFloat(floatToHalf(angle)), rate);
+    GameController::current()->rpc_local_setViewAngle(angle, rate);
 }
 
 void postReplicate(OxaBase& object)

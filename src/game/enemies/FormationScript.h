@@ -31,8 +31,7 @@ struct PlayRect {
 };
 PlayRect playRect();
 
-// Host: turns every peer's view to the angle at the rate. The angle travels
-// as a 16-bit float, so the host turns to the one the clients receive.
+// Host: turns every peer's view to the angle at the rate.
 void turnView(float angle, float rate);
 
 // Where a new enemy or group goes: the controller's enemy list, or a group

@@ -217,7 +217,7 @@ void Gromlet::render()
     face.render();
 }
 
-void Gromlet::local_onDamageTaken(OxaBase*, float x, float y, FlatZ z, bool bKilled)
+void Gromlet::local_onDamageTaken(OxaBase*, Half x, Half y, Unsent z, bool bKilled)
 {
     const Vec3 push = (position - Vec3{x, y, z}).normalized() * HIT_PUSH;
     knockback.jump(push, {});
@@ -244,7 +244,7 @@ void Gromlet::showDeath()
     playGroupAt(u"gromletDies", position, 0, 0.2f);
 }
 
-void Gromlet::local_attack(float x, float y, FlatZ z, int32_t)
+void Gromlet::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     const float p = std::clamp(GameController::current()->gameProgress, 0.0f, 1.0f);
     auto* egg = new Egg;

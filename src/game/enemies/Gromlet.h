@@ -24,9 +24,9 @@ public:
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
     void local_construct() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
 
     void local_setSkinStyle(int32_t style, int32_t frame);
     void local_setLookMode(int32_t mode) { lookMode = mode; }

@@ -38,7 +38,7 @@ float GromletMetal::boltHeading(const Vec3& from, const Vec3& target, float view
     return down + std::clamp(angleDifference(down, aim), -CONE_HALF_ANGLE, CONE_HALF_ANGLE);
 }
 
-void GromletMetal::local_attack(float x, float y, FlatZ z, int32_t)
+void GromletMetal::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     const Vec3 from{x, y, z};
     {

@@ -12,7 +12,7 @@ public:
 
     // Instead of laying eggs, the host fires an energy bolt at a random
     // player, within a narrow cone below the gromlet.
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     OXA_RPC(GromletMetal, local_attack, RPC::EVERY_PEER)
 
     // Half the cone's opening: a bolt flies at most this far from straight

@@ -23,7 +23,7 @@ KeyGlow::KeyGlow()
     halo->setScaleXY(0);
 }
 
-void KeyGlow::local_setSize(float size)
+void KeyGlow::local_setSize(Half size)
 {
     sizeFactor = haloWidth > 0 ? size / haloWidth : 0;
     rpc_local_gotoState(STATE_SHOWING, 0);

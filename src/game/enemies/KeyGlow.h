@@ -35,7 +35,7 @@ public:
     void local_onStateChange() override;
 
     // The halo's full size in world units.
-    virtual void local_setSize(float size);
+    virtual void local_setSize(Half size);
     OXA_RPC(KeyGlow, local_setSize, RPC::EVERY_PEER)
     OXA_RPC(KeyGlow, local_onStateChange, RPC::EVERY_PEER)
 

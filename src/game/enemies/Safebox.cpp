@@ -50,7 +50,7 @@ void Safebox::local_construct()
     addBodyCircle(*this, 0, 0, RADIUS);
 }
 
-void Safebox::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void Safebox::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     SpinningDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
     if (!bKilled)

@@ -18,7 +18,7 @@ public:
     void netSerializeContents(Packet& packet) override;
     void local_construct() override;
     // Where the game is shown: a ricochet off each hit that leaves it whole.
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     // Where the game is shown: sparks, debris, a clank and a small shake.
     void onDamageStageChanged() override;
     // The satellites; where the game is shown, shards, fireballs, a blast

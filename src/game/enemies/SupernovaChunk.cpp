@@ -84,7 +84,7 @@ int32_t SupernovaChunk::pointsOf(int32_t size, int32_t waveInSystem)
     return sizeOf(size).points + 10 * waveInSystem;
 }
 
-void SupernovaChunk::local_construct(int32_t newSizeClass, float x, float y, FlatZ z, float speed, float newAngle)
+void SupernovaChunk::local_construct(int32_t newSizeClass, Half x, Half y, Unsent z, Half speed, Half newAngle)
 {
     Enemy::local_construct();
     NetRandom& random = THEROLE->netRandom;
@@ -159,8 +159,8 @@ void SupernovaChunk::server_leaveCoin()
     const float speed = velocity.length() / 4;
     auto* coin = new CollectibleFloatingCoin;
     GameController::registerNew(coin);
-    coin->rpc_local_spawn(sizeClass, position.x, position.y, FlatZ(position.z), speed * std::cos(down),
-                          speed * std::sin(down), FlatZ(0));
+    coin->rpc_local_spawn(sizeClass, position.x, position.y, Unsent(position.z), speed * std::cos(down),
+                          speed * std::sin(down), Unsent(0));
     coin->rpc_local_netPostReplicate();
     coin->rpc_local_netPostInitialState();
     game.collectibles->rpc_local_addChild(coin);
@@ -174,7 +174,7 @@ void SupernovaChunk::server_split()
     for (float side : {-1.0f, 1.0f}) {
         auto* half = new SupernovaChunk;
         GameController::registerNew(half);
-        half->rpc_local_construct(sizeClass - 1, position.x, position.y, FlatZ(position.z), speed,
+        half->rpc_local_construct(sizeClass - 1, position.x, position.y, Unsent(position.z), speed,
                                   angle + side * parting);
         half->rpc_local_netPostReplicate();
         half->rpc_local_netPostInitialState();

@@ -28,8 +28,8 @@ public:
     OXA_RPC(SupernovaChunk, local_onDeath, RPC::EVERY_PEER)
 
     using Enemy::local_construct;
-    virtual void local_construct(int32_t newSizeClass, float x, float y, FlatZ z, float speed, float newAngle);
-    bool isValidConstruct(int32_t newSizeClass, float, float, FlatZ, float, float) const
+    virtual void local_construct(int32_t newSizeClass, Half x, Half y, Unsent z, Half speed, Half newAngle);
+    bool isValidConstruct(int32_t newSizeClass, float, float, Unsent, float, float) const
     {
         return isValidSize(newSizeClass);
     }

@@ -218,7 +218,7 @@ void UfoSaucer::updateDamageStageSkin()
     updateVisuals();
 }
 
-void UfoSaucer::local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled)
+void UfoSaucer::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)
 {
     EnemyDamageStage::local_onDamageTaken(bullet, x, y, z, bKilled);
     if (!bKilled)
@@ -257,8 +257,8 @@ void UfoSaucer::server_leaveWreck()
     const float r = rotation.z;
     auto* wreck = new UfoSaucerWreck;
     GameController::registerNew(wreck);
-    wreck->rpc_local_construct(position.x, position.y, FlatZ(position.z), r, WRECK_THROW * std::cos(r + HALF_PI),
-                               WRECK_THROW * std::sin(r + HALF_PI), FlatZ(0));
+    wreck->rpc_local_construct(position.x, position.y, Unsent(position.z), r, WRECK_THROW * std::cos(r + HALF_PI),
+                               WRECK_THROW * std::sin(r + HALF_PI), Unsent(0));
     wreck->rpc_local_netPostReplicate();
     wreck->rpc_local_netPostInitialState();
     GameController::current()->rpc_local_queueEnemy(static_cast<GameObject*>(wreck));
@@ -280,7 +280,7 @@ void UfoSaucerAlien::local_construct()
     rpc_local_setHealth(maxHealth, -1);
 }
 
-void UfoSaucerAlien::local_attack(float x, float y, FlatZ z, int32_t kind)
+void UfoSaucerAlien::local_attack(Half x, Half y, Unsent z, int32_t kind)
 {
     if (kind == ATTACK_WARNING) {
         showWarning(x, y, z);
@@ -317,7 +317,7 @@ void UfoSaucerChick::local_construct()
     rpc_local_setHealth(maxHealth, -1);
 }
 
-void UfoSaucerChick::local_attack(float x, float y, FlatZ z, int32_t kind)
+void UfoSaucerChick::local_attack(Half x, Half y, Unsent z, int32_t kind)
 {
     if (kind != 0)
         return;
@@ -374,7 +374,7 @@ void UfoSaucerGromlet::render()
     pilotOverlay.render();
 }
 
-void UfoSaucerGromlet::local_attack(float x, float y, FlatZ z, int32_t)
+void UfoSaucerGromlet::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     server_layEgg(x, y, z);
     playSoundAt(u"eggDrop", Vec3{x, y, z}, -0.25f, 0.25f);
@@ -394,7 +394,7 @@ void UfoSaucerGromlet::server_layEgg(float x, float y, float z)
     const float aside = 2 * EGG_SCATTER * engineFraction() - EGG_SCATTER;
     const Vec3 start = Vec3{x, y, z} + Vec3{std::cos(toward + HALF_PI), std::sin(toward + HALF_PI), 0} * aside;
     Bullet::spawn<Egg>(GameController::current()->enemyShots, [&](Egg& egg) {
-        egg.rpc_local_fire(start.x, start.y, FlatZ(start.z), toward, EGG_SPEED, false, false);
+        egg.rpc_local_fire(start.x, start.y, Unsent(start.z), toward, EGG_SPEED, false, false);
     });
 }
 

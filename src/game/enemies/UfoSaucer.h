@@ -30,7 +30,7 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void local_construct() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     void updateDamageStageSkin() override;
     void onDamageStageChanged() override;
@@ -69,7 +69,7 @@ public:
     UfoSaucerAlien();
 
     void local_construct() override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     OXA_RPC(UfoSaucerAlien, local_construct, RPC::EVERY_PEER)
     OXA_RPC(UfoSaucerAlien, local_attack, RPC::EVERY_PEER)
 
@@ -86,7 +86,7 @@ public:
 
     void local_construct() override;
     void local_onDeath(OxaBase* killer) override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     OXA_RPC(UfoSaucerChick, local_construct, RPC::EVERY_PEER)
     OXA_RPC(UfoSaucerChick, local_onDeath, RPC::EVERY_PEER)
     OXA_RPC(UfoSaucerChick, local_attack, RPC::EVERY_PEER)
@@ -116,7 +116,7 @@ public:
     void render() override;
     void local_construct() override;
     void local_onDeath(OxaBase* killer) override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     OXA_RPC(UfoSaucerGromlet, local_construct, RPC::EVERY_PEER)
     OXA_RPC(UfoSaucerGromlet, local_onDeath, RPC::EVERY_PEER)
     OXA_RPC(UfoSaucerGromlet, local_attack, RPC::EVERY_PEER)

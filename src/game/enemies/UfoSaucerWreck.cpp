@@ -44,7 +44,7 @@ UfoSaucerWreck::UfoSaucerWreck()
     showSheetFrame(*this, sheet, 0.0f);
 }
 
-void UfoSaucerWreck::local_construct(float x, float y, FlatZ z, float newAngle, float vx, float vy, FlatZ vz)
+void UfoSaucerWreck::local_construct(Half x, Half y, Unsent z, Half newAngle, Half vx, Half vy, Unsent vz)
 {
     Enemy::local_construct();
     position = {x, y, z};
@@ -94,7 +94,7 @@ void UfoSaucerWreck::animate(double dt)
     }
 }
 
-void UfoSaucerWreck::local_onDamageTaken(OxaBase*, float x, float y, FlatZ z, bool bKilled)
+void UfoSaucerWreck::local_onDamageTaken(OxaBase*, Half x, Half y, Unsent z, bool bKilled)
 {
     if (!bKilled)
         playGroupAt(u"ricochets", Vec3{x, y, z}, -0.25f, 0.25f);

@@ -20,13 +20,13 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     OXA_RPC(UfoSaucerWreck, local_onDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(UfoSaucerWreck, local_onDeath, RPC::EVERY_PEER)
 
     using Enemy::local_construct;
-    virtual void local_construct(float x, float y, FlatZ z, float newAngle, float vx, float vy, FlatZ vz);
+    virtual void local_construct(Half x, Half y, Unsent z, Half newAngle, Half vx, Half vy, Unsent vz);
     OXA_RPC(UfoSaucerWreck, local_construct, RPC::EVERY_PEER)
 
     double smokeTimer = 0;

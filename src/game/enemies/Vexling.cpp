@@ -92,7 +92,7 @@ void Vexling::tick(double time, double dt)
 }
 
 // Every peer makes the same shot in the same order.
-void Vexling::local_attack(float x, float y, FlatZ z, int32_t)
+void Vexling::local_attack(Half x, Half y, Unsent z, int32_t)
 {
     auto* shot = new BulletVexling;
     GameController::registerNew(shot);

@@ -22,7 +22,7 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     void local_onDeath(OxaBase* killer) override;
 
     using Enemy::local_construct;

@@ -53,7 +53,7 @@ void dropGift()
     const float x = GIFT_SPREAD * field.left + THEROLE->netRandom.getF(GIFT_SPREAD * field.width());
     const int32_t type = Enemy::randomGiftType(true);
     auto* gift = create<CollectibleGift>(
-        [&](CollectibleGift& g) { g.rpc_local_spawn(type, x, field.top + GIFT_ABOVE, FlatZ(0)); });
+        [&](CollectibleGift& g) { g.rpc_local_spawn(type, x, field.top + GIFT_ABOVE, Unsent(0)); });
     GameController::current()->collectibles->rpc_local_addChild(gift);
 }
 
@@ -94,7 +94,7 @@ Cargo drawCargo()
 
 void spawnFeather(EnemyGroup* group, const Vec3& at, float speed, float travel, const Cargo& cargo)
 {
-    spawn<Feather>(inGroup(group), at.x, at.y, FlatZ(at.z), speed, travel,
+    spawn<Feather>(inGroup(group), at.x, at.y, Unsent(at.z), speed, travel,
                    cargo.size * GameController::current()->zoom, cargo.coin);
 }
 

@@ -34,7 +34,7 @@ void streamRocks(int count, float speed, double interval)
         const float hh = field.halfHeight();
         const float y = -hh + THEROLE->netRandom.getF(hh + hh);
         spawn<SupernovaChunk>(inGroup(stream), int32_t(SupernovaChunk::LARGE), ENTRY * field.halfWidth(), y,
-                              FlatZ(0), speed, PI_F);
+                              Unsent(0), speed, PI_F);
     }
 }
 

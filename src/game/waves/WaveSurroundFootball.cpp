@@ -79,7 +79,7 @@ std::vector<int> passingOrder(int first)
 void spawnBall(const std::array<Gromlet*, GROMLETS>& gromlets, int first)
 {
     auto* ball = construct<Football>(FOOTBALL.holdTime, FOOTBALL.restTime, FOOTBALL.flightTime, 0.0f,
-                                     FOOTBALL.ballBelow, FlatZ(0));
+                                     FOOTBALL.ballBelow, Unsent(0));
     place(*ball, inEnemyList());
     for (int k : passingOrder(first))
         ball->rpc_local_addTeammate(gromlets[size_t(k)]);

@@ -19,6 +19,8 @@ OXA_REGISTER_CLASS_ID(Addon, 0x91FD4AC6, GameObject);
 OXA_REGISTER_CLASS_ID(AddonPanShield, 0x83C84A5E, Addon);
 OXA_REGISTER_RPC(AddonPanShield, local_construct, 0xE5F3EC46);
 OXA_REGISTER_RPC(AddonPanShield, local_syncAngle, 0x90B79FBE);
+OXA_REGISTER_RPC(AddonPanShield, local_onCrash, 0x3C8E4F69);
+OXA_REGISTER_RPC(Addon, local_setOwner, 0x28128EAE);
 
 namespace {
 
@@ -77,7 +79,7 @@ AddonPanShield::AddonPanShield() : animPhase(float(oxaRandom()) / 65536.0f)
         pSkin = frames->skins.front();
 }
 
-void AddonPanShield::local_construct(PlayerInfo* owner, float radius, float speed, float offset)
+void AddonPanShield::local_construct(PlayerInfo* owner, Half radius, Half speed, Half offset)
 {
     GameObject::rpc_local_setOwner(owner);
     orbitRadius = radius;

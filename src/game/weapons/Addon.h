@@ -18,6 +18,9 @@ public:
     // crash test.
     bool bShieldsShip = false;
 
+    // Registered beside the ship's own owner call; nothing sends it.
+    OXA_RPC(Addon, local_setOwner, RPC::EVERY_PEER)
+
 protected:
     // The ship of the add-on's player on this peer; null while it has none.
     PlayerObject* ownerShip() const;
@@ -46,10 +49,11 @@ public:
     void netPostReplicate() override;
     void local_onCrash(CollisionCircle* own, CollisionCircle* other) override;
 
-    virtual void local_construct(PlayerInfo* owner, float radius, float speed, float offset);
-    void local_syncAngle(float angle) { orbitAngle = angle; }
+    virtual void local_construct(PlayerInfo* owner, Half radius, Half speed, Half offset);
+    void local_syncAngle(Half angle) { orbitAngle = angle; }
     OXA_RPC(AddonPanShield, local_construct, RPC::EVERY_PEER)
-    OXA_RPC(AddonPanShield, local_syncAngle, RPC::EVERY_PEER)
+    OXA_RPC(AddonPanShield, local_syncAngle, RPC::CLIENTS_ONLY)
+    OXA_RPC(AddonPanShield, local_onCrash, RPC::EVERY_PEER)
 
     Texture* frames = nullptr;
     float animPhase;

@@ -44,7 +44,7 @@ RingSkin* AddonHalo::ring() const
     return static_cast<RingSkin*>(ringSprite->pSkin);
 }
 
-void AddonHalo::local_construct(PlayerInfo* owner, double seconds)
+void AddonHalo::local_construct(PlayerInfo* owner, HalfDouble seconds)
 {
     GameObject::rpc_local_setOwner(owner);
     timeLeft = seconds;

@@ -25,7 +25,7 @@ public:
     // The ring in the owner's frame, the glow in the owner's colour.
     void netPostReplicate() override;
 
-    virtual void local_construct(PlayerInfo* owner, double seconds);
+    virtual void local_construct(PlayerInfo* owner, HalfDouble seconds);
     OXA_RPC(AddonHalo, local_construct, RPC::EVERY_PEER)
 
     // Every peer counts it down from the construction; it is not sent with

@@ -48,7 +48,7 @@ void shakeScreen(float strength, double seconds)
 {
     GameController* controller = GameController::current();
     if (presents() && controller)
-        controller->shakeCameras(strength, seconds);
+        controller->rpc_local_shakeScreen(strength, seconds);
 }
 
 }  // namespace bossPresentation

@@ -23,7 +23,7 @@ void Bullet::setOwner(PlayerInfo* player)
         ++GameController::current()->waveStats.shotsFired;
 }
 
-void Bullet::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+void Bullet::local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z)
 {
     if (!circle || !circle->getOwner()) {
         oxaLog(u"Bullet::local_onCollideAt", u"A hit on a circle without an owner is ignored.");

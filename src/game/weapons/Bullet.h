@@ -21,7 +21,7 @@ public:
     static constexpr float NO_HIT = 99999.0f;
 
     virtual void setOwner(PlayerInfo* player);
-    virtual void local_onCollideAt(CollisionCircle* circle, float x, float y, float z);
+    virtual void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z);
     // A contact at the bullet's own position as each peer sees it.
     void collideWithCircle(CollisionCircle* circle);
     OXA_RPC(Bullet, local_onCollideAt, RPC::EVERY_PEER)

@@ -171,8 +171,8 @@ void BulletBeam::serializeLife(Packet& packet)
     doDoubleAsFloat16(packet, fadeFraction);
 }
 
-void BulletElectricityArc::local_fire(OxaBase* attach, float x, float y, float z, float heading, double newRate,
-                                      double newFadeFraction)
+void BulletElectricityArc::local_fire(OxaBase* attach, Half x, Half y, Unsent z, Half heading, HalfDouble newRate,
+                                      HalfDouble newFadeFraction)
 {
     start(attach, x, y, z, heading, newRate, newFadeFraction, 1.0f);
     setScaleXY(arcScale);
@@ -226,8 +226,8 @@ bool BulletElectricityArc::touches(CollisionCircle& ship) const
     return ship.rayHit(position, angle, length, 0, true);
 }
 
-void BulletElectricityArc2::local_fireAnimated(OxaBase* attach, float x, float y, float z, float fromAngle,
-                                               float toAngle, double newRate, double newFadeFraction)
+void BulletElectricityArc2::local_fireAnimated(OxaBase* attach, Half x, Half y, Unsent z, Half fromAngle,
+                                               Half toAngle, HalfDouble newRate, HalfDouble newFadeFraction)
 {
     local_fire(attach, x, y, z, fromAngle, newRate, newFadeFraction);
     angleAnim.rate = float(newRate);
@@ -260,8 +260,8 @@ BulletElectricityArc2Beam::BulletElectricityArc2Beam()
     apply(*this, ARC2_BEAM);
 }
 
-void BulletTaper::local_fire(OxaBase* attach, float x, float y, float z, float heading, float newMaxAngle,
-                             double newRate, double newFadeFraction)
+void BulletTaper::local_fire(OxaBase* attach, Half x, Half y, Unsent z, Half heading, Half newMaxAngle,
+                             HalfDouble newRate, HalfDouble newFadeFraction)
 {
     start(attach, x, y, z, heading, newRate, newFadeFraction, pitch);
     setScaleXY(arcScale);

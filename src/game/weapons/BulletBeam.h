@@ -61,8 +61,8 @@ class BulletElectricityArc : public BulletBeam {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_fire(OxaBase* attach, float x, float y, float z, float heading, double newRate,
-                    double newFadeFraction);
+    void local_fire(OxaBase* attach, Half x, Half y, Unsent z, Half heading, HalfDouble newRate,
+                    HalfDouble newFadeFraction);
     OXA_RPC(BulletElectricityArc, local_fire, RPC::EVERY_PEER)
 
     // The skin, with the Detail option's number of knots.
@@ -93,8 +93,8 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
-    void local_fireAnimated(OxaBase* attach, float x, float y, float z, float fromAngle, float toAngle,
-                            double newRate, double newFadeFraction);
+    void local_fireAnimated(OxaBase* attach, Half x, Half y, Unsent z, Half fromAngle, Half toAngle,
+                            HalfDouble newRate, HalfDouble newFadeFraction);
     OXA_RPC(BulletElectricityArc2, local_fireAnimated, RPC::EVERY_PEER)
 
     InterpolatedValue angleAnim{CURVE_SINE_IN_OUT, 0, true};
@@ -122,8 +122,8 @@ public:
     // The band across the field's diagonal, with the Detail option's mesh.
     void netPostReplicate() override;
 
-    void local_fire(OxaBase* attach, float x, float y, float z, float heading, float newMaxAngle, double newRate,
-                    double newFadeFraction);
+    void local_fire(OxaBase* attach, Half x, Half y, Unsent z, Half heading, Half newMaxAngle, HalfDouble newRate,
+                    HalfDouble newFadeFraction);
     OXA_RPC(BulletTaper, local_fire, RPC::EVERY_PEER)
 
     // The cone's opening now: fast first while it opens, the mirror image

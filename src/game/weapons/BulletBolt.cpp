@@ -50,7 +50,7 @@ void BulletBolt::setSize(float factor)
     updateVisuals();
 }
 
-void BulletBolt::local_fire(float x, float y, float z, float heading, float newSpeed)
+void BulletBolt::local_fire(Half x, Half y, Unsent z, Half heading, Half newSpeed)
 {
     setOwner(nullptr);
     place(x, y, z, heading);

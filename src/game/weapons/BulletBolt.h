@@ -23,7 +23,7 @@ public:
     void render() override;
     void netSerializeContents(Packet& packet) override;
 
-    void local_fire(float x, float y, float z, float heading, float newSpeed);
+    void local_fire(Half x, Half y, Unsent z, Half heading, Half newSpeed);
     OXA_RPC(BulletBolt, local_fire, RPC::EVERY_PEER)
 
     Texture* sheet = nullptr;

@@ -32,7 +32,7 @@ BulletBossVexlingChunk::BulletBossVexlingChunk()
     color = TINT;
 }
 
-void BulletBossVexlingChunk::local_fire(int32_t newFrame, float x, float y, FlatZ z, float newAngle, float newSpeed)
+void BulletBossVexlingChunk::local_fire(int32_t newFrame, Half x, Half y, Unsent z, Half newAngle, Half newSpeed)
 {
     setOwner(nullptr);
     frameIndex = newFrame;

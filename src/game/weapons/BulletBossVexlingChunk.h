@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/enemies/FlatZ.h"
+#include "engine/object/CallArguments.h"
 #include "game/weapons/Bullet.h"
 
 #include <cstdint>
@@ -24,8 +24,8 @@ public:
     void netPostReplicate() override;
 
     // The skin comes with the post-replicate call that follows the launch.
-    void local_fire(int32_t newFrame, float x, float y, FlatZ z, float newAngle, float newSpeed);
-    bool isValidFire(int32_t newFrame, float, float, FlatZ, float, float) const { return isValidFrame(newFrame); }
+    void local_fire(int32_t newFrame, Half x, Half y, Unsent z, Half newAngle, Half newSpeed);
+    bool isValidFire(int32_t newFrame, float, float, Unsent, float, float) const { return isValidFrame(newFrame); }
     static bool isValidFrame(int32_t frame) { return frame >= 0 && frame < FRAMES; }
     OXA_RPC(BulletBossVexlingChunk, local_fire, RPC::EVERY_PEER, &BulletBossVexlingChunk::isValidFire)
 

@@ -29,7 +29,7 @@ BulletDroppings::BulletDroppings()
     updateVisuals();
 }
 
-void BulletDroppings::local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed)
+void BulletDroppings::local_fire(Half x, Half y, Unsent z, Half newAngle, Half newSpeed)
 {
     setOwner(nullptr);
     position = {x, y, z};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/enemies/FlatZ.h"
+#include "engine/object/CallArguments.h"
 #include "game/weapons/Bullet.h"
 
 class Texture;
@@ -22,7 +22,7 @@ public:
     void render() override;
     void netSerializeContents(Packet& packet) override;
 
-    virtual void local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed);
+    virtual void local_fire(Half x, Half y, Unsent z, Half newAngle, Half newSpeed);
     OXA_RPC(BulletDroppings, local_fire, RPC::EVERY_PEER)
 
     const Texture* sheet = nullptr;

@@ -136,7 +136,7 @@ float BulletFast::frameWidth() const
     return pSkin ? pSkin->width : 0;
 }
 
-void BulletFast::local_fire(PlayerInfo* owner, float x, float y, float z, float heading, float newSpeed)
+void BulletFast::local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half heading, Half newSpeed)
 {
     setOwner(owner);
     bTargetEnemies = playerOwnerOrNull() != nullptr;
@@ -206,7 +206,7 @@ BulletGatling::BulletGatling()
     setKind(GATLING);
 }
 
-void BulletGatling::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+void BulletGatling::local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z)
 {
     Bullet::local_onCollideAt(circle, x, y, z);
     if (showsSmallHits())
@@ -229,7 +229,7 @@ BulletWingman::BulletWingman()
 }
 
 // The wingman's flash is the machine gun's the other way round.
-void BulletWingman::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+void BulletWingman::local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z)
 {
     Bullet::local_onCollideAt(circle, x, y, z);
     if (showsSmallHits())
@@ -241,7 +241,7 @@ BulletMachineGun::BulletMachineGun()
     damageKind = DAMAGE_RAPID;
 }
 
-void BulletMachineGun::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+void BulletMachineGun::local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z)
 {
     Bullet::local_onCollideAt(circle, x, y, z);
     if (showsSmallHits())
@@ -272,7 +272,7 @@ BulletMicrogun::BulletMicrogun()
 }
 
 // The sparks fly off the target's surface, away from its centre.
-void BulletMicrogun::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+void BulletMicrogun::local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z)
 {
     Bullet::local_onCollideAt(circle, x, y, z);
     if (!showsSmallHits())
@@ -290,7 +290,7 @@ BulletThickLaser::BulletThickLaser()
 }
 
 // The laser's flash shows at every detail.
-void BulletThickLaser::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+void BulletThickLaser::local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z)
 {
     Bullet::local_onCollideAt(circle, x, y, z);
     if (weaponsPresented())

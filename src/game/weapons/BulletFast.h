@@ -32,8 +32,8 @@ public:
     // Every peer swaps in the alternative ship's frame where it is unlocked.
     void netPostReplicate() override;
 
-    virtual void local_fire(PlayerInfo* owner, float x, float y, float z, float heading, float newSpeed);
-    void local_setHitDistance(float distance) { hitDistance = distance; }
+    virtual void local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half heading, Half newSpeed);
+    void local_setHitDistance(Half distance) { hitDistance = distance; }
     OXA_RPC(BulletFast, local_fire, RPC::EVERY_PEER)
     OXA_RPC(BulletFast, local_setHitDistance, RPC::EVERY_PEER)
 
@@ -69,7 +69,7 @@ public:
     OXA_DECLARE_CLASS()
     BulletGatling();
 
-    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override;
     OXA_RPC(BulletGatling, local_onCollideAt, RPC::EVERY_PEER)
 };
 
@@ -92,7 +92,7 @@ public:
     OXA_DECLARE_CLASS()
     BulletWingman();
 
-    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override;
     OXA_RPC(BulletWingman, local_onCollideAt, RPC::EVERY_PEER)
 };
 
@@ -101,7 +101,7 @@ public:
     OXA_DECLARE_CLASS()
     BulletMachineGun();
 
-    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override;
     OXA_RPC(BulletMachineGun, local_onCollideAt, RPC::EVERY_PEER)
 
     float flareScale = 1.0f;
@@ -130,7 +130,7 @@ public:
     OXA_DECLARE_CLASS()
     BulletMicrogun();
 
-    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override;
     OXA_RPC(BulletMicrogun, local_onCollideAt, RPC::EVERY_PEER)
 };
 
@@ -140,6 +140,6 @@ public:
     OXA_DECLARE_CLASS()
     BulletThickLaser();
 
-    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override;
     OXA_RPC(BulletThickLaser, local_onCollideAt, RPC::EVERY_PEER)
 };

@@ -49,7 +49,7 @@ LaunchedShot::LaunchedShot(float hitReach, float spinBase) : hitReach(hitReach)
     spin = drawSpin(spinBase);
 }
 
-void LaunchedShot::launch(float x, float y, FlatZ z, float newAngle, float newSpeed)
+void LaunchedShot::launch(float x, float y, Unsent z, float newAngle, float newSpeed)
 {
     setOwner(nullptr);
     position = {x, y, z};
@@ -90,7 +90,7 @@ LaunchedAnimal::LaunchedAnimal(float hitReach, const char16_t* squeal, int feath
 {
 }
 
-void LaunchedAnimal::launchAnimal(float x, float y, FlatZ z, float newAngle, float newSpeed)
+void LaunchedAnimal::launchAnimal(float x, float y, Unsent z, float newAngle, float newSpeed)
 {
     launch(x, y, z, newAngle, newSpeed);
     if (THEROLE->isClient())
@@ -133,7 +133,7 @@ BulletLaunchGromlet::BulletLaunchGromlet() : LaunchedAnimal(20.0f, u"gromletDies
 
 BulletLaunchFood::BulletLaunchFood() : LaunchedShot(10.0f, 2 * TWO_PI) {}
 
-void BulletLaunchFood::local_fire(int32_t newFrame, float x, float y, FlatZ z, float newAngle, float newSpeed)
+void BulletLaunchFood::local_fire(int32_t newFrame, Half x, Half y, Unsent z, Half newAngle, Half newSpeed)
 {
     frameIndex = newFrame;
     showFrame();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/enemies/FlatZ.h"
+#include "engine/object/CallArguments.h"
 #include "game/weapons/Bullet.h"
 
 #include <cstdint>
@@ -26,7 +26,7 @@ public:
     float tumble = 0;
 
 protected:
-    void launch(float x, float y, FlatZ z, float newAngle, float newSpeed);
+    void launch(float x, float y, Unsent z, float newAngle, float newSpeed);
     // Whether the host lets the shot go now that it is out of view.
     virtual bool isGone() const { return true; }
 
@@ -46,7 +46,7 @@ public:
     double trailTimer = 0;
 
 protected:
-    void launchAnimal(float x, float y, FlatZ z, float newAngle, float newSpeed);
+    void launchAnimal(float x, float y, Unsent z, float newAngle, float newSpeed);
 
 private:
     void shedFeathers(double dt);
@@ -63,7 +63,7 @@ public:
 
     BulletLaunchChick();
 
-    void local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed)
+    void local_fire(Half x, Half y, Unsent z, Half newAngle, Half newSpeed)
     {
         launchAnimal(x, y, z, newAngle, newSpeed);
     }
@@ -77,7 +77,7 @@ public:
 
     BulletLaunchGromlet();
 
-    void local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed)
+    void local_fire(Half x, Half y, Unsent z, Half newAngle, Half newSpeed)
     {
         launchAnimal(x, y, z, newAngle, newSpeed);
     }
@@ -97,8 +97,8 @@ public:
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
 
-    void local_fire(int32_t newFrame, float x, float y, FlatZ z, float newAngle, float newSpeed);
-    bool isValidFire(int32_t newFrame, float, float, FlatZ, float, float) const { return isValidFrame(newFrame); }
+    void local_fire(int32_t newFrame, Half x, Half y, Unsent z, Half newAngle, Half newSpeed);
+    bool isValidFire(int32_t newFrame, float, float, Unsent, float, float) const { return isValidFrame(newFrame); }
     static bool isValidFrame(int32_t frame) { return frame >= 0 && frame < FRAMES; }
     OXA_RPC(BulletLaunchFood, local_fire, RPC::EVERY_PEER, &BulletLaunchFood::isValidFire)
 

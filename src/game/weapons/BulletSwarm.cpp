@@ -63,7 +63,7 @@ float BulletSwarm::trailLength() const
     return trailFrame ? trailFrame->width : 0;
 }
 
-void BulletSwarm::local_fire(PlayerInfo* owner, float x, float y, float z, float heading, float newSpeed)
+void BulletSwarm::local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half heading, Half newSpeed)
 {
     setOwner(owner);
     bTargetEnemies = playerOwnerOrNull() != nullptr;
@@ -72,20 +72,20 @@ void BulletSwarm::local_fire(PlayerInfo* owner, float x, float y, float z, float
     speed = newSpeed;
 }
 
-void BulletSwarm::local_addPathPoint(float x, float y, float tangentX, float tangentY)
+void BulletSwarm::local_addPathPoint(Half x, Half y, Half tangentX, Half tangentY)
 {
     const Vec3 point = Vec3::rotateZ({x, y, 0}, angle) + startPosition;
     path.addPoint(point, Vec3::rotateZ({tangentX, tangentY, 0}, angle));
 }
 
-void BulletSwarm::local_setHitDistance(float distance)
+void BulletSwarm::local_setHitDistance(Half distance)
 {
     hitDistance = distance;
     bHasHit = true;
     flare.bHidden = true;
 }
 
-void BulletSwarm::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+void BulletSwarm::local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z)
 {
     Bullet::local_onCollideAt(circle, x, y, z);
     if (weaponsPresented() && flare.pSkin)

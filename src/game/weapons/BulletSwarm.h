@@ -21,12 +21,12 @@ public:
     void render() override;
     void netSerializeContents(Packet& packet) override;
     // Where the game is shown, a flash of the head's picture at the hit.
-    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override;
 
-    virtual void local_fire(PlayerInfo* owner, float x, float y, float z, float heading, float newSpeed);
+    virtual void local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half heading, Half newSpeed);
     // The point and tangent in the launch frame: x along the heading.
-    void local_addPathPoint(float x, float y, float tangentX, float tangentY);
-    void local_setHitDistance(float distance);
+    void local_addPathPoint(Half x, Half y, Half tangentX, Half tangentY);
+    void local_setHitDistance(Half distance);
     OXA_RPC(BulletSwarm, local_fire, RPC::EVERY_PEER)
     OXA_RPC(BulletSwarm, local_addPathPoint, RPC::EVERY_PEER)
     OXA_RPC(BulletSwarm, local_setHitDistance, RPC::EVERY_PEER)

@@ -33,7 +33,7 @@ Vec3 BulletVexling::snapToGrid(float grid, const Vec3& at)
     return {snap(grid, at.x), snap(grid, at.y), at.z};
 }
 
-void BulletVexling::local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed)
+void BulletVexling::local_fire(Half x, Half y, Unsent z, Half newAngle, Half newSpeed)
 {
     setOwner(nullptr);
     basePosition = {x, y, z};

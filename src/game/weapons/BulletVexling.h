@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/enemies/FlatZ.h"
+#include "engine/object/CallArguments.h"
 #include "game/weapons/Bullet.h"
 
 // The aliens' shot: it flies straight but is drawn and hit-tested on a
@@ -18,7 +18,7 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
-    virtual void local_fire(float x, float y, FlatZ z, float newAngle, float newSpeed);
+    virtual void local_fire(Half x, Half y, Unsent z, Half newAngle, Half newSpeed);
     OXA_RPC(BulletVexling, local_fire, RPC::EVERY_PEER)
 
     // The nearest multiple of the grid on x and y, halves away from zero.

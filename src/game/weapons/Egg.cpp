@@ -30,7 +30,7 @@ Egg::Egg()
     updateVisuals();
 }
 
-void Egg::local_fire(float x, float y, FlatZ z, float newAngle, float speed, bool bFlagA, bool bFlagB)
+void Egg::local_fire(Half x, Half y, Unsent z, Half newAngle, Half speed, bool bFlagA, bool bFlagB)
 {
     angle = newAngle;
     direction = {std::cos(newAngle), std::sin(newAngle), 0};

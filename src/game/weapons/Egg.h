@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/enemies/FlatZ.h"
+#include "engine/object/CallArguments.h"
 #include "game/weapons/Bullet.h"
 
 #include <cstdint>
@@ -25,7 +25,7 @@ public:
     void netSerializeContents(Packet& packet) override;
 
     // The laying flags pick the egg's frame: the plain egg is (true, false).
-    virtual void local_fire(float x, float y, FlatZ z, float newAngle, float speed, bool bFlagA, bool bFlagB);
+    virtual void local_fire(Half x, Half y, Unsent z, Half newAngle, Half speed, bool bFlagA, bool bFlagB);
     OXA_RPC(Egg, local_fire, RPC::EVERY_PEER)
     // The splat where the egg broke; the host breaks its own copy silently.
     virtual void local_break();

@@ -23,6 +23,9 @@ OXA_REGISTER_CLASS_ID(OutletPlasma, 0xE194CC5B, OutletContinuous);
 OXA_REGISTER_RPC(OutletContinuous, local_construct, 0xF2A20CDC);
 OXA_REGISTER_RPC(OutletContinuous, local_setTarget, 0x80C529DC);
 OXA_REGISTER_RPC(OutletContinuous, local_setActive, 0x63F4D522);
+OXA_REGISTER_RPC(OutletCrazy, local_onCollideAt, 0x201CA817);
+OXA_REGISTER_RPC(OutletLightning, local_onCollideAt, 0xD5E96052);
+OXA_REGISTER_RPC(OutletPlasma, local_onCollideAt, 0x1526C70C);
 
 namespace {
 
@@ -86,8 +89,8 @@ OutletContinuous::~OutletContinuous()
     loopSound.stop(PositionalSound::FADE_OUT);
 }
 
-void OutletContinuous::local_construct(PlayerInfo* owner, float x, float y, float z, float newAngleOffset,
-                                       float newWidth, int32_t newDamage, float newStrength)
+void OutletContinuous::local_construct(PlayerInfo* owner, Half x, Half y, Unsent z, Half newAngleOffset,
+                                       Half newWidth, int32_t newDamage, Half newStrength)
 {
     setOwner(owner);
     position = {x, y, z};
@@ -164,7 +167,7 @@ void OutletContinuous::server_onFire(bool bDoDamage)
         server_onFire(false);
 }
 
-void OutletContinuous::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+void OutletContinuous::local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z)
 {
     Bullet::local_onCollideAt(circle, x, y, z);
     if (effects::highDetail())

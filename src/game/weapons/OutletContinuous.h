@@ -37,12 +37,12 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
-    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override;
 
     // Host: the pulse of one shot; without damage only the target is sought.
     virtual void server_onFire(bool bDoDamage);
-    virtual void local_construct(PlayerInfo* owner, float x, float y, float z, float newAngleOffset, float newWidth,
-                                 int32_t newDamage, float newStrength);
+    virtual void local_construct(PlayerInfo* owner, Half x, Half y, Unsent z, Half newAngleOffset, Half newWidth,
+                                 int32_t newDamage, Half newStrength);
     void local_setTarget(CollisionCircle* circle);
     void local_setActive(bool on);
     OXA_RPC(OutletContinuous, local_construct, RPC::EVERY_PEER)
@@ -96,16 +96,19 @@ public:
     OutletCrazy();
     // The crazy ribbon is as thick as the beam is strong.
     void netPostReplicate() override;
+    OXA_RPC(OutletCrazy, local_onCollideAt, RPC::EVERY_PEER)
 };
 
 class OutletLightning : public OutletContinuous {
 public:
     OXA_DECLARE_CLASS()
     OutletLightning();
+    OXA_RPC(OutletLightning, local_onCollideAt, RPC::EVERY_PEER)
 };
 
 class OutletPlasma : public OutletContinuous {
 public:
     OXA_DECLARE_CLASS()
     OutletPlasma();
+    OXA_RPC(OutletPlasma, local_onCollideAt, RPC::EVERY_PEER)
 };

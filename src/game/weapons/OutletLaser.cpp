@@ -28,7 +28,7 @@ void OutletLaser::setStrength(int32_t newDamage, int32_t level, float width)
     beamWidth = width;
 }
 
-void OutletLaser::local_construct(PlayerInfo* owner, float x, float y, float z, float newAngleOffset)
+void OutletLaser::local_construct(PlayerInfo* owner, Half x, Half y, Unsent z, Half newAngleOffset)
 {
     setOwner(owner);
     position = {x, y, z};
@@ -69,7 +69,7 @@ void OutletLaser::server_onFire()
 }
 
 // The flash's look depends on its length alone.
-void OutletLaser::local_showBeam(bool, float length, float)
+void OutletLaser::local_showBeam(bool, Half length, Half)
 {
     if (!weaponsPresented())
         return;

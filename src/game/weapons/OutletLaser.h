@@ -19,8 +19,8 @@ public:
 
     // Host: one ray, its damage and its flash.
     virtual void server_onFire();
-    virtual void local_construct(PlayerInfo* owner, float x, float y, float z, float angleOffset);
-    void local_showBeam(bool bHit, float length, float angle);
+    virtual void local_construct(PlayerInfo* owner, Half x, Half y, Unsent z, Half angleOffset);
+    void local_showBeam(bool bHit, Half length, Half angle);
     OXA_RPC(OutletLaser, local_construct, RPC::EVERY_PEER)
     OXA_RPC(OutletLaser, local_showBeam, RPC::CLIENTS_ONLY)
 

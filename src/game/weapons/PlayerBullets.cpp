@@ -43,7 +43,7 @@ bool showsHit()
 
 }  // namespace
 
-void BulletIon::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+void BulletIon::local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z)
 {
     Bullet::local_onCollideAt(circle, x, y, z);
     if (showsHit())
@@ -51,7 +51,7 @@ void BulletIon::local_onCollideAt(CollisionCircle* circle, float x, float y, flo
                                          Cone{HIT_THROW_NEAR, HIT_THROW_FAR, 0, effects::TWO_PI}, 0u, 0.4f, 2.0);
 }
 
-void BulletNeutron::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+void BulletNeutron::local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z)
 {
     Bullet::local_onCollideAt(circle, x, y, z);
     if (showsHit()) {
@@ -71,7 +71,7 @@ void BulletStraight::setKind(const StraightShotKind& kind)
     setSkinNamed(kind.skin);
 }
 
-void BulletStraight::local_fire(PlayerInfo* owner, float x, float y, float z, float heading)
+void BulletStraight::local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half heading)
 {
     setOwner(owner);
     place(x, y, z, heading);

@@ -18,7 +18,7 @@ struct StraightShotKind {
 class BulletStraight : public Bullet {
 public:
     // The launch body the three classes share; each has its own call.
-    void local_fire(PlayerInfo* owner, float x, float y, float z, float heading);
+    void local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half heading);
 
     // One tick's flight along the heading, then on the host the contact
     // test and the view test.
@@ -59,7 +59,7 @@ public:
     // The speed travels exactly: it grows every tick.
     void netSerializeContents(Packet& packet) override;
     // Where the game is shown at High detail, a flare with three sparks.
-    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override;
     OXA_RPC(BulletIon, local_fire, RPC::EVERY_PEER)
     OXA_RPC(BulletIon, local_onCollideAt, RPC::EVERY_PEER)
 
@@ -77,7 +77,7 @@ public:
     OXA_DECLARE_CLASS()
     BulletNeutron();
     // Where the game is shown at High detail, a green vent.
-    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override;
     OXA_RPC(BulletNeutron, local_fire, RPC::EVERY_PEER)
     OXA_RPC(BulletNeutron, local_onCollideAt, RPC::EVERY_PEER)
 };

@@ -78,7 +78,7 @@ void Satellite::releaseAt(const Vec3& at)
 {
     Satellite* satellite = createByType(Enemy::randomSatelliteType());
     GameController::registerNew(satellite);
-    satellite->rpc_local_spawn(at.x, at.y, FlatZ(at.z));
+    satellite->rpc_local_spawn(at.x, at.y, Unsent(at.z));
     formation::postReplicate(*satellite);
     GameController::current()->freeSatellites->rpc_local_addChild(satellite);
 }
@@ -89,7 +89,7 @@ const GameObject* Satellite::ownerShip() const
     return player ? player->getShip() : nullptr;
 }
 
-void Satellite::local_spawn(float x, float y, FlatZ z)
+void Satellite::local_spawn(Half x, Half y, Unsent z)
 {
     position = {x, y, z};
     updateVisuals();
@@ -138,14 +138,14 @@ void Satellite::server_releaseFromShip()
     rpc_local_setMotion(position.x, position.y, velocity.x, velocity.y);
 }
 
-void Satellite::local_kick(float value, float rate)
+void Satellite::local_kick(Half value, Half rate)
 {
     kick.rate = rate;
     kick.setValue(value);
     kick.setTarget(0, 0);
 }
 
-void Satellite::local_setMotion(float x, float y, float vx, float vy)
+void Satellite::local_setMotion(Half x, Half y, Half vx, Half vy)
 {
     position = {x, y, 0};
     updateVisuals();

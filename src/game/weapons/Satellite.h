@@ -3,7 +3,7 @@
 #include "game/core/Dock.h"
 #include "game/core/GameObject.h"
 #include "game/effects/InterpolatedValue.h"
-#include "game/enemies/FlatZ.h"
+#include "engine/object/CallArguments.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,11 +34,11 @@ public:
     void render() override;
     void netSerializeContents(Packet& packet) override;
 
-    virtual void local_spawn(float x, float y, FlatZ z);
+    virtual void local_spawn(Half x, Half y, Unsent z);
     // Null releases it as a pick-up.
     void local_install(Dock* newDock);
-    void local_kick(float value, float rate);
-    void local_setMotion(float x, float y, float vx, float vy);
+    void local_kick(Half value, Half rate);
+    void local_setMotion(Half x, Half y, Half vx, Half vy);
     void local_vanish();
     OXA_RPC(Satellite, local_spawn, RPC::EVERY_PEER)
     OXA_RPC(Satellite, local_install, RPC::EVERY_PEER)

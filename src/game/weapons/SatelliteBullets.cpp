@@ -59,7 +59,7 @@ BulletFlamethrower::BulletFlamethrower()
     damageKind = DAMAGE_SHOT;
 }
 
-void BulletFlamethrower::local_fire(PlayerInfo* owner, float x, float y, FlatZ z, float heading)
+void BulletFlamethrower::local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half heading)
 {
     setOwner(owner);
     setAngle(heading);
@@ -127,7 +127,7 @@ BulletBlast::BulletBlast(const Shockwave::Blast& blast, const char16_t* sheetNam
     showSheetFrame(*this, sheet, 0);
 }
 
-void BulletBlast::local_fire(PlayerInfo* owner, float x, float y, FlatZ z, float heading, float newSpeed)
+void BulletBlast::local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half heading, Half newSpeed)
 {
     BulletStraight::local_fire(owner, x, y, z, heading);
     speed = newSpeed;
@@ -140,7 +140,7 @@ void BulletBlast::tick(double time, double dt)
         animate(dt);
 }
 
-void BulletBlast::local_onCollideAt(CollisionCircle* circle, float x, float y, float z)
+void BulletBlast::local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z)
 {
     Bullet::local_onCollideAt(circle, x, y, z);
     local_afterHit();

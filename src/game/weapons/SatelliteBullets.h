@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/effects/InterpolatedValue.h"
-#include "game/enemies/FlatZ.h"
+#include "engine/object/CallArguments.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/PlayerBullets.h"
 #include "game/weapons/Shockwave.h"
@@ -24,7 +24,7 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
-    virtual void local_fire(PlayerInfo* owner, float x, float y, FlatZ z, float heading);
+    virtual void local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half heading);
     void local_setDamage(int32_t amount) { damage = amount; }
     OXA_RPC(BulletFlamethrower, local_fire, RPC::EVERY_PEER)
     OXA_RPC(BulletFlamethrower, local_setDamage, RPC::EVERY_PEER)
@@ -44,9 +44,9 @@ class BulletBlast : public BulletStraight {
 public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
-    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override;
+    void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override;
 
-    void local_fire(PlayerInfo* owner, float x, float y, FlatZ z, float heading, float newSpeed);
+    void local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half heading, Half newSpeed);
 
     Texture* sheet = nullptr;
     float animPhase;

@@ -97,10 +97,10 @@ void SatelliteWeapon::server_trigger(double time, double dt)
 
 void SatelliteWeapon::fire()
 {
-    rpc_local_fire(position.x, position.y, FlatZ(position.z), angle);
+    rpc_local_fire(position.x, position.y, Unsent(position.z), angle);
 }
 
-void SatelliteWeapon::local_fire(float, float, FlatZ, float)
+void SatelliteWeapon::local_fire(Half, Half, Unsent, Half)
 {
     ++shotsFired;
     ++GameController::current()->waveStats.satelliteShotsFired;

@@ -28,7 +28,7 @@ public:
     // Host: the shot from where the satellite is, along its heading.
     virtual void fire();
     // Counts the shot; each type launches its projectile after this.
-    virtual void local_fire(float x, float y, FlatZ z, float heading);
+    virtual void local_fire(Half x, Half y, Unsent z, Half heading);
     virtual void local_triggerDown() {}
     virtual void local_triggerUp() {}
     virtual void local_startFiring() {}

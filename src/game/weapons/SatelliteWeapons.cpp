@@ -146,7 +146,7 @@ int32_t SatelliteMicrogun::barrelOf(int32_t counter)
     return barrel == 2 ? 0 : barrel;
 }
 
-void SatelliteMicrogun::local_fire(float x, float y, FlatZ z, float heading)
+void SatelliteMicrogun::local_fire(Half x, Half y, Unsent z, Half heading)
 {
     SatelliteWeapon::local_fire(x, y, z, heading);
     const int32_t barrel = barrelOf(barrelCounter);
@@ -273,7 +273,7 @@ float SatelliteFlamethrower::waver(int32_t counter)
     return FLAME_WAVER * std::cos(float(counter));
 }
 
-void SatelliteFlamethrower::local_fire(float x, float y, FlatZ z, float heading)
+void SatelliteFlamethrower::local_fire(Half x, Half y, Unsent z, Half heading)
 {
     SatelliteWeapon::local_fire(x, y, z, heading);
     PlayerInfo* owner = playerOwnerOrNull();
@@ -342,13 +342,13 @@ void SatelliteFlamethrower::netSerializeContents(Packet& packet)
 
 SatelliteFluGun::SatelliteFluGun() : SatelliteGun(FLU_GUN, u"satelliteFlugun", u"satelliteFlugunAmmo") {}
 
-void SatelliteFluGun::local_fire(float x, float y, FlatZ z, float heading)
+void SatelliteFluGun::local_fire(Half x, Half y, Unsent z, Half heading)
 {
     SatelliteWeapon::local_fire(x, y, z, heading);
     PlayerInfo* owner = playerOwnerOrNull();
     const Vec3 mouth = Vec3(x, y, z) + turned({20, 0, 0}, heading);
     Bullet::spawn<BulletFluGlop>(GameController::current()->playerShots, [&](BulletFluGlop& glob) {
-        glob.rpc_local_fire(owner, mouth.x, mouth.y, FlatZ(mouth.z), heading, GLOP_SPEED);
+        glob.rpc_local_fire(owner, mouth.x, mouth.y, Unsent(mouth.z), heading, GLOP_SPEED);
     });
     rpc_local_kick(FLU_GUN_KICK.value, FLU_GUN_KICK.rate);
     if (!presents())
@@ -421,7 +421,7 @@ SatelliteRocket::SatelliteRocket()
     }
 }
 
-void SatelliteRocket::local_fire(float x, float y, FlatZ z, float heading)
+void SatelliteRocket::local_fire(Half x, Half y, Unsent z, Half heading)
 {
     SatelliteWeapon::local_fire(x, y, z, heading);
     PlayerInfo* owner = playerOwnerOrNull();

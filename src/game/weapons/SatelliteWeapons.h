@@ -46,7 +46,7 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
-    void local_fire(float x, float y, FlatZ z, float heading) override;
+    void local_fire(Half x, Half y, Unsent z, Half heading) override;
     void local_triggerDown() override;
     void local_triggerUp() override;
     void local_startFiring() override;
@@ -85,7 +85,7 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
-    void local_fire(float x, float y, FlatZ z, float heading) override;
+    void local_fire(Half x, Half y, Unsent z, Half heading) override;
     void local_triggerDown() override;
     void local_startFiring() override;
     void local_stopFiring() override;
@@ -117,7 +117,7 @@ public:
     SatelliteFluGun();
 
     void tick(double time, double dt) override;
-    void local_fire(float x, float y, FlatZ z, float heading) override;
+    void local_fire(Half x, Half y, Unsent z, Half heading) override;
     void local_startFiring() override;
     void local_stopFiring() override;
     OXA_RPC(SatelliteFluGun, local_fire, RPC::EVERY_PEER)
@@ -140,7 +140,7 @@ public:
 
     void tick(double time, double dt) override;
     void render() override;
-    void local_fire(float x, float y, FlatZ z, float heading) override;
+    void local_fire(Half x, Half y, Unsent z, Half heading) override;
     OXA_RPC(SatelliteRocket, local_fire, RPC::EVERY_PEER)
 
     std::array<Renderable, ROCKETS> rockets;

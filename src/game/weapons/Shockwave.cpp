@@ -19,7 +19,7 @@ Shockwave* Shockwave::server_create(PlayerInfo* owner, const Vec3& at, const Bla
 {
     auto* wave = new Shockwave;
     GameController::registerNew(wave);
-    wave->rpc_local_construct(owner, at.x, at.y, FlatZ(at.z), blast.maxRadius, blast.startDamage, blast.endDamage,
+    wave->rpc_local_construct(owner, at.x, at.y, Unsent(at.z), blast.maxRadius, blast.startDamage, blast.endDamage,
                               blast.damageKind, blast.rate);
     wave->rpc_local_netPostReplicate();
     wave->rpc_local_netPostInitialState();
@@ -27,8 +27,8 @@ Shockwave* Shockwave::server_create(PlayerInfo* owner, const Vec3& at, const Bla
     return wave;
 }
 
-void Shockwave::local_construct(PlayerInfo* owner, float x, float y, FlatZ z, float newMaxRadius,
-                                int32_t newStartDamage, int32_t newEndDamage, int32_t newDamageKind, double newRate)
+void Shockwave::local_construct(PlayerInfo* owner, Half x, Half y, Unsent z, Half newMaxRadius,
+                                int32_t newStartDamage, int32_t newEndDamage, int32_t newDamageKind, HalfDouble newRate)
 {
     GameObject::rpc_local_setOwner(owner);
     position = {x, y, z};
@@ -83,14 +83,14 @@ void Shockwave::server_hitReached(float radius, float amount)
         if (!circle) {
             node->destroy();
         } else if (Bullet::counts(circle) && circle->containsPoint(position, radius)) {
-            rpc_local_hit(circle, int32_t(amount), circle->centre.x, circle->centre.y, FlatZ(circle->centre.z));
+            rpc_local_hit(circle, int32_t(amount), circle->centre.x, circle->centre.y, Unsent(circle->centre.z));
             node->destroy();
         }
         link = next;
     }
 }
 
-void Shockwave::local_hit(CollisionCircle* circle, int32_t amount, float x, float y, FlatZ z)
+void Shockwave::local_hit(CollisionCircle* circle, int32_t amount, Half x, Half y, Unsent z)
 {
     const int32_t dealt = circle->getOwner()->takeDamage(this, amount, damageKind, x, y, z, circle);
     if (PlayerInfo* owner = playerOwnerOrNull())

@@ -2,7 +2,7 @@
 
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameObject.h"
-#include "game/enemies/FlatZ.h"
+#include "engine/object/CallArguments.h"
 
 #include <cstdint>
 
@@ -31,10 +31,10 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
-    virtual void local_construct(PlayerInfo* owner, float x, float y, FlatZ z, float newMaxRadius,
-                                 int32_t newStartDamage, int32_t newEndDamage, int32_t newDamageKind, double newRate);
-    void local_hit(CollisionCircle* circle, int32_t amount, float x, float y, FlatZ z);
-    bool isHittable(CollisionCircle* circle, int32_t, float, float, FlatZ) const
+    virtual void local_construct(PlayerInfo* owner, Half x, Half y, Unsent z, Half newMaxRadius,
+                                 int32_t newStartDamage, int32_t newEndDamage, int32_t newDamageKind, HalfDouble newRate);
+    void local_hit(CollisionCircle* circle, int32_t amount, Half x, Half y, Unsent z);
+    bool isHittable(CollisionCircle* circle, int32_t, float, float, Unsent) const
     {
         return circle && circle->getOwner();
     }

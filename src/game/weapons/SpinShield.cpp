@@ -37,8 +37,8 @@ Vec3 SpinShield::stripMiddle(float radius)
     return {radius * std::sin(half), radius * (1 - std::cos(half)), 0};
 }
 
-void SpinShield::local_construct(PlayerInfo* owner, float newOrbitRadius, float newAngularSpeed,
-                                 float newAngleOffset)
+void SpinShield::local_construct(PlayerInfo* owner, Half newOrbitRadius, Half newAngularSpeed,
+                                 Half newAngleOffset)
 {
     if (!(newOrbitRadius > 0)) {
         oxaLog(u"SpinShield::local_construct", u"A spin shield without a positive radius is refused.");

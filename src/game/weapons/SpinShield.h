@@ -18,11 +18,11 @@ public:
     void local_onCrash(CollisionCircle* own, CollisionCircle* other) override;
 
     // A radius of 0 or less makes no shield: the strip's bend divides by it.
-    virtual void local_construct(PlayerInfo* owner, float newOrbitRadius, float newAngularSpeed,
-                                 float newAngleOffset);
-    void local_syncAngle(float angle) { orbitAngle = angle; }
+    virtual void local_construct(PlayerInfo* owner, Half newOrbitRadius, Half newAngularSpeed,
+                                 Half newAngleOffset);
+    void local_syncAngle(Half angle) { orbitAngle = angle; }
     OXA_RPC(SpinShield, local_construct, RPC::EVERY_PEER)
-    OXA_RPC(SpinShield, local_syncAngle, RPC::EVERY_PEER)
+    OXA_RPC(SpinShield, local_syncAngle, RPC::CLIENTS_ONLY)
     OXA_RPC(SpinShield, local_onCrash, RPC::EVERY_PEER)
 
     // The strip's length: the width of its picture, which every peer loads.

@@ -40,23 +40,12 @@ constexpr uint32_t MISSILE_RING = 0xFFFF8000;
 // The missile blows up within this distance of the field's centre.
 constexpr float BLAST_RADIUS = 64.0f;
 
-// One hit for each enemy whose circles count, once per run of its circles
-// in the hit list. Only the host decides, in the carrier's last tick: the
-// hits name the carrier, so they must be on their way before its deletion.
+// Only the host decides, in the carrier's last tick: the hits name the
+// carrier, so they must be on their way before its deletion.
 void damageAllEnemies(GameObject& source)
 {
-    const GameObject* last = nullptr;
-    for (BasicLink* link = GameController::current()->enemyHitList.firstChild; link; link = link->next) {
-        auto* circle = static_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(link)->target());
-        if (!circle || !circle->bActive || !circle->bInsideField || !circle->getOwner() ||
-            circle->getOwner()->bCollisionsOff)
-            continue;
-        if (circle->getOwner() == last)
-            continue;
-        last = circle->getOwner();
-        circle->rpc_local_takeDamage(&source, BLAST_DAMAGE, int32_t(DAMAGE_ENEMY_SHOT), source.position.x,
-                                     source.position.y);
-    }
+    GameController::current()->rpc_local_damageAllEnemies(&source, BLAST_DAMAGE, int32_t(DAMAGE_ENEMY_SHOT),
+                                                           source.position.x, source.position.y, source.position.z);
 }
 
 // Every peer: the enemy shots go; where the game is shown a ring (and for
@@ -116,7 +105,7 @@ void SuperWeapon::tick(double time, double dt)
     rpc_local_fire(ship->position.x, ship->position.y, ship->position.z, ship->angle);
 }
 
-void SuperWeaponDefault::local_fire(float x, float y, float z, float)
+void SuperWeaponDefault::local_fire(Half x, Half y, Unsent z, Half)
 {
     PlayerInfo* owner = getPlayerOwner();
     if (GameController::current()->unlockables[UNLOCKABLE_ALTERNATIVE_SUPER]) {
@@ -127,7 +116,7 @@ void SuperWeaponDefault::local_fire(float x, float y, float z, float)
     bossPresentation::playSound(u"missileLaunch", 0, 0.25f);
 }
 
-void SuperMine::local_construct(PlayerInfo* owner, float x, float y, float z)
+void SuperMine::local_construct(PlayerInfo* owner, Half x, Half y, Unsent z)
 {
     place(*this, owner, x, y, z);
     if (!weaponsPresented())
@@ -166,7 +155,7 @@ SuperMissile::SuperMissile()
 
 SuperMissile::~SuperMissile() = default;
 
-void SuperMissile::local_construct(PlayerInfo* owner, float x, float y, float z)
+void SuperMissile::local_construct(PlayerInfo* owner, Half x, Half y, Unsent z)
 {
     place(*this, owner, x, y, z);
     const float heading = std::atan2(-y, -x);

@@ -18,7 +18,7 @@ public:
     // The host launches on the press.
     void tick(double time, double dt) override;
 
-    virtual void local_fire(float, float, float, float) {}
+    virtual void local_fire(Half, Half, Unsent, Half) {}
     OXA_RPC(SuperWeapon, local_setOwner, RPC::EVERY_PEER)
     OXA_RPC(SuperWeapon, local_fire, RPC::EVERY_PEER)
 };
@@ -29,7 +29,7 @@ class SuperWeaponDefault : public SuperWeapon {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_fire(float x, float y, float z, float heading) override;
+    void local_fire(Half x, Half y, Unsent z, Half heading) override;
     // A fire call of its own, which peers know but nobody sends.
     OXA_RPC(SuperWeaponDefault, local_fire, RPC::EVERY_PEER)
 };
@@ -42,7 +42,7 @@ public:
 
     void tick(double time, double dt) override;
 
-    virtual void local_construct(PlayerInfo* owner, float x, float y, float z);
+    virtual void local_construct(PlayerInfo* owner, Half x, Half y, Unsent z);
     void local_blast();
     OXA_RPC(SuperMine, local_construct, RPC::EVERY_PEER)
     OXA_RPC(SuperMine, local_blast, RPC::EVERY_PEER)
@@ -64,7 +64,7 @@ public:
     void render() override;
     void netSerializeContents(Packet& packet) override;
 
-    virtual void local_construct(PlayerInfo* owner, float x, float y, float z);
+    virtual void local_construct(PlayerInfo* owner, Half x, Half y, Unsent z);
     void local_blast();
     OXA_RPC(SuperMissile, local_construct, RPC::EVERY_PEER)
     OXA_RPC(SuperMissile, local_blast, RPC::EVERY_PEER)

@@ -49,7 +49,7 @@ public:
     virtual void startFiring() {}
     virtual void stopFiring() {}
     virtual void local_setOwner(PlayerInfo* player);
-    virtual void local_fire(float, float, float, float) {}
+    virtual void local_fire(Half, Half, Unsent, Half) {}
     virtual void local_setPowerLevel(int32_t level);
     // As a ship installs its weapons: from level 0 up.
     bool isPowerLevel(int32_t level) const { return level >= 0; }

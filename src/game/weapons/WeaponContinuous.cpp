@@ -111,7 +111,7 @@ void WeaponContinuous::fire()
     recoil(-8, 4);
 }
 
-void WeaponContinuous::local_fire(float, float, float, float)
+void WeaponContinuous::local_fire(Half, Half, Unsent, Half)
 {
     forEachOutlet([](OutletContinuous&) { ++GameController::current()->waveStats.shotsFired; });
 }

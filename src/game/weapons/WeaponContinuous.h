@@ -38,7 +38,7 @@ public:
     void startFiring() override;
     void stopFiring() override;
     // Counts each outlet's pulse, on every peer.
-    void local_fire(float x, float y, float z, float heading) override;
+    void local_fire(Half x, Half y, Unsent z, Half heading) override;
 
     virtual void local_beamsOn();
     virtual void local_beamsOff();

@@ -62,7 +62,7 @@ void WeaponFork::netSerializeContents(Packet& packet)
     packet.doInt(volleyCount);
 }
 
-void WeaponFork::local_fire(float x, float y, float z, float heading)
+void WeaponFork::local_fire(Half x, Half y, Unsent z, Half heading)
 {
     const int32_t band = bandOf(powerLevel);
     if (band >= 0) {

@@ -11,7 +11,7 @@ public:
     WeaponFork();
 
     void netSerializeContents(Packet& packet) override;
-    void local_fire(float x, float y, float z, float heading) override;
+    void local_fire(Half x, Half y, Unsent z, Half heading) override;
     // A shot call of the fork's own, which peers know but nobody sends.
     OXA_RPC(WeaponFork, local_fire, RPC::EVERY_PEER)
 

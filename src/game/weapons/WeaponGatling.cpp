@@ -10,6 +10,7 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WeaponGatling, Weapon);
+OXA_REGISTER_NAMED_RPC(WeaponGatling, local_fire);
 
 namespace {
 
@@ -38,7 +39,7 @@ WeaponGatling::WeaponGatling()
 
 // The centre shot sways with the barrel: +2, 0, -2, 0 to the left over four
 // volleys.
-void WeaponGatling::local_fire(float x, float y, float z, float heading)
+void WeaponGatling::local_fire(Half x, Half y, Unsent z, Half heading)
 {
     const int32_t band = bandOf(powerLevel);
     int32_t barrel = int32_t(uint32_t(shotCounter) % 4) - 1;

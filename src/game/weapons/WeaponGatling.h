@@ -11,5 +11,7 @@ public:
 
     WeaponGatling();
 
-    void local_fire(float x, float y, float z, float heading) override;
+    void local_fire(Half x, Half y, Unsent z, Half heading) override;
+
+    OXA_RPC(WeaponGatling, local_fire, RPC::EVERY_PEER)
 };

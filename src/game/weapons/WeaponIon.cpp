@@ -9,6 +9,7 @@
 #include <numbers>
 
 OXA_REGISTER_CLASS(WeaponIon, Weapon);
+OXA_REGISTER_NAMED_RPC(WeaponIon, local_fire);
 
 namespace {
 
@@ -35,7 +36,7 @@ WeaponIon::WeaponIon()
     setType(0, 0.25, 0.125f);
 }
 
-void WeaponIon::local_fire(float x, float y, float z, float heading)
+void WeaponIon::local_fire(Half x, Half y, Unsent z, Half heading)
 {
     fireVolley<BulletIon, BulletIon2>(VOLLEYS, bandOf(powerLevel), x, y, z, heading);
     recoil(-16, 4);

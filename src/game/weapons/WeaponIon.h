@@ -9,5 +9,7 @@ public:
 
     WeaponIon();
 
-    void local_fire(float x, float y, float z, float heading) override;
+    void local_fire(Half x, Half y, Unsent z, Half heading) override;
+
+    OXA_RPC(WeaponIon, local_fire, RPC::EVERY_PEER)
 };

@@ -94,7 +94,7 @@ void WeaponLaser::fire()
 }
 
 // Each outlet's ray is a shot, hit or miss; every peer counts them.
-void WeaponLaser::local_fire(float x, float y, float z, float)
+void WeaponLaser::local_fire(Half x, Half y, Unsent z, Half)
 {
     for (BasicLink* link = firstChild; link; link = link->next) {
         if (!link->bDead)

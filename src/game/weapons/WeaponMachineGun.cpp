@@ -7,6 +7,8 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WeaponMachineGun, Weapon);
+OXA_REGISTER_NAMED_RPC(WeaponMachineGun, local_fire);
+OXA_REGISTER_NAMED_RPC(WeaponMachineGun, local_setPowerLevel);
 
 namespace {
 
@@ -50,7 +52,7 @@ void WeaponMachineGun::local_setPowerLevel(int32_t level)
     scaleWithLevel(0.145f, 0.05f, 0.07f, 0.02f);
 }
 
-void WeaponMachineGun::local_fire(float x, float y, float z, float heading)
+void WeaponMachineGun::local_fire(Half x, Half y, Unsent z, Half heading)
 {
     const int32_t row = rowOf(powerLevel);
     fireSlots<BulletMachineGun1, BulletMachineGun2, BulletMachineGun3>(row < 0 ? nullptr : &VOLLEYS[size_t(row)],

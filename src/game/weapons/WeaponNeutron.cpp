@@ -7,6 +7,7 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WeaponNeutron, Weapon);
+OXA_REGISTER_NAMED_RPC(WeaponNeutron, local_fire);
 
 namespace {
 
@@ -36,7 +37,7 @@ WeaponNeutron::WeaponNeutron()
     setType(1, 0.35, 0.15f);
 }
 
-void WeaponNeutron::local_fire(float x, float y, float z, float heading)
+void WeaponNeutron::local_fire(Half x, Half y, Unsent z, Half heading)
 {
     fireVolley<BulletNeutron, BulletNeutron2, BulletNeutron3>(VOLLEYS, bandOf(powerLevel), x, y, z, heading);
     recoil(-16, 4);

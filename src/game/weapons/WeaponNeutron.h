@@ -10,5 +10,7 @@ public:
 
     WeaponNeutron();
 
-    void local_fire(float x, float y, float z, float heading) override;
+    void local_fire(Half x, Half y, Unsent z, Half heading) override;
+
+    OXA_RPC(WeaponNeutron, local_fire, RPC::EVERY_PEER)
 };

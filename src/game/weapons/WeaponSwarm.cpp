@@ -7,6 +7,8 @@
 #include "game/weapons/Presentation.h"
 
 OXA_REGISTER_CLASS(WeaponSwarm, Weapon);
+OXA_REGISTER_NAMED_RPC(WeaponSwarm, local_fire);
+OXA_REGISTER_NAMED_RPC(WeaponSwarm, local_setPowerLevel);
 
 namespace {
 
@@ -48,7 +50,7 @@ void WeaponSwarm::local_setPowerLevel(int32_t level)
 
 // Each missile's three bends are drawn just before their points, missile by
 // missile: twelve draws a volley on every peer.
-void WeaponSwarm::local_fire(float x, float y, float z, float heading)
+void WeaponSwarm::local_fire(Half x, Half y, Unsent z, Half heading)
 {
     const int32_t level = powerLevel;
     if (level >= 0) {

@@ -12,6 +12,8 @@ public:
 
     // The Weapon contents, then the interval and the re-trigger delay.
     void netSerializeContents(Packet& packet) override;
-    void local_fire(float x, float y, float z, float heading) override;
+    void local_fire(Half x, Half y, Unsent z, Half heading) override;
     void local_setPowerLevel(int32_t level) override;
+    OXA_RPC(WeaponSwarm, local_fire, RPC::EVERY_PEER)
+    OXA_RPC(WeaponSwarm, local_setPowerLevel, RPC::EVERY_PEER)
 };

@@ -200,7 +200,7 @@ void Wingman::enterShot()
 }
 
 // Out away from the ship first, then in to the new place from behind.
-void Wingman::local_moveTo(float pivotX, float pivotY, float, float x, float y, float z)
+void Wingman::local_moveTo(Half pivotX, Half pivotY, Half, Half x, Half y, Half z)
 {
     const Vec3 from = position;
     const Vec3 to(x, y, z);
@@ -220,7 +220,7 @@ void Wingman::local_moveTo(float pivotX, float pivotY, float, float x, float y, 
     navigator->rpc_local_addTarget(flight);
 }
 
-void Wingman::local_fire(float x, float y, float z, float heading)
+void Wingman::local_fire(Half x, Half y, Half z, Half heading)
 {
     PlayerInfo* owner = playerOwnerOrNull();
     // The counter has counted this shot off already.

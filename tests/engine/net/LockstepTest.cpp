@@ -20,7 +20,7 @@ public:
         position += speed * float(dt);
         OxaBase::tick(time, dt);
     }
-    void local_setSpeed(float newSpeed) { speed = newSpeed; }
+    void local_setSpeed(Half newSpeed) { speed = newSpeed; }
     OXA_RPC(LockstepMover, local_setSpeed, RPC::EVERY_PEER)
 
     float position = 0;

@@ -20,7 +20,7 @@ class RpcProbe : public OxaBase {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_everyPeer(int32_t value, double delay)
+    void local_everyPeer(int32_t value, HalfDouble delay)
     {
         note("every:" + std::to_string(value) + "/" + std::to_string(delay));
         if (value > 0)
@@ -29,7 +29,7 @@ public:
             rpc_local_clientsOnly(u"nested");
     }
     void local_clientsOnly(std::u16string text) { note("clients:" + std::string(text.begin(), text.end())); }
-    void local_request(float amount, RpcProbe* other)
+    void local_request(Half amount, RpcProbe* other)
     {
         note("request:" + std::to_string(amount) + (other == this ? "/self" : "/other"));
     }

@@ -33,7 +33,7 @@ protected:
     void attack(BossSuperChickA& boss, int32_t kind)
     {
         RoleScope scope(*solo->server);
-        boss.rpc_local_attack(boss.position.x, boss.position.y, FlatZ(0), kind);
+        boss.rpc_local_attack(boss.position.x, boss.position.y, Unsent(0), kind);
     }
     void kill(BossSuperChickA& boss)
     {

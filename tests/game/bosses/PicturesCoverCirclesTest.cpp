@@ -241,17 +241,17 @@ const std::map<const RuntimeClass*, Construction>& constructions()
          {4 * SupernovaChunk::KINDS,
           [](Enemy& e, int, Company&) {
               static_cast<SupernovaChunk&>(e).rpc_local_construct(int32_t(SupernovaChunk::LARGE), 0.0f, 0.0f,
-                                                                  FlatZ(0), 100.0f, PI);
+                                                                  Unsent(0), 100.0f, PI);
           }}},
         {&Feather::classRecord,
          {1,
           [](Enemy& e, int, Company&) {
-              static_cast<Feather&>(e).rpc_local_construct(0.0f, 0.0f, FlatZ(0), 100.0f, PI, 1.0f, int32_t(0));
+              static_cast<Feather&>(e).rpc_local_construct(0.0f, 0.0f, Unsent(0), 100.0f, PI, 1.0f, int32_t(0));
           }}},
         {&UfoSaucerWreck::classRecord,
          {1,
           [](Enemy& e, int, Company&) {
-              static_cast<UfoSaucerWreck&>(e).rpc_local_construct(0.0f, 0.0f, FlatZ(0), 0.0f, 0.0f, 100.0f, FlatZ(0));
+              static_cast<UfoSaucerWreck&>(e).rpc_local_construct(0.0f, 0.0f, Unsent(0), 0.0f, 0.0f, 100.0f, Unsent(0));
           }}},
         {&BubbleShield::classRecord,
          {1,
@@ -263,7 +263,7 @@ const std::map<const RuntimeClass*, Construction>& constructions()
          {1,
           [](Enemy& e, int, Company& company) {
               auto& ball = static_cast<Football&>(e);
-              ball.rpc_local_construct(2.0f, 0.1f, 3.0f, 0.0f, -30.0f, FlatZ(0));
+              ball.rpc_local_construct(2.0f, 0.1f, 3.0f, 0.0f, -30.0f, Unsent(0));
               for (int i = 0; i < 2; ++i)
                   ball.rpc_local_addTeammate(company.gromlet());
           }}},

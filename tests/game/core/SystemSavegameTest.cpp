@@ -119,7 +119,7 @@ void equipFirstPlayer(HeadlessGame& game)
     player.getShip()->rpc_local_installWeapon(2, 5);
     Satellite* satellite = Satellite::createByType(SATELLITE_TYPE);
     GameController::registerNew(satellite);
-    satellite->rpc_local_spawn(0.0f, 0.0f, FlatZ(0));
+    satellite->rpc_local_spawn(0.0f, 0.0f, Unsent(0));
     satellite->rpc_local_netPostReplicate();
     satellite->rpc_local_netPostInitialState();
     controllerOf(game.host()).freeSatellites->rpc_local_addChild(satellite);

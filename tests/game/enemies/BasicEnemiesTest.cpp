@@ -125,8 +125,8 @@ TEST(BasicEnemiesTest, AttacksLayTheSameShotsOnEveryPeer)
         scene.game.step(1 * FRAMES_PER_TICK);
         scene.onHost([&] {
             for (int i = 0; i < 3; ++i) {
-                gromlet->rpc_local_attack(-100.0f, 200.0f, FlatZ(), 0);
-                chick->rpc_local_attack(100.0f, 200.0f, FlatZ(), 0);
+                gromlet->rpc_local_attack(-100.0f, 200.0f, Unsent(), 0);
+                chick->rpc_local_attack(100.0f, 200.0f, Unsent(), 0);
             }
         });
         scene.game.step(2 * FRAMES_PER_TICK);
@@ -208,9 +208,9 @@ TEST(BasicEnemiesTest, BoltAttacksAgreeOnEveryPeer)
     scene.game.step(1 * FRAMES_PER_TICK);
     scene.onHost([&] {
         for (int i = 0; i < 3; ++i) {
-            astronaut->rpc_local_attack(-200.0f, 200.0f, FlatZ(), 0);
-            gromlet->rpc_local_attack(0.0f, 200.0f, FlatZ(), 0);
-            core->rpc_local_attack(200.0f, 200.0f, FlatZ(), 0);
+            astronaut->rpc_local_attack(-200.0f, 200.0f, Unsent(), 0);
+            gromlet->rpc_local_attack(0.0f, 200.0f, Unsent(), 0);
+            core->rpc_local_attack(200.0f, 200.0f, Unsent(), 0);
         }
     });
     ASSERT_EQ(scene.game.runInAgreement(2), "");
@@ -287,7 +287,7 @@ TEST(BasicEnemiesTest, HitsAndDeathsShowOnlyWhereTheGameIsShown)
         barrier->navigator->rpc_local_jumpTo(200.0f, 200.0f, 0.0f, static_cast<GameObject*>(nullptr));
         enemies.push_back(barrier);
     });
-    CollectibleKey* key = scene.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(0.0f, 300.0f, FlatZ()); });
+    CollectibleKey* key = scene.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(0.0f, 300.0f, Unsent()); });
     scene.onHost([&] { enemies[0]->rpc_local_createKeyGlow(); });
     scene.game.step(2 * FRAMES_PER_TICK);
     const auto* glow = dynamic_cast<const KeyGlow*>(shown.findObject(enemies[0]->getKeyGlow()->objectUID));
@@ -384,12 +384,12 @@ TEST(BasicEnemiesTest, HitsPushTheBodyAway)
     Chick* chick = spawnEnemy<Chick>(scene, 200, 0);
     scene.game.step(1);
     scene.onHost([&] {
-        gromlet->local_onDamageTaken(nullptr, -10, gromlet->position.y, FlatZ(), true);
-        chick->local_onDamageTaken(nullptr, 190, 0, FlatZ(), true);
+        gromlet->local_onDamageTaken(nullptr, -10, gromlet->position.y, Unsent(), true);
+        chick->local_onDamageTaken(nullptr, 190, 0, Unsent(), true);
     });
     EXPECT_FLOAT_EQ(gromlet->knockback.value().x, 8);
     EXPECT_EQ(chick->knockback.value(), Vec3());
-    scene.onHost([&] { chick->local_onDamageTaken(nullptr, 200, -10, FlatZ(), false); });
+    scene.onHost([&] { chick->local_onDamageTaken(nullptr, 200, -10, Unsent(), false); });
     EXPECT_FLOAT_EQ(chick->knockback.value().y, 10);
     scene.game.step(15);
     EXPECT_FLOAT_EQ(gromlet->knockback.value().x, 0) << "back at rest after a quarter second";

@@ -77,7 +77,7 @@ int32_t careerKeys()
 const CatchCase CATCH_CASES[] = {
     {"coin",
      [](EnemyScene& s, const Vec3& at) -> Collectible* {
-         return s.spawnItem<CollectibleCoin>([at](CollectibleCoin& c) { c.rpc_local_spawn(1, at.x, at.y, FlatZ()); });
+         return s.spawnItem<CollectibleCoin>([at](CollectibleCoin& c) { c.rpc_local_spawn(1, at.x, at.y, Unsent()); });
      },
      1000, 1000, 0, 0, 0,
      [](Stats& r) {
@@ -87,7 +87,7 @@ const CatchCase CATCH_CASES[] = {
     {"floating coin",
      [](EnemyScene& s, const Vec3& at) -> Collectible* {
          return s.spawnItem<CollectibleFloatingCoin>([at](CollectibleFloatingCoin& c) {
-             c.rpc_local_spawn(3, at.x, at.y, FlatZ(), at.x + 10.0f, at.y, FlatZ());
+             c.rpc_local_spawn(3, at.x, at.y, Unsent(), at.x + 10.0f, at.y, Unsent());
          });
      },
      10000, 10000, 0, 0, 0,
@@ -97,7 +97,7 @@ const CatchCase CATCH_CASES[] = {
      }},
     {"food counted in units",
      [](EnemyScene& s, const Vec3& at) -> Collectible* {
-         return s.spawnItem<CollectibleFood>([at](CollectibleFood& f) { f.rpc_local_spawn(9, at.x, at.y, FlatZ()); });
+         return s.spawnItem<CollectibleFood>([at](CollectibleFood& f) { f.rpc_local_spawn(9, at.x, at.y, Unsent()); });
      },
      12800, 12800, 0, 5, 0,
      [](Stats& r) {
@@ -106,7 +106,7 @@ const CatchCase CATCH_CASES[] = {
      }},
     {"key",
      [](EnemyScene& s, const Vec3& at) -> Collectible* {
-         return s.spawnItem<CollectibleKey>([at](CollectibleKey& k) { k.rpc_local_spawn(at.x, at.y, FlatZ()); });
+         return s.spawnItem<CollectibleKey>([at](CollectibleKey& k) { k.rpc_local_spawn(at.x, at.y, Unsent()); });
      },
      CollectibleKey::POINTS, CollectibleKey::POINTS, 0, 0, 1,
      [](Stats& r) {
@@ -115,7 +115,7 @@ const CatchCase CATCH_CASES[] = {
      }},
     {"gift of another weapon keeps the level",
      [](EnemyScene& s, const Vec3& at) -> Collectible* {
-         return s.spawnItem<CollectibleGift>([at](CollectibleGift& g) { g.rpc_local_spawn(3, at.x, at.y, FlatZ()); });
+         return s.spawnItem<CollectibleGift>([at](CollectibleGift& g) { g.rpc_local_spawn(3, at.x, at.y, Unsent()); });
      },
      0, 4000, 0, 0, 0,
      [](Stats& r) {
@@ -124,7 +124,7 @@ const CatchCase CATCH_CASES[] = {
      }},
     {"gift of the held weapon gains a level",
      [](EnemyScene& s, const Vec3& at) -> Collectible* {
-         return s.spawnItem<CollectibleGift>([at](CollectibleGift& g) { g.rpc_local_spawn(3, at.x, at.y, FlatZ()); });
+         return s.spawnItem<CollectibleGift>([at](CollectibleGift& g) { g.rpc_local_spawn(3, at.x, at.y, Unsent()); });
      },
      0, 4000, 1, 0, 0,
      [](Stats& r) {
@@ -134,7 +134,7 @@ const CatchCase CATCH_CASES[] = {
     {"atom",
      [](EnemyScene& s, const Vec3& at) -> Collectible* {
          return s.spawnItem<CollectibleAtom>(
-             [at](CollectibleAtom& a) { a.rpc_local_spawn(at.x, at.y, FlatZ(), static_cast<PlayerInfo*>(nullptr)); });
+             [at](CollectibleAtom& a) { a.rpc_local_spawn(at.x, at.y, Unsent(), static_cast<PlayerInfo*>(nullptr)); });
      },
      0, 1700, 1, 0, 0,
      [](Stats& r) {
@@ -144,7 +144,7 @@ const CatchCase CATCH_CASES[] = {
     {"atom for the catching player only",
      [](EnemyScene& s, const Vec3& at) -> Collectible* {
          PlayerInfo* only = s.player(0);
-         return s.spawnItem<CollectibleAtom>([only, at](CollectibleAtom& a) { a.rpc_local_spawn(at.x, at.y, FlatZ(), only); });
+         return s.spawnItem<CollectibleAtom>([only, at](CollectibleAtom& a) { a.rpc_local_spawn(at.x, at.y, Unsent(), only); });
      },
      0, 1800, 1, 0, 0, [](Stats&) {}},
 };
@@ -213,10 +213,10 @@ TEST(CollectibleTest, ReachingTheTopPowerLevelEarnsMaxPower)
         const int32_t scoreBefore = scene.player(0)->score;
         const int32_t gun = c.gun;
         if (c.bGift)
-            scene.spawnItem<CollectibleGift>([gun](CollectibleGift& g) { g.rpc_local_spawn(gun, 0.0f, 0.0f, FlatZ()); });
+            scene.spawnItem<CollectibleGift>([gun](CollectibleGift& g) { g.rpc_local_spawn(gun, 0.0f, 0.0f, Unsent()); });
         else
             scene.spawnItem<CollectibleAtom>(
-                [](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), static_cast<PlayerInfo*>(nullptr)); });
+                [](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, Unsent(), static_cast<PlayerInfo*>(nullptr)); });
         ASSERT_EQ(scene.game.runInAgreement(3), "");
         EXPECT_EQ(levels(scene, *ship), std::vector<int32_t>(scene.game.peers().size(), c.level));
         EXPECT_EQ(counters(scene, *scene.player(0), &PlayerInfo::score),
@@ -233,7 +233,7 @@ TEST(CollectibleTest, TwoShipsOnOneItemCreditExactlyOne)
     PlayerObject* second = scene.spawnShip(1, 0, 0, START_LEVEL);
     ASSERT_EQ(scene.game.runInAgreement(2), "");
     scene.spawnItem<CollectibleAtom>(
-        [](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), static_cast<PlayerInfo*>(nullptr)); });
+        [](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, Unsent(), static_cast<PlayerInfo*>(nullptr)); });
     ASSERT_EQ(scene.game.runInAgreement(3), "");
     const size_t peers = scene.game.peers().size();
     EXPECT_EQ(levels(scene, *first), std::vector<int32_t>(peers, START_LEVEL + 1));
@@ -251,7 +251,7 @@ TEST(CollectibleTest, OnlyTheRestrictedPlayerAndAShipWithCollisionsOnCatch)
     ASSERT_EQ(scene.game.runInAgreement(2), "");
     PlayerInfo* only = scene.player(1);
     CollectibleAtom* atom = scene.spawnItem<CollectibleAtom>(
-        [only](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), only); });
+        [only](CollectibleAtom& a) { a.rpc_local_spawn(0.0f, 0.0f, Unsent(), only); });
     scene.game.step(2);
     ASSERT_FALSE(atom->bDead) << "neither the other player's ship nor one without collisions catches it";
     scene.onHost([&] { owner->rpc_local_setCollisionsOff(false); });
@@ -271,19 +271,19 @@ TEST(CollectibleTest, UncaughtItemsLeaveTheFieldCountedAsSpawned)
     const std::vector<Stats> before = records(scene);
     std::vector<int> ids;
     ids.push_back(
-        scene.spawnItem<CollectibleCoin>([](CollectibleCoin& c) { c.rpc_local_spawn(0, 0.0f, 0.0f, FlatZ()); })
+        scene.spawnItem<CollectibleCoin>([](CollectibleCoin& c) { c.rpc_local_spawn(0, 0.0f, 0.0f, Unsent()); })
             ->objectUID);
     ids.push_back(
-        scene.spawnItem<CollectibleFood>([](CollectibleFood& f) { f.rpc_local_spawn(1, 0.0f, 0.0f, FlatZ()); })
+        scene.spawnItem<CollectibleFood>([](CollectibleFood& f) { f.rpc_local_spawn(1, 0.0f, 0.0f, Unsent()); })
             ->objectUID);
     ids.push_back(
-        scene.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(0.0f, 0.0f, FlatZ()); })->objectUID);
+        scene.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(0.0f, 0.0f, Unsent()); })->objectUID);
     ids.push_back(
-        scene.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(0, 0.0f, 0.0f, FlatZ()); })
+        scene.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(0, 0.0f, 0.0f, Unsent()); })
             ->objectUID);
     ids.push_back(scene
                       .spawnItem<CollectibleAtom>([](CollectibleAtom& a) {
-                          a.rpc_local_spawn(0.0f, 0.0f, FlatZ(), static_cast<PlayerInfo*>(nullptr));
+                          a.rpc_local_spawn(0.0f, 0.0f, Unsent(), static_cast<PlayerInfo*>(nullptr));
                       })
                       ->objectUID);
     // The items move on every peer, the clients a network tick behind the
@@ -323,7 +323,7 @@ TEST(CollectibleTest, RefusesTypesOutsideTheirTables)
          [&](int32_t t) {
              CollectibleCoin::RPC_local_spawn call;
              call.target = &coin;
-             call.arguments = {t, 0.0f, 0.0f, FlatZ()};
+             call.arguments = {t, 0.0f, 0.0f, Unsent()};
              return call.isAcceptable();
          },
          {-1, 3, 1000},
@@ -332,7 +332,7 @@ TEST(CollectibleTest, RefusesTypesOutsideTheirTables)
          [&](int32_t t) {
              CollectibleFloatingCoin::RPC_local_spawn call;
              call.target = &floating;
-             call.arguments = {t, 0.0f, 0.0f, FlatZ(), 0.0f, 0.0f, FlatZ()};
+             call.arguments = {t, 0.0f, 0.0f, Unsent(), 0.0f, 0.0f, Unsent()};
              return call.isAcceptable();
          },
          {0, 4},
@@ -341,7 +341,7 @@ TEST(CollectibleTest, RefusesTypesOutsideTheirTables)
          [&](int32_t t) {
              CollectibleFood::RPC_local_spawn call;
              call.target = &food;
-             call.arguments = {t, 0.0f, 0.0f, FlatZ()};
+             call.arguments = {t, 0.0f, 0.0f, Unsent()};
              return call.isAcceptable();
          },
          {-1, 10},
@@ -350,7 +350,7 @@ TEST(CollectibleTest, RefusesTypesOutsideTheirTables)
          [&](int32_t t) {
              CollectibleGift::RPC_local_spawn call;
              call.target = &gift;
-             call.arguments = {t, 0.0f, 0.0f, FlatZ()};
+             call.arguments = {t, 0.0f, 0.0f, Unsent()};
              return call.isAcceptable();
          },
          {-1, 10},
@@ -383,12 +383,12 @@ TEST(CollectibleTest, AShowingClientAnimatesItemsAndAgreesWithTheHost)
 {
     EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
     const std::vector<Collectible*> items{
-        scene.spawnItem<CollectibleCoin>([](CollectibleCoin& c) { c.rpc_local_spawn(1, -200.0f, 300.0f, FlatZ()); }),
+        scene.spawnItem<CollectibleCoin>([](CollectibleCoin& c) { c.rpc_local_spawn(1, -200.0f, 300.0f, Unsent()); }),
         scene.spawnItem<CollectibleAtom>(
-            [](CollectibleAtom& a) { a.rpc_local_spawn(-100.0f, 300.0f, FlatZ(), static_cast<PlayerInfo*>(nullptr)); }),
-        scene.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(3, 0.0f, 300.0f, FlatZ()); }),
+            [](CollectibleAtom& a) { a.rpc_local_spawn(-100.0f, 300.0f, Unsent(), static_cast<PlayerInfo*>(nullptr)); }),
+        scene.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(3, 0.0f, 300.0f, Unsent()); }),
         scene.spawnItem<CollectibleFloatingCoin>(
-            [](CollectibleFloatingCoin& c) { c.rpc_local_spawn(3, 100.0f, 300.0f, FlatZ(), 200.0f, 300.0f, FlatZ()); }),
+            [](CollectibleFloatingCoin& c) { c.rpc_local_spawn(3, 100.0f, 300.0f, Unsent(), 200.0f, 300.0f, Unsent()); }),
     };
     ASSERT_EQ(scene.game.runInAgreement(10), "");
     for (size_t i = 0; i < items.size(); ++i) {
@@ -406,9 +406,9 @@ TEST(CollectibleTest, AnItemsGlowAndBowStandOnItFromItsFirstDraw)
     EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 1});
     PlayerInfo* only = scene.player(0);
     auto* atom = scene.spawnItem<CollectibleAtom>(
-        [only](CollectibleAtom& a) { a.rpc_local_spawn(-100.0f, 300.0f, FlatZ(), only); });
+        [only](CollectibleAtom& a) { a.rpc_local_spawn(-100.0f, 300.0f, Unsent(), only); });
     auto* gift =
-        scene.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(3, 120.0f, 250.0f, FlatZ()); });
+        scene.spawnItem<CollectibleGift>([](CollectibleGift& g) { g.rpc_local_spawn(3, 120.0f, 250.0f, Unsent()); });
     scene.onHost([&] {
         atom->render();
         gift->render();

@@ -57,15 +57,15 @@ TEST(DamageStagesTest, HitsThatLeaveTheEnemyAliveUpdateTheStage)
     enemy.numDamageStages = 3;
     enemy.maxHealth = 300;
     enemy.health = 250;
-    enemy.local_onDamageTaken(nullptr, 0, 0, FlatZ(), false);
+    enemy.local_onDamageTaken(nullptr, 0, 0, Unsent(), false);
     EXPECT_EQ(enemy.changes, 0);
     EXPECT_EQ(enemy.skinUpdates, 1);
     enemy.health = 150;
-    enemy.local_onDamageTaken(nullptr, 0, 0, FlatZ(), false);
+    enemy.local_onDamageTaken(nullptr, 0, 0, Unsent(), false);
     EXPECT_EQ(enemy.damageStage, 1);
     EXPECT_EQ(enemy.changes, 1);
     enemy.health = 0;
-    enemy.local_onDamageTaken(nullptr, 0, 0, FlatZ(), true);
+    enemy.local_onDamageTaken(nullptr, 0, 0, Unsent(), true);
     EXPECT_EQ(enemy.damageStage, 1);
     EXPECT_EQ(enemy.changes, 1);
     EXPECT_EQ(enemy.skinUpdates, 2);
@@ -74,7 +74,7 @@ TEST(DamageStagesTest, HitsThatLeaveTheEnemyAliveUpdateTheStage)
     single.numDamageStages = 1;
     single.maxHealth = 300;
     for (int32_t health : {200, 1})
-        single.health = health, single.local_onDamageTaken(nullptr, 0, 0, FlatZ(), false);
+        single.health = health, single.local_onDamageTaken(nullptr, 0, 0, Unsent(), false);
     EXPECT_EQ(single.changes, 0);
 }
 

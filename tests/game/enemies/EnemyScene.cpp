@@ -46,12 +46,12 @@ std::vector<int> ProbeEnemy::countPerPeer(const std::vector<NetRole*>& peers, co
     return counts;
 }
 
-void ProbeEnemy::local_onDamageTaken(OxaBase*, float, float, FlatZ, bool bKilled)
+void ProbeEnemy::local_onDamageTaken(OxaBase*, Half, Half, Unsent, bool bKilled)
 {
     note(bKilled ? "killing damage" : "damage");
 }
 
-void ProbeEnemy::local_onZeroDamageTaken(OxaBase*, float, float, FlatZ)
+void ProbeEnemy::local_onZeroDamageTaken(OxaBase*, Half, Half, Unsent)
 {
     note("zero damage");
 }
@@ -68,7 +68,7 @@ void ProbeEnemy::local_vanish()
     note("vanish");
 }
 
-void ProbeEnemy::local_attack(float, float, FlatZ, int32_t)
+void ProbeEnemy::local_attack(Half, Half, Unsent, int32_t)
 {
     note("attack");
     attackTimes.push_back(lastTime);

@@ -37,11 +37,11 @@ public:
 
     void tick(double time, double dt) override;
     void local_construct() override;
-    void local_onDamageTaken(OxaBase* bullet, float x, float y, FlatZ z, bool bKilled) override;
-    void local_onZeroDamageTaken(OxaBase* bullet, float x, float y, FlatZ z) override;
+    void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
+    void local_onZeroDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z) override;
     void local_onDeath(OxaBase* killer) override;
     void local_vanish() override;
-    void local_attack(float x, float y, FlatZ z, int32_t kind) override;
+    void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
 
     CollisionCircle* circle() const { return static_cast<CollisionCircle*>(circles.firstChild); }
 

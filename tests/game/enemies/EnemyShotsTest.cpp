@@ -38,7 +38,7 @@ constexpr float UP = std::numbers::pi_v<float> / 2;
 template <class Shot>
 class HitProbe : public Shot {
 public:
-    void local_onCollideAt(CollisionCircle* circle, float x, float y, float z) override
+    void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override
     {
         Shot::local_onCollideAt(circle, x, y, z);
         hits.push_back({THEROLE, circle});
@@ -117,7 +117,7 @@ void expectPictureRefused(int32_t storedFrame)
     for (int32_t frame : {-1, Shot::FRAMES}) {
         typename Shot::RPC_local_fire call;
         call.target = &shot;
-        call.arguments = {frame, 0.0f, 0.0f, FlatZ(), 0.0f, 0.0f};
+        call.arguments = {frame, 0.0f, 0.0f, Unsent(), 0.0f, 0.0f};
         EXPECT_FALSE(call.isAcceptable()) << frame;
     }
     shot.frameIndex = storedFrame;
@@ -132,13 +132,13 @@ void expectPictureRefused(int32_t storedFrame)
 
 ProbeEgg* layEgg(EnemyScene& scene, float x, float y, float angle, float speed)
 {
-    return launch<ProbeEgg>(scene, [&](ProbeEgg& egg) { egg.rpc_local_fire(x, y, FlatZ(), angle, speed, true, false); });
+    return launch<ProbeEgg>(scene, [&](ProbeEgg& egg) { egg.rpc_local_fire(x, y, Unsent(), angle, speed, true, false); });
 }
 
 ProbeDroppings* dropDroppings(EnemyScene& scene, float x, float y, float speed)
 {
     return launch<ProbeDroppings>(scene,
-                                  [&](ProbeDroppings& drop) { drop.rpc_local_fire(x, y, FlatZ(), DOWN, speed); });
+                                  [&](ProbeDroppings& drop) { drop.rpc_local_fire(x, y, Unsent(), DOWN, speed); });
 }
 
 // A target on the players' side that stays where it is put, with one circle
@@ -316,7 +316,7 @@ TEST_F(EnemyShotsTest, AVexlingShotJumpsFromCellToCell)
         float shownY;
     } cases[] = {{1, 200}, {4, 200}, {5, 190}, {10, 190}, {11, 180}};
     auto* shot = launch<ProbeVexlingShot>(
-        scene, [](ProbeVexlingShot& s) { s.rpc_local_fire(4.9f, 203.0f, FlatZ(), DOWN, 100.0f); });
+        scene, [](ProbeVexlingShot& s) { s.rpc_local_fire(4.9f, 203.0f, Unsent(), DOWN, 100.0f); });
     int stepped = 0;
     for (const auto& c : cases) {
         scene.game.step(c.frames - stepped);
@@ -341,9 +341,9 @@ TEST_F(EnemyShotsTest, ThrownCargoHitsWithinItsReach)
     scene.game.step(1);
     const float radius = static_cast<const CollisionCircle*>(ship->circles.firstChild)->radius;
     const float x = radius + 15;
-    launch<ProbeLaunchChick>(scene, [&](ProbeLaunchChick& s) { s.rpc_local_fire(x, 0, FlatZ(), DOWN, 240); });
-    launch<ProbeLaunchGromlet>(scene, [&](ProbeLaunchGromlet& s) { s.rpc_local_fire(x, 0, FlatZ(), DOWN, 240); });
-    auto* vexling = launch<ProbeVexlingShot>(scene, [&](ProbeVexlingShot& s) { s.rpc_local_fire(0, 0, FlatZ(), DOWN, 240); });
+    launch<ProbeLaunchChick>(scene, [&](ProbeLaunchChick& s) { s.rpc_local_fire(x, 0, Unsent(), DOWN, 240); });
+    launch<ProbeLaunchGromlet>(scene, [&](ProbeLaunchGromlet& s) { s.rpc_local_fire(x, 0, Unsent(), DOWN, 240); });
+    auto* vexling = launch<ProbeVexlingShot>(scene, [&](ProbeVexlingShot& s) { s.rpc_local_fire(0, 0, Unsent(), DOWN, 240); });
     const int vexlingId = vexling->objectUID;
     scene.game.step(30 * FRAMES_PER_TICK);
     EXPECT_TRUE(ProbeLaunchChick::hits.empty());
@@ -357,7 +357,7 @@ TEST_F(EnemyShotsTest, ThrownCargoHitsWithinItsReach)
 TEST_F(EnemyShotsTest, ThrownFoodCrossesTheFieldBeforeItGoes)
 {
     const float below = scene.hostController().playRect[3] - 200;
-    auto* food = launch<BulletLaunchFood>(scene, [&](BulletLaunchFood& f) { f.rpc_local_fire(2, 0, below, FlatZ(), UP, 400); });
+    auto* food = launch<BulletLaunchFood>(scene, [&](BulletLaunchFood& f) { f.rpc_local_fire(2, 0, below, Unsent(), UP, 400); });
     const int id = food->objectUID;
     scene.game.step(10);
     EXPECT_NE(scene.game.host().findObject(id), nullptr);
@@ -374,7 +374,7 @@ TEST_F(EnemyShotsTest, ThrownFoodCrossesTheFieldBeforeItGoes)
 TEST_F(EnemyShotsTest, ABossChunkFliesAndTurns)
 {
     auto* chunk = launch<BulletBossVexlingChunk>(
-        scene, [](BulletBossVexlingChunk& c) { c.rpc_local_fire(4, -100.0f, 100.0f, FlatZ(), 0.0f, 60.0f); });
+        scene, [](BulletBossVexlingChunk& c) { c.rpc_local_fire(4, -100.0f, 100.0f, Unsent(), 0.0f, 60.0f); });
     EXPECT_EQ(chunk->frameIndex, 4);
     for (int frame = 0; frame < 60; ++frame)
         ASSERT_EQ(scene.game.stepAndCompare(), "");
@@ -402,9 +402,9 @@ TEST(EnemyShotShowTest, TrailsAndTumblingShowOnTheScreenOnly)
         return found;
     };
     launch<BulletBossVexlingChunk>(
-        scene, [](BulletBossVexlingChunk& c) { c.rpc_local_fire(2, -300.0f, 150.0f, FlatZ(), 0.0f, 60.0f); });
+        scene, [](BulletBossVexlingChunk& c) { c.rpc_local_fire(2, -300.0f, 150.0f, Unsent(), 0.0f, 60.0f); });
     auto* chick = launch<BulletLaunchChick>(
-        scene, [](BulletLaunchChick& c) { c.rpc_local_fire(300.0f, 150.0f, FlatZ(), UP + 0.5f, 20.0f); });
+        scene, [](BulletLaunchChick& c) { c.rpc_local_fire(300.0f, 150.0f, Unsent(), UP + 0.5f, 20.0f); });
     for (int frame = 0; frame < 3 * 60; ++frame)
         ASSERT_EQ(scene.game.stepAndCompare(), "");
     NetRole& shows = scene.game.client(0);
@@ -427,7 +427,7 @@ TEST(EnemyShotShowTest, AShowingClientAnimatesShotsAndAgreesWithTheHost)
     scene.runToFight();
     const std::vector<int32_t> ids{
         launch<BulletDroppings>(scene,
-                                [](BulletDroppings& d) { d.rpc_local_fire(-200.0f, 100.0f, FlatZ(), DOWN, 10.0f); })
+                                [](BulletDroppings& d) { d.rpc_local_fire(-200.0f, 100.0f, Unsent(), DOWN, 10.0f); })
             ->objectUID,
         launch<BulletBolt3Yellow>(scene,
                                   [](BulletBolt3Yellow& b) { b.rpc_local_fire(0.0f, 100.0f, 0.0f, DOWN, 10.0f); })

@@ -38,7 +38,7 @@ TEST(LateJoinTest, ANewcomerTakesUpWhatEveryPeerRunsOnItsOwn)
          }},
         {"a food item that turns as it falls",
          [](EnemyScene& scene) {
-             scene.spawnItem<CollectibleFood>([](CollectibleFood& f) { f.rpc_local_spawn(3, 0.0f, 200.0f, FlatZ()); });
+             scene.spawnItem<CollectibleFood>([](CollectibleFood& f) { f.rpc_local_spawn(3, 0.0f, 200.0f, Unsent()); });
          }},
     };
     for (const auto& c : cases) {

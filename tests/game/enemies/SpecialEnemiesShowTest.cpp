@@ -211,7 +211,7 @@ TEST_F(SpecialEnemiesShowTest, AnEggshellCracksAndBreaks)
 // super weapon's) kills it in a white flare.
 TEST_F(SpecialEnemiesShowTest, AFeatherThudsWhenKnockedAndFlaresWhenKilled)
 {
-    auto* feather = spawn<Feather>([](Feather& f) { f.rpc_local_construct(0, 100, FlatZ(0), 10, 0, 1.0f, 0); });
+    auto* feather = spawn<Feather>([](Feather& f) { f.rpc_local_construct(0, 100, Unsent(0), 10, 0, 1.0f, 0); });
     step(10);
     EXPECT_EQ(soundsOf({u"featherImpact"}, [&] { strike(*feather, 100); }), (Names{u"featherImpact"}));
     const int before = shownAbove();
@@ -236,7 +236,7 @@ TEST_F(SpecialEnemiesShowTest, AFootballThumpsAtEachKickAndPopsInSmoke)
 {
     auto* first = spawn<DroidA>([](DroidA& d) { d.rpc_local_construct(); }, -100, 100);
     auto* second = spawn<DroidA>([](DroidA& d) { d.rpc_local_construct(); }, 100, 100);
-    auto* ball = spawn<Football>([](Football& f) { f.rpc_local_construct(0.25f, 0.25f, 0.5f, 0, 20, FlatZ(0)); });
+    auto* ball = spawn<Football>([](Football& f) { f.rpc_local_construct(0.25f, 0.25f, 0.5f, 0, 20, Unsent(0)); });
     onHost([&] {
         ball->rpc_local_addTeammate(static_cast<Enemy*>(first));
         ball->rpc_local_addTeammate(static_cast<Enemy*>(second));
@@ -256,7 +256,7 @@ TEST_F(SpecialEnemiesShowTest, AVexlingZapsAndBurstsIntoSquares)
     EXPECT_EQ(soundsOf({u"zapVexling"},
                        [&] {
                            onHost([&] {
-                               alien->rpc_local_attack(alien->position.x, alien->position.y, FlatZ(0), 0);
+                               alien->rpc_local_attack(alien->position.x, alien->position.y, Unsent(0), 0);
                            });
                        }),
               (Names{u"zapVexling"}));

@@ -191,7 +191,7 @@ TEST(VexlingTest, AnAttackDropsOneSlowShot)
     scene.runToFight();
     Vexling* alien = spawnAt<Vexling>(scene, 100, 200, [](Vexling& v) { v.rpc_local_construct(0); });
     scene.game.step(FRAMES_PER_TICK);
-    scene.onHost([&] { alien->rpc_local_attack(100.0f, 200.0f, FlatZ(), 0); });
+    scene.onHost([&] { alien->rpc_local_attack(100.0f, 200.0f, Unsent(), 0); });
     scene.game.step(FRAMES_PER_TICK);
     for (const NetRole* peer : scene.game.peers()) {
         int shots = 0;
@@ -234,7 +234,7 @@ TEST(FeatherTest, WeaponsKnockItAndOnlyShockWavesHurtIt)
     EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 1});
     scene.runToFight();
     Feather* feather = spawnAt<Feather>(scene, 0, 0, [](Feather& f) {
-        f.rpc_local_construct(0.0f, 50.0f, FlatZ(), 10.0f, 0.0f, 1.0f, 2);
+        f.rpc_local_construct(0.0f, 50.0f, Unsent(), 10.0f, 0.0f, 1.0f, 2);
     });
     ProbeEnemy* shot = scene.spawnProbe(100, 900, 900);
     scene.game.step(FRAMES_PER_TICK);
@@ -359,7 +359,7 @@ TEST(FootballTest, TheBallIsPassedRoundInTurnAndPopsWithoutItsHolder)
     Football* ball = nullptr;
     scene.onHost([&] {
         ball = createRegistered<Football>();
-        ball->rpc_local_construct(0.5f, 0.5f, 0.5f, 0.0f, -30.0f, FlatZ());
+        ball->rpc_local_construct(0.5f, 0.5f, 0.5f, 0.0f, -30.0f, Unsent());
         ball->rpc_local_netPostReplicate();
         ball->rpc_local_netPostInitialState();
         scene.hostController().enemies->rpc_local_addChild(ball);

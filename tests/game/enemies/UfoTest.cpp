@@ -177,7 +177,7 @@ TEST_F(UfoTest, EachPilotAttacksItsOwnWay)
     };
     const auto attack = [&](auto& saucer, int32_t kind) {
         const size_t before = listed<GameObject>(host.enemyShots).size();
-        scene.onHost([&] { saucer.rpc_local_attack(saucer.position.x, saucer.position.y, FlatZ(), kind); });
+        scene.onHost([&] { saucer.rpc_local_attack(saucer.position.x, saucer.position.y, Unsent(), kind); });
         stepInAgreement(FRAMES_PER_TICK);
         return newShots(before);
     };
@@ -299,7 +299,7 @@ TEST_F(UfoTest, AWreckRisesFallsAndTumblesOutOfThePicture)
         UfoSaucerWreck* wreck = nullptr;
         scene.onHost([&] {
             wreck = createRegistered<UfoSaucerWreck>();
-            wreck->rpc_local_construct(0.0f, 0.0f, FlatZ(), turn, 0.0f, 100.0f, FlatZ());
+            wreck->rpc_local_construct(0.0f, 0.0f, Unsent(), turn, 0.0f, 100.0f, Unsent());
             wreck->rpc_local_netPostReplicate();
             wreck->rpc_local_netPostInitialState();
             scene.hostController().rpc_local_queueEnemy(static_cast<GameObject*>(wreck));
@@ -342,7 +342,7 @@ TEST_F(UfoTest, ARockBreaksUpAlikeOnEveryPeer)
     SupernovaChunk* large = nullptr;
     scene.onHost([&] {
         large = createRegistered<SupernovaChunk>();
-        large->rpc_local_construct(int32_t(SupernovaChunk::LARGE), 0.0f, 100.0f, FlatZ(), 100.7f, 0.0f);
+        large->rpc_local_construct(int32_t(SupernovaChunk::LARGE), 0.0f, 100.0f, Unsent(), 100.7f, 0.0f);
         large->rpc_local_netPostReplicate();
         large->rpc_local_netPostInitialState();
         scene.hostController().enemies->rpc_local_addChild(large);
@@ -428,7 +428,7 @@ TEST_F(UfoTest, ARockOutsideItsTablesIsRefused)
     for (int32_t size : {-1, int32_t(SupernovaChunk::SIZES)}) {
         SupernovaChunk::RPC_local_construct call;
         call.target = &rock;
-        call.arguments = {size, 0.0f, 0.0f, FlatZ(), 0.0f, 0.0f};
+        call.arguments = {size, 0.0f, 0.0f, Unsent(), 0.0f, 0.0f};
         EXPECT_FALSE(call.isAcceptable()) << size;
     }
     const struct {
@@ -470,7 +470,7 @@ TEST(UfoShowTest, OnlyTheScreenThatShowsTheGameMakesTheEffects)
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(shown->hullVisual.pSkin, nullptr) << "the hull turns on the screen";
     EXPECT_EQ(alien->hullVisual.pSkin, nullptr);
-    scene.onHost([&] { alien->rpc_local_attack(0.0f, 150.0f, FlatZ(), int32_t(UfoSaucerAlien::ATTACK_WARNING)); });
+    scene.onHost([&] { alien->rpc_local_attack(0.0f, 150.0f, Unsent(), int32_t(UfoSaucerAlien::ATTACK_WARNING)); });
     scene.game.step(2 * FRAMES_PER_TICK);
     EXPECT_EQ(count(shows, (StretchSprite*)nullptr), 1u);
 
@@ -492,7 +492,7 @@ TEST(UfoShowTest, OnlyTheScreenThatShowsTheGameMakesTheEffects)
     SupernovaChunk* rock = nullptr;
     scene.onHost([&] {
         rock = createRegistered<SupernovaChunk>();
-        rock->rpc_local_construct(int32_t(SupernovaChunk::SMALL), 0.0f, 100.0f, FlatZ(), 10.0f, 0.0f);
+        rock->rpc_local_construct(int32_t(SupernovaChunk::SMALL), 0.0f, 100.0f, Unsent(), 10.0f, 0.0f);
         rock->rpc_local_netPostReplicate();
         rock->rpc_local_netPostInitialState();
         scene.hostController().enemies->rpc_local_addChild(rock);

@@ -142,7 +142,7 @@ TEST_F(FirstSystemLinesTest, TheBossWaveRemarksRemindsAndGulps)
         ship.addons->rpc_local_addChild(halo);
         Satellite* satellite = Satellite::createByType(0);
         GameController::registerNew(satellite);
-        satellite->rpc_local_spawn(0.0f, 0.0f, FlatZ(0));
+        satellite->rpc_local_spawn(0.0f, 0.0f, Unsent(0));
         satellite->rpc_local_netPostReplicate();
         satellite->rpc_local_netPostInitialState();
         hostController().freeSatellites->rpc_local_addChild(satellite);

@@ -44,35 +44,35 @@ TEST_F(EnemyShotHitTest, EachEnemyShotCostsALifeUnlessTheHaloShields)
     } cases[] = {
         {"egg",
          [](EnemyShotHitTest& t, const Vec3& at) {
-             t.shoot<Egg>([&](Egg& s) { s.rpc_local_fire(at.x, at.y, FlatZ(), DOWN, SLOW, true, false); });
+             t.shoot<Egg>([&](Egg& s) { s.rpc_local_fire(at.x, at.y, Unsent(), DOWN, SLOW, true, false); });
          }},
         {"droppings",
          [](EnemyShotHitTest& t, const Vec3& at) {
-             t.shoot<BulletDroppings>([&](BulletDroppings& s) { s.rpc_local_fire(at.x, at.y, FlatZ(), DOWN, SLOW); });
+             t.shoot<BulletDroppings>([&](BulletDroppings& s) { s.rpc_local_fire(at.x, at.y, Unsent(), DOWN, SLOW); });
          }},
         {"vexling shot",
          [](EnemyShotHitTest& t, const Vec3& at) {
-             t.shoot<BulletVexling>([&](BulletVexling& s) { s.rpc_local_fire(at.x, at.y, FlatZ(), DOWN, SLOW); });
+             t.shoot<BulletVexling>([&](BulletVexling& s) { s.rpc_local_fire(at.x, at.y, Unsent(), DOWN, SLOW); });
          }},
         {"thrown chick",
          [](EnemyShotHitTest& t, const Vec3& at) {
              t.shoot<BulletLaunchChick>(
-                 [&](BulletLaunchChick& s) { s.rpc_local_fire(at.x, at.y, FlatZ(), DOWN, SLOW); });
+                 [&](BulletLaunchChick& s) { s.rpc_local_fire(at.x, at.y, Unsent(), DOWN, SLOW); });
          }},
         {"thrown gromlet",
          [](EnemyShotHitTest& t, const Vec3& at) {
              t.shoot<BulletLaunchGromlet>(
-                 [&](BulletLaunchGromlet& s) { s.rpc_local_fire(at.x, at.y, FlatZ(), DOWN, SLOW); });
+                 [&](BulletLaunchGromlet& s) { s.rpc_local_fire(at.x, at.y, Unsent(), DOWN, SLOW); });
          }},
         {"thrown food",
          [](EnemyShotHitTest& t, const Vec3& at) {
              t.shoot<BulletLaunchFood>(
-                 [&](BulletLaunchFood& s) { s.rpc_local_fire(3, at.x, at.y, FlatZ(), DOWN, SLOW); });
+                 [&](BulletLaunchFood& s) { s.rpc_local_fire(3, at.x, at.y, Unsent(), DOWN, SLOW); });
          }},
         {"boss chunk",
          [](EnemyShotHitTest& t, const Vec3& at) {
              t.shoot<BulletBossVexlingChunk>(
-                 [&](BulletBossVexlingChunk& s) { s.rpc_local_fire(5, at.x, at.y, FlatZ(), DOWN, SLOW); });
+                 [&](BulletBossVexlingChunk& s) { s.rpc_local_fire(5, at.x, at.y, Unsent(), DOWN, SLOW); });
          }},
     };
     for (const auto& c : cases) {

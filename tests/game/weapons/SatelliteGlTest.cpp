@@ -42,7 +42,7 @@ TEST_F(SatelliteGlTest, DockedAndFreeSatellitesAreDrawnBesideTheShip)
         for (const Vec3& at : places) {
             Satellite* satellite = Satellite::createByType(type++);
             GameController::registerNew(satellite);
-            satellite->rpc_local_spawn(at.x, at.y, FlatZ(0));
+            satellite->rpc_local_spawn(at.x, at.y, Unsent(0));
             satellite->rpc_local_netPostReplicate();
             satellite->rpc_local_netPostInitialState();
             host.freeSatellites->rpc_local_addChild(satellite);

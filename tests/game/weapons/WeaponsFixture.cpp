@@ -22,7 +22,7 @@ void TestEnemy::netPostReplicate()
     field = &ownField;
 }
 
-void TestEnemy::local_place(float x, float y, float radius, bool bShipSide)
+void TestEnemy::local_place(Half x, Half y, Half radius, bool bShipSide)
 {
     setPosition(x, y, 0);
     auto* circle = new CollisionCircle;
@@ -132,7 +132,7 @@ Satellite* releaseSatelliteAt(NetRole& host, int32_t type, const Vec3& at)
     RoleScope scope(host);
     Satellite* satellite = Satellite::createByType(type);
     GameController::registerNew(satellite);
-    satellite->rpc_local_spawn(at.x, at.y, FlatZ(0));
+    satellite->rpc_local_spawn(at.x, at.y, Unsent(0));
     satellite->rpc_local_netPostReplicate();
     satellite->rpc_local_netPostInitialState();
     HeadlessGame::rootOf(host)->gameController->freeSatellites->rpc_local_addChild(satellite);

@@ -40,7 +40,7 @@ public:
         return amount;
     }
     void netPostReplicate() override;
-    void local_place(float x, float y, float radius, bool bShipSide);
+    void local_place(Half x, Half y, Half radius, bool bShipSide);
     OXA_RPC(TestEnemy, local_place, RPC::EVERY_PEER)
 
     GameField ownField;
