@@ -219,7 +219,7 @@ TEST(ContextOverlayTest, EveryClickOnThePauseMenuCountsWhileTheHostsFramesAreHel
         NetRole& client = game.client(c.player);
         StalledClick player(game, c.player);
 
-        pauseAndStall(game, c.player);
+        ASSERT_NO_FATAL_FAILURE(pauseAndStall(game, c.player));
         MenuSettingsCheckBox* mute = muteBoxOf(*pauseOf(client));
         ASSERT_NE(mute, nullptr);
         const bool bMuted = GLOBAL->configuration.bMuteAudio;
@@ -235,7 +235,7 @@ TEST(ContextOverlayTest, EveryClickOnThePauseMenuCountsWhileTheHostsFramesAreHel
         EXPECT_EQ(pauseOf(client), nullptr);
         EXPECT_EQ(game.runInAgreement(20), "");
 
-        pauseAndStall(game, c.player);
+        ASSERT_NO_FATAL_FAILURE(pauseAndStall(game, c.player));
         player.pointAt(*pauseOf(client)->quitButton);
         player.click();
         EXPECT_EQ(client.quitReason, NetRole::QUIT_USER) << "Quit game";
