@@ -198,19 +198,33 @@ void MyRootObject::playerDisconnected(Node* node)
     dpi->destroy();
 }
 
+// A key or a click counts in the one frame of this computer in which it
+// went down or up, and the host's frames come in bunches over a real link:
+// what the player works on this peer alone (the chat line, the overlay's
+// widgets) takes its input in every frame of the peer's own. What the game
+// needs of it still goes through the host (an overlay asks the host to
+// close it).
 void MyRootObject::peerFrame(double dt)
 {
-    if (THEROLE->isClient()) {
-        for (PlayerInfo* player : listPlayers())
-            player->sampleOwnerInput(dt);
-    }
+    if (!THEROLE->isClient())
+        return;
+    for (PlayerInfo* player : listPlayers())
+        player->sampleOwnerInput(dt);
+    if (countPlayers() == 0)
+        return;
+    const double time = currentRole().gameTime;
+    tickChatBar(time, dt);
+    // The second player at a computer shares the first one's screen, and
+    // its menu: a click there counts once.
+    const auto* client = dynamic_cast<const GameClient*>(THEROLE);
+    if (contextOverlay && !(client && client->bSecondLocalPlayer))
+        contextOverlay->tick(time, dt);
 }
 
 void MyRootObject::tick(double time, double dt)
 {
     if (countPlayers() == 0)
         return;
-    tickChatBar(time, dt);
     if (!contextOverlay) {
         OxaBase::tick(time, dt);
         if (THEROLE->isServer())
@@ -218,8 +232,6 @@ void MyRootObject::tick(double time, double dt)
         return;
     }
     playerInfoList->tick(time, dt);
-    if (THEROLE->isClient())
-        contextOverlay->tick(time, dt);
 }
 
 void MyRootObject::openPauseOnRequest()

@@ -44,11 +44,14 @@ public:
     // Host: the newcomer takes the placeholder player when there is one, or
     // a new player; every peer hears of it and reseeds its generator.
     void playerConnected(Node* node) override;
+    // A client, in each of its own frames: its players' input, and the
+    // chat line and the open overlay, which answer the keys and clicks of
+    // that frame.
     void peerFrame(double dt) override;
     void playerDisconnected(Node* node) override;
 
     // Nothing ticks while the game has no player; while an overlay is open
-    // only the players (and, on clients, the overlay) tick.
+    // only the players tick.
     void tick(double time, double dt) override;
     void render() override;
     void netSerializeContents(Packet& packet) override;

@@ -364,12 +364,14 @@ void PlayerObject::tick(double time, double dt)
         tickHost();
     else
         tickDisplay(dt);
+    // The kick first: what the ship's parts draw after the picture is
+    // placed stands where the picture does.
+    recoil.tick(time, dt);
     place();
     if (!THEROLE->isServer())
         tickVisual(time, dt);
     if (speech)
         tickSpeech(time, dt);
-    recoil.tick(time, dt);
     tickHeat(dt);
     if (addons)
         addons->tick(time, dt);
@@ -486,20 +488,44 @@ void PlayerObject::tickHost()
 void PlayerObject::tickDisplay(double dt)
 {
     const PlayerInfo* player = getPlayerOwner();
-    if (currentRole().gameType == NetRole::GAME_PLAYBACK) {
-        shownPosition = target;
-    } else if (player->isOwnedHere()) {
-        const std::array<float, 4>& rect = controller().playRect;
-        shownPosition = {std::clamp(player->hostSeenPosition.x, rect[0], rect[2]),
-                         std::clamp(player->hostSeenPosition.y, rect[3], rect[1]), 0};
+    const bool bPlayback = currentRole().gameType == NetRole::GAME_PLAYBACK;
+    if (!bPlayback && player->isOwnedHere()) {
         predictor.position = player->steeredPosition;
         predictor.updateVisuals();
-    } else {
+    } else if (!bPlayback) {
         smoothingX.tick(0, dt);
         smoothingY.tick(0, dt);
-        shownPosition = {smoothingX.value, smoothingY.value, 0};
     }
+    shownPosition = shownPlace();
     tickTilt(dt);
+}
+
+// Live rather than as the last frame left it: a shot's flash is made when
+// its call comes, before the ship's frame, and the owner's input may have
+// moved the ship on this screen since.
+Vec3 PlayerObject::shownPlace() const
+{
+    const PlayerInfo* player = playerOwnerOrNull();
+    if (!player || THEROLE->isServer())
+        return shownPosition;
+    if (currentRole().gameType == NetRole::GAME_PLAYBACK)
+        return target;
+    if (player->isOwnedHere()) {
+        const std::array<float, 4>& rect = controller().playRect;
+        return {std::clamp(player->hostSeenPosition.x, rect[0], rect[2]),
+                std::clamp(player->hostSeenPosition.y, rect[3], rect[1]), 0};
+    }
+    return {smoothingX.value, smoothingY.value, 0};
+}
+
+Vec3 PlayerObject::drawnPlace() const
+{
+    return shownPlace() + direction * recoil.value;
+}
+
+Vec3 PlayerObject::drawnPoint(const Vec3& local)
+{
+    return drawnPlace() + (local2world(local.x, local.y, local.z) - position);
 }
 
 void PlayerObject::tickTilt(double dt)
@@ -526,7 +552,12 @@ void PlayerObject::placeAt(Vec3 spot)
     setAngle(heading);
     rotation.z = heading;
     setPosition(spot.x, spot.y, 0);
-    drawnPosition = shownPosition + direction * recoil.value;
+    placePicture();
+}
+
+void PlayerObject::placePicture()
+{
+    drawnPosition = drawnPlace();
     if (visual)
         visual->setPlacement(nullptr, &drawnPosition, &rotation, nullptr, nullptr);
 }
@@ -683,6 +714,7 @@ void PlayerObject::local_jumpTo(Half x, Half y)
 {
     target = {x, y, 0};
     snapSmoothing();
+    placePicture();
 }
 
 void PlayerObject::local_setHeat(Half value)
@@ -720,6 +752,7 @@ void PlayerObject::local_recoil(Half strength, Half rate)
         return;
     recoil.setValue(strength);
     recoil.setTarget(0, rate);
+    placePicture();
 }
 
 void PlayerObject::local_installWeapon(int32_t type, int32_t level)

@@ -61,6 +61,15 @@ public:
     virtual void local_construct(PlayerInfo* player);
     virtual void local_setTarget(Half x, Half y, bool bSnap);
 
+    // Where this peer draws the ship now: where it shows it (the owner where
+    // the host applies its input now, the others smoothed), pushed by the
+    // recoil. What is drawn as part of the ship (the flashes and beams of
+    // its guns, its halo, its flame and its speech) stands there, never
+    // where the game places it; it changes nothing that the peers share.
+    Vec3 drawnPlace() const;
+    // A point of the ship's own frame (forward, left) where this peer
+    // draws it.
+    Vec3 drawnPoint(const Vec3& local);
     float getHeat() const { return float(heat) / float(FULL_HEAT); }
     bool isOverheated() const { return overheated != 0; }
     Weapon* getWeapon() const { return weapon; }
@@ -140,6 +149,7 @@ private:
     void releaseSatellites();
     void tickHost();
     void tickDisplay(double dt);
+    Vec3 shownPlace() const;
     void tickHeat(double dt);
     void tickTilt(double dt);
     // The bubble over the ship where this peer shows it.
@@ -148,6 +158,9 @@ private:
     // peer shows it.
     void place();
     void placeAt(Vec3 spot);
+    // A jump or a kick shows in the frame it comes in, as what is drawn
+    // with the ship then does.
+    void placePicture();
     void placeDocks();
     // The picture where the game is shown, made at its first use; null
     // elsewhere.

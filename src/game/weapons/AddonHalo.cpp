@@ -69,6 +69,8 @@ void AddonHalo::netPostReplicate()
     ring()->build(effects::findSkin(u"ringA:" + std::u16string(1, char16_t(u'0' + frame))), RING_REPEAT);
     ringSprite->color = withAlpha(ringSprite->color, PULSING_ALPHA);
     glow->color = PlayerInfo::playerID2color(owner->playerID);
+    // A halo made after its ship's frame is drawn round the ship already.
+    pulse(0);
 }
 
 void AddonHalo::tick(double, double dt)
@@ -104,8 +106,12 @@ void AddonHalo::pulse(double dt)
         glow->color = withAlpha(glow->color, alpha);
     }
     glow->setScaleXY(outer / 100);
-    ringSprite->position = position;
-    glow->position = position;
+    // Drawn round the ship where this peer draws it; the halo's own place is
+    // the game's.
+    const PlayerObject* ship = ownerShip();
+    const Vec3 drawn = ship ? ship->drawnPlace() : position;
+    ringSprite->position = drawn;
+    glow->position = drawn;
     updateVisuals();
     ringSprite->updateVisuals();
     glow->updateVisuals();

@@ -124,6 +124,12 @@ Vec3 BulletOutlet::muzzle() const
     return ship ? ship->local2world(position.x, position.y, position.z) : position;
 }
 
+Vec3 BulletOutlet::drawnMuzzle() const
+{
+    PlayerObject* ship = ownerShip();
+    return ship ? ship->drawnPoint(position) : position;
+}
+
 float BulletOutlet::beamHeading(float angleOffset) const
 {
     const PlayerObject* ship = ownerShip();

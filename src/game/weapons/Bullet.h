@@ -102,6 +102,8 @@ protected:
     // Where the outlet's offset lies in the world, and the heading of the
     // beam turned by the angle, as the ship stands now.
     Vec3 muzzle() const;
+    // The same on the ship as this peer draws it, where the beam shows.
+    Vec3 drawnMuzzle() const;
     float beamHeading(float angleOffset) const;
     // The rectangle the ships may use, where beams strike; null outside a
     // game.

@@ -190,7 +190,7 @@ void OutletContinuous::showBeam(double dt)
     beam->bHidden = !bOn;
     muzzleFlare->bHidden = !bOn;
     hitFlare->bHidden = true;
-    const Vec3 start = muzzle();
+    const Vec3 start = drawnMuzzle();
     const Vec3 flareScaleXY{flare, flare, 1.0f};
     muzzleFlare->setPlacement(nullptr, &start, nullptr, &flareScaleXY, nullptr);
     const float thickness = beamWidthByStrength != 0 ? strength : 1.0f;

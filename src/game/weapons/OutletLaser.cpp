@@ -73,7 +73,7 @@ void OutletLaser::local_showBeam(bool, Half length, Half)
 {
     if (!weaponsPresented())
         return;
-    effects::spawnEffect<LaserBeam>(GameController::current()->lowerEffects, muzzle(), length,
+    effects::spawnEffect<LaserBeam>(GameController::current()->lowerEffects, drawnMuzzle(), length,
                                     beamHeading(angleOffset), int(beamLevel));
 }
 

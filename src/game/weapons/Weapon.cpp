@@ -180,6 +180,12 @@ Vec3 Weapon::muzzle(float x, float y, float z, float heading, float forward, flo
     return Vec3(x, y, z) + Vec3::rotateZ({forward, left, 0}, heading);
 }
 
+Vec3 Weapon::drawnOrigin(float x, float y, float z) const
+{
+    const PlayerObject* carrier = ship();
+    return carrier ? carrier->drawnPlace() : Vec3(x, y, z);
+}
+
 void Weapon::scaleWithLevel(float interval, float intervalDrop, float heat, float heatDrop)
 {
     const float t = std::clamp(float(powerLevel) / 10.0f, 0.0f, 1.0f);

@@ -85,6 +85,9 @@ protected:
     static int32_t bandOf(int32_t level);
     // Where a muzzle at (forward, left) of the ship frame lies in the world.
     static Vec3 muzzle(float x, float y, float z, float heading, float forward, float left);
+    // Where a shot fired from the point shows its flash: at the ship as
+    // this peer draws it, which its owner draws ahead of the host's place.
+    Vec3 drawnOrigin(float x, float y, float z) const;
     // One projectile of a volley by the launch sequence, into the player
     // shots, launched by its class's fire call with the shooting player.
     template <class T, class... Args>

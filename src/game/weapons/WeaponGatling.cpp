@@ -51,6 +51,6 @@ void WeaponGatling::local_fire(Half x, Half y, Unsent z, Half heading)
     const float pitch = 0.5f * std::clamp(float(powerLevel) / 5.0f, 0.0f, 1.0f);
     playSoundAt(u"gatlingSound", {x, y, z}, pitch, pitch);
     if (weaponsPresented())
-        effects::spawnEffect<FlareSprite>(GameController::current()->upperEffects, Vec3(x, y, z), MUZZLE_FLARE_COLOR,
-                                          2.0f, 12.0);
+        effects::spawnEffect<FlareSprite>(GameController::current()->upperEffects, drawnOrigin(x, y, z),
+                                          MUZZLE_FLARE_COLOR, 2.0f, 12.0);
 }

@@ -61,5 +61,6 @@ void WeaponMachineGun::local_fire(Half x, Half y, Unsent z, Half heading)
     const bool bAlternative = GameController::current()->unlockables[UNLOCKABLE_ALTERNATIVE_SHIP];
     const float pitch = shotPitchOffset(powerLevel) + (bAlternative ? 0.25f : 0.0f);
     playSoundAt(bAlternative ? u"bulletZadIzavSound" : u"machinegunSound", {x, y, z}, pitch, pitch);
-    showMachineGunFlash(muzzle(x, y, z, heading, 10, 0), bAlternative);
+    const Vec3 drawn = drawnOrigin(x, y, z);
+    showMachineGunFlash(muzzle(drawn.x, drawn.y, drawn.z, heading, 10, 0), bAlternative);
 }

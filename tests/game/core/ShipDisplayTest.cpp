@@ -13,10 +13,13 @@
 #include "game/effects/DebrisBurst.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/FireballBurst.h"
+#include "game/effects/FlashSprite.h"
+#include "game/effects/LaserBeam.h"
 #include "engine/media/FontQuad.h"
 #include "game/effects/FloatingText.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/ShardBurst.h"
+#include "game/effects/SpriteEffects.h"
 #include "game/effects/SpaceshipVisual.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
@@ -29,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -405,6 +409,125 @@ TEST(ShipDisplayTest, TheViewTurnsAlongAnEasedCurve)
     EXPECT_NEAR(share(), 0.5f, 0.03f);
     game.step(FRAMES_PER_SECOND / 2);
     EXPECT_NEAR(share(), 1.0f, 2e-3f);
+}
+
+// The effects of a kind in a list that were not in it in the frame before.
+template <class Effect>
+class NewEffects {
+public:
+    explicit NewEffects(const OxaBase& list) : list(list) {}
+
+    std::vector<const Effect*> take()
+    {
+        std::set<const Effect*> now;
+        std::vector<const Effect*> fresh;
+        for (BasicLink* link = list.firstChild; link; link = link->next) {
+            if (const auto* effect = dynamic_cast<const Effect*>(static_cast<OxaBase*>(link))) {
+                now.insert(effect);
+                if (!seen.contains(effect))
+                    fresh.push_back(effect);
+            }
+        }
+        seen.swap(now);
+        return fresh;
+    }
+
+private:
+    const OxaBase& list;
+    std::set<const Effect*> seen;
+};
+
+const AddonHalo* haloOf(const PlayerObject& ship)
+{
+    for (BasicLink* link = ship.addons ? ship.addons->firstChild : nullptr; link; link = link->next) {
+        if (const auto* halo = dynamic_cast<const AddonHalo*>(static_cast<OxaBase*>(link)))
+            return halo;
+    }
+    return nullptr;
+}
+
+// Over a late link the owner draws its ship where the host applies its
+// input now, well ahead of where the game places it while it moves. The
+// halo of the ship flying in, the flash of every shot of its gun and the
+// laser's beams stand on the ship as its owner draws it, in every frame.
+TEST(ShipDisplayTest, AShipsOwnHaloFlashesAndBeamsStandOnItAsItsOwnerDrawsIt)
+{
+    constexpr float FEW_UNITS = 4;
+    constexpr float NEAR_SHIP = 150;
+    HeadlessGame game({.kind = Kind::NETWORK,
+                       .players = 1,
+                       .delay = 0.075,
+                       .jitter = 0.015,
+                       .bFirstClientShows = true});
+    GLOBAL->configuration.detail = 1;
+    ASSERT_TRUE(game.join());
+    game.shipsOnlyWatch();
+    GameClient& client = game.client(0);
+    const PlayerObject& ship = shipOf(client);
+    const GameController& shown = controllerOf(client);
+    const auto muzzleApart = [&](const Vec3& at, float forward) {
+        return (at - (ship.drawnPosition + GameObject::angleToDirection(ship.angle) * forward)).length();
+    };
+    // Back and forth across the field, a second each way.
+    const auto fly = [&](int frame) {
+        const bool bLeft = frame / FRAMES_PER_SECOND % 2 == 0;
+        game.input(0).holdKey(bLeft ? KEY_LEFT : KEY_RIGHT);
+        game.input(0).releaseKey(bLeft ? KEY_RIGHT : KEY_LEFT);
+    };
+
+    int haloFrames = 0;
+    for (int frame = 0; frame < 6 * FRAMES_PER_SECOND; ++frame) {
+        fly(frame);
+        game.step();
+        const AddonHalo* halo = haloOf(ship);
+        if (!halo || !halo->ringSprite)
+            continue;
+        ++haloFrames;
+        EXPECT_LT((halo->ringSprite->position - ship.drawnPosition).length(), FEW_UNITS) << "halo, frame " << frame;
+        EXPECT_LT((halo->glow->position - ship.drawnPosition).length(), FEW_UNITS) << "glow, frame " << frame;
+    }
+    EXPECT_GT(haloFrames, 2 * FRAMES_PER_SECOND) << "the ship flew in with its halo";
+
+    const struct {
+        const char* name;
+        int32_t weapon;
+    } guns[] = {{"machine gun", 7}, {"laser", 2}};
+    for (const auto& gun : guns) {
+        SCOPED_TRACE(gun.name);
+        {
+            RoleScope scope(game.host());
+            shipOf(game.host()).rpc_local_installWeapon(gun.weapon, 0);
+        }
+        NewEffects<FlashSprite> flashes(*shown.upperEffects);
+        NewEffects<LaserBeam> beams(*shown.lowerEffects);
+        game.input(0).holdKey(HeadlessGame::KEY_FIRE);
+        int shots = 0;
+        float farthestAhead = 0;
+        for (int frame = 0; frame < 2 * FRAMES_PER_SECOND; ++frame) {
+            fly(frame);
+            game.step();
+            farthestAhead = std::max(farthestAhead, (ship.drawnPosition - ship.position).length());
+            for (const FlashSprite* flash : flashes.take()) {
+                // Hits on the enemies flash too, far up the field.
+                const float nearShip = std::min((flash->position - ship.position).length(),
+                                                (flash->position - ship.drawnPosition).length());
+                if (nearShip > NEAR_SHIP)
+                    continue;
+                ++shots;
+                // Made at the muzzle as the shot goes, before the gun kicks the ship back.
+                EXPECT_LT(muzzleApart(flash->position, 10), HARDEST_KICK) << "flash, frame " << frame;
+            }
+            for (const LaserBeam* beam : beams.take()) {
+                ++shots;
+                EXPECT_LT(muzzleApart(beam->muzzleFlare->position, 12), HARDEST_KICK) << "beam, frame " << frame;
+            }
+        }
+        game.input(0).releaseKey(HeadlessGame::KEY_FIRE);
+        game.step(FRAMES_PER_SECOND / 2);
+        EXPECT_GT(shots, 3);
+        EXPECT_GT(farthestAhead, 2 * HARDEST_KICK) << "the owner drew its ship ahead of the game's place";
+    }
+    EXPECT_EQ(game.runInAgreement(20), "");
 }
 
 }  // namespace
