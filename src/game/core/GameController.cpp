@@ -91,6 +91,8 @@ constexpr int32_t KEY_F1 = 0x3B;
 // Rates of the view changes, shares of the way per second.
 constexpr float CHAPTER_VIEW_RATE = 0.25f;
 constexpr float WAVE_VIEW_RATE = 1.0f / 3;
+// Far beyond the widest view a wave takes (3).
+constexpr float MAX_ZOOM = 16.0f;
 // Radians: a view this close to the angle asked for, counted in whole
 // circles, is already there.
 constexpr float WHOLE_TURNS_SLACK = 1e-4f;
@@ -1101,6 +1103,11 @@ void GameController::local_setPeerMessage(uint32_t peerUid, int32_t messenger, i
 bool GameController::isValidMusic(int32_t track) const
 {
     return track >= 0 && track < PlanetData::MUSIC_COUNT;
+}
+
+bool GameController::isValidZoom(float newZoom, float rate) const
+{
+    return newZoom > 0 && newZoom <= MAX_ZOOM && rate > 0 && std::isfinite(rate);
 }
 
 void GameController::local_setMusic(int32_t track)

@@ -185,6 +185,9 @@ public:
     bool isQueueableEnemy(GameObject* enemy) const;
     // A track of the music table; 0 plays none.
     bool isValidMusic(int32_t track) const;
+    // A view the waves could ask for, reached at a finite pace: a host's
+    // zoom of 1e30 would leave the field's rectangles without measure.
+    bool isValidZoom(float newZoom, float rate) const;
 
     bool isValidMessage(int32_t messenger, int32_t textId, const std::u16string& text, float) const;
     bool isValidPeerMessage(uint32_t, int32_t messenger, int32_t textId, const std::u16string& text,
@@ -203,7 +206,7 @@ public:
     OXA_RPC(GameController, local_setMusic, RPC::EVERY_PEER, &GameController::isValidMusic)
     OXA_RPC(GameController, local_fadeOutMusic, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_queueEnemy, RPC::EVERY_PEER, &GameController::isQueueableEnemy)
-    OXA_RPC(GameController, local_setZoom, RPC::EVERY_PEER)
+    OXA_RPC(GameController, local_setZoom, RPC::EVERY_PEER, &GameController::isValidZoom)
     OXA_RPC(GameController, local_setViewAngle, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_createWingman, RPC::EVERY_PEER)
     OXA_RPC(GameController, local_destroyWingman, RPC::EVERY_PEER)

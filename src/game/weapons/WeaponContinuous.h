@@ -83,7 +83,7 @@ public:
     OXA_DECLARE_CLASS()
     WeaponLightning();
     void local_setPowerLevel(int32_t level) override;
-    OXA_RPC(WeaponLightning, local_setPowerLevel, RPC::EVERY_PEER)
+    OXA_RPC(WeaponLightning, local_setPowerLevel, RPC::EVERY_PEER, &Weapon::isPowerLevel)
 };
 
 // Weapon type 5: one heavy beam in a wide cone.
@@ -92,7 +92,7 @@ public:
     OXA_DECLARE_CLASS()
     WeaponPlasma();
     void local_setPowerLevel(int32_t level) override;
-    OXA_RPC(WeaponPlasma, local_setPowerLevel, RPC::EVERY_PEER)
+    OXA_RPC(WeaponPlasma, local_setPowerLevel, RPC::EVERY_PEER, &Weapon::isPowerLevel)
 };
 
 // Weapon type 9: one wavy beam whose strength and damage grow with the
@@ -102,5 +102,5 @@ public:
     OXA_DECLARE_CLASS()
     WeaponCrazy();
     void local_setPowerLevel(int32_t level) override;
-    OXA_RPC(WeaponCrazy, local_setPowerLevel, RPC::EVERY_PEER)
+    OXA_RPC(WeaponCrazy, local_setPowerLevel, RPC::EVERY_PEER, &Weapon::isPowerLevel)
 };

@@ -16,5 +16,5 @@ public:
 
     OXA_RPC(WeaponMachineGun, local_fire, RPC::EVERY_PEER)
 
-    OXA_RPC(WeaponMachineGun, local_setPowerLevel, RPC::EVERY_PEER)
+    OXA_RPC(WeaponMachineGun, local_setPowerLevel, RPC::EVERY_PEER, &Weapon::isPowerLevel)
 };

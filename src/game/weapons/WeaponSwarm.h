@@ -15,5 +15,5 @@ public:
     void local_fire(Half x, Half y, Unsent z, Half heading) override;
     void local_setPowerLevel(int32_t level) override;
     OXA_RPC(WeaponSwarm, local_fire, RPC::EVERY_PEER)
-    OXA_RPC(WeaponSwarm, local_setPowerLevel, RPC::EVERY_PEER)
+    OXA_RPC(WeaponSwarm, local_setPowerLevel, RPC::EVERY_PEER, &Weapon::isPowerLevel)
 };
