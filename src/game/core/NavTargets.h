@@ -42,7 +42,7 @@ public:
     void local_setSpinRate(Half rate) { spinRate = rate; }
     void local_setSpinAngle(Half angle) { localAngle = angle; }
     OXA_RPC(NavTargetSpin, local_setSpinRate, RPC::EVERY_PEER)
-    OXA_RPC(NavTargetSpin, local_setSpinAngle, RPC::CLIENTS_ONLY)
+    OXA_RPC(NavTargetSpin, local_setSpinAngle, RPC::EVERY_PEER)
 
     float spinRate = 0;
 };

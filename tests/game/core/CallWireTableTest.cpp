@@ -7,6 +7,7 @@
 #include "game/core/NavTargets.h"
 #include "game/core/RecordingRole.h"
 #include "game/weapons/Bullet.h"
+#include "game/weapons/SpinShield.h"
 #include "game/weapons/Weapon.h"
 #include "support/FakeClock.h"
 
@@ -75,6 +76,11 @@ constexpr KeptDeparture KEPT_DEPARTURES[] = {
     // the clients receive, as they do.
     {"PlayerObject::local_setTarget", "runs on every peer: a host-only exact target leaves the host's ship off the "
                                       "clients' (PlayerTest, LossyLinkTest)"},
+    // Peers agree: the host turns its spinning step at the precision the
+    // clients receive.
+    {"NavTargetSpin::local_setSpinAngle",
+     "runs on every peer: a host-only exact angle turns the host's rolling ball off the clients' "
+     "(SpinTreeWavesTest.BuildsItsRosterAndEndsWhenEverythingIsShot/RollingBall)"},
 };
 
 const KeptDeparture* keptDeparture(const std::string& name)
@@ -204,12 +210,12 @@ TEST(CallWireTableTest, TheHostKeepsItsOwnSpinAngle)
     FakeClock clock;
     Oxa engine{clock};
     RecordingRole host;
-    NavTargetSpin spin;
-    spin.localAngle = 1.2345678f;
-    spin.rpc_local_setSpinAngle(2.5f);
-    EXPECT_EQ(spin.localAngle, 1.2345678f);
+    SpinShield shield;
+    shield.orbitAngle = 1.2345678f;
+    shield.rpc_local_syncAngle(2.5f);
+    EXPECT_EQ(shield.orbitAngle, 1.2345678f);
     ASSERT_EQ(host.sent.size(), 1u);
-    EXPECT_EQ(host.sent[0].call, &NavTargetSpin::RPC_local_setSpinAngle::classRecord);
+    EXPECT_EQ(host.sent[0].call, &SpinShield::RPC_local_syncAngle::classRecord);
 }
 
 }  // namespace
