@@ -261,15 +261,16 @@ void crabBody(cairo_t* cr, const Frame& f)
         crabDome(cr, (f.index - 1) % 4, f.index > 4);
 }
 
-// An armoured link of an arm: its joint sits 16 pixels left of the frame's
-// centre, its plate reaches back over the link before it and forward to the
-// next joint, where a ball joint takes the next link. Frame 1 is the same
+// An armoured link of an arm: its joint sits at the frame's centre, where
+// the game turns it and where the link before it holds it; its plate
+// reaches back over that link and forward to the next joint, 96 pixels on,
+// where a ball joint takes the next link. Frame 1 is the same
 // link turned over, for the arms on the left.
 void crabLink(cairo_t* cr, const Frame& f)
 {
     if (f.index == 1)
         cairo_scale(cr, 1, -1);
-    const double joint = -16, next = joint + 96;
+    const double joint = 0, next = joint + 96;
     circlePath(cr, next, 0, 13);
     shadedFill(cr, palette::steelDark, next - 4, -4, 13, 1.5);
     polygonPath(cr, {{joint - 78, -18}, {joint - 20, -20}, {next - 6, -10}, {next - 6, 10}, {joint - 20, 20},
@@ -289,10 +290,10 @@ void crabLink(cairo_t* cr, const Frame& f)
 
 // Frame 0 the catapult cup: a handle from the joint to a round dish that
 // holds the load 55 pixels out; frame 1 a gun barrel for laser arms. The
-// joint sits 8 pixels left of the frame's centre.
+// joint sits at the frame's centre, where the last link holds the tip.
 void crabAttachment(cairo_t* cr, const Frame& f)
 {
-    const double joint = -8;
+    const double joint = 0;
     if (f.index == 0) {
         roundedRectPath(cr, joint - 56, -9, 96, 18, 9);
         shadedFill(cr, palette::steel, joint - 20, -4, 50, 1.5);
