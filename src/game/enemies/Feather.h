@@ -34,7 +34,9 @@ public:
     OXA_RPC(Feather, local_construct, RPC::EVERY_PEER, &Feather::isValidConstruct)
     OXA_RPC(Feather, local_onZeroDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(Feather, local_onDeath, RPC::EVERY_PEER)
-    OXA_RPC(Feather, local_setMotion, RPC::CLIENTS_ONLY)
+    // Every peer takes the knock at the precision the clients receive, so
+    // the host's feather drifts exactly as theirs do.
+    OXA_RPC(Feather, local_setMotion, RPC::EVERY_PEER)
 
     // The velocity after a knock at a unit lever arm d by a shot flying
     // along v: pushed along d by v's part along d, and at least the
