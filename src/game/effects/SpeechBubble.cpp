@@ -22,13 +22,11 @@ const Vec3 SHADOW_OFFSET(0, -SpeechBubble::SHADOW_DROP, 0);
 constexpr double SECONDS_PER_CHARACTER = 0.1;
 constexpr double MIN_SECONDS = 2.5;
 // Room between the text and the frame's edges (half of it on each side),
-// and the least frame side: the text keeps clear of the frame's rounded
-// corners and its edge.
-constexpr float PADDING = 24;
+// and the least frame side.
+constexpr float PADDING = 20;
 constexpr float MIN_SIDE = 40;
-// The text block stands centred on the frame's body: its lines' boxes already hold
-// room for the descenders below the letters.
-constexpr float BASELINE_RAISE = 0;
+// The text block stands this much higher than centred on the frame's body.
+constexpr float BASELINE_RAISE = 5;
 constexpr int PRINT_FLAGS = 3;
 
 }  // namespace

@@ -32,7 +32,8 @@ public:
     uint32_t runColour(uint32_t segmentColour) const;
 
     // How far the top of the text stands above the frame's lower edge: the
-    // text is centred on the bubble's body, above its tail.
+    // text stands on the middle of the bubble's body, above its tail, raised
+    // a little.
     float textTop() const;
 
     bool bDeleteWhenDone = true;

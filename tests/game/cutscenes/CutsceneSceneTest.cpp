@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -212,8 +213,10 @@ int bodyBottom(const MemoryImageFile& image, const Rect& frame)
     return frame.bottom - 1 - y;
 }
 
-// One line or three, with a tail or without, the text stands inside the
-// body of its bubble: a tail adds to the frame, it takes no room from it.
+// One line or three, with a tail or without: the frame is the text block
+// and 10 units on each side (40 at the least), the text stands 5 units
+// higher than centred on the body, and it stays inside the body: a tail adds
+// to the frame, it takes no room from it.
 TEST_F(CutsceneSceneTest, ABubblesTextStandsInsideItsBodyAboveTheTail)
 {
     auto& frames = *static_cast<Texture*>(OXA->resourceManager->find(true, u"gui-game-speechBubble"));
@@ -227,12 +230,16 @@ TEST_F(CutsceneSceneTest, ABubblesTextStandsInsideItsBodyAboveTheTail)
             SCOPED_TRACE(testing::Message() << (carrier ? "with tail, " : "") << words.size() << " characters");
             SpeechBubble bubble(carrier, false);
             bubble.setText(0, words, 0);
+            const TextBlock& block = *bubble.textBlock;
+            const float tail = carrier ? SpeechBubble::TAIL_HEIGHT : 0;
+            EXPECT_EQ(bubble.frameWidth, std::max(std::trunc(block.width + 20), 40.0f));
+            EXPECT_EQ(bubble.frameHeight - tail, std::max(std::trunc(block.height + 20), 40.0f));
+            const float bodyMiddle = tail + (bubble.frameHeight - tail) / 2;
+            EXPECT_EQ(bubble.textTop(), bodyMiddle + std::trunc(block.height / 2 + 5));
             const auto& region = static_cast<const Quad&>(*frames.skins.at(carrier ? 1 : 0)).region;
             const float body = float(bodyBottom(image, region));
-            const float textBottom = bubble.textTop() - bubble.textBlock->height;
-            EXPECT_GE(textBottom, body + 2) << "clear of the body's lower edge";
+            EXPECT_GE(bubble.textTop() - block.height, body + 2) << "clear of the body's lower edge";
             EXPECT_LE(bubble.textTop(), bubble.frameHeight - 4) << "clear of its upper edge";
-            EXPECT_NEAR(textBottom - body, bubble.frameHeight - bubble.textTop(), 2) << "centred on the body";
         }
 }
 
