@@ -39,3 +39,5 @@ endforeach()
 # runs a sample of them. `ctest -L sweep` runs the whole.
 set_tests_properties(HostCallSweepTest.NoObjectAnyCallNamesLeavesAPointerToFreedMemory
                      PROPERTIES LABELS sweep COST 900 TIMEOUT 3600)
+set_tests_properties(HostCopySweepTest.NoValueInAnyObjectsCopyBreaksAClient
+                     PROPERTIES LABELS sweep COST 900 TIMEOUT 7200)
