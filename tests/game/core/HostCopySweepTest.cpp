@@ -226,7 +226,7 @@ void sweepTheCopies(size_t every)
 
 TEST(HostCopySweepTest, NoValueInAnObjectsCopyBreaksAClient)
 {
-    sweepTheCopies(50);
+    sweepTheCopies(10);
 }
 
 TEST(HostCopySweepTest, NoValueInAnyObjectsCopyBreaksAClient)
