@@ -4,6 +4,7 @@
 #include "engine/object/Packet.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
+#include "game/core/NavTargets.h"
 #include "game/records/Global.h"
 #include "harness/HeadlessGame.h"
 
@@ -15,6 +16,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -201,7 +203,18 @@ void playTheCopies(HeadlessGame& game, const CopyCase& copy)
     }
 }
 
-// Every case, or a fixed sample: every so many of them.
+// What continuous integration carries of the cases: those that once broke a
+// client (a path's points so far apart that its curves had no finite
+// length), and every so many of the rest.
+bool isSampled(const CopyCase& copy, size_t index, size_t every, GameClient& client)
+{
+    const RuntimeClass* const once[] = {&NavTargetBezier::classRecord};
+    const RuntimeClass* kind = client.findObject(copy.objectID)->getClass();
+    const bool bOnce = std::find(std::begin(once), std::end(once), kind) != std::end(once);
+    return index % every == 0 || (bOnce && copy.extreme->bits == bitsOf(1e30f));
+}
+
+// Every case, or a fixed sample.
 void sweepTheCopies(size_t every)
 {
     HeadlessGame game(shownGame());
@@ -215,9 +228,16 @@ void sweepTheCopies(size_t every)
             ASSERT_NO_FATAL_FAILURE(playIntoTheFirstWave(game));
         }
         const std::vector<CopyCase> cases = copyCases(game, swept);
-        std::printf("%s: %zu classes swept so far, %zu cases, every %zu run.\n",
-                    bUnderWay ? "First wave" : "Game begun", swept.size(), cases.size(), every);
-        for (size_t i = 0; i < cases.size(); i += every) {
+        std::string classes;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (i == 0 || cases[i].objectID != cases[i - 1].objectID)
+                classes += " " + wideToUtf8(game.client(0).findObject(cases[i].objectID)->getClass()->getName());
+        }
+        std::printf("%s: %zu cases, every %zu run, of the classes%s.\n", bUnderWay ? "First wave" : "Game begun",
+                    cases.size(), every, classes.c_str());
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (!isSampled(cases[i], i, every, game.client(0)))
+                continue;
             EXPECT_EQ(playInACopy([&] { playTheCopies(game, cases[i]); }, output), "")
                 << describe(cases[i], game.client(0));
         }
