@@ -11,6 +11,7 @@ set(long_test_cases
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip200Loss10 130"
     "Links/DelayedLinkTest.FewDatagramsGoTwiceAndThePingIsTheLinks/RoundTrip300Loss30 100"
     "HostCallSweepTest.NoCallWithExtremeArgumentsHangsOrBreaksAClient 100"
+    "HostCopySweepTest.NoValueInAnObjectsCopyBreaksAClient 100"
     "HostCallSweepTest.NoCallTouchesFreedMemoryInAGameJustBegun 70"
     "LossyLinkTest.PlayersStayAndAgreeThroughAWaveALeaveAndAJoin 60"
     "BossWavesTest.TheAppleCoreHoldsItsRingsUntilItIsShotDown 40"
@@ -38,4 +39,8 @@ endforeach()
 # over a thousand forked games, too long for continuous integration, which
 # runs a sample of them. `ctest -L sweep` runs the whole.
 set_tests_properties(HostCallSweepTest.NoObjectAnyCallNamesLeavesAPointerToFreedMemory
+                     PROPERTIES LABELS sweep COST 900 TIMEOUT 3600)
+# Each value of one object of each class at the extremes of its coding:
+# over a thousand forked games; continuous integration runs every tenth.
+set_tests_properties(HostCopySweepTest.NoValueInAnyObjectsCopyBreaksAClient
                      PROPERTIES LABELS sweep COST 900 TIMEOUT 3600)

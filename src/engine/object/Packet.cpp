@@ -49,6 +49,18 @@ void writeLittleEndian32(uint8_t* at, uint32_t v)
     at[3] = uint8_t(v >> 24);
 }
 
+// What a tap makes of a value about to be written; the value itself when
+// there is no tap.
+template <class T>
+T tapped(Packet::ValueTap* tap, Packet::ValueTap::Kind kind, T value)
+{
+    if (!tap)
+        return value;
+    uint32_t bits = std::bit_cast<uint32_t>(value);
+    tap->value(kind, bits);
+    return std::bit_cast<T>(bits);
+}
+
 }  // namespace
 
 Packet::Packet(int flags, int requested)
@@ -207,8 +219,9 @@ void Packet::doBytes(void* bytes, int n)
 void Packet::codeUInt(int32_t& value)
 {
     if (bWriting) {
-        OXA_ASSERT(value >= 0);
-        writeVarint(claim(varintSize(uint32_t(value))), uint32_t(value));
+        const int32_t written = tapped(valueTap, ValueTap::Kind::UINT, value);
+        OXA_ASSERT(written >= 0);
+        writeVarint(claim(varintSize(uint32_t(written))), uint32_t(written));
         return;
     }
     uint64_t v = 0;
@@ -231,7 +244,7 @@ void Packet::codeDWORD(uint32_t& value)
 {
     uint8_t* at = claim(4);
     if (bWriting)
-        writeLittleEndian32(at, value);
+        writeLittleEndian32(at, tapped(valueTap, ValueTap::Kind::DWORD, value));
     else
         value = at ? readLittleEndian32(at) : 0;
 }
@@ -240,10 +253,11 @@ void Packet::codeDWORD(uint32_t& value)
 void Packet::codeInt(int32_t& value)
 {
     if (bWriting) {
-        const uint32_t m = value < 0 ? uint32_t(-int64_t(value)) : uint32_t(value);
+        const int32_t written = tapped(valueTap, ValueTap::Kind::INT, value);
+        const uint32_t m = written < 0 ? uint32_t(-int64_t(written)) : uint32_t(written);
         const uint32_t rest = m >> 6;
         uint8_t* at = claim(1 + (rest ? varintSize(rest) : 0));
-        *at = uint8_t((rest ? 0x80 : 0) | (value < 0 ? 0x40 : 0) | (m & 0x3F));
+        *at = uint8_t((rest ? 0x80 : 0) | (written < 0 ? 0x40 : 0) | (m & 0x3F));
         if (rest)
             writeVarint(at + 1, rest);
         return;
@@ -327,7 +341,7 @@ void Packet::codeFloat16(float& value)
 {
     uint8_t* at = claim(2);
     if (bWriting) {
-        const uint16_t half = floatToHalf(value);
+        const uint16_t half = floatToHalf(tapped(valueTap, ValueTap::Kind::HALF, value));
         at[0] = uint8_t(half);
         at[1] = uint8_t(half >> 8);
     } else {

@@ -156,6 +156,19 @@ public:
     // packet writes nothing. Such a packet holds at least BUFFERSIZE bytes.
     bool bFailsWhenFull = false;
 
+    // For tests that write what a hostile peer could send: while a packet
+    // that writes has a tap, each number goes through the packet's own
+    // coders, which hand it to the tap as its 32 bits first. The tap may
+    // change what is written, never the writer's own value. Bools in a byte
+    // that an earlier bool opened pass it by.
+    class ValueTap {
+    public:
+        enum class Kind { UINT, INT, DWORD, HALF };
+        virtual ~ValueTap() = default;
+        virtual void value(Kind kind, uint32_t& bits) = 0;
+    };
+    ValueTap* valueTap = nullptr;
+
 protected:
     // Moves the cursor over n bytes and returns where they start, or null
     // when they are not there (a failed read; a write past the end is fatal
@@ -268,11 +281,12 @@ public:
 private:
     // The room the inline coders may use ends at the capacity while writing
     // and at the length while reading; a failed read leaves none, so that
-    // every read goes to the packet's whole coders and yields zeros.
+    // every read goes to the packet's whole coders and yields zeros, and so
+    // does a tap, so that the whole coders hand it every value.
     void load()
     {
         at = base + packet.cursor;
-        end = base + (bWriting ? packet.capacity : packet.bFailed ? 0 : packet.length);
+        end = base + (bWriting ? (packet.valueTap ? packet.cursor : packet.capacity) : packet.bFailed ? 0 : packet.length);
         bitByte = packet.bitByte;
         bitIndex = packet.bitIndex;
     }

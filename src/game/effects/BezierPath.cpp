@@ -114,7 +114,7 @@ void BezierPath::netSerializeContents(Packet& packet)
         }
         return;
     }
-    if (count < 0 || count > MAX_SEGMENTS || !(length >= 0 && length < 1e6f)) {
+    if (count < 0 || count > MAX_SEGMENTS || !(length >= 0 && length < MAX_LENGTH)) {
         oxaLog(u"BezierPath::netSerializeContents", u"A path of %d segments and length %f is refused.", count,
                double(length));
         length = 0;
@@ -128,13 +128,25 @@ void BezierPath::netSerializeContents(Packet& packet)
     Vec3 t;
     if (count > 0)
         packet.doFloat16(p.x), packet.doFloat16(p.y), packet.doFloat16(t.x), packet.doFloat16(t.y);
+    float measured = 0;
     for (int i = 0; i < count && !packet.isFailed(); ++i) {
         Vec3 end;
         Vec3 tangent;
         packet.doFloat16(end.x), packet.doFloat16(end.y), packet.doFloat16(tangent.x), packet.doFloat16(tangent.y);
-        segments.addChild(new BezierSegment(p, t, end, tangent));
+        auto* segment = new BezierSegment(p, t, end, tangent);
+        segments.addChild(segment);
+        measured += segment->length;
         p = end;
         t = tangent;
+    }
+    // Points far enough apart make a curve of no finite length, along which
+    // no distance finds its place.
+    if (!(measured < MAX_LENGTH)) {
+        oxaLog(u"BezierPath::netSerializeContents", u"A path whose curves measure %f is refused.", double(measured));
+        segments.deleteAllChildren();
+        length = 0;
+        packet.fail();
+        return;
     }
     length = readLength;
 }

@@ -39,6 +39,8 @@ public:
     enum Style { STYLE_BEZIER = 0, STYLE_CHORDS = 1, STYLE_CHORDS_BEZIER_HEADINGS = 2 };
     // Paths arrive from peers: a longer one is refused.
     static constexpr int MAX_SEGMENTS = 256;
+    // A copy's path is at most this long, and so are its curves together.
+    static constexpr float MAX_LENGTH = 1e6f;
 
     static bool isValidStyle(int32_t value) { return value >= STYLE_BEZIER && value <= STYLE_CHORDS_BEZIER_HEADINGS; }
     // Owners carry the style beside the path; one from a peer outside the

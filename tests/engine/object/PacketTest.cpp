@@ -532,6 +532,72 @@ TEST(PacketCursor, BitsRunOnAcrossCursors)
     EXPECT_EQ(bytesOf(packet), (std::vector<uint8_t>{0x0D, 0xAC, 0x02}));
 }
 
+// A tap sees every number a record writes, through a cursor as through the
+// packet, in play and in whole values; one that changes nothing leaves the
+// bytes as they were, and one that changes a value changes what is read
+// back, never the writer's own.
+TEST(PacketTap, SeesEveryNumberWrittenAndChangesOnlyTheCopy)
+{
+    using Kind = Packet::ValueTap::Kind;
+    struct Tap : Packet::ValueTap {
+        std::vector<Kind> kinds;
+        int replaced = -1;
+        uint32_t bits = 0;
+        void value(Kind kind, uint32_t& value) override
+        {
+            if (int(kinds.size()) == replaced)
+                value = bits;
+            kinds.push_back(kind);
+        }
+    };
+    const Mixed source{300, true, -70000, -12.5f, false, u"Pilot A", 0xFF8040C0u, true, 0.1f, 0.3, u"Pilot \u00e9"};
+    for (const bool bWhole : {false, true}) {
+        for (const bool bCursor : {false, true}) {
+            const auto writeThrough = [&](Packet& packet, Mixed& m) {
+                packet.bWholeValues = bWhole;
+                if (bCursor)
+                    packet.codeRecord([&](auto& cursor) { codeMixed(cursor, m); });
+                else
+                    codeMixed(packet, m);
+            };
+            Packet plain(Packet::FLAG_NETWORK, 256);
+            Mixed m = source;
+            writeThrough(plain, m);
+            // Play narrows the writer's double to what its reader gets.
+            const Mixed kept = m;
+            Tap watching;
+            Packet watched(Packet::FLAG_NETWORK, 256);
+            watched.valueTap = &watching;
+            writeThrough(watched, m);
+            EXPECT_EQ(bytesOf(watched), bytesOf(plain));
+            // The doubles travel whole as two words, the floats of play as
+            // halves; the names' lengths are numbers too.
+            const std::vector<Kind> expected =
+                bWhole ? std::vector{Kind::UINT, Kind::INT, Kind::DWORD, Kind::UINT, Kind::DWORD, Kind::DWORD,
+                                     Kind::DWORD, Kind::DWORD, Kind::UINT}
+                       : std::vector{Kind::UINT, Kind::INT, Kind::HALF, Kind::UINT, Kind::DWORD, Kind::DWORD,
+                                     Kind::DWORD, Kind::UINT};
+            EXPECT_EQ(watching.kinds, expected) << (bWhole ? "whole" : "play") << (bCursor ? " cursor" : "");
+
+            Tap changing;
+            changing.replaced = 1;
+            changing.bits = uint32_t(INT32_MIN);
+            Packet changed(Packet::FLAG_NETWORK, 256);
+            changed.valueTap = &changing;
+            writeThrough(changed, m);
+            EXPECT_EQ(m, kept);
+            changed.rewindToRead();
+            changed.bWholeValues = bWhole;
+            Mixed read = source;
+            codeMixed(changed, read);
+            Mixed expectedRead = kept;
+            expectedRead.delta = INT32_MIN;
+            EXPECT_FALSE(changed.isFailed());
+            EXPECT_EQ(read, expectedRead);
+        }
+    }
+}
+
 // Over lengths that cross the word and block boundaries of a fast CRC, from
 // odd offsets, against the reflected polynomial computed a bit at a time.
 TEST(Packet, CrcMatchesTheBitwisePolynomial)

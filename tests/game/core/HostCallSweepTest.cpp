@@ -21,20 +21,15 @@
 #include "game/weapons/OutletContinuous.h"
 #include "game/weapons/WeaponContinuous.h"
 #include "harness/HeadlessGame.h"
-#include "support/TestFiles.h"
+
+#include "ForkedPlay.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -53,10 +48,6 @@
 namespace {
 
 constexpr int FRAMES_AFTER_THE_CALL = 60;
-// A copy that runs longer than this has hung.
-constexpr unsigned COPY_SECONDS = 120;
-// The exit status of a copy that the error report ended.
-constexpr int STOPPED = 3;
 
 // What a host may put into every numeric argument of a call at once. The
 // calls go in a full state, whose values travel whole: a message of play
@@ -248,15 +239,8 @@ std::vector<HostCall> sampleOf(const std::vector<HostCall>& calls, const GameCli
     return sample;
 }
 
-[[noreturn]] void playTheCallInThisCopy(HeadlessGame& game, const HostCall& hostCall, const std::string& output)
+void playTheCall(HeadlessGame& game, const HostCall& hostCall)
 {
-    const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(file, STDOUT_FILENO);
-    dup2(file, STDERR_FILENO);
-    // The error report ends the program through exit(): the copy ends there,
-    // before the leak check that a game stopped half way would fail.
-    std::atexit([] { _exit(STOPPED); });
-    alarm(COPY_SECONDS);
     GameClient& client = game.client(0);
     const std::unique_ptr<RPC> call = makeCall(*hostCall.record);
     call->target = client.findObject(hostCall.targetID);
@@ -273,40 +257,6 @@ std::vector<HostCall> sampleOf(const std::vector<HostCall>& calls, const GameCli
         game.step();
         game.drawClient(0);
     }
-    _exit(0);
-}
-
-// Empty when the copy played on or stopped through the error report; else
-// how it ended, with what it wrote.
-std::string playInACopy(HeadlessGame& game, const HostCall& call, const std::string& output)
-{
-    std::fflush(nullptr);
-    const pid_t copy = fork();
-    if (copy < 0)
-        return "no copy of the game could be made";
-    if (copy == 0)
-        playTheCallInThisCopy(game, call, output);
-    int status = 0;
-    waitpid(copy, &status, 0);
-    const std::string written = readFileBytes(output);
-    const bool bSanitizerReport = written.find("Sanitizer") != std::string::npos ||
-                                  written.find("runtime error") != std::string::npos;
-    const bool bPlayedOn = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const bool bStopped = WIFEXITED(status) && WEXITSTATUS(status) == STOPPED &&
-                          written.find("Error: ") != std::string::npos;
-    if (!bSanitizerReport && (bPlayedOn || bStopped))
-        return "";
-    const std::string ending = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
-                                                   : "exit status " + std::to_string(WEXITSTATUS(status));
-    return ending + "\n" + written;
-}
-
-// A copy has only the thread that forked it: a lock another thread held
-// at the fork stays held in the copy for ever.
-size_t threadCount()
-{
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return size_t(std::distance(begin(tasks), end(tasks)));
 }
 
 // The calls with numeric arguments, once with each kind of extreme values.
@@ -328,18 +278,7 @@ void sweep(HeadlessGame& game, const std::vector<HostCall>& calls)
     const std::string output = std::string(std::getenv("XDG_DATA_HOME")) + "/host-call-copy.txt";
     ASSERT_FALSE(calls.empty());
     for (const HostCall& call : calls)
-        EXPECT_EQ(playInACopy(game, call, output), "") << describe(call, game.client(0));
-}
-
-// A network game whose first client shows it in high detail, as a player's
-// computer does, with its hyperspace starfield. Its sound is off, as a
-// player may set it: an open sound device feeds itself from a thread of its
-// own, and a copy forked while that thread held the mixer would wait for it
-// for ever.
-GameSetup shownGame()
-{
-    std::ofstream(wideToUtf8(getUserConfigPath()), std::ios::binary) << "[OxaAudio]\r\nbNoAudio=Yes\r\n";
-    return {.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true};
+        EXPECT_EQ(playInACopy([&] { playTheCall(game, call); }, output), "") << describe(call, game.client(0));
 }
 
 // The children that an object reads for as long as it lives are its parts:
@@ -399,16 +338,6 @@ TEST(HostCallSweepTest, NoCallTouchesFreedMemoryInAGameJustBegun)
     GLOBAL->configuration.detail = 1;
     ASSERT_TRUE(game.join());
     sweep(game, hostCalls(game.client(0)));
-}
-
-// The game on, once its first enemies have come in.
-void playIntoTheFirstWave(HeadlessGame& game)
-{
-    const GameController& controller = *HeadlessGame::rootOf(game.client(0))->gameController;
-    for (int frame = 0; frame < 1200 && !controller.enemies->firstChild; ++frame)
-        game.step();
-    ASSERT_NE(controller.enemies->firstChild, nullptr);
-    game.step(60);
 }
 
 TEST(HostCallSweepTest, NoCallTouchesFreedMemoryOnceTheFirstWaveIsUnderWay)
