@@ -286,7 +286,8 @@ private:
     void load()
     {
         at = base + packet.cursor;
-        end = base + (bWriting ? (packet.valueTap ? packet.cursor : packet.capacity) : packet.bFailed ? 0 : packet.length);
+        const Offset writable = packet.valueTap ? packet.cursor : packet.capacity;
+        end = base + (bWriting ? writable : packet.bFailed ? 0 : packet.length);
         bitByte = packet.bitByte;
         bitIndex = packet.bitIndex;
     }
