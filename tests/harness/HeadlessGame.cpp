@@ -282,7 +282,8 @@ int HeadlessGame::strikeAllEnemies(int32_t damage)
             targets.push_back(static_cast<CollisionCircle*>(enemy->circles.firstChild));
     }
     for (CollisionCircle* circle : targets)
-        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), damage, 0, circle->centre.x, circle->centre.y);
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), damage, 0, circle->centre.x, circle->centre.y,
+                                     Unsent(circle->centre.z));
     return int(targets.size());
 }
 

@@ -50,10 +50,10 @@ private:
     template <class Path>
     static void addPoints(Path& path)
     {
-        path.local_addPoint(-300, -200, 100, 0);
-        path.local_addPoint(300, -100, 0, 100);
-        path.local_addPoint(200, 200, -100, 0);
-        path.local_addPoint(-250, 150, 0, -100);
+        path.local_addPoint(-300, -200, Unsent(0), 100, 0, Unsent(0));
+        path.local_addPoint(300, -100, Unsent(0), 0, 100, Unsent(0));
+        path.local_addPoint(200, 200, Unsent(0), -100, 0, Unsent(0));
+        path.local_addPoint(-250, 150, Unsent(0), 0, -100, Unsent(0));
     }
 
     NavTarget* motion(int i)
@@ -62,7 +62,7 @@ private:
         switch (i % 7) {
         case 0: {
             auto* line = new NavTargetLine;
-            line->local_setEnd(40 + f, false, 300 - f, f);
+            line->local_setEnd(40 + f, false, 300 - f, f, Unsent(0));
             return line;
         }
         case 1: {
@@ -94,7 +94,7 @@ private:
         }
         default: {
             auto* velocity = new NavTargetVelocity;
-            velocity->local_setVelocity(50 - f, f - 50, false);
+            velocity->local_setVelocity(50 - f, f - 50, Unsent(0), false);
             return velocity;
         }
         }

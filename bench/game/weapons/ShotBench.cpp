@@ -34,7 +34,7 @@ struct ShotScene {
             owner->field = &field;
             owner->setPosition(pick(-512, 512), pick(-384, 384), 0);
             auto* circle = new CollisionCircle;
-            circle->local_construct(owner.get(), 0, 0, pick(8, 40));
+            circle->local_construct(owner.get(), 0, 0, Unsent(0), pick(8, 40));
             owner->registerCollisionCircles(hitList);
         }
         for (int i = 0; i < 500; ++i)

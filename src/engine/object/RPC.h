@@ -183,18 +183,24 @@ public:
 //
 //     void local_attack(int32_t kind, Half speed);
 //     OXA_RPC(Enemy, local_attack, RPC::EVERY_PEER)
-#define OXA_RPC(Class, body, flags, ...)                                                                            \
+#define OXA_RPC(Class, body, flags, ...)                      \
+    OXA_RPC_CLASS(Class, body, flags __VA_OPT__(, ) __VA_ARGS__) \
+    template <class... Args>                                  \
+    void rpc_##body(Args&&... args)                           \
+    {                                                         \
+        RPC_##body call;                                      \
+        call.send(this, std::forward<Args>(args)...);         \
+    }
+
+// The call class alone, for an override whose calls a base class sends: a
+// peer that receives the class's own call runs the override all the same,
+// and the base's sender stays the one its callers reach.
+#define OXA_RPC_CLASS(Class, body, flags, ...)                                                                      \
     class RPC_##body final : public RPCMethod<RPCBody<Class>::of(&Class::body), flags __VA_OPT__(, ) __VA_ARGS__> { \
     public:                                                                                                         \
         OXA_DECLARE_CLASS()                                                                                         \
         const char* bodyName() const override { return #Class "::" #body; }                                         \
-    };                                                                                                              \
-    template <class... Args>                                                                                        \
-    void rpc_##body(Args&&... args)                                                                                 \
-    {                                                                                                               \
-        RPC_##body call;                                                                                            \
-        call.send(this, std::forward<Args>(args)...);                                                               \
-    }
+    };
 
 // In the source file: registers the call class under its fixed id, which
 // peers and recordings share.

@@ -27,6 +27,8 @@
 
 OXA_REGISTER_CLASS(BossAppleCore, Enemy);
 OXA_REGISTER_NAMED_RPC(BossAppleCore, local_construct);
+OXA_REGISTER_NAMED_RPC(BossAppleCore, local_onDeath);
+OXA_REGISTER_NAMED_RPC(BossAppleCore, local_attack);
 
 using effects::HALF_PI;
 using effects::TWO_PI;

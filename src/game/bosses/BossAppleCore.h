@@ -28,6 +28,9 @@ public:
     void local_onDeath(OxaBase* killer) override;
     void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     OXA_RPC(BossAppleCore, local_construct, RPC::EVERY_PEER)
+    // Its death and its attacks travel as every enemy's (Enemy's calls).
+    OXA_RPC_CLASS(BossAppleCore, local_onDeath, RPC::EVERY_PEER)
+    OXA_RPC_CLASS(BossAppleCore, local_attack, RPC::EVERY_PEER)
 
     const Texture* frames = nullptr;
     float framePhase = 0;

@@ -30,6 +30,7 @@
 #include <cmath>
 
 OXA_REGISTER_CLASS(BossEggCannonB, BossEggCannon);
+OXA_REGISTER_NAMED_RPC(BossEggCannonB, local_construct);
 OXA_REGISTER_NAMED_RPC(BossEggCannonB, local_attack);
 OXA_REGISTER_NAMED_RPC(BossEggCannonB, local_onStateChange);
 
@@ -269,8 +270,8 @@ void BossEggCannonB::launchGromlets(float x, float y, Unsent z)
             path.rpc_local_setWobble(GROMLET_SPEED, false, GROMLET_WEAVE, GROMLET_WEAVE_PACE, phase, GROMLET_SWING);
         });
         weave->rpc_local_setPathStyle(BezierPath::STYLE_CHORDS);
-        weave->rpc_local_addPoint(rect.right, lane, 0, 0);
-        weave->rpc_local_addPoint(GROMLET_EXIT * rect.right, lane, 0, 0);
+        weave->rpc_local_addPoint(rect.right, lane, Unsent(0), 0, 0, Unsent(0));
+        weave->rpc_local_addPoint(GROMLET_EXIT * rect.right, lane, Unsent(0), 0, 0, Unsent(0));
         gromlet->navigator->rpc_local_addTarget(weave);
         formation::move(gromlet).kill();
     }
@@ -383,7 +384,8 @@ void BossEggCannonB::dropStagePrizes()
         const int32_t type = randomGiftType(true);
         const float x = drawX();
         list->rpc_local_addChild(
-            formation::create<CollectibleGift>([&](CollectibleGift& gift) { gift.rpc_local_spawn(type, x, y, Unsent(0)); }));
+            formation::create<CollectibleGift>([&](CollectibleGift& gift) { gift.rpc_local_spawn(type, x, y,
+                                                                                                 Unsent(0)); }));
     }
 }
 

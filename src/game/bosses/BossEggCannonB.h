@@ -50,6 +50,8 @@ public:
     void onDamageStageChanged() override;
     OXA_RPC(BossEggCannonB, local_attack, RPC::EVERY_PEER)
     OXA_RPC(BossEggCannonB, local_onStateChange, RPC::EVERY_PEER)
+    // Its wave constructs it through the egg cannon's call.
+    OXA_RPC_CLASS(BossEggCannonB, local_construct, RPC::EVERY_PEER)
 
     int32_t lastLaserLane = -1;
     int32_t repeatCount = 0;

@@ -247,8 +247,8 @@ void BossEggCity::launchChicks(const Vec3& at)
             path.rpc_local_setWobble(CHICK_SPEED, false, CHICK_WEAVE, CHICK_WEAVE_RATE, phase, CHICK_SWING);
         });
         dive->rpc_local_setPathStyle(int32_t(BezierPath::STYLE_CHORDS));
-        dive->rpc_local_addPoint(from.x, from.y, 0.0f, 0.0f);
-        dive->rpc_local_addPoint(exitX, from.y, 0.0f, 0.0f);
+        dive->rpc_local_addPoint(from.x, from.y, Unsent(from.z), 0.0f, 0.0f, Unsent(0));
+        dive->rpc_local_addPoint(exitX, from.y, Unsent(0), 0.0f, 0.0f, Unsent(0));
         chick->getNavigator()->rpc_local_addTarget(dive);
         formation::move(chick).kill();
     }

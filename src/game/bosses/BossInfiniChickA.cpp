@@ -121,12 +121,12 @@ void BossInfiniChickA::queueDropAndLap()
     const float x0 = (pattern == 0 ? -ENTRY_SIDE : ENTRY_SIDE) * width;
     const float s = pattern == 0 ? -1.0f : 1.0f;
     NavTargetBezier* drop = easedCurve();
-    drop->rpc_local_addPoint(x0, height, 0.0f, -height / 2);
-    drop->rpc_local_addPoint(x0, 0.0f, 0.0f, -height / 2);
+    drop->rpc_local_addPoint(x0, height, Unsent(0), 0.0f, -height / 2, Unsent(0));
+    drop->rpc_local_addPoint(x0, 0.0f, Unsent(0), 0.0f, -height / 2, Unsent(0));
     navigator->rpc_local_addTarget(drop);
     NavTargetBezier* lap = easedCurve();
-    lap->rpc_local_addPoint(x0, 0.0f, 0.0f, -LAP_TANGENT * s);
-    lap->rpc_local_addPoint(-x0, 0.0f, 0.0f, LAP_TANGENT * s);
+    lap->rpc_local_addPoint(x0, 0.0f, Unsent(0), 0.0f, -LAP_TANGENT * s, Unsent(0));
+    lap->rpc_local_addPoint(-x0, 0.0f, Unsent(0), 0.0f, LAP_TANGENT * s, Unsent(0));
     lap->rpc_local_closePath();
     navigator->rpc_local_addTarget(lap);
 }

@@ -17,6 +17,7 @@
 OXA_REGISTER_CLASS(BossMotherDuz4, EnemyGroup);
 OXA_REGISTER_CLASS(BossMotherDuz4A, BossMotherDuz4);
 OXA_REGISTER_CLASS(BossMotherDuz4B, BossMotherDuz4);
+OXA_REGISTER_NAMED_RPC(BossMotherDuz4A, local_construct);
 OXA_REGISTER_NAMED_RPC(BossMotherDuz4B, local_construct);
 
 using effects::HALF_PI;
@@ -111,7 +112,7 @@ void BossMotherDuz4::buildShell(int32_t chipHealth)
         auto* chip = formation::construct<Chip>(i, chipHealth);
         rpc_local_addMember(chip);
         const Vec3& at = offsets[size_t(i)];
-        chip->navigator->rpc_local_jumpTo(at.x, at.y, 0, this);
+        chip->navigator->rpc_local_jumpTo(at.x, at.y, Unsent(at.z), 0, this);
         chip->scale = scale;
         chip->updateVisuals();
     }

@@ -35,6 +35,8 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_construct() override;
+    // Its wave constructs it through Enemy's call.
+    OXA_RPC_CLASS(BossMotherDuz4A, local_construct, RPC::EVERY_PEER)
 };
 
 // A harmless flyover of the ship that the final boss sends across the

@@ -288,8 +288,8 @@ void ChickBossBody::queueEntryFlight(float fromHalfHeights)
     const auto rect = GameController::current()->getPlayRect();
     const float halfHeight = (rect[1] - rect[3]) / 2;
     NavTargetBezier* entry = easedCurve();
-    entry->rpc_local_addPoint(0.0f, fromHalfHeights * halfHeight, 0.0f, -TANGENT);
-    entry->rpc_local_addPoint(0.0f, 0.5f * halfHeight, 0.0f, -TANGENT);
+    entry->rpc_local_addPoint(0.0f, fromHalfHeights * halfHeight, Unsent(0), 0.0f, -TANGENT, Unsent(0));
+    entry->rpc_local_addPoint(0.0f, 0.5f * halfHeight, Unsent(0), 0.0f, -TANGENT, Unsent(0));
     navigator->rpc_local_addTarget(entry);
 }
 

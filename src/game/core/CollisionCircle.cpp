@@ -66,12 +66,12 @@ void CollisionCircle::netSerializeContents(Packet& packet)
     }
 }
 
-void CollisionCircle::local_construct(GameObject* newOwner, Half x, Half y, Half newRadius)
+void CollisionCircle::local_construct(GameObject* newOwner, Half x, Half y, Unsent z, Half newRadius)
 {
     owner.set(newOwner);
     if (newOwner && newOwner->circles.canAdoptChild(this))
         newOwner->circles.addChild(this);
-    offset = {x, y, 0};
+    offset = {x, y, z};
     radius = newRadius;
     worldRadius = newRadius;
     update(newOwner ? newOwner->playField() : nullptr);
@@ -79,10 +79,10 @@ void CollisionCircle::local_construct(GameObject* newOwner, Half x, Half y, Half
     prevCentre = centre;
 }
 
-void CollisionCircle::local_takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, Half x, Half y)
+void CollisionCircle::local_takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, Half x, Half y, Unsent z)
 {
     if (GameObject* object = getOwner())
-        object->takeDamage(bullet, amount, kind, x, y, 0, this);
+        object->takeDamage(bullet, amount, kind, x, y, z, this);
 }
 
 GameObject* CollisionCircle::getOwner() const

@@ -38,12 +38,12 @@ public:
     void netSerializeContents(Packet& packet) override;
 
     // The circle's z is always 0 in the owner's space.
-    virtual void local_construct(GameObject* newOwner, Half x, Half y, Half newRadius);
+    virtual void local_construct(GameObject* newOwner, Half x, Half y, Unsent z, Half newRadius);
     void local_setActive(bool flag) { bActive = flag; }
     void local_setHitCircle(bool flag) { bHitCircle = flag; }
     void local_setDamageFactor(Half factor) { damageFactor = factor; }
     // Blanket damage reaches every peer's copy of the owner this way.
-    void local_takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, Half x, Half y);
+    void local_takeDamage(OxaBase* bullet, int32_t amount, int32_t kind, Half x, Half y, Unsent z);
     OXA_RPC(CollisionCircle, local_construct, RPC::EVERY_PEER)
     OXA_RPC(CollisionCircle, local_setActive, RPC::EVERY_PEER)
     OXA_RPC(CollisionCircle, local_setHitCircle, RPC::EVERY_PEER)

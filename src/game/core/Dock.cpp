@@ -63,12 +63,12 @@ void Dock::local_dockSatellite(Satellite* newSatellite)
         player->rpc_local_giveBonus(PlayerInfo::BONUS_SATELLITE, newSatellite->satelliteType);
 }
 
-void Dock::local_construct(int32_t type, PlayerInfo* player, Dock* parent, Half x, Half y)
+void Dock::local_construct(int32_t type, PlayerInfo* player, Dock* parent, Half x, Half y, Unsent z)
 {
     dockType = type;
     owner.set(player);
     parentDock.set(parent);
-    offset = {x, y, 0};
+    offset = {x, y, z};
     setDisplayMode(DISPLAY_HIDDEN);
 }
 

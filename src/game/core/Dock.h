@@ -47,7 +47,7 @@ public:
     virtual void serializeGameState(bool partial, SavegamePacket& packet);
     // The offset is in the ship's own space: x along the heading, y to its
     // left.
-    virtual void local_construct(int32_t type, PlayerInfo* player, Dock* parent, Half x, Half y);
+    virtual void local_construct(int32_t type, PlayerInfo* player, Dock* parent, Half x, Half y, Unsent z);
     void local_setDisabled(bool flag);
     // Null releases the one it holds back into the field.
     void local_dockSatellite(Satellite* newSatellite);

@@ -486,7 +486,7 @@ void GameController::local_shakeScreen(Half strength, Half seconds)
     shakeCameras(strength, seconds);
 }
 
-void GameController::local_damageAllEnemies(GameObject* source, int32_t damage, int32_t kind, Half x, Half y, Unsent)
+void GameController::local_damageAllEnemies(GameObject* source, int32_t damage, int32_t kind, Half x, Half y, Unsent z)
 {
     ServerOnlyGuard guard;
     if (guard.bSkip)
@@ -500,7 +500,7 @@ void GameController::local_damageAllEnemies(GameObject* source, int32_t damage, 
         if (circle->getOwner() == last)
             continue;
         last = circle->getOwner();
-        circle->rpc_local_takeDamage(source, damage, kind, x, y);
+        circle->rpc_local_takeDamage(source, damage, kind, x, y, z);
     }
 }
 

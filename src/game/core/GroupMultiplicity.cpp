@@ -212,9 +212,9 @@ void GroupMultiplicity::spawnOne(const Cascade& batch, const Vec3& from, float a
     const Vec3 way = to - from;
     const float length = way.length();
     const Vec3 arrival = length > 0 ? way * (END_TANGENT / length) : Vec3{};
-    burst->rpc_local_addPoint(from.x, from.y, batch.startTangent * std::cos(angle),
-                              batch.startTangent * std::sin(angle));
-    burst->rpc_local_addPoint(to.x, to.y, arrival.x, arrival.y);
+    burst->rpc_local_addPoint(from.x, from.y, Unsent(from.z), batch.startTangent * std::cos(angle),
+                              batch.startTangent * std::sin(angle), Unsent(0));
+    burst->rpc_local_addPoint(to.x, to.y, Unsent(to.z), arrival.x, arrival.y, Unsent(arrival.z));
     enemy->navigator->rpc_local_addTarget(static_cast<NavTarget*>(burst));
 
     if (!batch.bRoams)

@@ -68,11 +68,11 @@ void NavTarget::netSerializeContents(Packet& packet)
 
 void NavTarget::step(double, double) {}
 
-void NavTarget::local_start(Half, Half, Half, GameObject*) {}
+void NavTarget::local_start(Half, Half, Unsent, Half, GameObject*) {}
 
-void NavTarget::holdStart(float x, float y, float angle, GameObject* attach)
+void NavTarget::holdStart(float x, float y, float z, float angle, GameObject* attach)
 {
-    localPosition = {x, y, 0};
+    localPosition = {x, y, z};
     localAngle = angle;
     local_setAttachObject(attach);
 }

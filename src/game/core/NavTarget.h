@@ -30,7 +30,7 @@ public:
     virtual void step(double time, double dt);
     // Where the object stands as the step becomes active, in the space of
     // the attach object given.
-    virtual void local_start(Half x, Half y, Half angle, GameObject* attach);
+    virtual void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach);
 
     void local_setNavigator(Navigator* newNavigator);
     void local_restart();
@@ -77,7 +77,7 @@ public:
 protected:
     // Holds the object where it stands as the step starts, in the frame it
     // stood in, so that an object on a moving formation moves with it.
-    void holdStart(float x, float y, float angle, GameObject* attach);
+    void holdStart(float x, float y, float z, float angle, GameObject* attach);
 
 private:
     void copyFrame(GameObject& object);

@@ -80,27 +80,27 @@ Vec3 directionOf(float angle)
 
 }  // namespace
 
-void NavTargetPoint::local_setPosition(Half x, Half y, Half angle)
+void NavTargetPoint::local_setPosition(Half x, Half y, Unsent z, Half angle)
 {
-    localPosition = {x, y, 0};
+    localPosition = {x, y, z};
     localAngle = angle;
 }
 
-void NavTargetWait::local_start(Half x, Half y, Half angle, GameObject* attach)
+void NavTargetWait::local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach)
 {
-    holdStart(x, y, angle, attach);
+    holdStart(x, y, z, angle, attach);
 }
 
 // A spinner that never jumped starts from no anchor, at the origin: it keeps
 // the frame it was attached to and turns about that frame's centre, so a
 // group can turn in place on its parent group.
-void NavTargetSpin::local_start(Half x, Half y, Half angle, GameObject* attach)
+void NavTargetSpin::local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach)
 {
     if (attach || !attached()) {
-        NavTargetWait::local_start(x, y, angle, attach);
+        NavTargetWait::local_start(x, y, z, angle, attach);
         return;
     }
-    localPosition = {x, y, 0};
+    localPosition = {x, y, z};
     localAngle = angle;
 }
 
@@ -118,13 +118,13 @@ void NavTargetSpin::netSerializeContents(Packet& packet)
     packet.doFloat16(spinRate);
 }
 
-void NavTargetAttack::local_start(Half x, Half y, Half angle, GameObject* attach)
+void NavTargetAttack::local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach)
 {
-    NavTargetWait::local_start(x, y, angle, attach);
+    NavTargetWait::local_start(x, y, z, angle, attach);
     // Every peer starts the step in the same frame and makes the attack
     // itself: a call from the host alone would not be sent from here.
     if (GameObject* object = movedObject())
-        object->requestAttack(x, y, 0, attackKind);
+        object->requestAttack(x, y, z, attackKind);
 }
 
 void NavTargetAttack::netSerializeContents(Packet& packet)
@@ -136,9 +136,9 @@ void NavTargetAttack::netSerializeContents(Packet& packet)
 // The object stands to its end where it stood: one left at this step's
 // own origin, the field's centre, would show there on a client until the
 // host's deletion arrives, and a fence to it would sweep across the field.
-void NavTargetKill::local_start(Half x, Half y, Half angle, GameObject* attach)
+void NavTargetKill::local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach)
 {
-    holdStart(x, y, angle, attach);
+    holdStart(x, y, z, angle, attach);
 }
 
 void NavTargetKill::step(double, double)
@@ -148,9 +148,9 @@ void NavTargetKill::step(double, double)
         object->bDead = true;
 }
 
-void NavTargetVelocity::local_start(Half x, Half y, Half, GameObject*)
+void NavTargetVelocity::local_start(Half x, Half y, Unsent z, Half, GameObject*)
 {
-    localPosition = {x, y, 0};
+    localPosition = {x, y, z};
     localAngle = std::atan2(velocity.y, velocity.x);
 }
 
@@ -187,9 +187,9 @@ void NavTargetVelocity::netSerializeContents(Packet& packet)
         velocity.z = 0;
 }
 
-void NavTargetVelocity::local_setVelocity(Half vx, Half vy, bool bRemove)
+void NavTargetVelocity::local_setVelocity(Half vx, Half vy, Unsent vz, bool bRemove)
 {
-    velocity = {vx, vy, 0};
+    velocity = {vx, vy, vz};
     bRemoveWhenOutside = bRemove;
 }
 
@@ -225,7 +225,7 @@ void NavTargetPathFollow::local_setPath(SharedPath* newPath, Half newOffset)
     offset = newOffset;
 }
 
-void NavTargetPathFollowIndexed::local_start(Half, Half, Half, GameObject*)
+void NavTargetPathFollowIndexed::local_start(Half, Half, Unsent, Half, GameObject*)
 {
     int index = 0;
     const GameObject* object = movedObject();
@@ -254,7 +254,7 @@ void NavTargetPathFollowIndexed::local_setPath(SharedPath* newPath, Half newBase
     offset = 0;
 }
 
-void NavTargetPathTraverse::local_start(Half, Half, Half, GameObject*)
+void NavTargetPathTraverse::local_start(Half, Half, Unsent, Half, GameObject*)
 {
     parameter.setValue(from);
     parameter.setTarget(to, 0);
@@ -308,10 +308,10 @@ void NavTargetPathTraverse::local_setPath(SharedPath* newPath, Half newFrom, Hal
     parameter.rate = rate;
 }
 
-void NavTargetLissajous::local_start(Half x, Half y, Half angle, GameObject*)
+void NavTargetLissajous::local_start(Half x, Half y, Unsent z, Half angle, GameObject*)
 {
     phase = startPhase;
-    centre = {x, y, 0};
+    centre = {x, y, z};
     localAngle = angle;
     amplitude.setValue(1);
     amplitude.setTarget(0, 0);
@@ -350,7 +350,7 @@ void NavTargetLissajous::local_setFigure(Half newRadius, Half newCycleRate, Half
         local_setLifetime(1 / easeRate);
 }
 
-void NavTargetTimed::local_start(Half, Half, Half, GameObject*)
+void NavTargetTimed::local_start(Half, Half, Unsent, Half, GameObject*)
 {
     t = 0;
 }
@@ -397,7 +397,7 @@ void NavTargetTimed::startOver(float length)
     }
 }
 
-void NavTargetBezier::local_start(Half, Half, Half, GameObject*)
+void NavTargetBezier::local_start(Half, Half, Unsent, Half, GameObject*)
 {
     startOver(path.length);
 }
@@ -435,9 +435,9 @@ void NavTargetBezier::local_setPathStyle(int32_t style)
     path.style = style;
 }
 
-void NavTargetBezier::local_addPoint(Half x, Half y, Half tangentX, Half tangentY)
+void NavTargetBezier::local_addPoint(Half x, Half y, Unsent z, Half tangentX, Half tangentY, Unsent tangentZ)
 {
-    path.addPoint({x, y, 0}, {tangentX, tangentY, 0});
+    path.addPoint({x, y, z}, {tangentX, tangentY, tangentZ});
 }
 
 void NavTargetBezier::local_closePath()
@@ -474,15 +474,15 @@ void NavTargetBezierWobble::local_setWobble(Half newSpeed, bool bNewRate, Half n
     swing = newSwing;
 }
 
-void NavTargetRandomPath::local_start(Half x, Half y, Half angle, GameObject* attach)
+void NavTargetRandomPath::local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach)
 {
     path.clear();
     const Vec3 end = drawEnd();
-    const Vec3 start = attach == attached() ? Vec3(x, y, 0) : Vec3();
+    const Vec3 start = attach == attached() ? Vec3(x, y, z) : Vec3();
     const float toEnd = std::atan2(end.y - start.y, end.x - start.x);
-    local_addPoint(start.x, start.y, tangentLength * std::cos(angle), tangentLength * std::sin(angle));
-    local_addPoint(end.x, end.y, tangentLength * std::cos(toEnd), tangentLength * std::sin(toEnd));
-    NavTargetBezier::local_start(x, y, angle, attach);
+    local_addPoint(start.x, start.y, start.z, tangentLength * std::cos(angle), tangentLength * std::sin(angle), 0);
+    local_addPoint(end.x, end.y, end.z, tangentLength * std::cos(toEnd), tangentLength * std::sin(toEnd), 0);
+    NavTargetBezier::local_start(x, y, z, angle, attach);
 }
 
 Vec3 NavTargetRandomPath::drawEnd()
@@ -526,9 +526,9 @@ void NavTargetRandomPath::local_setArea(Half newSpeed, bool bNewRate, RawFloat n
             bAbsolute = true;
 }
 
-void NavTargetLine::local_start(Half x, Half y, Half, GameObject*)
+void NavTargetLine::local_start(Half x, Half y, Unsent z, Half, GameObject*)
 {
-    start = {x, y, 0};
+    start = {x, y, z};
     localAngle = std::atan2(end.y - start.y, end.x - start.x);
     startOver((end - start).length());
 }
@@ -555,8 +555,8 @@ void NavTargetLine::render()
     drawDebugLines({debugVertex(start, DEBUG_START), debugVertex(end, DEBUG_END)}, attachSpace());
 }
 
-void NavTargetLine::local_setEnd(Half newSpeed, bool bNewRate, Half x, Half y)
+void NavTargetLine::local_setEnd(Half newSpeed, bool bNewRate, Half x, Half y, Unsent z)
 {
     local_setSpeed(newSpeed, bNewRate);
-    end = {x, y, 0};
+    end = {x, y, z};
 }

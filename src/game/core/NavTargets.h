@@ -14,7 +14,7 @@ class NavTargetPoint : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_setPosition(Half x, Half y, Half angle);
+    void local_setPosition(Half x, Half y, Unsent z, Half angle);
     OXA_RPC(NavTargetPoint, local_setPosition, RPC::EVERY_PEER)
 };
 
@@ -23,7 +23,7 @@ class NavTargetWait : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void local_setDuration(HalfDouble seconds) { local_setLifetime(seconds); }
     OXA_RPC(NavTargetWait, local_setDuration, RPC::EVERY_PEER)
 };
@@ -35,7 +35,7 @@ public:
 
     static constexpr int32_t CORRECTION_TICKS = 100;
 
-    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
@@ -52,7 +52,7 @@ class NavTargetAttack : public NavTargetWait {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void netSerializeContents(Packet& packet) override;
 
     void local_setAttackKind(int32_t kind) { attackKind = kind; }
@@ -66,7 +66,7 @@ class NavTargetKill : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
 };
 
@@ -76,11 +76,11 @@ class NavTargetVelocity : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
-    void local_setVelocity(Half vx, Half vy, bool bRemove);
+    void local_setVelocity(Half vx, Half vy, Unsent vz, bool bRemove);
     OXA_RPC(NavTargetVelocity, local_setVelocity, RPC::EVERY_PEER)
 
     bool bRemoveWhenOutside = false;
@@ -114,7 +114,7 @@ class NavTargetPathFollowIndexed : public NavTargetPathFollow {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void netSerializeContents(Packet& packet) override;
 
     void local_setPath(SharedPath* newPath, Half newBaseOffset, Half newOffsetStep);
@@ -130,7 +130,7 @@ class NavTargetPathTraverse : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
@@ -156,7 +156,7 @@ class NavTargetLissajous : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
@@ -176,7 +176,7 @@ class NavTargetTimed : public NavTarget {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
@@ -205,14 +205,14 @@ class NavTargetBezier : public NavTargetTimed {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
     void render() override;
 
     void local_setPathStyle(int32_t style);
-    void local_addPoint(Half x, Half y, Half tangentX, Half tangentY);
+    void local_addPoint(Half x, Half y, Unsent z, Half tangentX, Half tangentY, Unsent tangentZ);
     void local_closePath();
     bool isValidStyle(int32_t style) const { return BezierPath::isValidStyle(style); }
     bool canClose() const { return !path.isEmpty(); }
@@ -248,7 +248,7 @@ class NavTargetRandomPath : public NavTargetBezier {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void netSerializeContents(Packet& packet) override;
 
     void local_setArea(Half newSpeed, bool bNewRate, RawFloat newLeft, RawFloat newTop, RawFloat newRight,
@@ -271,12 +271,12 @@ class NavTargetLine : public NavTargetTimed {
 public:
     OXA_DECLARE_CLASS()
 
-    void local_start(Half x, Half y, Half angle, GameObject* attach) override;
+    void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
     void render() override;
-    void local_setEnd(Half newSpeed, bool bNewRate, Half x, Half y);
+    void local_setEnd(Half newSpeed, bool bNewRate, Half x, Half y, Unsent z);
     OXA_RPC(NavTargetLine, local_setEnd, RPC::EVERY_PEER)
 
     Vec3 start;

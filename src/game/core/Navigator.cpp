@@ -95,9 +95,11 @@ void Navigator::advanceQueue()
     if (!current || !current->bJustStarted)
         return;
     if (const NavTarget* from = anchorTarget())
-        current->rpc_local_start(from->localPosition.x, from->localPosition.y, from->localAngle, from->attached());
+        current->rpc_local_start(from->localPosition.x, from->localPosition.y, Unsent(from->localPosition.z),
+                                 from->localAngle, from->attached());
     else
-        current->rpc_local_start(position.x, position.y, heading, static_cast<GameObject*>(nullptr));
+        current->rpc_local_start(position.x, position.y, Unsent(position.z), heading,
+                                 static_cast<GameObject*>(nullptr));
     current->bJustStarted = false;
 }
 
@@ -246,7 +248,7 @@ void Navigator::local_clearTargets()
     }
 }
 
-void Navigator::local_jumpTo(Half x, Half y, Half angle, GameObject* attach)
+void Navigator::local_jumpTo(Half x, Half y, Unsent z, Half angle, GameObject* attach)
 {
     local_clearTargets();
     OXA_ASSERT(THEROLE != NULL);
@@ -254,7 +256,7 @@ void Navigator::local_jumpTo(Half x, Half y, Half angle, GameObject* attach)
         OXA_ASSERT(role->bAllowNewObjectRegistations);
     auto* point = new NavTargetPoint;
     THEROLE->registerObject(point);
-    point->local_setPosition(x, y, angle);
+    point->local_setPosition(x, y, z, angle);
     point->local_netPostReplicate();
     point->local_netPostInitialState();
     point->local_setAttachObject(attach);

@@ -57,7 +57,7 @@ public:
     void local_setActive(NavTarget* target);
     void local_clearTargets();
     // Stands the object at once at the point, which becomes the anchor.
-    void local_jumpTo(Half x, Half y, Half angle, GameObject* attach);
+    void local_jumpTo(Half x, Half y, Unsent z, Half angle, GameObject* attach);
     void local_setLoopFrom(int32_t n) { loopFrom = n; }
     void local_setAngleMode(int32_t mode) { angleMode = mode; }
     bool isQueueable(NavTarget* target) const;

@@ -208,7 +208,7 @@ void PlayerInfo::tickHost()
             rpc_local_setPing(float(node->ping));
     }
     if (role.bTicked && role.tickCount % REPLICATED_TARGET_TICKS == 0)
-        rpc_local_setReplicatedTarget(inputTarget.x, inputTarget.y);
+        rpc_local_setReplicatedTarget(inputTarget.x, inputTarget.y, Unsent(inputTarget.z));
     tickInputEdges();
 }
 
@@ -309,9 +309,9 @@ void PlayerInfo::local_sendChatMessage(std::u16string text)
         own->rpc_local_showSpeech(0, text, 0.0f);
 }
 
-void PlayerInfo::local_setReplicatedTarget(Half x, Half y)
+void PlayerInfo::local_setReplicatedTarget(Half x, Half y, Unsent z)
 {
-    replicatedTarget = {x, y, 0};
+    replicatedTarget = {x, y, z};
 }
 
 void PlayerInfo::local_setPing(Half seconds)

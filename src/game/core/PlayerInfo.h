@@ -77,10 +77,10 @@ public:
 
     virtual void local_construct(uint32_t owner, int32_t id, std::u16string name);
     void local_assignPeer(uint32_t owner, std::u16string name);
-    void server_setInput(Half targetX, Half targetY, Half positionX, Half positionY, bool bFire,
-                         bool bSatelliteFire, bool bMissile, int32_t key, int32_t character);
+    void server_setInput(Half targetX, Half targetY, Unsent targetZ, Half positionX, Half positionY, Unsent positionZ,
+                         bool bFire, bool bSatelliteFire, bool bMissile, int32_t key, int32_t character);
     void local_sendChatMessage(std::u16string text);
-    void local_setReplicatedTarget(Half x, Half y);
+    void local_setReplicatedTarget(Half x, Half y, Unsent z);
     void local_setPing(Half seconds);
     void local_setLives(int32_t count);
     void local_setExtraLife(int32_t nextScore, int32_t step);

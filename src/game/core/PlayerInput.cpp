@@ -307,9 +307,9 @@ void PlayerInfo::steerTowardsPointer(bool bTouch, double dt)
 void PlayerInfo::sendInput()
 {
     inputHistory.addChild(new InputSample(ownerClock(), steeredPosition));
-    rpc_server_setInput(sampledTarget.x, sampledTarget.y, steeredPosition.x, steeredPosition.y,
-                        sampledButtons[BUTTON_FIRE], sampledButtons[BUTTON_SATELLITE], sampledButtons[BUTTON_MISSILE],
-                        sampledKey, sampledChar);
+    rpc_server_setInput(sampledTarget.x, sampledTarget.y, Unsent(sampledTarget.z), steeredPosition.x, steeredPosition.y,
+                        Unsent(steeredPosition.z), sampledButtons[BUTTON_FIRE], sampledButtons[BUTTON_SATELLITE],
+                        sampledButtons[BUTTON_MISSILE], sampledKey, sampledChar);
     sampledButtons = {};
     sampledKey = 0;
     sampledChar = 0;
@@ -353,8 +353,9 @@ void PlayerInfo::updateHostSeenPosition(double dt)
 
 // Everything a client sends is kept inside its range: positions inside the
 // field, key codes and characters that exist.
-void PlayerInfo::server_setInput(Half targetX, Half targetY, Half positionX, Half positionY, bool bFire,
-                                 bool bSatelliteFire, bool bMissile, int32_t key, int32_t character)
+void PlayerInfo::server_setInput(Half targetX, Half targetY, Unsent targetZ, Half positionX, Half positionY,
+                                 Unsent positionZ, bool bFire, bool bSatelliteFire, bool bMissile, int32_t key,
+                                 int32_t character)
 {
     const GameController* controller = GameController::current();
     const int frame = OXA_CORE->frameNumber;
@@ -369,8 +370,8 @@ void PlayerInfo::server_setInput(Half targetX, Half targetY, Half positionX, Hal
         inputKey = safeKey;
         inputChar = safeChar;
     }
-    inputTarget = clampToRect({targetX, targetY, 0}, controller->viewRect);
-    const Vec3 position = clampToRect({positionX, positionY, 0}, controller->playRect);
+    inputTarget = clampToRect({targetX, targetY, targetZ}, controller->viewRect);
+    const Vec3 position = clampToRect({positionX, positionY, positionZ}, controller->playRect);
     bPointerStill = (position - inputPosition).lengthSquared() < STILL_DISTANCE_SQUARED;
     inputPosition = position;
     const std::array<bool, BUTTON_COUNT> held{bFire, bSatelliteFire, bMissile};

@@ -54,6 +54,8 @@ OXA_REGISTER_NAMED_RPC(PlayerObject, local_setHeat);
 OXA_REGISTER_NAMED_RPC(PlayerObject, local_setOverheated);
 OXA_REGISTER_NAMED_RPC(PlayerObject, local_recoil);
 OXA_REGISTER_NAMED_RPC(PlayerObject, local_installWeapon);
+OXA_REGISTER_NAMED_RPC(PlayerObject, local_onStateChange);
+OXA_REGISTER_NAMED_RPC(PlayerObject, local_onCrash);
 
 namespace {
 
@@ -280,7 +282,7 @@ void PlayerObject::local_construct(PlayerInfo* player)
 void PlayerObject::createCircle()
 {
     auto* circle = createRegistered<CollisionCircle>();
-    circle->rpc_local_construct(this, 0.0f, 0.0f, HIT_RADIUS);
+    circle->rpc_local_construct(this, 0.0f, 0.0f, Unsent(0), HIT_RADIUS);
     circle->rpc_local_setHitCircle(true);
     setCirclesActive(false);
 }
@@ -290,7 +292,7 @@ void PlayerObject::createDocks()
     PlayerInfo* player = playerOwnerOrNull();
     for (const DockRow& row : DOCKS) {
         auto* dock = createRegistered<Dock>();
-        dock->rpc_local_construct(Dock::SHIP_DOCK, player, static_cast<Dock*>(nullptr), row.x, row.y);
+        dock->rpc_local_construct(Dock::SHIP_DOCK, player, static_cast<Dock*>(nullptr), row.x, row.y, Unsent(0));
         dock->rpc_local_netPostReplicate();
         docks->rpc_local_addChild(dock);
         if (row.unlockable >= 0 && !controller().unlockables[size_t(row.unlockable)])
@@ -436,7 +438,8 @@ void PlayerObject::updateDocks()
         return;
     // Every peer starts the satellite's blend into the dock from where the
     // host caught it.
-    chosen->rpc_local_setMotion(chosen->position.x, chosen->position.y, chosen->velocity.x, chosen->velocity.y);
+    chosen->rpc_local_setMotion(chosen->position.x, chosen->position.y, Unsent(chosen->position.z),
+                                chosen->velocity.x, chosen->velocity.y, Unsent(chosen->velocity.z));
     target->rpc_local_dockSatellite(chosen);
 }
 
@@ -710,9 +713,9 @@ void PlayerObject::local_setTarget(Half x, Half y, bool)
     smoothingY.setTarget(y, rate);
 }
 
-void PlayerObject::local_jumpTo(Half x, Half y)
+void PlayerObject::local_jumpTo(Half x, Half y, Unsent z)
 {
-    target = {x, y, 0};
+    target = {x, y, z};
     snapSmoothing();
     placePicture();
 }
@@ -839,7 +842,7 @@ void PlayerObject::enterFlyingIn()
     const Vec3 start = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(game.playRectOuter)) +
                        angleToDirection(game.viewAngle) * (0.25f * halfDiagonal);
     const Vec3 edge = rayToBoundsEdge(target.x, target.y, 0, back, boundsOf(view));
-    rpc_local_jumpTo(start.x, start.y);
+    rpc_local_jumpTo(start.x, start.y, Unsent(start.z));
     rpc_local_recoil(-((edge - start).length() + FLY_IN_MARGIN), RECOIL_RETURN_RATE);
     rpc_local_setHeat(1.0f);
     setCirclesActive(true);

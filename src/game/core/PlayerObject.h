@@ -78,7 +78,7 @@ public:
     // What a weapon's power level falls to when its ship dies.
     static int32_t powerAfterDeath(int32_t level);
 
-    void local_jumpTo(Half x, Half y);
+    void local_jumpTo(Half x, Half y, Unsent z);
     void local_setHeat(Half value);
     void local_setOverheated(bool flag);
     void local_recoil(Half strength, Half rate);
@@ -99,6 +99,11 @@ public:
     OXA_RPC(PlayerObject, local_setOverheated, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_recoil, RPC::EVERY_PEER)
     OXA_RPC(PlayerObject, local_installWeapon, RPC::EVERY_PEER, &PlayerObject::isKnownWeapon)
+    // The ship's state changes and crashes travel as every game object's
+    // (GameObject's calls); a peer that receives the ship's own runs the
+    // same entry actions and crash damage.
+    OXA_RPC_CLASS(PlayerObject, local_onStateChange, RPC::EVERY_PEER, &PlayerObject::hasItsParts)
+    OXA_RPC_CLASS(PlayerObject, local_onCrash, RPC::EVERY_PEER)
 
     Weapon* weapon = nullptr;
     // The launcher of the player's missiles, owned.

@@ -53,9 +53,9 @@ void SharedPath::local_setup(int32_t newStyle, Half newSpeed, Half newHeadingOff
     headingOffset = newHeadingOffset;
 }
 
-void SharedPath::local_addPoint(Half x, Half y, Half tangentX, Half tangentY)
+void SharedPath::local_addPoint(Half x, Half y, Unsent z, Half tangentX, Half tangentY, Unsent tangentZ)
 {
-    path.addPoint({x, y, 0}, {tangentX, tangentY, 0});
+    path.addPoint({x, y, z}, {tangentX, tangentY, tangentZ});
 }
 
 void SharedPath::local_closePath()

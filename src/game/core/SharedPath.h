@@ -21,7 +21,7 @@ public:
 
     virtual void local_setup(int32_t newStyle, Half newSpeed, Half newHeadingOffset);
     void local_setLooping(bool flag) { bLooping = flag; }
-    void local_addPoint(Half x, Half y, Half tangentX, Half tangentY);
+    void local_addPoint(Half x, Half y, Unsent z, Half tangentX, Half tangentY, Unsent tangentZ);
     void local_closePath();
     bool isValidSetup(int32_t newStyle, float, float) const { return BezierPath::isValidStyle(newStyle); }
     bool canClose() const { return !path.isEmpty(); }

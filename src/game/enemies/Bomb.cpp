@@ -38,7 +38,7 @@ void Bomb::local_construct(Half newBlastRadius)
     updateVisuals();
     auto* circle = new CollisionCircle;
     GameController::registerNew(circle);
-    circle->rpc_local_construct(static_cast<GameObject*>(this), 0.0f, 0.0f, RADIUS);
+    circle->rpc_local_construct(static_cast<GameObject*>(this), 0.0f, 0.0f, Unsent(0), RADIUS);
     circle->rpc_local_netPostReplicate();
     circle->rpc_local_netPostInitialState();
 }

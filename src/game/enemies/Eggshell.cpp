@@ -165,7 +165,7 @@ void Eggshell::server_hatch()
     GameController::current()->rpc_local_queueEnemy(held);
     auto* point = new NavTargetPoint;
     GameController::registerNew(point);
-    point->rpc_local_setPosition(position.x, position.y, angle);
+    point->rpc_local_setPosition(position.x, position.y, Unsent(position.z), angle);
     point->rpc_local_netPostReplicate();
     point->rpc_local_netPostInitialState();
     if (held->navigator)

@@ -70,7 +70,8 @@ void Football::local_onStateChange()
 {
     switch (state) {
         case STEP_HELD:
-            navigator->rpc_local_jumpTo(holdOffset.x, holdOffset.y, 0.0f, static_cast<GameObject*>(holder()));
+            navigator->rpc_local_jumpTo(holdOffset.x, holdOffset.y, Unsent(holdOffset.z), 0.0f,
+                                        static_cast<GameObject*>(holder()));
             rpc_local_gotoState(STEP_KICK, holdTime);
             break;
         case STEP_KICK:
@@ -117,11 +118,12 @@ void Football::local_kickToTeammate(Enemy*)
 {
     Enemy* target = holder();
     navigator->rpc_local_clearTargets();
-    navigator->rpc_local_jumpTo(navigator->position.x, navigator->position.y, navigator->heading,
+    navigator->rpc_local_jumpTo(navigator->position.x, navigator->position.y, Unsent(navigator->position.z),
+                                navigator->heading,
                                 static_cast<GameObject*>(nullptr));
     auto* point = new NavTargetPoint;
     GameController::registerNew(point);
-    point->rpc_local_setPosition(holdOffset.x, holdOffset.y, 0.0f);
+    point->rpc_local_setPosition(holdOffset.x, holdOffset.y, Unsent(holdOffset.z), 0.0f);
     point->rpc_local_netPostReplicate();
     point->rpc_local_netPostInitialState();
     point->rpc_local_setAttachObject(static_cast<GameObject*>(target));

@@ -36,7 +36,7 @@ SharedPath* sharedPath(const SharedPathSpec& spec, const std::vector<PathPoint>&
     path->rpc_local_setup(spec.style, spec.speed, spec.headingOffset);
     postReplicate(*path);
     for (const PathPoint& p : points)
-        path->rpc_local_addPoint(p.x, p.y, p.tangentX, p.tangentY);
+        path->rpc_local_addPoint(p.x, p.y, Unsent(0), p.tangentX, p.tangentY, Unsent(0));
     if (spec.end == PathEnd::CLOSED)
         path->rpc_local_closePath();
     else if (spec.end == PathEnd::LOOPING)
@@ -63,7 +63,7 @@ Mover& Mover::repeat(int32_t count)
 
 Mover& Mover::jumpTo(float x, float y, float angle, GameObject* attach)
 {
-    navigator.rpc_local_jumpTo(x, y, angle, attach);
+    navigator.rpc_local_jumpTo(x, y, Unsent(0), angle, attach);
     return *this;
 }
 
@@ -92,7 +92,7 @@ Mover& Mover::wait(double seconds, const StepOptions& options)
 
 Mover& Mover::point(float x, float y, float angle, const StepOptions& options)
 {
-    return append<NavTargetPoint>(options, [&](NavTargetPoint& t) { t.rpc_local_setPosition(x, y, angle); });
+    return append<NavTargetPoint>(options, [&](NavTargetPoint& t) { t.rpc_local_setPosition(x, y, Unsent(0), angle); });
 }
 
 Mover& Mover::bezier(const BezierSpec& spec, const std::vector<PathPoint>& points, const StepOptions& options)
@@ -104,7 +104,7 @@ Mover& Mover::bezier(const BezierSpec& spec, const std::vector<PathPoint>& point
         if (spec.pathStyle != BezierPath::STYLE_BEZIER)
             t.rpc_local_setPathStyle(spec.pathStyle);
         for (const PathPoint& p : points)
-            t.rpc_local_addPoint(p.x, p.y, p.tangentX, p.tangentY);
+            t.rpc_local_addPoint(p.x, p.y, Unsent(0), p.tangentX, p.tangentY, Unsent(0));
         if (spec.bClosed)
             t.rpc_local_closePath();
     });
@@ -117,7 +117,7 @@ Mover& Mover::wobble(const WobbleSpec& spec, const std::vector<PathPoint>& point
         if (spec.pathStyle != BezierPath::STYLE_BEZIER)
             t.rpc_local_setPathStyle(spec.pathStyle);
         for (const PathPoint& p : points)
-            t.rpc_local_addPoint(p.x, p.y, p.tangentX, p.tangentY);
+            t.rpc_local_addPoint(p.x, p.y, Unsent(0), p.tangentX, p.tangentY, Unsent(0));
     });
 }
 
@@ -155,7 +155,7 @@ Mover& Mover::wander(const WanderSpec& spec)
 Mover& Mover::line(float speed, float x, float y, int32_t easing)
 {
     return append<NavTargetLine>({}, [&](NavTargetLine& t) {
-        t.rpc_local_setEnd(speed, false, x, y);
+        t.rpc_local_setEnd(speed, false, x, y, Unsent(0));
         if (easing != CURVE_LINEAR)
             t.rpc_local_setEasing(easing);
     });
@@ -177,7 +177,7 @@ Mover& Mover::lissajous(float radius, float cycleRate, float fadeRate, float sta
 Mover& Mover::velocity(float vx, float vy, bool bRemoveWhenOutside)
 {
     return append<NavTargetVelocity>(
-        {}, [&](NavTargetVelocity& t) { t.rpc_local_setVelocity(vx, vy, bRemoveWhenOutside); });
+        {}, [&](NavTargetVelocity& t) { t.rpc_local_setVelocity(vx, vy, Unsent(0), bRemoveWhenOutside); });
 }
 
 Mover& Mover::spin(float rate, const StepOptions& options)

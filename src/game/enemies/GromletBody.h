@@ -104,7 +104,7 @@ inline CollisionCircle* addBodyCircle(GameObject& body, float x, float y, float 
 {
     auto* circle = new CollisionCircle;
     GameController::registerNew(circle);
-    circle->rpc_local_construct(&body, x, y, radius);
+    circle->rpc_local_construct(&body, x, y, Unsent(0), radius);
     circle->rpc_local_netPostReplicate();
     circle->rpc_local_netPostInitialState();
     return circle;

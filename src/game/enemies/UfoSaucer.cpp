@@ -125,7 +125,7 @@ void server_flyOff(Enemy& pilot, const Vec3& dome)
     Navigator& navigator = *pilot.navigator;
     navigator.rpc_local_setAngleMode(int32_t(Navigator::ANGLE_BANK_HALF));
     navigator.rpc_local_setLoopFrom(2);
-    navigator.rpc_local_jumpTo(dome.x, dome.y, 0.0f, static_cast<GameObject*>(nullptr));
+    navigator.rpc_local_jumpTo(dome.x, dome.y, Unsent(dome.z), 0.0f, static_cast<GameObject*>(nullptr));
     auto* path = new NavTargetRandomPath;
     GameController::registerNew(path);
     path->rpc_local_setArea(PILOT_SPEED, false, RawFloat{-0.8f}, RawFloat{0.8f}, RawFloat{0.8f}, RawFloat{-0.5f},

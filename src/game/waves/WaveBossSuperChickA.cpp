@@ -140,8 +140,8 @@ void WaveBossSuperChickA::spawnAstronaut()
     navigator->rpc_local_setLoopFrom(2);
     auto* entry = formation::create<NavTargetBezier>(
         [](NavTargetBezier& flight) { flight.rpc_local_setSpeed(FLIGHT_SPEED, false); });
-    entry->rpc_local_addPoint(0.0f, 1.5f * halfHeight, 0.0f, -TANGENT);
-    entry->rpc_local_addPoint(0.0f, 0.5f * halfHeight, 0.0f, -TANGENT);
+    entry->rpc_local_addPoint(0.0f, 1.5f * halfHeight, Unsent(0), 0.0f, -TANGENT, Unsent(0));
+    entry->rpc_local_addPoint(0.0f, 0.5f * halfHeight, Unsent(0), 0.0f, -TANGENT, Unsent(0));
     navigator->rpc_local_addTarget(entry);
     auto* roam = formation::create<NavTargetRandomPath>([](NavTargetRandomPath& flight) {
         flight.rpc_local_setArea(FLIGHT_SPEED, false, RawFloat{-0.8f}, RawFloat{0.8f}, RawFloat{0.8f}, RawFloat{-0.5f},

@@ -10,6 +10,7 @@
 #include <array>
 
 OXA_REGISTER_CLASS(WaveToDo2, Wave);
+OXA_REGISTER_NAMED_RPC(WaveToDo2, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveToDo2, local_createWave);
 
 using namespace formation;
@@ -55,6 +56,12 @@ void spawnPylon(EnemyGroup* formationGroup, int32_t j, float hh)
 }
 
 }  // namespace
+
+// The wave's own call of the banner and music step, which is the base's.
+void WaveToDo2::local_preCreateWave()
+{
+    Wave::local_preCreateWave();
+}
 
 void WaveToDo2::local_createWave()
 {

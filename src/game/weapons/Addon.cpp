@@ -87,7 +87,7 @@ void AddonPanShield::local_construct(PlayerInfo* owner, Half radius, Half speed,
     angleOffset = offset;
     auto* circle = new CollisionCircle;
     GameController::registerNew(circle);
-    circle->rpc_local_construct(this, PAN_CIRCLE_OFFSET, 0.0f, PAN_CIRCLE_RADIUS);
+    circle->rpc_local_construct(this, PAN_CIRCLE_OFFSET, 0.0f, Unsent(0), PAN_CIRCLE_RADIUS);
     circle->rpc_local_netPostReplicate();
     circle->rpc_local_netPostInitialState();
 }

@@ -72,10 +72,10 @@ void BulletSwarm::local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half h
     speed = newSpeed;
 }
 
-void BulletSwarm::local_addPathPoint(Half x, Half y, Half tangentX, Half tangentY)
+void BulletSwarm::local_addPathPoint(Half x, Half y, Unsent z, Half tangentX, Half tangentY, Unsent tangentZ)
 {
-    const Vec3 point = Vec3::rotateZ({x, y, 0}, angle) + startPosition;
-    path.addPoint(point, Vec3::rotateZ({tangentX, tangentY, 0}, angle));
+    const Vec3 point = Vec3::rotateZ({x, y, z}, angle) + startPosition;
+    path.addPoint(point, Vec3::rotateZ({tangentX, tangentY, tangentZ}, angle));
 }
 
 void BulletSwarm::local_setHitDistance(Half distance)

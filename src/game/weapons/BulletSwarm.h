@@ -25,7 +25,7 @@ public:
 
     virtual void local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half heading, Half newSpeed);
     // The point and tangent in the launch frame: x along the heading.
-    void local_addPathPoint(Half x, Half y, Half tangentX, Half tangentY);
+    void local_addPathPoint(Half x, Half y, Unsent z, Half tangentX, Half tangentY, Unsent tangentZ);
     void local_setHitDistance(Half distance);
     OXA_RPC(BulletSwarm, local_fire, RPC::EVERY_PEER)
     OXA_RPC(BulletSwarm, local_addPathPoint, RPC::EVERY_PEER)

@@ -135,7 +135,7 @@ void Satellite::server_releaseFromShip()
     const float a = std::atan2(away.y, away.x) + (engineUnit() * RELEASE_SPREAD - RELEASE_SPREAD / 2);
     const float speed = engineUnit() * 100 + 100;
     velocity = {speed * std::cos(a), speed * std::sin(a), 0};
-    rpc_local_setMotion(position.x, position.y, velocity.x, velocity.y);
+    rpc_local_setMotion(position.x, position.y, Unsent(position.z), velocity.x, velocity.y, Unsent(velocity.z));
 }
 
 void Satellite::local_kick(Half value, Half rate)
@@ -145,11 +145,11 @@ void Satellite::local_kick(Half value, Half rate)
     kick.setTarget(0, 0);
 }
 
-void Satellite::local_setMotion(Half x, Half y, Half vx, Half vy)
+void Satellite::local_setMotion(Half x, Half y, Unsent z, Half vx, Half vy, Unsent vz)
 {
-    position = {x, y, 0};
+    position = {x, y, z};
     updateVisuals();
-    velocity = {vx, vy, 0};
+    velocity = {vx, vy, vz};
 }
 
 void Satellite::local_vanish()
@@ -215,7 +215,7 @@ void Satellite::server_bounceAndExpire(double dt)
     if (position.y < bottom && velocity.y < 0)
         velocity.y = std::fabs(velocity.y);
     if (velocity.x != before.x || velocity.y != before.y)
-        rpc_local_setMotion(position.x, position.y, velocity.x, velocity.y);
+        rpc_local_setMotion(position.x, position.y, Unsent(position.z), velocity.x, velocity.y, Unsent(velocity.z));
     lifetime -= dt;
     if (lifetime < 0) {
         rpc_local_vanish();

@@ -38,7 +38,7 @@ public:
     // Null releases it as a pick-up.
     void local_install(Dock* newDock);
     void local_kick(Half value, Half rate);
-    void local_setMotion(Half x, Half y, Half vx, Half vy);
+    void local_setMotion(Half x, Half y, Unsent z, Half vx, Half vy, Unsent vz);
     void local_vanish();
     OXA_RPC(Satellite, local_spawn, RPC::EVERY_PEER)
     OXA_RPC(Satellite, local_install, RPC::EVERY_PEER)

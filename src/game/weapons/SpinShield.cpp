@@ -55,7 +55,7 @@ void SpinShield::local_construct(PlayerInfo* owner, Half newOrbitRadius, Half ne
     auto* circle = new CollisionCircle;
     GameController::registerNew(circle);
     const Vec3 middle = stripMiddle(orbitRadius);
-    circle->rpc_local_construct(this, middle.x, middle.y, CIRCLE_RADIUS);
+    circle->rpc_local_construct(this, middle.x, middle.y, Unsent(middle.z), CIRCLE_RADIUS);
     circle->rpc_local_netPostReplicate();
     circle->rpc_local_netPostInitialState();
     if (!weaponsPresented())

@@ -59,10 +59,10 @@ void WeaponSwarm::local_fire(Half x, Half y, Unsent z, Half heading)
             const Vec3 at = muzzle(x, y, z, heading, -20, -20 + 40 * float(i) / 3);
             auto launch = [&](BulletSwarm& missile) {
                 missile.rpc_local_fire(shooter, at.x, at.y, at.z, heading, MISSILE_SPEED);
-                missile.rpc_local_addPathPoint(0.0f, 0.0f, TANGENT, 0.0f);
+                missile.rpc_local_addPathPoint(0.0f, 0.0f, Unsent(0), TANGENT, 0.0f, Unsent(0));
                 for (int k = 1; k <= 3; ++k) {
                     const float bend = THEROLE->netRandom.getF(2 * MAX_BEND) - MAX_BEND;
-                    missile.rpc_local_addPathPoint(BEND_STEP * float(k), bend, TANGENT, 0.0f);
+                    missile.rpc_local_addPathPoint(BEND_STEP * float(k), bend, Unsent(0), TANGENT, 0.0f, Unsent(0));
                 }
             };
             if (level >= 20)

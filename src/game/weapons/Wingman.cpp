@@ -113,7 +113,8 @@ void Wingman::local_construct(PlayerInfo* owner)
 {
     Enemy::local_construct();
     GameObject::rpc_local_setOwner(owner);
-    navigator->rpc_local_jumpTo(0.0f, -PARK_SCREENS * VIRTUAL_SCREEN_HEIGHT, 0.0f, static_cast<GameObject*>(nullptr));
+    navigator->rpc_local_jumpTo(0.0f, -PARK_SCREENS * VIRTUAL_SCREEN_HEIGHT, Unsent(0), 0.0f,
+                                static_cast<GameObject*>(nullptr));
     {
         ServerOnlyGuard guard;
         if (!guard.bSkip)
@@ -153,7 +154,7 @@ void Wingman::enterEntry()
 {
     const auto [left, top, right, bottom] = GameController::current()->getPlayRect();
     const Vec3 edge = rayToBoundsEdge(0, 0, 0, viewAngle() + PI, {left, top, right, bottom}) * ENTRY_BEYOND_EDGE;
-    navigator->rpc_local_jumpTo(edge.x, edge.y, viewAngle(), static_cast<GameObject*>(nullptr));
+    navigator->rpc_local_jumpTo(edge.x, edge.y, Unsent(edge.z), viewAngle(), static_cast<GameObject*>(nullptr));
     rpc_local_gotoState(STATE_REPOSITION, FIRST_SHOT_DELAY);
 }
 
@@ -214,9 +215,9 @@ void Wingman::local_moveTo(Half pivotX, Half pivotY, Half, Half x, Half y, Half 
     flight->rpc_local_netPostInitialState();
     flight->rpc_local_setEasing(CURVE_SINE_IN_OUT);
     const Vec3 leave = GameObject::angleToDirection(towardsShip + PI) * length;
-    flight->rpc_local_addPoint(from.x, from.y, leave.x, leave.y);
+    flight->rpc_local_addPoint(from.x, from.y, Unsent(from.z), leave.x, leave.y, Unsent(leave.z));
     const Vec3 arrive = GameObject::angleToDirection(viewAngle()) * length;
-    flight->rpc_local_addPoint(to.x, to.y, arrive.x, arrive.y);
+    flight->rpc_local_addPoint(to.x, to.y, Unsent(to.z), arrive.x, arrive.y, Unsent(arrive.z));
     navigator->rpc_local_addTarget(flight);
 }
 

@@ -58,7 +58,8 @@ protected:
     {
         RoleScope scope(*solo->server);
         auto* circle = static_cast<CollisionCircle*>(chef.circles.firstChild);
-        circle->rpc_local_takeDamage(nullptr, 4 * BossChefA::HEALTH, DAMAGE_CRASH, chef.position.x, chef.position.y);
+        circle->rpc_local_takeDamage(nullptr, 4 * BossChefA::HEALTH, DAMAGE_CRASH, chef.position.x, chef.position.y,
+                                     Unsent(chef.position.z));
     }
     int hostEffects()
     {

@@ -33,7 +33,8 @@ protected:
     {
         RoleScope scope(*solo->server);
         auto* circle = static_cast<CollisionCircle*>(crab.circles.firstChild);
-        circle->rpc_local_takeDamage(nullptr, amount, DAMAGE_CRASH, crab.position.x, crab.position.y);
+        circle->rpc_local_takeDamage(nullptr, amount, DAMAGE_CRASH, crab.position.x, crab.position.y,
+                                     Unsent(crab.position.z));
     }
     template <class T>
     static int countIn(const OxaBase* list)

@@ -67,7 +67,7 @@ void BossFight::hit(Enemy& enemy, int32_t amount)
     RoleScope scope(game.host());
     auto* circle = static_cast<CollisionCircle*>(enemy.circles.firstChild);
     circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), amount, int32_t(DAMAGE_SHOT),
-                                 enemy.position.x, enemy.position.y);
+                                 enemy.position.x, enemy.position.y, Unsent(enemy.position.z));
 }
 
 void BossFight::kill(Enemy& enemy)

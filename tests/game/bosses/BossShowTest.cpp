@@ -39,7 +39,8 @@ protected:
     {
         RoleScope scope(*solo->server);
         auto* circle = static_cast<CollisionCircle*>(boss.circles.firstChild);
-        circle->rpc_local_takeDamage(nullptr, 1 << 24, DAMAGE_CRASH, boss.position.x, boss.position.y);
+        circle->rpc_local_takeDamage(nullptr, 1 << 24, DAMAGE_CRASH, boss.position.x, boss.position.y,
+                                     Unsent(boss.position.z));
     }
     template <class T>
     static int countIn(const OxaBase* list)

@@ -36,7 +36,7 @@ void hitEveryChip(HeadlessGame& game)
     for (BossMotherDuz4Chip* chip : hostChips(game)) {
         auto* circle = static_cast<CollisionCircle*>(chip->circles.firstChild);
         circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), LIGHT_HIT, DAMAGE_SHOT, circle->centre.x,
-                                     circle->centre.y);
+                                     circle->centre.y, Unsent(circle->centre.z));
     }
 }
 

@@ -116,7 +116,7 @@ public:
             RoleScope scope(game.host());
             auto* circle = static_cast<CollisionCircle*>(enemy.circles.firstChild);
             circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), amount, int32_t(kind), enemy.position.x,
-                                         enemy.position.y);
+                                         enemy.position.y, Unsent(enemy.position.z));
         }
         game.step(2);
     }
@@ -140,7 +140,7 @@ public:
         RoleScope scope(game.host());
         auto* circle = static_cast<CollisionCircle*>(boss().circles.firstChild);
         circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), boss().health * 100, int32_t(DAMAGE_SHOT),
-                                     boss().position.x, boss().position.y);
+                                     boss().position.x, boss().position.y, Unsent(boss().position.z));
     }
 
     static constexpr int32_t PROBE = 1000;

@@ -39,35 +39,7 @@ struct KeptDeparture {
     const char* why;
 };
 
-// The body takes no z at all: the bytes are the table's, only the
-// declaration lacks the argument that does not travel.
-constexpr const char* NO_Z = "the body takes no z; the same bytes travel";
-constexpr const char* NOT_REGISTERED = "not registered; nothing sends it";
-
 constexpr KeptDeparture KEPT_DEPARTURES[] = {
-    {"PlayerInfo::server_setInput", NO_Z},
-    {"PlayerInfo::local_setReplicatedTarget", NO_Z},
-    {"PlayerObject::local_jumpTo", NO_Z},
-    {"Dock::local_construct", NO_Z},
-    {"CollisionCircle::local_construct", NO_Z},
-    {"CollisionCircle::local_takeDamage", NO_Z},
-    {"Navigator::local_jumpTo", NO_Z},
-    {"NavTarget::local_start", NO_Z},
-    {"NavTargetPoint::local_setPosition", NO_Z},
-    {"NavTargetVelocity::local_setVelocity", NO_Z},
-    {"NavTargetBezier::local_addPoint", NO_Z},
-    {"NavTargetLine::local_setEnd", NO_Z},
-    {"SharedPath::local_addPoint", NO_Z},
-    {"BulletSwarm::local_addPathPoint", NO_Z},
-    {"Satellite::local_setMotion", NO_Z},
-    // Call classes the program does not register; nothing sends them.
-    {"PlayerObject::local_onStateChange", NOT_REGISTERED},
-    {"PlayerObject::local_onCrash", NOT_REGISTERED},
-    {"BossMotherDuz4A::local_construct", NOT_REGISTERED},
-    {"BossEggCannonB::local_construct", NOT_REGISTERED},
-    {"BossAppleCore::local_onDeath", NOT_REGISTERED},
-    {"BossAppleCore::local_attack", NOT_REGISTERED},
-    {"WaveToDo2::local_preCreateWave", NOT_REGISTERED},
     // Peers agree: the host takes the spin at the precision the clients
     // receive, so every peer's shell turns alike.
     {"Eggshell::local_setSpin", "runs on every peer: a host-only exact spin leaves the clients' shells off the "

@@ -19,7 +19,7 @@ protected:
     CollisionCircle& circleOf(GameObject& object, float x, float y, float radius)
     {
         auto* circle = new CollisionCircle;
-        circle->local_construct(&object, x, y, radius);
+        circle->local_construct(&object, x, y, Unsent(0), radius);
         return *circle;
     }
     // A circle that moved from one place to another since the last frame.

@@ -594,7 +594,7 @@ TEST(ContextHUDTest, TheFirstBossWavesBarIsFullBetweenTheAstronautAndTheBoss)
         RoleScope scope(game.host());
         auto* circle = static_cast<CollisionCircle*>(astronaut->circles.firstChild);
         circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), health, int32_t(DAMAGE_SHOT),
-                                     astronaut->position.x, astronaut->position.y);
+                                     astronaut->position.x, astronaut->position.y, Unsent(astronaut->position.z));
     }
     game.step(60);
     for (int second = 0; second < 10 && !boss(shown); ++second) {

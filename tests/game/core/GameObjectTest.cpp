@@ -29,7 +29,7 @@ protected:
         object.field = &field;
         object.setPosition(x, y, 0);
         auto* circle = new CollisionCircle;
-        circle->local_construct(&object, 0, 0, radius);
+        circle->local_construct(&object, 0, 0, Unsent(0), radius);
         return *circle;
     }
 

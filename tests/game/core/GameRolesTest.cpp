@@ -220,8 +220,8 @@ TEST(GameServerTest, AClientsCallOnAnotherPlayerIsDropped)
     NetRole& hostile = game.client(1);
     const auto pressEscapeOn = [&](uint32_t owner) {
         RoleScope current(hostile);
-        rootOf(hostile).findPlayerInfo(owner)->rpc_server_setInput(0.0f, 0.0f, 0.0f, 0.0f, false, false, false,
-                                                                MyRootObject::KEY_ESCAPE, 0);
+        rootOf(hostile).findPlayerInfo(owner)->rpc_server_setInput(0.0f, 0.0f, Unsent(0), 0.0f, 0.0f, Unsent(0), false,
+                                                                false, false, MyRootObject::KEY_ESCAPE, 0);
     };
     for (int round = 0; round < 10; ++round) {
         pressEscapeOn(uint32_t(game.client(0).hostUID));

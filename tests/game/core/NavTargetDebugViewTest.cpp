@@ -34,8 +34,8 @@ protected:
 
     static void addStraight(NavTargetBezier& target)
     {
-        target.local_addPoint(0, 0, 0, 0);
-        target.local_addPoint(400, 0, 0, 0);
+        target.local_addPoint(0, 0, Unsent(0), 0, 0, Unsent(0));
+        target.local_addPoint(400, 0, Unsent(0), 0, 0, Unsent(0));
     }
 
     RecordingRole role;
@@ -79,8 +79,8 @@ TEST_F(NavTargetDebugViewTest, EachMotionDrawsItsPathInItsAttachSpace)
     EXPECT_FLOAT_EQ(draws[0].vertices[1].y, 40);
 
     SharedPath shared;
-    shared.local_addPoint(0, 0, 0, 0);
-    shared.local_addPoint(0, 300, 0, 0);
+    shared.local_addPoint(0, 0, Unsent(0), 0, 0, Unsent(0));
+    shared.local_addPoint(0, 300, Unsent(0), 0, 0, Unsent(0));
     NavTargetPathFollow follow;
     EXPECT_TRUE(drawn(follow).empty()) << "no path yet";
     follow.path.set(&shared);
@@ -95,8 +95,8 @@ TEST_F(NavTargetDebugViewTest, EachMotionDrawsItsPathInItsAttachSpace)
 TEST_F(NavTargetDebugViewTest, ASharedPathDrawsItselfOnlyWithTheDebugBit)
 {
     SharedPath shared;
-    shared.local_addPoint(0, 0, 0, 0);
-    shared.local_addPoint(200, 0, 0, 0);
+    shared.local_addPoint(0, 0, Unsent(0), 0, 0, Unsent(0));
+    shared.local_addPoint(200, 0, Unsent(0), 0, 0, Unsent(0));
     oxa.debugLevel = 0;
     EXPECT_TRUE(drawn(shared).empty());
     oxa.debugLevel = 0x100;

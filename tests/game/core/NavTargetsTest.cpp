@@ -32,8 +32,8 @@ protected:
     // A straight path along x of the given length, made of one segment.
     static void straight(NavTargetBezier& target, float length)
     {
-        target.local_addPoint(0, 0, 0, 0);
-        target.local_addPoint(length, 0, 0, 0);
+        target.local_addPoint(0, 0, Unsent(0), 0, 0, Unsent(0));
+        target.local_addPoint(length, 0, Unsent(0), 0, 0, Unsent(0));
     }
 
     FakeClock clock;
@@ -60,7 +60,7 @@ TEST_F(NavTargetsTest, ABezierTakesItsLengthOverItsSpeedOrOneOverItsRateWhatever
         straight(target, 400);
         target.local_setSpeed(c.speed, c.bRate);
         target.local_setEasing(c.easing);
-        target.local_start(0, 0, 0, nullptr);
+        target.local_start(0, 0, Unsent(0), 0, nullptr);
         target.tick(0, 1);
         EXPECT_NEAR(target.localPosition.x, c.xAfterOneSecond, 0.01);
         EXPECT_EQ(secondsToFinish(target) + 1, c.seconds);
@@ -71,12 +71,12 @@ TEST_F(NavTargetsTest, ABezierTakesItsLengthOverItsSpeedOrOneOverItsRateWhatever
 TEST_F(NavTargetsTest, LinesAndPathsWithoutLengthFinishAtOnce)
 {
     NavTargetLine line;
-    line.local_setEnd(50, false, 0, 0);
-    line.local_start(0, 0, 0, nullptr);
+    line.local_setEnd(50, false, 0, 0, Unsent(0));
+    line.local_start(0, 0, Unsent(0), 0, nullptr);
     EXPECT_TRUE(line.bFinished);
     NavTargetBezier empty;
     empty.local_setSpeed(10, false);
-    empty.local_start(0, 0, 0, nullptr);
+    empty.local_start(0, 0, Unsent(0), 0, nullptr);
     EXPECT_TRUE(empty.bFinished);
     empty.tick(0, 0.1);  // an empty path is never evaluated
 }
@@ -85,7 +85,7 @@ TEST_F(NavTargetsTest, ALissajousFigureShrinksToItsCentreOverOneOverItsEaseRate)
 {
     NavTargetLissajous target;
     target.local_setFigure(100, 0.5f, 0.5f, 0);
-    target.local_start(10, 20, 0, nullptr);
+    target.local_start(10, 20, Unsent(0), 0, nullptr);
     target.tick(0, 0.5);  // phase 0.25: u = 0, the figure's first point
     EXPECT_NEAR(target.localPosition.x, 10 + 0.75f * 100, 1e-3);
     EXPECT_NEAR(target.localPosition.y, 20, 1e-3);
@@ -98,7 +98,7 @@ TEST_F(NavTargetsTest, ASpinOfTwoPiPerSecondTurnsOncePerSecond)
 {
     NavTargetSpin target;
     target.local_setSpinRate(2 * PI);
-    target.local_start(0, 0, 0.5f, nullptr);
+    target.local_start(0, 0, Unsent(0), 0.5f, nullptr);
     for (int i = 0; i < 4; ++i)
         target.tick(0, 0.25);
     EXPECT_NEAR(target.localAngle, 0.5f, 1e-5);
@@ -108,8 +108,8 @@ TEST_F(NavTargetsTest, ASpinOfTwoPiPerSecondTurnsOncePerSecond)
 TEST_F(NavTargetsTest, AVelocityMovesInAStraightLineFacingItsWay)
 {
     NavTargetVelocity target;
-    target.local_setVelocity(30, -40, false);
-    target.local_start(10, 20, 0, nullptr);
+    target.local_setVelocity(30, -40, Unsent(0), false);
+    target.local_start(10, 20, Unsent(0), 0, nullptr);
     EXPECT_NEAR(target.localAngle, std::atan2(-40.0f, 30.0f), 1e-6);
     const struct {
         double dt;
@@ -130,7 +130,7 @@ TEST_F(NavTargetsTest, AWobbleSwingsAcrossItsPath)
     NavTargetBezierWobble target;
     straight(target, 400);
     target.local_setWobble(100, false, 20, PI, 0, 0.5f);
-    target.local_start(0, 0, 0, nullptr);
+    target.local_start(0, 0, Unsent(0), 0, nullptr);
     target.tick(0, 1);  // phase pi: the far side
     EXPECT_NEAR(target.localPosition.x, 62.5f, 0.01);
     EXPECT_NEAR(target.localPosition.y, -20, 1e-3);
@@ -170,8 +170,8 @@ TEST_F(NavTargetsTest, GroupMembersFollowASharedPathAtOffsetsByTheirPlace)
     SharedPath path;
     path.local_setup(0, 0.25f, 0);
     path.local_setLooping(true);
-    path.local_addPoint(0, 0, 0, 0);
-    path.local_addPoint(400, 0, 0, 0);
+    path.local_addPoint(0, 0, Unsent(0), 0, 0, Unsent(0));
+    path.local_addPoint(400, 0, Unsent(0), 0, 0, Unsent(0));
     path.netPostReplicate();
 
     OxaBase group;
@@ -183,7 +183,7 @@ TEST_F(NavTargetsTest, GroupMembersFollowASharedPathAtOffsetsByTheirPlace)
         navigators[i].local_setOwner(members[i]);
         followers[i].local_setNavigator(&navigators[i]);
         followers[i].local_setPath(&path, 0.05f, 0.1f);
-        followers[i].local_start(0, 0, 0, nullptr);
+        followers[i].local_start(0, 0, Unsent(0), 0, nullptr);
     }
     EXPECT_FLOAT_EQ(followers[0].offset, 0.05f);
     EXPECT_FLOAT_EQ(followers[2].offset, 0.25f);
@@ -200,8 +200,8 @@ TEST_F(NavTargetsTest, GroupMembersFollowASharedPathAtOffsetsByTheirPlace)
 TEST_F(NavTargetsTest, SharedPathsWrapBothWaysWhenLoopingAndClampOtherwise)
 {
     SharedPath path;
-    path.local_addPoint(0, 0, 0, 0);
-    path.local_addPoint(100, 0, 0, 0);
+    path.local_addPoint(0, 0, Unsent(0), 0, 0, Unsent(0));
+    path.local_addPoint(100, 0, Unsent(0), 0, 0, Unsent(0));
     path.local_setup(1, -0.25f, PI);
     path.netPostReplicate();
     path.local_setLooping(true);
@@ -232,13 +232,13 @@ TEST_F(NavTargetsTest, ATraverseBetweenTwoParametersCanFaceBackwards)
 {
     SharedPath path;
     path.local_setup(1, 0, 0);
-    path.local_addPoint(0, 0, 0, 0);
-    path.local_addPoint(100, 0, 0, 0);
+    path.local_addPoint(0, 0, Unsent(0), 0, 0, Unsent(0));
+    path.local_addPoint(100, 0, Unsent(0), 0, 0, Unsent(0));
     path.netPostReplicate();
     NavTargetPathTraverse target;
     target.local_setPath(&path, 0.2f, 0.8f, CURVE_LINEAR, 0.5f);
     target.local_setReversed(true);
-    target.local_start(0, 0, 0, nullptr);
+    target.local_start(0, 0, Unsent(0), 0, nullptr);
     target.tick(0, 1);
     EXPECT_NEAR(target.localPosition.x, 50, 1e-3);
     EXPECT_NEAR(target.localAngle, PI, 1e-6);

@@ -107,13 +107,13 @@ TEST(NavigationAgreementTest, EveryPeerBringsTheObjectToRestAtTheSameDrawnPoint)
         navigator->rpc_local_setOwner(mover);
         controller->rpc_local_addChild(mover);
 
-        navigator->rpc_local_jumpTo(-100.0f, 0.0f, 0.0f, static_cast<GameObject*>(nullptr));
+        navigator->rpc_local_jumpTo(-100.0f, 0.0f, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
         auto* line = spawn<NavTargetLine>();
-        line->rpc_local_setEnd(400.0f, false, 100.0f, 50.0f);
+        line->rpc_local_setEnd(400.0f, false, 100.0f, 50.0f, Unsent(0));
         navigator->rpc_local_addTarget(line);
         auto* bezier = spawn<NavTargetBezier>();
-        bezier->rpc_local_addPoint(0.0f, 0.0f, 50.0f, 0.0f);
-        bezier->rpc_local_addPoint(150.0f, -80.0f, 0.0f, -50.0f);
+        bezier->rpc_local_addPoint(0.0f, 0.0f, Unsent(0), 50.0f, 0.0f, Unsent(0));
+        bezier->rpc_local_addPoint(150.0f, -80.0f, Unsent(0), 0.0f, -50.0f, Unsent(0));
         bezier->rpc_local_setSpeed(2.0f, true);
         bezier->rpc_local_setFade(int32_t(CURVE_SINE_IN_OUT), 4.0f);
         navigator->rpc_local_addTarget(bezier);
@@ -154,7 +154,7 @@ TEST(NavigationAgreementTest, ANewObjectStandsAtItsFirstStepFromItsFirstFrame)
         navigator->rpc_local_setOwner(mover);
         controller->rpc_local_addChild(mover);
         auto* point = spawn<NavTargetPoint>();
-        point->rpc_local_setPosition(120.0f, -40.0f, 0.0f);
+        point->rpc_local_setPosition(120.0f, -40.0f, Unsent(0), 0.0f);
         navigator->rpc_local_addTarget(point);
     }
     game.step(1);
@@ -188,9 +188,9 @@ TEST(NavigationAgreementTest, AKilledObjectStaysWhereItsLastStepLeftIt)
         auto* watcher = spawn<KillWatcher>();
         watcher->rpc_local_watch(mover);
         controller->rpc_local_addChild(watcher);
-        navigator->rpc_local_jumpTo(start.x, start.y, 0.0f, static_cast<GameObject*>(nullptr));
+        navigator->rpc_local_jumpTo(start.x, start.y, Unsent(start.z), 0.0f, static_cast<GameObject*>(nullptr));
         auto* line = spawn<NavTargetLine>();
-        line->rpc_local_setEnd(200.0f, false, end.x, end.y);
+        line->rpc_local_setEnd(200.0f, false, end.x, end.y, Unsent(end.z));
         navigator->rpc_local_addTarget(line);
         navigator->rpc_local_addTarget(spawn<NavTargetKill>());
     }

@@ -31,7 +31,7 @@ protected:
     NavTargetPoint* point(float x, float y, float angle, double lifetime = -1)
     {
         auto* target = new NavTargetPoint;
-        target->local_setPosition(x, y, angle);
+        target->local_setPosition(x, y, Unsent(0), angle);
         target->local_setLifetime(lifetime);
         return target;
     }
@@ -79,7 +79,7 @@ TEST_F(NavigatorTest, ALineRunsFromTheAnchorAtItsSpeedAndRestsAtItsEnd)
 {
     queue(point(0, 0, 0, 0));
     auto* line = new NavTargetLine;
-    line->local_setEnd(50, false, 100, 0);
+    line->local_setEnd(50, false, 100, 0, Unsent(0));
     queue(line);
     run(0.25);  // the point finishes at once
     const float expected[] = {12.5f, 25, 37.5f, 50, 62.5f, 75, 87.5f, 100};
@@ -137,7 +137,7 @@ TEST_F(NavigatorTest, AJumpDropsTheQueueAndStandsTheObjectAtThePoint)
     queue(point(5, 5, 0));
     queue(point(6, 6, 0));
     run(0.25);
-    navigator.local_jumpTo(-40, 30, 1, nullptr);
+    navigator.local_jumpTo(-40, 30, Unsent(0), 1, nullptr);
     EXPECT_EQ(navigator.firstChild, nullptr);
     run(0.25);
     EXPECT_EQ(navigator.position, Vec3(-40, 30, 0));

@@ -89,7 +89,7 @@ Rock* placeRock(HeadlessGame& game, const Vec3& at)
     rock->setPosition(at.x, at.y, 0);
     auto* circle = new CollisionCircle;
     THEROLE->registerObject(circle);
-    circle->rpc_local_construct(rock, 0.0f, 0.0f, 30.0f);
+    circle->rpc_local_construct(rock, 0.0f, 0.0f, Unsent(0), 30.0f);
     circle->bInsideField = true;
     rock->registerCollisionCircles(controller.enemyHitList);
     controller.enemies->rpc_local_addChild(rock);
@@ -108,7 +108,7 @@ Chick* placeChick(HeadlessGame& game, const Vec3& at)
     chick->rpc_local_netPostReplicate();
     chick->rpc_local_netPostInitialState();
     HeadlessGame::rootOf(game.host())->gameController->enemies->rpc_local_addChild(chick);
-    chick->navigator->rpc_local_jumpTo(at.x, at.y, 0.0f, static_cast<GameObject*>(nullptr));
+    chick->navigator->rpc_local_jumpTo(at.x, at.y, Unsent(at.z), 0.0f, static_cast<GameObject*>(nullptr));
     return chick;
 }
 
@@ -419,7 +419,7 @@ TEST_F(PlayerGameTest, AClientSteersOnlyItsOwnShipAndOnlyInsideTheField)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (int round = 0; round < 5; ++round) {
         RoleScope scope(hostile);
-        playerOf(hostile, 0).rpc_server_setInput(0.0f, 0.0f, 5000.0f, -5000.0f, true, true, true, 30, 65);
+        playerOf(hostile, 0).rpc_server_setInput(0.0f, 0.0f, Unsent(0), 5000.0f, -5000.0f, Unsent(0), true, true, true, 30, 65);
         ASSERT_EQ(game->runInAgreement(1), "");
     }
     EXPECT_EQ(hostPlayer(0).inputPosition, victim);
@@ -428,7 +428,7 @@ TEST_F(PlayerGameTest, AClientSteersOnlyItsOwnShipAndOnlyInsideTheField)
     // What arrives is kept in range as it arrives.
     RoleScope scope(game->host());
     PlayerInfo& own = hostPlayer(1);
-    own.server_setInput(nan, 1e30f, 5000.0f, nan, false, false, false, 9999, -4);
+    own.server_setInput(nan, 1e30f, Unsent(0), 5000.0f, nan, Unsent(0), false, false, false, 9999, -4);
     const auto& rect = HeadlessGame::rootOf(game->host())->gameController->playRect;
     EXPECT_EQ(own.inputPosition.x, rect[2]);
     EXPECT_EQ(own.inputPosition.y, 0.0f);
@@ -632,6 +632,37 @@ TEST_F(PlayerGameTest, TheOpenChatLineTakesEveryKey)
     game->step(10);
     EXPECT_TRUE(hostPlayer().buttons[BUTTON_FIRE].held);
     EXPECT_EQ(game->runInAgreement(2), "");
+}
+
+// A ship's state changes travel as every game object's, yet the ship has
+// a state-change call of its own: a client that receives either runs the
+// ship's entry actions. Entering the dying state takes a life, switches the
+// circles off and falls due to the dead state.
+TEST(PlayerStateCallTest, AClientRunsTheShipsEntryActionsFromEitherStateChangeCall)
+{
+    for (const char16_t* name : {u"GameObject::local_onStateChange", u"PlayerObject::local_onStateChange"}) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(name)));
+        HeadlessGame game({.kind = Kind::NETWORK, .players = 1});
+        ASSERT_TRUE(game.join());
+        flyIn(game);
+        NetRole& client = game.client(0);
+        PlayerObject& ship = shipOf(client, 0);
+        const int32_t lives = playerOf(client, 0).lives;
+        const RuntimeClass* record = RuntimeClassManager::getInstance()->findById(RuntimeClass::idOfName(name));
+        ASSERT_NE(record, nullptr) << "no call class is registered under this name";
+        const std::unique_ptr<RPC> change(static_cast<RPC*>(record->factory()));
+        change->target = &ship;
+        OxaBase::RPC_local_setState enter;
+        enter.target = &ship;
+        enter.arguments = {PlayerObject::STATE_DYING};
+        for (RPC* call : {static_cast<RPC*>(&enter), change.get()}) {
+            RoleScope scope(client);
+            ASSERT_TRUE(client.processCommands(*HeadlessGame::callCommand(client, *call)));
+        }
+        EXPECT_EQ(playerOf(client, 0).lives, lives - 1);
+        EXPECT_FALSE(ship.getHitCircle()->bActive);
+        EXPECT_EQ(ship.stateGoto, PlayerObject::STATE_DEAD);
+    }
 }
 
 // A recording may create a ship that no construction ever fills and then

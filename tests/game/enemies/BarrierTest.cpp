@@ -29,7 +29,7 @@ T* spawnBarrier(EnemyScene& scene, float factor, OxaBase* link = nullptr)
         barrier->rpc_local_netPostReplicate();
         barrier->rpc_local_netPostInitialState();
         scene.hostController().enemies->rpc_local_addChild(barrier);
-        barrier->navigator->rpc_local_jumpTo(0.0f, 100.0f, 0.0f, static_cast<GameObject*>(nullptr));
+        barrier->navigator->rpc_local_jumpTo(0.0f, 100.0f, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
     });
     return barrier;
 }
@@ -93,7 +93,7 @@ TEST(BarrierTest, EachVariantShowsItsThreeDamageStages)
             scene.onHost([&] {
                 auto* circle = static_cast<CollisionCircle*>(barrier->circles.firstChild);
                 circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), c.health / 8, int32_t(DAMAGE_SHOT),
-                                             0.0f, 100.0f);
+                                             0.0f, 100.0f, Unsent(0));
             });
             ++hits;
             scene.game.step(2 * FRAMES_PER_TICK);
@@ -214,7 +214,7 @@ TEST(BubbleShieldTest, SwallowsShotsAndPopsInTurn)
     ASSERT_NE(circle, nullptr);
     EXPECT_EQ(circle->damageFactor, 0.0f);
     scene.onHost([&] {
-        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 1000, int32_t(DAMAGE_SHOT), 0.0f, 0.0f);
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 1000, int32_t(DAMAGE_SHOT), 0.0f, 0.0f, Unsent(0));
     });
     scene.game.step(1 * FRAMES_PER_TICK);
     for (BubbleShield* copy : scene.copiesOf<BubbleShield>(*bubble)) {

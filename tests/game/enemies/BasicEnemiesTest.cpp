@@ -46,7 +46,7 @@ T* spawnEnemy(EnemyScene& scene, float x, float y, const std::function<void(T&)>
         enemy->rpc_local_netPostReplicate();
         enemy->rpc_local_netPostInitialState();
         scene.hostController().enemies->rpc_local_addChild(enemy);
-        enemy->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+        enemy->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
         if (setup)
             setup(*enemy);
     });
@@ -203,7 +203,7 @@ TEST(BasicEnemiesTest, BoltAttacksAgreeOnEveryPeer)
         core->rpc_local_netPostReplicate();
         core->rpc_local_netPostInitialState();
         scene.hostController().enemies->rpc_local_addChild(core);
-        core->navigator->rpc_local_jumpTo(200.0f, 200.0f, 0.0f, static_cast<GameObject*>(nullptr));
+        core->navigator->rpc_local_jumpTo(200.0f, 200.0f, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
     });
     scene.game.step(1 * FRAMES_PER_TICK);
     scene.onHost([&] {
@@ -284,10 +284,11 @@ TEST(BasicEnemiesTest, HitsAndDeathsShowOnlyWhereTheGameIsShown)
         barrier->rpc_local_netPostReplicate();
         barrier->rpc_local_netPostInitialState();
         scene.hostController().enemies->rpc_local_addChild(barrier);
-        barrier->navigator->rpc_local_jumpTo(200.0f, 200.0f, 0.0f, static_cast<GameObject*>(nullptr));
+        barrier->navigator->rpc_local_jumpTo(200.0f, 200.0f, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
         enemies.push_back(barrier);
     });
-    CollectibleKey* key = scene.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(0.0f, 300.0f, Unsent()); });
+    CollectibleKey* key = scene.spawnItem<CollectibleKey>([](CollectibleKey& k) { k.rpc_local_spawn(0.0f, 300.0f,
+                                                                                                    Unsent()); });
     scene.onHost([&] { enemies[0]->rpc_local_createKeyGlow(); });
     scene.game.step(2 * FRAMES_PER_TICK);
     const auto* glow = dynamic_cast<const KeyGlow*>(shown.findObject(enemies[0]->getKeyGlow()->objectUID));
@@ -320,7 +321,7 @@ TEST(BasicEnemiesTest, HitsAndDeathsShowOnlyWhereTheGameIsShown)
             scene.onHost([&] {
                 auto* circle = static_cast<CollisionCircle*>(enemy->circles.firstChild);
                 circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 1000, int32_t(DAMAGE_SHOT),
-                                             enemy->position.x, enemy->position.y - 10);
+                                             enemy->position.x, enemy->position.y - 10, Unsent(0));
             });
             scene.game.step(FRAMES_PER_TICK);
         }

@@ -26,7 +26,7 @@ T* spawnShell(EnemyScene& scene, int32_t coinType, float x = 0, float y = 100)
         shell->rpc_local_netPostReplicate();
         shell->rpc_local_netPostInitialState();
         scene.hostController().enemies->rpc_local_addChild(shell);
-        shell->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+        shell->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
     });
     return shell;
 }
@@ -35,7 +35,7 @@ void strike(EnemyScene& scene, Enemy& enemy, OxaBase* bullet, int32_t amount, fl
 {
     scene.onHost([&] {
         auto* circle = static_cast<CollisionCircle*>(enemy.circles.firstChild);
-        circle->rpc_local_takeDamage(bullet, amount, int32_t(DAMAGE_SHOT), x, y);
+        circle->rpc_local_takeDamage(bullet, amount, int32_t(DAMAGE_SHOT), x, y, Unsent(0));
     });
 }
 

@@ -25,7 +25,7 @@ void ProbeEnemy::local_construct()
 {
     Enemy::local_construct();
     auto* own = createRegistered<CollisionCircle>();
-    own->rpc_local_construct(static_cast<GameObject*>(this), 0.0f, 0.0f, RADIUS);
+    own->rpc_local_construct(static_cast<GameObject*>(this), 0.0f, 0.0f, Unsent(0), RADIUS);
     own->rpc_local_setHitCircle(true);
     own->rpc_local_netPostReplicate();
     own->rpc_local_netPostInitialState();
@@ -135,7 +135,7 @@ ProbeEnemy* EnemyScene::spawnProbe(int32_t health, float x, float y, const std::
             group->rpc_local_addMember(static_cast<Enemy*>(enemy));
         else
             hostController().enemies->rpc_local_addChild(enemy);
-        enemy->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+        enemy->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
     });
     return enemy;
 }
@@ -170,7 +170,7 @@ PlayerObject* EnemyScene::spawnShip(int playerIndex, float x, float y, int32_t l
         GameController::registerNew(ship);
         ship->rpc_local_setOwner(player(playerIndex));
         auto* circle = createRegistered<CollisionCircle>();
-        circle->rpc_local_construct(static_cast<GameObject*>(ship), 0.0f, 0.0f, 16.0f);
+        circle->rpc_local_construct(static_cast<GameObject*>(ship), 0.0f, 0.0f, Unsent(0), 16.0f);
         circle->rpc_local_setHitCircle(true);
         circle->rpc_local_netPostReplicate();
         circle->rpc_local_netPostInitialState();

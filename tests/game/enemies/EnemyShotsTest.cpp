@@ -132,7 +132,8 @@ void expectPictureRefused(int32_t storedFrame)
 
 ProbeEgg* layEgg(EnemyScene& scene, float x, float y, float angle, float speed)
 {
-    return launch<ProbeEgg>(scene, [&](ProbeEgg& egg) { egg.rpc_local_fire(x, y, Unsent(), angle, speed, true, false); });
+    return launch<ProbeEgg>(scene, [&](ProbeEgg& egg) { egg.rpc_local_fire(x, y, Unsent(), angle, speed, true,
+                                                                           false); });
 }
 
 ProbeDroppings* dropDroppings(EnemyScene& scene, float x, float y, float speed)
@@ -153,7 +154,7 @@ GameObject* spawnTarget(EnemyScene& scene, float x, float y)
         // The circle starts where the target stands.
         target->updateVisuals();
         auto* circle = createRegistered<CollisionCircle>();
-        circle->rpc_local_construct(target, 0.0f, 0.0f, 16.0f);
+        circle->rpc_local_construct(target, 0.0f, 0.0f, Unsent(0), 16.0f);
         circle->rpc_local_netPostReplicate();
         circle->rpc_local_netPostInitialState();
         target->rpc_local_netPostReplicate();
@@ -343,7 +344,8 @@ TEST_F(EnemyShotsTest, ThrownCargoHitsWithinItsReach)
     const float x = radius + 15;
     launch<ProbeLaunchChick>(scene, [&](ProbeLaunchChick& s) { s.rpc_local_fire(x, 0, Unsent(), DOWN, 240); });
     launch<ProbeLaunchGromlet>(scene, [&](ProbeLaunchGromlet& s) { s.rpc_local_fire(x, 0, Unsent(), DOWN, 240); });
-    auto* vexling = launch<ProbeVexlingShot>(scene, [&](ProbeVexlingShot& s) { s.rpc_local_fire(0, 0, Unsent(), DOWN, 240); });
+    auto* vexling = launch<ProbeVexlingShot>(scene, [&](ProbeVexlingShot& s) { s.rpc_local_fire(0, 0, Unsent(), DOWN,
+                                                                                                240); });
     const int vexlingId = vexling->objectUID;
     scene.game.step(30 * FRAMES_PER_TICK);
     EXPECT_TRUE(ProbeLaunchChick::hits.empty());
@@ -357,7 +359,8 @@ TEST_F(EnemyShotsTest, ThrownCargoHitsWithinItsReach)
 TEST_F(EnemyShotsTest, ThrownFoodCrossesTheFieldBeforeItGoes)
 {
     const float below = scene.hostController().playRect[3] - 200;
-    auto* food = launch<BulletLaunchFood>(scene, [&](BulletLaunchFood& f) { f.rpc_local_fire(2, 0, below, Unsent(), UP, 400); });
+    auto* food = launch<BulletLaunchFood>(scene, [&](BulletLaunchFood& f) { f.rpc_local_fire(2, 0, below, Unsent(),
+                                                                                             UP, 400); });
     const int id = food->objectUID;
     scene.game.step(10);
     EXPECT_NE(scene.game.host().findObject(id), nullptr);

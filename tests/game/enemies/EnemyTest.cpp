@@ -94,10 +94,10 @@ TEST(EnemyTest, OneHitOnTheHostKillsTheEnemyOnEveryPeerAndCountsTheWave)
     const int victimId = victim->objectUID;
 
     scene.onHost([&] {
-        wounded->circle()->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 100, SHOT, -100.0f, 0.0f);
-        victim->circle()->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 1000, SHOT, 100.0f, 0.0f);
+        wounded->circle()->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 100, SHOT, -100.0f, 0.0f, Unsent(0));
+        victim->circle()->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 1000, SHOT, 100.0f, 0.0f, Unsent(0));
         // A second bullet in the same frame finds the enemy dead.
-        victim->circle()->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 1000, SHOT, 100.0f, 0.0f);
+        victim->circle()->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 1000, SHOT, 100.0f, 0.0f, Unsent(0));
     });
     ASSERT_EQ(scene.game.runInAgreement(3), "");
 
@@ -184,7 +184,7 @@ TEST(EnemyTest, AnAnchorNeitherCountsNorKeepsTheWaveAndMayKeepItsOwnAngle)
         EnemyScene::construct(*anchor);
         scene.hostController().enemies->rpc_local_addChild(anchor);
         anchor->navigator->rpc_local_setAngleMode(int32_t(Navigator::ANGLE_HEADING_ONLY));
-        anchor->navigator->rpc_local_jumpTo(10.0f, 20.0f, 1.0f, static_cast<GameObject*>(nullptr));
+        anchor->navigator->rpc_local_jumpTo(10.0f, 20.0f, Unsent(0), 1.0f, static_cast<GameObject*>(nullptr));
     });
     scene.game.step(2);
     EXPECT_EQ(scene.hostController().primaryEnemyCount, 0);
@@ -208,7 +208,7 @@ TEST(EnemyTest, ABombFollowsItsPathAndDiesOfOneShot)
         bomb->rpc_local_netPostReplicate();
         bomb->rpc_local_netPostInitialState();
         scene.hostController().enemies->rpc_local_addChild(bomb);
-        bomb->navigator->rpc_local_jumpTo(30.0f, 40.0f, 1.0f, static_cast<GameObject*>(nullptr));
+        bomb->navigator->rpc_local_jumpTo(30.0f, 40.0f, Unsent(0), 1.0f, static_cast<GameObject*>(nullptr));
     });
     ASSERT_EQ(scene.game.runInAgreement(2), "");
     const int bombId = bomb->objectUID;
@@ -227,7 +227,7 @@ TEST(EnemyTest, ABombFollowsItsPathAndDiesOfOneShot)
     }
     scene.onHost([&] {
         auto* circle = static_cast<CollisionCircle*>(bomb->circles.firstChild);
-        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 13, SHOT, 30.0f, 40.0f);
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 13, SHOT, 30.0f, 40.0f, Unsent(0));
     });
     ASSERT_EQ(scene.game.runInAgreement(3), "");
     for (const NetRole* peer : scene.game.peers()) {

@@ -32,7 +32,7 @@ protected:
         post->rpc_local_netPostReplicate();
         post->rpc_local_netPostInitialState();
         hostController().enemies->rpc_local_addChild(post);
-        post->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+        post->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
         return post;
     }
     Fence* build(float startDelay, float onTime, float offTime, const Vec3& a = {-150, 200, 0},
@@ -120,7 +120,7 @@ TEST_F(FenceShowTest, TheArcAndTheStripFollowMovingPostsFromTheFirstFrameTheySho
         if (frame % 20 == 0) {
             const Vec3& at = farPost[size_t(frame / 20) % std::size(farPost)];
             RoleScope scope(*solo->server);
-            postB->navigator->rpc_local_jumpTo(at.x, at.y, 0.0f, static_cast<GameObject*>(nullptr));
+            postB->navigator->rpc_local_jumpTo(at.x, at.y, Unsent(at.z), 0.0f, static_cast<GameObject*>(nullptr));
         }
         step();
         const Vec3 start = fence->postSpriteA.position;

@@ -181,7 +181,7 @@ T* spawnMember(EnemyScene& scene, EnemyGroup* group, float x, float y)
         enemy->rpc_local_netPostReplicate();
         enemy->rpc_local_netPostInitialState();
         group->rpc_local_addMember(static_cast<Enemy*>(enemy));
-        enemy->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+        enemy->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
     });
     return enemy;
 }

@@ -24,14 +24,15 @@ protected:
         box->rpc_local_netPostReplicate();
         box->rpc_local_netPostInitialState();
         hostController().enemies->rpc_local_addChild(box);
-        box->navigator->rpc_local_jumpTo(0.0f, 100.0f, 0.0f, static_cast<GameObject*>(nullptr));
+        box->navigator->rpc_local_jumpTo(0.0f, 100.0f, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
         return box;
     }
     void strike(Safebox& box, int32_t amount)
     {
         RoleScope scope(*solo->server);
         auto* circle = static_cast<CollisionCircle*>(box.circles.firstChild);
-        circle->rpc_local_takeDamage(nullptr, amount, DAMAGE_SHOT, box.position.x, box.position.y);
+        circle->rpc_local_takeDamage(nullptr, amount, DAMAGE_SHOT, box.position.x, box.position.y,
+                                     Unsent(box.position.z));
     }
     template <class T>
     int countIn(const OxaBase* list)

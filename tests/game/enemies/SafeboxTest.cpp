@@ -20,7 +20,7 @@ Safebox* spawnSafebox(EnemyScene& scene, float x = 0, float y = 100)
         box = createRegistered<Safebox>();
         EnemyScene::construct(*box);
         scene.hostController().enemies->rpc_local_addChild(box);
-        box->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+        box->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
     });
     return box;
 }
@@ -29,7 +29,8 @@ void strike(EnemyScene& scene, Safebox& box, int32_t amount, int32_t kind)
 {
     scene.onHost([&] {
         auto* circle = static_cast<CollisionCircle*>(box.circles.firstChild);
-        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), amount, kind, box.position.x, box.position.y);
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), amount, kind, box.position.x, box.position.y,
+                                     Unsent(box.position.z));
     });
 }
 

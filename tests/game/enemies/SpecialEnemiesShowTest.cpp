@@ -40,7 +40,7 @@ protected:
         enemy->rpc_local_netPostInitialState();
         hostController().enemies->rpc_local_addChild(enemy);
         if (enemy->navigator)
-            enemy->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+            enemy->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
         return enemy;
     }
     // Damage that takes that much health off at the game's difficulty: no
@@ -50,7 +50,7 @@ protected:
         RoleScope scope(*solo->server);
         auto* circle = static_cast<CollisionCircle*>(target.circles.firstChild);
         circle->rpc_local_takeDamage(nullptr, amount * (hostController().difficulty + 1), kind, target.position.x,
-                                     target.position.y);
+                                     target.position.y, Unsent(target.position.z));
     }
     void onHost(const std::function<void()>& script)
     {

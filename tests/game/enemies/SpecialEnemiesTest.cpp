@@ -38,7 +38,7 @@ T* spawnAt(EnemyScene& scene, float x, float y, const std::function<void(T&)>& c
         enemy->rpc_local_netPostInitialState();
         scene.hostController().enemies->rpc_local_addChild(enemy);
         if (enemy->navigator)
-            enemy->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+            enemy->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
     });
     return enemy;
 }
@@ -47,7 +47,7 @@ void strike(EnemyScene& scene, GameObject& target, OxaBase* bullet, int32_t amou
 {
     scene.onHost([&] {
         auto* circle = static_cast<CollisionCircle*>(target.circles.firstChild);
-        circle->rpc_local_takeDamage(bullet, amount, kind, x, y);
+        circle->rpc_local_takeDamage(bullet, amount, kind, x, y, Unsent(0));
     });
 }
 

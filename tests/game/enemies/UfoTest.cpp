@@ -39,7 +39,7 @@ T* spawnAt(EnemyScene& scene, float x, float y)
         enemy = createRegistered<T>();
         EnemyScene::construct(*enemy);
         scene.hostController().enemies->rpc_local_addChild(enemy);
-        enemy->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+        enemy->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
     });
     return enemy;
 }
@@ -49,7 +49,7 @@ void strike(EnemyScene& scene, GameObject& target, int32_t amount)
     scene.onHost([&] {
         auto* circle = static_cast<CollisionCircle*>(target.circles.firstChild);
         circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), amount, DAMAGE_SHOT,
-                                     circle->centre.x, circle->centre.y);
+                                     circle->centre.x, circle->centre.y, Unsent(circle->centre.z));
     });
 }
 
@@ -93,7 +93,7 @@ TEST_F(UfoTest, ASaucerFliesOnItsNavigatorAndWobblesHarderOnceDamaged)
     auto* saucer = spawnAt<UfoSaucerChickPassive>(scene, -100, 60);
     scene.onHost([&] {
         auto* point = createRegistered<NavTargetPoint>();
-        point->rpc_local_setPosition(100.0f, 60.0f, 0.0f);
+        point->rpc_local_setPosition(100.0f, 60.0f, Unsent(0), 0.0f);
         point->rpc_local_netPostReplicate();
         point->rpc_local_netPostInitialState();
         saucer->navigator->rpc_local_addTarget(static_cast<NavTarget*>(point));

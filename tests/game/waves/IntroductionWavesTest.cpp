@@ -165,7 +165,8 @@ TEST(IntroductionWavesTest, TheHatcheryEndsWhenTheShellsAndTheirChicksAreGone)
     {
         RoleScope scope(game.host());
         auto* circle = static_cast<CollisionCircle*>(shell->circles.firstChild);
-        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 1 << 24, 0, brokeAt.x, brokeAt.y);
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 1 << 24, 0, brokeAt.x, brokeAt.y,
+                                     Unsent(brokeAt.z));
     }
     // It starts its first leg, at 100 units a second, from where the shell
     // broke.

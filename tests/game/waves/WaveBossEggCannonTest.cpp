@@ -161,7 +161,7 @@ TEST(WaveBossEggCannonTest, TheFinalBossFightsByItsScriptAndTheWaveEndsWithIt)
         RoleScope scope(run.game.host());
         auto* circle = static_cast<CollisionCircle*>(cannon->circles.firstChild);
         circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), amount, int32_t(DAMAGE_SHOT),
-                                     cannon->position.x, cannon->position.y);
+                                     cannon->position.x, cannon->position.y, Unsent(cannon->position.z));
     };
     const int32_t probe = BossEggCannonB::HEALTH / 10;
     hit(probe);

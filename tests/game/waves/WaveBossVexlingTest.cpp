@@ -46,7 +46,7 @@ void hit(WaveRun& run, Enemy& enemy, int32_t amount)
     RoleScope scope(run.game.host());
     auto* circle = static_cast<CollisionCircle*>(enemy.circles.firstChild);
     circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), amount, int32_t(DAMAGE_SHOT), enemy.position.x,
-                                 enemy.position.y);
+                                 enemy.position.y, Unsent(enemy.position.z));
 }
 
 bool onGrid(float value)

@@ -165,7 +165,7 @@ TEST_F(BulletTest, ASwarmMissileWaitsForItsPathThenHitsOnItAndShrinksIntoTheHit)
     {
         RoleScope scope(game.host());
         for (const float forward : {0.0f, 200.0f, 400.0f, 600.0f})
-            missile->rpc_local_addPathPoint(forward, 0.0f, 75.0f, 0.0f);
+            missile->rpc_local_addPathPoint(forward, 0.0f, Unsent(0), 75.0f, 0.0f, Unsent(0));
     }
     for (int frame = 0; frame < 30 && enemy->hits.empty(); ++frame)
         game.step(1);

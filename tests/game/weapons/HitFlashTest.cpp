@@ -33,7 +33,7 @@ protected:
             gromlet.rpc_local_setHealth(1 << 24, -1);
         });
         hostController().enemies->rpc_local_addChild(target);
-        target->navigator->rpc_local_jumpTo(0.0f, 200.0f, 0.0f, static_cast<GameObject*>(nullptr));
+        target->navigator->rpc_local_jumpTo(0.0f, 200.0f, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
     }
 
     // The host's shot hits the gromlet at (10, 200).

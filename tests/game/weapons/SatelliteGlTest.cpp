@@ -46,7 +46,7 @@ TEST_F(SatelliteGlTest, DockedAndFreeSatellitesAreDrawnBesideTheShip)
             satellite->rpc_local_netPostReplicate();
             satellite->rpc_local_netPostInitialState();
             host.freeSatellites->rpc_local_addChild(satellite);
-            satellite->rpc_local_setMotion(at.x, at.y, 0.0f, 0.0f);
+            satellite->rpc_local_setMotion(at.x, at.y, Unsent(at.z), 0.0f, 0.0f, Unsent(0));
         }
     }
     step(60);

@@ -92,7 +92,7 @@ TEST_F(SatelliteTest, ADockCatchesWithinItsPicturesBounds)
         Satellite* satellite = freeSatelliteAt(1, at);
         {
             RoleScope scope(game.host());
-            satellite->rpc_local_setMotion(at.x, at.y, 0.0f, 0.0f);
+            satellite->rpc_local_setMotion(at.x, at.y, Unsent(at.z), 0.0f, 0.0f, Unsent(0));
         }
         game.step(3);
         EXPECT_EQ(dock(0)->getSatellite() == satellite, c.bCaught) << c.away;
@@ -105,7 +105,7 @@ TEST_F(SatelliteTest, AFarSatelliteDriftsBouncesAndExpires)
     Satellite* satellite = freeSatelliteAt(0, {rect[2] - 1, rect[1] - 1, 0});
     {
         RoleScope scope(game.host());
-        satellite->rpc_local_setMotion(rect[2] - 1, rect[1] - 1, 150.0f, 150.0f);
+        satellite->rpc_local_setMotion(rect[2] - 1, rect[1] - 1, Unsent(0), 150.0f, 150.0f, Unsent(0));
     }
     game.step(10);
     EXPECT_LT(satellite->velocity.x, 0) << "turned at the right edge";
@@ -335,7 +335,8 @@ TEST_P(SatelliteShownOnEveryPeerTest, EveryPeerAgreesWhileTheDocksOfferThemselve
     EXPECT_EQ(shown->shownMode, Dock::DISPLAY_CHOSEN) << "the first player sees the dock offered";
     {
         RoleScope scope(game.host());
-        satellite->rpc_local_setMotion(dock->position.x, dock->position.y, 0.0f, 0.0f);
+        satellite->rpc_local_setMotion(dock->position.x, dock->position.y, Unsent(dock->position.z), 0.0f, 0.0f,
+                                       Unsent(0));
     }
     ASSERT_EQ(compareFor(60), "") << "caught";
     ASSERT_EQ(dock->getSatellite(), satellite);

@@ -91,7 +91,7 @@ TEST_F(ShockwaveTest, ABombSetOffByAPlayersBlastBlastsForThatPlayer)
         bomb->rpc_local_netPostReplicate();
         bomb->rpc_local_netPostInitialState();
         hostController().enemies->rpc_local_addChild(bomb);
-        bomb->navigator->rpc_local_jumpTo(centre.x + 100, centre.y, 0.0f, static_cast<GameObject*>(nullptr));
+        bomb->navigator->rpc_local_jumpTo(centre.x + 100, centre.y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
     }
     TestEnemy* beyond = enemyAt(centre.x + 250, centre.y, 10);
     game.step(2);

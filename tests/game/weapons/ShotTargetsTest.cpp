@@ -28,7 +28,7 @@ public:
             owner->field = &field;
             owner->setPosition(x(random), y(random), 0);
             auto* circle = new CollisionCircle;
-            circle->local_construct(owner.get(), 0, 0, radius(random));
+            circle->local_construct(owner.get(), 0, 0, Unsent(0), radius(random));
             circle->bActive = i % 11 != 0;
             owner->bCollisionsOff = i % 13 == 0;
             owner->registerCollisionCircles(hitList);

@@ -27,7 +27,7 @@ void TestEnemy::local_place(Half x, Half y, Half radius, bool bShipSide)
     setPosition(x, y, 0);
     auto* circle = new CollisionCircle;
     GameController::registerNew(circle);
-    circle->rpc_local_construct(this, 0.0f, 0.0f, radius);
+    circle->rpc_local_construct(this, 0.0f, 0.0f, Unsent(0), radius);
     GameController* controller = GameController::current();
     registerCollisionCircles(bShipSide ? controller->playerHitList : controller->enemyHitList);
 }
@@ -90,7 +90,7 @@ Gromlet* WeaponsTest::gromletAt(float x, float y)
     gromlet->rpc_local_netPostReplicate();
     gromlet->rpc_local_netPostInitialState();
     hostController().enemies->rpc_local_addChild(gromlet);
-    gromlet->navigator->rpc_local_jumpTo(x, y, 0.0f, static_cast<GameObject*>(nullptr));
+    gromlet->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
     return gromlet;
 }
 
@@ -136,6 +136,6 @@ Satellite* releaseSatelliteAt(NetRole& host, int32_t type, const Vec3& at)
     satellite->rpc_local_netPostReplicate();
     satellite->rpc_local_netPostInitialState();
     HeadlessGame::rootOf(host)->gameController->freeSatellites->rpc_local_addChild(satellite);
-    satellite->rpc_local_setMotion(at.x, at.y, 0.0f, 0.0f);
+    satellite->rpc_local_setMotion(at.x, at.y, Unsent(at.z), 0.0f, 0.0f, Unsent(0));
     return satellite;
 }
