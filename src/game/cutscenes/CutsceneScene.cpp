@@ -79,7 +79,7 @@ void CutsceneScene::keepBubblesInView()
     const Camera::ViewRect view = camera->getViewRect(0);
     for (BasicLink* link = stage->firstChild; link; link = link->next) {
         auto* bubble = dynamic_cast<SpeechBubble*>(static_cast<OxaBase*>(link));
-        if (!bubble)
+        if (!bubble || isSpeakerOutOfView(*bubble, view))
             continue;
         // A mirrored bubble grows to the left of its position.
         const float left = bubble->scale.x < 0 ? bubble->position.x - bubble->frameWidth : bubble->position.x;
@@ -103,6 +103,17 @@ void CutsceneScene::keepBubblesInView()
         bubble->position = {bubble->position.x + inwards(dx), bubble->position.y + inwards(dy), bubble->position.z};
         bubble->updateVisuals();
     }
+}
+
+bool CutsceneScene::isSpeakerOutOfView(const OxaBase& bubble, const Camera::ViewRect& view) const
+{
+    for (BasicLink* link = stage->firstChild; link; link = link->next) {
+        const auto* ship = dynamic_cast<const CutsceneShip*>(static_cast<OxaBase*>(link));
+        if (ship && ship->bubble.target == &bubble)
+            return ship->position.x < view.left || ship->position.x > view.right || ship->position.y < view.bottom ||
+                   ship->position.y > view.top;
+    }
+    return false;
 }
 
 void CutsceneScene::showSubtitle(std::u16string_view text, double duration)

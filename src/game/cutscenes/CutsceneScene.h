@@ -2,6 +2,7 @@
 
 #include "engine/app/ContextBlender.h"
 #include "engine/base/Vec3.h"
+#include "engine/media/Camera.h"
 
 #include <string>
 
@@ -59,8 +60,11 @@ public:
 
 private:
     // A bubble whose actor or the camera has moved since it was made is
-    // pushed back inside the view, shadow and all.
+    // pushed back inside the view, shadow and all, while its speaker is in
+    // view: a speaker who has left the picture takes the bubble along.
     void keepBubblesInView();
+    // Whether the bubble is carried by a ship that stands outside the view.
+    bool isSpeakerOutOfView(const OxaBase& bubble, const Camera::ViewRect& view) const;
 };
 
 // A scene played over the galaxy.

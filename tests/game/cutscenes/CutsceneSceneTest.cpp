@@ -128,8 +128,9 @@ TEST_F(CutsceneSceneTest, SpeechBubblesStayInsideTheViewAndEmptySlotsSayNothing)
 }
 
 // An actor that flies towards a corner after speaking takes its bubble
-// along only as far as the view goes.
-TEST_F(CutsceneSceneTest, ABubbleFollowsItsActorOnlyAsFarAsTheView)
+// along only as far as the view goes while it is in view; one that leaves
+// the view takes its bubble along.
+TEST_F(CutsceneSceneTest, ABubbleStaysInViewWhileItsActorIs)
 {
     auto& scene = play(new CutsceneScene);
     auto* ship = new CutsceneHeroShip;
@@ -140,9 +141,8 @@ TEST_F(CutsceneSceneTest, ABubbleFollowsItsActorOnlyAsFarAsTheView)
         bool bLeft;
         float x;
         float y;
-    } cases[] = {{false, view.right - 10, view.top - 10}, {true, view.left + 10, view.bottom + 10},
-                 {false, view.left + 10, view.bottom - 40}};
-    for (const auto& c : cases) {
+    } inView[] = {{false, view.right - 10, view.top - 10}, {true, view.left + 10, view.bottom + 10}};
+    for (const auto& c : inView) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         ship->position = {0, 0, 0};
         scene.sayFirst(c.bLeft, u"Two words.", 5.0);
@@ -156,6 +156,14 @@ TEST_F(CutsceneSceneTest, ABubbleFollowsItsActorOnlyAsFarAsTheView)
         EXPECT_GE(bubble.position.y - SpeechBubble::SHADOW_DROP, view.bottom + CutsceneScene::BUBBLE_MARGIN);
         EXPECT_LE(bubble.position.y + bubble.frameHeight, view.top - CutsceneScene::BUBBLE_MARGIN);
     }
+    ship->position = {0, 0, 0};
+    scene.sayFirst(false, u"Two words.", 5.0);
+    step();
+    ship->position = {view.left + 10, view.bottom - 40, 0};
+    step();
+    const auto& bubble = static_cast<const SpeechBubble&>(*ship->bubble.target);
+    EXPECT_FLOAT_EQ(bubble.position.x, std::trunc(ship->position.x) + ship->bubbleOffset.x);
+    EXPECT_FLOAT_EQ(bubble.position.y, std::trunc(ship->position.y) + ship->bubbleOffset.y);
     scene.bFinished = true;
     step();
 }
