@@ -3,11 +3,14 @@
 #include "engine/base/StringUtil.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/Property.h"
 
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +60,22 @@ void startWriting(Packet& packet)
     packet.reset();
     packet.bWriting = true;
     packet.bDescribing = true;
+    packet.bComparing = true;
+}
+
+// A drifting value as a number: floats and doubles drift, other kinds are
+// compared whole.
+bool driftingNumber(const Property& property, float& number)
+{
+    if (const auto* single = dynamic_cast<const PropertyFloat*>(&property)) {
+        number = *single->member;
+        return true;
+    }
+    if (const auto* twice = dynamic_cast<const PropertyDouble*>(&property)) {
+        number = float(*twice->member);
+        return true;
+    }
+    return false;
 }
 
 // Pointers show as the ids they travel as: addresses differ between peers.
@@ -139,6 +158,8 @@ private:
         // at every comparison.
         PropertyContainer properties(std::u16string(), 0);
         object.addPropertiesTo(properties);
+        peerValues = PeerValues();
+        object.listPeerValues(peerValues);
         addProperties(properties, nullptr);
     }
 
@@ -152,13 +173,25 @@ private:
                 const Group innerGroup{group, inner->name};
                 addProperties(*inner, &innerGroup);
             } else if (!isPeerClock(property, group)) {
-                startWriting(packet);
-                property.serializeValue(packet);
-                out.value(
-                    packet, [&] { return pathOf(group) + wideToUtf8(property.name); },
-                    [&] { return valueText(property); });
+                addValue(property, group);
             }
         }
+    }
+
+    void addValue(Property& property, const Group* group)
+    {
+        const PeerValues::Range* leftToPeers = peerValues.empty() ? nullptr : peerValues.find(property.memberAddress());
+        if (leftToPeers && leftToPeers->isOwn())
+            return;
+        const auto name = [&] { return pathOf(group) + wideToUtf8(property.name); };
+        const auto text = [&] { return valueText(property); };
+        startWriting(packet);
+        property.serializeValue(packet);
+        float number = 0;
+        if (leftToPeers && driftingNumber(property, number))
+            out.drifting(packet, number, leftToPeers->within, name, text);
+        else
+            out.value(packet, name, text);
     }
 
     static bool isPeerClock(const Property& property, const Group* group)
@@ -170,6 +203,7 @@ private:
     Out& out;
     Packet packet{Packet::FLAG_NETWORK, VALUE_CAPACITY};
     std::unordered_set<const OxaBase*> visited;
+    PeerValues peerValues;
 };
 
 // The state as entries with names and texts, for people.
@@ -181,6 +215,11 @@ public:
     void value(const Packet& packet, Name name, Text text)
     {
         entries.push_back({current, name(), written(packet), text()});
+    }
+    template <class Name, class Text>
+    void drifting(const Packet& packet, float number, float within, Name name, Text text)
+    {
+        entries.push_back({current, name(), written(packet), text(), number, within, true});
     }
 
     std::vector<StateEntry> entries;
@@ -216,6 +255,12 @@ public:
     {
         mark(StateDigest::Mark::VALUE);
         append(packet.data(), size_t(packet.getLength()));
+    }
+    template <class Name, class Text>
+    void drifting(const Packet&, float number, float within, Name, Text)
+    {
+        digest.drifts.push_back({uint32_t(digest.marks.size()), number, within});
+        mark(StateDigest::Mark::VALUE);
     }
     StateDigest finish()
     {
@@ -290,7 +335,13 @@ std::vector<uint8_t> segment(const StateDigest& digest, size_t mark)
     return {digest.bytes.begin() + digest.marks[mark].offset, digest.bytes.begin() + digest.marks[mark + 1].offset};
 }
 
-std::string explainDifference(const StateDigest& host, const StateDigest& peer, size_t mark, NetRole& peerRole)
+bool driftAgrees(const StateEntry& a, const StateEntry& b)
+{
+    return a.bytes == b.bytes || std::fabs(a.number - b.number) <= a.within;
+}
+
+std::string explainDifference(const StateDigest& host, const StateDigest& peer, size_t mark, NetRole& peerRole,
+                              const StateDigest::Drift* hostDrift)
 {
     using Mark = StateDigest::Mark;
     const Mark hostKind = host.marks[mark].kind;
@@ -298,6 +349,11 @@ std::string explainDifference(const StateDigest& host, const StateDigest& peer, 
     const std::vector<StateEntry> entries = describeState(peerRole);
     const size_t valueIndex = size_t(std::count_if(peer.marks.begin(), peer.marks.begin() + long(mark),
                                                    [](const StateDigest::Place& place) { return place.kind == Mark::VALUE; }));
+    if (hostKind == Mark::VALUE && peerKind == Mark::VALUE && hostDrift) {
+        const StateEntry& entry = entries[valueIndex];
+        return entry.object + " " + entry.property + ": host " + std::to_string(hostDrift->number) + ", peer " +
+               entry.text + " (may drift by " + std::to_string(hostDrift->within) + ")";
+    }
     if (hostKind == Mark::VALUE && peerKind == Mark::VALUE) {
         const StateEntry& entry = entries[valueIndex];
         const std::string hex = hexBytes(entry.bytes);
@@ -340,6 +396,19 @@ StateDigest digestState(NetRole& role)
     return digest;
 }
 
+bool StateDigest::Drift::agrees(const Drift& other) const
+{
+    return mark == other.mark && (std::bit_cast<uint32_t>(number) == std::bit_cast<uint32_t>(other.number) ||
+                                  std::fabs(number - other.number) <= within);
+}
+
+bool StateDigest::operator==(const StateDigest& other) const
+{
+    return bytes == other.bytes && marks == other.marks && drifts.size() == other.drifts.size() &&
+           std::equal(drifts.begin(), drifts.end(), other.drifts.begin(),
+                      [](const Drift& a, const Drift& b) { return a.agrees(b); });
+}
+
 uint64_t StateDigest::hash() const
 {
     WordHash hash;
@@ -363,7 +432,7 @@ std::string firstDifference(const std::vector<StateEntry>& host, const std::vect
             return "the host has " + a.object + " where the peer has " + b.object;
         if (a.property != b.property)
             return a.object + ": the host has " + a.property + " where the peer has " + b.property;
-        if (a.bytes != b.bytes)
+        if (a.bDrifts != b.bDrifts || (a.bDrifts ? !driftAgrees(a, b) : a.bytes != b.bytes))
             return a.object + " " + a.property + ": host " + a.text + ", peer " + b.text;
     }
     if (host.size() > peer.size())
@@ -377,9 +446,16 @@ std::string firstDifference(const StateDigest& host, const StateDigest& peer, Ne
 {
     if (host == peer)
         return {};
+    auto hostDrift = host.drifts.begin();
+    auto peerDrift = peer.drifts.begin();
     for (size_t mark = 0; mark < host.marks.size() && mark < peer.marks.size(); ++mark) {
-        if (host.marks[mark].kind != peer.marks[mark].kind || segment(host, mark) != segment(peer, mark))
-            return explainDifference(host, peer, mark, peerRole);
+        const bool bHostDrifts = hostDrift != host.drifts.end() && hostDrift->mark == mark;
+        const bool bPeerDrifts = peerDrift != peer.drifts.end() && peerDrift->mark == mark;
+        if (host.marks[mark].kind != peer.marks[mark].kind || segment(host, mark) != segment(peer, mark) ||
+            bHostDrifts != bPeerDrifts || (bHostDrifts && !hostDrift->agrees(*peerDrift)))
+            return explainDifference(host, peer, mark, peerRole, bHostDrifts ? &*hostDrift : nullptr);
+        hostDrift += bHostDrifts;
+        peerDrift += bPeerDrifts;
     }
     return "the peer's state is cut short";
 }

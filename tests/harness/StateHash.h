@@ -10,16 +10,22 @@ class OxaBase;
 
 // One replicated value of a peer's game: which object, which of its values,
 // the value's bytes as they travel, and the value for people to read.
+// A value that each peer corrects on its own carries how far it may drift.
 struct StateEntry {
     std::string object;
     std::string property;
     std::vector<uint8_t> bytes;
     std::string text;
+    float number = 0;
+    float within = 0;
+    bool bDrifts = false;
 };
 
 // The replicated state of a role's game as bytes alone, quick to take and to
 // compare: each object's header (its id and C++ class) and each of its
-// values in turn, with a mark where each starts and one at the end.
+// values in turn, with a mark where each starts and one at the end. A value
+// that may drift between peers has a mark of its own but no bytes: it is
+// kept apart with its drift, and the hash leaves it out.
 struct StateDigest {
     enum class Mark : uint8_t { OBJECT, VALUE, END };
     struct Place {
@@ -27,19 +33,28 @@ struct StateDigest {
         uint32_t offset;
         bool operator==(const Place&) const = default;
     };
+    struct Drift {
+        uint32_t mark;
+        float number;
+        float within;
+        bool agrees(const Drift& other) const;
+    };
 
     std::vector<uint8_t> bytes;
     std::vector<Place> marks;
+    std::vector<Drift> drifts;
 
     uint64_t hash() const;
-    bool operator==(const StateDigest&) const = default;
+    bool operator==(const StateDigest&) const;
 };
 
 // The replicated state of a role's game: first the synchronised generator,
 // then, in tree order from the root, every registered object's class, id,
 // replicated contents and network properties, then the registered objects
 // outside the tree, by id. Host and clients describe the same game alike.
-// The digest walks the same values in the same order as the description.
+// What an object leaves to each peer (its PeerValues) is left out, and what
+// may drift is compared within its drift. The digest walks the same values
+// in the same order as the description.
 std::vector<StateEntry> describeState(NetRole& role);
 StateDigest digestState(NetRole& role);
 

@@ -10,6 +10,7 @@
 class OxaBase;
 class OxaBaseRef;
 class Packet;
+class PeerValues;
 class PointerEventDispatcher;
 class PropertyContainer;
 
@@ -110,6 +111,9 @@ public:
     virtual void netSerialize(Packet& packet);
     // The replicated children alone: the registered ones.
     virtual void netSerializeContents(Packet& packet);
+    // The members the game leaves to each peer (see PeerValues); a class that
+    // has such members adds them to what its base lists.
+    virtual void listPeerValues(PeerValues&) const {}
     // A new container describing the object; the caller deletes it.
     PropertyContainer* getProperties();
     void addPropertiesTo(PropertyContainer& container) override;

@@ -144,6 +144,9 @@ public:
     // Written only to describe the state, never read: doubles that a writer
     // narrows to what its reader gets are left as they are.
     bool bDescribing = false;
+    // Written only for peers to compare their games: a class leaves out of
+    // its contents the values it leaves to each peer (see PeerValues).
+    bool bComparing = false;
     // The values that play sends narrowed (16-bit floats, doubles as floats)
     // go whole: a full state that a newcomer or a playback starts from gives
     // it the writer's values exactly, and the writer keeps its own.

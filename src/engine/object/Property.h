@@ -42,6 +42,8 @@ public:
     // Text that does not parse leaves the member as it is.
     virtual void fromString(const std::u16string&) {}
     virtual std::u16string toStringWithName() const;
+    // The member the property views, or null for a group.
+    virtual const void* memberAddress() const { return nullptr; }
 
     const int flags;
     const std::u16string name;
@@ -55,6 +57,8 @@ public:
     std::u16string toString() const override;
     void fromString(const std::u16string& text) override;
 
+    const void* memberAddress() const override { return member; }
+
     int32_t* const member;
 };
 
@@ -65,6 +69,8 @@ public:
     void serializeValue(Packet& packet) override;
     std::u16string toString() const override;
     void fromString(const std::u16string& text) override;
+
+    const void* memberAddress() const override { return member; }
 
     uint32_t* const member;
 };
@@ -84,6 +90,8 @@ public:
     std::u16string toString() const override;
     void fromString(const std::u16string& text) override;
 
+    const void* memberAddress() const override { return member; }
+
     float* const member;
 };
 
@@ -97,6 +105,8 @@ public:
     std::u16string toString() const override;
     void fromString(const std::u16string& text) override;
 
+    const void* memberAddress() const override { return member; }
+
     double* const member;
 };
 
@@ -109,6 +119,8 @@ public:
     std::u16string toString() const override;
     std::u16string toStringWithName() const override;
 
+    const void* memberAddress() const override { return member; }
+
     bool* const member;
 };
 
@@ -119,6 +131,8 @@ public:
     void serializeValue(Packet& packet) override;
     std::u16string toString() const override { return *member; }
     void fromString(const std::u16string& text) override { *member = text; }
+
+    const void* memberAddress() const override { return member; }
 
     std::u16string* const member;
 };
@@ -146,6 +160,7 @@ public:
     virtual bool setValue(OxaBase* object);
 
     OxaBase* getValue() const { return member.read(); }
+    const void* memberAddress() const override { return member.member; }
 
     const PointerSlot member;
     const RuntimeClass* const expectedClass;

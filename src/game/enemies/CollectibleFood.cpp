@@ -1,26 +1,19 @@
 #include "game/enemies/CollectibleFood.h"
 
 #include "engine/base/Angles.h"
-#include "engine/base/EngineCore.h"
-#include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/records/Stats.h"
 #include "game/core/PlayerInfo.h"
+#include "game/effects/EffectUtil.h"
 #include "game/effects/SoundAt.h"
-
-#include <cmath>
 
 OXA_REGISTER_CLASS_ID(CollectibleFood, 0xE75F9EEA, Collectible);
 OXA_REGISTER_RPC(CollectibleFood, local_spawn, 0x29CF6C52);
 OXA_REGISTER_RPC(CollectibleFood, local_setMotion, 0x6D568DA9);
 OXA_REGISTER_RPC(CollectibleFood, local_collect, 0xBB71BA30);
 
-namespace {
-
-
-}  // namespace
-
-CollectibleFood::CollectibleFood()
+CollectibleFood::CollectibleFood() : spin(visualRandom() * 4 * PI - 2 * PI), angle(visualRandom() * 2 * PI)
 {
     acceleration = {0, GRAVITY, 0};
 }
@@ -29,10 +22,6 @@ void CollectibleFood::local_spawn(int32_t newType, Half x, Half y, Unsent z)
 {
     type = newType;
     throwFrom(x, y, z);
-    // The turn travels in the contents that peers compare, so it is shared.
-    NetRandom& random = THEROLE->netRandom;
-    spin = random.getF(4 * PI) - 2 * PI;
-    angle = random.getF(2 * PI);
 }
 
 void CollectibleFood::tick(double time, double dt)
@@ -81,16 +70,10 @@ void CollectibleFood::netSerializeContents(Packet& packet)
     Collectible::netSerializeContents(packet);
     codeType(packet, type, &isValidType, TYPE_NONE);
     codeVelocity(packet);
-    // Each peer turns the item on its own from the spawn on: a peer that
-    // joins later takes the turn, whole, from its first full state. Play
-    // copies leave it out, as older recordings do.
-    if (!packet.bWholeValues)
-        return;
-    packet.doFloat(spin);
-    packet.doFloat(angle);
-    if (!packet.bWriting && !(std::isfinite(angle) && std::abs(spin) <= 2 * PI)) {
-        spin = 0;
-        angle = 0;
-        packet.fail();
-    }
+}
+
+void CollectibleFood::listPeerValues(PeerValues& values) const
+{
+    Collectible::listPeerValues(values);
+    values.own(rotation);
 }

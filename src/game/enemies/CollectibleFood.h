@@ -27,6 +27,8 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // Each peer turns the item its own way.
+    void listPeerValues(PeerValues& values) const override;
     // Units, points and skin from the type; the units count as spawned.
     void netPostReplicate() override;
     void local_collect(CollisionCircle* circle) override;
@@ -43,7 +45,8 @@ public:
 
     int32_t units = 0;
     int32_t type = TYPE_NONE;
-    // Radians per second.
-    float spin = 0;
-    float angle = 0;
+    // A look each peer draws from its own generator: radians per second,
+    // in [-2 pi, 2 pi), and the angle about z.
+    float spin;
+    float angle;
 };

@@ -1,5 +1,7 @@
 #include "EnemyScene.h"
 
+#include "engine/base/Angles.h"
+#include "engine/object/NetRandom.h"
 #include "engine/object/Packet.h"
 #include "game/enemies/CollectibleAtom.h"
 #include "game/enemies/CollectibleCoin.h"
@@ -416,6 +418,32 @@ TEST(CollectibleTest, AnItemsGlowAndBowStandOnItFromItsFirstDraw)
     EXPECT_EQ(atom->glow.position, atom->position);
     EXPECT_EQ(atom->glow.color, PlayerInfo::playerID2color(only->playerID));
     EXPECT_EQ(gift->bow.position, gift->position);
+}
+
+// Each peer turns its food with a spin and angle of its own generator: the
+// food's spawn draws from the shared generator only the throw, the peers'
+// turns differ and they still agree, and a split in what every peer keeps in
+// step still shows.
+TEST(CollectibleTest, EachPeerTurnsItsFoodItsOwnWay)
+{
+    EnemyScene scene;
+    NetRandom& shared = scene.game.host().netRandom;
+    NetRandom afterTheThrow = shared;
+    afterTheThrow.getF(TWO_PI);
+    afterTheThrow.getF(1);
+    auto* food = scene.spawnItem<CollectibleFood>([](CollectibleFood& f) { f.rpc_local_spawn(1, 0.0f, 300.0f, Unsent()); });
+    EXPECT_EQ(shared, afterTheThrow);
+
+    ASSERT_EQ(scene.game.runInAgreement(3), "");
+    CollectibleFood* copy = scene.copiesOf(*food)[0];
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->rotation.z, food->rotation.z);
+    copy->rotation.z += 1;
+    EXPECT_EQ(scene.game.runInAgreement(1), "");
+
+    copy->type = 2;
+    const std::string split = scene.game.runInAgreement(3);
+    EXPECT_NE(split.find("CollectibleFood"), std::string::npos) << split;
 }
 
 }  // namespace

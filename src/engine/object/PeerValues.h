@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+// The members of an object that the game leaves to each peer: a look that
+// each peer draws or animates on its own, or a value that each peer corrects
+// on its own and that may drift from the host's by a bounded amount. The game
+// never reads this list; peers that compare their games leave a peer's own
+// members out and compare drifting ones within their drift.
+class PeerValues {
+public:
+    // How far a peer's own member may stand from another peer's: any way.
+    static constexpr float OWN = -1;
+
+    // A member of the object (a value or a vector of them) is each peer's own.
+    template <class T>
+    void own(const T& member)
+    {
+        add(&member, sizeof member, OWN);
+    }
+
+    // Each float of a member of floats may differ between peers by up to
+    // `within`.
+    template <class T>
+    void drifts(const T& member, float within)
+    {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0,
+                      "a drifting member is a float or a vector of floats");
+        add(&member, sizeof member, within);
+    }
+
+    struct Range {
+        const std::byte* start;
+        size_t size;
+        float within;
+
+        bool holds(const void* address) const
+        {
+            const auto* at = static_cast<const std::byte*>(address);
+            return at >= start && at < start + size;
+        }
+        bool isOwn() const { return within < 0; }
+    };
+
+    // The listed range that holds the address, or null.
+    const Range* find(const void* address) const
+    {
+        for (const Range& range : ranges) {
+            if (range.holds(address))
+                return &range;
+        }
+        return nullptr;
+    }
+    bool empty() const { return ranges.empty(); }
+
+private:
+    void add(const void* member, size_t size, float within)
+    {
+        ranges.push_back({static_cast<const std::byte*>(member), size, within});
+    }
+
+    std::vector<Range> ranges;
+};
