@@ -107,6 +107,34 @@ std::string pathOf(const Group* group)
     return group ? pathOf(group->outer) + wideToUtf8(group->name) + "." : std::string();
 }
 
+// The members an object leaves to each peer read as zeros while its
+// contents are written for comparison: copies carry some of them (the host's
+// turn of an item that each peer turns its own way), and drifting ones are
+// compared within their drift among the properties. The object gets its own
+// values back at once.
+class BlankedWhileWritten {
+public:
+    explicit BlankedWhileWritten(const PeerValues& values)
+    {
+        for (const PeerValues::Range& range : values.ranges()) {
+            // The objects walked are the role's own, never const ones.
+            auto* start = const_cast<std::byte*>(range.start);
+            kept.push_back({start, std::vector<std::byte>(start, start + range.size)});
+            std::fill(start, start + range.size, std::byte{0});
+        }
+    }
+    ~BlankedWhileWritten()
+    {
+        for (const auto& [start, bytes] : kept)
+            std::copy(bytes.begin(), bytes.end(), start);
+    }
+    BlankedWhileWritten(const BlankedWhileWritten&) = delete;
+    BlankedWhileWritten& operator=(const BlankedWhileWritten&) = delete;
+
+private:
+    std::vector<std::pair<std::byte*, std::vector<std::byte>>> kept;
+};
+
 // Walks a role's replicated state in its fixed order and hands each object
 // and value to the output: its object(), then value() with the value's bytes
 // and, for whoever needs them, callables that give its name and its text.
@@ -149,8 +177,13 @@ private:
     {
         visited.insert(&object);
         out.object(object);
+        peerValues = PeerValues();
+        object.listPeerValues(peerValues);
         startWriting(packet);
-        object.netSerializeContents(packet);
+        {
+            const BlankedWhileWritten blanked(peerValues);
+            object.netSerializeContents(packet);
+        }
         out.value(
             packet, [] { return std::string("contents"); }, [this] { return hexBytes(packet.data(), size_t(packet.getLength())); });
         // The object's own container would be named after its address: a
@@ -158,8 +191,6 @@ private:
         // at every comparison.
         PropertyContainer properties(std::u16string(), 0);
         object.addPropertiesTo(properties);
-        peerValues = PeerValues();
-        object.listPeerValues(peerValues);
         addProperties(properties, nullptr);
     }
 

@@ -8,7 +8,8 @@
 // each peer draws or animates on its own, or a value that each peer corrects
 // on its own and that may drift from the host's by a bounded amount. The game
 // never reads this list; peers that compare their games leave a peer's own
-// members out and compare drifting ones within their drift.
+// members out, wherever they travel (the object's contents or its
+// properties), and compare drifting properties within their drift.
 class PeerValues {
 public:
     // How far a peer's own member may stand from another peer's: any way.
@@ -47,19 +48,20 @@ public:
     // The listed range that holds the address, or null.
     const Range* find(const void* address) const
     {
-        for (const Range& range : ranges) {
+        for (const Range& range : listed) {
             if (range.holds(address))
                 return &range;
         }
         return nullptr;
     }
-    bool empty() const { return ranges.empty(); }
+    bool empty() const { return listed.empty(); }
+    const std::vector<Range>& ranges() const { return listed; }
 
 private:
     void add(const void* member, size_t size, float within)
     {
-        ranges.push_back({static_cast<const std::byte*>(member), size, within});
+        listed.push_back({static_cast<const std::byte*>(member), size, within});
     }
 
-    std::vector<Range> ranges;
+    std::vector<Range> listed;
 };

@@ -1,6 +1,5 @@
 #include "EnemyScene.h"
 
-#include "engine/base/Angles.h"
 #include "engine/object/NetRandom.h"
 #include "engine/object/Packet.h"
 #include "game/enemies/CollectibleAtom.h"
@@ -428,9 +427,10 @@ TEST(CollectibleTest, EachPeerTurnsItsFoodItsOwnWay)
 {
     EnemyScene scene;
     NetRandom& shared = scene.game.host().netRandom;
+    // The throw draws its direction and its speed.
     NetRandom afterTheThrow = shared;
-    afterTheThrow.getF(TWO_PI);
-    afterTheThrow.getF(1);
+    afterTheThrow.next();
+    afterTheThrow.next();
     auto* food = scene.spawnItem<CollectibleFood>([](CollectibleFood& f) { f.rpc_local_spawn(1, 0.0f, 300.0f, Unsent()); });
     EXPECT_EQ(shared, afterTheThrow);
 
