@@ -57,26 +57,6 @@ std::unique_ptr<Packet> copyOf(const Packet& message)
     return copy;
 }
 
-// A full state written with its values as play sends them narrows the
-// writer's doubles to what a reader gets. Hosts that sent such a state to a
-// peer that joined had every peer narrow its own state at that same point of
-// the stream; recordings of those games still hold the call. A state that
-// travels whole (FULL_STATE_START) needs none.
-class NarrowStateCall final : public RPC {
-public:
-    OXA_DECLARE_CLASS()
-
-    NarrowStateCall() : RPC(EVERY_PEER) {}
-
-    void execute() override
-    {
-        Packet scratch(Packet::FLAG_NETWORK);
-        // Only the narrowing counts, which a state too large still gets.
-        scratch.bFailsWhenFull = true;
-        static_cast<NetRole*>(THEROLE)->writeFullState(&scratch);
-    }
-};
-
 // Sets the current role for a block and restores the previous one.
 class RoleScope {
 public:
@@ -107,8 +87,6 @@ void restoreState(OxaBase& object, Packet& state)
 }
 
 }  // namespace
-
-OXA_REGISTER_CLASS_ID(NarrowStateCall, RuntimeClass::idOfName(u"NetRole::narrowState"), RPC);
 
 bool NetRole::bReplicationFaultsAreFatal = true;
 

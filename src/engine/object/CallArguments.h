@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 class Packet;
@@ -46,6 +47,29 @@ struct Unsent {
     float value;
 };
 
+// A text argument names its limit, which a receiver holds it to: so many
+// UTF-16 units (the packet's own text limit) or so many UTF-8 bytes. A text
+// over its limit fails the read, and the receiver drops the call with what
+// followed it. Reads as the text it holds.
+enum class TextMeasure { UNITS, BYTES };
+template <int Limit, TextMeasure Measure>
+struct Text : std::u16string {
+    static_assert(Limit > 0);
+    static constexpr int LIMIT = Limit;
+    static constexpr TextMeasure MEASURE = Measure;
+
+    using std::u16string::u16string;
+    Text() = default;
+    Text(std::u16string text) : std::u16string(std::move(text)) {}
+};
+template <int Limit>
+using UnitText = Text<Limit, TextMeasure::UNITS>;
+template <int Limit>
+using ByteText = Text<Limit, TextMeasure::BYTES>;
+
+// Whether a text is within the limit its argument type names.
+bool isWithinLimit(std::u16string_view text, int limit, TextMeasure measure);
+
 // How each argument type travels, as a word of a call's written wire form.
 template <class T>
 struct ArgumentCoding;
@@ -77,9 +101,12 @@ template <>
 struct ArgumentCoding<bool> {
     static constexpr const char* word = "bit";
 };
-template <>
-struct ArgumentCoding<std::u16string> {
-    static constexpr const char* word = "str";  // UTF-16 text
+// "str256u": at most 256 UTF-16 units; "str256b": at most 256 UTF-8 bytes.
+// A plain std::u16string has no coding: its limit would go unsaid.
+template <int Limit, TextMeasure Measure>
+struct ArgumentCoding<Text<Limit, Measure>> {
+    static inline const std::string word =
+        "str" + std::to_string(Limit) + (Measure == TextMeasure::UNITS ? "u" : "b");
 };
 template <class T>
 struct ArgumentCoding<T*> {
@@ -104,7 +131,12 @@ void codeArgument(Packet& packet, HalfDouble& value);
 void codeArgument(Packet& packet, RawFloat& value);
 void codeArgument(Packet& packet, Unsent& value);
 void codeArgument(Packet& packet, bool& value);  // one bit
-void codeArgument(Packet& packet, std::u16string& value);
+void codeTextArgument(Packet& packet, std::u16string& value, int limit, TextMeasure measure);
+template <int Limit, TextMeasure Measure>
+void codeArgument(Packet& packet, Text<Limit, Measure>& value)
+{
+    codeTextArgument(packet, value, Limit, Measure);
+}
 void codeArgument(Packet&, float&) = delete;
 void codeArgument(Packet&, double&) = delete;
 
@@ -116,6 +148,11 @@ void bindArgument(PropertyContainer& container, RawFloat& value);
 // Nothing to describe: the argument does not travel.
 void bindArgument(PropertyContainer& container, Unsent& value);
 void bindArgument(PropertyContainer& container, bool& value);
-void bindArgument(PropertyContainer& container, std::u16string& value);
+void bindTextArgument(PropertyContainer& container, std::u16string& value);
+template <int Limit, TextMeasure Measure>
+void bindArgument(PropertyContainer& container, Text<Limit, Measure>& value)
+{
+    bindTextArgument(container, value);
+}
 void bindArgument(PropertyContainer&, float&) = delete;
 void bindArgument(PropertyContainer&, double&) = delete;

@@ -64,9 +64,15 @@ T tapped(Packet::ValueTap* tap, Packet::ValueTap::Kind kind, T value)
 }  // namespace
 
 Packet::Packet(int flags, int requested)
-    : flags(flags), capacity(requested < 0 ? DEFAULT_CAPACITY : requested), length(capacity),
-      buffer(size_t(capacity), 0)
+    : flags(flags), capacity(requested < 0 ? DEFAULT_CAPACITY : requested), inlineWriteEnd(capacity),
+      length(capacity), buffer(size_t(capacity), 0)
 {
+}
+
+void Packet::setValueTap(ValueTap* tap)
+{
+    valueTap = tap;
+    inlineWriteEnd = tap ? 0 : capacity;
 }
 
 void Packet::reset()

@@ -163,14 +163,14 @@ public:
     // that writes has a tap, each number goes through the packet's own
     // coders, which hand it to the tap as its 32 bits first. The tap may
     // change what is written, never the writer's own value. Bools in a byte
-    // that an earlier bool opened pass it by.
+    // that an earlier bool opened pass it by. Null takes the tap away.
     class ValueTap {
     public:
         enum class Kind { UINT, INT, DWORD, HALF };
         virtual ~ValueTap() = default;
         virtual void value(Kind kind, uint32_t& bits) = 0;
     };
-    ValueTap* valueTap = nullptr;
+    void setValueTap(ValueTap* tap);
 
 protected:
     // Moves the cursor over n bytes and returns where they start, or null
@@ -210,10 +210,15 @@ private:
     Offset bitByte = -1;
     int bitIndex = NO_OPEN_BIT;
     Offset capacity;
+    // Where the cursors' inline writes must stop: the capacity, or the
+    // start while a tap is set, so that every value reaches the whole coders
+    // and the tap. Kept apart from the tap so that no cursor asks for it.
+    Offset inlineWriteEnd;
     Offset length;
     Offset cursor = 0;
     bool bFailed = false;
     bool bBroken = false;
+    ValueTap* valueTap = nullptr;
     // Bytes of a type that aliases nothing else: the inline coders' stores
     // need not make the compiler read the cursor back from memory.
     std::vector<char8_t> buffer;
@@ -289,8 +294,7 @@ private:
     void load()
     {
         at = base + packet.cursor;
-        const Offset writable = packet.valueTap ? packet.cursor : packet.capacity;
-        end = base + (bWriting ? writable : packet.bFailed ? 0 : packet.length);
+        end = base + (bWriting ? packet.inlineWriteEnd : packet.bFailed ? 0 : packet.length);
         bitByte = packet.bitByte;
         bitIndex = packet.bitIndex;
     }

@@ -1,6 +1,7 @@
 #include "engine/object/RPC.h"
 
 #include "engine/base/ErrorManager.h"
+#include "engine/base/StringUtil.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Property.h"
 
@@ -102,9 +103,21 @@ void codeArgument(Packet& packet, bool& value)
     packet.doBool(value);
 }
 
-void codeArgument(Packet& packet, std::u16string& value)
+bool isWithinLimit(std::u16string_view text, int limit, TextMeasure measure)
 {
-    packet.doUString(value, -1);
+    const size_t size = measure == TextMeasure::UNITS ? text.size() : utf8Size(text);
+    return size <= size_t(limit);
+}
+
+// A limit in units is the packet's own; one in bytes is held once the text
+// is read.
+void codeTextArgument(Packet& packet, std::u16string& value, int limit, TextMeasure measure)
+{
+    packet.doUString(value, measure == TextMeasure::UNITS ? limit : -1);
+    if (!packet.bWriting && !isWithinLimit(value, limit, measure)) {
+        packet.fail();
+        value.clear();
+    }
 }
 
 void bindArgument(PropertyContainer& container, int32_t& value)
@@ -139,7 +152,7 @@ void bindArgument(PropertyContainer& container, bool& value)
     bindPropertyBool(value, container, u"");
 }
 
-void bindArgument(PropertyContainer& container, std::u16string& value)
+void bindTextArgument(PropertyContainer& container, std::u16string& value)
 {
     bindPropertyUString(value, container, u"");
 }

@@ -1073,7 +1073,7 @@ bool GameController::isValidMessage(int32_t messenger, int32_t textId, const std
     return messageLineOf(messenger) >= 0 && textId >= 0 && textId < TEXT_ID_COUNT && int(text.size()) <= MAX_MESSAGE;
 }
 
-void GameController::local_setMessage(int32_t messenger, int32_t textId, std::u16string text, Half seconds)
+void GameController::local_setMessage(int32_t messenger, int32_t textId, UnitText<MAX_MESSAGE> text, Half seconds)
 {
     if (!isValidMessage(messenger, textId, text, seconds)) {
         oxaLog(u"GameController::local_setMessage", u"Refused message %d, text %d.", messenger, textId);
@@ -1093,7 +1093,7 @@ void GameController::local_setMessage(int32_t messenger, int32_t textId, std::u1
         hud->setMessage(index, line.text, seconds, TextMarkup::TRUSTED);
 }
 
-void GameController::local_setPeerMessage(uint32_t peerUid, int32_t messenger, int32_t textId, std::u16string text,
+void GameController::local_setPeerMessage(uint32_t peerUid, int32_t messenger, int32_t textId, UnitText<MAX_MESSAGE> text,
                                           Half seconds)
 {
     if (uint32_t(currentRole().hostUID) == peerUid)

@@ -158,9 +158,9 @@ public:
     void server_awardCareerMedals(bool bPlanetDone);
 
     void local_setWave(int32_t index);
-    void local_setMessage(int32_t messenger, int32_t textId, std::u16string text, Half seconds);
+    void local_setMessage(int32_t messenger, int32_t textId, UnitText<MAX_MESSAGE> text, Half seconds);
     // The message shows only on the peer whose host id is the given one.
-    void local_setPeerMessage(uint32_t peerUid, int32_t messenger, int32_t textId, std::u16string text,
+    void local_setPeerMessage(uint32_t peerUid, int32_t messenger, int32_t textId, UnitText<MAX_MESSAGE> text,
                               Half seconds);
     void local_setMusic(int32_t track);
     void local_fadeOutMusic(Half seconds);

@@ -373,7 +373,7 @@ int32_t MyRootObject::getAvailablePlayerID() const
     OXA_FATAL(u"No available player IDs!");
 }
 
-void MyRootObject::local_addSystemMessage(std::u16string text, bool bBeep)
+void MyRootObject::local_addSystemMessage(UnitText<MAX_MESSAGE> text, bool bBeep)
 {
     OXA_ASSERT(THEROLE->isClient());
     auto* client = dynamic_cast<GameClient*>(THEROLE);

@@ -77,17 +77,16 @@ public:
     // Host: a new player of the owner, built and added on every peer.
     PlayerInfo* createPlayer(uint32_t owner, const std::u16string& name);
 
-    void local_addSystemMessage(std::u16string text, bool bBeep);
+    void local_addSystemMessage(UnitText<MAX_MESSAGE> text, bool bBeep);
     void local_setContextOverlay(ContextOverlay* overlay);
     void local_closeContextOverlay();
     // A client's overlay asks the host to close it, by its object id.
     void server_closeOverlay(int32_t overlayID);
 
-    bool isShortMessage(const std::u16string& text, bool) const { return int(text.size()) <= MAX_MESSAGE; }
     // The overlay the root is to hold apart: in no list and no one's part.
     bool canOpenOverlay(const ContextOverlay* overlay) const;
     bool hasOverlay() const { return contextOverlay != nullptr; }
-    OXA_RPC(MyRootObject, local_addSystemMessage, RPC::CLIENTS_ONLY, &MyRootObject::isShortMessage)
+    OXA_RPC(MyRootObject, local_addSystemMessage, RPC::CLIENTS_ONLY)
     OXA_RPC(MyRootObject, local_setContextOverlay, RPC::EVERY_PEER, &MyRootObject::canOpenOverlay)
     OXA_RPC(MyRootObject, local_closeContextOverlay, RPC::EVERY_PEER, &MyRootObject::hasOverlay)
     OXA_RPC(MyRootObject, server_closeOverlay, RPC::CLIENT_REQUEST)

@@ -148,12 +148,7 @@ float PlayerInfo::viewScale()
     return controller ? controller->viewScale() : 1.0f;
 }
 
-bool PlayerInfo::isValidConstruct(uint32_t, int32_t id, const std::u16string& name) const
-{
-    return isValidPlayerID(id) && name.size() <= MAX_NAME;
-}
-
-void PlayerInfo::local_construct(uint32_t owner, int32_t id, std::u16string name)
+void PlayerInfo::local_construct(uint32_t owner, int32_t id, ByteText<MAX_NAME_BYTES> name)
 {
     const GameController* controller = GameController::current();
     if (controller->difficulty > GameController::MAX_DIFFICULTY)
@@ -179,7 +174,7 @@ void PlayerInfo::createShip()
     newShip->rpc_local_installWeapon(FIRST_WEAPON, 0);
 }
 
-void PlayerInfo::local_assignPeer(uint32_t owner, std::u16string name)
+void PlayerInfo::local_assignPeer(uint32_t owner, ByteText<MAX_NAME_BYTES> name)
 {
     ownerHostUID = owner;
     playerName = std::move(name);
@@ -252,7 +247,7 @@ void PlayerInfo::netSerializeContents(Packet& packet)
         return;
     // As the calls that set them: a count of lives below 0 would overflow
     // at the ship's next death.
-    if (!isValidPeer(0, playerName) || !isValidPlayerID(playerID) || !isLivesCount(lives))
+    if (!isWithinLimit(playerName, MAX_NAME_BYTES, TextMeasure::BYTES) || !isValidPlayerID(playerID) || !isLivesCount(lives))
         packet.fail();
     else
         ship.set(own);
@@ -288,7 +283,7 @@ bool PlayerInfo::hasSavableCounters() const
 // A line from the network is shown as plain text; one with nothing left to
 // show once cleaned is an empty line, which is not sent. It counts against
 // the allowance all the same.
-void PlayerInfo::local_sendChatMessage(std::u16string text)
+void PlayerInfo::local_sendChatMessage(UnitText<MAX_CHAT> text)
 {
     const double now = currentRole().networkTime;
     chatAllowance = std::min(CHAT_BURST, chatAllowance + (now - chatTime) / CHAT_INTERVAL);

@@ -29,9 +29,11 @@ public:
     static constexpr int32_t MAX_PLAYER_IDS = 4;
     static constexpr int32_t START_LIVES = 5;
     static constexpr int32_t FOOD_PER_MISSILE = 50;
-    // Longest name and chat line on the wire, in UTF-16 units.
-    static constexpr size_t MAX_NAME = 256;
-    static constexpr size_t MAX_CHAT = 40;
+    // Longest name on the wire, in UTF-8 bytes, and chat line, in UTF-16
+    // units: the chat entry takes 25 characters, which may need more than 40
+    // bytes.
+    static constexpr int MAX_NAME_BYTES = 256;
+    static constexpr int MAX_CHAT = 40;
     // Host: a player's chat lines go to every peer up to this many at once
     // and one more per interval after; the host drops the others.
     static constexpr double CHAT_BURST = 5;
@@ -75,11 +77,11 @@ public:
     // system) keeps only the missiles and the ship.
     virtual void serializeGameState(bool partial, SavegamePacket& packet);
 
-    virtual void local_construct(uint32_t owner, int32_t id, std::u16string name);
-    void local_assignPeer(uint32_t owner, std::u16string name);
+    virtual void local_construct(uint32_t owner, int32_t id, ByteText<MAX_NAME_BYTES> name);
+    void local_assignPeer(uint32_t owner, ByteText<MAX_NAME_BYTES> name);
     void server_setInput(Half targetX, Half targetY, Unsent targetZ, Half positionX, Half positionY, Unsent positionZ,
                          bool bFire, bool bSatelliteFire, bool bMissile, int32_t key, int32_t character);
-    void local_sendChatMessage(std::u16string text);
+    void local_sendChatMessage(UnitText<MAX_CHAT> text);
     void local_setReplicatedTarget(Half x, Half y, Unsent z);
     void local_setPing(Half seconds);
     void local_setLives(int32_t count);
@@ -89,9 +91,7 @@ public:
     void local_setFood(int32_t count);
     void local_setMissiles(int32_t count);
 
-    bool isValidConstruct(uint32_t, int32_t id, const std::u16string& name) const;
-    bool isValidPeer(uint32_t, const std::u16string& name) const { return name.size() <= MAX_NAME; }
-    bool isShortChat(const std::u16string& text) const { return text.size() <= MAX_CHAT; }
+    bool isValidConstruct(uint32_t, int32_t id, const std::u16string&) const { return isValidPlayerID(id); }
     // Lives end at 0: the last one lost leaves the player out of lives.
     bool isLivesCount(int32_t count) const { return count >= 0; }
     // A satellite bonus names one of the satellite types.
@@ -100,9 +100,9 @@ public:
         return type >= 0 && type < BONUS_COUNT && (type != BONUS_SATELLITE || (value >= 0 && value < SATELLITE_TYPES));
     }
     OXA_RPC(PlayerInfo, local_construct, RPC::EVERY_PEER, &PlayerInfo::isValidConstruct)
-    OXA_RPC(PlayerInfo, local_assignPeer, RPC::EVERY_PEER, &PlayerInfo::isValidPeer)
+    OXA_RPC(PlayerInfo, local_assignPeer, RPC::EVERY_PEER)
     OXA_RPC(PlayerInfo, server_setInput, RPC::CLIENT_REQUEST)
-    OXA_RPC(PlayerInfo, local_sendChatMessage, RPC::CLIENT_REQUEST, &PlayerInfo::isShortChat)
+    OXA_RPC(PlayerInfo, local_sendChatMessage, RPC::CLIENT_REQUEST)
     OXA_RPC(PlayerInfo, local_setReplicatedTarget, RPC::EVERY_PEER)
     OXA_RPC(PlayerInfo, local_setPing, RPC::EVERY_PEER)
     OXA_RPC(PlayerInfo, local_setLives, RPC::EVERY_PEER, &PlayerInfo::isLivesCount)

@@ -86,7 +86,6 @@ constexpr float OUT_OF_LIVES_TIP_SECONDS = 10.0f;
 constexpr float FLY_IN_MARGIN = 50.0f;
 constexpr float TILT_RATE = 4.0f;
 constexpr float RECOIL_RETURN_RATE = 1.0f;
-constexpr size_t MAX_SPEECH_BYTES = 256;
 // The bubble's corner, from the ship's centre.
 const Vec3 SPEECH_OFFSET(10, 10, 0);
 // The flame grows with the starfield's speed: a thousand units a second
@@ -242,10 +241,10 @@ bool PlayerObject::isKnownWeapon(int32_t type, int32_t level) const
 
 bool PlayerObject::isValidSpeech(int32_t textId, const std::u16string& text, float) const
 {
-    return textId >= 0 && textId < TEXT_ID_COUNT && wideToUtf8(text).size() <= MAX_SPEECH_BYTES;
+    return textId >= 0 && textId < TEXT_ID_COUNT && wideToUtf8(text).size() <= size_t(MAX_SPEECH_BYTES);
 }
 
-void PlayerObject::local_showSpeech(int32_t textId, std::u16string text, Half seconds)
+void PlayerObject::local_showSpeech(int32_t textId, ByteText<MAX_SPEECH_BYTES> text, Half seconds)
 {
     if (!isValidSpeech(textId, text, seconds)) {
         oxaLog(u"PlayerObject::local_showSpeech", u"Refused speech of text %d.", textId);

@@ -29,6 +29,8 @@ public:
     OXA_DECLARE_CLASS()
 
     static constexpr int32_t FULL_HEAT = 1000000;
+    // Longest speech a bubble takes from the wire.
+    static constexpr int MAX_SPEECH_BYTES = 256;
     static constexpr float HIT_RADIUS = 18.0f;
     static constexpr int32_t CRASH_DAMAGE = 5000;
     enum State : int32_t {
@@ -57,7 +59,7 @@ public:
     virtual void serializeGameState(bool partial, SavegamePacket& packet);
     // Says the text of the id, or the given text when the id is 0, in the
     // bubble over the ship; 0 seconds lets the bubble choose its time.
-    virtual void local_showSpeech(int32_t textId, std::u16string text, Half seconds);
+    virtual void local_showSpeech(int32_t textId, ByteText<MAX_SPEECH_BYTES> text, Half seconds);
     virtual void local_construct(PlayerInfo* player);
     virtual void local_setTarget(Half x, Half y, bool bSnap);
 

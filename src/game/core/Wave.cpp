@@ -81,7 +81,7 @@ void Wave::local_clearWave()
     controller->sharedPaths->rpc_local_deleteAllChildren();
 }
 
-void Wave::local_showLabel(Half x, Half y, Half z, Half radius, bool bSafe)
+void Wave::local_showLabel(Half x, Half y, Unsent z, Half radius, bool bSafe)
 {
     OxaBase* list = GameController::current()->lowerEffects;
     x = std::trunc(x);

@@ -44,7 +44,7 @@ public:
     virtual void local_clearWave();
     // Clients: a zone banner round the point while the wave is announced,
     // "SAFE ZONE" or "DANGER ZONE!".
-    void local_showLabel(Half x, Half y, Half z, Half radius, bool bSafe);
+    void local_showLabel(Half x, Half y, Unsent z, Half radius, bool bSafe);
 
     bool isValidVariant(int32_t value) const { return value >= 0 && value <= MAX_VARIANT; }
     OXA_RPC(Wave, local_setVariant, RPC::EVERY_PEER, &Wave::isValidVariant)

@@ -28,7 +28,7 @@ public:
         else
             rpc_local_clientsOnly(u"nested");
     }
-    void local_clientsOnly(std::u16string text) { note("clients:" + std::string(text.begin(), text.end())); }
+    void local_clientsOnly(UnitText<64> text) { note("clients:" + std::string(text.begin(), text.end())); }
     void local_request(Half amount, RpcProbe* other)
     {
         note("request:" + std::to_string(amount) + (other == this ? "/self" : "/other"));

@@ -567,7 +567,7 @@ TEST(PacketTap, SeesEveryNumberWrittenAndChangesOnlyTheCopy)
             const Mixed kept = m;
             Tap watching;
             Packet watched(Packet::FLAG_NETWORK, 256);
-            watched.valueTap = &watching;
+            watched.setValueTap(&watching);
             writeThrough(watched, m);
             EXPECT_EQ(bytesOf(watched), bytesOf(plain));
             // The doubles travel whole as two words, the floats of play as
@@ -583,7 +583,7 @@ TEST(PacketTap, SeesEveryNumberWrittenAndChangesOnlyTheCopy)
             changing.replaced = 1;
             changing.bits = uint32_t(INT32_MIN);
             Packet changed(Packet::FLAG_NETWORK, 256);
-            changed.valueTap = &changing;
+            changed.setValueTap(&changing);
             writeThrough(changed, m);
             EXPECT_EQ(m, kept);
             changed.rewindToRead();

@@ -1,4 +1,5 @@
 #include "engine/app/Oxa.h"
+#include "engine/base/StringUtil.h"
 #include "engine/object/Packet.h"
 #include "engine/object/RPC.h"
 #include "engine/object/RuntimeClass.h"
@@ -6,20 +7,26 @@
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
 #include "game/core/RecordingRole.h"
+#include "game/core/Wave.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/SpinShield.h"
 #include "game/weapons/Weapon.h"
+#include "game/weapons/Wingman.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 
 // Every remote call as the table of calls gives it: the coding of each
-// argument in wire order and the peers it runs on, held against what each
-// registered call class says of itself; then the bytes of a few calls.
+// argument in wire order (a text with its limit: "str256u" at most 256
+// UTF-16 units, "str256b" at most 256 UTF-8 bytes) and the peers it runs
+// on, held against what each registered call class says of itself, every
+// registered class with its row; then the bytes of a few calls.
 namespace {
 
 struct CallRow {
@@ -57,6 +64,11 @@ constexpr KeptDeparture KEPT_DEPARTURES[] = {
     {"NavTargetSpin::local_setSpinAngle",
      "runs on every peer: a host-only exact angle turns the host's rolling ball off the clients' "
      "(SpinTreeWavesTest.BuildsItsRosterAndEndsWhenEverythingIsShot/RollingBall)"},
+    // Lost data: the chat entry takes 25 characters, which may be up to 75
+    // bytes; held to 40 bytes, the host would drop such a line unseen.
+    {"PlayerInfo::local_sendChatMessage",
+     "40 UTF-16 units, not 40 bytes: a line of the 25 characters the chat entry takes may need more than 40 bytes "
+     "(CallWireTableTest.EveryTextIsHeldToItsLimit: 40 units of two bytes each are read)"},
 };
 
 const KeptDeparture* keptDeparture(const std::string& name)
@@ -70,6 +82,7 @@ const KeptDeparture* keptDeparture(const std::string& name)
 struct Described {
     std::string codings;
     int flags;
+    const RuntimeClass* record;
 };
 
 // Each registered call class by its "Class::body".
@@ -80,7 +93,7 @@ std::map<std::string, Described> registeredCalls()
         if (record == &RPC::classRecord || !record->isKindOf(RPC::classRecord) || !record->factory)
             continue;
         const std::unique_ptr<RPC> call(static_cast<RPC*>(record->factory()));
-        calls[call->bodyName()] = {call->argumentCodings(), call->flags()};
+        calls[call->bodyName()] = {call->argumentCodings(), call->flags(), record};
     }
     return calls;
 }
@@ -99,6 +112,14 @@ std::string describe(int flags)
     default:
         return std::to_string(flags);
     }
+}
+
+std::map<std::string, const CallRow*> rowsByName()
+{
+    std::map<std::string, const CallRow*> rows;
+    for (const CallRow& row : CALL_TABLE)
+        EXPECT_TRUE(rows.emplace(row.name, &row).second) << "two rows for " << row.name;
+    return rows;
 }
 
 TEST(CallWireTableTest, EveryCallOfTheTableIsRegisteredWithItsCodingsAndPeers)
@@ -121,6 +142,91 @@ TEST(CallWireTableTest, EveryCallOfTheTableIsRegisteredWithItsCodingsAndPeers)
         EXPECT_EQ(found->second.codings, row.codings);
         EXPECT_EQ(describe(found->second.flags), describe(row.runsOn));
     }
+}
+
+// A call class that peers and recordings may carry is one the table gives.
+TEST(CallWireTableTest, EveryRegisteredCallHasItsRow)
+{
+    const std::map<std::string, const CallRow*> rows = rowsByName();
+    for (const RuntimeClass* record = RuntimeClassManager::getInstance()->classList; record; record = record->next) {
+        if (record == &RPC::classRecord || !record->isKindOf(RPC::classRecord))
+            continue;
+        ASSERT_NE(record->factory, nullptr) << wideToUtf8(record->getName());
+        const std::unique_ptr<RPC> call(static_cast<RPC*>(record->factory()));
+        EXPECT_TRUE(rows.contains(call->bodyName()))
+            << "the call class " << wideToUtf8(record->getName()) << " (\"" << call->bodyName() << "\") has no row";
+    }
+}
+
+// What a reader of a call's arguments gets, each argument coded as its word
+// says, the text ones as the given text.
+void writeArguments(Packet& packet, const std::string& codings, const std::u16string& text)
+{
+    int32_t none = 0;
+    packet.doUInt(none);  // no target
+    std::istringstream words(codings);
+    for (std::string word; words >> word;) {
+        int32_t number = 0;
+        uint32_t raw = 0;
+        float real = 0;
+        bool bit = false;
+        std::u16string written = text;
+        if (word == "int")
+            packet.doInt(number);
+        else if (word == "obj")
+            packet.doUInt(number);
+        else if (word == "u32")
+            packet.doDWORD(raw);
+        else if (word == "f16")
+            packet.doFloat16(real);
+        else if (word == "f32")
+            packet.doFloat(real);
+        else if (word == "bit")
+            packet.doBool(bit);
+        else if (word.starts_with("str"))
+            packet.doUString(written, -1);
+        else
+            ASSERT_EQ(word, "unsent") << "a coding word of no known form";
+    }
+}
+
+struct TextLimit {
+    int limit;
+    bool bBytes;
+};
+
+std::optional<TextLimit> textLimitOf(const std::string& codings)
+{
+    std::istringstream words(codings);
+    for (std::string word; words >> word;)
+        if (word.starts_with("str"))
+            return TextLimit{std::stoi(word.substr(3)), word.back() == 'b'};
+    return std::nullopt;
+}
+
+// Each call with a text reads one at its limit and refuses one past it, in
+// the measure its coding names: a text of two-byte characters tells units
+// from bytes.
+TEST(CallWireTableTest, EveryTextIsHeldToItsLimit)
+{
+    int texts = 0;
+    for (const auto& [name, described] : registeredCalls()) {
+        const std::optional<TextLimit> limit = textLimitOf(described.codings);
+        if (!limit)
+            continue;
+        ++texts;
+        const int atTheLimit = limit->bBytes ? limit->limit / 2 : limit->limit;
+        for (const int characters : {atTheLimit, atTheLimit + 1}) {
+            SCOPED_TRACE(name + " with " + std::to_string(characters) + " two-byte characters");
+            Packet packet(Packet::FLAG_NETWORK, 4096);
+            writeArguments(packet, described.codings, std::u16string(size_t(characters), u'\u00e9'));
+            packet.rewindToRead();
+            const std::unique_ptr<RPC> call(static_cast<RPC*>(described.record->factory()));
+            call->netSerialize(packet);
+            EXPECT_EQ(packet.isFailed(), characters > atTheLimit);
+        }
+    }
+    EXPECT_GT(texts, 0);
 }
 
 TEST(CallWireTableTest, EveryKeptDepartureIsARowOfTheTable)
@@ -177,6 +283,31 @@ TEST(CallWireTableTest, AShotAndAHitLeaveZBehind)
     hit.arguments = {nullptr, 10.5f, -20.25f, 3.0f};
     EXPECT_EQ(roundTrip(hit, hitRead), 6);  // the target, the circle and two 16-bit floats
     EXPECT_EQ(float(std::get<3>(hitRead.arguments)), 0.0f);
+}
+
+// Positions of a zone label and of the wingman's moves and shots travel
+// flat: z stays with the sender.
+TEST(CallWireTableTest, ALabelAndTheWingmansCallsLeaveZBehind)
+{
+    Wave::RPC_local_showLabel label, labelRead;
+    label.arguments = {10.0f, -20.0f, 3.0f, 100.0f, true};
+    EXPECT_EQ(roundTrip(label, labelRead), 8);  // the target, three 16-bit floats and a bit
+    EXPECT_EQ(float(std::get<1>(labelRead.arguments)), -20.0f);
+    EXPECT_EQ(float(std::get<2>(labelRead.arguments)), 0.0f);
+    EXPECT_EQ(float(std::get<3>(labelRead.arguments)), 100.0f);
+
+    Wingman::RPC_local_moveTo move, moveRead;
+    move.arguments = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f};
+    EXPECT_EQ(roundTrip(move, moveRead), 9);  // the target and four 16-bit floats
+    EXPECT_EQ(float(std::get<2>(moveRead.arguments)), 0.0f);
+    EXPECT_EQ(float(std::get<4>(moveRead.arguments)), 5.0f);
+    EXPECT_EQ(float(std::get<5>(moveRead.arguments)), 0.0f);
+
+    Wingman::RPC_local_fire fire, fireRead;
+    fire.arguments = {1.0f, 2.0f, 3.0f, 0.5f};
+    EXPECT_EQ(roundTrip(fire, fireRead), 7);  // the target and three 16-bit floats
+    EXPECT_EQ(float(std::get<2>(fireRead.arguments)), 0.0f);
+    EXPECT_EQ(float(std::get<3>(fireRead.arguments)), 0.5f);
 }
 
 // A correction the host has made to itself goes to the clients alone: the

@@ -146,9 +146,9 @@ std::unique_ptr<Packet> copyCommand(HeadlessGame& game, int32_t id, Packet::Valu
     packet->doUInt(id);
     {
         RoleScope scope(game.host());
-        packet->valueTap = &tap;
+        packet->setValueTap(&tap);
         game.host().findObject(id)->netSerializeContents(*packet);
-        packet->valueTap = nullptr;
+        packet->setValueTap(nullptr);
     }
     packet->setReceived(packet->getLength());
     return packet;
