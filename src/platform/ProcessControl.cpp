@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -54,11 +53,6 @@ bool changeDirectory(const std::string& path)
 
 namespace {
 
-// An opener tells within this time whether it found a browser; one that
-// starts a browser of its own may run as long as the browser does.
-constexpr int EXIT_PATIENCE_MS = 2000;
-constexpr int EXIT_POLL_MS = 20;
-
 // The opener's process id, or 0 when it could not start.
 pid_t spawnOpener(const std::string& address)
 {
@@ -72,12 +66,9 @@ pid_t spawnOpener(const std::string& address)
 
 }  // namespace
 
-bool openWebPageAtExit(const std::string& address)
+void openWebPage(const std::string& address)
 {
     WebPageOpener opener(address);
-    for (int waited = 0; waited < EXIT_PATIENCE_MS && !opener.hasEnded(); waited += EXIT_POLL_MS)
-        std::this_thread::sleep_for(std::chrono::milliseconds(EXIT_POLL_MS));
-    return !opener.hasFailed();
 }
 
 WebPageOpener::WebPageOpener(const std::string& address) : pid(spawnOpener(address))

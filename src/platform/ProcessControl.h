@@ -17,11 +17,8 @@ bool takeCloseSignal();
 bool changeDirectory(const std::string& path);
 
 // Opens a web page in the user's browser (xdg-open, started without a shell)
-// as the program ends, and waits a moment for the opener's answer: false when
-// the opener could not start or ended without showing the page in that time.
-// An opener still running then (it may run as long as a browser it started)
-// runs on by itself.
-bool openWebPageAtExit(const std::string& address);
+// and returns at once: the opener runs on by itself.
+void openWebPage(const std::string& address);
 
 // A web page being opened in the user's browser: the opener (xdg-open) may
 // hand the page to a running browser and end, or run as long as the browser

@@ -73,13 +73,13 @@ TEST_F(WebPageOpenerTest, TellsWhetherThePageOpened)
 }
 
 // An opener given up while it still runs is still reaped when it ends: it
-// leaves no zombie process behind, nor does the one that the program's end
-// waits for.
+// leaves no zombie process behind, nor does the one the program's end
+// starts.
 TEST_F(WebPageOpenerTest, AnOpenerLeftRunningLeavesNoZombieBehind)
 {
     installOpener(0, "/bin/sleep 0.2\n");
     platform::WebPageOpener("https://example.invalid/dropped");
-    EXPECT_TRUE(platform::openWebPageAtExit("https://example.invalid/at-exit"));
+    platform::openWebPage("https://example.invalid/at-exit");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_LE(waitpid(-1, nullptr, WNOHANG), 0) << "a child ended and was never reaped";
 }

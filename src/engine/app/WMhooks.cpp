@@ -3,12 +3,10 @@
 #include "engine/app/Oxa.h"
 #include "engine/app/ProgramEntry.h"
 #include "engine/base/GameServices.h"
-#include "engine/base/Language.h"
 #include "engine/base/Logger.h"
 #include "engine/base/StringUtil.h"
 #include "engine/media/OxaInput.h"
 #include "platform/ProcessControl.h"
-#include "platform/System.h"
 
 namespace WMhooks {
 
@@ -28,19 +26,17 @@ void windowFocusLost()
     OXA->bHasFocus = false;
 }
 
-// The game's exit page opens once engine and game have gone. When no browser
-// shows it, a message box gives its address, which the player can still
-// type into one, with the word for a failure in the game's language.
+// The game's exit page opens once engine and game have gone; the browser
+// may outlive the program, so nothing waits for it.
 void windowClose()
 {
     const OxaGame* game = currentGame();
     if (!game)
         return;
     const std::u16string address = game->exitWebAddress;
-    const std::u16string failed = OXA && OXA->language ? OXA->language->getText(TextId::FAILED) : u"";
     deleteOXA();
-    if (!address.empty() && !platform::openWebPageAtExit(wideToUtf8(address)))
-        platform::showErrorMessage(wideToUtf8(getGameID()), wideToUtf8(address + u"\n" + failed));
+    if (!address.empty())
+        platform::openWebPage(wideToUtf8(address));
 }
 
 // The input device takes the window's input between frames: the typed

@@ -79,39 +79,31 @@ void CutsceneScene::keepBubblesInView()
     const Camera::ViewRect view = camera->getViewRect(0);
     for (BasicLink* link = stage->firstChild; link; link = link->next) {
         auto* bubble = dynamic_cast<SpeechBubble*>(static_cast<OxaBase*>(link));
-        if (!bubble || isSpeakerOutOfView(*bubble, view))
+        if (!bubble || !isSpeakerInView(*bubble, view))
             continue;
         // A mirrored bubble grows to the left of its position.
         const float left = bubble->scale.x < 0 ? bubble->position.x - bubble->frameWidth : bubble->position.x;
         const float right = left + bubble->frameWidth;
-        const float bottom = bubble->position.y - SpeechBubble::SHADOW_DROP;
-        const float top = bubble->position.y + bubble->frameHeight;
         float dx = 0;
-        float dy = 0;
         if (right > view.right - BUBBLE_MARGIN)
             dx = view.right - BUBBLE_MARGIN - right;
         if (left + dx < view.left + BUBBLE_MARGIN)
             dx = view.left + BUBBLE_MARGIN - left;
-        if (top > view.top - BUBBLE_MARGIN)
-            dy = view.top - BUBBLE_MARGIN - top;
-        if (bottom + dy < view.bottom + BUBBLE_MARGIN)
-            dy = view.bottom + BUBBLE_MARGIN - bottom;
-        if (dx == 0 && dy == 0)
+        if (dx == 0)
             continue;
         // Whole units keep the text sharp; they round inwards.
-        const auto inwards = [](float d) { return d < 0 ? std::floor(d) : std::ceil(d); };
-        bubble->position = {bubble->position.x + inwards(dx), bubble->position.y + inwards(dy), bubble->position.z};
+        bubble->position.x += dx < 0 ? std::floor(dx) : std::ceil(dx);
         bubble->updateVisuals();
     }
 }
 
-bool CutsceneScene::isSpeakerOutOfView(const OxaBase& bubble, const Camera::ViewRect& view) const
+bool CutsceneScene::isSpeakerInView(const OxaBase& bubble, const Camera::ViewRect& view) const
 {
     for (BasicLink* link = stage->firstChild; link; link = link->next) {
         const auto* ship = dynamic_cast<const CutsceneShip*>(static_cast<OxaBase*>(link));
         if (ship && ship->bubble.target == &bubble)
-            return ship->position.x < view.left || ship->position.x > view.right || ship->position.y < view.bottom ||
-                   ship->position.y > view.top;
+            return ship->position.x >= view.left && ship->position.x <= view.right &&
+                   ship->position.y >= view.bottom && ship->position.y <= view.top;
     }
     return false;
 }

@@ -59,12 +59,14 @@ public:
     static constexpr float BUBBLE_MARGIN = 5;
 
 private:
-    // A bubble whose actor or the camera has moved since it was made is
-    // pushed back inside the view, shadow and all, while its speaker is in
-    // view: a speaker who has left the picture takes the bubble along.
+    // A bubble whose speaker or the camera has moved since it was made is
+    // pushed back sideways inside the view while its speaker is in view, so
+    // that no letters run off the screen's side; a speaker who has left the
+    // picture takes the bubble along, and a bubble nobody speaks stays where
+    // the scene put it.
     void keepBubblesInView();
-    // Whether the bubble is carried by a ship that stands outside the view.
-    bool isSpeakerOutOfView(const OxaBase& bubble, const Camera::ViewRect& view) const;
+    // Whether the bubble is carried by a ship that stands inside the view.
+    bool isSpeakerInView(const OxaBase& bubble, const Camera::ViewRect& view) const;
 };
 
 // A scene played over the galaxy.

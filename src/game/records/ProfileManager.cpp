@@ -117,10 +117,7 @@ void ProfileManager::deleteProfile(int slot)
     OXA_ASSERT(slot >= 0 && slot < PROFILES);
     std::move(profiles.begin() + slot + 1, profiles.end(), profiles.begin() + slot);
     profiles.back() = ProfileData();
-    // The current player stays current when a slot before theirs goes.
-    if (slot < currentIndex)
-        --currentIndex;
-    else if (slot == currentIndex && getCurrentProfile().isFree())
+    if (slot == currentIndex && getCurrentProfile().isFree())
         currentIndex = 0;
 }
 

@@ -54,8 +54,8 @@ public:
     // A new profile with a new random id in the slot.
     void resetProfile(int slot);
     // The slots after it move up one place; the last slot becomes free. The
-    // current profile stays current; when it was the one deleted, the slot's
-    // new profile becomes current, or the first slot when it is free.
+    // current index stays; when its slot was the one deleted and nothing
+    // moved up into it, the first slot becomes current.
     void deleteProfile(int slot);
     // A new name for a slot's profile; the current profile's is cut as when
     // it became current.

@@ -16,11 +16,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -214,9 +216,9 @@ TEST_F(IdleStepTest, ClosingTheWindowShutsDownEngineAndGameWhenThereAreAny)
 }
 
 // A link leaves its page to the shutdown: the page opens once engine and
-// game have gone (a stand-in opener notes what it was given); when no
-// browser shows it, a message gives its address and the word for a failure.
-TEST_F(IdleStepTest, TheExitPageOpensAfterTheShutdownAndOneNoBrowserShowsIsToldOf)
+// game have gone (a stand-in opener notes what it was given), and an opener
+// that shows no browser is not waited for nor told of.
+TEST_F(IdleStepTest, TheExitPageOpensAfterTheShutdown)
 {
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     const std::filesystem::path folder = testUserFolder() + "opener";
@@ -228,20 +230,20 @@ TEST_F(IdleStepTest, TheExitPageOpensAfterTheShutdownAndOneNoBrowserShowsIsToldO
         SCOPED_TRACE(exitStatus);
         std::filesystem::remove(given);
         const std::filesystem::path opener = folder / "xdg-open";
-        std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << given.string() << "'\nexit " << exitStatus
-                              << "\n";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << given.string() << ".part'\n/bin/mv '"
+                              << given.string() << ".part' '" << given.string() << "'\nexit " << exitStatus << "\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         ASSERT_TRUE(idleStep(*window));
         currentGame()->exitWebAddress = utf8ToWide(address);
         ::testing::internal::CaptureStderr();
         WMhooks::windowClose();
+        for (int tries = 0; tries < 500 && !std::filesystem::exists(given); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const std::string told = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(OXA, nullptr);
         EXPECT_EQ(readFileBytes(given.string()), address);
-        if (exitStatus == 0)
-            EXPECT_EQ(told.find(address), std::string::npos) << told;
-        else
-            EXPECT_NE(told.find(address + "\nFailed."), std::string::npos) << told;
+        EXPECT_EQ(told.find(address), std::string::npos) << told;
     }
     setenv("PATH", savedPath.c_str(), 1);
 }

@@ -11,6 +11,7 @@
 #include "engine/object/ResourceManager.h"
 #include "game/cutscenes/CutsceneFixture.h"
 #include "game/cutscenes/CutsceneShip.h"
+#include "game/cutscenes/CutsceneStaging.h"
 #include "game/cutscenes/CutsceneTimeline.h"
 #include "game/effects/AnimatedText.h"
 #include "game/effects/SpeechBubble.h"
@@ -128,15 +129,19 @@ TEST_F(CutsceneSceneTest, SpeechBubblesStayInsideTheViewAndEmptySlotsSayNothing)
 }
 
 // An actor that flies towards a corner after speaking takes its bubble
-// along only as far as the view goes while it is in view; one that leaves
-// the view takes its bubble along.
-TEST_F(CutsceneSceneTest, ABubbleStaysInViewWhileItsActorIs)
+// along only as far as the view's sides go while it is in view, and as far
+// as it likes upwards and downwards; one that leaves the view takes its
+// bubble along, and a bubble that nobody speaks stays where it was put.
+TEST_F(CutsceneSceneTest, ABubbleStaysInsideTheViewsSidesWhileItsActorIsInView)
 {
     auto& scene = play(new CutsceneScene);
     auto* ship = new CutsceneHeroShip;
     scene.stage->addChild(ship);
     scene.firstActor = ship;
     const Camera::ViewRect view = scene.camera->getViewRect(0);
+    const auto followsTheShip = [&](const SpeechBubble& bubble) {
+        EXPECT_FLOAT_EQ(bubble.position.y, std::trunc(ship->position.y) + ship->bubbleOffset.y);
+    };
     const struct {
         bool bLeft;
         float x;
@@ -153,8 +158,7 @@ TEST_F(CutsceneSceneTest, ABubbleStaysInViewWhileItsActorIs)
         const float left = c.bLeft ? bubble.position.x - bubble.frameWidth : bubble.position.x;
         EXPECT_GE(left, view.left + CutsceneScene::BUBBLE_MARGIN);
         EXPECT_LE(left + bubble.frameWidth, view.right - CutsceneScene::BUBBLE_MARGIN);
-        EXPECT_GE(bubble.position.y - SpeechBubble::SHADOW_DROP, view.bottom + CutsceneScene::BUBBLE_MARGIN);
-        EXPECT_LE(bubble.position.y + bubble.frameHeight, view.top - CutsceneScene::BUBBLE_MARGIN);
+        followsTheShip(bubble);
     }
     ship->position = {0, 0, 0};
     scene.sayFirst(false, u"Two words.", 5.0);
@@ -163,7 +167,14 @@ TEST_F(CutsceneSceneTest, ABubbleStaysInViewWhileItsActorIs)
     step();
     const auto& bubble = static_cast<const SpeechBubble&>(*ship->bubble.target);
     EXPECT_FLOAT_EQ(bubble.position.x, std::trunc(ship->position.x) + ship->bubbleOffset.x);
-    EXPECT_FLOAT_EQ(bubble.position.y, std::trunc(ship->position.y) + ship->bubbleOffset.y);
+    followsTheShip(bubble);
+
+    const Vec3 beyond{view.right - 20, view.top - 10, 0};
+    const SpeechBubble* free = cutscene::addFreeBubble(*scene.stage, nullptr, beyond, false, u"Two words.", 5.0, false);
+    ASSERT_NE(free, nullptr);
+    step();
+    EXPECT_FLOAT_EQ(free->position.x, beyond.x);
+    EXPECT_FLOAT_EQ(free->position.y, beyond.y);
     scene.bFinished = true;
     step();
 }

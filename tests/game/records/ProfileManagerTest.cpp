@@ -94,7 +94,9 @@ std::vector<std::u16string> pilots(std::initializer_list<int> numbers)
     return names;
 }
 
-TEST_F(ProfileTest, DeletingASlotMovesTheLaterSlotsUpAndKeepsTheCurrentPlayer)
+// The index is left alone unless the current slot went and none moved up
+// into it: the players screen deletes only the current slot.
+TEST_F(ProfileTest, DeletingASlotMovesTheLaterSlotsUpAndLeavesTheCurrentIndex)
 {
     struct Case {
         int profiles;
@@ -104,8 +106,8 @@ TEST_F(ProfileTest, DeletingASlotMovesTheLaterSlotsUpAndKeepsTheCurrentPlayer)
         int currentAfter;
     };
     const Case cases[] = {
-        {3, 2, 0, pilots({1, 2, -1, -1, -1, -1, -1, -1, -1, -1}), 1},
-        {10, 9, 4, pilots({0, 1, 2, 3, 5, 6, 7, 8, 9, -1}), 8},
+        {3, 2, 0, pilots({1, 2, -1, -1, -1, -1, -1, -1, -1, -1}), 2},
+        {10, 9, 4, pilots({0, 1, 2, 3, 5, 6, 7, 8, 9, -1}), 9},
         {3, 2, 2, pilots({0, 1, -1, -1, -1, -1, -1, -1, -1, -1}), 0},
         {3, 1, 1, pilots({0, 2, -1, -1, -1, -1, -1, -1, -1, -1}), 1},
         {3, 0, 2, pilots({0, 1, -1, -1, -1, -1, -1, -1, -1, -1}), 0},
