@@ -52,11 +52,24 @@ Vec3 BendSkin::undeformPointPrevious(float x, float y, float z)
 
 Vec3 BendSkin::toBent(float x, float y, float z, float withBend, float withRadius) const
 {
+    return bendPoint({x, y, z}, width, withBend, withRadius);
+}
+
+Vec3 BendSkin::bendPoint(const Vec3& point, float width, float withBend, float withRadius)
+{
     if (std::fabs(withBend) < STRAIGHT || std::fabs(width) < NO_WIDTH)
-        return {x, y, z};
-    const float theta = (x + halfWidth) / (2 * halfWidth) * withBend - HALF_PI;
-    const float d = withRadius - y;
+        return point;
+    const float halfWidth = width / 2;
+    const float theta = (point.x + halfWidth) / (2 * halfWidth) * withBend - HALF_PI;
+    const float d = withRadius - point.y;
     return {std::cos(theta) * d - halfWidth, withRadius + d * std::sin(theta), 0};
+}
+
+Vec3 BendSkin::bentBy(const Vec3& point, float width, float angle)
+{
+    if (std::fabs(angle) < STRAIGHT)
+        return point;
+    return bendPoint(point, width, angle, width / angle);
 }
 
 Vec3 BendSkin::toStraight(float x, float y, float z, float withBend, float withRadius) const

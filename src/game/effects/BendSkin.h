@@ -28,6 +28,10 @@ public:
     void setBend(float angle);
     // The keypad point of the straight strip, bent, becomes the origin.
     void setAnchor(int keypad);
+    // A point of a straight strip of the width on that strip bent by the
+    // angle, as a skin bent by setBend maps it; for peers that hold no
+    // skin.
+    static Vec3 bentBy(const Vec3& point, float width, float angle);
 
     int32_t numSegments = 2;
     float bend = 0;
@@ -42,5 +46,6 @@ public:
 private:
     float along(int i) const;
     Vec3 toBent(float x, float y, float z, float withBend, float withRadius) const;
+    static Vec3 bendPoint(const Vec3& point, float width, float withBend, float withRadius);
     Vec3 toStraight(float x, float y, float z, float withBend, float withRadius) const;
 };

@@ -89,7 +89,7 @@ void Safebox::showExplosion()
     if (effects::highDetail())
         effects::spawnEffect<ShardBurst>(game.upperEffects, effects::findSkin(u"sparkB:0"), 20, position,
                                          Spray{0, 2 * PI, 400, 800, 0.5f, 1.0f}, 2.0);
-    effects::spawnEffect<FireballBurst>(game.lowerEffects, effects::FrameList(u"debrisPanel"), 5, position,
+    effects::spawnEffect<FireballBurst>(game.middleEffects, effects::FrameList(u"debrisPanel"), 5, position,
                                         Spray{PI / 2, 3 * PI / 2, 200, 400, 0.5f, 1.0f}, 0, 1.0, 0.125);
     playSoundAt(u"explosionMetalLarge", position, -0.1f, 0.1f);
     shakeField(0.1f, 2.0);

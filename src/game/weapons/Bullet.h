@@ -6,6 +6,7 @@
 #include "game/core/PlayerInfo.h"
 
 #include <cstdint>
+#include <utility>
 
 class PlayerObject;
 class Skin;
@@ -35,11 +36,19 @@ public:
     template <class T, class Launch>
     static T* spawn(OxaBase* list, Launch&& launch)
     {
+        return spawn<T>(list, std::forward<Launch>(launch), [](T&) {});
+    }
+    // As above, and what the bullet still needs (a missile's path) is given
+    // after the completion, before the list adopts it.
+    template <class T, class Launch, class Equip>
+    static T* spawn(OxaBase* list, Launch&& launch, Equip&& equip)
+    {
         auto* bullet = new T;
         GameController::registerNew(bullet);
         launch(*bullet);
         bullet->rpc_local_netPostReplicate();
         bullet->rpc_local_netPostInitialState();
+        equip(*bullet);
         list->rpc_local_addChild(bullet);
         return bullet;
     }

@@ -135,7 +135,7 @@ void BulletSwarm::tick(double time, double dt)
     {
         ServerOnlyGuard guard;
         if (!guard.bSkip)
-            tickHost(dt, headPoint, headClamped);
+            tickHost(headPoint, headClamped);
     }
     Bullet::tick(time, dt);
 }
@@ -146,9 +146,7 @@ bool BulletSwarm::isOutsidePlay() const
     return position.x < play[0] || position.x >= play[2] || position.y > play[1] || position.y <= play[3];
 }
 
-// The tested segment reaches back at least over the way flown since the
-// last tick, so that a missile never flies through a thin enemy.
-void BulletSwarm::tickHost(double dt, const Vec3& headPoint, float headClamped)
+void BulletSwarm::tickHost(const Vec3& headPoint, float headClamped)
 {
     if (travelled > path.length && isOutsidePlay())
         bDead = true;
@@ -158,8 +156,7 @@ void BulletSwarm::tickHost(double dt, const Vec3& headPoint, float headClamped)
         return;
     }
     assertServer();
-    const float back = std::max(hitFraction * trailLength(), speed * float(dt));
-    const float s = std::min(std::max(0.0f, travelled - back), headClamped);
+    const float s = std::min(std::max(0.0f, travelled - hitFraction * trailLength()), headClamped);
     const Vec3 startPoint = path.evaluate(s, nullptr, true, true);
     const Vec3 segment = headPoint - startPoint;
     const float length = segment.length();

@@ -56,7 +56,7 @@ protected:
 private:
     void showFlight(float head, float tail, float headClamped);
 
-    void tickHost(double dt, const Vec3& headPoint, float headClamped);
+    void tickHost(const Vec3& headPoint, float headClamped);
     bool isOutsidePlay() const;
 
     const Skin* trailFrame = nullptr;

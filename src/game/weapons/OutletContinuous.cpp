@@ -150,8 +150,10 @@ CollisionCircle* OutletContinuous::search(const Vec3& start, float heading, Vec3
     return play && insidePlay(*play, end) ? nearest : nullptr;
 }
 
-// A pulse that kills its target looks again at once for the next one,
-// without damage and without counting a shot.
+// Each damaging pulse counts as a shot, hit or miss, in the host's record
+// (the outlet's bullet flag counts nothing). A pulse that kills its target
+// looks again at once for the next one, without damage and without
+// counting a shot.
 void OutletContinuous::server_onFire(bool bDoDamage)
 {
     const Vec3 start = muzzle();
@@ -163,7 +165,10 @@ void OutletContinuous::server_onFire(bool bDoDamage)
         rpc_local_onCollideAt(nearest, end.x, end.y, end.z);
     if (nearest != getTarget())
         rpc_local_setTarget(nearest);
-    if (bDoDamage && nearest && ownerDead(*nearest))
+    if (!bDoDamage)
+        return;
+    ++GameController::current()->waveStats.shotsFired;
+    if (nearest && ownerDead(*nearest))
         server_onFire(false);
 }
 

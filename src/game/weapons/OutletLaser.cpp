@@ -1,6 +1,7 @@
 #include "game/weapons/OutletLaser.h"
 
 #include "engine/object/Packet.h"
+#include "game/core/CollisionCircle.h"
 #include "game/core/PlayerObject.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/LaserBeam.h"
@@ -49,7 +50,9 @@ void OutletLaser::followShip()
 }
 
 // The ray is never longer than the play field is high, wherever the ship
-// stands; it meets at most one enemy.
+// stands; it meets at most one enemy. A hit sends the circle's outward
+// direction where the ray meets it. Every ray counts as a shot, hit or
+// miss, in the host's record (the outlet's bullet flag counts nothing).
 void OutletLaser::server_onFire()
 {
     const FieldRect* play = playRect();
@@ -60,20 +63,24 @@ void OutletLaser::server_onFire()
     float best = range;
     CollisionCircle* nearest = nearestOnRay(true, start, heading, range, beamWidth, best);
     if (nearest) {
+        float distance = 0;
+        float normal = 0;
+        nearest->rayHit(start, heading, range, beamWidth, false, &distance, &normal);
         const Vec3 hit = start + angleToDirection(heading) * best;
         rpc_local_onCollideAt(nearest, hit.x, hit.y, hit.z);
-        rpc_local_showBeam(true, best, heading);
+        rpc_local_showBeam(true, best, normal);
     } else {
         rpc_local_showBeam(false, range, heading + std::numbers::pi_v<float>);
     }
+    ++GameController::current()->waveStats.shotsFired;
 }
 
-// The flash's look depends on its length alone.
+// The flash's look depends on its length alone; it lies above the shots.
 void OutletLaser::local_showBeam(bool, Half length, Half)
 {
     if (!weaponsPresented())
         return;
-    effects::spawnEffect<LaserBeam>(GameController::current()->lowerEffects, drawnMuzzle(), length,
+    effects::spawnEffect<LaserBeam>(GameController::current()->middleEffects, drawnMuzzle(), length,
                                     beamHeading(angleOffset), int(beamLevel));
 }
 

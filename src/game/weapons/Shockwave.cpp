@@ -71,6 +71,18 @@ void Shockwave::tick(double, double dt)
         server_hitReached(progress * maxRadius, amount);
 }
 
+namespace {
+
+// A target that has left the play field since the blast is still reached;
+// one switched off is passed over for now.
+bool isSwitchedOn(const CollisionCircle& circle)
+{
+    const GameObject* owner = circle.getOwner();
+    return circle.bActive && !(owner && owner->bCollisionsOff);
+}
+
+}  // namespace
+
 // A circle that is switched off when the ring reaches it stays a target
 // while the ring still covers it.
 void Shockwave::server_hitReached(float radius, float amount)
@@ -82,7 +94,7 @@ void Shockwave::server_hitReached(float radius, float amount)
         auto* circle = static_cast<CollisionCircle*>(node->target());
         if (!circle) {
             node->destroy();
-        } else if (Bullet::counts(circle) && circle->containsPoint(position, radius)) {
+        } else if (isSwitchedOn(*circle) && circle->containsPoint(position, radius)) {
             rpc_local_hit(circle, int32_t(amount), circle->centre.x, circle->centre.y, Unsent(circle->centre.z));
             node->destroy();
         }

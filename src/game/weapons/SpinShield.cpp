@@ -11,7 +11,6 @@
 #include "game/effects/EffectSupport.h"
 #include "game/weapons/Presentation.h"
 
-#include <cmath>
 #include <numbers>
 
 OXA_REGISTER_CLASS_ID(SpinShield, 0x099659B3, Addon);
@@ -31,10 +30,10 @@ float SpinShield::stripLength()
     return strip ? strip->width : 0;
 }
 
-Vec3 SpinShield::stripMiddle(float radius)
+Vec3 SpinShield::bentCentre(float radius)
 {
-    const float half = stripLength() / radius / 2;
-    return {radius * std::sin(half), radius * (1 - std::cos(half)), 0};
+    const float length = stripLength();
+    return BendSkin::bentBy({}, length, length / radius);
 }
 
 void SpinShield::local_construct(PlayerInfo* owner, Half newOrbitRadius, Half newAngularSpeed,
@@ -54,8 +53,8 @@ void SpinShield::local_construct(PlayerInfo* owner, Half newOrbitRadius, Half ne
     bendStrip();
     auto* circle = new CollisionCircle;
     GameController::registerNew(circle);
-    const Vec3 middle = stripMiddle(orbitRadius);
-    circle->rpc_local_construct(this, middle.x, middle.y, Unsent(middle.z), CIRCLE_RADIUS);
+    const Vec3 centre = bentCentre(orbitRadius);
+    circle->rpc_local_construct(this, centre.x, centre.y, Unsent(centre.z), CIRCLE_RADIUS);
     circle->rpc_local_netPostReplicate();
     circle->rpc_local_netPostInitialState();
     if (!weaponsPresented())

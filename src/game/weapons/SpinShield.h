@@ -27,8 +27,10 @@ public:
 
     // The strip's length: the width of its picture, which every peer loads.
     static float stripLength();
-    // The middle of the strip bent onto the orbit, from its leading end.
-    static Vec3 stripMiddle(float orbitRadius);
+    // Where its circle stands: the straight strip's centre taken onto the
+    // strip bent to the orbit, by the bend's own mapping (every peer finds
+    // it, also one that draws no strip).
+    static Vec3 bentCentre(float orbitRadius);
 
     float orbitRadius = 0;
     float angularSpeed = 0;

@@ -40,20 +40,15 @@ constexpr uint32_t MISSILE_RING = 0xFFFF8000;
 // The missile blows up within this distance of the field's centre.
 constexpr float BLAST_RADIUS = 64.0f;
 
-// Only the host decides, in the carrier's last tick: the hits name the
-// carrier, so they must be on their way before its deletion.
-void damageAllEnemies(GameObject& source)
-{
-    GameController::current()->rpc_local_damageAllEnemies(&source, BLAST_DAMAGE, int32_t(DAMAGE_ENEMY_SHOT),
-                                                           source.position.x, source.position.y, source.position.z);
-}
-
-// Every peer: the enemy shots go; where the game is shown a ring (and for
-// the missile a burst) marks the blast.
+// Every peer: the enemy shots go and every enemy takes the blast (each
+// peer makes the damage call, which acts on the host alone); where the game
+// is shown a ring (and for the missile a burst) marks the blast.
 void blast(GameObject& carrier, uint32_t ringColor, bool bBurst)
 {
     GameController& game = *GameController::current();
     game.enemyShots->rpc_local_deleteAllChildren();
+    game.rpc_local_damageAllEnemies(&carrier, BLAST_DAMAGE, int32_t(DAMAGE_ENEMY_SHOT), carrier.position.x,
+                                    carrier.position.y, carrier.position.z);
     if (!weaponsPresented())
         return;
     const Vec3 at = carrier.position;
@@ -134,7 +129,6 @@ void SuperMine::tick(double time, double dt)
             fuse -= dt;
             if (fuse <= 0 && !bDead) {
                 rpc_local_blast();
-                damageAllEnemies(*this);
                 bDead = true;
             }
         }
@@ -178,9 +172,8 @@ void SuperMissile::tick(double time, double dt)
     {
         ServerOnlyGuard guard;
         if (!guard.bSkip && !bDead && position.lengthSquared() < BLAST_RADIUS * BLAST_RADIUS) {
-            rpc_local_blast();
-            damageAllEnemies(*this);
-            bDead = true;
+                rpc_local_blast();
+                bDead = true;
         }
     }
     if (exhaust)

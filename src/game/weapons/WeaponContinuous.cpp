@@ -1,7 +1,6 @@
 #include "game/weapons/WeaponContinuous.h"
 
 #include "engine/base/Angles.h"
-#include "engine/object/ExecutionGuard.h"
 #include "game/weapons/OutletContinuous.h"
 
 
@@ -92,28 +91,12 @@ void WeaponContinuous::addOutlet(OutletContinuous* outlet, const BeamOutlet& pla
     rpc_local_addChild(outlet);
 }
 
-void WeaponContinuous::tick(double time, double dt)
-{
-    Weapon::tick(time, dt);
-    ServerOnlyGuard guard;
-    if (guard.bSkip || !bFiring)
-        return;
-    forEachOutlet([](OutletContinuous& outlet) {
-        if (!outlet.bOn)
-            outlet.rpc_local_setActive(true);
-    });
-}
-
+// Each shot is one pulse of every outlet; the outlets count their own
+// pulses, so no shot call goes out.
 void WeaponContinuous::fire()
 {
-    Weapon::fire();
     forEachOutlet([](OutletContinuous& outlet) { outlet.server_onFire(true); });
     recoil(-8, 4);
-}
-
-void WeaponContinuous::local_fire(Half, Half, Unsent, Half)
-{
-    forEachOutlet([](OutletContinuous&) { ++GameController::current()->waveStats.shotsFired; });
 }
 
 void WeaponContinuous::startFiring()

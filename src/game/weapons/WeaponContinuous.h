@@ -31,14 +31,9 @@ class WeaponContinuous : public Weapon {
 public:
     OXA_DECLARE_CLASS()
 
-    // The host also lights outlets that a level change made while the
-    // trigger was held.
-    void tick(double time, double dt) override;
     void fire() override;
     void startFiring() override;
     void stopFiring() override;
-    // Counts each outlet's pulse, on every peer.
-    void local_fire(Half x, Half y, Unsent z, Half heading) override;
 
     virtual void local_beamsOn();
     virtual void local_beamsOff();

@@ -93,13 +93,9 @@ void WeaponLaser::fire()
     recoil(-8, 4);
 }
 
-// Each outlet's ray is a shot, hit or miss; every peer counts them.
+// The shot's sound; the outlets count the rays on the host.
 void WeaponLaser::local_fire(Half x, Half y, Unsent z, Half)
 {
-    for (BasicLink* link = firstChild; link; link = link->next) {
-        if (!link->bDead)
-            ++GameController::current()->waveStats.shotsFired;
-    }
     const float pitch = shotPitchOffset(powerLevel);
     playSoundAt(u"laserWeaponSound", {x, y, z}, pitch, pitch);
 }

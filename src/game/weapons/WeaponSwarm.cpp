@@ -59,6 +59,8 @@ void WeaponSwarm::local_fire(Half x, Half y, Unsent z, Half heading)
             const Vec3 at = muzzle(x, y, z, heading, -20, -20 + 40 * float(i) / 3);
             auto launch = [&](BulletSwarm& missile) {
                 missile.rpc_local_fire(shooter, at.x, at.y, at.z, heading, MISSILE_SPEED);
+            };
+            auto route = [](BulletSwarm& missile) {
                 missile.rpc_local_addPathPoint(0.0f, 0.0f, Unsent(0), TANGENT, 0.0f, Unsent(0));
                 for (int k = 1; k <= 3; ++k) {
                     const float bend = THEROLE->netRandom.getF(2 * MAX_BEND) - MAX_BEND;
@@ -66,9 +68,9 @@ void WeaponSwarm::local_fire(Half x, Half y, Unsent z, Half heading)
                 }
             };
             if (level >= 20)
-                Bullet::spawn<BulletSwarm2>(GameController::current()->playerShots, launch);
+                Bullet::spawn<BulletSwarm2>(GameController::current()->playerShots, launch, route);
             else
-                Bullet::spawn<BulletSwarm1>(GameController::current()->playerShots, launch);
+                Bullet::spawn<BulletSwarm1>(GameController::current()->playerShots, launch, route);
         }
     }
     recoil(-16, 4);

@@ -499,7 +499,7 @@ TEST(ShipDisplayTest, AShipsOwnHaloFlashesAndBeamsStandOnItAsItsOwnerDrawsIt)
             shipOf(game.host()).rpc_local_installWeapon(gun.weapon, 0);
         }
         NewEffects<FlashSprite> flashes(*shown.upperEffects);
-        NewEffects<LaserBeam> beams(*shown.lowerEffects);
+        NewEffects<LaserBeam> beams(*shown.middleEffects);
         game.input(0).holdKey(HeadlessGame::KEY_FIRE);
         int shots = 0;
         float farthestAhead = 0;

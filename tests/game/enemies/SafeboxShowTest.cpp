@@ -47,7 +47,8 @@ protected:
 };
 
 // A dent throws sparks and debris with a clank; the break throws shards
-// and fireballs (these below the ships) with a blast; the host shows none.
+// and fireballs (these above the shots, below the ships) with a blast; the
+// host shows none.
 TEST_F(SafeboxShowTest, DentsAndTheBreakSparkAndSoundOnlyWhereShown)
 {
     Safebox* box = spawnBox();
@@ -65,9 +66,10 @@ TEST_F(SafeboxShowTest, DentsAndTheBreakSparkAndSoundOnlyWhereShown)
     strike(*box, box->maxHealth);
     step(2);
     EXPECT_NE(blast.lastPlayTime, NEVER);
-    EXPECT_EQ(countIn<FireballBurst>(shown().lowerEffects), 1);
+    EXPECT_EQ(countIn<FireballBurst>(shown().middleEffects), 1);
+    EXPECT_EQ(countIn<FireballBurst>(shown().lowerEffects), 0) << "not under the shots";
     EXPECT_EQ(countIn<ShardBurst>(shown().upperEffects), 2);
-    EXPECT_EQ(countIn<FireballBurst>(hostController().lowerEffects), 0);
+    EXPECT_EQ(countIn<FireballBurst>(hostController().middleEffects), 0);
 }
 
 class SafeboxGlTest : public GlScreenTest<SafeboxShowTest> {};
@@ -80,7 +82,7 @@ TEST_F(SafeboxGlTest, TheBreakIsDrawn)
     step(8);
     const std::vector<uint32_t> pixels = draw(screens());
     keep(pixels, "safebox-break");
-    EXPECT_GT(countIn<FireballBurst>(shown().lowerEffects), 0);
+    EXPECT_GT(countIn<FireballBurst>(shown().middleEffects), 0);
 }
 
 }  // namespace

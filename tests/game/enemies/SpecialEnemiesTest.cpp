@@ -1,5 +1,6 @@
 #include "EnemyScene.h"
 
+#include "engine/net/NetRole.h"
 #include "engine/object/Packet.h"
 #include "game/core/PlayerInfo.h"
 #include "game/enemies/CollectibleFloatingCoin.h"
@@ -394,6 +395,52 @@ TEST(FootballTest, TheBallIsPassedRoundInTurnAndPopsWithoutItsHolder)
     scene.game.step(2 * FRAMES_PER_TICK);
     for (const NetRole* peer : scene.game.peers())
         EXPECT_EQ(peer->findObject(id), nullptr);
+}
+
+// A copy of the ball that a client refuses (its state out of range) puts
+// back what the ball held: its teammates once each, not the refused copy's
+// entries on top of them.
+TEST(FootballTest, ARefusedCopyLeavesTheTeammatesAsTheyWere)
+{
+    EnemyScene scene;
+    scene.runToFight();
+    std::vector<ProbeEnemy*> mates{scene.spawnProbe(100, -200, 0), scene.spawnProbe(100, 0, 100),
+                                   scene.spawnProbe(100, 200, 0)};
+    Football* ball = nullptr;
+    scene.onHost([&] {
+        ball = createRegistered<Football>();
+        ball->rpc_local_construct(0.5f, 0.5f, 0.5f, 0.0f, -30.0f, Unsent());
+        ball->rpc_local_netPostReplicate();
+        ball->rpc_local_netPostInitialState();
+        scene.hostController().enemies->rpc_local_addChild(ball);
+        for (ProbeEnemy* mate : mates)
+            ball->rpc_local_addTeammate(static_cast<Enemy*>(mate));
+    });
+    scene.game.step(2 * FRAMES_PER_TICK);
+    NetRole& client = scene.game.client(0);
+    Football* copy = scene.copiesOf(*ball).at(0);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->teammates.countChildren(), 3);
+
+    Packet refused(Packet::FLAG_NETWORK);
+    {
+        RoleScope scope(scene.game.host());
+        uint8_t code = NetRole::COPYOBJ;
+        refused.doBits(code, NetRole::COMMAND_BITS);
+        int32_t id = ball->objectUID;
+        refused.doUInt(id);
+        const int32_t state = ball->state;
+        ball->state = -1;
+        ball->netSerializeContents(refused);
+        ball->state = state;
+    }
+    refused.setReceived(refused.getLength());
+    RoleScope scope(client);
+    EXPECT_FALSE(client.processCommands(refused));
+    std::vector<int> ids;
+    for (const OxaBase* mate : copy->teammates.targets())
+        ids.push_back(mate->objectUID);
+    EXPECT_EQ(ids, (std::vector<int>{mates[0]->objectUID, mates[1]->objectUID, mates[2]->objectUID}));
 }
 
 TEST(DroidTest, TheBodyBobsAcrossItsHeadingOnceASecond)

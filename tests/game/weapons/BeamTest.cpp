@@ -94,8 +94,9 @@ TEST_F(BeamTest, EachLevelBuildsItsOutletsWithTheirDamageAndPitch)
 // A held beam strikes once per interval with its damage and kind: a
 // plasma beam of level 0 deals 200 every 0.2 s. Stepped at 60 frames a
 // second the held time reaches an interval on the frame after its end
-// (0.2 s on the 13th frame).
-TEST_F(BeamTest, AHeldBeamDealsItsDamageOncePerIntervalAndThePeersCountThePulses)
+// (0.2 s on the 13th frame). The host's outlets count the pulses as shots
+// in its record; no shot call goes out, so the clients count none.
+TEST_F(BeamTest, AHeldBeamDealsItsDamageOncePerIntervalAndTheHostCountsThePulses)
 {
     ASSERT_TRUE(settle());
     const struct {
@@ -115,20 +116,25 @@ TEST_F(BeamTest, AHeldBeamDealsItsDamageOncePerIntervalAndThePeersCountThePulses
         const Vec3 at = shipPosition();
         TestEnemy* enemy = enemyAt(at.x, at.y + 150, 10);
         game.step();
-        const int32_t shotsBefore = hostController().waveStats.shotsFired;
+        std::vector<int32_t> shotsBefore;
+        for (NetRole* peer : game.peers())
+            shotsBefore.push_back(controller(*peer).waveStats.shotsFired);
         holdFire(true);
-        game.step(3);
+        int shotCalls = callsSent(Weapon::RPC_local_fire::classRecord, 3);
         ASSERT_EQ(enemy->hits.size(), 1u) << "the press strikes at once";
         EXPECT_EQ(enemy->hits[0].kind, int32_t(c.kind));
         EXPECT_NEAR(enemy->hits[0].y, at.y + 140, 0.01f) << "on the circle's edge";
-        game.step(2 * 60);
+        shotCalls += callsSent(Weapon::RPC_local_fire::classRecord, 2 * 60);
         holdFire(false);
         game.step(30);
         const int32_t pulses = int32_t(enemy->hits.size());
         EXPECT_NEAR(pulses, 1 + 2 * 60 / c.framesPerPulse, 1) << "type " << c.type;
         EXPECT_EQ(damageTaken(*enemy), pulses * c.damage);
-        for (NetRole* peer : game.peers())
-            EXPECT_EQ(controller(*peer).waveStats.shotsFired, shotsBefore + pulses) << "type " << c.type;
+        EXPECT_EQ(shotCalls, 0) << "type " << c.type;
+        EXPECT_EQ(hostController().waveStats.shotsFired, shotsBefore[0] + pulses) << "type " << c.type;
+        for (int i = 0; i < game.clientCount(); ++i)
+            EXPECT_EQ(controller(game.client(i)).waveStats.shotsFired, shotsBefore[size_t(i) + 1])
+                << "type " << c.type;
         enemy->bDead = true;
         game.step();
     }
@@ -172,24 +178,39 @@ TEST_F(BeamTest, AnEnemyWhoseEdgeIsOutsideThePlayFieldIsNeverStruck)
     EXPECT_EQ(outlet().getTarget(), nullptr);
 }
 
-// The trigger switches every peer's outlets; a level change while it is
-// held lights the new outlets at once, whether or not they find a target.
-TEST_F(BeamTest, TheTriggerSwitchesTheBeamsOnEveryPeerAndALevelChangeKeepsThemLit)
+// The trigger switches every peer's outlets. Outlets that a level change
+// builds while it is held stay dark until they find a target, or until
+// the next press.
+TEST_F(BeamTest, TheTriggerSwitchesTheBeamsAndOutletsBuiltWhileItIsHeldWaitForATarget)
 {
     arm(LIGHTNING, 0);
     holdFire(true);
     game.step(10);
     EXPECT_TRUE(allOutletsOn(true));
-    arm(LIGHTNING, 20);
+    {
+        RoleScope scope(game.host());
+        ship().getWeapon()->rpc_local_setPowerLevel(20);
+    }
     game.step(10);
     ASSERT_EQ(outlets(game.client(0)).size(), 3u);
-    EXPECT_TRUE(allOutletsOn(true));
+    EXPECT_TRUE(allOutletsOn(false)) << "no enemy in any cone";
+    const Vec3 at = shipPosition();
+    enemyAt(at.x, at.y + 200, 10);
+    game.step(30);
+    for (NetRole* peer : game.peers()) {
+        const std::vector<OutletContinuous*> built = outlets(*peer);
+        EXPECT_TRUE(built.at(0)->bOn) << "the centre beam found the enemy";
+        EXPECT_FALSE(built.at(1)->bOn || built.at(2)->bOn) << "the side beams found nothing";
+    }
     holdFire(false);
     game.step(10);
     EXPECT_TRUE(allOutletsOn(false));
     for (NetRole* peer : game.peers())
         for (const OutletContinuous* o : outlets(*peer))
             EXPECT_EQ(o->getTarget(), nullptr);
+    holdFire(true);
+    game.step(10);
+    EXPECT_TRUE(allOutletsOn(true)) << "the next press lights them all";
 }
 
 // Without an enemy in the cone a pulse still costs heat and recoils.

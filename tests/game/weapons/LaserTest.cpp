@@ -1,5 +1,6 @@
 #include "WeaponsFixture.h"
 
+#include "game/effects/LaserBeam.h"
 #include "game/weapons/OutletLaser.h"
 #include "game/weapons/WeaponLaser.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -14,10 +16,26 @@
 namespace {
 
 constexpr int32_t LASER = 2;
+constexpr float PI = std::numbers::pi_v<float>;
+
+float dotXY(const Vec3& a, const Vec3& b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
+template <class T>
+int countOf(const OxaBase* list)
+{
+    int count = 0;
+    for (const BasicLink* link = list->firstChild; link; link = link->next)
+        count += dynamic_cast<const T*>(static_cast<const OxaBase*>(link)) != nullptr;
+    return count;
+}
 
 // The laser on the host's ship, which heads up the field.
 class LaserTest : public WeaponsTest {
 protected:
+    explicit LaserTest(GameSetup setup = {}) : WeaponsTest(setup) {}
     std::vector<OutletLaser*> outlets(NetRole& peer)
     {
         std::vector<OutletLaser*> found;
@@ -114,25 +132,75 @@ TEST_F(LaserTest, AnEnemyTouchedOnlyByTheBeamsWidthIsHit)
     EXPECT_TRUE(missed->hits.empty());
 }
 
-// A held trigger fires the laser every 0.35 s; every peer holds the same
-// record of its shots.
-TEST_F(LaserTest, AHeldTriggerFiresEveryIntervalAndThePeersAgree)
+// A held trigger fires the laser every 0.35 s. The host's outlets count
+// the rays in its record; the clients, which only flash them, count none.
+TEST_F(LaserTest, AHeldTriggerFiresEveryIntervalAndTheHostCountsTheRays)
 {
     ASSERT_TRUE(settle());
     arm(LASER, 0);
     const Vec3 at = shipPosition();
     TestEnemy* enemy = enemyAt(at.x, at.y + 150, 10);
     game.step();
-    const int32_t shotsBefore = hostController().waveStats.shotsFired;
+    std::vector<int32_t> shotsBefore;
+    for (NetRole* peer : game.peers())
+        shotsBefore.push_back(controller(*peer).waveStats.shotsFired);
     holdFire(true);
     game.step(60);
     holdFire(false);
     EXPECT_EQ(enemy->hits.size(), 3u) << "at the press, then after 0.35 s and 0.7 s";
-    EXPECT_EQ(hostController().waveStats.shotsFired, shotsBefore + 3);
+    EXPECT_EQ(hostController().waveStats.shotsFired, shotsBefore[0] + 3);
     EXPECT_LT(ship().getHeat(), 1.0f);
     game.step(30);
-    for (NetRole* peer : game.peers())
-        EXPECT_EQ(controller(*peer).waveStats.shotsFired, hostController().waveStats.shotsFired);
+    for (int i = 0; i < game.clientCount(); ++i)
+        EXPECT_EQ(controller(game.client(i)).waveStats.shotsFired, shotsBefore[size_t(i) + 1]);
+}
+
+// Every peer shows the game, the host too.
+class LaserShowTest : public LaserTest {
+protected:
+    LaserShowTest() : LaserTest({.bEveryPeerShows = true}) {}
+};
+
+// A hit sends the circle's outward direction where the ray meets it: back
+// along the ray for a circle on the axis, leaning to the side the ray
+// grazes for one off it. The flash lies over the shots, in the effects
+// above them, where the game is shown.
+TEST_F(LaserShowTest, AHitSendsTheSurfaceNormalAndTheFlashLiesAboveTheShots)
+{
+    arm(LASER, 3);
+    const float heading = ship().angle;
+    const Vec3 ahead = GameObject::angleToDirection(heading);
+    const Vec3 side = GameObject::angleToDirection(heading - PI / 2);
+    const struct {
+        float offAxis;
+        float leanToSide;  // sign of the normal's part across the ray
+    } cases[] = {{0, 0}, {8, -1}, {-8, 1}};
+    for (const auto& c : cases) {
+        const Vec3 at = shipPosition() + ahead * 150 + side * c.offAxis;
+        TestEnemy* enemy = enemyAt(at.x, at.y, 10);
+        game.step();
+        const std::vector<std::unique_ptr<RPC>> calls = callsSentBy([&] { shoot(); });
+        const OutletLaser::RPC_local_showBeam* flash = nullptr;
+        for (const auto& call : calls)
+            if (const auto* found = dynamic_cast<const OutletLaser::RPC_local_showBeam*>(call.get()))
+                flash = found;
+        ASSERT_NE(flash, nullptr) << "off axis " << c.offAxis;
+        const auto& [bHit, length, normal] = flash->arguments;
+        EXPECT_TRUE(bHit);
+        const Vec3 outward = GameObject::angleToDirection(normal);
+        EXPECT_LT(dotXY(outward, ahead), 0) << "off axis " << c.offAxis << ": it faces the ship";
+        if (c.leanToSide == 0)
+            EXPECT_NEAR(dotXY(outward, side), 0, 0.01f);
+        else
+            EXPECT_GT(dotXY(outward, side) * c.leanToSide, 0.1f) << "off axis " << c.offAxis;
+        enemy->bDead = true;
+        game.step();
+    }
+    game.step(2);
+    const GameController& shown = controller(game.client(0));
+    EXPECT_EQ(countOf<LaserBeam>(shown.middleEffects), 3);
+    EXPECT_EQ(countOf<LaserBeam>(shown.lowerEffects), 0);
+    EXPECT_EQ(countOf<LaserBeam>(hostController().middleEffects), 0) << "the host shows no flash";
 }
 
 }  // namespace

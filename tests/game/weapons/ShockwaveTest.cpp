@@ -67,6 +67,22 @@ TEST_F(ShockwaveTest, OnlyTheCirclesThereAtTheBlastCanBeHit)
     EXPECT_TRUE(late->hits.empty());
 }
 
+// The targets are the circles in the play field at the blast; one that
+// has left the field when the ring reaches it is hit all the same.
+TEST_F(ShockwaveTest, ATargetThatLeavesTheFieldAfterTheBlastIsStillReached)
+{
+    const Vec3 centre = shipPosition() + Vec3(-150, 150, 0);
+    TestEnemy* leaving = enemyAt(centre.x + 200, centre.y, 10);
+    blastAt(centre, hostPlayer());
+    {
+        RoleScope scope(game.host());
+        leaving->setPosition(hostField().play.right + 50, centre.y, 0);
+    }
+    ASSERT_FALSE(static_cast<CollisionCircle*>(leaving->circles.firstChild)->bInsideField);
+    game.step(150);
+    EXPECT_EQ(leaving->hits.size(), 1u);
+}
+
 TEST_F(ShockwaveTest, AWaveWithoutAPlayerHitsNothing)
 {
     ASSERT_TRUE(settle());

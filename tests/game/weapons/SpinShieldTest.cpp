@@ -1,5 +1,7 @@
 #include "WeaponsFixture.h"
 
+#include "game/core/GameResources.h"
+#include "game/effects/BendSkin.h"
 #include "game/weapons/BulletBolt.h"
 #include "game/weapons/SpinShield.h"
 
@@ -18,7 +20,27 @@ protected:
     }
 };
 
-TEST_F(SpinShieldTest, TheStripCirclesTheShipEitherWayAndItsCircleLiesOnTheOrbit)
+// Its circle stands where the strip's bend takes the straight strip's
+// centre: the point a strip bent onto the orbit maps (0, 0, 0) to.
+TEST_F(SpinShieldTest, TheCircleStandsWhereTheBendMapsTheStripsCentre)
+{
+    SpinShield* spin = shieldOnShip<SpinShield>(80, PI, 0);
+    BendSkin bent;
+    bent.setSourceSkin(findSkin(u"energyPull2", 0));
+    bent.setBend(bent.width / 80);
+    ASSERT_GT(bent.bend, 0.5f);
+    const Vec3 expected = bent.deformPoint(0, 0, 0);
+    game.step(2);
+    for (NetRole* peer : game.peers()) {
+        const auto* circle = static_cast<const CollisionCircle*>(on(*peer, spin)->circles.firstChild);
+        ASSERT_NE(circle, nullptr);
+        EXPECT_NEAR(circle->offset.x, expected.x, 0.01f);
+        EXPECT_NEAR(circle->offset.y, expected.y, 0.01f);
+        EXPECT_EQ(circle->offset.z, 0);
+    }
+}
+
+TEST_F(SpinShieldTest, TheStripCirclesTheShipEitherWay)
 {
     SpinShield* forward = shieldOnShip<SpinShield>(80, PI, 0);
     SpinShield* backward = shieldOnShip<SpinShield>(80, -PI, 0);
@@ -30,8 +52,6 @@ TEST_F(SpinShieldTest, TheStripCirclesTheShipEitherWayAndItsCircleLiesOnTheOrbit
     EXPECT_NEAR(forward->position.y, at.y + 80, 0.5f);
     EXPECT_NEAR(backward->orbitAngle, 3 * PI / 2, 0.01f);
     EXPECT_NEAR(ahead->position.y, at.y - 80, 0.5f) << "half a turn ahead";
-    for (const SpinShield* spin : {forward, backward, ahead})
-        EXPECT_NEAR((circleOf(*spin) - at).length(), 80, 0.5f);
 }
 
 TEST_F(SpinShieldTest, AnEnemyShotEndsOnTheStripAndTheShipLives)

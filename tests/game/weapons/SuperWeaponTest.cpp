@@ -95,7 +95,9 @@ TEST_F(SuperWeaponTest, APressLaunchesOneMissileWhileMissilesAreLeft)
 }
 
 // The missile flies to the field's centre and blows up there: the enemy
-// shots go and every enemy in the field is hit once, on every peer.
+// shots go and every enemy in the field is hit once, on every peer. The
+// blast's one call carries the damage too: every peer makes the damage
+// call inside it, so the host sends no call of its own for it.
 TEST_F(SuperWeaponTest, TheMissileBlowsUpAtTheCentreHittingEveryEnemyOnceOnEveryPeer)
 {
     const Vec3 at = shipPosition();
@@ -111,9 +113,11 @@ TEST_F(SuperWeaponTest, TheMissileBlowsUpAtTheCentreHittingEveryEnemyOnceOnEvery
     std::vector<SuperMissile*> launched = carriers<SuperMissile>();
     ASSERT_EQ(launched.size(), 1u);
     const int missileId = launched[0]->objectUID;
+    int damageCalls = 0;
     for (int frame = 0; frame < 10 * 60 && game.host().findObject(missileId); ++frame)
-        game.step();
+        damageCalls += callsSent(GameController::RPC_local_damageAllEnemies::classRecord, 1);
     ASSERT_EQ(game.host().findObject(missileId), nullptr) << "the missile ends";
+    EXPECT_EQ(damageCalls, 0);
     ASSERT_EQ(near->hits.size(), 1u);
     EXPECT_EQ(near->hits[0].amount, 10000);
     EXPECT_LT(Vec3(near->hits[0].x, near->hits[0].y, 0).length(), 64.0f) << "the blast is at the centre";

@@ -1,5 +1,9 @@
 #include "WeaponsFixture.h"
 
+#include "engine/object/Packet.h"
+
+#include <algorithm>
+
 OXA_REGISTER_CLASS(TestEnemy, GameObject);
 OXA_REGISTER_NAMED_RPC(TestEnemy, local_place);
 
@@ -138,4 +142,48 @@ Satellite* releaseSatelliteAt(NetRole& host, int32_t type, const Vec3& at)
     HeadlessGame::rootOf(host)->gameController->freeSatellites->rpc_local_addChild(satellite);
     satellite->rpc_local_setMotion(at.x, at.y, Unsent(at.z), 0.0f, 0.0f, Unsent(0));
     return satellite;
+}
+
+std::vector<std::unique_ptr<RPC>> WeaponsTest::callsSentBy(const std::function<void()>& action)
+{
+    NetRole& host = game.host();
+    // From a frame whose network tick sent everything before.
+    for (int frame = 0; frame < 10 && host.commandStream.getLength() > 0; ++frame)
+        game.step();
+    EXPECT_EQ(host.commandStream.getLength(), 0);
+    RoleScope scope(host);
+    action();
+    const int length = host.commandStream.getLength();
+    Packet sent(Packet::FLAG_NETWORK, length);
+    std::copy_n(host.commandStream.data(), length, sent.data());
+    sent.setReceived(length);
+    std::vector<std::unique_ptr<RPC>> calls;
+    while (!sent.isFailed() && sent.getPosition() < sent.getLength()) {
+        uint8_t code = 0;
+        sent.doBits(code, NetRole::COMMAND_BITS);
+        const RuntimeClass* record = nullptr;
+        sent.doClassID(record);
+        if (code != NetRole::COMMAND_RPC || !record) {
+            ADD_FAILURE() << "a command other than a call, " << int(code);
+            break;
+        }
+        calls.emplace_back(static_cast<RPC*>(record->factory()));
+        calls.back()->netSerialize(sent);
+    }
+    EXPECT_FALSE(sent.isFailed());
+    return calls;
+}
+
+int WeaponsTest::callsSent(const RuntimeClass& call, int frames)
+{
+    NetRole& host = game.host();
+    const size_t index = size_t(call.index);
+    int sent = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        const int before = host.rpcCountsOut[index];
+        game.step();
+        // A frame that ends in a network tick starts the counts afresh.
+        sent += (host.bTicked ? host.rpcCountsLast[index] : host.rpcCountsOut[index]) - before;
+    }
+    return sent;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/app/Oxa.h"
 #include "engine/net/NetRole.h"
+#include "engine/object/RPC.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -112,6 +114,11 @@ protected:
     PlayerInfo* hostPlayer() { return HeadlessGame::rootOf(game.host())->listPlayers().front(); }
     // The host's player shots, in list order.
     std::vector<GameObject*> shots(OxaBase* list = nullptr);
+    // The calls that the host sends for what the action does between two
+    // frames, as its clients read them.
+    std::vector<std::unique_ptr<RPC>> callsSentBy(const std::function<void()>& action);
+    // How many calls of the class the host sends over the next frames.
+    int callsSent(const RuntimeClass& call, int frames);
     // The object of the same id on another peer.
     template <class T>
     static T* on(NetRole& peer, const T* object)
