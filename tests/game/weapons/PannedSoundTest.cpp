@@ -118,6 +118,13 @@ TEST_F(PannedSoundTest, SoundsOfMissilesSatellitesAndBlastsStandWhereTheyHappen)
     } cases[] = {
         {"a missile's launch", u"missileLaunch", -300,
          [&](float x) { ship.superWeapon->rpc_local_fire(x, -150.0f, Unsent(0), 0.0f); }},
+        // Only the mounting: the dock's bonus would sound in the middle.
+        {"a satellite that mounts", u"satelliteInstall", 280,
+         [&](float x) {
+             Dock* first = nullptr;
+             ship.forEachDock([&](Dock& dock) { first = first ? first : &dock; });
+             freeSatelliteAt(0, x, 0)->rpc_local_install(first);
+         }},
         {"a satellite that vanishes", u"negativeBeep", -160,
          [&](float x) { freeSatelliteAt(0, x, 50)->rpc_local_vanish(); }},
         {"a microgun that spins down", u"satelliteMicrogunSpinDown", 320,
@@ -125,9 +132,9 @@ TEST_F(PannedSoundTest, SoundsOfMissilesSatellitesAndBlastsStandWhereTheyHappen)
         {"a flamethrower's trigger", u"satelliteFlamethrowerFire", -80,
          [&](float x) { static_cast<SatelliteFlamethrower*>(freeSatelliteAt(1, x, 50))->rpc_local_triggerDown(); }},
         {"a flu gun's shot", u"satelliteFluGunFire", 200,
-         [&](float x) { freeSatelliteAt(2, 0, 50)->rpc_local_fire(x, 50.0f, Unsent(0), 0.0f); }},
+         [&](float x) { static_cast<SatelliteFluGun*>(freeSatelliteAt(2, 0, 50))->rpc_local_fire(x, 50.0f, Unsent(0), 0.0f); }},
         {"a rocket's launch", u"satelliteRocketFire", -240,
-         [&](float x) { freeSatelliteAt(3, 0, 50)->rpc_local_fire(x, 50.0f, Unsent(0), 0.0f); }},
+         [&](float x) { static_cast<SatelliteRocket*>(freeSatelliteAt(3, 0, 50))->rpc_local_fire(x, 50.0f, Unsent(0), 0.0f); }},
         {"a flu glob's burst", u"bulletFluGlopSound", 120, [&](float x) { hitNothingAt<BulletFluGlop>(x, 100); }},
         {"a rocket's burst", u"explosionMissile", -120, [&](float x) { hitNothingAt<BulletRocket>(x, 100); }},
     };
@@ -139,9 +146,8 @@ TEST_F(PannedSoundTest, SoundsOfMissilesSatellitesAndBlastsStandWhereTheyHappen)
 }
 
 // The alternative super weapon's mine sounds where it is dropped, and so
-// does its blast a second later; a bomb blows up where it floats; a
-// satellite mounts with a sound where it was caught.
-TEST_F(PannedSoundTest, AMineABombAndACaughtSatelliteSoundWhereTheyAre)
+// does its blast a second later; a bomb blows up where it floats.
+TEST_F(PannedSoundTest, AMineAndABombSoundWhereTheyBlowUp)
 {
     PlayerObject& ship = *soloShipOf(*solo->server);
     const int ALTERNATIVE_SUPER = 5;
@@ -167,17 +173,6 @@ TEST_F(PannedSoundTest, AMineABombAndACaughtSatelliteSoundWhereTheyAre)
     ASSERT_TRUE(playsAfter(u"explosionMissile", [&] { bomb->rpc_local_onDeath(nullptr); }));
     EXPECT_NEAR(heardPan(), 0.6f, 0.02f);
 
-    Satellite* caught = nullptr;
-    ASSERT_TRUE(playsAfter(u"satelliteInstall", [&] {
-        caught = freeSatelliteAt(0, 280, 0);
-        ship.forEachDock([&](Dock& dock) {
-            if (caught && dock.accepts(*caught)) {
-                dock.rpc_local_dockSatellite(caught);
-                caught = nullptr;
-            }
-        });
-    }));
-    EXPECT_NEAR(heardPan(), 0.7f, 0.02f);
 }
 
 }  // namespace
