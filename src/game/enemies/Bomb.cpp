@@ -13,6 +13,7 @@
 #include "game/effects/EffectSupport.h"
 #include "game/effects/ExpandingRing.h"
 #include "game/effects/ParticleBurst.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/Presentation.h"
 #include "game/weapons/Shockwave.h"
 
@@ -57,7 +58,7 @@ void Bomb::local_onDeath(OxaBase* killer)
         return;
     effects::spawnEffect<ExpandingRing>(GameController::current()->upperEffects, effects::findSkin(u"ringC:0"), position,
                                         0xFFFF8000, blastRadius, 0.5, 1.0);
-    playWeaponSound(u"explosionMissile", 1.0f + 0.25f * effects::randomUnit());
+    playSoundAt(u"explosionMissile", position, 0, 0.25f);
 }
 
 void Bomb::tick(double time, double dt)

@@ -16,6 +16,7 @@
 #include "game/core/Navigator.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/effects/SoundAt.h"
 #include "game/enemies/Astronaut.h"
 #include "game/weapons/Satellite.h"
 
@@ -111,7 +112,7 @@ void WaveBossSuperChickA::local_onStateChange()
     case STATE_CRY:
         bossPresentation::shakeScreen(CRY_SHAKE, CRY_SHAKE_SECONDS);
         game.local_setZoom(BOSS_ZOOM, ZOOM_RATE);
-        bossPresentation::playSound(u"chickBossCry", CRY_PITCH, CRY_PITCH);
+        playSoundAt(u"chickBossCry", {0, 0, 0}, CRY_PITCH, CRY_PITCH);
         remindOfSatellites();
         break;
     case STATE_BOSS:

@@ -1,12 +1,10 @@
 #include "game/weapons/BossPresentation.h"
 
-#include "engine/media/Sound.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
-#include "game/effects/EffectSupport.h"
 #include "game/core/GameClient.h"
 
 namespace bossPresentation {
@@ -17,12 +15,6 @@ template <class T>
 T* findLoaded(const std::u16string& name)
 {
     return dynamic_cast<T*>(OXA_OBJECTS->resourceManager->find(false, name));
-}
-
-void playAtOffset(Sound* sound, float pitchLow, float pitchHigh)
-{
-    if (sound)
-        sound->playAtFrequency(1.0f + pitchLow + (pitchHigh - pitchLow) * effects::randomUnit());
 }
 
 }  // namespace
@@ -36,12 +28,6 @@ bool presents()
 Texture* findTexture(const std::u16string& name)
 {
     return findLoaded<Texture>(name);
-}
-
-void playSound(const std::u16string& name, float pitchLow, float pitchHigh)
-{
-    if (presents())
-        playAtOffset(findLoaded<Sound>(name), pitchLow, pitchHigh);
 }
 
 void shakeScreen(float strength, double seconds)

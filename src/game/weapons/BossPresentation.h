@@ -4,7 +4,7 @@
 
 class Texture;
 
-// What the bosses and their waves show and play on the peers that present
+// What the bosses and their waves show on the peers that present
 // the game; elsewhere these do nothing. A game without its data (a
 // headless one) presents nothing.
 namespace bossPresentation {
@@ -14,9 +14,6 @@ bool presents();
 // A loaded texture by name, else null.
 Texture* findTexture(const std::u16string& name);
 
-// The sound at a pitch offset drawn between low and high (0 keeps the
-// sound's own pitch, -0.4 plays it at 0.6 of it).
-void playSound(const std::u16string& name, float pitchLow, float pitchHigh);
 // The play field's camera rolls back and forth with the strength, dying
 // away over the seconds.
 void shakeScreen(float strength, double seconds);

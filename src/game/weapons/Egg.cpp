@@ -94,10 +94,7 @@ void Egg::hitFirstShip(Bullet& shot, float extraRadius)
             continue;
         if (!circle->sweepHitsPoint(shot.position, extraRadius))
             continue;
-        shot.rpc_local_onCollideAt(circle, shot.position.x, shot.position.y, shot.position.z);
-        // The shot ends with its hit, so that it hurts a ship once.
-        if (shot.bDestroyOnHit)
-            shot.bDead = true;
+        shot.rpc_collideWithCircle(circle);
         return;
     }
 }

@@ -13,6 +13,7 @@
 #include "game/effects/EffectSupport.h"
 #include "game/effects/ExpandingRing.h"
 #include "game/effects/FlashSprite.h"
+#include "game/effects/SoundAt.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/FormationScript.h"
@@ -111,7 +112,7 @@ void Satellite::local_install(Dock* newDock)
         dockBlend.current = dockBlend.from = position;
         dockBlend.to = {};
         dockBlend.progress = 0;
-        playWeaponSound(u"satelliteInstall", 1.0f);
+        playSoundAt(u"satelliteInstall", position, 0, 0);
         return;
     }
     server_releaseFromShip();
@@ -161,7 +162,7 @@ void Satellite::local_vanish()
         effects::spawnEffect<ExpandingRing>(game.upperEffects, effects::findSkin(u"ringC:0"), position, GLOW_COLOR,
                                             100.0f, 0.5, 2.0);
     effects::spawnEffect<FlareSprite>(game.upperEffects, position, GLOW_COLOR, 2.0f, 2.0);
-    playWeaponSound(u"negativeBeep", 1.0f);
+    playSoundAt(u"negativeBeep", position, 0, 0);
 }
 
 void Satellite::tick(double time, double dt)

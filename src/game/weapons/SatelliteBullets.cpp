@@ -8,6 +8,7 @@
 #include "game/effects/EffectSupport.h"
 #include "game/effects/Exhaust.h"
 #include "game/effects/ExpandingRing.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/Presentation.h"
 #include "game/weapons/SheetFrames.h"
 
@@ -167,7 +168,7 @@ BulletFluGlop::BulletFluGlop() : BulletBlast(GLOP_BLAST, u"bulletFluGlop")
 void BulletFluGlop::showBurst()
 {
     spawnRing(position, {0xFF80FF00, 1.0}, GLOP_BLAST.maxRadius);
-    bossPresentation::playSound(u"bulletFluGlopSound", -0.1f, 0.1f);
+    playSoundAt(u"bulletFluGlopSound", position, -0.1f, 0.1f);
 }
 
 // Forth and back through the frames once a second.
@@ -202,7 +203,7 @@ void BulletRocket::showBurst()
     for (const RingLook& look : {RingLook{0xFFFFFF00, 0.5}, RingLook{0xFFFF8000, 0.375}, RingLook{0xFFFF0000, 0.25}})
         spawnRing(position, look, ROCKET_BLAST.maxRadius);
     bossPresentation::shakeScreen(0.1f, 3.0);
-    bossPresentation::playSound(u"explosionMissile", 0.0f, 0.25f);
+    playSoundAt(u"explosionMissile", position, 0.0f, 0.25f);
 }
 
 void BulletRocket::animate(double dt)

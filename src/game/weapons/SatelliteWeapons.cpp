@@ -4,13 +4,13 @@
 #include "engine/base/Interval.h"
 #include "engine/media/Texture.h"
 #include "engine/object/Packet.h"
-#include "game/weapons/BossPresentation.h"
 #include "game/core/GameController.h"
 #include "game/effects/DebugLines.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/EffectUtil.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/ShardBurst.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/BulletFast.h"
 #include "game/weapons/Presentation.h"
 #include "game/weapons/SatelliteBullets.h"
@@ -206,7 +206,7 @@ void SatelliteMicrogun::local_stopFiring()
     spinState = SPIN_DOWN;
     frameDurationValue.setTarget(0.1f, 0);
     fireLoop.stop(LOOP_FADE);
-    playWeaponSound(u"satelliteMicrogunSpinDown", 1.0f);
+    playSoundAt(u"satelliteMicrogunSpinDown", position, 0, 0);
 }
 
 void SatelliteMicrogun::tick(double time, double dt)
@@ -290,7 +290,7 @@ void SatelliteFlamethrower::local_fire(Half x, Half y, Unsent z, Half heading)
 void SatelliteFlamethrower::local_triggerDown()
 {
     if (presents())
-        bossPresentation::playSound(u"satelliteFlamethrowerFire", -0.1f, 0.1f);
+        playSoundAt(u"satelliteFlamethrowerFire", position, -0.1f, 0.1f);
 }
 
 void SatelliteFlamethrower::local_startFiring()
@@ -354,7 +354,7 @@ void SatelliteFluGun::local_fire(Half x, Half y, Unsent z, Half heading)
     if (!presents())
         return;
     showAmmo();
-    bossPresentation::playSound(u"satelliteFluGunFire", -0.25f, 0.25f);
+    playSoundAt(u"satelliteFluGunFire", {x, y, z}, -0.25f, 0.25f);
 }
 
 void SatelliteFluGun::local_startFiring()
@@ -431,7 +431,7 @@ void SatelliteRocket::local_fire(Half x, Half y, Unsent z, Half heading)
     reloadValue.setValue(0);
     reloadValue.setTarget(1.0f, 0);
     if (presents())
-        playWeaponSound(u"satelliteRocketFire", 1.0f);
+        playSoundAt(u"satelliteRocketFire", {x, y, z}, 0, 0);
 }
 
 void SatelliteRocket::tick(double time, double dt)

@@ -14,6 +14,7 @@
 #include "game/effects/Exhaust.h"
 #include "game/effects/ExpandingRing.h"
 #include "game/effects/ParticleBurst.h"
+#include "game/effects/SoundAt.h"
 #include "game/weapons/Presentation.h"
 #include "game/weapons/SheetFrames.h"
 
@@ -59,7 +60,7 @@ void blast(GameObject& carrier, uint32_t ringColor, bool bBurst)
         effects::spawnEffect<ExplosionBurst>(game.upperEffects, effects::highDetail() ? 40 : 10, at,
                                              Cone{50, 500, 0, effects::TWO_PI}, 4.0f, 10.0f, 0xFFFFFFFF, 1.0, 1.5);
     bossPresentation::shakeScreen(0.15f, 0.75);
-    bossPresentation::playSound(u"explosionMissile", 0, 0.25f);
+    playSoundAt(u"explosionMissile", at, 0, 0.25f);
 }
 
 // Every peer: a carrier of the player at the point, counted as a missile
@@ -108,7 +109,7 @@ void SuperWeaponDefault::local_fire(Half x, Half y, Unsent z, Half)
         return;
     }
     launch<SuperMissile>(owner, x, y, z);
-    bossPresentation::playSound(u"missileLaunch", 0, 0.25f);
+    playSoundAt(u"missileLaunch", {x, y, z}, 0, 0.25f);
 }
 
 void SuperMine::local_construct(PlayerInfo* owner, Half x, Half y, Unsent z)
@@ -118,7 +119,7 @@ void SuperMine::local_construct(PlayerInfo* owner, Half x, Half y, Unsent z)
         return;
     auto* pull = new EnergyPull(position, 2.0f, 0, 6.0, 1.0);
     addChild(pull);
-    bossPresentation::playSound(u"superMine", 0, 0);
+    playSoundAt(u"superMine", {x, y, z}, 0, 0);
 }
 
 void SuperMine::tick(double time, double dt)

@@ -75,6 +75,16 @@ void Weapon::local_setOwner(PlayerInfo* player)
 void Weapon::local_setPowerLevel(int32_t level)
 {
     powerLevel = level;
+    server_recordPowerLevel(level);
+}
+
+void Weapon::server_recordPowerLevel(int32_t level)
+{
+    ServerOnlyGuard guard;
+    if (guard.bSkip || level <= 0 || static_cast<NetRole*>(THEROLE)->gameType != NetRole::GAME_LOCAL)
+        return;
+    if (ProfileData* profile = GameController::hostProfile())
+        profile->weaponPowerRecord = level;
 }
 
 PlayerObject* Weapon::ship() const

@@ -143,4 +143,8 @@ private:
     // A local game notes once a second which weapon flies at what power
     // and frame rate, into the profile's record of the wave.
     void server_sampleUsage(double dt);
+    // The host of a local game keeps the level in the profile's record at
+    // every change, so that a savegame resumed later gives back no more
+    // power than the pilot last held.
+    void server_recordPowerLevel(int32_t level);
 };

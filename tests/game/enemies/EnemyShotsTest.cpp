@@ -34,20 +34,26 @@ constexpr int FRAMES_PER_TICK = 4;
 constexpr float DOWN = -std::numbers::pi_v<float> / 2;
 constexpr float UP = std::numbers::pi_v<float> / 2;
 
-// Notes each peer's hits, the circle and the peer.
+// A hit as one peer runs it: the circle, the point of the hit and where
+// that peer's copy of the shot was then.
+struct ShotHit {
+    const ObjectRegistry* peer;
+    const CollisionCircle* circle;
+    Vec3 at;
+    Vec3 own;
+};
+
+// Notes each peer's hits.
 template <class Shot>
 class HitProbe : public Shot {
 public:
     void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override
     {
         Shot::local_onCollideAt(circle, x, y, z);
-        hits.push_back({THEROLE, circle});
+        hits.push_back({THEROLE, circle, {x, y, z}, this->position});
     }
 
-    struct Hit {
-        const ObjectRegistry* peer;
-        const CollisionCircle* circle;
-    };
+    using Hit = ShotHit;
     static std::vector<Hit> hits;
 };
 template <class Shot>
@@ -246,6 +252,36 @@ TEST_F(EnemyShotsTest, AnEggHitsTheFirstShipItTouches)
         EXPECT_EQ(hitsOf(groundedCircle), 1);
     }
     EXPECT_EQ(ProbeEgg::hits.size(), 2 * peers.size()) << "the third egg passes by";
+}
+
+// The host reports only which circle a shot touched; every peer strikes it
+// where its own copy of the shot is, never at a point the host narrowed for
+// the wire. The speeds keep the shots off the 16-bit floats' steps.
+TEST_F(EnemyShotsTest, EachPeerStrikesAtItsOwnCopyOfTheShot)
+{
+    GameObject* ship = spawnTarget(scene, 0, -100);
+    scene.game.step(1);
+    layEgg(scene, 0.3f, 0, DOWN, 290);
+    dropDroppings(scene, 5.3f, 0, 235);
+    launch<ProbeLaunchGromlet>(scene, [&](ProbeLaunchGromlet& s) { s.rpc_local_fire(-7.3f, 0, Unsent(), DOWN, 245); });
+    scene.game.step(30 * FRAMES_PER_TICK);
+    const struct {
+        const char* shot;
+        const std::vector<ShotHit>& hits;
+    } cases[] = {
+        {"egg", ProbeEgg::hits},
+        {"droppings", ProbeDroppings::hits},
+        {"gromlet", ProbeLaunchGromlet::hits},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        ASSERT_EQ(c.hits.size(), scene.game.peers().size());
+        for (const auto& hit : c.hits) {
+            EXPECT_EQ(hit.circle->getOwner()->objectUID, ship->objectUID);
+            EXPECT_EQ(hit.at.x, hit.own.x);
+            EXPECT_EQ(hit.at.y, hit.own.y);
+        }
+    }
 }
 
 TEST_F(EnemyShotsTest, AnEggThatLeavesTheViewIsRemovedWithoutAHit)

@@ -6,6 +6,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/records/ProfileData.h"
 #include "harness/HeadlessGame.h"
 #include "game/weapons/WeaponContinuous.h"
 #include "game/weapons/WeaponFork.h"
@@ -224,6 +225,43 @@ TEST(WeaponUsageTest, ALocalGameSamplesTheWeaponOnceASecond)
         EXPECT_EQ(record.furtherCounters[size_t(weapon->typeId)] - before.furtherCounters[size_t(weapon->typeId)],
                   samples);
         EXPECT_DOUBLE_EQ(record.furtherTotals[1] - before.furtherTotals[1], samples * weapon->getPowerLevel());
+    }
+}
+
+// The host of a local game writes every level above 0 into the profile's
+// record as it changes, down as well as up; a network game leaves the
+// record to its savegames.
+TEST(WeaponPowerRecordTest, TheHostOfALocalGameKeepsEveryLevelAbove0)
+{
+    const struct {
+        const char* name;
+        GameSetup::Kind kind;
+        int32_t afterFive, afterThree, afterZero;
+    } cases[] = {
+        {"solo", GameSetup::Kind::SOLO, 5, 3, 3},
+        {"network", GameSetup::Kind::NETWORK, 9, 9, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessGame game({.kind = c.kind, .bApplication = true});
+        ASSERT_TRUE(game.join());
+        ProfileData& profile = game.application().profileManager.getCurrentProfile();
+        profile.weaponPowerRecord = 9;
+        PlayerObject* ship = HeadlessGame::rootOf(game.host())->listPlayers().front()->getShip();
+        ASSERT_NE(ship, nullptr);
+        const auto install = [&](int32_t level) {
+            RoleScope scope(game.host());
+            ship->rpc_local_installWeapon(0, level);
+        };
+        install(5);
+        game.step(10);
+        EXPECT_EQ(profile.weaponPowerRecord, c.afterFive);
+        install(3);
+        game.step(10);
+        EXPECT_EQ(profile.weaponPowerRecord, c.afterThree);
+        install(0);
+        game.step(10);
+        EXPECT_EQ(profile.weaponPowerRecord, c.afterZero);
     }
 }
 
