@@ -3,7 +3,10 @@
 #include "engine/base/EngineCore.h"
 #include "engine/base/Interval.h"
 #include "engine/object/ExecutionGuard.h"
+#include "engine/media/Skin.h"
 #include "engine/object/Packet.h"
+#include "game/core/GameResources.h"
+#include "game/enemies/Enemy.h"
 #include "game/weapons/BossPresentation.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/Exhaust.h"
@@ -74,6 +77,8 @@ void BulletFlamethrower::tick(double time, double dt)
     const float p = std::clamp(path.progress, 0.0f, 1.0f);
     position = path.current;
     const float radius = FLAME_RADIUS + FLAME_RADIUS * p;
+    if (OXA_CORE->debugLevel & Enemy::DEBUG_ENEMIES)
+        showReach(radius);
     updateVisuals();
     {
         ServerOnlyGuard guard;
@@ -85,6 +90,17 @@ void BulletFlamethrower::tick(double time, double dt)
         }
     }
     Bullet::tick(time, dt);
+}
+
+// The flame has no picture of its own: the debug view shows how far it
+// burns.
+void BulletFlamethrower::showReach(float radius)
+{
+    Skin* circle = findSkin(u"debugCircle", 0);
+    if (!circle || circle->width <= 0)
+        return;
+    pSkin = circle;
+    scale.x = scale.y = 2 * radius / circle->width;
 }
 
 // One pass burns every circle it overlaps with the same damage.
