@@ -2,8 +2,8 @@
 
 #include "engine/base/EngineCore.h"
 #include "engine/base/Interval.h"
-#include "engine/object/ExecutionGuard.h"
 #include "engine/media/Skin.h"
+#include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameResources.h"
 #include "game/enemies/Enemy.h"
@@ -92,8 +92,7 @@ void BulletFlamethrower::tick(double time, double dt)
     Bullet::tick(time, dt);
 }
 
-// The flame has no picture of its own: the debug view shows how far it
-// burns.
+// The debug view shows how far the flame burns, in place of its picture.
 void BulletFlamethrower::showReach(float radius)
 {
     Skin* circle = findSkin(u"debugCircle", 0);
