@@ -50,7 +50,7 @@ TEST(FixedStringTest, AShorterTextEndsAtItsZeroAndLeavesTheRestAsItWas)
     EXPECT_EQ(field.retrieve(), u"Kestrov");
     field.assign(u"");
     EXPECT_EQ(fieldBytes(field)[0], '\0');
-    EXPECT_EQ(fieldBytes(field).substr(1, 7), "estrov\0");
+    EXPECT_EQ(fieldBytes(field).substr(1, 7), std::string("estrov") + '\0');
     EXPECT_EQ(field.retrieve(), u"");
 }
 
