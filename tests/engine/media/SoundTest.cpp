@@ -1,5 +1,6 @@
 #include "AudioFixture.h"
 
+#include "engine/media/EngineMedia.h"
 #include "engine/media/Sound.h"
 #include "engine/media/SoundChannel.h"
 #include "engine/media/SoundStream.h"
