@@ -44,7 +44,7 @@ void removeCrashFiles()
 std::vector<std::string> filesWrittenDuring(const std::function<void()>& action)
 {
     const int watcher = inotify_init1(IN_NONBLOCK);
-    const std::string folder = wideToUtf8(getUserDataFolder());
+    const std::string folder = wideToUtf8(getUserFolder());
     const bool bWatching = watcher >= 0 && inotify_add_watch(watcher, folder.c_str(), IN_MOVED_TO) >= 0;
     action();
     const std::string gameId = wideToUtf8(getGameID());
