@@ -11,8 +11,8 @@
 
 // A fixed-size text field of saved records: the text's UTF-8 form, cut at a
 // whole character so that it fits in N - 1 bytes, then a terminating zero.
-// Bytes after the zero stay zero, so a record is the same every time it is
-// written.
+// Bytes after the zero keep what the field held before (zero in a new field):
+// the stored records and their signatures carry them as they are.
 template <size_t N>
 class FixedString {
 public:
@@ -33,8 +33,7 @@ public:
         while (length > N - 1)
             length -= encodedLength(text[--units]);
         const std::string utf8 = wideToUtf8(text.substr(0, units));
-        bytes.fill(0);
-        std::copy(utf8.begin(), utf8.end(), bytes.begin());
+        bytes[size_t(std::copy(utf8.begin(), utf8.end(), bytes.begin()) - bytes.begin())] = 0;
     }
 
     // The text before the first zero byte (or the whole field when it holds

@@ -490,10 +490,6 @@ void OxaGraphics::saveScreenshot(OxaBase* root, const std::u16string& fileName)
             }
             image.pixels[i] = p;
         }
-        // The frame that goes on to be shown is the normal one again.
-        device().clear(bReleaseMode ? 0xFF000000 : 0xFFFF0000);
-        if (root)
-            root->render();
         image.saveTGA(fileName);
     } else if (fileName.find(u".bmp") != std::u16string::npos) {
         image.saveBMP(fileName);

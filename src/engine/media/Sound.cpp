@@ -7,14 +7,12 @@
 #include "engine/media/OxaAudio.h"
 #include "engine/media/SoundChannel.h"
 
-#include <limits>
-
 OXA_REGISTER_CLASS_NO_FACTORY(Sound, OxaBase);
 
 int32_t residentSoundBytes = 0;
 
 Sound::Sound(uint32_t flags, uint32_t maxPlaybacks, const std::u16string& fileName, bool bDelayedLoad)
-    : lastPlayTime(-std::numeric_limits<double>::infinity()),
+    : lastPlayTime(0),
       fileName(fileName),
       flags(flags),
       savedMaxPlaybacks(maxPlaybacks),

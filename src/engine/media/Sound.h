@@ -37,7 +37,8 @@ public:
     // Lets the sample go when none of its channels is left.
     void purgeUnused() override;
 
-    // Engine time of the last start; the first play always starts.
+    // Engine time of the last start, counted from the engine's start for a
+    // sound never played.
     double lastPlayTime;
     // The least time between two starts, in seconds.
     double minInterval = 0;

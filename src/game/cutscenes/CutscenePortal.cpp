@@ -48,8 +48,8 @@ float CutscenePortal::closingScale(double timeInState, float size)
 
 int CutscenePortal::openingStreaks(double timeInState)
 {
-    const int root = int(2 * timeInState + 1);
-    return std::min(MAX_STREAKS, root * root);
+    const double root = 2 * timeInState + 1;
+    return int(std::min(double(MAX_STREAKS), root * root));
 }
 
 // At most one streak a frame, so an opening gate fills up over its first

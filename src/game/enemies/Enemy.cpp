@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineCore.h"
 #include "engine/base/FormatString.h"
+#include "engine/media/FontQuad.h"
 #include "engine/media/Skin.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
@@ -38,6 +39,10 @@ OXA_REGISTER_RPC(Enemy, local_vanish, 0x932DD427);
 OXA_REGISTER_RPC(Enemy, local_attack, 0xBCB46619);
 
 namespace {
+
+// The debug view's health and, below it, class name.
+constexpr uint32_t DEBUG_TEXT_COLOUR = 0xFFFFFF00;
+constexpr float DEBUG_NAME_DROP = 10;
 
 constexpr float RESISTED = 0.85f;
 constexpr float WEAK_SPOT = 1.25f;
@@ -313,8 +318,16 @@ void Enemy::server_releaseCarried()
 void Enemy::render()
 {
     GameObject::render();
-    if ((OXA_CORE->debugLevel & DEBUG_ENEMIES) && navigator)
+    if (!(OXA_CORE->debugLevel & DEBUG_ENEMIES))
+        return;
+    if (navigator)
         navigator->render();
+    if (!GLOBAL || !GLOBAL->fontSmallOutline || !GLOBAL->fontTiny)
+        return;
+    GLOBAL->fontSmallOutline->drawText(position.x, position.y, position.z, DEBUG_TEXT_COLOUR, 0,
+                                       formatString(u"%d", health));
+    GLOBAL->fontTiny->drawText(position.x, position.y - DEBUG_NAME_DROP, position.z, DEBUG_TEXT_COLOUR, 0,
+                               formatString(u"%s", getClass()->getName()));
 }
 
 void Enemy::netSerializeContents(Packet& packet)

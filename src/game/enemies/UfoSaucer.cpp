@@ -177,7 +177,7 @@ void UfoSaucer::tick(double time, double dt)
     if (weaponsPresented()) {
         animateHull(dt);
         if (!bCollisionsOff)
-            hum(damageStage == 0 ? u"engineUfo" : u"engineUfoDamaged", false);
+            hum(u"engineUfo", false);
     }
     EnemyDamageStage::tick(time, dt);
 }
@@ -191,7 +191,9 @@ void UfoSaucer::animateHull(double dt)
     hullVisual.updateVisuals();
 }
 
-// Starts the loop when none plays or on a restart, else pans it along.
+// Starts the loop when none plays or on a restart, else pans it along. A
+// hum that has fallen silent comes back as the intact saucer's: only the
+// dome's breaking brings in the damaged one.
 void UfoSaucer::hum(const char16_t* sound, bool bRestart)
 {
     if (engineSound.isPlaying() && !bRestart) {

@@ -74,7 +74,7 @@ Global::Global()
 
 Global::~Global()
 {
-    // The profiles save themselves as they go.
+    profileManager.save();
     configuration.save();
     GLOBAL = nullptr;
 }

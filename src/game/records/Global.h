@@ -23,8 +23,9 @@ class Global : public OxaGame {
 public:
     // Reads the settings record and the profiles.
     Global();
-    // Saves the settings record with this run's play time, once the top has
-    // deleted the screens, the layers and the resources.
+    // Saves the profiles, then the settings record with this run's play
+    // time, once the top has deleted the screens, the layers and the
+    // resources.
     ~Global() override;
 
     // Run by the loader's last step: the menu layers and the start-up

@@ -71,11 +71,6 @@ ProfileManager::ProfileManager(ProfileKeys keys)
     onCurrentProfileChanged();
 }
 
-ProfileManager::~ProfileManager()
-{
-    save();
-}
-
 void ProfileManager::load()
 {
     std::vector<uint8_t> bytes(BYTESIZE);

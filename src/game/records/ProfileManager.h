@@ -36,8 +36,6 @@ public:
     // Every slot free, then the profiles of an older version when this
     // version has no file yet, then the user's file when it reads.
     explicit ProfileManager(ProfileKeys keys);
-    // Saves the file.
-    ~ProfileManager();
     ProfileManager(const ProfileManager&) = delete;
     ProfileManager& operator=(const ProfileManager&) = delete;
 

@@ -1,5 +1,6 @@
 #include "game/weapons/OutletContinuous.h"
 
+#include "engine/base/EngineCore.h"
 #include "engine/media/Sound.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectParts.h"
@@ -8,6 +9,7 @@
 #include "game/core/PlayerObject.h"
 #include "game/effects/ArcBeams.h"
 #include "game/effects/CrazyBeam.h"
+#include "game/effects/DebugLines.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/TrailSkin.h"
@@ -28,6 +30,9 @@ OXA_REGISTER_RPC(OutletLightning, local_onCollideAt, 0xD5E96052);
 OXA_REGISTER_RPC(OutletPlasma, local_onCollideAt, 0x1526C70C);
 
 namespace {
+
+constexpr float DEBUG_CONE_LENGTH = 400;
+constexpr uint32_t DEBUG_CONE_COLOUR = 0xFFFFFFFF;
 
 constexpr OutletContinuous::Look CRAZY{
     DAMAGE_CRAZY, u"crazyBeamMiss", u"crazyBeamHit", u"flare4:1", 0xFFFFFFFF, 2.0f, false, 0xFF8000FF};
@@ -186,6 +191,20 @@ void OutletContinuous::tick(double time, double dt)
     if (beam)
         showBeam(dt);
     GameObject::tick(time, dt);
+}
+
+void OutletContinuous::render()
+{
+    Bullet::render();
+    if (!(OXA_CORE->debugLevel & Enemy::DEBUG_ENEMIES))
+        return;
+    const Vec3 start = drawnMuzzle();
+    const float heading = beamHeading(angleOffset);
+    const auto edge = [&](float side) {
+        const float a = heading + side * width / 2;
+        return debugVertex(start + Vec3(std::cos(a), std::sin(a), 0) * DEBUG_CONE_LENGTH, DEBUG_CONE_COLOUR);
+    };
+    drawDebugLines({debugVertex(start, DEBUG_CONE_COLOUR), edge(-1), debugVertex(start, DEBUG_CONE_COLOUR), edge(1)});
 }
 
 void OutletContinuous::showBeam(double dt)

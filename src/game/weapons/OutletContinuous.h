@@ -36,6 +36,8 @@ public:
     ~OutletContinuous() override;
 
     void tick(double time, double dt) override;
+    // With the enemies' debug view on, the search cone's two sides as well.
+    void render() override;
     void netSerializeContents(Packet& packet) override;
     void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override;
 

@@ -2,8 +2,11 @@
 
 #include "engine/base/EngineCore.h"
 #include "engine/base/Interval.h"
+#include "engine/media/Skin.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "game/core/GameResources.h"
+#include "game/enemies/Enemy.h"
 #include "game/weapons/BossPresentation.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/Exhaust.h"
@@ -75,6 +78,8 @@ void BulletFlamethrower::tick(double time, double dt)
     const float p = std::clamp(path.progress, 0.0f, 1.0f);
     position = path.current;
     const float radius = FLAME_RADIUS + FLAME_RADIUS * p;
+    if (OXA_CORE->debugLevel & Enemy::DEBUG_ENEMIES)
+        showReach(radius);
     updateVisuals();
     {
         ServerOnlyGuard guard;
@@ -86,6 +91,16 @@ void BulletFlamethrower::tick(double time, double dt)
         }
     }
     Bullet::tick(time, dt);
+}
+
+// The debug view shows how far the flame burns, in place of its picture.
+void BulletFlamethrower::showReach(float radius)
+{
+    Skin* circle = findSkin(u"debugCircle", 0);
+    if (!circle || circle->width <= 0)
+        return;
+    pSkin = circle;
+    scale.x = scale.y = 2 * radius / circle->width;
 }
 
 // One pass burns every circle it overlaps with the same damage.

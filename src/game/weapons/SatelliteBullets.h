@@ -34,6 +34,7 @@ public:
     double damageInterval = 0.045;
 
 private:
+    void showReach(float radius);
     void server_burn(float progress, float radius, double dt);
     void server_quenchShots(float radius);
 };

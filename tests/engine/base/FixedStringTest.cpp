@@ -38,13 +38,20 @@ TEST(FixedStringTest, DropsWholeCharactersUntilTheTextFits)
     EXPECT_EQ(fieldBytes(wide)[254], '\0');
 }
 
-TEST(FixedStringTest, AShorterTextLeavesNoBytesOfTheLongerOneBehind)
+// A shorter text ends at its zero; the longer one's bytes after it stay as
+// the record held them, and readers stop at the zero.
+TEST(FixedStringTest, AShorterTextEndsAtItsZeroAndLeavesTheRestAsItWas)
 {
-    FixedString32 field(u"A rather long player name");
+    FixedString32 field;
+    EXPECT_EQ(fieldBytes(field), std::string(32, '\0')) << "a new field is zero";
+    field.assign(u"A rather long player name");
     field.assign(u"Kestrov");
-    EXPECT_EQ(fieldBytes(field), std::string("Kestrov") + std::string(25, '\0'));
+    EXPECT_EQ(fieldBytes(field), std::string("Kestrov") + '\0' + std::string(" long player name") + std::string(7, '\0'));
+    EXPECT_EQ(field.retrieve(), u"Kestrov");
     field.assign(u"");
-    EXPECT_EQ(fieldBytes(field), std::string(32, '\0'));
+    EXPECT_EQ(fieldBytes(field)[0], '\0');
+    EXPECT_EQ(fieldBytes(field).substr(1, 7), std::string("estrov") + '\0');
+    EXPECT_EQ(field.retrieve(), u"");
 }
 
 }  // namespace

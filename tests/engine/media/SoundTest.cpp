@@ -1,5 +1,6 @@
 #include "AudioFixture.h"
 
+#include "engine/media/EngineMedia.h"
 #include "engine/media/Sound.h"
 #include "engine/media/SoundChannel.h"
 #include "engine/media/SoundStream.h"
@@ -18,9 +19,15 @@ TEST_F(SoundTest, TheMinimumIntervalRefusesStartsThatComeTooSoon)
     Sound sound(0, 4, oggFile("pop.ogg", 1.0));
     sound.minInterval = 0.025;
 
-    // The first play starts even right after the engine started.
+    // A sound never played counts as started when the engine started.
+    const double sinceStart = OXA_MEDIA->getTime();
+    sound.minInterval = sinceStart + 0.025;
+    sound.play();
+    EXPECT_EQ(mixer().sampleChannelCount(sound.pSample), 0);
+    clock.advance(0.03);
     sound.play();
     EXPECT_EQ(mixer().sampleChannelCount(sound.pSample), 1);
+    sound.minInterval = 0.025;
     clock.advance(0.02);
     sound.play();
     // The refused channel ended with its object.

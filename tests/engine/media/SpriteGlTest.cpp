@@ -183,6 +183,9 @@ TEST_F(SpriteGlTest, TheTgaScreenshotTakesItsAlphaFromWhatWasDrawnInAnyColour)
             EXPECT_NEAR(int((p >> shift) & 0xFF), int((cases[i].saved >> shift) & 0xFF), 3) << "sprite " << i;
     }
     EXPECT_EQ(saved.pixel(10, 10) >> 24, 0u) << "nothing drawn there";
+    // The frame goes on to be shown as the mask left it: white where the red
+    // sprite stood.
+    EXPECT_EQ(graphics->captureBackBuffer()->pixel(400 - 50, 240) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
 // Pictures sharing an atlas page look as they do on textures of their own,

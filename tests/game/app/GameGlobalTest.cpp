@@ -24,8 +24,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <typeinfo>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +37,31 @@ void removeCrashFiles()
 {
     for (const std::u16string& path : {getCrashMiniDumpPath(), getCrashLogPath()})
         std::filesystem::remove(wideToUtf8(path));
+}
+
+// The user files that are renamed into their place in the user folder while
+// the action runs, in the order they arrive.
+std::vector<std::string> filesWrittenDuring(const std::function<void()>& action)
+{
+    const int watcher = inotify_init1(IN_NONBLOCK);
+    const std::string folder = wideToUtf8(getUserFolder());
+    const bool bWatching = watcher >= 0 && inotify_add_watch(watcher, folder.c_str(), IN_MOVED_TO) >= 0;
+    action();
+    const std::string gameId = wideToUtf8(getGameID());
+    std::vector<std::string> names;
+    alignas(inotify_event) char buffer[16384];
+    for (ssize_t got; bWatching && (got = read(watcher, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            const std::string name = event->len ? event->name : "";
+            if (name.starts_with(gameId))
+                names.push_back(name);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    if (watcher >= 0)
+        close(watcher);
+    return names;
 }
 
 // Fatal errors of death tests leave crash files in the folder they share.
@@ -265,7 +294,9 @@ TEST_F(GlobalTest, UserFilesAreWrittenAtEachSaveAndThePlayTimeGrowsOnlyAtShutdow
     EXPECT_EQ(saved.playTime, playTime) << "saving the user data counts no play time";
 
     game->configuration.runStart -= 60;
-    game.reset();
+    const std::vector<std::string> written = filesWrittenDuring([&] { game.reset(); });
+    const std::vector<std::string> expected = {wideToUtf8(getProfileFileName()), wideToUtf8(getHighScoreFileName())};
+    EXPECT_EQ(written, expected) << "the profiles once, then the settings";
     GameConfiguration afterShutdown(readHighScoreFileKey());
     EXPECT_GE(afterShutdown.playTime, playTime + 60);
 }

@@ -139,9 +139,14 @@ TEST_F(CutscenePropsTest, APortalGrowsAndShrinksInTwoSecondsAndFillsWithStreaks)
     }
     EXPECT_NEAR(portal.scale.x, CutscenePortal::closingScale(0.5, 2.0f), 0.02f);
     EXPECT_FLOAT_EQ(CutscenePortal::closingScale(0.5, 2.0f), 1.5f);
-    EXPECT_EQ(CutscenePortal::openingStreaks(0.2), 1);
-    EXPECT_EQ(CutscenePortal::openingStreaks(1.0), 9);
-    EXPECT_EQ(CutscenePortal::openingStreaks(5.0), CutscenePortal::MAX_STREAKS);
+    // The square is taken before the fraction goes: the gate fills smoothly,
+    // not in steps of odd squares.
+    const struct {
+        double t;
+        int streaks;
+    } limits[] = {{0.2, 1}, {0.25, 2}, {1.0, 9}, {1.2, 11}, {1.9, 23}, {2.0, 25}, {5.0, CutscenePortal::MAX_STREAKS}};
+    for (const auto& limit : limits)
+        EXPECT_EQ(CutscenePortal::openingStreaks(limit.t), limit.streaks) << limit.t << " s";
 }
 
 }  // namespace

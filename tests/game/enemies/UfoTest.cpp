@@ -1,6 +1,10 @@
 #include "EnemyScene.h"
 
+#include "engine/media/Sound.h"
+#include "engine/media/SoundChannel.h"
+#include "engine/object/EngineObjects.h"
 #include "engine/object/Packet.h"
+#include "engine/object/ResourceManager.h"
 #include "game/records/Global.h"
 #include "game/effects/DebrisBurst.h"
 #include "game/effects/ParticleBurst.h"
@@ -480,6 +484,25 @@ TEST(UfoShowTest, OnlyTheScreenThatShowsTheGameMakesTheEffects)
     }
     scene.game.step(2 * FRAMES_PER_TICK);
     EXPECT_EQ(count(shows, (DebrisBurst*)nullptr), 1u) << "the dome shatters";
+
+    UfoSaucerAlien* shownAlien = scene.copiesOf(*alien)[0];
+    const auto humming = [&]() -> OxaBase* {
+        RoleScope scope(shows);
+        const SoundChannel* channel = shownAlien->engineSound.channel;
+        return channel ? channel->pSound : nullptr;
+    };
+    const auto sound = [&](const char16_t* name) {
+        RoleScope scope(shows);
+        return OXA_OBJECTS->resourceManager->find(false, name);
+    };
+    ASSERT_NE(sound(u"engineUfo"), nullptr);
+    EXPECT_EQ(humming(), sound(u"engineUfoDamaged")) << "the broken dome's hum";
+    {
+        RoleScope scope(shows);
+        shownAlien->engineSound.stop(0);
+    }
+    scene.game.step();
+    EXPECT_EQ(humming(), sound(u"engineUfo")) << "a hum that fell silent comes back as the intact one";
 
     strike(scene, *alien, DEADLY);
     scene.game.step(30);

@@ -171,6 +171,7 @@ TEST_F(ProfileTest, AFileThatIsCutDamagedOrForeignLeavesTenFreeSlots)
     {
         auto manager = openProfiles();
         fillTenProfiles(*manager);
+        ASSERT_TRUE(manager->save());
     }
     const std::string whole = readFileBytes(profilePath());
     ASSERT_GT(whole.size(), 1000u);
@@ -207,6 +208,7 @@ TEST_F(ProfileTest, TheFirstSaveAfterARefusedFileKeepsItAsideUnderANewName)
     {
         auto manager = openProfiles();
         fillTenProfiles(*manager);
+        ASSERT_TRUE(manager->save());
     }
     const std::string whole = readFileBytes(profilePath());
     std::vector<std::string> refused;
@@ -275,6 +277,7 @@ TEST_F(ProfileTest, StatisticsTimesOutsidePlayReadAsZero)
             auto manager = openProfiles();
             manager->createProfile(u"Pilot");
             hostile.spoil(manager->getCurrentProfile());
+            ASSERT_TRUE(manager->save());
         }
         auto read = openProfiles();
         const ProfileData& profile = read->getCurrentProfile();
@@ -290,6 +293,7 @@ TEST_F(ProfileTest, StatisticsTimesOutsidePlayReadAsZero)
     auto manager = openProfiles();
     manager->createProfile(u"Veteran");
     manager->getCurrentProfile().careerStats.time = Stats::MAX_TIME;
+    ASSERT_TRUE(manager->save());
     manager.reset();
     EXPECT_EQ(openProfiles()->getCurrentProfile().careerStats.time, Stats::MAX_TIME) << "in range, kept";
 }

@@ -79,6 +79,7 @@ TEST_F(SavegameTest, ASavegameIsWrittenListedAndReadBack)
     EXPECT_NE(logText().find("ProfileData::loadSavegamePacket(): Done."), std::string::npos);
 
     // The flags travel with the profile file; the savegames stay beside it.
+    ASSERT_TRUE(profiles->save());
     profiles.reset();
     profiles = openProfiles();
     EXPECT_TRUE(profile().hasSavegame(ProfileData::SAVEGAME_PLANET));

@@ -46,6 +46,7 @@ TEST_F(UpgradeTest, TheNewestOlderProfileFileThatReadsWins)
         auto manager = openProfiles();
         EXPECT_EQ(manager->getProfileName(0), u"From 4.20");
         EXPECT_EQ(manager->getCurrentProfile().careerStats.score, 4242);
+        ASSERT_TRUE(manager->save());
     }
     const std::string log = logText().substr(start);
     EXPECT_NE(log.find("ProfileManager::attemptUpgrade(): ProfileManager: Attempting upgrade."), std::string::npos);

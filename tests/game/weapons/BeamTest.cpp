@@ -1,8 +1,15 @@
 #include "WeaponsFixture.h"
 
+#include "engine/base/EngineCore.h"
+#include "engine/media/EngineMedia.h"
+#include "engine/media/OxaGraphics.h"
+#include "engine/media/RecordingRenderDevice.h"
+#include "engine/media/VertexBatch.h"
+#include "game/enemies/Enemy.h"
 #include "game/weapons/OutletContinuous.h"
 #include "game/weapons/WeaponContinuous.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -223,6 +230,45 @@ TEST_F(BeamTest, APulseThatFindsNothingStillHeatsTheShip)
     holdFire(false);
     EXPECT_LT(ship().getHeat(), 1.0f);
     EXPECT_EQ(outlet().getTarget(), nullptr);
+}
+
+// With the enemies' debug view on, a peer that shows the game draws the
+// search cone: two lines of 400 units from the outlet, its width apart.
+TEST_F(BeamTest, TheDebugViewDrawsTheSearchCone)
+{
+    arm(PLASMA, 0);
+    game.step(10);
+    NetRole& shows = game.client(0);
+    OutletContinuous& shown = *outlets(shows).at(0);
+    ASSERT_GT(shown.width, 0.0f);
+    auto& device = dynamic_cast<RecordingRenderDevice&>(OXA_MEDIA->pOxaGraphics->device());
+    device.bKeepDraws = true;
+    const auto lineEnds = [&](int debugLevel) {
+        RoleScope scope(shows);
+        OXA_CORE->debugLevel = debugLevel;
+        VertexBatch::instance().flush(device);
+        device.draws.clear();
+        shown.render();
+        VertexBatch::instance().flush(device);
+        OXA_CORE->debugLevel = 0;
+        std::vector<RenderVertex> ends;
+        for (const RecordingRenderDevice::Draw& draw : device.draws)
+            if (draw.primitive == Primitive::LineList)
+                ends.insert(ends.end(), draw.vertices.begin(), draw.vertices.end());
+        return ends;
+    };
+    EXPECT_TRUE(lineEnds(0).empty());
+    const std::vector<RenderVertex> cone = lineEnds(Enemy::DEBUG_ENEMIES);
+    device.bKeepDraws = false;
+    ASSERT_EQ(cone.size(), 4u);
+    float sides[2];
+    for (int i = 0; i < 2; ++i) {
+        const RenderVertex& from = cone[size_t(2 * i)];
+        const RenderVertex& to = cone[size_t(2 * i + 1)];
+        EXPECT_NEAR(std::hypot(to.x - from.x, to.y - from.y), 400.0f, 0.1f);
+        sides[i] = std::atan2(to.y - from.y, to.x - from.x);
+    }
+    EXPECT_NEAR(std::fabs(sides[1] - sides[0]), shown.width, 1e-4f);
 }
 
 }  // namespace
