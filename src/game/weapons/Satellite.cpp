@@ -19,7 +19,6 @@
 #include "game/weapons/Presentation.h"
 #include "game/weapons/SatelliteWeapons.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -115,10 +114,6 @@ void Satellite::local_install(Dock* newDock)
         return;
     }
     server_releaseFromShip();
-    // A free satellite keeps no trace of the dock it followed, which each
-    // peer last saw at its own frame.
-    dockBlend.current = dockBlend.from = dockBlend.to = {};
-    dockBlend.progress = 0;
     lifetime = LIFETIME;
     GameObject::rpc_local_setOwner(static_cast<PlayerInfo*>(nullptr));
 }
@@ -179,7 +174,7 @@ void Satellite::tick(double time, double dt)
     position = position + velocity * float(dt);
     updateVisuals();
     server_bounceAndExpire(dt);
-    if (corona)
+    if (corona && effects::displaysEffects())
         corona->tick(time, dt);
 }
 
@@ -190,9 +185,6 @@ void Satellite::followDock(double time, double dt)
     kick.tick(time, dt);
     dockBlend.to = getDock()->position;
     dockBlend.tick(time, dt);
-    // Held at its end, so that every peer holds the same blend once it is
-    // done.
-    dockBlend.progress = std::min(dockBlend.progress, 1.0f);
     const GameObject* ship = ownerShip();
     const Vec3 heading = ship ? ship->direction : direction;
     position = dockBlend.current + heading * kick.value;
