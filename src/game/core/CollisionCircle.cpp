@@ -34,16 +34,6 @@ Vec3 heading(float angle)
     return {std::cos(angle), std::sin(angle), 0};
 }
 
-bool scaledByEachPeer(const GameObject* owner)
-{
-    if (!owner)
-        return false;
-    PeerValues values;
-    owner->listPeerValues(values);
-    const PeerValues::Range* scale = values.find(&owner->scale);
-    return scale && scale->isOwn();
-}
-
 }  // namespace
 
 void CollisionCircle::netSerializeContents(Packet& packet)
@@ -57,7 +47,7 @@ void CollisionCircle::netSerializeContents(Packet& packet)
     packet.doFloat16(offset.y);
     // Size and place follow the owner's scale: where each peer scales the
     // owner its own way, they are each peer's own as well.
-    const bool bKeptInStep = !packet.bComparing || !scaledByEachPeer(object);
+    const bool bKeptInStep = !packet.bComparing || !object || !PeerValues::isOwn(*object, &object->scale);
     if (bKeptInStep)
         packet.doFloat16(worldRadius);
     packet.doFloat(damageFactor);

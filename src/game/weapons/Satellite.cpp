@@ -236,7 +236,10 @@ void Satellite::netSerializeContents(Packet& packet)
         serializeStateMachine(packet, *this);
     Dock* docked = getDock();
     packet.doObject(docked);
-    dockBlend.netSerializeContents(packet);
+    // Each peer blends from the moment the catch reaches it, towards the
+    // dock where it sees it; the docked position is what peers compare.
+    if (!packet.bComparing)
+        dockBlend.netSerializeContents(packet);
     packet.doFloat16(velocity.x);
     packet.doFloat16(velocity.y);
     if (packet.bWriting)

@@ -1,6 +1,7 @@
 #include "game/bosses/BossMotherDuz4Chip.h"
 #include "game/bosses/BossMotherDuz4Yolk.h"
 #include "game/core/CollisionCircle.h"
+#include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 

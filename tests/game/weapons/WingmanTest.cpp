@@ -2,6 +2,7 @@
 
 #include "engine/base/EngineCore.h"
 #include "engine/net/NetRole.h"
+#include "engine/object/ExecutionGuard.h"
 #include "engine/object/NetRandom.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameClient.h"
@@ -85,12 +86,17 @@ TEST_F(WingmanTest, TheHostDrawsItsPlacesFromTheEnginesGenerator)
     const Vec3 place = pivot + GameObject::angleToDirection(Wingman::placeAngle(hostController().viewAngle, draw)) *
                                    Wingman::PLACE_DISTANCE;
     NetRandom afterTheBurst = game.host().netRandom;
-    afterTheBurst.getI(4);
+    {
+        RoleScope scope(game.host());
+        EveryPeerGuard drawsAsEveryPeer;
+        afterTheBurst.getI(4);
+    }
+    for (NetRole* peer : game.peers())
+        on(*peer, wingman)->state = Wingman::STATE_REPOSITION;
     {
         RoleScope scope(game.host());
         oxaRandomSeed = SEED;
-        wingman->state = Wingman::STATE_REPOSITION;
-        wingman->local_onStateChange();
+        wingman->rpc_local_onStateChange();
     }
     EXPECT_EQ(game.host().netRandom, afterTheBurst);
     game.step(62);
