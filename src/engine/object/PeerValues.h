@@ -57,6 +57,17 @@ public:
     bool empty() const { return listed.empty(); }
     const std::vector<Range>& ranges() const { return listed; }
 
+    // Whether the object leaves the member, whole, to each peer: values
+    // derived from it are then each peer's own as well.
+    template <class Object>
+    static bool isOwn(const Object& object, const void* member)
+    {
+        PeerValues values;
+        object.listPeerValues(values);
+        const Range* range = values.find(member);
+        return range && range->isOwn();
+    }
+
 private:
     void add(const void* member, size_t size, float within)
     {

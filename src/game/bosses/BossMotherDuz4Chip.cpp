@@ -6,6 +6,7 @@
 #include "engine/object/ResourceManager.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/bosses/BossMotherDuz4.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
@@ -65,9 +66,8 @@ void BossMotherDuz4Chip::tick(double time, double dt)
     if (navigator)
         navigator->tick(time, dt);
     followNavigator(-HALF_PI);
-    // The colour is replicated: every peer takes it from the health alike,
-    // whether it shows the game or not.
-    if (startHealth > 0)
+    // The grey of the cracks is a look of the peers that show the fight.
+    if (startHealth > 0 && effects::displaysEffects())
         lerpColor(color, WHOLE, CRACKED, float(startHealth - health) / float(startHealth));
     Enemy::tick(time, dt);
 }
@@ -79,6 +79,12 @@ void BossMotherDuz4Chip::netSerializeContents(Packet& packet)
     packet.doInt(startHealth);
     if (!packet.bWriting && !isValidChip(chipIndex, 0))
         chipIndex = 0;
+}
+
+void BossMotherDuz4Chip::listPeerValues(PeerValues& values) const
+{
+    Enemy::listPeerValues(values);
+    values.own(color);
 }
 
 void BossMotherDuz4Chip::netPostReplicate()

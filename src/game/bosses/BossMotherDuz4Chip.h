@@ -17,6 +17,8 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // Each peer that shows the fight greys the chip on its own.
+    void listPeerValues(PeerValues& values) const override;
     void netPostReplicate() override;
     void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;

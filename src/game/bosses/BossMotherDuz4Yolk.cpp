@@ -4,6 +4,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/bosses/BossBlast.h"
 #include "game/bosses/BossMotherDuz4.h"
 #include "game/core/GameController.h"
@@ -115,8 +116,9 @@ void BossMotherDuz4Yolk::tick(double time, double dt)
                 layer->setPostMatrix(&ship->xform);
         }
     }
-    // The colour is replicated: every peer takes it from the health alike.
-    lerpColor(color, HEALTHY, WEAK, float(FULL_HEALTH - health) / float(FULL_HEALTH));
+    // The reddening is a look of the peers that show the fight.
+    if (effects::displaysEffects())
+        lerpColor(color, HEALTHY, WEAK, float(FULL_HEALTH - health) / float(FULL_HEALTH));
     Enemy::tick(time, dt);
 }
 
@@ -144,6 +146,12 @@ void BossMotherDuz4Yolk::netSerializeContents(Packet& packet)
     packet.doFloat16(yolkScale);
     // The jiggle of a hit shapes the yolk that peers compare.
     jiggle.codeInFullState(packet);
+}
+
+void BossMotherDuz4Yolk::listPeerValues(PeerValues& values) const
+{
+    Enemy::listPeerValues(values);
+    values.own(color);
 }
 
 void BossMotherDuz4Yolk::local_onDamageTaken(OxaBase*, Half x, Half y, Unsent z, bool)

@@ -5,6 +5,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/weapons/BossPresentation.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
@@ -120,17 +121,16 @@ void ChickBossBody::tick(double time, double dt)
 }
 
 // The body squashes and stretches with the breath while keeping its area,
-// and wobbles after a hit. The wobble is only drawn: the scale, and with it
-// the hit circles, follows the breath alone on every peer.
+// and wobbles after a hit where the fight is shown; the host has no shake,
+// so its scale follows the breath alone.
 void ChickBossBody::placeBody(float breath)
 {
     if (navigator) {
         position = navigator->position + Vec3{0, -BOB * breath, 0};
         rotation = {0, 0, navigator->outputAngle};
     }
-    const float s = 1 + breath / 32;
     const float h = hitShake;
-    shownStretch = (s + 0.05f * h * std::sin(2 * TWO_PI * h)) / s;
+    const float s = 1 + breath / 32 + 0.05f * h * std::sin(2 * TWO_PI * h);
     scale = {bodyScale * s, bodyScale / s, 1};
     updateVisuals();
 }
@@ -172,9 +172,8 @@ void ChickBossBody::animate(double time, double dt, float previousPhase)
 void ChickBossBody::updateVisuals()
 {
     GameObject::updateVisuals();
-    const Matrix shown = Matrix::scaling(shownStretch, 1 / shownStretch, 1) * xform;
     for (Renderable* part : parts())
-        part->setPostMatrix(&shown);
+        part->setPostMatrix(&xform);
 }
 
 // A part the chick does not wear stays hidden.
@@ -194,15 +193,12 @@ void ChickBossBody::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
     packet.doFloat16(bobPhase);
-    // The shake is only drawn, and the host keeps none; full states still
-    // carry the host's, as the recordings made before hold it. Play copies
-    // leave it out.
-    if (!packet.bWholeValues)
-        return;
-    float hostShake = hitShake;
-    packet.doFloat(hostShake);
-    if (!packet.bWriting && !(hostShake >= 0 && hostShake <= 1))
-        packet.fail();
+}
+
+void ChickBossBody::listPeerValues(PeerValues& values) const
+{
+    Enemy::listPeerValues(values);
+    values.own(scale);
 }
 
 void ChickBossBody::local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled)

@@ -66,6 +66,8 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    // A hit shakes the body's scale only where the fight is shown.
+    void listPeerValues(PeerValues& values) const override;
     void updateVisuals() override;
     void local_construct() override;
     void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
@@ -82,8 +84,6 @@ public:
     Renderable head;
     // Only where the fight is shown; the host's stays 0.
     float hitShake = 0;
-    // The drawn body's stretch along its x by the shake, over its scale.
-    float shownStretch = 1;
     effects::FrameList apronFrames;
     Renderable apron;
     float apronPhase = 0;

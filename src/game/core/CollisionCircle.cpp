@@ -8,6 +8,7 @@
 #include "game/records/Global.h"
 #include "game/core/GameResources.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/core/GameObject.h"
 
 #include <algorithm>
@@ -44,10 +45,16 @@ void CollisionCircle::netSerializeContents(Packet& packet)
     packet.doBool(bHitCircle);
     packet.doFloat16(offset.x);
     packet.doFloat16(offset.y);
-    packet.doFloat16(worldRadius);
+    // Size and place follow the owner's scale: where each peer scales the
+    // owner its own way, they are each peer's own as well.
+    const bool bKeptInStep = !packet.bComparing || !object || !PeerValues::isOwn(*object, &object->scale);
+    if (bKeptInStep)
+        packet.doFloat16(worldRadius);
     packet.doFloat(damageFactor);
-    packet.doFloat16(centre.x);
-    packet.doFloat16(centre.y);
+    if (bKeptInStep) {
+        packet.doFloat16(centre.x);
+        packet.doFloat16(centre.y);
+    }
     // A peer that joins later takes the radius, whole, from its first full
     // state: worked back from the scaled one it can come out a hair off,
     // and the owner's next scaling with it. Play copies leave it out, as

@@ -20,7 +20,6 @@
 #include "game/weapons/Presentation.h"
 #include "game/weapons/SatelliteWeapons.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -116,10 +115,6 @@ void Satellite::local_install(Dock* newDock)
         return;
     }
     server_releaseFromShip();
-    // A free satellite keeps no trace of the dock it followed, which each
-    // peer last saw at its own frame.
-    dockBlend.current = dockBlend.from = dockBlend.to = {};
-    dockBlend.progress = 0;
     lifetime = LIFETIME;
     GameObject::rpc_local_setOwner(static_cast<PlayerInfo*>(nullptr));
 }
@@ -180,7 +175,7 @@ void Satellite::tick(double time, double dt)
     position = position + velocity * float(dt);
     updateVisuals();
     server_bounceAndExpire(dt);
-    if (corona)
+    if (corona && effects::displaysEffects())
         corona->tick(time, dt);
 }
 
@@ -191,9 +186,6 @@ void Satellite::followDock(double time, double dt)
     kick.tick(time, dt);
     dockBlend.to = getDock()->position;
     dockBlend.tick(time, dt);
-    // Held at its end, so that every peer holds the same blend once it is
-    // done.
-    dockBlend.progress = std::min(dockBlend.progress, 1.0f);
     const GameObject* ship = ownerShip();
     const Vec3 heading = ship ? ship->direction : direction;
     position = dockBlend.current + heading * kick.value;
@@ -245,7 +237,10 @@ void Satellite::netSerializeContents(Packet& packet)
         serializeStateMachine(packet, *this);
     Dock* docked = getDock();
     packet.doObject(docked);
-    dockBlend.netSerializeContents(packet);
+    // Each peer blends from the moment the catch reaches it, towards the
+    // dock where it sees it; the docked position is what peers compare.
+    if (!packet.bComparing)
+        dockBlend.netSerializeContents(packet);
     packet.doFloat16(velocity.x);
     packet.doFloat16(velocity.y);
     if (packet.bWriting)

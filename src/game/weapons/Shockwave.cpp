@@ -56,14 +56,14 @@ void Shockwave::server_collectTargets()
     }
 }
 
-// Every peer grows the ring, so that all hold the same progress; the host
-// alone decides the hits and the end.
+// The ring is the host's alone: it grows it, decides the hits and ends it;
+// a client applies the hits it is sent and never grows a ring of its own.
 void Shockwave::tick(double, double dt)
 {
-    progress = std::min(progress + float(rate * dt), 1.0f);
     ServerOnlyGuard guard;
     if (guard.bSkip)
         return;
+    progress = std::min(progress + float(rate * dt), 1.0f);
     if (progress >= 1)
         bDead = true;
     const float amount = float(startDamage) + progress * float(endDamage - startDamage);
@@ -120,5 +120,8 @@ void Shockwave::netSerializeContents(Packet& packet)
     packet.doFloat16(wireRate);
     if (!packet.bWriting)
         rate = wireRate;
-    packet.doFloat16(progress);
+    // A newcomer takes the host's progress; a client's stands still where it
+    // arrived, so peers have no progress in common to compare.
+    if (!packet.bComparing)
+        packet.doFloat16(progress);
 }

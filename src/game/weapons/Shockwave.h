@@ -48,6 +48,7 @@ public:
     int32_t startDamage = 0;
     int32_t endDamage = 0;
     double rate = 0;
+    // The host's; a client holds what it was sent.
     float progress = 0;
 
 private:

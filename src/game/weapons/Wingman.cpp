@@ -1,13 +1,13 @@
 #include "game/weapons/Wingman.h"
 
 #include "engine/base/Angles.h"
-#include "engine/base/EngineCore.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "engine/object/StateCopy.h"
+#include "game/effects/EffectSupport.h"
 #include "game/effects/SoundAt.h"
 #include "game/records/GameUtil.h"
 #include "game/core/GameController.h"
@@ -115,11 +115,6 @@ void Wingman::local_construct(PlayerInfo* owner)
     GameObject::rpc_local_setOwner(owner);
     navigator->rpc_local_jumpTo(0.0f, -PARK_SCREENS * VIRTUAL_SCREEN_HEIGHT, Unsent(0), 0.0f,
                                 static_cast<GameObject*>(nullptr));
-    {
-        ServerOnlyGuard guard;
-        if (!guard.bSkip)
-            placeSeed = uint32_t(oxaRandom());
-    }
     rpc_local_gotoState(STATE_ENTRY, ENTRY_DELAY);
 }
 
@@ -166,7 +161,8 @@ void Wingman::enterReposition()
 }
 
 // A fixed point of the field behind where the ship is now; the wingman
-// does not follow the ship until the next place.
+// does not follow the ship until the next place. The host alone draws it,
+// from the engine's generator: the move call carries it to the clients.
 void Wingman::server_pickPlace()
 {
     ServerOnlyGuard guard;
@@ -176,9 +172,8 @@ void Wingman::server_pickPlace()
     const PlayerInfo* owner = playerOwnerOrNull();
     const PlayerObject* ship = owner ? owner->getShip() : nullptr;
     const Vec3 pivot = ship ? ship->position : position;
-    placeSeed = placeSeed * 214013u + 2531011u;
-    const float draw = float(placeSeed >> 16) / 65536.0f;
-    const Vec3 place = pivot + GameObject::angleToDirection(placeAngle(viewAngle(), draw)) * PLACE_DISTANCE;
+    const Vec3 place =
+        pivot + GameObject::angleToDirection(placeAngle(viewAngle(), effects::randomUnit())) * PLACE_DISTANCE;
     rpc_local_moveTo(pivot.x, pivot.y, pivot.z, place.x, place.y, place.z);
 }
 

@@ -55,8 +55,6 @@ public:
     int32_t burstCounter = 0;
     float bank = 0;
     bool bFireRequest = false;
-    // The host's own generator for the places.
-    uint32_t placeSeed = 0;
 
 private:
     void enterEntry();

@@ -175,37 +175,43 @@ TEST(BossSuperChickATest, ItsDeathClearsEveryEnemyShotOnEveryPeer)
     }
 }
 
-// The body breathes about its navigator alike on every peer; the wobble
-// after a hit is only drawn, where the fight is shown: the scale, and so
-// the hit circles, follow the breath alone, and the host keeps no shake.
-TEST(BossSuperChickTest, TheBodyBreathesAlikeOnEveryPeerAndItsWobbleIsOnlyDrawn)
+// The body breathes about its navigator alike on every peer. A hit shakes
+// its scale where the fight is shown, while the host's follows the breath
+// alone: their scales differ and the peers agree all the same, yet a split
+// in the breath, which every peer keeps in step, shows.
+TEST(BossSuperChickTest, AHitShakesTheBodyOnlyWhereTheFightIsShown)
 {
     BossFight fight;
     fight.runToBoss();
     fight.game.step(30);
-    const auto breathesOnly = [&](const char* when) {
-        for (const NetRole* peer : fight.game.peers()) {
-            const BossSuperChickA& boss = *BossFight::bossOf(*peer);
-            const float breath = std::cos(2 * std::numbers::pi_v<float> * boss.bobPhase);
-            EXPECT_NEAR(boss.position.y - boss.navigator->position.y, -BossSuperChick::BOB * breath, 1e-3) << when;
-            EXPECT_NEAR(boss.scale.x, boss.bodyScale * (1 + breath / 32), 1e-4) << when;
-            EXPECT_NEAR(boss.scale.x * boss.scale.y, boss.bodyScale * boss.bodyScale, 1e-3) << when;
-        }
+    const auto breathesOnly = [](const BossSuperChickA& boss) {
+        const float breath = std::cos(2 * std::numbers::pi_v<float> * boss.bobPhase);
+        return std::fabs(boss.position.y - boss.navigator->position.y + BossSuperChick::BOB * breath) < 1e-3f &&
+               std::fabs(boss.scale.x - boss.bodyScale * (1 + breath / 32)) < 1e-4f;
     };
-    breathesOnly("before the hit");
+    for (const NetRole* peer : fight.game.peers())
+        EXPECT_TRUE(breathesOnly(*BossFight::bossOf(*peer))) << "before the hit";
 
     BossSuperChickA& hostBoss = *BossFight::bossOf(fight.game.host());
-    const BossSuperChickA& shownBoss = *BossFight::bossOf(fight.game.client(0));
+    BossSuperChickA& shownBoss = *BossFight::bossOf(fight.game.client(0));
     fight.hit(hostBoss, 10);
     ASSERT_TRUE(fight.runUntil([&] { return shownBoss.hitShake > 0.9f; }, 1)) << "the wobble right after the hit";
+    bool bShook = false;
     for (int frame = 0; frame < int(0.5 / FRAME) + 8; ++frame) {
         ASSERT_EQ(fight.game.stepAndCompare(), "") << "frame " << frame;
         EXPECT_EQ(hostBoss.hitShake, 0);
-        if (frame % 6 == 0)
-            breathesOnly("after the hit");
+        EXPECT_TRUE(breathesOnly(hostBoss)) << "frame " << frame;
+        EXPECT_NEAR(shownBoss.scale.x * shownBoss.scale.y, shownBoss.bodyScale * shownBoss.bodyScale, 1e-3)
+            << "the wobble keeps the area";
+        bShook = bShook || !breathesOnly(shownBoss);
     }
+    EXPECT_TRUE(bShook) << "the shown body wobbles";
     for (const NetRole* peer : fight.game.peers())
         EXPECT_EQ(BossFight::bossOf(*peer)->hitShake, 0) << "it dies away within half a second";
+
+    shownBoss.bobPhase = std::fmod(shownBoss.bobPhase + 0.25f, 1.0f);
+    const std::string split = fight.game.runInAgreement(3);
+    EXPECT_NE(split.find("BossSuperChickA"), std::string::npos) << split;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/bosses/BossMotherDuz4Chip.h"
+#include "game/bosses/BossMotherDuz4Yolk.h"
 #include "game/core/CollisionCircle.h"
+#include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "harness/HeadlessGame.h"
 
@@ -17,32 +19,42 @@ constexpr int FRAMES_PER_SECOND = 60;
 constexpr int SECONDS_TO_SHELL = 60;
 // Light enough that every piece of the shell survives it.
 constexpr int32_t LIGHT_HIT = 100;
+// A tenth of the yolk's health.
+constexpr int32_t YOLK_HIT = 4000;
+
+template <class T>
+std::vector<T*> hostParts(HeadlessGame& game)
+{
+    std::vector<T*> parts;
+    for (const auto& [id, object] : game.host().registeredObjects()) {
+        if (auto* part = dynamic_cast<T*>(object))
+            parts.push_back(part);
+    }
+    return parts;
+}
 
 std::vector<BossMotherDuz4Chip*> hostChips(HeadlessGame& game)
 {
-    std::vector<BossMotherDuz4Chip*> chips;
-    for (const auto& [id, object] : game.host().registeredObjects()) {
-        if (auto* chip = dynamic_cast<BossMotherDuz4Chip*>(object))
-            chips.push_back(chip);
-    }
-    return chips;
+    return hostParts<BossMotherDuz4Chip>(game);
 }
 
-// The host's script hits every chip once through its circle, as a shot
+// The host's script hits each part once through its circle, as a shot
 // would; the shell hangs on its ship, outside the wave's enemy list.
-void hitEveryChip(HeadlessGame& game)
+template <class T>
+void hitEach(HeadlessGame& game, int32_t amount)
 {
     RoleScope scope(game.host());
-    for (BossMotherDuz4Chip* chip : hostChips(game)) {
-        auto* circle = static_cast<CollisionCircle*>(chip->circles.firstChild);
-        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), LIGHT_HIT, DAMAGE_SHOT, circle->centre.x,
+    for (T* part : hostParts<T>(game)) {
+        auto* circle = static_cast<CollisionCircle*>(part->circles.firstChild);
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), amount, DAMAGE_SHOT, circle->centre.x,
                                      circle->centre.y, Unsent(circle->centre.z));
     }
 }
 
-// Every peer shows the game, as on the players' own computers. The shell's
-// chips pale as they are hit: on every peer alike, whether it draws them or
-// not.
+// Every peer shows the game, as on the players' own computers. The chips
+// grey and the yolk reddens as they are hit, only on the peers that show
+// the fight: the host's stay white and the peers agree all the same, yet a
+// split in the shell's health shows.
 TEST(MotherShipShownTest, EveryPeerAgreesOnTheHitShellWhileEveryPeerShowsIt)
 {
     HeadlessGame game({.kind = GameSetup::Kind::NETWORK,
@@ -54,11 +66,26 @@ TEST(MotherShipShownTest, EveryPeerAgreesOnTheHitShellWhileEveryPeerShowsIt)
     for (int frame = 0; frame < SECONDS_TO_SHELL * FRAMES_PER_SECOND && hostChips(game).empty(); ++frame)
         game.step();
     ASSERT_FALSE(hostChips(game).empty());
-    hitEveryChip(game);
+    ASSERT_EQ(hostParts<BossMotherDuz4Yolk>(game).size(), 1u);
+    hitEach<BossMotherDuz4Chip>(game, LIGHT_HIT);
+    hitEach<BossMotherDuz4Yolk>(game, YOLK_HIT);
     for (int frame = 0; frame < FRAMES_PER_SECOND; ++frame)
         ASSERT_EQ(game.stepAndCompare(), "") << frame << " frames after the hits";
-    const BossMotherDuz4Chip& chip = *hostChips(game).front();
+    BossMotherDuz4Chip& chip = *hostChips(game).front();
+    const BossMotherDuz4Yolk& yolk = *hostParts<BossMotherDuz4Yolk>(game).front();
     EXPECT_LT(chip.health, chip.startHealth) << "the chips were hit";
+    EXPECT_LT(yolk.health, BossMotherDuz4Yolk::FULL_HEALTH) << "the yolk was hit";
+    const auto* shownChip = dynamic_cast<const BossMotherDuz4Chip*>(game.client(0).findObject(chip.objectUID));
+    const auto* shownYolk = dynamic_cast<const BossMotherDuz4Yolk*>(game.client(0).findObject(yolk.objectUID));
+    ASSERT_TRUE(shownChip && shownYolk);
+    EXPECT_EQ(chip.color, 0xFFFFFFFFu);
+    EXPECT_EQ(yolk.color, 0xFFFFFFFFu);
+    EXPECT_NE(shownChip->color, 0xFFFFFFFFu) << "greyed";
+    EXPECT_NE(shownYolk->color, 0xFFFFFFFFu) << "reddened";
+
+    chip.startHealth += 1;
+    const std::string split = game.runInAgreement(3);
+    EXPECT_NE(split.find("BossMotherDuz4Chip"), std::string::npos) << split;
 }
 
 // The host's state hash once a second from the start, and a second after

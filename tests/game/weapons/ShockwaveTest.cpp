@@ -58,6 +58,19 @@ TEST_F(ShockwaveTest, TheRingGrowsOverItsTimeAndHitsEachTargetOnceWithFallingDam
         EXPECT_EQ(on(*peer, far)->hits, far->hits) << "every peer applies the hits";
 }
 
+// The ring is the host's: a client keeps the progress it was sent while the
+// host's grows, and the peers agree all the same.
+TEST_F(ShockwaveTest, OnlyTheHostGrowsTheRing)
+{
+    Shockwave* wave = blastAt(shipPosition() + Vec3(-150, 150, 0), hostPlayer());
+    ASSERT_EQ(game.runInAgreement(30), "");
+    ASSERT_FALSE(wave->bDead);
+    EXPECT_GT(wave->progress, 0.2f);
+    Shockwave* copy = on(game.client(0), wave);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->progress, 0.0f);
+}
+
 TEST_F(ShockwaveTest, OnlyTheCirclesThereAtTheBlastCanBeHit)
 {
     const Vec3 centre = shipPosition() + Vec3(0, 150, 0);

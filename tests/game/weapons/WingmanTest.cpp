@@ -1,6 +1,9 @@
 #include "WeaponsFixture.h"
 
+#include "engine/base/EngineCore.h"
 #include "engine/net/NetRole.h"
+#include "engine/object/ExecutionGuard.h"
+#include "engine/object/NetRandom.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameClient.h"
 #include "game/weapons/BulletFast.h"
@@ -67,6 +70,38 @@ TEST_F(WingmanTest, ItEntersFromBehindTakesPlacesBehindTheShipAndFiresOnlyWithIt
     holdFire(false);
     EXPECT_FALSE(seen.empty());
     EXPECT_EQ(seen.size() % 4, 0u) << "four bullets a shot";
+}
+
+// The host draws each new place from the engine's own generator and the
+// move call carries it to the clients; of the shared generator a
+// reposition takes the burst's length alone.
+TEST_F(WingmanTest, TheHostDrawsItsPlacesFromTheEnginesGenerator)
+{
+    Wingman* wingman = createWingman();
+    game.step(int(3.5 * 60));
+    ASSERT_EQ(wingman->state, Wingman::STATE_ENTRY) << "standing at its entry, no flight under way";
+    constexpr uint32_t SEED = 12345;
+    const float draw = float((SEED * 214013u + 2531011u) >> 16) / 65536.0f;
+    const Vec3 pivot = shipPosition();
+    const Vec3 place = pivot + GameObject::angleToDirection(Wingman::placeAngle(hostController().viewAngle, draw)) *
+                                   Wingman::PLACE_DISTANCE;
+    NetRandom afterTheBurst = game.host().netRandom;
+    {
+        RoleScope scope(game.host());
+        EveryPeerGuard drawsAsEveryPeer;
+        afterTheBurst.getI(4);
+    }
+    for (NetRole* peer : game.peers())
+        on(*peer, wingman)->state = Wingman::STATE_REPOSITION;
+    {
+        RoleScope scope(game.host());
+        oxaRandomSeed = SEED;
+        wingman->rpc_local_onStateChange();
+    }
+    EXPECT_EQ(game.host().netRandom, afterTheBurst);
+    game.step(62);
+    for (NetRole* peer : game.peers())
+        EXPECT_NEAR((on(*peer, wingman)->position - place).length(), 0.0f, 1.0f);
 }
 
 // The shot patterns alternate between wide and narrow pairs.
