@@ -19,6 +19,7 @@ public:
     template <class T>
     void own(const T& member)
     {
+        static_assert(std::is_trivially_copyable_v<T>, "a peer's own member is a plain value or a vector of them");
         add(&member, sizeof member, OWN);
     }
 

@@ -45,16 +45,10 @@ void CollisionCircle::netSerializeContents(Packet& packet)
     packet.doBool(bHitCircle);
     packet.doFloat16(offset.x);
     packet.doFloat16(offset.y);
-    // Size and place follow the owner's scale: where each peer scales the
-    // owner its own way, they are each peer's own as well.
-    const bool bKeptInStep = !packet.bComparing || !object || !PeerValues::isOwn(*object, &object->scale);
-    if (bKeptInStep)
-        packet.doFloat16(worldRadius);
+    packet.doFloat16(worldRadius);
     packet.doFloat(damageFactor);
-    if (bKeptInStep) {
-        packet.doFloat16(centre.x);
-        packet.doFloat16(centre.y);
-    }
+    packet.doFloat16(centre.x);
+    packet.doFloat16(centre.y);
     // A peer that joins later takes the radius, whole, from its first full
     // state: worked back from the scaled one it can come out a hair off,
     // and the owner's next scaling with it. Play copies leave it out, as
@@ -70,6 +64,16 @@ void CollisionCircle::netSerializeContents(Packet& packet)
             radius = object && object->scale.x != 0 ? worldRadius / object->scale.x : worldRadius;
         else if (!(radius >= 0 && std::isfinite(radius)))
             packet.fail();
+    }
+}
+
+void CollisionCircle::listPeerValues(PeerValues& values) const
+{
+    OxaBase::listPeerValues(values);
+    const GameObject* object = getOwner();
+    if (object && PeerValues::isOwn(*object, &object->scale)) {
+        values.own(worldRadius);
+        values.own(centre);
     }
 }
 

@@ -36,6 +36,9 @@ public:
     OXA_DECLARE_CLASS()
 
     void netSerializeContents(Packet& packet) override;
+    // Size and place follow the owner's scale: where each peer scales the
+    // owner its own way, they are each peer's own as well.
+    void listPeerValues(PeerValues& values) const override;
 
     // The circle's z is always 0 in the owner's space.
     virtual void local_construct(GameObject* newOwner, Half x, Half y, Unsent z, Half newRadius);

@@ -4,7 +4,6 @@
 #include "engine/base/ErrorManager.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
-#include "engine/object/PeerValues.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/PlayerInfo.h"
@@ -74,21 +73,14 @@ void GameObject::netSerializeContents(Packet& packet)
     OxaBase::netSerializeContents(packet);
     PlayerInfo* owner = playerOwnerOrNull();
     packet.doObject(owner);
-    // A turn or a scale that a class leaves to each peer is no part of what
-    // peers compare.
-    const bool bTurnInStep = !packet.bComparing || !PeerValues::isOwn(*this, &rotation);
-    const bool bScaleInStep = !packet.bComparing || !PeerValues::isOwn(*this, &scale);
     // Every object codes these: one cursor keeps the packet's position in
     // registers across them.
     packet.codeRecord([&](auto& cursor) {
         cursor.doFloat16(position.x);
         cursor.doFloat16(position.y);
-        if (bTurnInStep)
-            cursor.doFloat16(rotation.z);
-        if (bScaleInStep) {
-            cursor.doFloat16(scale.x);
-            cursor.doFloat16(scale.y);
-        }
+        cursor.doFloat16(rotation.z);
+        cursor.doFloat16(scale.x);
+        cursor.doFloat16(scale.y);
         if (!packet.bWriting) {
             playerOwner.set(owner);
             position.z = 0;

@@ -4,6 +4,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/PlayerInfo.h"
@@ -120,8 +121,11 @@ void Shockwave::netSerializeContents(Packet& packet)
     packet.doFloat16(wireRate);
     if (!packet.bWriting)
         rate = wireRate;
-    // A newcomer takes the host's progress; a client's stands still where it
-    // arrived, so peers have no progress in common to compare.
-    if (!packet.bComparing)
-        packet.doFloat16(progress);
+    packet.doFloat16(progress);
+}
+
+void Shockwave::listPeerValues(PeerValues& values) const
+{
+    GameObject::listPeerValues(values);
+    values.own(progress);
 }

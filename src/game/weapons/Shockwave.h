@@ -30,6 +30,9 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // A newcomer takes the host's progress; a client's stands still where it
+    // arrived, so peers have no progress in common.
+    void listPeerValues(PeerValues& values) const override;
 
     virtual void local_construct(PlayerInfo* owner, Half x, Half y, Unsent z, Half newMaxRadius,
                                  int32_t newStartDamage, int32_t newEndDamage, int32_t newDamageKind, HalfDouble newRate);
