@@ -217,9 +217,7 @@ void Collectible::animate(double dt, const Texture* sheet)
     if (!THEROLE->isClient() || !sheet || sheet->skins.empty())
         return;
     phase = std::fmod(phase + float(dt), 1.0f);
-    const size_t frame = size_t(phase * float(sheet->skins.size() - 1));
-    if (frame < sheet->skins.size())
-        shownSkin = sheet->skins[frame];
+    showFrame(*this, sheet, int(phase * float(sheet->skins.size() - 1)));
 }
 
 Texture* Collectible::findSheet(const char16_t* name)

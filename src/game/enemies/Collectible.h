@@ -92,9 +92,9 @@ protected:
     static void codeType(Packet& packet, int32_t& type, bool (*isValid)(int32_t), int32_t none);
     // The speed across the field; z does not travel.
     void codeVelocity(Packet& packet);
-    // On peers that display, the sheet's frame for a phase that advances
-    // one cycle per second; the last frame is never shown. The frame is this
-    // peer's alone: the replicated picture stays as the host set it.
+    // On the clients, the sheet's frame for a phase that advances one cycle
+    // per second; the last frame is never shown. Each peer's phase is its
+    // own, so the class lists its skin among its own values.
     void animate(double dt, const Texture* sheet);
     // A sprite sheet by name; null when it is not loaded.
     static Texture* findSheet(const char16_t* name);

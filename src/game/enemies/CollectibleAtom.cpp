@@ -2,6 +2,7 @@
 
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/records/Stats.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
@@ -64,6 +65,12 @@ void CollectibleAtom::local_collect(CollisionCircle* circle)
     }
     if (!getRestrictedPlayer())
         ++waveStats().powerupsCollected;
+}
+
+void CollectibleAtom::listPeerValues(PeerValues& values) const
+{
+    Collectible::listPeerValues(values);
+    values.own(pSkin);
 }
 
 void CollectibleAtom::netSerializeContents(Packet& packet)

@@ -14,6 +14,8 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    // Each peer turns the atom through its frames from a phase of its own.
+    void listPeerValues(PeerValues& values) const override;
     void local_collect(CollisionCircle* circle) override;
 
     // The player may be null: anyone may catch it then.

@@ -1,6 +1,7 @@
 #include "game/enemies/CollectibleCoin.h"
 
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/records/Stats.h"
 #include "game/effects/SoundAt.h"
 
@@ -56,6 +57,12 @@ void CollectibleCoin::collectCoin(Collectible& coin, CollisionCircle* circle)
     coin.Collectible::local_collect(circle);
     playSoundAt(u"coinSound", coin.position, 0, 0.3f);
     ++waveStats().coinsCollected;
+}
+
+void CollectibleCoin::listPeerValues(PeerValues& values) const
+{
+    Collectible::listPeerValues(values);
+    values.own(pSkin);
 }
 
 void CollectibleCoin::netSerializeContents(Packet& packet)

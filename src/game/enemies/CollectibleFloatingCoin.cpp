@@ -4,6 +4,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/records/Stats.h"
 #include "game/core/GameController.h"
 #include "game/enemies/CollectibleCoin.h"
@@ -74,6 +75,12 @@ void CollectibleFloatingCoin::netPostReplicate()
 void CollectibleFloatingCoin::local_collect(CollisionCircle* circle)
 {
     CollectibleCoin::collectCoin(*this, circle);
+}
+
+void CollectibleFloatingCoin::listPeerValues(PeerValues& values) const
+{
+    Collectible::listPeerValues(values);
+    values.own(pSkin);
 }
 
 void CollectibleFloatingCoin::netSerializeContents(Packet& packet)

@@ -3,6 +3,7 @@
 #include "engine/media/Texture.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/records/Stats.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
@@ -71,6 +72,12 @@ void CollectibleGift::local_collect(CollisionCircle* circle)
         playSoundAt(u"switchWeaponSound", position, 0, 0);
     }
     ++waveStats().powerupsCollected;
+}
+
+void CollectibleGift::listPeerValues(PeerValues& values) const
+{
+    Collectible::listPeerValues(values);
+    values.own(pSkin);
 }
 
 void CollectibleGift::netSerializeContents(Packet& packet)

@@ -29,6 +29,8 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    // Each peer turns the box through its frames from a phase of its own.
+    void listPeerValues(PeerValues& values) const override;
     void netPostReplicate() override;
     void local_collect(CollisionCircle* circle) override;
 

@@ -2,6 +2,7 @@
 
 #include "engine/media/Texture.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/records/ProfileData.h"
 #include "game/records/Stats.h"
 #include "game/core/GameController.h"
@@ -38,8 +39,7 @@ void CollectibleKey::local_spawn(Half x, Half y, Unsent z)
 }
 
 // The key turns through every frame of its sheet. Each peer starts the turn
-// where its own generator says, so the frame is only drawn: the replicated
-// skin stays the first.
+// where its own generator says, so the frame is each peer's own.
 void CollectibleKey::tick(double time, double dt)
 {
     Collectible::tick(time, dt);
@@ -50,7 +50,7 @@ void CollectibleKey::tick(double time, double dt)
         phase += 1;
     if (frames && !frames->skins.empty()) {
         const int last = int(frames->skins.size()) - 1;
-        shownSkin = frames->skins[size_t(std::min(int(phase * float(last + 1)), last))];
+        showFrame(*this, frames, std::min(int(phase * float(last + 1)), last));
     }
     bounceAndTell(*this, dt);
 }
@@ -78,6 +78,12 @@ void CollectibleKey::local_collect(CollisionCircle* circle)
     player->rpc_local_giveBonus(int32_t(PlayerInfo::BONUS_KEY_COLLECTED), profile ? profile->keysCollected : 0);
     playWeaponSound(u"keyCollect", 1.0f);
     ++waveStats().keysCollected;
+}
+
+void CollectibleKey::listPeerValues(PeerValues& values) const
+{
+    Collectible::listPeerValues(values);
+    values.own(pSkin);
 }
 
 void CollectibleKey::netSerializeContents(Packet& packet)

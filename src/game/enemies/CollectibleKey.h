@@ -24,6 +24,8 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    // Each peer turns the key through its frames from a phase of its own.
+    void listPeerValues(PeerValues& values) const override;
     void local_collect(CollisionCircle* circle) override;
 
     void local_spawn(Half x, Half y, Unsent z);

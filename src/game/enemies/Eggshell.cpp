@@ -6,6 +6,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
@@ -205,6 +206,12 @@ void Eggshell::netSerializeContents(Packet& packet)
         return;
     }
     heldEnemy.set(held);
+}
+
+void Eggshell::listPeerValues(PeerValues& values) const
+{
+    SpinningDamageStage::listPeerValues(values);
+    values.drifts(rotation.z, ANGLE_DRIFT);
 }
 
 EggshellCoin::EggshellCoin()

@@ -17,12 +17,17 @@ public:
     // The turn rate that hits may reach, either way.
     static constexpr float MAX_SPIN = TWO_PI;
     static constexpr int32_t MAX_COIN_TYPE = 3;
+    // How far a client's shell may stand turned from the host's (radians).
+    static constexpr float ANGLE_DRIFT = 0.5f;
 
     Eggshell();
     // A held enemy that never hatched goes with the shell.
     ~Eggshell() override;
 
     void netSerializeContents(Packet& packet) override;
+    // The host turns its shell at the exact spin; the clients at the spin
+    // they receive, set back to the host's angle at every kick.
+    void listPeerValues(PeerValues& values) const override;
     void netPostReplicate() override;
     void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
@@ -39,7 +44,7 @@ public:
     OXA_RPC(Eggshell, local_onDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(Eggshell, local_onDeath, RPC::EVERY_PEER)
     OXA_RPC(Eggshell, local_setHeldEnemy, RPC::EVERY_PEER, &Eggshell::isHoldable)
-    OXA_RPC(Eggshell, local_setSpin, RPC::EVERY_PEER)
+    OXA_RPC(Eggshell, local_setSpin, RPC::CLIENTS_ONLY)
 
     // The turn a hit at (x, y) by a shot flying at the angle gives a shell
     // at the position: the z part of the unit lever arm crossed with the

@@ -6,6 +6,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
 #include "game/effects/EffectSupport.h"
@@ -152,6 +153,13 @@ void Feather::server_releaseCoin(int32_t type)
     coin->rpc_local_netPostReplicate();
     coin->rpc_local_netPostInitialState();
     GameController::current()->collectibles->rpc_local_addChild(coin);
+}
+
+void Feather::listPeerValues(PeerValues& values) const
+{
+    Enemy::listPeerValues(values);
+    values.drifts(position, POSITION_DRIFT);
+    values.drifts(rotation.z, ANGLE_DRIFT);
 }
 
 void Feather::netSerializeContents(Packet& packet)

@@ -18,11 +18,18 @@ public:
     static constexpr float MAX_SPIN = TWO_PI;
     static constexpr float KNOCK = 150.0f;
     static constexpr float MIN_SPEED = 75.0f;
+    // How far a client's feather may stand from the host's: units, and
+    // radians of its turn.
+    static constexpr float POSITION_DRIFT = 4.0f;
+    static constexpr float ANGLE_DRIFT = 0.25f;
 
     Feather();
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // A client's feather drifts from the host's between knocks, and each
+    // knock sets it back on the host's.
+    void listPeerValues(PeerValues& values) const override;
     void local_onZeroDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z) override;
     void local_onDeath(OxaBase* killer) override;
 
@@ -34,9 +41,9 @@ public:
     OXA_RPC(Feather, local_construct, RPC::EVERY_PEER, &Feather::isValidConstruct)
     OXA_RPC(Feather, local_onZeroDamageTaken, RPC::EVERY_PEER)
     OXA_RPC(Feather, local_onDeath, RPC::EVERY_PEER)
-    // Every peer takes the knock at the precision the clients receive, so
-    // the host's feather drifts exactly as theirs do.
-    OXA_RPC(Feather, local_setMotion, RPC::EVERY_PEER)
+    // The host keeps its exact motion; the clients take the knock at the
+    // precision they receive.
+    OXA_RPC(Feather, local_setMotion, RPC::CLIENTS_ONLY)
 
     // The velocity after a knock at a unit lever arm d by a shot flying
     // along v: pushed along d by v's part along d, and at least the

@@ -34,9 +34,3 @@ void showSheetFrame(Renderable& object, const Texture* sheet, float phase)
     object.pSkin = frame;
     object.updateVisuals();
 }
-
-void showDisplayFrame(Renderable& object, const Texture* sheet, float phase)
-{
-    if (sheet && !sheet->skins.empty())
-        object.shownSkin = frameAt(*sheet, phase);
-}

@@ -9,6 +9,3 @@ class Texture;
 float advanceSheetPhase(float phase, float step);
 // The object shows the sheet's frame of the phase, when the sheet has it.
 void showSheetFrame(Renderable& object, const Texture* sheet, float phase);
-// The same frame in this peer's drawing alone, for animations that only peers
-// presenting the field run; the replicated skin stays as the host set it.
-void showDisplayFrame(Renderable& object, const Texture* sheet, float phase);

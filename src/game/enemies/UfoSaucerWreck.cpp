@@ -6,6 +6,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
 #include "game/effects/EffectSupport.h"
@@ -79,7 +80,7 @@ void UfoSaucerWreck::tick(double time, double dt)
 void UfoSaucerWreck::animate(double dt)
 {
     animPhase = advanceSheetPhase(animPhase, ANIMATION_RATE * float(dt));
-    showDisplayFrame(*this, sheet, animPhase);
+    showSheetFrame(*this, sheet, animPhase);
     if (!effects::highDetail())
         return;
     if (!intervalElapsed(smokeTimer, dt, smokeInterval))
@@ -113,6 +114,12 @@ void UfoSaucerWreck::local_onDeath(OxaBase* killer)
     effects::spawnEffect<SmokeBurst>(effects, 8, position, Cone{10 * s, 75 * s, 0, effects::TWO_PI}, 0.75f * s,
                                      1.5f * s, BLAST_GREEN, 1.5, 2.0);
     playSoundAt(u"explosionMedium", position, 0, 0);
+}
+
+void UfoSaucerWreck::listPeerValues(PeerValues& values) const
+{
+    Enemy::listPeerValues(values);
+    values.own(pSkin);
 }
 
 void UfoSaucerWreck::netSerializeContents(Packet& packet)

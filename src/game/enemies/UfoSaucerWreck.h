@@ -20,6 +20,8 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // The screens that show the wreck turn its frames from a phase of their own.
+    void listPeerValues(PeerValues& values) const override;
     void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     OXA_RPC(UfoSaucerWreck, local_onDamageTaken, RPC::EVERY_PEER)

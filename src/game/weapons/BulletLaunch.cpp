@@ -8,6 +8,7 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
 #include "game/effects/EffectSupport.h"
@@ -64,19 +65,17 @@ void LaunchedShot::tick(double time, double dt)
     updateVisuals();
     if (serverHitShips(*this, hitReach) && isGone())
         bDead = true;
-    if (THEROLE->isClient())
-        tumble += spin * float(dt);
+    if (THEROLE->isClient()) {
+        rotation.z += spin * float(dt);
+        updateVisuals();
+    }
     Bullet::tick(time, dt);
 }
 
-void LaunchedShot::render()
+void LaunchedShot::listPeerValues(PeerValues& values) const
 {
-    const float launched = rotation.z;
-    rotation.z = launched + tumble;
-    Renderable::updateVisuals();
-    Bullet::render();
-    rotation.z = launched;
-    Renderable::updateVisuals();
+    Bullet::listPeerValues(values);
+    values.own(rotation);
 }
 
 void LaunchedShot::netSerializeContents(Packet& packet)

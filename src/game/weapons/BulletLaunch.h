@@ -12,18 +12,16 @@ public:
     LaunchedShot(float hitReach, float spinBase);
 
     void tick(double time, double dt) override;
-    // Drawn turned by its tumble.
-    void render() override;
     void netSerializeContents(Packet& packet) override;
+    // The clients tumble the shot, each its own way.
+    void listPeerValues(PeerValues& values) const override;
     // How far from its centre the shot hurts a ship's circle.
     float reach() const { return hitReach; }
 
     float speed = 0;
-    // Radians per second, a look only.
+    // Radians per second that the clients turn the shot by, a look drawn
+    // from each peer's own generator.
     float spin = 0;
-    // How far the shot has tumbled on this peer: drawn, never replicated,
-    // so that the rotation every peer holds stays the launch's.
-    float tumble = 0;
 
 protected:
     void launch(float x, float y, Unsent z, float newAngle, float newSpeed);

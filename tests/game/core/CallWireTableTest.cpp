@@ -47,14 +47,6 @@ struct KeptDeparture {
 };
 
 constexpr KeptDeparture KEPT_DEPARTURES[] = {
-    // Peers agree: the host takes the spin at the precision the clients
-    // receive, so every peer's shell turns alike.
-    {"Eggshell::local_setSpin", "runs on every peer: a host-only exact spin leaves the clients' shells off the "
-                                "host's (EggshellTest.OffCentreHitsSpinTheShellUpToAFullTurnASecond)"},
-    // Peers agree: the host knocks its feather at the precision the clients
-    // receive.
-    {"Feather::local_setMotion", "runs on every peer: a host-only exact knock drifts the host's feather off the "
-                                 "clients' (CampaignSolo, seed 1: Feather position.x at network tick 94880)"},
     // Peers agree: the host moves its own copy of a ship at the precision
     // the clients receive, as they do.
     {"PlayerObject::local_setTarget", "runs on every peer: a host-only exact target leaves the host's ship off the "

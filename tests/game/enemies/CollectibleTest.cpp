@@ -377,9 +377,9 @@ TEST(CollectibleTest, RefusesTypesOutsideTheirTables)
     EXPECT_EQ(food.points, 0) << "no type, no value";
 }
 
-// A client that shows the game turns its coins, atoms and gifts on its own
-// clock: the frame it draws is its own, the picture that travels stays the
-// host's, and it agrees with the host throughout.
+// The clients turn their coins, atoms and gifts through their frames, each
+// from a phase of its own; the host's stay on their first frame, and the
+// peers agree throughout.
 TEST(CollectibleTest, AShowingClientAnimatesItemsAndAgreesWithTheHost)
 {
     EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
@@ -391,13 +391,19 @@ TEST(CollectibleTest, AShowingClientAnimatesItemsAndAgreesWithTheHost)
         scene.spawnItem<CollectibleFloatingCoin>(
             [](CollectibleFloatingCoin& c) { c.rpc_local_spawn(3, 100.0f, 300.0f, Unsent(), 200.0f, 300.0f, Unsent()); }),
     };
-    ASSERT_EQ(scene.game.runInAgreement(10), "");
-    for (size_t i = 0; i < items.size(); ++i) {
-        const auto* shown = dynamic_cast<const Collectible*>(scene.game.client(0).findObject(items[i]->objectUID));
-        ASSERT_NE(shown, nullptr) << i;
-        EXPECT_EQ(shown->pSkin, items[i]->pSkin) << i;
-        EXPECT_NE(shown->shownSkin, nullptr) << i;
+    std::vector<const Skin*> first;
+    for (const Collectible* item : items)
+        first.push_back(item->pSkin);
+    int turned = 0;
+    for (int tick = 0; tick < 15; ++tick) {
+        ASSERT_EQ(scene.game.runInAgreement(1), "");
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i]->pSkin, first[i]) << i;
+            for (const Collectible* copy : scene.copiesOf(*items[i]))
+                turned += copy->pSkin != first[i];
+        }
     }
+    EXPECT_GT(turned, 0);
 }
 
 // An item can be drawn in the frame it appears, before it has ticked: the

@@ -100,10 +100,12 @@ TEST(EggshellTest, OffCentreHitsSpinTheShellUpToAFullTurnASecond)
     for (float spin : expected) {
         strike(scene, *shell, shot, 10, shell->position.x + 40, shell->position.y);
         scene.game.step(FRAMES_PER_TICK);
-        EXPECT_NEAR(shell->spin, spin, 0.01f) << "sent as a 16-bit float";
+        EXPECT_FLOAT_EQ(shell->spin, spin) << "the host keeps its exact spin";
         for (Eggshell* copy : scene.copiesOf(*shell))
-            EXPECT_EQ(copy->spin, shell->spin) << "every peer holds what was sent";
+            EXPECT_EQ(copy->spin, halfToFloat(floatToHalf(shell->spin))) << "the clients hold what was sent";
     }
+    EXPECT_NE(shell->spin, halfToFloat(floatToHalf(shell->spin)));
+    EXPECT_EQ(scene.game.runInAgreement(20), "") << "the clients' shells turn within their drift";
 }
 
 // A coin type lets one floating coin fall down the screen; type 0 none.

@@ -426,8 +426,8 @@ TEST_F(EnemyShotsTest, ABossChunkFliesAndTurns)
 }
 
 // At High detail the screen that shows the game trails squares behind a
-// boss chunk and feathers behind a thrown chick, which tumbles there alone:
-// the rotation every peer holds stays the launch's.
+// boss chunk and feathers behind a thrown chick. The chick tumbles on the
+// clients, each its own way, and the peers still agree.
 TEST(EnemyShotShowTest, TrailsAndTumblingShowOnTheScreenOnly)
 {
     EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
@@ -449,8 +449,10 @@ TEST(EnemyShotShowTest, TrailsAndTumblingShowOnTheScreenOnly)
     NetRole& shows = scene.game.client(0);
     EXPECT_GT(effectsOf(shows, (ParticleBurst*)nullptr), 10u);
     EXPECT_GT(effectsOf(shows, (FeatherSprite*)nullptr), 0u);
-    EXPECT_NE(scene.copiesOf(*chick)[0]->tumble, 0);
-    EXPECT_EQ(chick->tumble, 0);
+    const std::vector<BulletLaunchChick*> copies = scene.copiesOf(*chick);
+    EXPECT_EQ(chick->rotation.z, 0);
+    EXPECT_NE(copies[0]->rotation.z, 0);
+    EXPECT_NE(copies[0]->rotation.z, copies[1]->rotation.z);
     for (NetRole* quiet : {static_cast<NetRole*>(&scene.game.host()), static_cast<NetRole*>(&scene.game.client(1))}) {
         EXPECT_EQ(effectsOf(*quiet, (ParticleBurst*)nullptr), 0u);
         EXPECT_EQ(effectsOf(*quiet, (FeatherSprite*)nullptr), 0u);

@@ -265,6 +265,37 @@ TEST(FeatherTest, WeaponsKnockItAndOnlyShockWavesHurtIt)
     EXPECT_EQ(scene.hostController().waveStats.enemiesKilled, 1);
 }
 
+// The host knocks its feather exactly and tells the clients the new motion
+// at the precision they receive, so the clients' feathers drift a little off
+// the host's between knocks; the peers agree within that drift, and a
+// split in what every peer keeps in step, or a drift past the bound, shows.
+TEST(FeatherTest, TheClientsFeathersDriftWithinTheirBoundBetweenKnocks)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 1, .bFirstClientShows = true});
+    scene.runToFight();
+    Feather* feather = spawnAt<Feather>(scene, 0, 0, [](Feather& f) {
+        f.rpc_local_construct(-100.0f, 50.0f, Unsent(), 40.0f, 0.3f, 1.0f, 0);
+    });
+    ProbeEnemy* shot = scene.spawnProbe(100, 900, 900);
+    scene.game.step(FRAMES_PER_TICK);
+    shot->angle = HALF_PI + 0.1f;
+    strike(scene, *feather, shot, 1000, DAMAGE_SHOT, feather->position.x + 13.3f, feather->position.y - 29.1f);
+    const Vec3 knocked = feather->velocity;
+    EXPECT_NE(halfToFloat(floatToHalf(knocked.y)), knocked.y) << "the host keeps its exact knock";
+    ASSERT_EQ(scene.game.runInAgreement(40), "");
+    Feather* copy = scene.copiesOf(*feather)[0];
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->velocity.y, halfToFloat(floatToHalf(knocked.y))) << "the client takes what was sent";
+    EXPECT_NE(copy->position.y, feather->position.y);
+
+    copy->position.y += 2 * Feather::POSITION_DRIFT;
+    EXPECT_NE(scene.game.runInAgreement(1).find("Feather position.y"), std::string::npos);
+    copy->position = feather->position;
+    copy->velocity.x += 3;
+    const std::string split = scene.game.runInAgreement(3);
+    EXPECT_NE(split.find("Feather"), std::string::npos) << split;
+}
+
 struct FenceScene {
     FenceScene() { scene.runToFight(); }
 
