@@ -19,6 +19,8 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // Each peer turns the coin its own way.
+    void listPeerValues(PeerValues& values) const override;
     void netPostReplicate() override;
     void local_collect(CollisionCircle* circle) override;
 
