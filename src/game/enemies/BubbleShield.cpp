@@ -5,7 +5,6 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
-#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -135,13 +134,6 @@ void BubbleShield::netPostReplicate()
     bHidden = state == STATE_POPPED;
 }
 
-// A peer that joins while the bubble wobbles sees it at rest.
-void BubbleShield::listPeerValues(PeerValues& values) const
-{
-    Enemy::listPeerValues(values);
-    values.own(scale);
-}
-
 void BubbleShield::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
@@ -161,6 +153,8 @@ void BubbleShield::netSerializeContents(Packet& packet)
     packet.doFloat16(show);
     packet.doFloat16(hide);
     packet.doFloat16(bubbleScale);
+    // The wobble of a hit shapes the bubble that peers compare.
+    wobble.codeInFullState(packet);
     if (packet.bWriting)
         return;
     if (current != STATE_SHOWN && current != STATE_POPPED) {

@@ -21,8 +21,6 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
-    // The wobble of its hits is each peer's own.
-    void listPeerValues(PeerValues& values) const override;
     void netPostReplicate() override;
     void local_onStateChange() override;
     void local_onZeroDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z) override;

@@ -4,14 +4,13 @@
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ObjectRegistry.h"
-#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/effects/EffectSupport.h"
-#include "game/effects/EffectUtil.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/SpriteEffects.h"
+#include "game/enemies/EngineFraction.h"
 #include "game/effects/SoundAt.h"
 #include "game/weapons/BulletDroppings.h"
 
@@ -40,7 +39,7 @@ Chick::Chick()
     attackIntervalMin = 5.0;
     attackIntervalMax = 50.0;
     sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"chick"));
-    animPhase = visualRandom();
+    animPhase = engineFraction();
 }
 
 void Chick::netPostReplicate()
@@ -67,22 +66,15 @@ void Chick::showFlapFrame()
 void Chick::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
-    codeRecoil(packet, knockback);
-}
-
-// Each peer flaps its chicks from a phase of its own, so the frame and the
-// squash differ from screen to screen.
-void Chick::listPeerValues(PeerValues& values) const
-{
-    Enemy::listPeerValues(values);
-    values.own(pSkin);
-    values.own(scale);
+    codeFlapState(packet, animPhase, knockback);
 }
 
 void Chick::local_construct()
 {
     Enemy::local_construct();
     rpc_local_setHealth((GameController::current()->planet + 1) * 50, -1);
+    // The flap shapes the body that peers compare, so its phase is shared.
+    animPhase = THEROLE->netRandom.getF(1.0f);
     addBodyCircle(*this, 0, 0, RADIUS);
 }
 

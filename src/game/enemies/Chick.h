@@ -18,8 +18,6 @@ public:
     void tick(double time, double dt) override;
     void netPostReplicate() override;
     void netSerializeContents(Packet& packet) override;
-    // Each peer flaps its chick its own way.
-    void listPeerValues(PeerValues& values) const override;
     void local_construct() override;
     void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
@@ -33,11 +31,11 @@ public:
     float animSpeed = 3.0f;
     const Texture* sheet = nullptr;
     GromletEasing knockback{CURVE_QUADRATIC_OUT, 4.0f};
-    // A look each peer draws from its own generator, in [0, 1).
     float animPhase = 0;
 
 private:
-    // The frame of the flap's phase.
+    // The frame of the flap's phase, which peers share: a player who joins
+    // late takes it with the chick, before its first tick.
     void showFlapFrame();
     // A small yellow puff, now and then a feather, and a cheep.
     void showDeath();

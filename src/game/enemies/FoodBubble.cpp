@@ -5,7 +5,6 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
-#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -125,15 +124,10 @@ void FoodBubble::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
     packet.doInt(foodType);
+    // The jiggle of a hit shapes the bubble that peers compare.
+    jiggle.codeInFullState(packet);
     if (!packet.bWriting && !isValidFoodType(foodType) && foodType != NO_FOOD) {
         foodType = NO_FOOD;
         packet.fail();
     }
-}
-
-// A peer that joins while the bubble jiggles sees it at rest.
-void FoodBubble::listPeerValues(PeerValues& values) const
-{
-    Enemy::listPeerValues(values);
-    values.own(scale);
 }

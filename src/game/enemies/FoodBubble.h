@@ -20,8 +20,6 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
-    // The jiggle of its hits is each peer's own.
-    void listPeerValues(PeerValues& values) const override;
     void netPostReplicate() override;
     void local_onZeroDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z) override;
 

@@ -38,30 +38,20 @@ struct GromletEasing {
     float progress = 1.0f;
 };
 
-// The recoil of a hit moves the body that peers compare, and each peer
-// eases it on its own from the hit on: a peer that joins later takes it
-// from its first full state. Play copies leave it out, as older recordings
-// do.
-inline void codeRecoil(Packet& packet, GromletEasing& recoil)
-{
-    if (!packet.bWholeValues)
-        return;
-    packet.doVector3(recoil.from);
-    packet.doVector3(recoil.to);
-    packet.doFloat(recoil.progress);
-    if (!packet.bWriting && !(recoil.progress >= 0 && recoil.progress <= 1))
-        packet.fail();
-}
-
-// The flap, where peers share its phase, and the recoil, as above.
+// The flap and the recoil shape the body that peers compare, and each peer
+// runs them on its own from the construction on: a peer that joins later
+// takes them from its first full state. Play copies leave them out, as
+// older recordings do.
 inline void codeFlapState(Packet& packet, float& phase, GromletEasing& recoil)
 {
     if (!packet.bWholeValues)
         return;
     packet.doFloat(phase);
-    if (!packet.bWriting && !(phase >= 0 && phase < 1))
+    packet.doVector3(recoil.from);
+    packet.doVector3(recoil.to);
+    packet.doFloat(recoil.progress);
+    if (!packet.bWriting && !(phase >= 0 && phase < 1 && recoil.progress >= 0 && recoil.progress <= 1))
         packet.fail();
-    codeRecoil(packet, recoil);
 }
 
 // A flap cycle in [0, 1) advanced by dt at speed cycles per second.
