@@ -4,6 +4,7 @@
 #include "engine/base/ErrorManager.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/PlayerInfo.h"
@@ -55,6 +56,46 @@ void forEachCircle(OxaBase& circles, Visit visit)
         visit(*static_cast<CollisionCircle*>(link));
 }
 
+// Every object codes these: one cursor keeps the packet's position in
+// registers across them.
+void codePlacement(GameObject& object, Packet& packet, PlayerInfo* owner)
+{
+    packet.codeRecord([&](auto& cursor) {
+        cursor.doFloat16(object.position.x);
+        cursor.doFloat16(object.position.y);
+        cursor.doFloat16(object.rotation.z);
+        cursor.doFloat16(object.scale.x);
+        cursor.doFloat16(object.scale.y);
+        if (!packet.bWriting) {
+            object.playerOwner.set(owner);
+            object.position.z = 0;
+            object.rotation.x = object.rotation.y = 0;
+            object.scale.z = 1;
+            object.updateVisuals();
+        }
+        cursor.doFloat16(object.angle);
+        if (!packet.bWriting)
+            object.direction = GameObject::angleToDirection(object.angle);
+        cursor.doBool(object.bCollisionsOff);
+    });
+}
+
+// What peers compare of the placement: a member that the object's class
+// leaves to each peer is left out here as its property is, and a drifting
+// one is compared, within its drift, as a property alone.
+void codeComparedPlacement(const GameObject& object, Packet& packet)
+{
+    PeerValues values;
+    object.listPeerValues(values);
+    for (const float* member : {&object.position.x, &object.position.y, &object.rotation.z, &object.scale.x,
+                                &object.scale.y, &object.angle}) {
+        float compared = values.find(member) ? 0.0f : *member;
+        packet.doFloat16(compared);
+    }
+    bool bOff = object.bCollisionsOff;
+    packet.doBool(bOff);
+}
+
 }  // namespace
 
 void GameObject::render()
@@ -73,26 +114,10 @@ void GameObject::netSerializeContents(Packet& packet)
     OxaBase::netSerializeContents(packet);
     PlayerInfo* owner = playerOwnerOrNull();
     packet.doObject(owner);
-    // Every object codes these: one cursor keeps the packet's position in
-    // registers across them.
-    packet.codeRecord([&](auto& cursor) {
-        cursor.doFloat16(position.x);
-        cursor.doFloat16(position.y);
-        cursor.doFloat16(rotation.z);
-        cursor.doFloat16(scale.x);
-        cursor.doFloat16(scale.y);
-        if (!packet.bWriting) {
-            playerOwner.set(owner);
-            position.z = 0;
-            rotation.x = rotation.y = 0;
-            scale.z = 1;
-            updateVisuals();
-        }
-        cursor.doFloat16(angle);
-        if (!packet.bWriting)
-            direction = angleToDirection(angle);
-        cursor.doBool(bCollisionsOff);
-    });
+    if (packet.bComparing && packet.bWriting)
+        codeComparedPlacement(*this, packet);
+    else
+        codePlacement(*this, packet, owner);
     // A copy lists the circles anew: the list lets go of those it lists, as
     // a list holds each child once, so that a copy read again (a refused one
     // put back) finds them free.
