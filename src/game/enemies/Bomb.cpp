@@ -6,11 +6,13 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
 #include "game/effects/EffectSupport.h"
+#include "game/effects/EffectUtil.h"
 #include "game/effects/ExpandingRing.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/SoundAt.h"
@@ -33,9 +35,8 @@ void Bomb::local_construct(Half newBlastRadius)
     Enemy::local_construct();
     blastRadius = newBlastRadius;
     rpc_local_setHealth(HEALTH, -1);
-    // A tilt within a quarter turn; it travels in the contents that peers
-    // compare, so it is shared.
-    rotation.z = THEROLE->netRandom.getF(1.0f) * effects::HALF_PI - effects::HALF_PI / 2;
+    // A tilt within a quarter turn that only moves the fuse's sparks.
+    rotation.z = visualRandom() * effects::HALF_PI - effects::HALF_PI / 2;
     updateVisuals();
     auto* circle = new CollisionCircle;
     GameController::registerNew(circle);
@@ -87,4 +88,10 @@ void Bomb::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
     packet.doFloat16(blastRadius);
+}
+
+void Bomb::listPeerValues(PeerValues& values) const
+{
+    Enemy::listPeerValues(values);
+    values.own(rotation);
 }

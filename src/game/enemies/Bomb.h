@@ -18,6 +18,8 @@ public:
     // Follows the navigator's place but keeps its own tilt.
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // Each peer tilts its bomb its own way.
+    void listPeerValues(PeerValues& values) const override;
 
     void local_onDeath(OxaBase* killer) override;
     using Enemy::local_construct;

@@ -7,6 +7,7 @@
 #include "engine/object/PeerValues.h"
 #include "game/records/Stats.h"
 #include "game/core/GameController.h"
+#include "game/effects/EffectUtil.h"
 #include "game/enemies/CollectibleCoin.h"
 #include "game/enemies/Visibility.h"
 
@@ -28,8 +29,7 @@ void CollectibleFloatingCoin::local_spawn(int32_t newType, Half x, Half y, Unsen
     type = newType;
     setPosition(x, y, z);
     velocity = {vx, vy, vz};
-    // The turn travels in the contents that peers compare, so it is shared.
-    rotation.z = THEROLE->netRandom.getF(2 * std::numbers::pi_v<float>);
+    rotation.z = visualRandom() * 2 * std::numbers::pi_v<float>;
     updateVisuals();
     ++waveStats().coinsSpawned;
 }
@@ -49,10 +49,11 @@ void CollectibleFloatingCoin::tick(double time, double dt)
                 bDead = true;
         }
     }
+    if (!THEROLE->isClient())
+        return;
+    animate(dt, frames);
     rotation.z += SPIN * float(dt);
     updateVisuals();
-    if (THEROLE->isClient())
-        animate(dt, frames);
 }
 
 bool CollectibleFloatingCoin::hasLeftTheField()
@@ -81,6 +82,7 @@ void CollectibleFloatingCoin::listPeerValues(PeerValues& values) const
 {
     Collectible::listPeerValues(values);
     values.own(pSkin);
+    values.own(rotation);
 }
 
 void CollectibleFloatingCoin::netSerializeContents(Packet& packet)
@@ -89,3 +91,4 @@ void CollectibleFloatingCoin::netSerializeContents(Packet& packet)
     codeType(packet, type, &isValidType, TYPE_NONE);
     codeVelocity(packet);
 }
+

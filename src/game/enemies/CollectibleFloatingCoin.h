@@ -19,7 +19,7 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
-    // Each peer turns the coin through its frames from a phase of its own.
+    // Each peer turns the coin, and through its frames, its own way.
     void listPeerValues(PeerValues& values) const override;
     void netPostReplicate() override;
     void local_collect(CollisionCircle* circle) override;

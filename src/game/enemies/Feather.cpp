@@ -109,13 +109,10 @@ Vec3 Feather::knockedVelocity(const Vec3& velocity, const Vec3& d, const Vec3& v
 
 void Feather::local_onZeroDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z)
 {
-    // Every peer forgets the coin at the same hit; the host lets it go.
-    const int32_t released = coinType;
-    coinType = 0;
     {
         ServerOnlyGuard guard;
         if (!guard.bSkip) {
-            server_releaseCoin(released);
+            server_releaseCoin();
             if (const auto* shot = dynamic_cast<const GameObject*>(bullet))
                 server_knock(*shot, x, y, z);
         }
@@ -142,10 +139,12 @@ void Feather::local_onDeath(OxaBase* killer)
 }
 
 // The first knock shakes the coin loose with the feather's drift.
-void Feather::server_releaseCoin(int32_t type)
+void Feather::server_releaseCoin()
 {
+    const int32_t type = coinType;
     if (type == 0)
         return;
+    coinType = 0;
     auto* coin = new CollectibleFloatingCoin;
     GameController::registerNew(coin);
     coin->rpc_local_spawn(type, position.x, position.y, Unsent(position.z), velocity.x, velocity.y,
@@ -160,6 +159,9 @@ void Feather::listPeerValues(PeerValues& values) const
     Enemy::listPeerValues(values);
     values.drifts(position, POSITION_DRIFT);
     values.drifts(rotation.z, ANGLE_DRIFT);
+    // Only the host lets the coin go: the other peers keep the type the
+    // feather came with.
+    values.own(coinType);
 }
 
 void Feather::netSerializeContents(Packet& packet)

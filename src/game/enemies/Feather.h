@@ -56,6 +56,6 @@ public:
 
 private:
     void server_leaveWhenGone();
-    void server_releaseCoin(int32_t type);
+    void server_releaseCoin();
     void server_knock(const GameObject& shot, float x, float y, Unsent z);
 };

@@ -5,6 +5,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "engine/object/StateCopy.h"
 #include "game/core/GameController.h"
@@ -130,7 +131,7 @@ void Football::local_kickToTeammate(Enemy*)
     point->rpc_local_setFade(int32_t(CURVE_LINEAR), 1.0f / flightTime);
     point->rpc_local_setLifetime(double(flightTime));
     navigator->rpc_local_addTarget(point);
-    if (target) {
+    if (target && THEROLE->isClient()) {
         const Vec3 d = target->position - position;
         spin = -KICK_SPIN * std::cos(std::atan2(d.y, d.x));
     }
@@ -182,7 +183,6 @@ void Football::netSerializeContents(Packet& packet)
     packet.doFloat16(flightTime);
     packet.doFloat16(holdOffset.x);
     packet.doFloat16(holdOffset.y);
-    codeSpin(packet);
     if (packet.bWriting)
         return;
     holdOffset.z = 0;
@@ -190,16 +190,8 @@ void Football::netSerializeContents(Packet& packet)
         packet.fail();
 }
 
-// Each peer turns the ball on its own from the kick on: a peer that joins
-// in flight takes the turn, whole, from its first full state. Play copies
-// leave it out, as older recordings do.
-void Football::codeSpin(Packet& packet)
+void Football::listPeerValues(PeerValues& values) const
 {
-    if (!packet.bWholeValues)
-        return;
-    packet.doFloat(spin);
-    if (!packet.bWriting && !(std::abs(spin) <= KICK_SPIN)) {
-        spin = 0;
-        packet.fail();
-    }
+    Enemy::listPeerValues(values);
+    values.own(rotation);
 }

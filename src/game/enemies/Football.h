@@ -19,6 +19,8 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // Each peer spins its ball its own way.
+    void listPeerValues(PeerValues& values) const override;
     void local_onStateChange() override;
     void local_vanish() override;
 
@@ -44,12 +46,10 @@ public:
     float restTime = 0;
     float flightTime = 0;
     Vec3 holdOffset;
-    // Radians a second about z while it flies; the rotation is replicated
-    // state, so every peer spins it.
+    // Radians a second about z while it flies, on the peers that show it.
     float spin = 0;
 
 private:
     void passOn();
     bool server_popWhenAlone();
-    void codeSpin(Packet& packet);
 };

@@ -63,9 +63,10 @@ void KeyGlow::local_onStateChange()
 void KeyGlow::tick(double time, double dt)
 {
     GameObject::tick(time, dt);
-    // Every peer fades the glow alike; only a peer that shows it scales it.
+    if (!THEROLE->isClient())
+        return;
     alpha.advance(dt);
-    if (!THEROLE->isClient() || !halo)
+    if (!halo)
         return;
     halo->setScaleXY(alpha.value * sizeFactor);
     halo->tick(time, dt);
@@ -84,7 +85,10 @@ void KeyGlow::netSerializeContents(Packet& packet)
 {
     GameObject::netSerializeContents(packet);
     serializeStateMachine(packet, *this);
-    alpha.netSerializeContents(packet);
+    // Only the peers that show the glow fade it: the host's fade stands
+    // where its state began.
+    if (!packet.bComparing)
+        alpha.netSerializeContents(packet);
     packet.doFloat16(sizeFactor);
     if (packet.bWriting)
         return;

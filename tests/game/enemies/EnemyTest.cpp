@@ -219,7 +219,6 @@ TEST(EnemyTest, ABombFollowsItsPathAndDiesOfOneShot)
         EXPECT_EQ(copy->points, Bomb::POINTS);
         EXPECT_EQ(copy->blastRadius, 150.0f);
         EXPECT_EQ(copy->position, Vec3(30, 40, 0));
-        EXPECT_EQ(copy->rotation.z, bomb->rotation.z) << "every peer tilts it alike";
         EXPECT_GE(copy->rotation.z, -0.7853982f);
         EXPECT_LT(copy->rotation.z, 0.7853982f);
         ASSERT_NE(copy->circles.firstChild, nullptr);

@@ -257,6 +257,7 @@ TEST(FeatherTest, WeaponsKnockItAndOnlyShockWavesHurtIt)
     for (Feather* copy : scene.copiesOf(*feather)) {
         ASSERT_NE(copy, nullptr);
         EXPECT_NEAR(copy->velocity.y, feather->velocity.y, 0.5f);
+        EXPECT_EQ(copy->coinType, 2) << "only the host lets the coin go";
     }
     strike(scene, *feather, nullptr, 5, 32, 0, 0);
     EXPECT_EQ(feather->health, 5);

@@ -1,0 +1,142 @@
+#include "EnemyScene.h"
+
+#include "engine/object/NetRandom.h"
+#include "game/enemies/Bomb.h"
+#include "game/enemies/CollectibleFloatingCoin.h"
+#include "game/enemies/Football.h"
+#include "game/enemies/KeyGlow.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int FRAMES_PER_TICK = 4;
+
+// A network game of two whose first client shows the game.
+EnemyScene showingScene()
+{
+    return EnemyScene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
+}
+
+// Created on the host as a wave creates it, standing at (x, y).
+template <class T>
+T* spawnAt(EnemyScene& scene, float x, float y, const std::function<void(T&)>& construct)
+{
+    T* enemy = nullptr;
+    scene.onHost([&] {
+        enemy = createRegistered<T>();
+        construct(*enemy);
+        enemy->rpc_local_netPostReplicate();
+        enemy->rpc_local_netPostInitialState();
+        scene.hostController().enemies->rpc_local_addChild(enemy);
+        enemy->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
+    });
+    return enemy;
+}
+
+CollectibleFloatingCoin* spawnFloatingCoin(EnemyScene& scene)
+{
+    return scene.spawnItem<CollectibleFloatingCoin>([](CollectibleFloatingCoin& coin) {
+        coin.rpc_local_spawn(1, 0.0f, 200.0f, Unsent(), 10.0f, 0.0f, Unsent());
+    });
+}
+
+// Each peer draws a bomb's tilt and a floating coin's turn
+// from its own generator: making them draws nothing from the shared one,
+// the peers' looks differ and they still agree, and a split in what every
+// peer keeps in step still shows.
+TEST(PeerLooksTest, EachPeerDrawsItsOwnLooksAndThePeersStillAgree)
+{
+    const struct {
+        const char* name;
+        std::function<GameObject*(EnemyScene&)> spawn;
+        std::function<float(const GameObject&)> look;
+        std::function<void(GameObject&)> split;
+    } cases[] = {
+        {"Bomb",
+         [](EnemyScene& scene) {
+             return spawnAt<Bomb>(scene, 0, 200, [](Bomb& bomb) { bomb.rpc_local_construct(100.0f); });
+         },
+         [](const GameObject& o) { return o.rotation.z; }, [](GameObject& o) { static_cast<Bomb&>(o).blastRadius = 1; }},
+        {"CollectibleFloatingCoin", spawnFloatingCoin, [](const GameObject& o) { return o.rotation.z; },
+         [](GameObject& o) { static_cast<CollectibleFloatingCoin&>(o).type = 2; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyScene scene = showingScene();
+        scene.runToFight();
+        const NetRandom& shared = scene.game.host().netRandom;
+        const NetRandom before = shared;
+        GameObject* original = c.spawn(scene);
+        EXPECT_EQ(shared, before) << "a look draws nothing from the shared generator";
+
+        ASSERT_EQ(scene.game.runInAgreement(10), "");
+        GameObject* copy = scene.copiesOf(*original)[0];
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(c.look(*copy), c.look(*original)) << "each peer has a look of its own";
+
+        c.split(*copy);
+        const std::string split = scene.game.runInAgreement(3);
+        EXPECT_NE(split.find(c.name), std::string::npos) << split;
+    }
+}
+
+// A key glow's fade, a football's spin from a kick and a floating coin's
+// turn run only on the peers that show the game: the host's copy stays as it
+// was, and the peers still agree.
+TEST(PeerLooksTest, OnlyThePeersThatShowTheGameRunTheirLooks)
+{
+    const struct {
+        const char* name;
+        std::function<GameObject*(EnemyScene&)> start;
+        std::function<float(const GameObject&)> look;
+    } cases[] = {
+        {"a key glow's fade",
+         [](EnemyScene& scene) -> GameObject* {
+             ProbeEnemy* carrier = scene.spawnProbe(100, 0, 200);
+             scene.onHost([&] { carrier->rpc_local_createKeyGlow(); });
+             return carrier->getKeyGlow();
+         },
+         [](const GameObject& o) { return static_cast<const KeyGlow&>(o).alpha.value; }},
+        {"a football's spin",
+         [](EnemyScene& scene) -> GameObject* {
+             ProbeEnemy* mates[] = {scene.spawnProbe(100, -200, 0), scene.spawnProbe(100, 0, 100),
+                                    scene.spawnProbe(100, 200, 0)};
+             Football* ball = nullptr;
+             scene.onHost([&] {
+                 ball = createRegistered<Football>();
+                 ball->rpc_local_construct(0.25f, 0.25f, 0.5f, 0.0f, -30.0f, Unsent());
+                 ball->rpc_local_netPostReplicate();
+                 ball->rpc_local_netPostInitialState();
+                 scene.hostController().enemies->rpc_local_addChild(ball);
+                 for (ProbeEnemy* mate : mates)
+                     ball->rpc_local_addTeammate(static_cast<Enemy*>(mate));
+             });
+             return ball;
+         },
+         [](const GameObject& o) { return o.rotation.z; }},
+        {"a floating coin's turn", spawnFloatingCoin, [](const GameObject& o) { return o.rotation.z; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyScene scene = showingScene();
+        scene.runToFight();
+        GameObject* original = c.start(scene);
+        ASSERT_NE(original, nullptr);
+        scene.game.step(FRAMES_PER_TICK);
+        GameObject* shown = scene.copiesOf(*original)[0];
+        ASSERT_NE(shown, nullptr);
+        const float hostBefore = c.look(*original);
+        const float shownBefore = c.look(*shown);
+
+        scene.game.step(60);
+        EXPECT_EQ(c.look(*original), hostBefore) << "the host runs no look";
+        EXPECT_NE(c.look(*shown), shownBefore) << "a peer that shows the game runs it";
+        EXPECT_EQ(scene.game.runInAgreement(FRAMES_PER_TICK), "");
+    }
+}
+
+}  // namespace
