@@ -126,3 +126,20 @@ public:
     GameField field{{-2000, 2000, 2000, -2000}, {-2000, 2000, 2000, -2000}};
 };
 
+// An enemy created on the host as a wave creates it, standing at (x, y)
+// where it has a navigator.
+template <class T>
+T* spawnAt(EnemyScene& scene, float x, float y, const std::function<void(T&)>& construct)
+{
+    T* enemy = nullptr;
+    scene.onHost([&] {
+        enemy = createRegistered<T>();
+        construct(*enemy);
+        enemy->rpc_local_netPostReplicate();
+        enemy->rpc_local_netPostInitialState();
+        scene.hostController().enemies->rpc_local_addChild(enemy);
+        if (enemy->navigator)
+            enemy->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
+    });
+    return enemy;
+}

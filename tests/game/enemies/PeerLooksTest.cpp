@@ -21,22 +21,6 @@ EnemyScene showingScene()
     return EnemyScene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
 }
 
-// Created on the host as a wave creates it, standing at (x, y).
-template <class T>
-T* spawnAt(EnemyScene& scene, float x, float y, const std::function<void(T&)>& construct)
-{
-    T* enemy = nullptr;
-    scene.onHost([&] {
-        enemy = createRegistered<T>();
-        construct(*enemy);
-        enemy->rpc_local_netPostReplicate();
-        enemy->rpc_local_netPostInitialState();
-        scene.hostController().enemies->rpc_local_addChild(enemy);
-        enemy->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
-    });
-    return enemy;
-}
-
 CollectibleFloatingCoin* spawnFloatingCoin(EnemyScene& scene)
 {
     return scene.spawnItem<CollectibleFloatingCoin>([](CollectibleFloatingCoin& coin) {

@@ -27,23 +27,6 @@ constexpr int FRAMES_PER_TICK = 4;
 constexpr int32_t DEADLY = 1 << 24;
 constexpr float HALF_PI = std::numbers::pi_v<float> / 2;
 
-// Created on the host as a wave creates it, standing at (x, y).
-template <class T>
-T* spawnAt(EnemyScene& scene, float x, float y, const std::function<void(T&)>& construct)
-{
-    T* enemy = nullptr;
-    scene.onHost([&] {
-        enemy = createRegistered<T>();
-        construct(*enemy);
-        enemy->rpc_local_netPostReplicate();
-        enemy->rpc_local_netPostInitialState();
-        scene.hostController().enemies->rpc_local_addChild(enemy);
-        if (enemy->navigator)
-            enemy->navigator->rpc_local_jumpTo(x, y, Unsent(0), 0.0f, static_cast<GameObject*>(nullptr));
-    });
-    return enemy;
-}
-
 void strike(EnemyScene& scene, GameObject& target, OxaBase* bullet, int32_t amount, int32_t kind, float x, float y)
 {
     scene.onHost([&] {
