@@ -24,9 +24,10 @@ constexpr int KEY_RIGHT_SHIFT = 54;
 constexpr int KEY_F9 = 67;
 constexpr uint32_t BLACK = 0xFF000000;
 
+// A peer without the game's pictures (a headless one) draws no stars.
 Skin* findSkin(const char16_t* name)
 {
-    return static_cast<Skin*>(OXA_MEDIA->resourceManager->find(true, name));
+    return static_cast<Skin*>(OXA_MEDIA->resourceManager->find(false, name));
 }
 
 // Into [0, size).
@@ -76,13 +77,15 @@ void Starfield::tick(double, double dt)
     direction.tick(0, dt);
     const float step = float(dt) * speed.value;
     offset = offset + Vec3(step * std::cos(direction.value), step * std::sin(direction.value), 0);
-    offset.x = wrap(offset.x, pSkin->width);
-    offset.y = wrap(offset.y, pSkin->height);
+    if (pSkin) {
+        offset.x = wrap(offset.x, pSkin->width);
+        offset.y = wrap(offset.y, pSkin->height);
+    }
 }
 
 bool Starfield::isDrawn() const
 {
-    if (bHidden || OXA_MEDIA->pOxaGraphics->bSilhouetteMode || (color >> 24) == 0)
+    if (!pSkin || bHidden || OXA_MEDIA->pOxaGraphics->bSilhouetteMode || (color >> 24) == 0)
         return false;
     return !bHyperspace || isHighDetail();
 }
