@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -136,6 +137,14 @@ TEST(CallWireTableTest, EveryCallOfTheTableIsRegisteredWithItsCodingsAndPeers)
     }
 }
 
+// Calls that the tests' own fixtures register: no game outside a test
+// carries them.
+const std::set<std::string> FIXTURE_CALLS = {
+    "WaveQuiet::local_createWave",
+    "NavigatedMover::local_setNavigator",
+    "KillWatcher::local_watch",
+};
+
 // A call class that peers and recordings may carry is one the table gives.
 TEST(CallWireTableTest, EveryRegisteredCallHasItsRow)
 {
@@ -145,6 +154,8 @@ TEST(CallWireTableTest, EveryRegisteredCallHasItsRow)
             continue;
         ASSERT_NE(record->factory, nullptr) << wideToUtf8(record->getName());
         const std::unique_ptr<RPC> call(static_cast<RPC*>(record->factory()));
+        if (FIXTURE_CALLS.contains(call->bodyName()))
+            continue;
         EXPECT_TRUE(rows.contains(call->bodyName()))
             << "the call class " << wideToUtf8(record->getName()) << " (\"" << call->bodyName() << "\") has no row";
     }

@@ -85,7 +85,8 @@ TEST_F(SoundGroupTest, ASecondPickWithinTheIntervalIsReturnedButRefusedWhenPlaye
 {
     auto group = groupOf(3, 0.5);
     EXPECT_DOUBLE_EQ(sounds[0]->minInterval, 0.5) << "the members take the group's interval";
-    // The first pick plays even within the interval after the start.
+    // A sound never played counts from the engine's start.
+    clock.advance(0.5);
     Sound* first = group->pick();
     SoundChannel(first).play();
     EXPECT_DOUBLE_EQ(first->lastPlayTime, OXA_MEDIA->getTime());
