@@ -63,13 +63,26 @@ public:
     template <class Object>
     static bool isOwn(const Object& object, const void* member)
     {
-        PeerValues values;
-        object.listPeerValues(values);
-        const Range* range = values.find(member);
+        const Range* range = listedBy(object).find(member);
         return range && range->isOwn();
+    }
+    // Whether the object leaves the member to each peer or lets it drift:
+    // values derived from it need not agree exactly either.
+    template <class Object>
+    static bool isListed(const Object& object, const void* member)
+    {
+        return listedBy(object).find(member) != nullptr;
     }
 
 private:
+    template <class Object>
+    static PeerValues listedBy(const Object& object)
+    {
+        PeerValues values;
+        object.listPeerValues(values);
+        return values;
+    }
+
     void add(const void* member, size_t size, float within)
     {
         listed.push_back({static_cast<const std::byte*>(member), size, within});

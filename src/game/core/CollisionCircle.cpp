@@ -71,10 +71,12 @@ void CollisionCircle::listPeerValues(PeerValues& values) const
 {
     OxaBase::listPeerValues(values);
     const GameObject* object = getOwner();
-    if (object && PeerValues::isOwn(*object, &object->scale)) {
+    if (!object)
+        return;
+    if (PeerValues::isOwn(*object, &object->scale))
         values.own(worldRadius);
+    if (PeerValues::isOwn(*object, &object->scale) || PeerValues::isListed(*object, &object->position))
         values.own(centre);
-    }
 }
 
 void CollisionCircle::local_construct(GameObject* newOwner, Half x, Half y, Unsent z, Half newRadius)

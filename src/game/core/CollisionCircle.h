@@ -36,8 +36,9 @@ public:
     OXA_DECLARE_CLASS()
 
     void netSerializeContents(Packet& packet) override;
-    // Size and place follow the owner's scale: where each peer scales the
-    // owner its own way, they are each peer's own as well.
+    // Size and place follow the owner's scale, and the place its position:
+    // where each peer scales the owner its own way, or the owner drifts
+    // between peers, they need not agree either.
     void listPeerValues(PeerValues& values) const override;
 
     // The circle's z is always 0 in the owner's space.

@@ -59,6 +59,18 @@ TEST(HeadlessGameTest, NamesTheFirstObjectAndValueThatDiffer)
     }
 }
 
+// A value that each peer corrects on its own agrees within its drift and
+// no further; every other value agrees only whole.
+TEST(HeadlessGameTest, ADriftingValueAgreesWithinItsDriftAndNoFurther)
+{
+    const auto entry = [](float number, bool bDrifts) {
+        return StateEntry{"Feather #7", "position.y", {uint8_t(number)}, std::to_string(number), number, 4, bDrifts};
+    };
+    EXPECT_EQ(firstDifference({entry(10, true)}, {entry(13.5f, true)}), "");
+    EXPECT_NE(firstDifference({entry(10, true)}, {entry(14.5f, true)}), "");
+    EXPECT_NE(firstDifference({entry(10, false)}, {entry(13.5f, false)}), "");
+}
+
 // A client's recording, played back, rebuilds the state that the client
 // held at every frame compared; a client that went its own way after the
 // recording started is not rebuilt, and the frame says where.

@@ -400,7 +400,7 @@ TEST(CollectibleTest, AShowingClientAnimatesItemsAndAgreesWithTheHost)
         for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(items[i]->pSkin, first[i]) << i;
             for (const Collectible* copy : scene.copiesOf(*items[i]))
-                turned += copy->pSkin != first[i];
+                turned += copy && copy->pSkin != first[i];
         }
     }
     EXPECT_GT(turned, 0);

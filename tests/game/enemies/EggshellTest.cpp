@@ -93,6 +93,9 @@ TEST(EggshellTest, OffCentreHitsSpinTheShellUpToAFullTurnASecond)
     ProbeEnemy* shot = scene.spawnProbe(100, 500, 500);
     scene.game.step(FRAMES_PER_TICK);
     shot->angle = HALF_PI;
+    // The shot flies the same way on every peer.
+    for (ProbeEnemy* copy : scene.copiesOf(*shot))
+        copy->angle = shot->angle;
     strike(scene, *shell, nullptr, 10, shell->position.x + 40, shell->position.y);
     scene.game.step(FRAMES_PER_TICK);
     EXPECT_EQ(shell->spin, 0.0f);

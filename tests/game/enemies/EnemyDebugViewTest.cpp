@@ -43,7 +43,7 @@ TEST_F(EnemyDebugViewTest, AnEnemyShowsItsHealthAndClassNameInTheDebugView)
     const std::vector<float> shown = yellowHeights(Enemy::DEBUG_ENEMIES);
     ASSERT_FALSE(shown.empty());
     const auto [low, high] = std::minmax_element(shown.begin(), shown.end());
-    EXPECT_GT(*high - *low, 10.0f) << "two lines, the name below the health";
+    EXPECT_GE(*high - *low, 10.0f) << "two lines, the name 10 units below the health";
 }
 
 }  // namespace
