@@ -145,7 +145,8 @@ public:
     // narrows to what its reader gets are left as they are.
     bool bDescribing = false;
     // Written only for peers to compare their games: a class leaves out of
-    // its contents the values it leaves to each peer (see PeerValues).
+    // its contents a composite value that it leaves to each peer (a plain
+    // member it lists in its PeerValues reads as zero instead).
     bool bComparing = false;
     // The values that play sends narrowed (16-bit floats, doubles as floats)
     // go whole: a full state that a newcomer or a playback starts from gives
