@@ -63,7 +63,8 @@ public:
     template <class Object>
     static bool isOwn(const Object& object, const void* member)
     {
-        const Range* range = listedBy(object).find(member);
+        const PeerValues values = listedBy(object);
+        const Range* range = values.find(member);
         return range && range->isOwn();
     }
     // Whether the object leaves the member to each peer or lets it drift:
