@@ -4,8 +4,20 @@
 #include "engine/base/StringUtil.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Property.h"
+#include "engine/object/RunningCall.h"
 
 OXA_REGISTER_CLASS(RPC, RPC);
+
+namespace {
+
+const RPC* innermostCall = nullptr;
+
+}  // namespace
+
+const RPC* runningCall()
+{
+    return innermostCall;
+}
 
 RPC::RPC(int flags)
     : executesOnServer(flags & ON_SERVER), executesOnClient(flags & ON_CLIENT), callableFromClient(flags & FROM_CLIENT)
@@ -44,7 +56,10 @@ void RPC::executeLocally()
     if (role->isServer() ? !executesOnServer : !executesOnClient)
         return;
     applyExecutionFlags();
+    const RPC* outer = innermostCall;
+    innermostCall = this;
     execute();
+    innermostCall = outer;
     role->bExecutesOnServer = savedExecutesOnServer;
     role->bExecutesOnClient = savedExecutesOnClient;
 }

@@ -19,6 +19,10 @@ OXA_REGISTER_NAMED_RPC(Wave, local_createWave);
 OXA_REGISTER_NAMED_RPC(Wave, local_clearWave);
 OXA_REGISTER_NAMED_RPC(Wave, local_showLabel);
 
+Wave::Wave(std::source_location classDefinedAt) : sourceFile(classDefinedAt.file_name())
+{
+}
+
 void Wave::onStateChange()
 {
     rpc_local_setState(state);

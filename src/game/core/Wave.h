@@ -4,6 +4,7 @@
 #include "engine/object/OxaBase.h"
 
 #include <cstdint>
+#include <source_location>
 
 // Inside a wave class that overrides one of the wave's replicated bodies
 // (local_onStateChange, local_preCreateWave, local_createWave,
@@ -29,6 +30,10 @@ public:
     static constexpr int32_t BOSS_MUSIC = 5;
     static constexpr int32_t MAX_VARIANT = 7;
     static constexpr float BANNER_SECONDS = 3.0f;
+
+    // A wave class's constructor runs this one from the class's own source
+    // file, which a failed check in its script names.
+    explicit Wave(std::source_location classDefinedAt = std::source_location::current());
 
     // The wave state's own changes reach every peer before its reaction.
     void onStateChange() override;
@@ -75,4 +80,5 @@ public:
     float viewAngle = HALF_PI;
     int32_t music = 0;
     int32_t variant = 0;
+    const char* sourceFile;
 };

@@ -141,7 +141,7 @@ SoundStream* musicEnum2SoundStream(int32_t music)
         OXA_FATAL(u"Should not be here.");
     if (music == MUSIC_NONE)
         return nullptr;
-    return dynamic_cast<SoundStream*>(OXA_OBJECTS->resourceManager->find(false, MUSIC_STREAMS[size_t(music)]));
+    return static_cast<SoundStream*>(OXA_OBJECTS->resourceManager->find(true, MUSIC_STREAMS[size_t(music)]));
 }
 
 std::u16string getTipText(int32_t planet)

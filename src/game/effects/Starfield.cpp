@@ -24,10 +24,9 @@ constexpr int KEY_RIGHT_SHIFT = 54;
 constexpr int KEY_F9 = 67;
 constexpr uint32_t BLACK = 0xFF000000;
 
-// A peer without the game's pictures (a headless one) draws no stars.
 Skin* findSkin(const char16_t* name)
 {
-    return static_cast<Skin*>(OXA_MEDIA->resourceManager->find(false, name));
+    return static_cast<Skin*>(OXA_MEDIA->resourceManager->find(true, name));
 }
 
 // Into [0, size).
@@ -77,15 +76,13 @@ void Starfield::tick(double, double dt)
     direction.tick(0, dt);
     const float step = float(dt) * speed.value;
     offset = offset + Vec3(step * std::cos(direction.value), step * std::sin(direction.value), 0);
-    if (pSkin) {
-        offset.x = wrap(offset.x, pSkin->width);
-        offset.y = wrap(offset.y, pSkin->height);
-    }
+    offset.x = wrap(offset.x, pSkin->width);
+    offset.y = wrap(offset.y, pSkin->height);
 }
 
 bool Starfield::isDrawn() const
 {
-    if (!pSkin || bHidden || OXA_MEDIA->pOxaGraphics->bSilhouetteMode || (color >> 24) == 0)
+    if (bHidden || OXA_MEDIA->pOxaGraphics->bSilhouetteMode || (color >> 24) == 0)
         return false;
     return !bHyperspace || isHighDetail();
 }

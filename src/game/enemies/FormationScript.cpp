@@ -1,7 +1,14 @@
 #include "game/enemies/FormationScript.h"
 
+#include "engine/base/ErrorManager.h"
+#include "engine/net/NetRole.h"
 #include "engine/object/Packet.h"
+#include "engine/object/RPC.h"
+#include "engine/object/RunningCall.h"
 #include "engine/object/StateCopy.h"
+#include "game/core/Wave.h"
+
+#include <cstring>
 
 namespace formation {
 
@@ -14,6 +21,23 @@ PlayRect playRect()
 void turnView(float angle, float rate)
 {
     GameController::current()->rpc_local_setViewAngle(angle, rate);
+}
+
+void checkRegistration(const std::source_location& site)
+{
+    const RPC* call = runningCall();
+    const Wave* wave = call ? objectCast<const Wave>(call->target) : nullptr;
+    if (!wave)
+        return;
+    const char* statement = nullptr;
+    if (THEROLE == NULL)
+        statement = "THEROLE != NULL";
+    else if (auto* role = dynamic_cast<NetRole*>(THEROLE); role && !role->bAllowNewObjectRegistations)
+        statement = "THEROLE->bAllowNewObjectRegistations";
+    if (!statement)
+        return;
+    const int line = std::strcmp(site.file_name(), wave->sourceFile) == 0 ? int(site.line()) : 0;
+    assertionFailed(u"Assertion failed.", statement, call->bodyName(), wave->sourceFile, line);
 }
 
 void postReplicate(OxaBase& object)
@@ -30,9 +54,9 @@ void place(Enemy& enemy, Place where)
         GameController::current()->enemies->rpc_local_addChild(&enemy);
 }
 
-SharedPath* sharedPath(const SharedPathSpec& spec, const std::vector<PathPoint>& points)
+SharedPath* sharedPath(const SharedPathSpec& spec, const std::vector<PathPoint>& points, std::source_location site)
 {
-    auto* path = registered<SharedPath>();
+    auto* path = registered<SharedPath>(site);
     path->rpc_local_setup(spec.style, spec.speed, spec.headingOffset);
     postReplicate(*path);
     for (const PathPoint& p : points)
@@ -45,7 +69,7 @@ SharedPath* sharedPath(const SharedPathSpec& spec, const std::vector<PathPoint>&
     return path;
 }
 
-Mover::Mover(GameObject& object) : navigator(*object.getNavigator())
+Mover::Mover(GameObject& object, const std::source_location& site) : navigator(*object.getNavigator()), site(site)
 {
 }
 
@@ -72,7 +96,7 @@ Mover& Mover::jumpTo(float x, float y, float angle, GameObject* attach)
 template <class T, class Setup>
 Mover& Mover::append(const StepOptions& options, Setup&& setup)
 {
-    T* target = registered<T>();
+    T* target = registered<T>(site);
     setup(*target);
     postReplicate(*target);
     if (options.fade.curve != CURVE_NONE)

@@ -8,6 +8,7 @@
 #include "game/enemies/EnemyGroup.h"
 
 #include <cstdint>
+#include <source_location>
 #include <vector>
 
 // The vocabulary of a formation wave's script. A script runs on every peer
@@ -35,19 +36,34 @@ PlayRect playRect();
 void turnView(float angle, float rate);
 
 // Where a new enemy or group goes: the controller's enemy list, or a group
-// as a member.
+// as a member; and the line of the script that asked for it.
 struct Place {
     EnemyGroup* group = nullptr;
+    std::source_location site = std::source_location::current();
 };
-inline Place inEnemyList() { return {}; }
-inline Place inGroup(EnemyGroup* group) { return {group}; }
+inline Place inEnemyList(std::source_location site = std::source_location::current())
+{
+    return {nullptr, site};
+}
+inline Place inGroup(EnemyGroup* group, std::source_location site = std::source_location::current())
+{
+    return {group, site};
+}
+
+// A wave's script reaches the role through this vocabulary, so a role that
+// is missing or takes no registrations ends the program with the text of
+// the check as the script would have written it: the wave's own body, its
+// source file and the line of the call when it lies there (0 when the call
+// came from code shared between waves).
+void checkRegistration(const std::source_location& site);
 
 // Registers an object of the game with the current role; the role must
 // take registrations (a script runs only inside a body every peer runs).
 template <class T>
-T* registered()
+T* registered(std::source_location site = std::source_location::current())
 {
     auto* object = new T;
+    checkRegistration(site);
     GameController::registerNew(object);
     return object;
 }
@@ -59,9 +75,9 @@ void place(Enemy& enemy, Place where);
 // through its own calls between registration and the post-replication pair;
 // the caller puts it where it belongs.
 template <class T, class Setup>
-T* create(Setup&& setup)
+T* create(Setup&& setup, std::source_location site = std::source_location::current())
 {
-    T* object = registered<T>();
+    T* object = registered<T>(site);
     setup(*object);
     postReplicate(*object);
     return object;
@@ -80,7 +96,7 @@ T* construct(Args... constructArgs)
 template <class T, class... Args>
 T* spawn(Place where, Args... constructArgs)
 {
-    T* enemy = construct<T>(constructArgs...);
+    T* enemy = create<T>([&](T& made) { made.rpc_local_construct(constructArgs...); }, where.site);
     place(*enemy, where);
     return enemy;
 }
@@ -104,7 +120,8 @@ struct SharedPathSpec {
     float headingOffset = 0;
     PathEnd end = PathEnd::OPEN;
 };
-SharedPath* sharedPath(const SharedPathSpec& spec, const std::vector<PathPoint>& points);
+SharedPath* sharedPath(const SharedPathSpec& spec, const std::vector<PathPoint>& points,
+                       std::source_location site = std::source_location::current());
 
 // A step's blend in from where the previous one left the object.
 struct Fade {
@@ -160,7 +177,7 @@ struct WanderSpec {
 // in the order of the calls.
 class Mover {
 public:
-    explicit Mover(GameObject& object);
+    Mover(GameObject& object, const std::source_location& site);
 
     Mover& angleMode(int32_t mode);
     // 0: the queue plays once; 1: it repeats for ever; n: the first n - 1
@@ -199,11 +216,12 @@ private:
     Mover& append(const StepOptions& options, Setup&& setup);
 
     Navigator& navigator;
+    std::source_location site;
 };
 
-inline Mover move(GameObject* object)
+inline Mover move(GameObject* object, std::source_location site = std::source_location::current())
 {
-    return Mover(*object);
+    return Mover(*object, site);
 }
 
 // A script's state machine as a joining peer receives it: the state, the

@@ -666,8 +666,8 @@ void ContextNetManager::resumeMenuMusic()
     OxaAudio* audio = engineAudio();
     if (!audio)
         return;
-    auto* menuMusic = static_cast<SoundStream*>(OXA->resourceManager->find(false, std::u16string(MENU_MUSIC)));
-    if (!menuMusic || (audio->currentMusic == menuMusic && !menuMusic->bSilent))
+    auto* menuMusic = static_cast<SoundStream*>(OXA->resourceManager->find(true, std::u16string(MENU_MUSIC)));
+    if (audio->currentMusic == menuMusic && !menuMusic->bSilent)
         return;
     audio->setMusic(menuMusic);
     menuMusic->setVolume(1);

@@ -1,6 +1,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/OxaBasePointer.h"
 #include "engine/object/SavegamePacket.h"
+#include "game/app/LoaderSteps.h"
 #include "NetTestRoles.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -262,7 +264,7 @@ bool isRegistered(const OxaBase* object, std::initializer_list<NetRole*> roles)
 // (objects that only a pointer reaches), one object at a time: an object
 // takes what it owns with it (a screen its camera), so the list is read again
 // after each, and what a registered object owns goes with its owner.
-void deleteObjectsReadSince(const std::vector<OxaBase*>& before, std::initializer_list<NetRole*> roles,
+void deleteObjectsReadSince(const std::unordered_set<OxaBase*>& before, std::initializer_list<NetRole*> roles,
                             OxaBase* handedBack = nullptr)
 {
     if (handedBack && !handedBack->parent) {
@@ -272,8 +274,7 @@ void deleteObjectsReadSince(const std::vector<OxaBase*>& before, std::initialize
     const auto nextStray = [&](bool bRegistered) -> OxaBase* {
         for (BasicLink* link = OXA->engineObjects.firstChild; link; link = link->next) {
             OxaBase* object = static_cast<EngineLink*>(link)->object;
-            if (!object->parent && isRegistered(object, roles) == bRegistered &&
-                std::find(before.begin(), before.end(), object) == before.end())
+            if (!object->parent && !before.contains(object) && isRegistered(object, roles) == bRegistered)
                 return object;
         }
         return nullptr;
@@ -324,7 +325,7 @@ TEST_F(ReadCleanupTest, WhatAReadBuiltGoesWithWhatItOwns)
     }
     ASSERT_TRUE(deliver(host, client));
     ASSERT_EQ(client.getObjectCount(), 3);
-    deleteObjectsReadSince(before, {&host, &client});
+    deleteObjectsReadSince({before.begin(), before.end()}, {&host, &client});
     EXPECT_EQ(liveObjects(), before);
 }
 
@@ -332,9 +333,12 @@ class SavegameTest : public TwoPeers {
 protected:
     // A registered pointer object with two registered children that point
     // back at it and at each other, and an unregistered object outside the
-    // tree that the parent points at.
+    // tree that the parent points at. The program holds the game's pictures,
+    // as every game does before it shows a screen: read bytes may name any
+    // class of the program, the game's screens among them.
     SavegameTest()
     {
+        loadGameTextures(gamePictures);
         CurrentRole current(host);
         a->addChild(b);
         a->addChild(c);
@@ -361,6 +365,7 @@ protected:
         delete d;
     }
 
+    OxaBase gamePictures;
     OxaBasePointer* a = new OxaBasePointer;
     OxaBasePointer* b = new OxaBasePointer;
     OxaBasePointer* c = new OxaBasePointer;
@@ -423,6 +428,9 @@ TEST_F(SavegameTest, ATruncatedSavegameFailsAndLeavesNothingBehind)
 TEST_F(SavegameTest, RandomBytesNeverBreakTheReaders)
 {
     const std::vector<OxaBase*> before = liveObjects();
+    // The program's loaded pictures are thousands of objects without a
+    // parent: each round's walk asks a set about them, made once.
+    const std::unordered_set<OxaBase*> beforeSet(before.begin(), before.end());
     for (const uint32_t seed : {7u, 20240612u, 20241214u}) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
@@ -495,7 +503,7 @@ TEST_F(SavegameTest, RandomBytesNeverBreakTheReaders)
             received(savegame);
             OxaBase* root = nullptr;
             savegame.doPointer2(root);
-            deleteObjectsReadSince(before, {&host, &client}, root);
+            deleteObjectsReadSince(beforeSet, {&host, &client}, root);
             host.commandStream.reset();
         }
         EXPECT_EQ(liveObjects(), before);

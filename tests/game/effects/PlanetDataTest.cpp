@@ -38,6 +38,20 @@ TEST_F(PlanetDataTest, EachSystemHasItsHyperspaceMusicAndStarfield)
     EXPECT_EQ(musicEnum2SoundStream(getPlanetMusic(11)), OXA->resourceManager->find(false, u"musicTheme"));
 }
 
+// Every game loads its music before it plays any: a track that is not
+// loaded is a missing resource like any other.
+class PlanetDataUnloadedTest : public GameTest {
+protected:
+    void SetUp() override { startGame(); }
+};
+
+TEST_F(PlanetDataUnloadedTest, AMusicNotLoadedIsFatal)
+{
+    EXPECT_EQ(musicEnum2SoundStream(MUSIC_NONE), nullptr);
+    EXPECT_EXIT(musicEnum2SoundStream(MUSIC_GAME1), ::testing::ExitedWithCode(255),
+                "Could not find resource 'musicGame1'\\.");
+}
+
 TEST_F(PlanetDataTest, TipsFollowTheInputModeAndNameTheKeys)
 {
     setTouch(false);

@@ -52,6 +52,20 @@ TEST_F(StarfieldTest, EachSystemShowsItsStyleAndHyperspaceAlwaysItsOwnPicture)
     EXPECT_EQ(hyperspace.pSkin, skin(u"starfieldHyperspace:0"));
 }
 
+// Every game loads its pictures before it shows a starfield: one that is
+// not loaded is a missing resource like any other.
+class StarfieldUnloadedTest : public GameTest {
+protected:
+    void SetUp() override { startGame(); }
+};
+
+TEST_F(StarfieldUnloadedTest, APictureNotLoadedIsFatal)
+{
+    EXPECT_EXIT(Starfield(false), ::testing::ExitedWithCode(255), "Could not find resource 'starfield:0'\\.");
+    EXPECT_EXIT(Starfield(true), ::testing::ExitedWithCode(255),
+                "Could not find resource 'starfieldHyperspace:0'\\.");
+}
+
 TEST_F(StarfieldTest, SpeedAndDirectionEaseOverFourSecondsAndTheOffsetWrapsIntoATile)
 {
     Starfield starfield(false);

@@ -296,6 +296,35 @@ TEST(WaveCallsTest, EveryWaveIsSentTheCallsOfTheBodiesItOverrides)
     }
 }
 
+// A role that takes no registrations ends the program at the script's first
+// object, and the failure names the wave's own script and source file, with
+// the line there that asked: whether the script asks itself, for an enemy or
+// a path, or from its own helper that code shared between waves calls.
+TEST(WaveCallsDeathTest, ARefusedRegistrationNamesTheWavesOwnScript)
+{
+    const RuntimeClass* const scripts[] = {&WaveSector::classRecord, &WaveCircus::classRecord,
+                                           &WaveClassic2x2A::classRecord};
+    HeadlessGame game({});
+    ASSERT_TRUE(game.join());
+    NetRole& host = game.host();
+    for (const RuntimeClass* record : scripts) {
+        const std::string name = nameOf(record);
+        SCOPED_TRACE(name);
+        Wave* wave = dynamic_cast<Wave*>(record->factory());
+        ASSERT_NE(wave, nullptr);
+        RoleScope scope(host);
+        host.registerObject(wave, 0);
+        const auto refused = [&] {
+            host.bAllowNewObjectRegistations = false;
+            wave->send_local_createWave();
+        };
+        EXPECT_EXIT(refused(), ::testing::ExitedWithCode(255),
+                    "Error: Assertion failed.\n Statement: THEROLE->bAllowNewObjectRegistations\n Function: " + name +
+                        "::local_createWave\\(\\)\n File: " + name + "\\.cpp\n Line: [1-9]");
+        wave->destroy();
+    }
+}
+
 namespace {
 
 // Runs until every peer fights the wave, comparing the peers at each network
