@@ -144,14 +144,16 @@ void BossMotherDuz4Yolk::netSerializeContents(Packet& packet)
     if (!packet.bWriting)
         mother.set(ship);
     packet.doFloat16(yolkScale);
-    // The jiggle of a hit shapes the yolk that peers compare.
-    jiggle.codeInFullState(packet);
 }
 
 void BossMotherDuz4Yolk::listPeerValues(PeerValues& values) const
 {
     Enemy::listPeerValues(values);
     values.own(color);
+    // The jiggle restarts with every hit a peer sees and never travels: a
+    // peer that joins during one squashes its yolk from rest.
+    values.own(jiggle.value);
+    values.own(scale);
 }
 
 void BossMotherDuz4Yolk::local_onDamageTaken(OxaBase*, Half x, Half y, Unsent z, bool)

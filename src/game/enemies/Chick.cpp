@@ -3,14 +3,15 @@
 #include "engine/base/EngineCore.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/effects/EffectSupport.h"
+#include "game/effects/EffectUtil.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/SpriteEffects.h"
-#include "game/enemies/EngineFraction.h"
 #include "game/effects/SoundAt.h"
 #include "game/weapons/BulletDroppings.h"
 
@@ -39,7 +40,7 @@ Chick::Chick()
     attackIntervalMin = 5.0;
     attackIntervalMax = 50.0;
     sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"chick"));
-    animPhase = engineFraction();
+    animPhase = visualRandom();
 }
 
 void Chick::netPostReplicate()
@@ -66,15 +67,23 @@ void Chick::showFlapFrame()
 void Chick::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
-    codeFlapState(packet, animPhase, knockback);
+    codeRecoilState(packet, knockback);
+}
+
+// Each peer flaps from a phase of its own, so the frame and the squash it
+// gives the body (and the body's circle) are each peer's as well.
+void Chick::listPeerValues(PeerValues& values) const
+{
+    Enemy::listPeerValues(values);
+    values.own(animPhase);
+    values.own(pSkin);
+    values.own(scale);
 }
 
 void Chick::local_construct()
 {
     Enemy::local_construct();
     rpc_local_setHealth((GameController::current()->planet + 1) * 50, -1);
-    // The flap shapes the body that peers compare, so its phase is shared.
-    animPhase = THEROLE->netRandom.getF(1.0f);
     addBodyCircle(*this, 0, 0, RADIUS);
 }
 

@@ -18,6 +18,7 @@ public:
     void tick(double time, double dt) override;
     void netPostReplicate() override;
     void netSerializeContents(Packet& packet) override;
+    void listPeerValues(PeerValues& values) const override;
     void local_construct() override;
     void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
@@ -34,8 +35,7 @@ public:
     float animPhase = 0;
 
 private:
-    // The frame of the flap's phase, which peers share: a player who joins
-    // late takes it with the chick, before its first tick.
+    // The frame of this peer's flap, shown from the chick's arrival on.
     void showFlapFrame();
     // A small yellow puff, now and then a feather, and a cheep.
     void showDeath();

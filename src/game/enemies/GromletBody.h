@@ -38,19 +38,28 @@ struct GromletEasing {
     float progress = 1.0f;
 };
 
-// The flap and the recoil shape the body that peers compare, and each peer
-// runs them on its own from the construction on: a peer that joins later
-// takes them from its first full state. Play copies leave them out, as
-// older recordings do.
+// The recoil moves the body that peers compare, and each peer runs it on
+// its own from the hit on: a peer that joins later takes it from its first
+// full state. Play copies leave it out, as older recordings do.
+inline void codeRecoilState(Packet& packet, GromletEasing& recoil)
+{
+    if (!packet.bWholeValues)
+        return;
+    packet.doVector3(recoil.from);
+    packet.doVector3(recoil.to);
+    packet.doFloat(recoil.progress);
+    if (!packet.bWriting && !(recoil.progress >= 0 && recoil.progress <= 1))
+        packet.fail();
+}
+
+// The bodies whose flap peers share take its phase with the recoil.
 inline void codeFlapState(Packet& packet, float& phase, GromletEasing& recoil)
 {
     if (!packet.bWholeValues)
         return;
     packet.doFloat(phase);
-    packet.doVector3(recoil.from);
-    packet.doVector3(recoil.to);
-    packet.doFloat(recoil.progress);
-    if (!packet.bWriting && !(phase >= 0 && phase < 1 && recoil.progress >= 0 && recoil.progress <= 1))
+    codeRecoilState(packet, recoil);
+    if (!packet.bWriting && !(phase >= 0 && phase < 1))
         packet.fail();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "engine/object/StateCopy.h"
 
@@ -79,6 +80,14 @@ void KeyGlow::render()
     halo->position = position;
     halo->updateVisuals();
     halo->render();
+}
+
+// The halo's size is its owner's scale where the glow was made, which a
+// flapping owner keeps its own; it only sizes what is drawn.
+void KeyGlow::listPeerValues(PeerValues& values) const
+{
+    GameObject::listPeerValues(values);
+    values.own(sizeFactor);
 }
 
 void KeyGlow::netSerializeContents(Packet& packet)

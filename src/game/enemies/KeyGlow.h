@@ -31,6 +31,7 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    void listPeerValues(PeerValues& values) const override;
     void onStateChange() override;
     void local_onStateChange() override;
 

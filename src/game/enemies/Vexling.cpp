@@ -4,6 +4,7 @@
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
@@ -60,9 +61,8 @@ void Vexling::netPostReplicate()
     showTypeFrame();
 }
 
-// The replicated skin is the type's first frame on every peer, a player who
-// joins late included; the step between its two frames follows each peer's
-// own clock and is only drawn.
+// An alien wears its type's first frame from its arrival, until its first
+// tick picks the frame of the second.
 void Vexling::showTypeFrame()
 {
     const auto frame = size_t(frameAt(alienType, 0));
@@ -84,11 +84,19 @@ void Vexling::tick(double time, double dt)
         navigator->tick(time, dt);
     const auto frame = size_t(frameAt(alienType, time));
     if (alienSheet && frame < alienSheet->skins.size())
-        shownSkin = alienSheet->skins[frame];
+        pSkin = alienSheet->skins[frame];
     if (navigator)
         position = BulletVexling::snapToGrid(BulletVexling::GRID, navigator->position);
     updateVisuals();
     Enemy::tick(time, dt);
+}
+
+// Each peer flips the frames at the whole seconds of its own clock, which
+// trails the host's by the way the game's news travels.
+void Vexling::listPeerValues(PeerValues& values) const
+{
+    Enemy::listPeerValues(values);
+    values.own(pSkin);
 }
 
 // Every peer makes the same shot in the same order.

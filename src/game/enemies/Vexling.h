@@ -21,6 +21,7 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    void listPeerValues(PeerValues& values) const override;
     void netPostReplicate() override;
     void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     void local_onDeath(OxaBase* killer) override;

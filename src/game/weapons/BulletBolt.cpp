@@ -5,6 +5,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/weapons/SheetFrames.h"
 
@@ -80,7 +81,7 @@ void BulletBolt::tick(double time, double dt)
 
 void BulletBolt::render()
 {
-    if (!shownSkin)
+    if (!showsSheetFrame(*this, sheet))
         animate(0);
     Bullet::render();
 }
@@ -91,7 +92,14 @@ void BulletBolt::animate(double dt)
     if (animPhase < 0)
         animPhase += 1.0f;
     const int n = sheetFrameCount(sheet);
-    showDisplayFrame(*this, sheet, std::min(n - 1, int(float(n) * animPhase)));
+    showSheetFrame(*this, sheet, std::min(n - 1, int(float(n) * animPhase)));
+}
+
+// Only the peers that show the bolt animate it, each from its own frame.
+void BulletBolt::listPeerValues(PeerValues& values) const
+{
+    Bullet::listPeerValues(values);
+    values.own(pSkin);
 }
 
 void BulletBolt::netSerializeContents(Packet& packet)

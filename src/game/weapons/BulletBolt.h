@@ -19,9 +19,11 @@ public:
 
     void tick(double time, double dt) override;
     // A bolt drawn before its first tick, as in the frame that brings it to
-    // a client, already shows its sheet's frame.
+    // a client, or after a copy of the host's stand-in, shows its sheet's
+    // frame.
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    void listPeerValues(PeerValues& values) const override;
 
     void local_fire(Half x, Half y, Unsent z, Half heading, Half newSpeed);
     OXA_RPC(BulletBolt, local_fire, RPC::EVERY_PEER)

@@ -6,6 +6,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/enemies/EngineFraction.h"
@@ -62,7 +63,7 @@ void BulletDroppings::tickHost()
 
 void BulletDroppings::render()
 {
-    if (!shownSkin)
+    if (!showsSheetFrame(*this, sheet))
         animate(0);
     Bullet::render();
 }
@@ -75,7 +76,15 @@ void BulletDroppings::animate(double dt)
     if (animPhase < 0)
         animPhase += 1.0f;
     const int frames = int(sheet->skins.size());
-    showDisplayFrame(*this, sheet, std::min(frames - 1, int(float(frames) * animPhase)));
+    showSheetFrame(*this, sheet, std::min(frames - 1, int(float(frames) * animPhase)));
+}
+
+// Only the peers that show the droppings animate them, each from its own
+// frame.
+void BulletDroppings::listPeerValues(PeerValues& values) const
+{
+    Bullet::listPeerValues(values);
+    values.own(pSkin);
 }
 
 void BulletDroppings::netSerializeContents(Packet& packet)

@@ -18,9 +18,11 @@ public:
     BulletDroppings();
 
     void tick(double time, double dt) override;
-    // Droppings drawn before their first tick already show their sheet.
+    // Droppings drawn before their first tick, or after a copy of the host's
+    // stand-in, show their sheet.
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    void listPeerValues(PeerValues& values) const override;
 
     virtual void local_fire(Half x, Half y, Unsent z, Half newAngle, Half newSpeed);
     OXA_RPC(BulletDroppings, local_fire, RPC::EVERY_PEER)

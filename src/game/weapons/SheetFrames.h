@@ -27,6 +27,12 @@ inline void showDisplayFrame(Renderable& object, const Texture* sheet, int index
         object.shownSkin = sheet->skins[size_t(std::clamp(index, 0, int(sheet->skins.size()) - 1))];
 }
 
+// Whether the object wears a frame of the sheet (and not a stand-in).
+inline bool showsSheetFrame(const Renderable& object, const Texture* sheet)
+{
+    return sheet && std::find(sheet->skins.begin(), sheet->skins.end(), object.pSkin) != sheet->skins.end();
+}
+
 // The number of frames of the sheet, 0 without it.
 inline int sheetFrameCount(const Texture* sheet)
 {

@@ -88,6 +88,28 @@ TEST(MotherShipShownTest, EveryPeerAgreesOnTheHitShellWhileEveryPeerShowsIt)
     EXPECT_NE(split.find("BossMotherDuz4Chip"), std::string::npos) << split;
 }
 
+// The jiggle of a hit never travels: a player who joins while the yolk
+// still jiggles squashes it from rest, and every peer agrees all the same.
+TEST(MotherShipShownTest, APlayerWhoJoinsWhileTheYolkJigglesAgrees)
+{
+    HeadlessGame game(
+        {.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = MOTHER_SHIP_WAVE, .bEveryPeerShows = true});
+    ASSERT_TRUE(game.join());
+    game.shipsOnlyWatch();
+    for (int frame = 0; frame < SECONDS_TO_SHELL * FRAMES_PER_SECOND && hostChips(game).empty(); ++frame)
+        game.step();
+    ASSERT_EQ(hostParts<BossMotherDuz4Yolk>(game).size(), 1u);
+    hitEach<BossMotherDuz4Yolk>(game, YOLK_HIT);
+    ASSERT_EQ(game.joinLatePlayerInAgreement(), "");
+    const BossMotherDuz4Yolk& yolk = *hostParts<BossMotherDuz4Yolk>(game).front();
+    const auto* joined = dynamic_cast<const BossMotherDuz4Yolk*>(
+        game.client(game.clientCount() - 1).findObject(yolk.objectUID));
+    ASSERT_NE(joined, nullptr);
+    EXPECT_GT(yolk.jiggle.value, 0) << "the host's yolk still jiggles";
+    EXPECT_EQ(joined->jiggle.value, 0) << "the newcomer's yolk rests";
+    EXPECT_EQ(game.runInAgreement(FRAMES_PER_SECOND), "");
+}
+
 // The host's state hash once a second from the start, and a second after
 // the shell is built.
 std::vector<uint64_t> hostHashesThroughTheShell(const GameSetup& setup)

@@ -460,8 +460,8 @@ TEST(EnemyShotShowTest, TrailsAndTumblingShowOnTheScreenOnly)
 }
 
 // A client that shows the game animates droppings and bolts on its own
-// clock: the frame it draws is its own, the skin that travels stays the
-// host's, and it agrees with the host throughout.
+// clock, in their own skin: the host keeps the stand-in it launched them
+// with, and the peers agree throughout.
 TEST(EnemyShotShowTest, AShowingClientAnimatesShotsAndAgreesWithTheHost)
 {
     EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
@@ -476,6 +476,9 @@ TEST(EnemyShotShowTest, AShowingClientAnimatesShotsAndAgreesWithTheHost)
         launch<BulletBolt1>(scene, [](BulletBolt1& b) { b.rpc_local_fire(200.0f, 100.0f, 0.0f, DOWN, 10.0f); })
             ->objectUID,
     };
+    std::vector<const Skin*> launchedWith;
+    for (int32_t id : ids)
+        launchedWith.push_back(dynamic_cast<const Bullet*>(scene.game.host().findObject(id))->pSkin);
     for (int frame = 0; frame < 2 * 60; ++frame)
         ASSERT_EQ(scene.game.stepAndCompare(), "") << frame;
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -483,9 +486,8 @@ TEST(EnemyShotShowTest, AShowingClientAnimatesShotsAndAgreesWithTheHost)
         const auto* shown = dynamic_cast<const Bullet*>(scene.game.client(0).findObject(ids[i]));
         ASSERT_NE(held, nullptr) << i;
         ASSERT_NE(shown, nullptr) << i;
-        EXPECT_NE(shown->shownSkin, nullptr) << i << ": the showing client animates it";
-        EXPECT_EQ(shown->pSkin, held->pSkin) << i;
-        EXPECT_EQ(held->shownSkin, nullptr) << i << ": the host does not";
+        EXPECT_EQ(held->pSkin, launchedWith[i]) << i << ": the host does not animate it";
+        EXPECT_NE(shown->pSkin, held->pSkin) << i << ": the showing client animates its own skin";
     }
 }
 

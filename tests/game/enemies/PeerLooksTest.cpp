@@ -1,14 +1,18 @@
 #include "EnemyScene.h"
 
+#include "engine/media/Texture.h"
 #include "engine/object/NetRandom.h"
 #include "game/enemies/Bomb.h"
+#include "game/enemies/Chick.h"
 #include "game/enemies/CollectibleFloatingCoin.h"
 #include "game/enemies/Football.h"
 #include "game/enemies/KeyGlow.h"
+#include "game/enemies/Vexling.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <string>
 
 namespace {
@@ -28,10 +32,11 @@ CollectibleFloatingCoin* spawnFloatingCoin(EnemyScene& scene)
     });
 }
 
-// Each peer draws a bomb's tilt and a floating coin's turn
+// Each peer draws a bomb's tilt, a floating coin's turn and a chick's flap
 // from its own generator: making them draws nothing from the shared one,
-// the peers' looks differ and they still agree, and a split in what every
-// peer keeps in step still shows.
+// the peers' looks differ (the chick's frame and squash, and its circle's
+// size with them) and they still agree, and a split in what every peer
+// keeps in step still shows.
 TEST(PeerLooksTest, EachPeerDrawsItsOwnLooksAndThePeersStillAgree)
 {
     const struct {
@@ -47,6 +52,10 @@ TEST(PeerLooksTest, EachPeerDrawsItsOwnLooksAndThePeersStillAgree)
          [](const GameObject& o) { return o.rotation.z; }, [](GameObject& o) { static_cast<Bomb&>(o).blastRadius = 1; }},
         {"CollectibleFloatingCoin", spawnFloatingCoin, [](const GameObject& o) { return o.rotation.z; },
          [](GameObject& o) { static_cast<CollectibleFloatingCoin&>(o).type = 2; }},
+        {"Chick",
+         [](EnemyScene& scene) { return spawnAt<Chick>(scene, 0, 200, [](Chick& chick) { chick.rpc_local_construct(); }); },
+         [](const GameObject& o) { return static_cast<const Chick&>(o).animPhase; },
+         [](GameObject& o) { static_cast<Chick&>(o).health = 1; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +130,28 @@ TEST(PeerLooksTest, OnlyThePeersThatShowTheGameRunTheirLooks)
         EXPECT_NE(c.look(*shown), shownBefore) << "a peer that shows the game runs it";
         EXPECT_EQ(scene.game.runInAgreement(FRAMES_PER_TICK), "");
     }
+}
+
+// Every peer flips an alien's frames at the whole seconds of its own clock,
+// which trails the host's over a slow link: around a flip the peers wear
+// different frames of the alien's pair and still agree.
+TEST(PeerLooksTest, EachPeerFlipsAVexlingAtItsOwnSeconds)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .delay = 0.1, .bFirstClientShows = true});
+    scene.runToFight();
+    Vexling* alien = spawnAt<Vexling>(scene, 0, 200, [](Vexling& v) { v.rpc_local_construct(2); });
+    // The alien reaches the client a delay later.
+    scene.game.step(30);
+    const Vexling* shown = scene.copiesOf(*alien)[0];
+    ASSERT_NE(shown, nullptr);
+    const std::vector<Skin*>& frames = alien->alienSheet->skins;
+    int apart = 0;
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        ASSERT_EQ(scene.game.stepAndCompare(), "") << frame;
+        EXPECT_TRUE(shown->pSkin == frames[4] || shown->pSkin == frames[5]) << frame;
+        apart += shown->pSkin != alien->pSkin ? 1 : 0;
+    }
+    EXPECT_GT(apart, 0) << "the peers flip at moments of their own";
 }
 
 }  // namespace

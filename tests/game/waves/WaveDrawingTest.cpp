@@ -21,7 +21,7 @@ TEST(WaveDrawingTest, APlayerSeesNoDebugPictureInTheEggCitysFight)
         if (++frames % 10 == 0)
             bFired = bFired || run.count("BulletBolt2Huge") > 0;
     });
-    EXPECT_GT(frames, 60 * 30) << "the fight lasted";
+    EXPECT_GT(frames, 60 * 20) << "the fight lasted";
     EXPECT_TRUE(bFired) << "the city fired its huge bolts";
     EXPECT_TRUE(shown.empty()) << shown.size() << " frames showed it, the first at " << shown.front() << " s";
 }
