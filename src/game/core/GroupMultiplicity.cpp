@@ -7,9 +7,9 @@
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
+#include "game/effects/EffectSupport.h"
 #include "game/enemies/Astronaut.h"
 #include "game/enemies/Chick.h"
-#include "game/enemies/EngineFraction.h"
 #include "game/enemies/Gromlet.h"
 
 #include <array>
@@ -182,8 +182,8 @@ void GroupMultiplicity::spawnOne(const Cascade& batch, const Vec3& from, float a
     const auto rect = GameController::current()->getPlayRect();
     const float halfWidth = (rect[2] - rect[0]) / 2;
     const float halfHeight = (rect[1] - rect[3]) / 2;
-    const float r1 = engineFraction();
-    const float r2 = engineFraction();
+    const float r1 = effects::randomUnit();
+    const float r2 = effects::randomUnit();
     const Vec3 to{(r2 * TARGET_WIDTH + TARGET_LEFT) * halfWidth, (r1 * TARGET_HEIGHT + TARGET_BOTTOM) * halfHeight, 0};
 
     Enemy* enemy = batch.spawn(spawnCounter);

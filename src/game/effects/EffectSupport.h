@@ -24,7 +24,9 @@ using ::TWO_PI;
 bool displaysEffects();
 // The Detail option is at High.
 bool highDetail();
-// One draw of the engine's generator, in [0, 1).
+// One draw of the engine's own generator, in [0, 1): for a look each peer
+// draws for itself, or for a host's decision that travels as a call. Never
+// for what every peer must draw alike (the shared generator is for that).
 float randomUnit();
 // +1 or -1 from one draw.
 float randomSign();

@@ -11,11 +11,6 @@ bool isHighDetail()
     return GLOBAL && GLOBAL->configuration.detail >= 1;
 }
 
-float visualRandom()
-{
-    return float(oxaRandom()) / 65536.0f;
-}
-
 void setAlpha(Renderable& renderable, float alpha)
 {
     renderable.color = (renderable.color & 0x00FFFFFFu) | uint32_t(std::clamp(alpha, 0.0f, 255.0f)) << 24;

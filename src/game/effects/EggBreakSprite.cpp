@@ -3,7 +3,7 @@
 #include "engine/media/EngineMedia.h"
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
-#include "game/effects/EffectUtil.h"
+#include "game/effects/EffectSupport.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ constexpr float MIN_RATE = 0.75f;
 
 EggBreakSprite::EggBreakSprite(float x, float y, float z)
     : sheet(static_cast<Texture*>(OXA_MEDIA->resourceManager->find(true, u"eggBreak"))),
-      rate(MIN_RATE + MIN_RATE * visualRandom())
+      rate(MIN_RATE + MIN_RATE * effects::randomUnit())
 {
     pSkin = sheet->skins.empty() ? nullptr : sheet->skins.front();
     position = {x, y, z};

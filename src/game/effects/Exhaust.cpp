@@ -7,6 +7,7 @@
 #include "engine/media/Skin.h"
 #include "engine/media/Texture.h"
 #include "engine/object/ResourceManager.h"
+#include "game/effects/EffectSupport.h"
 #include "game/effects/EffectUtil.h"
 
 #include <algorithm>
@@ -43,13 +44,13 @@ ParticleExhaust::ParticleExhaust()
     // over a quarter second instead of starting all at once.
     for (Particle& particle : particles) {
         particle.bHidden = true;
-        particle.age = visualRandom();
+        particle.age = effects::randomUnit();
     }
 }
 
 void ParticleExhaust::respawn(Particle& particle)
 {
-    const float c = 2 * visualRandom() - 1;
+    const float c = 2 * effects::randomUnit() - 1;
     particle.age = 0;
     particle.ageRate = 4 + 4 * std::fabs(c);
     particle.setScaleXY(nozzleScale(c));
@@ -86,7 +87,7 @@ ExhaustSpaceship::ExhaustSpaceship() : flames(static_cast<Texture*>(findResource
     Skin* skin = static_cast<Skin*>(findResource(u"particleExhaust:0"));
     for (Particle& particle : particles) {
         particle.pSkin = skin;
-        particle.age = visualRandom();
+        particle.age = effects::randomUnit();
         respawn(particle);
     }
     colorizeExhaust(0, WHITE);
@@ -124,13 +125,13 @@ void ExhaustSpaceship::reset()
 {
     for (Particle& particle : particles) {
         particle.bHidden = true;
-        particle.age = visualRandom();
+        particle.age = effects::randomUnit();
     }
 }
 
 void ExhaustSpaceship::respawn(Particle& particle)
 {
-    const float c = 2 * visualRandom() - 1;
+    const float c = 2 * effects::randomUnit() - 1;
     particle.age -= std::trunc(particle.age);
     particle.ageRate = SHIP_PARTICLE_AGE_RATE;
     particle.setScaleXY(nozzleScale(c) * 0.5f);

@@ -13,7 +13,6 @@
 #include "game/effects/EffectSupport.h"
 #include "game/effects/FireballBurst.h"
 #include "game/effects/SpriteEffects.h"
-#include "game/enemies/EngineFraction.h"
 #include "game/effects/SoundAt.h"
 #include "game/weapons/BulletBolt.h"
 
@@ -97,7 +96,7 @@ Astronaut::Astronaut()
         carryChance[item.kind] = item.chance;
         carryCount[item.kind] = item.count;
     }
-    animPhase = engineFraction();
+    animPhase = effects::randomUnit();
     if (const Skin* strip = frame(8)) {
         for (Renderable& arm : arms) {
             auto* bend = new BendSkin;

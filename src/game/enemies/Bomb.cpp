@@ -12,7 +12,6 @@
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
 #include "game/effects/EffectSupport.h"
-#include "game/effects/EffectUtil.h"
 #include "game/effects/ExpandingRing.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/SoundAt.h"
@@ -36,7 +35,7 @@ void Bomb::local_construct(Half newBlastRadius)
     blastRadius = newBlastRadius;
     rpc_local_setHealth(HEALTH, -1);
     // A tilt within a quarter turn that only moves the fuse's sparks.
-    rotation.z = visualRandom() * effects::HALF_PI - effects::HALF_PI / 2;
+    rotation.z = effects::randomUnit() * effects::HALF_PI - effects::HALF_PI / 2;
     updateVisuals();
     auto* circle = new CollisionCircle;
     GameController::registerNew(circle);

@@ -9,7 +9,6 @@
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/effects/EffectSupport.h"
-#include "game/effects/EffectUtil.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/effects/SoundAt.h"
@@ -40,7 +39,7 @@ Chick::Chick()
     attackIntervalMin = 5.0;
     attackIntervalMax = 50.0;
     sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"chick"));
-    animPhase = visualRandom();
+    animPhase = effects::randomUnit();
 }
 
 void Chick::netPostReplicate()

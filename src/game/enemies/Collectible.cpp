@@ -15,8 +15,8 @@
 #include "game/core/GameController.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
+#include "game/effects/EffectSupport.h"
 #include "game/weapons/Weapon.h"
-#include "game/enemies/EngineFraction.h"
 #include "game/enemies/Visibility.h"
 
 #include <cmath>
@@ -235,5 +235,5 @@ void Collectible::showFrame(Renderable& sprite, const Texture* sheet, int frame)
 
 float Collectible::randomPhase()
 {
-    return engineFraction();
+    return effects::randomUnit();
 }

@@ -5,9 +5,9 @@
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "engine/object/PeerValues.h"
+#include "game/effects/EffectSupport.h"
 #include "game/records/Stats.h"
 #include "game/core/GameController.h"
-#include "game/effects/EffectUtil.h"
 #include "game/enemies/CollectibleCoin.h"
 #include "game/enemies/Visibility.h"
 
@@ -29,7 +29,7 @@ void CollectibleFloatingCoin::local_spawn(int32_t newType, Half x, Half y, Unsen
     type = newType;
     setPosition(x, y, z);
     velocity = {vx, vy, vz};
-    rotation.z = visualRandom() * 2 * std::numbers::pi_v<float>;
+    rotation.z = effects::randomUnit() * 2 * std::numbers::pi_v<float>;
     updateVisuals();
     ++waveStats().coinsSpawned;
 }

@@ -3,9 +3,9 @@
 #include "engine/base/Angles.h"
 #include "engine/object/Packet.h"
 #include "engine/object/PeerValues.h"
+#include "game/effects/EffectSupport.h"
 #include "game/records/Stats.h"
 #include "game/core/PlayerInfo.h"
-#include "game/effects/EffectUtil.h"
 #include "game/effects/SoundAt.h"
 
 OXA_REGISTER_CLASS_ID(CollectibleFood, 0xE75F9EEA, Collectible);
@@ -13,7 +13,7 @@ OXA_REGISTER_RPC(CollectibleFood, local_spawn, 0x29CF6C52);
 OXA_REGISTER_RPC(CollectibleFood, local_setMotion, 0x6D568DA9);
 OXA_REGISTER_RPC(CollectibleFood, local_collect, 0xBB71BA30);
 
-CollectibleFood::CollectibleFood() : spin(visualRandom() * 4 * PI - 2 * PI), angle(visualRandom() * 2 * PI)
+CollectibleFood::CollectibleFood() : spin(effects::randomUnit() * 4 * PI - 2 * PI), angle(effects::randomUnit() * 2 * PI)
 {
     acceleration = {0, GRAVITY, 0};
 }

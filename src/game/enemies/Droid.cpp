@@ -16,7 +16,6 @@
 #include "game/effects/DebrisBurst.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/ParticleBurst.h"
-#include "game/enemies/EngineFraction.h"
 #include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
 #include "game/enemies/Visibility.h"
@@ -52,8 +51,8 @@ Droid::Droid()
 {
     numDamageStages = 2;
     engineSheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"droidEngine"));
-    enginePhase = engineFraction();
-    bobPhase = engineFraction();
+    enginePhase = effects::randomUnit();
+    bobPhase = effects::randomUnit();
     bMayCarryKey = true;
     keyGlowSize = 250;
     points = 9000;

@@ -20,7 +20,6 @@
 #include "game/effects/FloatingText.h"
 #include "game/effects/SoundAt.h"
 #include "game/enemies/EnemyGroup.h"
-#include "game/enemies/EngineFraction.h"
 #include "game/enemies/KeyGlow.h"
 #include "game/enemies/Visibility.h"
 
@@ -200,7 +199,7 @@ double Enemy::drawAttackInterval(float factor) const
 {
     const float low = float(attackIntervalMin);
     const float high = float(attackIntervalMax);
-    const float interval = low + engineFraction() * (high - low);
+    const float interval = low + effects::randomUnit() * (high - low);
     return factor == 1.0f ? double(interval) : double(factor) * double(interval);
 }
 

@@ -5,12 +5,12 @@
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/Wave.h"
+#include "game/effects/EffectSupport.h"
 #include "game/enemies/CollectibleAtom.h"
 #include "game/enemies/CollectibleCoin.h"
 #include "game/enemies/CollectibleFood.h"
 #include "game/enemies/CollectibleGift.h"
 #include "game/enemies/CollectibleKey.h"
-#include "game/enemies/EngineFraction.h"
 
 #include <algorithm>
 #include <array>
@@ -38,8 +38,8 @@ constexpr int32_t SATELLITE_TYPES = 4;
 // Both numbers are always drawn.
 int32_t randomCoinType()
 {
-    const float r1 = engineFraction();
-    const float r2 = engineFraction();
+    const float r1 = effects::randomUnit();
+    const float r2 = effects::randomUnit();
     const int32_t type = r1 < COIN_TYPE_1_CHANCE ? 1 : 0;
     return r2 < COIN_TYPE_2_CHANCE ? 2 : type;
 }
@@ -88,7 +88,7 @@ void Enemy::server_calcCarried()
 {
     for (int32_t kind = 0; kind < CARRY_KINDS; ++kind) {
         const float chance = carryChance[size_t(kind)];
-        if (chance <= 0 || engineFraction() >= chance)
+        if (chance <= 0 || effects::randomUnit() >= chance)
             continue;
         for (int32_t n = 0; n < carryCount[size_t(kind)]; ++n)
             createCarriedItem(kind);

@@ -9,7 +9,7 @@
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
-#include "game/enemies/EngineFraction.h"
+#include "game/effects/EffectSupport.h"
 #include "game/effects/SoundAt.h"
 #include "game/enemies/GromletBody.h"
 
@@ -44,7 +44,7 @@ Skin* findSkin(const std::u16string& name)
 FoodBubble::FoodBubble()
 {
     pSkin = findSkin(u"bubble:0");
-    bobPhase = 2 * std::numbers::pi_v<float> * engineFraction();
+    bobPhase = 2 * std::numbers::pi_v<float> * effects::randomUnit();
     updateVisuals();
 }
 

@@ -15,7 +15,6 @@
 #include "game/effects/EffectSupport.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/SpriteEffects.h"
-#include "game/enemies/EngineFraction.h"
 #include "game/effects/SoundAt.h"
 #include "game/weapons/Egg.h"
 
@@ -74,7 +73,7 @@ Gromlet::Gromlet()
     carryCount[CARRY_FOOD_0] = 1;
     wingSheet = findSheet(u"gromletWings");
     faceSheet = findSheet(u"gromletFace");
-    animPhase = engineFraction();
+    animPhase = effects::randomUnit();
 }
 
 int32_t Gromlet::wrapFrame(int32_t frame, int32_t n)
@@ -191,10 +190,10 @@ void Gromlet::chooseLookTarget(double time)
         nextLookTime = time + AHEAD_RECHECK;
         break;
     case LOOK_AROUND: {
-        const float y = 2 * engineFraction() - 1;
-        const float x = 2 * engineFraction() - 1;
+        const float y = 2 * effects::randomUnit() - 1;
+        const float x = 2 * effects::randomUnit() - 1;
         look.setTarget({x, y, 0});
-        nextLookTime = time + 0.5 + 1.5 * double(engineFraction());
+        nextLookTime = time + 0.5 + 1.5 * double(effects::randomUnit());
         break;
     }
     case LOOK_AT_PLAYER:

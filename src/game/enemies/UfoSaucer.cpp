@@ -20,7 +20,6 @@
 #include "game/effects/EffectSupport.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/enemies/Chick.h"
-#include "game/enemies/EngineFraction.h"
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/GromletBody.h"
 #include "game/enemies/SheetAnimation.h"
@@ -143,7 +142,7 @@ UfoSaucer::UfoSaucer()
     bMayCarryKey = true;
     keyGlowSize = 250;
     sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"ufoSaucer"));
-    animPhase = engineFraction();
+    animPhase = effects::randomUnit();
 }
 
 void UfoSaucer::setStageSkins(const char16_t* intact, const char16_t* broken)
@@ -393,7 +392,7 @@ void UfoSaucerGromlet::server_layEgg(float x, float y, float z)
     if (!ship)
         return;
     const float toward = std::atan2(ship->position.y - y, ship->position.x - x);
-    const float aside = 2 * EGG_SCATTER * engineFraction() - EGG_SCATTER;
+    const float aside = 2 * EGG_SCATTER * effects::randomUnit() - EGG_SCATTER;
     const Vec3 start = Vec3{x, y, z} + Vec3{std::cos(toward + HALF_PI), std::sin(toward + HALF_PI), 0} * aside;
     Bullet::spawn<Egg>(GameController::current()->enemyShots, [&](Egg& egg) {
         egg.rpc_local_fire(start.x, start.y, Unsent(start.z), toward, EGG_SPEED, false, false);

@@ -12,7 +12,6 @@
 #include "game/effects/EffectSupport.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/ShardBurst.h"
-#include "game/enemies/EngineFraction.h"
 #include "game/enemies/GromletBody.h"
 #include "game/enemies/SheetAnimation.h"
 #include "game/enemies/Visibility.h"
@@ -41,7 +40,7 @@ UfoSaucerWreck::UfoSaucerWreck()
 {
     points = BONUS;
     sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"ufoSaucer"));
-    animPhase = engineFraction();
+    animPhase = effects::randomUnit();
     showSheetFrame(*this, sheet, 0.0f);
 }
 

@@ -9,7 +9,7 @@
 #include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
-#include "game/enemies/EngineFraction.h"
+#include "game/effects/EffectSupport.h"
 #include "game/enemies/Visibility.h"
 #include "game/weapons/Egg.h"
 #include "game/weapons/SheetFrames.h"
@@ -24,7 +24,7 @@ BulletDroppings::BulletDroppings()
 {
     damageKind = DAMAGE_ENEMY_SHOT;
     sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"bulletDroppings"));
-    animPhase = engineFraction();
+    animPhase = effects::randomUnit();
     // The host never animates, so its copy keeps this skin.
     pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"debugGroup:0"));
     updateVisuals();

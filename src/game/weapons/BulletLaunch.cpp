@@ -13,7 +13,6 @@
 #include "game/core/GameController.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/SpriteEffects.h"
-#include "game/enemies/EngineFraction.h"
 #include "game/weapons/EnemyShot.h"
 #include "game/weapons/Presentation.h"
 #include "game/effects/SoundAt.h"
@@ -39,7 +38,7 @@ Skin* findSkin(const char16_t* name)
 float drawSpin(float base)
 {
     const float sign = (oxaRandom() & 1) ? 1.0f : -1.0f;
-    return sign * base * (1 + engineFraction());
+    return sign * base * (1 + effects::randomUnit());
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "game/effects/EggBreakSprite.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/SoundAt.h"
-#include "game/enemies/EngineFraction.h"
 #include "game/enemies/Visibility.h"
 #include "game/weapons/Presentation.h"
 
@@ -25,7 +24,7 @@ OXA_REGISTER_RPC(Egg, local_break, 0x45140517);
 Egg::Egg()
 {
     damageKind = DAMAGE_ENEMY_SHOT;
-    groundOffset = engineFraction() * GROUND_SPREAD - GROUND_SPREAD;
+    groundOffset = effects::randomUnit() * GROUND_SPREAD - GROUND_SPREAD;
     pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"egg:0"));
     updateVisuals();
 }

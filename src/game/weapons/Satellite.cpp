@@ -39,11 +39,6 @@ constexpr double CORONA_WOBBLE = 2.0;
 // the line from the ship through it.
 constexpr float RELEASE_SPREAD = std::numbers::pi_v<float> / 8;
 
-float engineUnit()
-{
-    return float(oxaRandom()) / 65536.0f;
-}
-
 }  // namespace
 
 Satellite::Satellite()
@@ -128,8 +123,8 @@ void Satellite::server_releaseFromShip()
         return;
     const GameObject* ship = ownerShip();
     const Vec3 away = ship ? position - ship->position : Vec3();
-    const float a = std::atan2(away.y, away.x) + (engineUnit() * RELEASE_SPREAD - RELEASE_SPREAD / 2);
-    const float speed = engineUnit() * 100 + 100;
+    const float a = std::atan2(away.y, away.x) + (effects::randomUnit() * RELEASE_SPREAD - RELEASE_SPREAD / 2);
+    const float speed = effects::randomUnit() * 100 + 100;
     velocity = {speed * std::cos(a), speed * std::sin(a), 0};
     rpc_local_setMotion(position.x, position.y, Unsent(position.z), velocity.x, velocity.y, Unsent(velocity.z));
 }
