@@ -1,6 +1,7 @@
 #include "game/core/GroupMultiplicity.h"
 
 #include "engine/base/Angles.h"
+#include "engine/base/EngineCore.h"
 #include "engine/base/InterpolationCurve.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"

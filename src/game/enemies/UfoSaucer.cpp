@@ -1,6 +1,7 @@
 #include "game/enemies/UfoSaucer.h"
 
 #include "engine/base/Angles.h"
+#include "engine/base/EngineCore.h"
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/Skin.h"
 #include "engine/media/Sound.h"
