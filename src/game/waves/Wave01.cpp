@@ -37,6 +37,8 @@ constexpr struct {
 
 }  // namespace
 
+Wave01::Wave01() = default;
+
 void Wave01::local_preCreateWave()
 {
     Wave::local_preCreateWave();

@@ -9,6 +9,8 @@ class Wave01 : public Wave {
 public:
     OXA_DECLARE_CLASS()
 
+    Wave01();
+
     void local_preCreateWave() override;
     void local_createWave() override;
     OXA_WAVE_CALL(Wave01, local_preCreateWave)

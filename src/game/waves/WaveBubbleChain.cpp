@@ -66,6 +66,8 @@ Enemy* spawnLink(Link link)
 
 }  // namespace
 
+WaveBubbleChain::WaveBubbleChain() = default;
+
 void WaveBubbleChain::local_createWave()
 {
     Enemy* before = nullptr;

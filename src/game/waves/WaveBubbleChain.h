@@ -9,6 +9,8 @@ class WaveBubbleChain : public Wave {
 public:
     OXA_DECLARE_CLASS()
 
+    WaveBubbleChain();
+
     void local_createWave() override;
     OXA_WAVE_CALL(WaveBubbleChain, local_createWave)
 };

@@ -49,6 +49,8 @@ constexpr struct {
 
 // Each column is a carrier that turns with its flight, so the chicks' places
 // in it turn too; even columns end in the left half, odd ones in the right.
+WaveClassic2Squares::WaveClassic2Squares() = default;
+
 void WaveClassic2Squares::local_createWave()
 {
     auto* release = spawn<GroupDelay>(inEnemyList(), 0.0, SQUARES.releaseInterval, SQUARES.releaseInterval);

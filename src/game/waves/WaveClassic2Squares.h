@@ -10,6 +10,8 @@ class WaveClassic2Squares : public Wave {
 public:
     OXA_DECLARE_CLASS()
 
+    WaveClassic2Squares();
+
     void local_createWave() override;
     OXA_WAVE_CALL(WaveClassic2Squares, local_createWave)
 };

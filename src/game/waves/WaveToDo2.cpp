@@ -58,6 +58,8 @@ void spawnPylon(EnemyGroup* formationGroup, int32_t j, float hh)
 }  // namespace
 
 // The wave's own call of the banner and music step, which is the base's.
+WaveToDo2::WaveToDo2() = default;
+
 void WaveToDo2::local_preCreateWave()
 {
     Wave::local_preCreateWave();

@@ -11,6 +11,8 @@ class WaveToDo2 : public Wave {
 public:
     OXA_DECLARE_CLASS()
 
+    WaveToDo2();
+
     void local_preCreateWave() override;
     void local_createWave() override;
     OXA_WAVE_CALL(WaveToDo2, local_preCreateWave)
