@@ -34,6 +34,7 @@
 #include "harness/StateHash.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -536,6 +537,19 @@ const StateDigest& HeadlessGame::hostStateAt(int32_t frame)
     return hostStates[server->frameNumber] = digestState(*server);
 }
 
+namespace {
+
+bool anyDriftApart(const StateDigest& host, const StateDigest& client)
+{
+    return host.drifts.size() == client.drifts.size() &&
+           !std::equal(host.drifts.begin(), host.drifts.end(), client.drifts.begin(),
+                       [](const StateDigest::Drift& a, const StateDigest::Drift& b) {
+                           return std::bit_cast<uint32_t>(a.number) == std::bit_cast<uint32_t>(b.number);
+                       });
+}
+
+}  // namespace
+
 std::string HeadlessGame::compareClient(size_t index)
 {
     const StateDigest& hostState = hostStateAt(clients[index]->frameNumber);
@@ -546,6 +560,8 @@ std::string HeadlessGame::compareClient(size_t index)
     if (int(index) == recordedClient && clients[index]->netRecorder && !clients[index]->bRecordingWaits)
         recordedHashes[clients[index]->frameNumber] = comparedHashes[index + 1];
     const std::string difference = firstDifference(hostState, clientState, *clients[index]);
+    if (difference.empty() && anyDriftApart(hostState, clientState))
+        ++driftsApart;
     return difference.empty() ? difference : "client " + std::to_string(index + 1) + ": " + difference;
 }
 

@@ -184,6 +184,9 @@ public:
     std::vector<uint64_t> hashes() const;
     // The hashes of the last comparison, the host first.
     std::vector<uint64_t> comparedHashes;
+    // How many comparisons found a client's drifting value apart from the
+    // host's, within its drift.
+    int driftsApart = 0;
     static MyRootObject* rootOf(const NetRole& role);
     // A message from the host to the role that carries the call alone, as
     // the host writes it. With bWholeValues the call follows the start of a

@@ -4,8 +4,10 @@
 #include "engine/base/ErrorManager.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
+#include "game/core/Navigator.h"
 #include "game/core/PlayerInfo.h"
 
 #include <array>
@@ -66,6 +68,16 @@ void GameObject::render()
         Renderable::render();
         OxaBase::render();
     }
+}
+
+void GameObject::listPeerValues(PeerValues& values) const
+{
+    Renderable::listPeerValues(values);
+    const Navigator* stepper = getNavigator();
+    if (!stepper || !stepper->followsOwnAngle())
+        return;
+    values.drifts(position, SPIN_DRIFT);
+    values.own(rotation.z);
 }
 
 void GameObject::netSerializeContents(Packet& packet)

@@ -48,8 +48,16 @@ class GameObject : public Renderable {
 public:
     OXA_DECLARE_CLASS()
 
+    // How far an object that a spin places may stand from where another
+    // peer has it: each spin's angle is off by the rounding of its last
+    // correction, the deeper spins' ones adding up; two and a half times
+    // the most the larger ball, three spins deep, was seen to drift.
+    static constexpr float SPIN_DRIFT = 8.0f;
+
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    // An object that a spin places stands where each peer's own angle puts it.
+    void listPeerValues(PeerValues& values) const override;
     // The circles follow every change of placement.
     void updateVisuals() override;
     // Every peer hears of each change of state from the peer whose machine

@@ -4,6 +4,7 @@
 #include "engine/base/EngineCore.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/StateCopy.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameObject.h"
@@ -116,6 +117,12 @@ void NavTargetSpin::netSerializeContents(Packet& packet)
 {
     NavTargetWait::netSerializeContents(packet);
     packet.doFloat16(spinRate);
+}
+
+void NavTargetSpin::listPeerValues(PeerValues& values) const
+{
+    NavTargetWait::listPeerValues(values);
+    values.own(localAngle);
 }
 
 void NavTargetAttack::local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach)

@@ -28,7 +28,9 @@ public:
     OXA_RPC(NavTargetWait, local_setDuration, RPC::EVERY_PEER)
 };
 
-// Turns on the spot. The host corrects the clients' drift now and then.
+// Turns on the spot. The host corrects the clients' drift now and then:
+// it keeps its own exact angle, the clients the 16-bit one it sends, so
+// each peer's angle is its own within the rounding of that correction.
 class NavTargetSpin : public NavTargetWait {
 public:
     OXA_DECLARE_CLASS()
@@ -38,11 +40,12 @@ public:
     void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    void listPeerValues(PeerValues& values) const override;
 
     void local_setSpinRate(Half rate) { spinRate = rate; }
     void local_setSpinAngle(Half angle) { localAngle = angle; }
     OXA_RPC(NavTargetSpin, local_setSpinRate, RPC::EVERY_PEER)
-    OXA_RPC(NavTargetSpin, local_setSpinAngle, RPC::EVERY_PEER)
+    OXA_RPC(NavTargetSpin, local_setSpinAngle, RPC::CLIENTS_ONLY)
 
     float spinRate = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectParts.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/core/GameObject.h"
 #include "game/core/NavTarget.h"
 #include "game/core/NavTargets.h"
@@ -141,6 +142,29 @@ void Navigator::render()
 {
     if (NavTarget* current = activeTarget())
         current->render();
+}
+
+bool Navigator::followsOwnAngle() const
+{
+    for (const NavTarget* target : {anchorTarget(), activeTarget()}) {
+        if (!target)
+            continue;
+        if (dynamic_cast<const NavTargetSpin*>(target))
+            return true;
+        const GameObject* frame = target->attached();
+        if (frame && PeerValues::isListed(*frame, &frame->position))
+            return true;
+    }
+    return false;
+}
+
+void Navigator::listPeerValues(PeerValues& values) const
+{
+    OxaBase::listPeerValues(values);
+    if (!followsOwnAngle())
+        return;
+    values.own(blendAngle.from);
+    values.own(blendAngle.to);
 }
 
 void Navigator::netSerializeContents(Packet& packet)

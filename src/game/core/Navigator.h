@@ -48,6 +48,8 @@ public:
     // The active step's debug view.
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    // A blend from a spin turns from each peer's own heading.
+    void listPeerValues(PeerValues& values) const override;
     // The children are the queue's steps.
     bool holdsKindOf(const OxaBase& child) const override;
 
@@ -75,6 +77,9 @@ public:
     NavTarget* anchorTarget() const;
     NavTarget* activeTarget() const;
     GameObject* getOwner() const;
+    // Whether the steps place the object by an angle each peer keeps its
+    // own: a spin's, or that of an object a step is attached to.
+    bool followsOwnAngle() const;
 
     Vec3 position;
     float outputAngle = 0;

@@ -17,7 +17,7 @@ OXA_REGISTER_NAMED_RPC(Wave, local_onStateChange);
 OXA_REGISTER_NAMED_RPC(Wave, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(Wave, local_createWave);
 OXA_REGISTER_NAMED_RPC(Wave, local_clearWave);
-OXA_REGISTER_NAMED_RPC(Wave, local_showLabel);
+OXA_REGISTER_NAMED_RPC(Wave, local_showZoneBanner);
 
 Wave::Wave(std::source_location classDefinedAt) : sourceFile(classDefinedAt.file_name())
 {
@@ -85,7 +85,7 @@ void Wave::local_clearWave()
     controller->sharedPaths->rpc_local_deleteAllChildren();
 }
 
-void Wave::local_showLabel(Half x, Half y, Unsent z, Half radius, bool bSafe)
+void Wave::local_showZoneBanner(Half x, Half y, Unsent z, Half radius, bool bSafe)
 {
     OxaBase* list = GameController::current()->lowerEffects;
     x = std::trunc(x);

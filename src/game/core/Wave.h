@@ -49,7 +49,7 @@ public:
     virtual void local_clearWave();
     // Clients: a zone banner round the point while the wave is announced,
     // "SAFE ZONE" or "DANGER ZONE!".
-    void local_showLabel(Half x, Half y, Unsent z, Half radius, bool bSafe);
+    void local_showZoneBanner(Half x, Half y, Unsent z, Half radius, bool bSafe);
 
     bool isValidVariant(int32_t value) const { return value >= 0 && value <= MAX_VARIANT; }
     OXA_RPC(Wave, local_setVariant, RPC::EVERY_PEER, &Wave::isValidVariant)
@@ -57,7 +57,7 @@ public:
     OXA_RPC(Wave, local_preCreateWave, RPC::EVERY_PEER)
     OXA_RPC(Wave, local_createWave, RPC::EVERY_PEER)
     OXA_RPC(Wave, local_clearWave, RPC::EVERY_PEER)
-    OXA_RPC(Wave, local_showLabel, RPC::CLIENTS_ONLY)
+    OXA_RPC(Wave, local_showZoneBanner, RPC::CLIENTS_ONLY)
 
     // The senders of the wave's own state changes and of the controller's
     // banner, script and clearing. A wave class that overrides one of these

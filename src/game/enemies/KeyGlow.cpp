@@ -88,6 +88,9 @@ void KeyGlow::listPeerValues(PeerValues& values) const
 {
     GameObject::listPeerValues(values);
     values.own(sizeFactor);
+    // The glow stands on its bearer, which a spin may place by each peer's
+    // own angle; the bearer's place is compared as its own rule says.
+    values.drifts(position, SPIN_DRIFT);
 }
 
 void KeyGlow::netSerializeContents(Packet& packet)

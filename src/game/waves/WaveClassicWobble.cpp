@@ -71,7 +71,7 @@ WaveClassicWobble::WaveClassicWobble()
 void WaveClassicWobble::local_preCreateWave()
 {
     Wave::local_preCreateWave();
-    rpc_local_showLabel(WOBBLE.zoneX * slotgrid::screenWidth() * zoom, WOBBLE.zoneY * slotgrid::screenHeight() * zoom,
+    rpc_local_showZoneBanner(WOBBLE.zoneX * slotgrid::screenWidth() * zoom, WOBBLE.zoneY * slotgrid::screenHeight() * zoom,
                         0.0f, WOBBLE.zoneRadius, true);
 }
 

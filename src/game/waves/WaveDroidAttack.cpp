@@ -69,7 +69,7 @@ void WaveDroidAttack::local_preCreateWave()
 {
     Wave::local_preCreateWave();
     GameController::current()->showSpeech(int32_t(TextId::BUBBLEGALAXY3), u"", 0.0);
-    rpc_local_showLabel(0.0f, -PATROL.labelDepth * PATROL.screenHeight * zoom, 0.0f, PATROL.labelRadius, false);
+    rpc_local_showZoneBanner(0.0f, -PATROL.labelDepth * PATROL.screenHeight * zoom, 0.0f, PATROL.labelRadius, false);
 }
 
 void WaveDroidAttack::local_createWave()

@@ -61,7 +61,7 @@ WaveDroidSurround::WaveDroidSurround()
 void WaveDroidSurround::local_preCreateWave()
 {
     Wave::local_preCreateWave();
-    rpc_local_showLabel(0.0f, 0.0f, 0.0f, SAFE_ZONE_RADIUS, true);
+    rpc_local_showZoneBanner(0.0f, 0.0f, 0.0f, SAFE_ZONE_RADIUS, true);
     const auto speech = variant == 0 ? TextId::BUBBLEGALAXY2 : TextId::BUBBLEGALAXY7;
     GameController::current()->showSpeech(int32_t(speech), u"", 0.0);
 }

@@ -48,7 +48,7 @@ WaveEggshellIntroduction::WaveEggshellIntroduction()
 void WaveEggshellIntroduction::local_preCreateWave()
 {
     Wave::local_preCreateWave();
-    rpc_local_showLabel(0.0f, 0.0f, 0.0f, 100.0f, true);
+    rpc_local_showZoneBanner(0.0f, 0.0f, 0.0f, 100.0f, true);
 }
 
 void WaveEggshellIntroduction::local_createWave()

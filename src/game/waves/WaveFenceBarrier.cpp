@@ -75,7 +75,7 @@ WaveFenceBarrier::WaveFenceBarrier()
 void WaveFenceBarrier::local_preCreateWave()
 {
     Wave::local_preCreateWave();
-    rpc_local_showLabel(0.0f, -BANNER_DEPTH * 0.5f * VIRTUAL_HEIGHT * zoom, 0.0f, BANNER_RADIUS, false);
+    rpc_local_showZoneBanner(0.0f, -BANNER_DEPTH * 0.5f * VIRTUAL_HEIGHT * zoom, 0.0f, BANNER_RADIUS, false);
 }
 
 void WaveFenceBarrier::local_createWave()

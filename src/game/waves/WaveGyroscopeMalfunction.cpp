@@ -62,7 +62,7 @@ void WaveGyroscopeMalfunction::tick(double time, double dt)
 void WaveGyroscopeMalfunction::local_preCreateWave()
 {
     Wave::local_preCreateWave();
-    rpc_local_showLabel(0.0f, -GYRO.labelDepth * GYRO.screenHeight * zoom, 0.0f, GYRO.labelSize, false);
+    rpc_local_showZoneBanner(0.0f, -GYRO.labelDepth * GYRO.screenHeight * zoom, 0.0f, GYRO.labelSize, false);
 }
 
 void WaveGyroscopeMalfunction::local_createWave()

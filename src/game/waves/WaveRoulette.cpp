@@ -151,7 +151,7 @@ WaveRoulette::WaveRoulette()
 void WaveRoulette::local_preCreateWave()
 {
     Wave::local_preCreateWave();
-    rpc_local_showLabel(0.0f, 0.0f, 0.0f, WHEEL.labelRadius, true);
+    rpc_local_showZoneBanner(0.0f, 0.0f, 0.0f, WHEEL.labelRadius, true);
 }
 
 void WaveRoulette::local_createWave()

@@ -84,7 +84,7 @@ WaveSpiral::WaveSpiral()
 void WaveSpiral::local_preCreateWave()
 {
     Wave::local_preCreateWave();
-    rpc_local_showLabel(0.0f, 0.0f, 0.0f, 100.0f, true);
+    rpc_local_showZoneBanner(0.0f, 0.0f, 0.0f, 100.0f, true);
 }
 
 void WaveSpiral::local_createWave()

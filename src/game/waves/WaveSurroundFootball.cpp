@@ -111,7 +111,7 @@ WaveSurroundFootball::WaveSurroundFootball()
 void WaveSurroundFootball::local_preCreateWave()
 {
     Wave::local_preCreateWave();
-    rpc_local_showLabel(0.0f, 0.0f, 0.0f, FOOTBALL.labelRadius, true);
+    rpc_local_showZoneBanner(0.0f, 0.0f, 0.0f, FOOTBALL.labelRadius, true);
 }
 
 void WaveSurroundFootball::local_createWave()

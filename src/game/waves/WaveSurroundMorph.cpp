@@ -124,7 +124,7 @@ void WaveSurroundMorph::local_preCreateWave()
     Wave::local_preCreateWave();
     if (variant == 1)
         zoom = ringloops::WIDE_ZOOM;
-    rpc_local_showLabel(0.0f, 0.0f, 0.0f, MORPH.labelRadius, true);
+    rpc_local_showZoneBanner(0.0f, 0.0f, 0.0f, MORPH.labelRadius, true);
 }
 
 void WaveSurroundMorph::local_createWave()

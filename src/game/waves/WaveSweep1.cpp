@@ -99,7 +99,7 @@ void announceSweep(Wave& wave)
 {
     if (wave.variant == 1)
         wave.zoom = SWEEP.zoomedOut;
-    wave.rpc_local_showLabel(0.0f, 0.0f, 0.0f, SWEEP.zoneRadius, true);
+    wave.rpc_local_showZoneBanner(0.0f, 0.0f, 0.0f, SWEEP.zoneRadius, true);
 }
 
 WaveSweep1::WaveSweep1()

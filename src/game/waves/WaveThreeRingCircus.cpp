@@ -68,7 +68,7 @@ WaveThreeRingCircus::WaveThreeRingCircus()
 void WaveThreeRingCircus::local_preCreateWave()
 {
     ringloops::openWideView(*this);
-    rpc_local_showLabel(0.0f, 0.0f, 0.0f, CIRCUS.labelRadius * zoom, false);
+    rpc_local_showZoneBanner(0.0f, 0.0f, 0.0f, CIRCUS.labelRadius * zoom, false);
 }
 
 void WaveThreeRingCircus::local_createWave()

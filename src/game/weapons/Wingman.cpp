@@ -196,7 +196,7 @@ void Wingman::enterShot()
 }
 
 // Out away from the ship first, then in to the new place from behind.
-void Wingman::local_moveTo(Half pivotX, Half pivotY, Unsent, Half x, Half y, Unsent z)
+void Wingman::local_moveTo(Half pivotX, Half pivotY, Half, Half x, Half y, Half z)
 {
     const Vec3 from = position;
     const Vec3 to(x, y, z);
@@ -216,7 +216,7 @@ void Wingman::local_moveTo(Half pivotX, Half pivotY, Unsent, Half x, Half y, Uns
     navigator->rpc_local_addTarget(flight);
 }
 
-void Wingman::local_fire(Half x, Half y, Unsent z, Half heading)
+void Wingman::local_fire(Half x, Half y, Half z, Half heading)
 {
     PlayerInfo* owner = playerOwnerOrNull();
     // The counter has counted this shot off already.

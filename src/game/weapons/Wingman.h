@@ -36,8 +36,8 @@ public:
 
     using Enemy::local_construct;
     virtual void local_construct(PlayerInfo* owner);
-    void local_moveTo(Half pivotX, Half pivotY, Unsent pivotZ, Half x, Half y, Unsent z);
-    void local_fire(Half x, Half y, Unsent z, Half heading);
+    void local_moveTo(Half pivotX, Half pivotY, Half pivotZ, Half x, Half y, Half z);
+    void local_fire(Half x, Half y, Half z, Half heading);
     OXA_RPC(Wingman, local_construct, RPC::EVERY_PEER)
     OXA_RPC(Wingman, local_onStateChange, RPC::EVERY_PEER)
     OXA_RPC(Wingman, local_moveTo, RPC::EVERY_PEER)

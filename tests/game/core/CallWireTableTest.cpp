@@ -52,11 +52,6 @@ constexpr KeptDeparture KEPT_DEPARTURES[] = {
     // the clients receive, as they do.
     {"PlayerObject::local_setTarget", "runs on every peer: a host-only exact target leaves the host's ship off the "
                                       "clients' (PlayerTest, LossyLinkTest)"},
-    // Peers agree: the host turns its spinning step at the precision the
-    // clients receive.
-    {"NavTargetSpin::local_setSpinAngle",
-     "runs on every peer: a host-only exact angle turns the host's rolling ball off the clients' "
-     "(SpinTreeWavesTest.BuildsItsRosterAndEndsWhenEverythingIsShot/RollingBall)"},
     // Lost data: the chat entry takes 25 characters, which may be up to 75
     // bytes; held to 40 bytes, the host would drop such a line unseen.
     {"PlayerInfo::local_sendChatMessage",
@@ -288,34 +283,33 @@ TEST(CallWireTableTest, AShotAndAHitLeaveZBehind)
     EXPECT_EQ(float(std::get<3>(hitRead.arguments)), 0.0f);
 }
 
-// Positions of a zone label and of the wingman's moves and shots travel
-// flat: z stays with the sender.
-TEST(CallWireTableTest, ALabelAndTheWingmansCallsLeaveZBehind)
+// A zone banner's place travels flat: z stays with the sender. The
+// wingman's moves and shots carry theirs.
+TEST(CallWireTableTest, ABannerLeavesZBehindAndTheWingmansCallsCarryIt)
 {
-    Wave::RPC_local_showLabel label, labelRead;
-    label.arguments = {10.0f, -20.0f, 3.0f, 100.0f, true};
-    EXPECT_EQ(roundTrip(label, labelRead), 8);  // the target, three 16-bit floats and a bit
-    EXPECT_EQ(float(std::get<1>(labelRead.arguments)), -20.0f);
-    EXPECT_EQ(float(std::get<2>(labelRead.arguments)), 0.0f);
-    EXPECT_EQ(float(std::get<3>(labelRead.arguments)), 100.0f);
+    Wave::RPC_local_showZoneBanner banner, bannerRead;
+    banner.arguments = {10.0f, -20.0f, 3.0f, 100.0f, true};
+    EXPECT_EQ(roundTrip(banner, bannerRead), 8);  // the target, three 16-bit floats and a bit
+    EXPECT_EQ(float(std::get<1>(bannerRead.arguments)), -20.0f);
+    EXPECT_EQ(float(std::get<2>(bannerRead.arguments)), 0.0f);
+    EXPECT_EQ(float(std::get<3>(bannerRead.arguments)), 100.0f);
 
     Wingman::RPC_local_moveTo move, moveRead;
     move.arguments = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f};
-    EXPECT_EQ(roundTrip(move, moveRead), 9);  // the target and four 16-bit floats
-    EXPECT_EQ(float(std::get<2>(moveRead.arguments)), 0.0f);
-    EXPECT_EQ(float(std::get<4>(moveRead.arguments)), 5.0f);
-    EXPECT_EQ(float(std::get<5>(moveRead.arguments)), 0.0f);
+    EXPECT_EQ(roundTrip(move, moveRead), 13);  // the target and six 16-bit floats
+    EXPECT_EQ(float(std::get<2>(moveRead.arguments)), 3.0f);
+    EXPECT_EQ(float(std::get<5>(moveRead.arguments)), 6.0f);
 
     Wingman::RPC_local_fire fire, fireRead;
     fire.arguments = {1.0f, 2.0f, 3.0f, 0.5f};
-    EXPECT_EQ(roundTrip(fire, fireRead), 7);  // the target and three 16-bit floats
-    EXPECT_EQ(float(std::get<2>(fireRead.arguments)), 0.0f);
+    EXPECT_EQ(roundTrip(fire, fireRead), 9);  // the target and four 16-bit floats
+    EXPECT_EQ(float(std::get<2>(fireRead.arguments)), 3.0f);
     EXPECT_EQ(float(std::get<3>(fireRead.arguments)), 0.5f);
 }
 
 // A correction the host has made to itself goes to the clients alone: the
 // host keeps its whole value.
-TEST(CallWireTableTest, TheHostKeepsItsOwnSpinAngle)
+TEST(CallWireTableTest, TheHostKeepsItsOwnCorrectedAngles)
 {
     FakeClock clock;
     Oxa engine{clock};
@@ -324,8 +318,13 @@ TEST(CallWireTableTest, TheHostKeepsItsOwnSpinAngle)
     shield.orbitAngle = 1.2345678f;
     shield.rpc_local_syncAngle(2.5f);
     EXPECT_EQ(shield.orbitAngle, 1.2345678f);
-    ASSERT_EQ(host.sent.size(), 1u);
+    NavTargetSpin spin;
+    spin.localAngle = 1.2345678f;
+    spin.rpc_local_setSpinAngle(2.5f);
+    EXPECT_EQ(spin.localAngle, 1.2345678f);
+    ASSERT_EQ(host.sent.size(), 2u);
     EXPECT_EQ(host.sent[0].call, &SpinShield::RPC_local_syncAngle::classRecord);
+    EXPECT_EQ(host.sent[1].call, &NavTargetSpin::RPC_local_setSpinAngle::classRecord);
 }
 
 }  // namespace

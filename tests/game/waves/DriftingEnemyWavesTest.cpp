@@ -1,6 +1,7 @@
 #include "game/core/GameController.h"
 #include "game/core/GameServer.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/NavTargets.h"
 #include "game/enemies/Eggshell.h"
 #include "game/enemies/Feather.h"
 #include "harness/HeadlessGame.h"
@@ -27,8 +28,9 @@ struct DriftCase {
 class DriftingEnemyWavesTest : public ::testing::TestWithParam<DriftCase> {};
 
 // Four pilots shoot at the drifting enemies over a link that loses and
-// reorders datagrams, every peer showing the game: the clients' shells and
-// feathers stay within their drift of the host's at every network tick.
+// reorders datagrams, every peer showing the game: the clients' shells,
+// feathers and spun formations drift from the host's, and stay within their
+// drift at every network tick.
 TEST_P(DriftingEnemyWavesTest, FourPilotsOverABadLinkAgreeWithinTheDrift)
 {
     const DriftCase& c = GetParam();
@@ -49,19 +51,27 @@ TEST_P(DriftingEnemyWavesTest, FourPilotsOverABadLinkAgreeWithinTheDrift)
     }
     ASSERT_EQ(host.state, GameController::STATE_WAVE_RUNNING);
     bool bSeen = false;
+    game.driftsApart = 0;
     for (double played = 0; played < c.seconds; played += HeadlessGame::FRAME) {
         ASSERT_EQ(piloted.flyAndCompare(), "") << "after " << played << " s of wave " << c.wave;
         for (const auto& [id, object] : game.host().registeredObjects())
             bSeen = bSeen || c.drifter(*object);
     }
     EXPECT_TRUE(bSeen) << "the wave's drifting enemies flew";
+    EXPECT_GT(game.driftsApart, 0) << "no client's copy drifted from the host's";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShellsAndFeathers, DriftingEnemyWavesTest,
-    ::testing::Values(
-        DriftCase{"Eggshells", 3, 6, [](const OxaBase& o) { return dynamic_cast<const Eggshell*>(&o) != nullptr; }},
-        DriftCase{"Feathers", 30, 6, [](const OxaBase& o) { return dynamic_cast<const Feather*>(&o) != nullptr; }}),
-    [](const ::testing::TestParamInfo<DriftCase>& info) { return std::string(info.param.name); });
+template <class T>
+bool isA(const OxaBase& object)
+{
+    return dynamic_cast<const T*>(&object) != nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellsFeathersAndSpins, DriftingEnemyWavesTest,
+                         ::testing::Values(DriftCase{"Eggshells", 3, 6, isA<Eggshell>},
+                                           DriftCase{"Feathers", 30, 6, isA<Feather>},
+                                           // The larger ball: three spins deep, the widest drift.
+                                           DriftCase{"Spins", 81, 12, isA<NavTargetSpin>}),
+                         [](const ::testing::TestParamInfo<DriftCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
