@@ -85,7 +85,8 @@ WaveClassicCircular::WaveClassicCircular()
 void WaveClassicCircular::local_preCreateWave()
 {
     Wave::local_preCreateWave();
-    rpc_local_showZoneBanner(0.0f, ROUNDABOUT.zoneY * slotgrid::screenHeight() * zoom, 0.0f, ROUNDABOUT.zoneRadius, true);
+    rpc_local_showZoneBanner(0.0f, ROUNDABOUT.zoneY * slotgrid::screenHeight() * zoom, 0.0f, ROUNDABOUT.zoneRadius,
+                             true);
 }
 
 void WaveClassicCircular::local_createWave()

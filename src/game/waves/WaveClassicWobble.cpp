@@ -71,8 +71,8 @@ WaveClassicWobble::WaveClassicWobble()
 void WaveClassicWobble::local_preCreateWave()
 {
     Wave::local_preCreateWave();
-    rpc_local_showZoneBanner(WOBBLE.zoneX * slotgrid::screenWidth() * zoom, WOBBLE.zoneY * slotgrid::screenHeight() * zoom,
-                        0.0f, WOBBLE.zoneRadius, true);
+    rpc_local_showZoneBanner(WOBBLE.zoneX * slotgrid::screenWidth() * zoom,
+                             WOBBLE.zoneY * slotgrid::screenHeight() * zoom, 0.0f, WOBBLE.zoneRadius, true);
 }
 
 // Each gromlet rides its own anchor: the anchor flies into the slot and the

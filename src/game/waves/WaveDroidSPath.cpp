@@ -54,7 +54,8 @@ WaveDroidSPath::WaveDroidSPath()
 void WaveDroidSPath::local_preCreateWave()
 {
     Wave::local_preCreateWave();
-    rpc_local_showZoneBanner(0.0f, -DELIVERY.labelDepth * DELIVERY.screenHeight * zoom, 0.0f, DELIVERY.labelRadius, false);
+    rpc_local_showZoneBanner(0.0f, -DELIVERY.labelDepth * DELIVERY.screenHeight * zoom, 0.0f, DELIVERY.labelRadius,
+                             false);
     const auto speech = variant == 0 ? TextId::BUBBLEGALAXY4 : TextId::BUBBLEGALAXY8;
     GameController::current()->showSpeech(int32_t(speech), u"", 0.0);
 }
