@@ -98,20 +98,24 @@ void gromletWings(cairo_t* cr, const Frame& f)
     wing(cr, beat, f.width / 2 - 8);
 }
 
+// At its scale of 1.2 in a 48-pixel frame the chick's body alone spans three
+// quarters of the frame, so the wings lie over the body's sides, where their
+// whole beat shows, and reach only a little beyond it: the frame's edge never
+// cuts them, nor the pilot's in its smaller frame.
 void chickBody(cairo_t* cr, double flap, double scale, const Colour& colour)
 {
     cairo_scale(cr, scale, scale);
+    circlePath(cr, 0, 2, 15);
+    shadedFill(cr, colour, 0, 2, 15, 1.8);
     for (int side = -1; side <= 1; side += 2) {
         cairo_save(cr);
         cairo_scale(cr, side, 1);
-        cairo_translate(cr, 12, 2);
-        cairo_rotate(cr, -0.9 * flap + 0.3);
-        ellipsePath(cr, 8, 0, 10, 5);
-        shadedFill(cr, colour.shade(0.15), 8, 0, 10, 1.5);
+        cairo_translate(cr, 8.5, 3);
+        cairo_rotate(cr, 0.9 - 1.6 * flap);
+        ellipsePath(cr, 3.5, 0, 6, 4);
+        shadedFill(cr, colour.shade(0.15), 3.5, 0, 6, 1.5);
         cairo_restore(cr);
     }
-    circlePath(cr, 0, 2, 15);
-    shadedFill(cr, colour, 0, 2, 15, 1.8);
     for (int side = -1; side <= 1; side += 2) {
         circlePath(cr, side * 5, -3, 3);
         flatFill(cr, palette::white, 1);
@@ -121,7 +125,7 @@ void chickBody(cairo_t* cr, double flap, double scale, const Colour& colour)
     }
     polygonPath(cr, {{-4, 3}, {4, 3}, {0, 9}});
     shadedFill(cr, palette::beak, 0, 5, 5, 1.2);
-    polygonPath(cr, {{-3, -14}, {0, -20}, {2, -13}, {5, -17}, {5, -12}});
+    polygonPath(cr, {{-3, -13.5}, {0, -18}, {2, -13}, {5, -16}, {5, -12}});
     flatFill(cr, palette::red, 1);
 }
 
