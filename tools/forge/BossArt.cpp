@@ -175,6 +175,8 @@ void limbs(cairo_t* cr, const Frame& f, const Colour& colour)
 const Colour CRAB_SHELL = hex(0xE05A3A);
 const Colour CRAB_GLOW = hex(0x40FF00);
 constexpr double CRAB_DOMES[4][2] = {{-70, -80}, {70, -80}, {-90, -65}, {90, -65}};
+// The top edge of the body's frames, close above the front domes.
+constexpr double CRAB_FRAME_TOP = -96;
 
 void crabCarapace(cairo_t* cr)
 {
@@ -234,7 +236,7 @@ void crabDome(cairo_t* cr, int dome, bool bCracked)
     ellipsePath(cr, x, y + 6, 26, 12);
     shadedFill(cr, palette::steelDark, x, y + 6, 26, 1.5);
     if (!bCracked) {
-        ellipsePath(cr, x, y, 22, 15);
+        ellipsePath(cr, x, y + 1, 22, 14);
         shadedFill(cr, palette::glass.mix(CRAB_GLOW, 0.35), x - 6, y - 6, 24, 1.5);
         glow(cr, x, y + 2, 14, CRAB_GLOW.alpha(0.9));
         highlight(cr, x - 8, y - 8, 7, 4, 0.8);
@@ -248,7 +250,8 @@ void crabDome(cairo_t* cr, int dome, bool bCracked)
     for (int i = 0; i < 6; ++i) {
         const double a = M_PI + i * M_PI / 5 + dice.range(-0.15, 0.15);
         const double bx = x + 20 * std::cos(a), by = y + 2 + 12 * std::sin(a);
-        polygonPath(cr, {{bx - 4, by}, {bx + 4, by}, {bx + dice.range(-4, 4), by - dice.range(6, 12)}});
+        const double tipX = bx + dice.range(-4, 4), tipY = std::max(by - dice.range(6, 12), CRAB_FRAME_TOP + 2);
+        polygonPath(cr, {{bx - 4, by}, {bx + 4, by}, {tipX, tipY}});
         flatFill(cr, palette::glass.alpha(0.85), 1);
     }
 }
@@ -747,10 +750,10 @@ void addBossArt(ArtTable& t)
     t["vexlingBoss"] = art(mothershipBlock);
     t["fryingPan"] = art([](cairo_t* cr, const Frame& f) {
         cairo_rotate(cr, (f.progress() - 0.5) * 0.6);
-        roundedRectPath(cr, 6, -3, 18, 6, 3);
-        shadedFill(cr, hex(0x6B3A1E), 14, 0, 9, 1.3);
-        circlePath(cr, -6, 0, 13);
-        shadedFill(cr, hex(0x3A3A4A), -6, 0, 13, 1.5);
+        roundedRectPath(cr, 6, -3, 15, 6, 3);
+        shadedFill(cr, hex(0x6B3A1E), 13, 0, 8, 1.3);
+        circlePath(cr, -6, 0, 12.5);
+        shadedFill(cr, hex(0x3A3A4A), -6, 0, 12.5, 1.5);
     });
     t["appleCore"] = art(appleCore);
 }

@@ -46,7 +46,7 @@ void planet(cairo_t* cr, double r, const Colour& colour, uint32_t seed, bool rin
     if (rings) {
         cairo_save(cr);
         cairo_rotate(cr, -0.35);
-        ellipsePath(cr, 0, 0, r * 1.45, r * 0.3);
+        ellipsePath(cr, 0, 0, r * 1.4, r * 0.3);
         setColour(cr, palette::steelLight.alpha(0.8));
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);

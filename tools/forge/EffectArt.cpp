@@ -94,15 +94,16 @@ void debris(cairo_t* cr, const Frame& f, int kind)
         shadedFill(cr, palette::steel, s * 0.7, 0, s * 0.5, 1);
         break;
     case 2:  // panel
-        polygonPath(cr, {{-s, -s * 0.7}, {s * 0.8, -s}, {s, s * 0.6}, {-s * 0.6, s}});
+        // Its farthest corner s from the centre, so that no turn cuts it.
+        polygonPath(cr, {{-s * 0.78, -s * 0.55}, {s * 0.62, -s * 0.78}, {s * 0.78, s * 0.47}, {-s * 0.47, s * 0.78}});
         shadedFill(cr, palette::steel, 0, 0, s, 1.2);
-        circlePath(cr, -s * 0.5, -s * 0.4, 1.5);
+        circlePath(cr, -s * 0.39, -s * 0.31, 1.5);
         setColour(cr, palette::steelDark);
         cairo_fill(cr);
         break;
     case 3:  // glass
     case 4:
-        polygonPath(cr, {{-s, s * 0.2}, {0, -s}, {s * (kind == 3 ? 0.8 : 0.3), s}});
+        polygonPath(cr, {{-s, s * 0.2}, {0, -s}, {kind == 3 ? s * 0.6 : s * 0.3, kind == 3 ? s * 0.8 : s}});
         flatFill(cr, palette::glass.alpha(0.7), 1);
         highlight(cr, -s * 0.2, -s * 0.2, s * 0.3, s * 0.15, 0.8);
         break;

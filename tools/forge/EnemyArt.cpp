@@ -397,7 +397,7 @@ void barrierAppleCore(cairo_t* cr, const BarrierClass& c, const Colour& colour)
         flatFill(cr, hex(0x3A2010), 0.6);
     }
     cairo_move_to(cr, 0, -r * 0.95);
-    cairo_curve_to(cr, 1, -r * 1.1, 3, -r * 1.15, 4, -r * 1.2);
+    cairo_curve_to(cr, 1, -r * 1.02, 3, -r * 1.04, 4, -r * 1.05);
     setColour(cr, hex(0x6B3A1E));
     cairo_set_line_width(cr, 2.2);
     cairo_stroke(cr);
@@ -527,7 +527,7 @@ void astronautLeg(cairo_t* cr, int side, bool torn)
         }
         cairo_stroke(cr);
     } else {
-        roundedRectPath(cr, 1.5, 37, 19, 10, 4);
+        roundedRectPath(cr, 1.5, 37, 19, 8.5, 4);
         shadedFill(cr, palette::steelDark, 8, 40, 12, 1.8);
         roundedRectPath(cr, 2, 35, 15, 4, 2);
         flatFill(cr, ASTRONAUT_TRIM, 1.1);
@@ -647,7 +647,7 @@ void safebox(cairo_t* cr, const Frame& f)
     setColour(cr, palette::ink);
     cairo_set_line_width(cr, 2);
     for (int i = 0; i < int(dent * 10); ++i) {
-        const double x = dice.range(-s, s), y = dice.range(-s, s);
+        const double x = dice.range(-s + 8, s - 8), y = dice.range(-s + 8, s - 8);
         circlePath(cr, x, y, dice.range(3, 7));
         cairo_stroke(cr);
     }
@@ -664,7 +664,7 @@ void alien(cairo_t* cr, const Frame& f)
     const auto legs = [&] {
         for (int leg = -2; leg <= 2; ++leg) {
             cairo_move_to(cr, leg * 6, 8);
-            cairo_line_to(cr, leg * 8 + (f.index % 2 ? 3 : -3), 20);
+            cairo_line_to(cr, leg * 7.5 + (f.index % 2 ? 3 : -3), 20);
         }
     };
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -701,11 +701,11 @@ void droidHead(cairo_t* cr, const Frame& f)
     flatFill(cr, palette::ink, 1);
     glow(cr, hurt ? -8 : 0, -3.5, 7, (hurt ? palette::enemyShot : palette::player), 0.3);
     cairo_move_to(cr, 0, -22);
-    cairo_line_to(cr, 0, -28);
+    cairo_line_to(cr, 0, -26);
     setColour(cr, palette::ink);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    circlePath(cr, 0, -29, 3);
+    circlePath(cr, 0, -27.5, 3);
     flatFill(cr, palette::red, 1);
 }
 
@@ -809,12 +809,12 @@ void bomb(cairo_t* cr, const Frame& f)
     cairo_restore(cr);
     highlight(cr, X - 4, Y - 5, 3.5, 2.2, 0.7);
     cairo_move_to(cr, X + 9, Y - 9);
-    cairo_curve_to(cr, X + 12, Y - 12, X + 14, Y - 6, X + 17, Y - 7);
+    cairo_curve_to(cr, X + 11, Y - 12, X + 12, Y - 7, X + 14, Y - 8);
     setColour(cr, palette::goldDark);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    glow(cr, X + 17, Y - 7, 5, palette::flame, 0.3);
-    glow(cr, X + 17, Y - 7, 2, palette::white, 0.5);
+    glow(cr, X + 14, Y - 8, 3.5, palette::flame, 0.3);
+    glow(cr, X + 14, Y - 8, 2, palette::white, 0.5);
 }
 
 }  // namespace
@@ -892,13 +892,16 @@ void addEnemyArt(ArtTable& t)
     t["droidEngine"] = art([](cairo_t* cr, const Frame& f) {
         cairo_rotate(cr, M_PI);
         cairo_scale(cr, 0.8 + 0.2 * std::sin(2 * M_PI * f.index / f.count), 1);
+        cairo_save(cr);
+        cairo_scale(cr, 1, (f.height / 2 - 1) / (f.width / 2 - 2));
         glow(cr, 0, 0, f.width / 2 - 2, palette::player.alpha(0.8), 0.2);
+        cairo_restore(cr);
         glow(cr, -6, 0, 8, palette::white, 0.4);
     });
     t["vexlingAliens"] = art(alien);
     t["vexlingSquare"] = art([](cairo_t* cr, const Frame& f) {
         cairo_rotate(cr, f.index * M_PI / 8);
-        cairo_rectangle(cr, -5, -5, 10, 10);
+        cairo_rectangle(cr, -4.5, -4.5, 9, 9);
         flatFill(cr, palette::alien.shade(0.3 - 0.15 * f.index), 1);
     });
     t["supernova"] = art([](cairo_t* cr, const Frame& f) { rock(cr, f, hex(0xA0684A)); });

@@ -204,11 +204,11 @@ void addShipArt(ArtTable& t)
         beamStrip(cr, f, hsv(0.5 - 0.04 * f.index, 0.8, 1.0), false);
     });
     t["superMissile"] = art([](cairo_t* cr, const Frame& f) {
-        glow(cr, -18, 0, 6 + 2 * (f.index % 2), palette::flame, 0.3);
-        polygonPath(cr, {{-14, -5}, {10, -5}, {20, 0}, {10, 5}, {-14, 5}});
+        glow(cr, -17, 0, 5 + 2 * (f.index % 2), palette::flame, 0.3);
+        polygonPath(cr, {{-14, -4.5}, {10, -4.5}, {20, 0}, {10, 4.5}, {-14, 4.5}});
         shadedFill(cr, palette::hull, 0, 0, 16, 1.3);
-        polygonPath(cr, {{-14, -5}, {-19, -8}, {-8, -5}});
-        polygonPath(cr, {{-14, 5}, {-19, 8}, {-8, 5}});
+        polygonPath(cr, {{-14, -4.5}, {-20, -6.5}, {-8, -4.5}});
+        polygonPath(cr, {{-14, 4.5}, {-20, 6.5}, {-8, 4.5}});
         flatFill(cr, palette::red, 1);
     });
     t["satelliteMicrogun"] = art([](cairo_t* cr, const Frame& f) { satellite(cr, f, palette::player, 0); });
@@ -218,7 +218,11 @@ void addShipArt(ArtTable& t)
     t["satelliteFlamethrowerAmmo"] = art([](cairo_t* cr, const Frame& f) { tank(cr, f, palette::fire); });
     t["satelliteFlugunAmmo"] = art([](cairo_t* cr, const Frame& f) { tank(cr, f, palette::leaf); });
     t["satelliteMicrogunMuzzle"] = art([](cairo_t* cr, const Frame& f) {
+        // A flash as long as the frame, flattened to its height.
+        cairo_save(cr);
+        cairo_scale(cr, 1, (f.height / 2 - 1) / (f.width / 2 - 1));
         starPath(cr, 0, 0, 5, f.width / 2 - 1, 4, M_PI / 2);
+        cairo_restore(cr);
         setColour(cr, palette::flame.alpha(0.9));
         cairo_fill(cr);
         glow(cr, 0, 0, 6, palette::white, 0.3);
@@ -242,8 +246,8 @@ void addShipArt(ArtTable& t)
     t["vexlingBullet"] = art([](cairo_t* cr, const Frame& f) { enemyOrb(cr, f, palette::alien.mix(palette::enemyShot, 0.4)); });
     t["bulletFluGlop"] = art([](cairo_t* cr, const Frame& f) {
         const double wobble = std::sin(2 * M_PI * f.index / f.count);
-        ellipsePath(cr, 0, 0, 6 + wobble, 6 - wobble);
-        shadedFill(cr, hex(0x9BE34A), 0, 0, 6, 1.5);
+        ellipsePath(cr, 0, 0, 5.5 + wobble, 5.5 - wobble);
+        shadedFill(cr, hex(0x9BE34A), 0, 0, 5.5, 1.5);
         highlight(cr, -2, -2, 2, 1.5, 0.9);
     });
     t["bulletDroppings"] = art([](cairo_t* cr, const Frame& f) {
