@@ -112,6 +112,49 @@ TEST_F(ForgedDataTest, EveryManifestTextureDecodesWithItsFrames)
     }
 }
 
+// A shape that runs past its frame is cut off straight at the frame's edge,
+// and the game shows the cut: a chick's wings once showed as two yellow
+// rectangles. So nothing solid lies on a frame's outermost pixels, except in
+// the pictures that fill their frame or end at its edge by design.
+TEST_F(ForgedDataTest, NoPictureIsCutOffByItsFrame)
+{
+    static const std::set<std::string> reachTheEdge = {
+        // Frames, panels and gauges that the code stretches over an area.
+        "hud", "hudDestruction", "percentageBar", "progressBoss",
+        // Strips that the code stretches or bends along their length.
+        "energyPull", "energyPull2", "ironchefArm", "lightning", "plasmaSmooth", "thickLaserRed",
+        // Light streaks that end in a point on the frame's edge.
+        "flare4", "flareMy", "spark", "sparkB",
+        // Their point of use lies on the frame's edge: the pointer's tip, the
+        // pin's needle, the bounds the debug circle shows, the horizon the
+        // Earth rises over.
+        "mousePointer", "pushpin", "debugCircle", "earth"};
+    constexpr uint32_t SOLID = 64;
+    for (const ManifestEntry* entry : gameManifest().textures()) {
+        if (entry->bTileable || entry->file.ends_with(".jpg") || entry->name.starts_with("gui-") ||
+            reachTheEdge.contains(entry->name))
+            continue;
+        SCOPED_TRACE(entry->name);
+        PixelImage decoded;
+        std::u16string error;
+        ASSERT_TRUE(decoded.loadTGA(read(entry->file), 0, error)) << wideToUtf8(error);
+        const std::optional<SkinDescription> description = SkinDescription::decodePreload(read(entry->file + ".preload"));
+        ASSERT_TRUE(description);
+        for (size_t frame = 0; frame < description->skins.size(); ++frame) {
+            const SkinRegion& skin = description->skins[frame];
+            ASSERT_TRUE(skin.left >= 0 && skin.top >= 0 && skin.width > 0 && skin.height > 0 &&
+                        skin.left + skin.width <= decoded.width && skin.top + skin.height <= decoded.height);
+            const auto solid = [&](int x, int y) { return decoded.pixel(skin.left + x, skin.top + y) >> 24 >= SOLID; };
+            int cut = 0;
+            for (int x = 0; x < skin.width; ++x)
+                cut += solid(x, 0) + solid(x, skin.height - 1);
+            for (int y = 1; y < skin.height - 1; ++y)
+                cut += solid(0, y) + solid(skin.width - 1, y);
+            EXPECT_EQ(cut, 0) << "frame " << frame;
+        }
+    }
+}
+
 TEST_F(ForgedDataTest, EveryManifestSoundAndStreamDecodes)
 {
     int count = 0;
