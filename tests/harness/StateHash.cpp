@@ -50,6 +50,23 @@ std::string hexBytes(const std::vector<uint8_t>& bytes)
     return hexBytes(bytes.data(), bytes.size());
 }
 
+// A value compared apart as people read it: floats where it is made of
+// them, else its bytes.
+std::string membersText(const uint8_t* bytes, size_t count)
+{
+    if (count == 0 || count % sizeof(float) != 0)
+        return hexBytes(bytes, count);
+    std::string text;
+    char number[32];
+    for (size_t i = 0; i < count; i += sizeof(float)) {
+        float value = 0;
+        std::memcpy(&value, bytes + i, sizeof value);
+        std::snprintf(number, sizeof number, "%s%.9g", i == 0 ? "" : " ", double(value));
+        text += number;
+    }
+    return text;
+}
+
 std::vector<uint8_t> written(const Packet& packet)
 {
     return {packet.data(), packet.data() + packet.getLength()};
@@ -105,6 +122,26 @@ struct Group {
 std::string pathOf(const Group* group)
 {
     return group ? pathOf(group->outer) + wideToUtf8(group->name) + "." : std::string();
+}
+
+// The name of the property that the range holds (the group's, where it
+// holds more than one float of a group), else empty.
+std::string propertyIn(const PropertyContainer& container, const PeerValues::Range& range, const Group* group)
+{
+    for (BasicLink* link = container.firstChild; link; link = link->next) {
+        const auto& property = *static_cast<const Property*>(link);
+        if (const auto* inner = dynamic_cast<const PropertyContainer*>(&property)) {
+            const Group innerGroup{group, inner->name};
+            std::string found = propertyIn(*inner, range, &innerGroup);
+            if (!found.empty())
+                return found;
+        } else if (range.holds(property.memberAddress())) {
+            const std::string path = pathOf(group);
+            return group && range.size > sizeof(float) ? path.substr(0, path.size() - 1)
+                                                       : path + wideToUtf8(property.name);
+        }
+    }
+    return {};
 }
 
 // The members an object leaves to each peer read as zeros while its
@@ -177,8 +214,7 @@ private:
     {
         visited.insert(&object);
         out.object(object);
-        peerValues = PeerValues();
-        object.listPeerValues(peerValues);
+        peerValues = PeerValues::of(object);
         startWriting(packet);
         {
             const BlankedWhileWritten blanked(peerValues);
@@ -192,6 +228,25 @@ private:
         PropertyContainer properties(std::u16string(), 0);
         object.addPropertiesTo(properties);
         addProperties(properties, nullptr);
+        addSinceStart(properties);
+    }
+
+    // Taken from the members themselves: some travel in no copy.
+    void addSinceStart(const PropertyContainer& properties)
+    {
+        int index = 0;
+        for (const PeerValues::Range& range : peerValues.ranges()) {
+            if (!range.isComparedApart())
+                continue;
+            ++index;
+            const auto* bytes = reinterpret_cast<const uint8_t*>(range.start);
+            const auto name = [&] {
+                const std::string property = propertyIn(properties, range, nullptr);
+                return (property.empty() ? "member " + std::to_string(index) : property) + " since its start";
+            };
+            const auto text = [&] { return membersText(bytes, range.size); };
+            out.sinceStart(bytes, range.size, range.kind == PeerValues::Kind::JOINED, name, text);
+        }
     }
 
     void addProperties(const PropertyContainer& container, const Group* group)
@@ -212,7 +267,7 @@ private:
     void addValue(Property& property, const Group* group)
     {
         const PeerValues::Range* leftToPeers = peerValues.empty() ? nullptr : peerValues.find(property.memberAddress());
-        if (leftToPeers && leftToPeers->isOwn())
+        if (leftToPeers && (leftToPeers->isOwn() || leftToPeers->isComparedApart()))
             return;
         const auto name = [&] { return pathOf(group) + wideToUtf8(property.name); };
         const auto text = [&] { return valueText(property); };
@@ -251,6 +306,11 @@ public:
     void drifting(const Packet& packet, float number, float within, Name name, Text text)
     {
         entries.push_back({current, name(), written(packet), text(), number, within, true});
+    }
+    template <class Name, class Text>
+    void sinceStart(const uint8_t* bytes, size_t count, bool bExcused, Name name, Text text)
+    {
+        entries.push_back({current, name(), {bytes, bytes + count}, text(), 0, 0, false, bExcused});
     }
 
     std::vector<StateEntry> entries;
@@ -291,6 +351,14 @@ public:
     void drifting(const Packet&, float number, float within, Name, Text)
     {
         digest.drifts.push_back({uint32_t(digest.marks.size()), number, within});
+        mark(StateDigest::Mark::VALUE);
+    }
+    template <class Name, class Text>
+    void sinceStart(const uint8_t* bytes, size_t count, bool bExcused, Name, Text)
+    {
+        digest.sinceStart.push_back({uint32_t(digest.marks.size()), uint32_t(digest.sinceStartBytes.size()),
+                                     uint32_t(count), bExcused});
+        digest.sinceStartBytes.insert(digest.sinceStartBytes.end(), bytes, bytes + count);
         mark(StateDigest::Mark::VALUE);
     }
     StateDigest finish()
@@ -372,7 +440,7 @@ bool driftAgrees(const StateEntry& a, const StateEntry& b)
 }
 
 std::string explainDifference(const StateDigest& host, const StateDigest& peer, size_t mark, NetRole& peerRole,
-                              const StateDigest::Drift* hostDrift)
+                              const StateDigest::Drift* hostDrift, const StateDigest::SinceStart* hostSinceStart)
 {
     using Mark = StateDigest::Mark;
     const Mark hostKind = host.marks[mark].kind;
@@ -384,6 +452,12 @@ std::string explainDifference(const StateDigest& host, const StateDigest& peer, 
         const StateEntry& entry = entries[valueIndex];
         return entry.object + " " + entry.property + ": host " + std::to_string(hostDrift->number) + ", peer " +
                entry.text + " (may drift by " + std::to_string(hostDrift->within) + ")";
+    }
+    if (hostKind == Mark::VALUE && peerKind == Mark::VALUE && hostSinceStart) {
+        const StateEntry& entry = entries[valueIndex];
+        return entry.object + " " + entry.property + ": host " +
+               membersText(host.sinceStartBytes.data() + hostSinceStart->offset, hostSinceStart->size) + ", peer " +
+               entry.text;
     }
     if (hostKind == Mark::VALUE && peerKind == Mark::VALUE) {
         const StateEntry& entry = entries[valueIndex];
@@ -433,8 +507,25 @@ bool StateDigest::Drift::agrees(const Drift& other) const
                                   std::fabs(number - other.number) <= within);
 }
 
+bool StateDigest::agrees(const SinceStart& mine, const StateDigest& other, const SinceStart& theirs) const
+{
+    if (mine.mark != theirs.mark)
+        return false;
+    if (mine.bExcused || theirs.bExcused)
+        return true;
+    const auto start = sinceStartBytes.begin() + mine.offset;
+    return mine.size == theirs.size &&
+           std::equal(start, start + mine.size, other.sinceStartBytes.begin() + theirs.offset);
+}
+
 bool StateDigest::operator==(const StateDigest& other) const
 {
+    if (sinceStart.size() != other.sinceStart.size())
+        return false;
+    for (size_t i = 0; i < sinceStart.size(); ++i) {
+        if (!agrees(sinceStart[i], other, other.sinceStart[i]))
+            return false;
+    }
     return bytes == other.bytes && marks == other.marks && drifts.size() == other.drifts.size() &&
            std::equal(drifts.begin(), drifts.end(), other.drifts.begin(),
                       [](const Drift& a, const Drift& b) { return a.agrees(b); });
@@ -463,7 +554,8 @@ std::string firstDifference(const std::vector<StateEntry>& host, const std::vect
             return "the host has " + a.object + " where the peer has " + b.object;
         if (a.property != b.property)
             return a.object + ": the host has " + a.property + " where the peer has " + b.property;
-        if (a.bDrifts != b.bDrifts || (a.bDrifts ? !driftAgrees(a, b) : a.bytes != b.bytes))
+        const bool bExcused = a.bExcused || b.bExcused;
+        if (a.bDrifts != b.bDrifts || (a.bDrifts ? !driftAgrees(a, b) : a.bytes != b.bytes && !bExcused))
             return a.object + " " + a.property + ": host " + a.text + ", peer " + b.text;
     }
     if (host.size() > peer.size())
@@ -479,14 +571,22 @@ std::string firstDifference(const StateDigest& host, const StateDigest& peer, Ne
         return {};
     auto hostDrift = host.drifts.begin();
     auto peerDrift = peer.drifts.begin();
+    auto hostSince = host.sinceStart.begin();
+    auto peerSince = peer.sinceStart.begin();
     for (size_t mark = 0; mark < host.marks.size() && mark < peer.marks.size(); ++mark) {
         const bool bHostDrifts = hostDrift != host.drifts.end() && hostDrift->mark == mark;
         const bool bPeerDrifts = peerDrift != peer.drifts.end() && peerDrift->mark == mark;
+        const bool bHostSince = hostSince != host.sinceStart.end() && hostSince->mark == mark;
+        const bool bPeerSince = peerSince != peer.sinceStart.end() && peerSince->mark == mark;
         if (host.marks[mark].kind != peer.marks[mark].kind || segment(host, mark) != segment(peer, mark) ||
-            bHostDrifts != bPeerDrifts || (bHostDrifts && !hostDrift->agrees(*peerDrift)))
-            return explainDifference(host, peer, mark, peerRole, bHostDrifts ? &*hostDrift : nullptr);
+            bHostDrifts != bPeerDrifts || (bHostDrifts && !hostDrift->agrees(*peerDrift)) ||
+            bHostSince != bPeerSince || (bHostSince && !host.agrees(*hostSince, peer, *peerSince)))
+            return explainDifference(host, peer, mark, peerRole, bHostDrifts ? &*hostDrift : nullptr,
+                                     bHostSince ? &*hostSince : nullptr);
         hostDrift += bHostDrifts;
         peerDrift += bPeerDrifts;
+        hostSince += bHostSince;
+        peerSince += bPeerSince;
     }
     return "the peer's state is cut short";
 }

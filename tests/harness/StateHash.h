@@ -11,6 +11,8 @@ class OxaBase;
 // One replicated value of a peer's game: which object, which of its values,
 // the value's bytes as they travel, and the value for people to read.
 // A value that each peer corrects on its own carries how far it may drift.
+// A value compared among the peers that saw its object begin is excused on
+// a peer that took the object from a full state.
 struct StateEntry {
     std::string object;
     std::string property;
@@ -19,13 +21,16 @@ struct StateEntry {
     float number = 0;
     float within = 0;
     bool bDrifts = false;
+    bool bExcused = false;
 };
 
 // The replicated state of a role's game as bytes alone, quick to take and to
 // compare: each object's header (its id and C++ class) and each of its
 // values in turn, with a mark where each starts and one at the end. A value
 // that may drift between peers has a mark of its own but no bytes: it is
-// kept apart with its drift, and the hash leaves it out.
+// kept apart with its drift, and the hash leaves it out. So is a value
+// compared among the peers that saw its object begin, with its bytes and
+// whether this peer is excused from it.
 struct StateDigest {
     enum class Mark : uint8_t { OBJECT, VALUE, END };
     struct Place {
@@ -40,9 +45,22 @@ struct StateDigest {
         bool agrees(const Drift& other) const;
     };
 
+    struct SinceStart {
+        uint32_t mark;
+        uint32_t offset;
+        uint32_t size;
+        bool bExcused;
+    };
+
     std::vector<uint8_t> bytes;
     std::vector<Place> marks;
     std::vector<Drift> drifts;
+    std::vector<SinceStart> sinceStart;
+    std::vector<uint8_t> sinceStartBytes;
+
+    // Whether the two peers agree on the value, as the one or the other
+    // digest holds it.
+    bool agrees(const SinceStart& mine, const StateDigest& other, const SinceStart& theirs) const;
 
     uint64_t hash() const;
     bool operator==(const StateDigest&) const;
@@ -52,9 +70,11 @@ struct StateDigest {
 // then, in tree order from the root, every registered object's class, id,
 // replicated contents and network properties, then the registered objects
 // outside the tree, by id. Host and clients describe the same game alike.
-// What an object leaves to each peer (its PeerValues) is left out, and what
-// may drift is compared within its drift. The digest walks the same values
-// in the same order as the description.
+// What an object leaves to each peer (its PeerValues) is left out, what
+// may drift is compared within its drift, and what runs from the object's
+// beginning is compared whole after the object's other values, unless the
+// one peer or the other did not see the object begin. The digest walks the
+// same values in the same order as the description.
 std::vector<StateEntry> describeState(NetRole& role);
 StateDigest digestState(NetRole& role);
 

@@ -8,6 +8,7 @@
 #include "engine/net/NetPlayback.h"
 #include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
+#include "engine/object/FullStateObjects.h"
 #include "engine/object/ObjectParts.h"
 #include "engine/object/OxaBaseRef.h"
 #include "engine/object/RPC.h"
@@ -455,6 +456,9 @@ void NetRole::spawnReceived(Packet& message, bool bNamed)
     if (bNamed && (id <= 0 || findObject(id) || (id == 1 && root)))
         return replicationFault(message, formatString(u"Object %s cannot take ID %d.", record->getName(), id));
     auto* object = static_cast<OxaBase*>(record->factory());
+    // Only full states name their objects' ids.
+    if (bNamed)
+        fullStateObjects::add(*object);
     registerObject(object, bNamed ? id : 0);
     const int32_t drawn = object->objectUID;
     if (drawn != id) {

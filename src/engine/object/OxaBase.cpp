@@ -4,6 +4,7 @@
 #include "engine/object/ChildIterator.h"
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/FullStateObjects.h"
 #include "engine/object/ObjectParts.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/OxaBaseRef.h"
@@ -52,6 +53,7 @@ OxaBase::~OxaBase()
     while (referrers.firstChild)
         static_cast<OxaBaseRef*>(referrers.firstChild)->set(nullptr);
     objectParts::forget(*this);
+    fullStateObjects::forget(*this);
 }
 
 void OxaBase::destroy()

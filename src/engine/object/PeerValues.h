@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/object/FullStateObjects.h"
+
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -10,17 +14,36 @@
 // never reads this list; peers that compare their games leave a peer's own
 // members out, wherever they travel (the object's contents or its
 // properties), and compare drifting properties within their drift.
+//
+// It also names the members that every peer which saw the object begin
+// runs alike from there on, though no copy carries them: those peers compare
+// them whole, apart from the contents, and a peer that took the object from
+// a full state, which holds them from rest, is excused.
 class PeerValues {
 public:
-    // How far a peer's own member may stand from another peer's: any way.
-    static constexpr float OWN = -1;
+    // Objects listed inside one another's listing (an owner, an attach
+    // object), deepest: spins nest three deep. A hostile host may chain
+    // more, or make a loop; past this depth, and at an object met again, an
+    // object reads as listing nothing.
+    static constexpr size_t DEEPEST = 16;
+
+    enum class Kind : uint8_t {
+        // Left out.
+        OWN,
+        // Compared within its drift.
+        DRIFTS,
+        // Compared whole, apart from the contents: this peer saw it begin.
+        SINCE_START,
+        // As SINCE_START, but this peer joined after it began: any value.
+        JOINED,
+    };
 
     // A member of the object (a value or a vector of them) is each peer's own.
     template <class T>
     void own(const T& member)
     {
         static_assert(std::is_trivially_copyable_v<T>, "a peer's own member is a plain value or a vector of them");
-        add(&member, sizeof member, OWN);
+        add(&member, sizeof member, 0, Kind::OWN);
     }
 
     // Each float of a member of floats may differ between peers by up to
@@ -30,21 +53,42 @@ public:
     {
         static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0,
                       "a drifting member is a float or a vector of floats");
-        add(&member, sizeof member, within);
+        add(&member, sizeof member, within, Kind::DRIFTS);
+    }
+
+    // A member of the object that every peer runs alike from the object's
+    // beginning: compared whole among the peers that saw it begin.
+    template <class T>
+    void sinceStart(const OxaBase& object, const T& member)
+    {
+        static_assert(std::is_trivially_copyable_v<T>, "a member compared apart is a plain value or a vector of them");
+        add(&member, sizeof member, 0, fullStateObjects::holds(object) ? Kind::JOINED : Kind::SINCE_START);
     }
 
     struct Range {
         const std::byte* start;
         size_t size;
+        // How far a drifting member may stand from another peer's.
         float within;
+        Kind kind;
 
         bool holds(const void* address) const
         {
             const auto* at = static_cast<const std::byte*>(address);
             return at >= start && at < start + size;
         }
-        bool isOwn() const { return within < 0; }
+        bool isOwn() const { return kind == Kind::OWN; }
+        bool isComparedApart() const { return kind == Kind::SINCE_START || kind == Kind::JOINED; }
     };
+
+    // A member worked out from another object's listed member is listed
+    // as that one is.
+    template <class T>
+    void follows(const T& member, const Range& source)
+    {
+        static_assert(std::is_trivially_copyable_v<T>, "a following member is a plain value or a vector of them");
+        add(&member, sizeof member, source.within, source.kind);
+    }
 
     // The listed range that holds the address, or null.
     const Range* find(const void* address) const
@@ -58,36 +102,42 @@ public:
     bool empty() const { return listed.empty(); }
     const std::vector<Range>& ranges() const { return listed; }
 
-    // Whether the object leaves the member, whole, to each peer: values
-    // derived from it are then each peer's own as well.
+    // What the object lists. Listings reach other objects (an owner, the
+    // object a step is attached to), which a host can chain into a loop:
+    // each ends all the same (see DEEPEST).
     template <class Object>
-    static bool isOwn(const Object& object, const void* member)
-    {
-        const PeerValues values = listedBy(object);
-        const Range* range = values.find(member);
-        return range && range->isOwn();
-    }
-    // Whether the object leaves the member to each peer or lets it drift:
-    // values derived from it need not agree exactly either.
-    template <class Object>
-    static bool isListed(const Object& object, const void* member)
-    {
-        return listedBy(object).find(member) != nullptr;
-    }
-
-private:
-    template <class Object>
-    static PeerValues listedBy(const Object& object)
+    static PeerValues of(const Object& object)
     {
         PeerValues values;
+        const void* const key = &object;
+        if (listing.size() >= DEEPEST || std::find(listing.begin(), listing.end(), key) != listing.end())
+            return values;
+        const Listing under(key);
         object.listPeerValues(values);
         return values;
     }
-
-    void add(const void* member, size_t size, float within)
+    // Whether the object lists the member in any way: values derived from
+    // it need not agree exactly between every two peers either.
+    template <class Object>
+    static bool isListed(const Object& object, const void* member)
     {
-        listed.push_back({static_cast<const std::byte*>(member), size, within});
+        return of(object).find(member) != nullptr;
     }
+
+private:
+    void add(const void* member, size_t size, float within, Kind kind)
+    {
+        listed.push_back({static_cast<const std::byte*>(member), size, within, kind});
+    }
+
+    // The objects whose listing is under way, outermost first.
+    static inline thread_local std::vector<const void*> listing;
+    struct Listing {
+        explicit Listing(const void* object) { listing.push_back(object); }
+        ~Listing() { listing.pop_back(); }
+        Listing(const Listing&) = delete;
+        Listing& operator=(const Listing&) = delete;
+    };
 
     std::vector<Range> listed;
 };

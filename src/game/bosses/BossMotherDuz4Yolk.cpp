@@ -150,10 +150,11 @@ void BossMotherDuz4Yolk::listPeerValues(PeerValues& values) const
 {
     Enemy::listPeerValues(values);
     values.own(color);
-    // The jiggle restarts with every hit a peer sees and never travels: a
+    // Every peer restarts the jiggle with each hit and squashes the yolk by
+    // it, and the volleys leave from that squash; no copy carries it, so a
     // peer that joins during one squashes its yolk from rest.
-    values.own(jiggle.value);
-    values.own(scale);
+    values.sinceStart(*this, jiggle.value);
+    values.sinceStart(*this, scale);
 }
 
 void BossMotherDuz4Yolk::local_onDamageTaken(OxaBase*, Half x, Half y, Unsent z, bool)

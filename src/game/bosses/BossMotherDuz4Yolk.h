@@ -27,7 +27,8 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
-    // Each peer that shows the fight reddens the yolk on its own.
+    // Each peer that shows the fight reddens the yolk on its own; a peer
+    // that joined during a jiggle squashes it from rest.
     void listPeerValues(PeerValues& values) const override;
     void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;

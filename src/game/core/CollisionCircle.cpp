@@ -67,16 +67,22 @@ void CollisionCircle::netSerializeContents(Packet& packet)
     }
 }
 
+// Where only the peers that saw the owner begin agree on its scale, only
+// those compare the circle's size and place.
 void CollisionCircle::listPeerValues(PeerValues& values) const
 {
     OxaBase::listPeerValues(values);
     const GameObject* object = getOwner();
     if (!object)
         return;
-    if (PeerValues::isOwn(*object, &object->scale))
-        values.own(worldRadius);
-    if (PeerValues::isOwn(*object, &object->scale) || PeerValues::isListed(*object, &object->position))
+    const PeerValues owners = PeerValues::of(*object);
+    const PeerValues::Range* scaled = owners.find(&object->scale);
+    if (scaled)
+        values.follows(worldRadius, *scaled);
+    if ((scaled && scaled->isOwn()) || owners.find(&object->position))
         values.own(centre);
+    else if (scaled)
+        values.follows(centre, *scaled);
 }
 
 void CollisionCircle::local_construct(GameObject* newOwner, Half x, Half y, Unsent z, Half newRadius)

@@ -144,6 +144,9 @@ void Navigator::render()
         current->render();
 }
 
+// An attach object whose listing is under way already (a loop of
+// attachments a host made) reads as listing nothing: the question ends
+// there, and its place counts as placed by no peer's own angle.
 bool Navigator::followsOwnAngle() const
 {
     for (const NavTarget* target : {anchorTarget(), activeTarget()}) {

@@ -8,6 +8,7 @@
 #include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "engine/object/StateCopy.h"
+#include "game/enemies/Enemy.h"
 
 OXA_REGISTER_CLASS_ID(KeyGlow, 0x819F3222, GameObject);
 OXA_REGISTER_RPC(KeyGlow, local_setSize, 0xB0ADC18A);
@@ -82,15 +83,32 @@ void KeyGlow::render()
     halo->render();
 }
 
-// The halo's size is its owner's scale where the glow was made, which a
-// flapping owner keeps its own; it only sizes what is drawn.
+const Enemy* KeyGlow::bearer() const
+{
+    for (const BasicLink* link = referrers.firstChild; link; link = link->next) {
+        const auto* reference = static_cast<const OxaBaseRef*>(link);
+        const auto* enemy = objectCast<const Enemy>(reference->owner);
+        if (enemy && &enemy->keyGlow == reference)
+            return enemy;
+    }
+    return nullptr;
+}
+
 void KeyGlow::listPeerValues(PeerValues& values) const
 {
     GameObject::listPeerValues(values);
-    values.own(sizeFactor);
+    const Enemy* owner = bearer();
+    if (!owner)
+        return;
+    const PeerValues bearers = PeerValues::of(*owner);
+    // The halo's size is its bearer's scale where the glow was made, which
+    // a flapping chick keeps its own; it only sizes what is drawn.
+    if (const PeerValues::Range* scaled = bearers.find(&owner->scale); scaled && scaled->isOwn())
+        values.own(sizeFactor);
     // The glow stands on its bearer, which a spin may place by each peer's
-    // own angle; the bearer's place is compared as its own rule says.
-    values.drifts(position, SPIN_DRIFT);
+    // own angle.
+    if (const PeerValues::Range* placed = bearers.find(&owner->position))
+        values.follows(position, *placed);
 }
 
 void KeyGlow::netSerializeContents(Packet& packet)

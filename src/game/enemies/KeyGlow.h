@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+class Enemy;
+
 // The halo around an enemy that drops a key when it dies now. It fades in,
 // shows for a while, fades out and then goes; the enemy keeps it at its own
 // place and may glow again once it is gone. Only peers that display animate
@@ -31,6 +33,8 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    // The halo's size and place follow its bearer's scale and place, as
+    // each peer keeps those.
     void listPeerValues(PeerValues& values) const override;
     void onStateChange() override;
     void local_onStateChange() override;
@@ -46,4 +50,8 @@ public:
     std::unique_ptr<DiscSprite> halo;
     // The width of the halo's picture at scale 1.
     float haloWidth = 0;
+
+private:
+    // The enemy that keeps the glow at its place; null once it is gone.
+    const Enemy* bearer() const;
 };

@@ -110,6 +110,31 @@ TEST(MotherShipShownTest, APlayerWhoJoinsWhileTheYolkJigglesAgrees)
     EXPECT_EQ(game.runInAgreement(FRAMES_PER_SECOND), "");
 }
 
+// Every peer restarts the jiggle with each hit and squashes the yolk by it:
+// among the peers that saw the yolk begin, a jiggle that one of them alone
+// runs shows.
+TEST(MotherShipShownTest, AJiggleThatOnePeerAloneRunsShows)
+{
+    HeadlessGame game(
+        {.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = MOTHER_SHIP_WAVE, .bEveryPeerShows = true});
+    ASSERT_TRUE(game.join());
+    game.shipsOnlyWatch();
+    for (int frame = 0; frame < SECONDS_TO_SHELL * FRAMES_PER_SECOND && hostChips(game).empty(); ++frame)
+        game.step();
+    ASSERT_EQ(hostParts<BossMotherDuz4Yolk>(game).size(), 1u);
+    hitEach<BossMotherDuz4Yolk>(game, YOLK_HIT);
+    ASSERT_EQ(game.runInAgreement(3), "");
+    const BossMotherDuz4Yolk& yolk = *hostParts<BossMotherDuz4Yolk>(game).front();
+    EXPECT_GT(yolk.jiggle.value, 0) << "the yolk still jiggles";
+    auto* shown = dynamic_cast<BossMotherDuz4Yolk*>(game.client(0).findObject(yolk.objectUID));
+    ASSERT_NE(shown, nullptr);
+
+    shown->jiggle.setValue(1.0f);
+    shown->jiggle.setTarget(0.0f, 0.0f);
+    const std::string split = game.runInAgreement(3);
+    EXPECT_NE(split.find("BossMotherDuz4Yolk"), std::string::npos) << split;
+}
+
 // The host's state hash once a second from the start, and a second after
 // the shell is built.
 std::vector<uint64_t> hostHashesThroughTheShell(const GameSetup& setup)

@@ -204,4 +204,36 @@ TEST(NavigationAgreementTest, AKilledObjectStaysWhereItsLastStepLeftIt)
         EXPECT_LE((at - (start + end) * 0.5f).length(), 36) << at.x << ", " << at.y;
 }
 
+// A host may attach an object's step to the object itself, or two objects'
+// steps each to the other. The game plays on, and so does every comparison
+// of the peers, which asks the object a step is attached to how each peer
+// places it.
+TEST(NavigationAgreementTest, EveryComparisonEndsOnALoopOfAttachments)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 2});
+    ASSERT_TRUE(game.join());
+    {
+        RoleScope scope(game.host());
+        GameController* controller = HeadlessGame::rootOf(game.host())->gameController;
+        std::vector<NavigatedMover*> movers;
+        for (int i = 0; i < 3; ++i) {
+            auto* navigator = spawn<Navigator>();
+            controller->rpc_local_addChild(navigator);
+            auto* mover = spawn<NavigatedMover>();
+            mover->rpc_local_setNavigator(navigator);
+            navigator->rpc_local_setOwner(mover);
+            controller->rpc_local_addChild(mover);
+            movers.push_back(mover);
+        }
+        const struct {
+            NavigatedMover* moved;
+            NavigatedMover* frame;
+        } attachments[] = {{movers[0], movers[0]}, {movers[1], movers[2]}, {movers[2], movers[1]}};
+        for (const auto& attachment : attachments)
+            attachment.moved->navigator->rpc_local_jumpTo(10.0f, 0.0f, Unsent(0), 0.0f,
+                                                          static_cast<GameObject*>(attachment.frame));
+    }
+    EXPECT_EQ(game.runInAgreement(3), "");
+}
+
 }  // namespace

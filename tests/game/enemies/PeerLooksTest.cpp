@@ -132,6 +132,42 @@ TEST(PeerLooksTest, OnlyThePeersThatShowTheGameRunTheirLooks)
     }
 }
 
+// A key glow takes its size from its bearer's scale where it is made: every
+// peer sizes it alike, and a size that one peer alone holds shows, unless
+// the bearer is a chick, whose squash, and its glow's size with it, is each
+// peer's own.
+TEST(PeerLooksTest, AKeyGlowsSizeShowsUnlessItsBearersScaleIsEachPeersOwn)
+{
+    const struct {
+        const char* name;
+        std::function<Enemy*(EnemyScene&)> spawn;
+        bool bSplitShows;
+    } cases[] = {
+        {"a probe", [](EnemyScene& scene) -> Enemy* { return scene.spawnProbe(100, 0, 200); }, true},
+        {"a chick",
+         [](EnemyScene& scene) -> Enemy* {
+             return spawnAt<Chick>(scene, 0, 200, [](Chick& chick) { chick.rpc_local_construct(); });
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyScene scene = showingScene();
+        scene.runToFight();
+        Enemy* bearer = c.spawn(scene);
+        scene.onHost([&] { bearer->rpc_local_createKeyGlow(); });
+        const KeyGlow* glow = bearer->getKeyGlow();
+        ASSERT_NE(glow, nullptr);
+        ASSERT_EQ(scene.game.runInAgreement(3), "");
+        KeyGlow* copy = scene.copiesOf(*glow)[0];
+        ASSERT_NE(copy, nullptr);
+
+        copy->sizeFactor += 0.5f;
+        const std::string split = scene.game.runInAgreement(3);
+        EXPECT_EQ(split.find("KeyGlow") != std::string::npos, c.bSplitShows) << split;
+    }
+}
+
 // Every peer flips an alien's frames at the whole seconds of its own clock,
 // which trails the host's over a slow link: around a flip the peers wear
 // different frames of the alien's pair and still agree.
