@@ -58,7 +58,7 @@ public:
     void setPlacement(Skin* skin, const Vec3* newPosition, const Vec3* newRotation, const Vec3* newScale,
                       const Matrix* newPostMatrix);
     // Shows a skin made for this peer's drawing alone (a beam's arc, a
-    // trail): the renderable owns it and destroys it with itself or when
+    // fence's arc): the renderable owns it and destroys it with itself or when
     // another replaces it. The replicated skin and properties stay as on a
     // peer that shows nothing.
     void showOwnedSkin(Skin* skin);
@@ -75,8 +75,8 @@ public:
     Matrix preMatrix = Matrix::identity();
     Matrix postMatrix = Matrix::identity();
     Skin* pSkin = nullptr;
-    // A frame that only this peer's drawing shows in place of pSkin (an
-    // animation run where the field is presented). It is no property: the
+    // A frame that only this peer's drawing shows in place of pSkin (a
+    // dock's hint). It is no property: the
     // replicated skin, placement and bounds stay as every peer computes them.
     Skin* shownSkin = nullptr;
     bool bOwnsShownSkin = false;

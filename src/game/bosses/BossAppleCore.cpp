@@ -5,6 +5,7 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/bosses/BossBlast.h"
 #include "game/core/GameController.h"
@@ -72,7 +73,8 @@ void BossAppleCore::local_construct()
     addBodyCircle(*this, 0, 0, HIT_RADIUS);
 }
 
-// The core keeps its own angle; only the host leaves the frames alone.
+// The core keeps its own angle; only the host leaves the frames alone, so
+// each peer's frame is its own.
 void BossAppleCore::tick(double time, double dt)
 {
     if (navigator) {
@@ -86,9 +88,15 @@ void BossAppleCore::tick(double time, double dt)
         if (framePhase < 0)
             framePhase += 1.0f;
         const int count = sheetFrameCount(frames);
-        showDisplayFrame(*this, frames, int(float(count) * framePhase));
+        showSheetFrame(*this, frames, int(float(count) * framePhase));
     }
     Enemy::tick(time, dt);
+}
+
+void BossAppleCore::listPeerValues(PeerValues& values) const
+{
+    Enemy::listPeerValues(values);
+    values.own(pSkin);
 }
 
 void BossAppleCore::local_attack(Half x, Half y, Unsent z, int32_t)

@@ -25,6 +25,8 @@ public:
 
     void tick(double time, double dt) override;
     void local_construct() override;
+    // The frames turn only where the fight is shown.
+    void listPeerValues(PeerValues& values) const override;
     void local_onDeath(OxaBase* killer) override;
     void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
     OXA_RPC(BossAppleCore, local_construct, RPC::EVERY_PEER)

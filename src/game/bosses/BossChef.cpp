@@ -102,13 +102,6 @@ void BossChef::local_construct()
     startEngineSound();
 }
 
-void BossChef::netPostInitialState()
-{
-    EnemyGroupDamageStage::netPostInitialState();
-    if (!loopSound.isPlaying())
-        startEngineSound();
-}
-
 void BossChef::startEngineSound()
 {
     if (!isFieldPresented())

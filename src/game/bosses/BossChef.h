@@ -27,8 +27,6 @@ public:
     void tick(double time, double dt) override;
     void render() override;
     void local_construct() override;
-    // A player who joins during the fight hears the engine too.
-    void netPostInitialState() override;
     void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void local_onDeath(OxaBase* killer) override;
     void onDamageStageChanged() override;

@@ -43,8 +43,11 @@ ChipTable& chipTable()
 // Each chip's picture is cut from the shell with its origin at the shell's
 // reference point; the chip is drawn centred on its own place, which is
 // where that origin puts its centre. The table is read from the first sheet
-// loaded; every sheet loaded since (a game after another in one process) is
-// centred as well, so that its chips' bounds are the same in every game.
+// loaded. A change of language restarts the engine within the program, and
+// its loader reads the sheet anew, with every chip's origin at the shell's
+// reference point again: each ship centres the sheet it finds (centring an
+// already centred chip changes nothing), or the chips of every ship after
+// the restart would stand off their places by their own offsets.
 void fillChipTable()
 {
     auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"bossMotherDuz4Chips"));

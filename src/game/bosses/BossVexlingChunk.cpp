@@ -5,10 +5,12 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
+#include "game/effects/EffectSupport.h"
 #include "game/effects/SoundAt.h"
 #include "game/enemies/EnemyGroup.h"
 #include "game/enemies/FormationScript.h"
@@ -93,21 +95,20 @@ void BossVexlingChunk::tick(double time, double dt)
     if (navigator)
         navigator->tick(time, dt);
     server_expose();
+    // The tint is a look of the peers that show the fight: the host's chunk
+    // stays white, and a client may open the chunk a frame after the host.
+    if (effects::displaysEffects())
+        color = isExposed() ? EXPOSED_TINT : 0xFFFFFFFF;
     if (navigator)
         position = BulletVexling::snapToGrid(GRID, navigator->position);
     updateVisuals();
     Enemy::tick(time, dt);
 }
 
-// The tint is drawn, never kept: the colour stays as every peer holds it,
-// and a client may open the chunk a frame after the host.
-void BossVexlingChunk::render()
+void BossVexlingChunk::listPeerValues(PeerValues& values) const
 {
-    const uint32_t kept = color;
-    if (isExposed())
-        color = EXPOSED_TINT;
-    Enemy::render();
-    color = kept;
+    Enemy::listPeerValues(values);
+    values.own(color);
 }
 
 // Once exposed it stays so: nothing covers it again.

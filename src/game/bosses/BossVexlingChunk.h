@@ -25,9 +25,10 @@ public:
     BossVexlingChunk();
 
     void tick(double time, double dt) override;
-    void render() override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
+    // The tint follows the exposure only where the fight is shown.
+    void listPeerValues(PeerValues& values) const override;
     void local_onDeath(OxaBase* killer) override;
     void local_attack(Half x, Half y, Unsent z, int32_t kind) override;
 

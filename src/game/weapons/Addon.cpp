@@ -6,6 +6,7 @@
 #include "engine/net/NetRole.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -125,7 +126,13 @@ void AddonPanShield::animate(double dt)
 {
     animPhase = std::fmod(animPhase + float(dt), 1.0f);
     const int n = sheetFrameCount(frames);
-    showDisplayFrame(*this, frames, int(float(n - 1) * 2 * std::min(animPhase, 1 - animPhase)));
+    showSheetFrame(*this, frames, int(float(n - 1) * 2 * std::min(animPhase, 1 - animPhase)));
+}
+
+void AddonPanShield::listPeerValues(PeerValues& values) const
+{
+    Addon::listPeerValues(values);
+    values.own(pSkin);
 }
 
 void AddonPanShield::netSerializeContents(Packet& packet)

@@ -45,6 +45,8 @@ public:
 
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // Its frames turn only where the game is shown.
+    void listPeerValues(PeerValues& values) const override;
     // Its circle stands in the ships' hit list, where enemy shots look.
     void netPostReplicate() override;
     void local_onCrash(CollisionCircle* own, CollisionCircle* other) override;

@@ -41,7 +41,7 @@ BulletSwarm::BulletSwarm()
 void BulletSwarm::setLook(const char16_t* trailFrameName, const char16_t* flareName)
 {
     trailFrame = dynamic_cast<const Skin*>(OXA->resourceManager->find(false, trailFrameName));
-    if (!trailFrame || !weaponsPresented())
+    if (!trailFrame)
         return;
     const bool bHigh = effects::highDetail();
     auto* trail = new TrailSkin(bHigh ? TRAIL_POINTS_HIGH : TRAIL_POINTS_LOW);
@@ -49,13 +49,14 @@ void BulletSwarm::setLook(const char16_t* trailFrameName, const char16_t* flareN
     trail->path = &path;
     trail->widthScale = trailWidth;
     trail->tailFade = bHigh ? 1.0f : 0.0f;
-    showOwnedSkin(trail);
+    pSkin = trail;
+    bOwnsSkin = true;
     flare.pSkin = findWeaponSkin(flareName);
 }
 
 TrailSkin* BulletSwarm::trailSkin() const
 {
-    return dynamic_cast<TrailSkin*>(shownSkin);
+    return dynamic_cast<TrailSkin*>(pSkin);
 }
 
 float BulletSwarm::trailLength() const
@@ -106,7 +107,7 @@ void BulletSwarm::render()
 void BulletSwarm::showFlight(float head, float tail, float headClamped)
 {
     TrailSkin* trail = trailSkin();
-    if (!trail)
+    if (!trail || !weaponsPresented())
         return;
     trail->buildAlongPath(head - trailLength(), head, 0, headClamped);
     if (bHasHit)

@@ -49,8 +49,9 @@ public:
 protected:
     // The width of the trail's frame, 0 without the picture.
     float trailLength() const;
-    // The trail's frame and the head's picture; the ribbon is made only
-    // where the game is shown.
+    // The trail's frame, the missile's own ribbon over it and the head's
+    // picture; the ribbon is laid along the flight only where the game is
+    // shown.
     void setLook(const char16_t* trailFrameName, const char16_t* flareName);
 
 private:

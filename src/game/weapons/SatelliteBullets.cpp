@@ -5,6 +5,7 @@
 #include "engine/media/Skin.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/core/GameResources.h"
 #include "game/enemies/Enemy.h"
 #include "game/weapons/BossPresentation.h"
@@ -169,6 +170,12 @@ void BulletBlast::local_onCollideAt(CollisionCircle* circle, Half x, Half y, Uns
         showBurst();
 }
 
+void BulletBlast::listPeerValues(PeerValues& values) const
+{
+    BulletStraight::listPeerValues(values);
+    values.own(pSkin);
+}
+
 void BulletBlast::netSerializeContents(Packet& packet)
 {
     GameObject::netSerializeContents(packet);
@@ -192,7 +199,7 @@ void BulletFluGlop::animate(double dt)
     animPhase = wrapUnit(animPhase + float(dt));
     const float h = animPhase < 0.5f ? animPhase : 1 - animPhase;
     const int n = sheetFrameCount(sheet);
-    showDisplayFrame(*this, sheet, std::min(int(2 * h * float(n)), n - 1));
+    showSheetFrame(*this, sheet, std::min(int(2 * h * float(n)), n - 1));
 }
 
 BulletRocket::BulletRocket() : BulletBlast(ROCKET_BLAST, u"satelliteRocket")
@@ -225,7 +232,7 @@ void BulletRocket::animate(double dt)
 {
     animPhase = wrapUnit(animPhase + 4 * float(dt));
     const int n = sheetFrameCount(sheet);
-    showDisplayFrame(*this, sheet, std::min(int(animPhase * float(n)), n - 1));
+    showSheetFrame(*this, sheet, std::min(int(animPhase * float(n)), n - 1));
     exhaust->nozzle = local2world(-20, 0, 0);
     exhaust->heading = angle + effects::PI;
     exhaust->tick(0, dt);

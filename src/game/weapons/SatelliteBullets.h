@@ -45,6 +45,8 @@ class BulletBlast : public BulletStraight {
 public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // Its frames turn only where the game is shown.
+    void listPeerValues(PeerValues& values) const override;
     void local_onCollideAt(CollisionCircle* circle, Half x, Half y, Unsent z) override;
 
     void local_fire(PlayerInfo* owner, Half x, Half y, Unsent z, Half heading, Half newSpeed);

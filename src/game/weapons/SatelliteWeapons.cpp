@@ -4,6 +4,7 @@
 #include "engine/base/Interval.h"
 #include "engine/media/Texture.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/core/GameController.h"
 #include "game/effects/DebugLines.h"
 #include "game/effects/EffectSupport.h"
@@ -92,7 +93,13 @@ SatelliteGun::SatelliteGun(const Timing& timing, const char16_t* bodyName, const
 
 void SatelliteGun::showBodyFrame(int index)
 {
-    showDisplayFrame(*this, body, index);
+    showSheetFrame(*this, body, index);
+}
+
+void SatelliteGun::listPeerValues(PeerValues& values) const
+{
+    SatelliteWeapon::listPeerValues(values);
+    values.own(pSkin);
 }
 
 int SatelliteGun::bodyFrames() const

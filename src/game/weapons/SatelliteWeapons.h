@@ -16,6 +16,8 @@ class SatelliteGun : public SatelliteWeapon {
 public:
     void render() override;
     void netPostReplicate() override;
+    // The body's frames turn only where the game is shown.
+    void listPeerValues(PeerValues& values) const override;
 
     Texture* body = nullptr;
     Texture* ammo = nullptr;

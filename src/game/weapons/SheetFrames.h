@@ -18,15 +18,6 @@ inline void showSheetFrame(Renderable& object, const Texture* sheet, int index)
     }
 }
 
-// Shows frame index of the sheet (clamped) in this peer's drawing alone, for
-// animations that only peers presenting the field run; the replicated skin
-// stays as the host set it.
-inline void showDisplayFrame(Renderable& object, const Texture* sheet, int index)
-{
-    if (sheet && !sheet->skins.empty())
-        object.shownSkin = sheet->skins[size_t(std::clamp(index, 0, int(sheet->skins.size()) - 1))];
-}
-
 // Whether the object wears a frame of the sheet (and not a stand-in).
 inline bool showsSheetFrame(const Renderable& object, const Texture* sheet)
 {

@@ -3,6 +3,7 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/weapons/BossPresentation.h"
 #include "game/core/CollisionCircle.h"
@@ -185,11 +186,17 @@ void SuperMissile::tick(double time, double dt)
 void SuperMissile::animate(double dt)
 {
     animPhase = std::fmod(animPhase + 3 * float(dt), 1.0f);
-    showDisplayFrame(*this, frames, int(float(sheetFrameCount(frames) - 1) * animPhase));
+    showSheetFrame(*this, frames, int(float(sheetFrameCount(frames) - 1) * animPhase));
     exhaust->nozzle = local2world(-13, 0, 0);
     exhaust->heading = angle + effects::PI;
     exhaust->speed = speed;
     exhaust->tick(0, dt);
+}
+
+void SuperMissile::listPeerValues(PeerValues& values) const
+{
+    GameObject::listPeerValues(values);
+    values.own(pSkin);
 }
 
 void SuperMissile::render()

@@ -63,6 +63,8 @@ public:
     // The exhaust under the missile.
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    // Its frames turn only where the game is shown.
+    void listPeerValues(PeerValues& values) const override;
 
     virtual void local_construct(PlayerInfo* owner, Half x, Half y, Unsent z);
     void local_blast();

@@ -1,3 +1,8 @@
+#include "engine/media/Skin.h"
+#include "engine/media/Texture.h"
+#include "engine/object/EngineObjects.h"
+#include "engine/object/ResourceManager.h"
+#include "game/bosses/BossMotherDuz4.h"
 #include "game/bosses/BossMotherDuz4Chip.h"
 #include "game/bosses/BossMotherDuz4Yolk.h"
 #include "game/core/CollisionCircle.h"
@@ -7,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,6 +172,31 @@ TEST(MotherShipShownTest, AHostThatShowsNothingPlaysAsOneThatShowsTheGame)
     shown.bEveryPeerShows = true;
     const std::vector<uint64_t> fromHeadless = hostHashesThroughTheShell(headless);
     EXPECT_EQ(fromHeadless, hostHashesThroughTheShell(shown));
+}
+
+// A change of language restarts the engine within the program, and the
+// loader reads the chip sheet anew: the ships after it centre the chips of
+// the sheet they find, as the first ship did, and sit them where the first
+// sheet put them.
+TEST(MotherShipShownTest, TheChipsOfASheetLoadedAgainAreCentredOnTheirPlaces)
+{
+    std::array<Vec3, BossMotherDuz4::NUMCHIPS> firstOffsets{};
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        HeadlessGame game({});
+        const auto* sheet =
+            dynamic_cast<const Texture*>(OXA_OBJECTS->resourceManager->find(true, u"bossMotherDuz4Chips"));
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->skins.size(), size_t(BossMotherDuz4::NUMCHIPS));
+        const auto ship = std::make_unique<BossMotherDuz4A>();
+        float farthest = 0;
+        for (const Skin* chip : sheet->skins)
+            farthest = std::max(farthest, (chip->origin - chip->centerOffset).length());
+        EXPECT_EQ(farthest, 0.0f) << "units the farthest chip stands off its place";
+        if (load == 0)
+            firstOffsets = BossMotherDuz4::chipOffsets();
+        EXPECT_EQ(BossMotherDuz4::chipOffsets(), firstOffsets);
+    }
 }
 
 }  // namespace

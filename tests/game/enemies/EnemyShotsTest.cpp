@@ -491,9 +491,11 @@ TEST(EnemyShotShowTest, AShowingClientAnimatesShotsAndAgreesWithTheHost)
     }
 }
 
-// Beams, trails and fences draw skins made on the showing client alone:
-// those stay out of what travels, so that the client lists the same values
-// as the host for every such object, while it draws.
+// Beams and fences draw skins made on the showing client alone: those stay
+// out of what travels, so that the client lists the same values as the host
+// for every such object, while it draws. A swarm missile makes its ribbon on
+// every peer, the host's too, and lays it along the flight only where the
+// game is shown; the peers agree all the same.
 TEST(EnemyShotShowTest, AShowingClientsOwnBeamSkinsAreNoReplicatedState)
 {
     EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
@@ -510,9 +512,9 @@ TEST(EnemyShotShowTest, AShowingClientsOwnBeamSkinsAreNoReplicatedState)
                                           }),
         launch<BulletTaperBlue>(
             scene, [&](BulletTaperBlue& b) { b.rpc_local_fire(source, 0.0f, 200.0f, 0.0f, DOWN, 0.1f, 0.5, 0.2); }),
-        launch<BulletSwarm1>(scene,
-                             [](BulletSwarm1& b) { b.rpc_local_fire(nullptr, -200.0f, 200.0f, 0.0f, DOWN, 50.0f); }),
     };
+    const BulletSwarm* missile = launch<BulletSwarm1>(
+        scene, [](BulletSwarm1& b) { b.rpc_local_fire(nullptr, -200.0f, 200.0f, 0.0f, DOWN, 50.0f); });
     scene.onHost([&] {
         auto* fence = createRegistered<Fence>();
         fence->rpc_local_construct(static_cast<Enemy*>(source), static_cast<Enemy*>(post), 20.0f, 1.0f, 1.0f, 0.5f,
@@ -529,6 +531,11 @@ TEST(EnemyShotShowTest, AShowingClientsOwnBeamSkinsAreNoReplicatedState)
         ASSERT_NE(shown, nullptr) << className(*held);
         EXPECT_NE(shown->shownSkin, nullptr) << className(*held) << ": the showing client draws it";
         EXPECT_EQ(shown->pSkin, held->pSkin) << className(*held);
+    }
+    for (const NetRole* peer : scene.game.peers()) {
+        const auto* own = dynamic_cast<const BulletSwarm*>(peer->findObject(missile->objectUID));
+        ASSERT_NE(own, nullptr);
+        EXPECT_TRUE(own->bOwnsSkin && own->trailSkin() != nullptr) << "its own ribbon";
     }
 }
 

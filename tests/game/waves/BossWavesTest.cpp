@@ -2,6 +2,7 @@
 
 #include "engine/base/TextId.h"
 #include "engine/media/EngineMedia.h"
+#include "engine/media/Texture.h"
 #include "game/bosses/BossAppleCore.h"
 #include "game/bosses/BossEggCity.h"
 #include "game/core/Wave.h"
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <vector>
 
 namespace {
@@ -232,6 +234,27 @@ TEST(BossWavesTest, TheAppleCoreHoldsItsRingsUntilItIsShotDown)
     EXPECT_TRUE(run.waitUntilClear(Enemy::SECONDARY_GRACE + 1));
     EXPECT_EQ(run.disagreement, "");
     EXPECT_EQ(run.game.runInAgreement(20), "");
+}
+
+// Where the fight is shown the core runs through all of its frames once a
+// second; the host shows nothing and keeps its first frame, and the peers
+// agree all the same.
+TEST(BossWavesTest, TheAppleCoresFramesTurnWhereTheFightIsShown)
+{
+    WaveRun run(APPLE_CORE_WAVE, {.kind = GameSetup::Kind::NETWORK, .players = 2, .bEveryPeerShows = true});
+    const BossAppleCore& core = *objectsOf<BossAppleCore>(run).at(0);
+    const Skin* const first = core.pSkin;
+    ASSERT_EQ(run.game.runInAgreement(2), "") << "the core reaches the clients";
+    std::set<const Skin*> shown;
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_EQ(run.game.stepAndCompare(), "") << frame;
+        const auto* seen = dynamic_cast<const BossAppleCore*>(run.game.client(0).findObject(core.objectUID));
+        ASSERT_NE(seen, nullptr);
+        shown.insert(seen->pSkin);
+    }
+    EXPECT_EQ(core.pSkin, first) << "the host's";
+    ASSERT_NE(core.frames, nullptr);
+    EXPECT_EQ(shown, std::set<const Skin*>(core.frames->skins.begin(), core.frames->skins.end()));
 }
 
 // With every barrier of its rings already down, the core leaves no

@@ -111,6 +111,24 @@ TEST(WaveBossVexlingTest, AChunkOpensOnlyWhenAllThreeBeneathItAreGone)
     EXPECT_EQ(run.game.runInAgreement(6), "");
 }
 
+// Where the fight is shown, an open chunk is tinted and a shielded one is
+// white; the host shows nothing and keeps every chunk white, and the peers
+// agree all the same.
+TEST(WaveBossVexlingTest, OpenChunksAreTintedWhereTheFightIsShown)
+{
+    WaveRun run(MOTHERSHIP_WAVE, {.kind = GameSetup::Kind::NETWORK, .players = 2, .bEveryPeerShows = true});
+    ASSERT_EQ(run.game.runInAgreement(6), "");
+    int tinted = 0;
+    for (const BossVexlingChunk* chunk : objectsOf<BossVexlingChunk>(run)) {
+        EXPECT_EQ(chunk->color, 0xFFFFFFFFu) << "the host's";
+        const auto* shown = dynamic_cast<const BossVexlingChunk*>(run.game.client(0).findObject(chunk->objectUID));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->color, chunk->isExposed() ? BossVexlingChunk::EXPOSED_TINT : 0xFFFFFFFFu);
+        tinted += shown->color == BossVexlingChunk::EXPOSED_TINT;
+    }
+    EXPECT_EQ(tinted, 7) << "the open ones";
+}
+
 // Only the last chunk leaves a satellite; it falls out of the picture as
 // a piece showing its frame, straight down.
 TEST(WaveBossVexlingTest, OnlyTheLastChunkLeavesASatellite)

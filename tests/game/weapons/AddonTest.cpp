@@ -4,6 +4,7 @@
 #include "game/weapons/BulletBolt.h"
 
 #include <numbers>
+#include <set>
 
 namespace {
 
@@ -48,6 +49,30 @@ TEST_F(AddonTest, APanThatTouchesAnEnemyIsLostOnEveryPeer)
     game.step(10);
     for (NetRole* peer : game.peers())
         EXPECT_EQ(peer->findObject(id), nullptr);
+}
+
+class AddonShowTest : public WeaponsTest {
+protected:
+    AddonShowTest() : WeaponsTest({.kind = GameSetup::Kind::NETWORK, .players = 2, .bEveryPeerShows = true}) {}
+};
+
+// Where the game is shown the pan swings back and forth through its frames;
+// the host shows nothing and keeps its first frame, and the peers agree all
+// the same.
+TEST_F(AddonShowTest, APansFramesTurnWhereTheGameIsShown)
+{
+    AddonPanShield* shield = shieldOnShip<AddonPanShield>(50, PI, 0);
+    const Skin* const first = shield->pSkin;
+    ASSERT_EQ(game.runInAgreement(2), "") << "the pan reaches the clients";
+    std::set<const Skin*> shown;
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_EQ(game.stepAndCompare(), "") << frame;
+        const AddonPanShield* seen = on(game.client(0), shield);
+        ASSERT_NE(seen, nullptr);
+        shown.insert(seen->pSkin);
+    }
+    EXPECT_EQ(shield->pSkin, first) << "the host's";
+    EXPECT_GE(shown.size(), 3u) << "back and forth through the frames";
 }
 
 }  // namespace
