@@ -490,6 +490,40 @@ TEST(EnemyShotShowTest, TrailsAndTumblingShowOnTheScreenOnly)
     }
 }
 
+// A thrown animal moves before it sheds: the feathers of a frame start
+// where the animal stands after that frame's move, never a step behind it.
+TEST(EnemyShotShowTest, AThrownAnimalShedsFeathersWhereItHasMoved)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 1, .bFirstClientShows = true});
+    GLOBAL->configuration.detail = 1;
+    scene.runToFight();
+    const auto* chick = launch<BulletLaunchChick>(
+        scene, [](BulletLaunchChick& c) { c.rpc_local_fire(-300.0f, 0.0f, Unsent(), 0.0f, 200.0f); });
+    scene.game.step(FRAMES_PER_TICK);
+    const OxaBase& effects = *scene.controllerOf(scene.game.client(0)).lowerEffects;
+    const auto* shown = scene.copiesOf(*chick)[0];
+    ASSERT_NE(shown, nullptr);
+    const auto newestFeather = [&]() -> const FeatherSprite* {
+        const FeatherSprite* newest = nullptr;
+        for (const BasicLink* link = effects.firstChild; link; link = link->next)
+            if (const auto* feather = dynamic_cast<const FeatherSprite*>(static_cast<const OxaBase*>(link)))
+                newest = feather;
+        return newest;
+    };
+    const FeatherSprite* seen = newestFeather();
+    int sheddings = 0;
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        scene.game.step(1);
+        const FeatherSprite* feather = newestFeather();
+        if (feather == seen)
+            continue;
+        seen = feather;
+        ++sheddings;
+        EXPECT_LT((feather->start - shown->position).length(), 0.01f) << "frame " << frame;
+    }
+    EXPECT_GT(sheddings, 0) << "the chick shed feathers";
+}
+
 // A client that shows the game animates droppings and bolts on its own
 // clock, in their own skin: the host keeps the stand-in it launched them
 // with, and the peers agree throughout.
