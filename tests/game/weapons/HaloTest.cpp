@@ -85,8 +85,9 @@ TEST_F(HaloCopyTest, ANewcomerDrawsTheHaloItReceivesByCopy)
         // Wherever the newcomer draws the halo, it stands round the ship.
         const AddonHalo* held = on(game.client(1), halo);
         const PlayerObject* shipHeld = on(game.client(1), &ship());
-        if (held && shipHeld)
+        if (held && shipHeld) {
             EXPECT_LT((held->glow.position - shipHeld->position).length(), NEAR_SHIP) << "frame " << frame;
+        }
     }
     ASSERT_TRUE(game.everyoneJoined());
     ASSERT_EQ(game.runInAgreement(10), "");
