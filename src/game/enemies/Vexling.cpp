@@ -49,7 +49,6 @@ void Vexling::local_construct(int32_t newAlienType)
 {
     Enemy::local_construct();
     alienType = newAlienType;
-    showTypeFrame();
     rpc_local_setHealth(500 + 60 * waveInSystem(), -1);
     addBodyCircle(*this, 0, 0, RADIUS);
 }
@@ -61,8 +60,9 @@ void Vexling::netPostReplicate()
     showTypeFrame();
 }
 
-// An alien wears its type's first frame from its arrival, until its first
-// tick picks the frame of the second.
+// A newcomer draws the alien before its first tick: it wears its type's
+// first frame from its arrival, until that tick picks the frame of the
+// clock's second.
 void Vexling::showTypeFrame()
 {
     const auto frame = size_t(frameAt(alienType, 0));

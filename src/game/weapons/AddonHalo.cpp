@@ -2,11 +2,11 @@
 
 #include "engine/media/Texture.h"
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "game/core/PlayerObject.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/RingSkin.h"
-#include "game/effects/SpriteEffects.h"
-#include "game/weapons/Presentation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +23,10 @@ constexpr float GLOW_TURN = 0.6981317f;
 // The last stretch, in which the ring flares out and fades.
 constexpr double FLARE_SECONDS = std::numbers::pi / 8;
 constexpr uint32_t PULSING_ALPHA = 0x80;
+// A client counts the time down on its own between the host's copies, which
+// reach it a network tick apart (a twentieth of a second) and late by the
+// link's delay.
+constexpr float TIME_LEFT_DRIFT = 0.25f;
 
 uint32_t withAlpha(uint32_t color, uint32_t alpha)
 {
@@ -31,46 +35,46 @@ uint32_t withAlpha(uint32_t color, uint32_t alpha)
 
 }  // namespace
 
-AddonHalo::AddonHalo()
+AddonHalo::AddonHalo() : glow(effects::findSkin(u"godcorona2:0"), 0.0f, 4.0)
 {
     bDrawnBehind = true;
     bShieldsShip = true;
+    auto* skin = new RingSkin(effects::highDetail() ? 2 * SEGMENTS : SEGMENTS);
+    skin->build(effects::findSkin(u"ringB:0"), RING_REPEAT);
+    pSkin = skin;
+    bOwnsSkin = true;
+    glow.rotation.z = GLOW_TURN;
 }
-
-AddonHalo::~AddonHalo() = default;
 
 RingSkin* AddonHalo::ring() const
 {
-    return static_cast<RingSkin*>(ringSprite->pSkin);
+    return static_cast<RingSkin*>(pSkin);
 }
 
 void AddonHalo::local_construct(PlayerInfo* owner, HalfDouble seconds)
 {
     GameObject::rpc_local_setOwner(owner);
     timeLeft = seconds;
-    if (!weaponsPresented()) {
+    ServerOnlyGuard guard;
+    if (!guard.bSkip)
         bHidden = true;
-        return;
-    }
-    ringSprite = std::make_unique<Renderable>();
-    ringSprite->pSkin = new RingSkin(effects::highDetail() ? 2 * SEGMENTS : SEGMENTS);
-    ringSprite->bOwnsSkin = true;
-    glow = std::make_unique<DiscSprite>(effects::findSkin(u"godcorona2:0"), 0.0f, 4.0);
-    glow->rotation.z = GLOW_TURN;
 }
 
 void AddonHalo::netPostReplicate()
 {
     const PlayerInfo* owner = playerOwnerOrNull();
-    if (!glow || !owner)
+    if (!owner)
         return;
     const effects::FrameList frames(u"ringA");
     const int frame = std::clamp(int(owner->playerID), 0, std::max(frames.count() - 1, 0));
     ring()->build(effects::findSkin(u"ringA:" + std::u16string(1, char16_t(u'0' + frame))), RING_REPEAT);
-    ringSprite->color = withAlpha(ringSprite->color, PULSING_ALPHA);
-    glow->color = PlayerInfo::playerID2color(owner->playerID);
-    // A halo made after its ship's frame is drawn round the ship already.
-    pulse(0);
+    color = withAlpha(color, PULSING_ALPHA);
+    glow.color = PlayerInfo::playerID2color(owner->playerID);
+    // A ship makes its halo after it has ticked its add-ons in that frame:
+    // placed now, the halo is drawn round the ship from that frame on.
+    ClientOnlyGuard guard;
+    if (!guard.bSkip)
+        pulse(0);
 }
 
 void AddonHalo::tick(double, double dt)
@@ -81,10 +85,8 @@ void AddonHalo::tick(double, double dt)
         if (!guard.bSkip && timeLeft <= 0)
             bDead = true;
     }
-    // Every peer keeps the halo on its ship; only a peer that shows it pulses.
-    if (const PlayerObject* ship = ownerShip())
-        position = ship->position;
-    if (glow)
+    ClientOnlyGuard guard;
+    if (!guard.bSkip)
         pulse(dt);
 }
 
@@ -93,7 +95,7 @@ void AddonHalo::tick(double, double dt)
 void AddonHalo::pulse(double dt)
 {
     if (effects::highDetail())
-        glow->tick(0, dt);
+        glow.tick(0, dt);
     const float c = 0.5f + 0.5f * std::cos(8 * float(timeLeft));
     float outer = 50 + 50 * c;
     if (timeLeft > FLARE_SECONDS) {
@@ -102,27 +104,43 @@ void AddonHalo::pulse(double dt)
         outer = 50 + 800 * c;
         ring()->setRadii(outer, 400 * c);
         const auto alpha = uint32_t(255 * (timeLeft / FLARE_SECONDS));
-        ringSprite->color = withAlpha(ringSprite->color, alpha);
-        glow->color = withAlpha(glow->color, alpha);
+        color = withAlpha(color, alpha);
+        glow.color = withAlpha(glow.color, alpha);
     }
-    glow->setScaleXY(outer / 100);
-    // Drawn round the ship where this peer draws it; the halo's own place is
-    // the game's.
-    const PlayerObject* ship = ownerShip();
-    const Vec3 drawn = ship ? ship->drawnPlace() : position;
-    ringSprite->position = drawn;
-    glow->position = drawn;
+    glow.setScaleXY(outer / 100);
+    // Round the ship where this peer draws it.
+    if (const PlayerObject* ship = ownerShip()) {
+        position = ship->drawnPlace();
+        glow.position = position;
+    }
     updateVisuals();
-    ringSprite->updateVisuals();
-    glow->updateVisuals();
+    glow.updateVisuals();
 }
 
 void AddonHalo::render()
 {
     GameObject::render();
-    if (ringSprite)
-        ringSprite->render();
-    if (glow && effects::highDetail())
-        glow->render();
+    if (effects::highDetail())
+        glow.render();
 }
 
+void AddonHalo::netSerializeContents(Packet& packet)
+{
+    GameObject::netSerializeContents(packet);
+    float seconds = float(timeLeft);
+    packet.doFloat16(seconds);
+    if (packet.bWriting)
+        return;
+    if (!isValidTime(seconds))
+        packet.fail();
+    else
+        timeLeft = seconds;
+}
+
+void AddonHalo::listPeerValues(PeerValues& values) const
+{
+    Addon::listPeerValues(values);
+    values.own(position);
+    values.own(color);
+    values.drifts(timeLeft, TIME_LEFT_DRIFT);
+}

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "game/effects/SpriteEffects.h"
 #include "game/weapons/Addon.h"
 
-#include <memory>
+#include <cmath>
 
-class DiscSprite;
 class RingSkin;
 
 // The short protection of a ship that enters the field: a ring pulses
@@ -18,24 +18,25 @@ public:
     static constexpr double SECONDS = 3.0;
 
     AddonHalo();
-    ~AddonHalo() override;
 
     void tick(double time, double dt) override;
     void render() override;
-    // The ring in the owner's frame, the glow in the owner's colour.
+    void netSerializeContents(Packet& packet) override;
+    // The ring in the owner's frame, the glow in the owner's colour: every
+    // peer, also one that takes the halo from a copy, draws it from then on.
     void netPostReplicate() override;
+    // Only the peers that show the halo pulse it round the ship they draw.
+    void listPeerValues(PeerValues& values) const override;
 
     virtual void local_construct(PlayerInfo* owner, HalfDouble seconds);
-    OXA_RPC(AddonHalo, local_construct, RPC::EVERY_PEER)
+    bool isValidConstruct(PlayerInfo*, double seconds) const { return isValidTime(seconds); }
+    OXA_RPC(AddonHalo, local_construct, RPC::EVERY_PEER, &AddonHalo::isValidConstruct)
+    // A time the pulse can be drawn from.
+    static bool isValidTime(double seconds) { return std::isfinite(seconds) && seconds >= 0; }
 
-    // Every peer counts it down from the construction; it is not sent with
-    // the contents, which clients that trail the host by part of a network
-    // tick would see differ at every comparison.
     double timeLeft = 0;
-    // The ring and, at High detail, the glow over it: drawings made only
-    // where the game is shown, so they stay out of the halo's shared state.
-    std::unique_ptr<Renderable> ringSprite;
-    std::unique_ptr<DiscSprite> glow;
+    // Drawn over the ring at High detail.
+    DiscSprite glow;
 
 private:
     RingSkin* ring() const;

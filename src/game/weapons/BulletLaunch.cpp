@@ -95,11 +95,12 @@ void LaunchedAnimal::launchAnimal(float x, float y, Unsent z, float newAngle, fl
         playGroupAt(squeal, position, 0.0f, 0.2f);
 }
 
+// The feathers fall where the animal has just moved to.
 void LaunchedAnimal::tick(double time, double dt)
 {
+    LaunchedShot::tick(time, dt);
     if (weaponsPresented() && effects::highDetail())
         shedFeathers(dt);
-    LaunchedShot::tick(time, dt);
 }
 
 void LaunchedAnimal::shedFeathers(double dt)

@@ -1,5 +1,8 @@
 #include "game/weapons/Egg.h"
 
+#include "engine/media/Camera.h"
+#include "engine/media/EngineMedia.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/media/Skin.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
@@ -56,9 +59,14 @@ void Egg::tick(double time, double dt)
     Bullet::tick(time, dt);
 }
 
+// The ground line lies 25 units above the play rectangle's bottom at the
+// normal view, higher as the play-field camera draws back.
 float Egg::groundLine(float offset)
 {
-    return GameController::current()->playRect[3] + GROUND_HEIGHT + offset;
+    const GameController& game = *GameController::current();
+    const float w2 = float(OXA_MEDIA->pOxaGraphics->virtualWidth / 2);
+    const float depthScale = game.blenderContext->camera->position.z / -w2 / game.debugZoomFactor;
+    return game.playRect[3] + GROUND_HALF_BAR * (1 + depthScale) + offset;
 }
 
 // The egg still hurts a ship it touches in the tick it breaks or leaves.

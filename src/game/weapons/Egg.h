@@ -14,8 +14,9 @@ class Egg : public Bullet {
 public:
     OXA_DECLARE_CLASS()
 
-    // The ground line lies this far above the bottom of the play field.
-    static constexpr float GROUND_HEIGHT = 25.0f;
+    // Half the ground line's height over the play field's bottom at the
+    // normal view.
+    static constexpr float GROUND_HALF_BAR = 12.5f;
     // Eggs break up to this much below the ground line, each its own way.
     static constexpr float GROUND_SPREAD = 16.0f;
 

@@ -480,11 +480,11 @@ TEST(ShipDisplayTest, AShipsOwnHaloFlashesAndBeamsStandOnItAsItsOwnerDrawsIt)
         fly(frame);
         game.step();
         const AddonHalo* halo = haloOf(ship);
-        if (!halo || !halo->ringSprite)
+        if (!halo)
             continue;
         ++haloFrames;
-        EXPECT_LT((halo->ringSprite->position - ship.drawnPosition).length(), FEW_UNITS) << "halo, frame " << frame;
-        EXPECT_LT((halo->glow->position - ship.drawnPosition).length(), FEW_UNITS) << "glow, frame " << frame;
+        EXPECT_LT((halo->position - ship.drawnPosition).length(), FEW_UNITS) << "halo, frame " << frame;
+        EXPECT_LT((halo->glow.position - ship.drawnPosition).length(), FEW_UNITS) << "glow, frame " << frame;
     }
     EXPECT_GT(haloFrames, 2 * FRAMES_PER_SECOND) << "the ship flew in with its halo";
 

@@ -192,7 +192,10 @@ protected:
         ProbeLaunchGromlet::hits.clear();
     }
 
-    float groundLine() { return scene.hostController().playRect[3] + Egg::GROUND_HEIGHT; }
+    // The ground line of a view settled at the zoom: 25 units above the
+    // play rectangle's bottom at the normal view, 12.5 more for each step
+    // of zoom beyond it.
+    float groundLine(float zoom = 1) { return scene.hostController().playRect[3] + 12.5f * (1 + zoom); }
 
     EnemyScene scene;
 };
@@ -225,6 +228,34 @@ TEST_F(EnemyShotsTest, AnEggFliesStraightAndBreaksOnTheGroundLine)
     const int lowId = low->objectUID;
     scene.game.step(1);
     EXPECT_EQ(scene.game.host().findObject(lowId), nullptr) << "launched below its line, it breaks at once";
+}
+
+// The ground line rises with the view: where the play-field camera draws
+// back (the gromlets' rings, the super chick's fight), eggs break higher
+// above the field's bottom than at the normal view.
+TEST_F(EnemyShotsTest, AnEggBreaksOnTheGroundLineOfAZoomedView)
+{
+    scene.game.shipsOnlyWatch();
+    // The wave goes on while an enemy is left.
+    scene.spawnProbe(1000, 0, 200);
+    for (const float zoom : {1.5f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        scene.onHost([&] { scene.hostController().rpc_local_setZoom(zoom, 4.0f); });
+        scene.game.step(60);
+        ASSERT_EQ(scene.hostController().zoom, zoom);
+        ASSERT_NEAR(scene.hostController().viewScale(), 1.0f, 1e-5f) << "the camera has arrived";
+        ProbeEgg* egg = layEgg(scene, 0, groundLine(zoom) + 60, DOWN, 120);
+        const int id = egg->objectUID;
+        const float breakLine = groundLine(zoom) + egg->groundOffset;
+        float lowest = egg->position.y;
+        for (int frame = 0; frame < 60 * 20 && scene.game.host().findObject(id); ++frame) {
+            lowest = egg->position.y;
+            scene.game.step(1);
+        }
+        EXPECT_GE(lowest, breakLine);
+        EXPECT_LT(lowest - 120.0f / 60, breakLine) << "it breaks as soon as it passes its own line";
+        EXPECT_TRUE(ProbeEgg::hits.empty());
+    }
 }
 
 // The hit reaches every peer once; an egg that breaks in the same tick still
@@ -457,6 +488,40 @@ TEST(EnemyShotShowTest, TrailsAndTumblingShowOnTheScreenOnly)
         EXPECT_EQ(effectsOf(*quiet, (ParticleBurst*)nullptr), 0u);
         EXPECT_EQ(effectsOf(*quiet, (FeatherSprite*)nullptr), 0u);
     }
+}
+
+// A thrown animal moves before it sheds: the feathers of a frame start
+// where the animal stands after that frame's move, never a step behind it.
+TEST(EnemyShotShowTest, AThrownAnimalShedsFeathersWhereItHasMoved)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 1, .bFirstClientShows = true});
+    GLOBAL->configuration.detail = 1;
+    scene.runToFight();
+    const auto* chick = launch<BulletLaunchChick>(
+        scene, [](BulletLaunchChick& c) { c.rpc_local_fire(-300.0f, 0.0f, Unsent(), 0.0f, 200.0f); });
+    scene.game.step(FRAMES_PER_TICK);
+    const OxaBase& effects = *scene.controllerOf(scene.game.client(0)).lowerEffects;
+    const auto* shown = scene.copiesOf(*chick)[0];
+    ASSERT_NE(shown, nullptr);
+    const auto newestFeather = [&]() -> const FeatherSprite* {
+        const FeatherSprite* newest = nullptr;
+        for (const BasicLink* link = effects.firstChild; link; link = link->next)
+            if (const auto* feather = dynamic_cast<const FeatherSprite*>(static_cast<const OxaBase*>(link)))
+                newest = feather;
+        return newest;
+    };
+    const FeatherSprite* seen = newestFeather();
+    int sheddings = 0;
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        scene.game.step(1);
+        const FeatherSprite* feather = newestFeather();
+        if (feather == seen)
+            continue;
+        seen = feather;
+        ++sheddings;
+        EXPECT_LT((feather->start - shown->position).length(), 0.01f) << "frame " << frame;
+    }
+    EXPECT_GT(sheddings, 0) << "the chick shed feathers";
 }
 
 // A client that shows the game animates droppings and bolts on its own

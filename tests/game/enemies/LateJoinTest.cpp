@@ -1,8 +1,10 @@
 #include "EnemyScene.h"
 
 #include "engine/base/InterpolationCurve.h"
+#include "game/enemies/Chick.h"
 #include "game/enemies/CollectibleFood.h"
 #include "game/enemies/FormationScript.h"
+#include "game/enemies/Vexling.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,39 @@ TEST(LateJoinTest, ANewcomerTakesUpWhatEveryPeerRunsOnItsOwn)
         ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
         ASSERT_EQ(scene.game.runInAgreement(20), "");
     }
+}
+
+// A newcomer's chicks and aliens wear their picture in every frame it
+// draws: a copy that arrives takes its frame in the tick of the frame that
+// brings it, before that frame is drawn.
+TEST(LateJoinTest, ANewcomerDrawsEveryChickAndAlienInItsPicture)
+{
+    EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 1, .bFirstClientShows = true});
+    scene.runToFight();
+    const std::vector<const Enemy*> enemies{
+        spawnAt<Chick>(scene, -100, 200, [](Chick& chick) { chick.rpc_local_construct(); }),
+        spawnAt<Vexling>(scene, 100, 200, [](Vexling& alien) { alien.rpc_local_construct(3); }),
+    };
+    scene.game.step(10);
+    scene.game.addLatePlayer(true);
+    int held = 0;
+    const auto stepAndLook = [&](int frame) {
+        scene.game.step();
+        for (const Enemy* enemy : enemies) {
+            const Enemy* copy = dynamic_cast<const Enemy*>(scene.game.client(1).findObject(enemy->objectUID));
+            if (!copy)
+                continue;
+            ++held;
+            EXPECT_NE(copy->pSkin, nullptr) << typeid(*copy).name() << ", frame " << frame;
+        }
+    };
+    int frame = 0;
+    for (; frame < 600 && !scene.game.everyoneJoined(); ++frame)
+        stepAndLook(frame);
+    ASSERT_TRUE(scene.game.everyoneJoined());
+    for (const int joined = frame; frame < joined + 10; ++frame)
+        stepAndLook(frame);
+    EXPECT_GT(held, 0) << "the newcomer holds the enemies";
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "WeaponsFixture.h"
 
+#include "engine/media/Quad.h"
+#include "engine/media/Texture.h"
+#include "engine/object/ResourceManager.h"
 #include "game/weapons/AddonHalo.h"
 #include "game/weapons/BulletBolt.h"
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -54,6 +58,47 @@ TEST_F(HaloTest, AShipEnteringTheFieldIsProtectedForThreeSeconds)
     boltOnShip();
     game.step(5);
     EXPECT_NE(ship().state, PlayerObject::STATE_ALIVE) << "without the halo a hit kills";
+}
+
+// A player who joins while a ship is shielded takes the halo from the
+// host's copy: from then on the newcomer draws its ring in the owner's frame
+// and counts down from the host's time, and every peer agrees throughout.
+class HaloCopyTest : public WeaponsTest {
+protected:
+    HaloCopyTest() : WeaponsTest({.kind = GameSetup::Kind::NETWORK, .players = 1, .bFirstClientShows = true})
+    {
+        bShedHalo = false;
+    }
+};
+
+TEST_F(HaloCopyTest, ANewcomerDrawsTheHaloItReceivesByCopy)
+{
+    constexpr double LONG = 60;
+    constexpr float NEAR_SHIP = 50;
+    const AddonHalo* halo = launch<AddonHalo>(ship().addons, [&](AddonHalo& created) {
+        created.rpc_local_construct(hostPlayer(), LONG);
+    });
+    game.step(10);
+    game.addLatePlayer(true);
+    for (int frame = 0; frame < 600 && !game.everyoneJoined(); ++frame) {
+        ASSERT_EQ(game.stepAndCompare(), "");
+        // Wherever the newcomer draws the halo, it stands round the ship.
+        const AddonHalo* held = on(game.client(1), halo);
+        const PlayerObject* shipHeld = on(game.client(1), &ship());
+        if (held && shipHeld) {
+            EXPECT_LT((held->glow.position - shipHeld->position).length(), NEAR_SHIP) << "frame " << frame;
+        }
+    }
+    ASSERT_TRUE(game.everyoneJoined());
+    ASSERT_EQ(game.runInAgreement(10), "");
+    const AddonHalo* copy = on(game.client(1), halo);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NEAR(copy->timeLeft, halo->timeLeft, 0.25) << "the host's time, not a fresh start";
+
+    Texture& ring = *static_cast<Quad*>(OXA->resourceManager->find(true, u"ringA:0"))->pTexture;
+    ring.lastUsedFrame = INT_MIN;
+    game.drawClient(1);
+    EXPECT_NE(ring.lastUsedFrame, INT_MIN) << "the newcomer draws the ring in the first player's frame";
 }
 
 }  // namespace
