@@ -9,6 +9,7 @@
 #include "engine/object/ObjectParts.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -299,6 +300,20 @@ void Enemy::creditKiller(OxaBase* killer)
     player->rpc_local_addScore(calcPoints(controller().difficulty));
     if (bCountsForStats)
         player->registerKill();
+}
+
+void Enemy::leaveBodyToLatePeers(PeerValues& values) const
+{
+    const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
+    if (!root)
+        return;
+    for (const PlayerInfo* player : root->listPlayers()) {
+        if (player->objectUID > objectUID) {
+            values.own(position);
+            values.own(scale);
+            return;
+        }
+    }
 }
 
 void Enemy::server_releaseCarried()
