@@ -266,7 +266,9 @@ void Enemy::showDamage(int32_t damage, float x, float y, float z)
 }
 
 // Every peer marks the enemy dead at the same point, so that no peer ticks
-// it again before the host's deletion reaches everyone.
+// it again before the host's deletion reaches everyone: a client's copy
+// ticked once more moves what rides on it and has parted the peers' shared
+// generator.
 void Enemy::local_onDeath(OxaBase* killer)
 {
     bDead = true;
