@@ -5,6 +5,7 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -113,10 +114,10 @@ Astronaut::Astronaut()
     arms[0].scale = {-1, 1, 1};
 }
 
-void Astronaut::netSerializeContents(Packet& packet)
+void Astronaut::listPeerValues(PeerValues& values) const
 {
-    EnemyDamageStage::netSerializeContents(packet);
-    codeFlapState(packet, animPhase, knockback);
+    leaveBodyToLatePeers(values);
+    EnemyDamageStage::listPeerValues(values);
 }
 
 void Astronaut::local_construct()

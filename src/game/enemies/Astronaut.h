@@ -18,10 +18,10 @@ public:
     Astronaut();
 
     void tick(double time, double dt) override;
+    void listPeerValues(PeerValues& values) const override;
     void render() override;
     // The parts are placed in the astronaut's own frame.
     void updateVisuals() override;
-    void netSerializeContents(Packet& packet) override;
     void local_construct() override;
     void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;
     void updateDamageStageSkin() override;

@@ -5,6 +5,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -134,6 +135,12 @@ void BubbleShield::netPostReplicate()
     bHidden = state == STATE_POPPED;
 }
 
+void BubbleShield::listPeerValues(PeerValues& values) const
+{
+    leaveBodyToLatePeers(values);
+    Enemy::listPeerValues(values);
+}
+
 void BubbleShield::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
@@ -153,8 +160,6 @@ void BubbleShield::netSerializeContents(Packet& packet)
     packet.doFloat16(show);
     packet.doFloat16(hide);
     packet.doFloat16(bubbleScale);
-    // The wobble of a hit shapes the bubble that peers compare.
-    wobble.codeInFullState(packet);
     if (packet.bWriting)
         return;
     if (current != STATE_SHOWN && current != STATE_POPPED) {

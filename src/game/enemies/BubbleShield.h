@@ -20,6 +20,7 @@ public:
     BubbleShield();
 
     void tick(double time, double dt) override;
+    void listPeerValues(PeerValues& values) const override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
     void local_onStateChange() override;

@@ -63,16 +63,11 @@ void Chick::showFlapFrame()
         pSkin = sheet->skins[size_t(flapFrame(animPhase, int(sheet->skins.size())))];
 }
 
-void Chick::netSerializeContents(Packet& packet)
-{
-    Enemy::netSerializeContents(packet);
-    codeRecoilState(packet, knockback);
-}
-
 // Each peer flaps from a phase of its own, so the frame and the squash it
 // gives the body (and the body's circle) are each peer's as well.
 void Chick::listPeerValues(PeerValues& values) const
 {
+    leaveBodyToLatePeers(values);
     Enemy::listPeerValues(values);
     values.own(animPhase);
     values.own(pSkin);

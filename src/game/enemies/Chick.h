@@ -17,7 +17,6 @@ public:
 
     void tick(double time, double dt) override;
     void netPostReplicate() override;
-    void netSerializeContents(Packet& packet) override;
     void listPeerValues(PeerValues& values) const override;
     void local_construct() override;
     void local_onDamageTaken(OxaBase* bullet, Half x, Half y, Unsent z, bool bKilled) override;

@@ -9,6 +9,7 @@
 #include "engine/object/ObjectParts.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -265,7 +266,9 @@ void Enemy::showDamage(int32_t damage, float x, float y, float z)
 }
 
 // Every peer marks the enemy dead at the same point, so that no peer ticks
-// it again before the host's deletion reaches everyone.
+// it again before the host's deletion reaches everyone: a client's copy
+// ticked once more moves what rides on it and has parted the peers' shared
+// generator.
 void Enemy::local_onDeath(OxaBase* killer)
 {
     bDead = true;
@@ -299,6 +302,20 @@ void Enemy::creditKiller(OxaBase* killer)
     player->rpc_local_addScore(calcPoints(controller().difficulty));
     if (bCountsForStats)
         player->registerKill();
+}
+
+void Enemy::leaveBodyToLatePeers(PeerValues& values) const
+{
+    const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
+    if (!root)
+        return;
+    for (const PlayerInfo* player : root->listPlayers()) {
+        if (player->objectUID > objectUID) {
+            values.own(position);
+            values.own(scale);
+            return;
+        }
+    }
 }
 
 void Enemy::server_releaseCarried()

@@ -5,6 +5,7 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -120,12 +121,16 @@ void FoodBubble::local_onZeroDamageTaken(OxaBase*, Half x, Half y, Unsent z)
     playSoundAt(u"bubbleGlop", {x, y, float(z)}, 0, 1.0f);
 }
 
+void FoodBubble::listPeerValues(PeerValues& values) const
+{
+    leaveBodyToLatePeers(values);
+    Enemy::listPeerValues(values);
+}
+
 void FoodBubble::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
     packet.doInt(foodType);
-    // The jiggle of a hit shapes the bubble that peers compare.
-    jiggle.codeInFullState(packet);
     if (!packet.bWriting && !isValidFoodType(foodType) && foodType != NO_FOOD) {
         foodType = NO_FOOD;
         packet.fail();

@@ -18,6 +18,7 @@ public:
     FoodBubble();
 
     void tick(double time, double dt) override;
+    void listPeerValues(PeerValues& values) const override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;

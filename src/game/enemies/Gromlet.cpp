@@ -6,6 +6,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -256,6 +257,12 @@ void Gromlet::local_attack(Half x, Half y, Unsent z, int32_t)
     playSoundAt(u"eggDrop", {x, y, z}, -0.25f, 0.25f);
 }
 
+void Gromlet::listPeerValues(PeerValues& values) const
+{
+    leaveBodyToLatePeers(values);
+    Enemy::listPeerValues(values);
+}
+
 void Gromlet::netSerializeContents(Packet& packet)
 {
     Enemy::netSerializeContents(packet);
@@ -263,7 +270,6 @@ void Gromlet::netSerializeContents(Packet& packet)
     packet.doInt(style);
     packet.doInt(skinFrame);
     packet.doInt(lookMode);
-    codeFlapState(packet, animPhase, knockback);
     if (packet.bWriting)
         return;
     if (isValidStyle(style))

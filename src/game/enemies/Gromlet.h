@@ -20,6 +20,7 @@ public:
     Gromlet();
 
     void tick(double time, double dt) override;
+    void listPeerValues(PeerValues& values) const override;
     void render() override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;

@@ -2,7 +2,6 @@
 
 #include "engine/base/InterpolationCurve.h"
 #include "engine/base/Vec3.h"
-#include "engine/object/Packet.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
@@ -37,31 +36,6 @@ struct GromletEasing {
     Vec3 to;
     float progress = 1.0f;
 };
-
-// The recoil moves the body that peers compare, and each peer runs it on
-// its own from the hit on: a peer that joins later takes it from its first
-// full state. Play copies leave it out, as older recordings do.
-inline void codeRecoilState(Packet& packet, GromletEasing& recoil)
-{
-    if (!packet.bWholeValues)
-        return;
-    packet.doVector3(recoil.from);
-    packet.doVector3(recoil.to);
-    packet.doFloat(recoil.progress);
-    if (!packet.bWriting && !(recoil.progress >= 0 && recoil.progress <= 1))
-        packet.fail();
-}
-
-// The bodies whose flap peers share take its phase with the recoil.
-inline void codeFlapState(Packet& packet, float& phase, GromletEasing& recoil)
-{
-    if (!packet.bWholeValues)
-        return;
-    packet.doFloat(phase);
-    codeRecoilState(packet, recoil);
-    if (!packet.bWriting && !(phase >= 0 && phase < 1))
-        packet.fail();
-}
 
 // A flap cycle in [0, 1) advanced by dt at speed cycles per second.
 inline void advanceFlap(float& phase, float speed, double dt)

@@ -1,9 +1,12 @@
 #include "EnemyScene.h"
 
 #include "engine/base/InterpolationCurve.h"
+#include "game/enemies/BubbleShield.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/CollectibleFood.h"
+#include "game/enemies/FoodBubble.h"
 #include "game/enemies/FormationScript.h"
+#include "game/enemies/Gromlet.h"
 #include "game/enemies/Vexling.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +88,83 @@ TEST(LateJoinTest, ANewcomerDrawsEveryChickAndAlienInItsPicture)
     for (const int joined = frame; frame < joined + 10; ++frame)
         stepAndLook(frame);
     EXPECT_GT(held, 0) << "the newcomer holds the enemies";
+}
+
+// A body hit on the host: the hit reaches every peer present as one call,
+// and what it starts (a recoil, a wobble) each peer runs on its own.
+Enemy* hitBody(EnemyScene& scene, const std::function<Enemy*(EnemyScene&)>& spawn)
+{
+    Enemy* enemy = spawn(scene);
+    scene.game.step(4);
+    scene.onHost([&] {
+        auto* circle = static_cast<CollisionCircle*>(enemy->circles.firstChild);
+        circle->rpc_local_takeDamage(static_cast<OxaBase*>(nullptr), 10, 0, enemy->position.x - 10,
+                                     enemy->position.y, Unsent(0));
+    });
+    scene.game.step(1);
+    return enemy;
+}
+
+template <class T>
+std::function<Enemy*(EnemyScene&)> body(const std::function<void(T&)>& construct)
+{
+    return [construct](EnemyScene& scene) -> Enemy* { return spawnAt<T>(scene, 0, 100, construct); };
+}
+
+// Each body, and a push of its look that no hit started.
+const struct {
+    const char* name;
+    std::function<Enemy*(EnemyScene&)> spawn;
+    std::function<void(Enemy&)> push;
+} BODIES[] = {
+    {"a gromlet", body<Gromlet>([](Gromlet& g) { g.rpc_local_construct(); }),
+     [](Enemy& e) { static_cast<Gromlet&>(e).knockback.jump({0, 8, 0}, {}); }},
+    {"a chick", body<Chick>([](Chick& c) { c.rpc_local_construct(); }),
+     [](Enemy& e) { static_cast<Chick&>(e).knockback.jump({0, 10, 0}, {}); }},
+    {"a bubble shield",
+     [](EnemyScene& s) -> Enemy* {
+         ProbeEnemy* shielded = s.spawnProbe(1000, 0, 100);
+         return body<BubbleShield>([shielded](BubbleShield& b) {
+             b.rpc_local_construct(static_cast<OxaBase*>(shielded), static_cast<OxaBase*>(nullptr), 50.0f, 999.0,
+                                   999.0, 999.0);
+         })(s);
+     },
+     [](Enemy& e) { static_cast<BubbleShield&>(e).wobble.setValue(0.5f); }},
+    {"a food bubble", body<FoodBubble>([](FoodBubble& b) { b.rpc_local_construct(4); }),
+     [](Enemy& e) { static_cast<FoodBubble&>(e).jiggle.setValue(0.5f); }},
+};
+
+// A newcomer takes a body from the host's full state at rest, and a
+// gromlet flapping from a phase of its own: once a player has joined, the
+// peers leave the place and shape of the enemies made before to each peer
+// (only the host tests hits on them).
+TEST(LateJoinTest, ANewcomerTakesTheBodiesOfEarlierEnemiesAtRest)
+{
+    for (const auto& b : BODIES) {
+        SCOPED_TRACE(b.name);
+        EnemyScene scene;
+        scene.runToFight();
+        hitBody(scene, b.spawn);
+        ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
+        ASSERT_EQ(scene.game.runInAgreement(20), "");
+    }
+}
+
+// Until a player joins, every peer present saw each hit and runs the same
+// body: a recoil or a wobble that parts from the host's is caught.
+TEST(LateJoinTest, PeersPresentFromTheStartCompareTheBodies)
+{
+    for (const auto& b : BODIES) {
+        SCOPED_TRACE(b.name);
+        EnemyScene scene;
+        scene.runToFight();
+        Enemy* enemy = hitBody(scene, b.spawn);
+        ASSERT_EQ(scene.game.runInAgreement(2), "");
+        Enemy* copy = scene.copiesOf(*enemy).front();
+        ASSERT_NE(copy, nullptr);
+        b.push(*copy);
+        EXPECT_NE(scene.game.runInAgreement(2), "");
+    }
 }
 
 }  // namespace
