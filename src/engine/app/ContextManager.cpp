@@ -32,12 +32,9 @@ ContextManager::~ContextManager()
 {
     delete pointerLayer;
     delete faderLayer;
-    // Screens the manager owns (a confirmation box still open) end with it.
-    while (Context* top = getTop()) {
+    // The screens belong to the game, which deletes them.
+    while (Context* top = getTop())
         removeChild(top);
-        if (top->bOwned)
-            top->destroy();
-    }
 }
 
 void ContextManager::push(Context* screen)
@@ -54,9 +51,6 @@ OxaBase* ContextManager::pick(int& depth)
 
 void ContextManager::tickContents(double time, double dt)
 {
-    // An answer given since the last tick finishes the asker together with
-    // the box.
-    applyConfirmation();
     popFinishedScreens();
     Context* top = getTop();
     if (!top) {
@@ -79,10 +73,10 @@ void ContextManager::applyConfirmation()
 {
     if (confirmResult != 0)
         return;
-    // The box finishes itself; the screen that asked goes with it, box first.
-    if (auto* asker = static_cast<Context*>(confirmingScreen.target))
+    // The box answered in its tick and finishes itself; the screen that asked
+    // lies under it and goes with it in the next tick, box first.
+    if (auto* asker = static_cast<Context*>(topScreen->prev))
         asker->bFinished = true;
-    confirmingScreen.set(nullptr);
     confirmResult = -1;
 }
 
@@ -95,8 +89,6 @@ void ContextManager::popFinishedScreens()
         top->leave(true);
         ContextInput::current().releasePointerCapture();
         enteredScreen = nullptr;
-        if (top == confirmingScreen.target)
-            confirmingScreen.set(nullptr);
         if (top->bOwned)
             top->destroy();
     }
@@ -118,7 +110,7 @@ void ContextManager::handleClosingKeys(Context& top)
     ContextInput& input = ContextInput::current();
     if (top.bEscapeCloses && input.wasKeyPressed(KEY_ESCAPE)) {
         if (top.bEscapeConfirms)
-            confirmEscape(top);
+            confirmEscape();
         else
             top.bFinished = true;
     }
@@ -130,7 +122,7 @@ void ContextManager::handleClosingKeys(Context& top)
     }
 }
 
-void ContextManager::confirmEscape(Context& asker)
+void ContextManager::confirmEscape()
 {
     const Language& language = *OXA->language;
     const std::u16string message = language.getText(TextId::CONFIRM);
@@ -147,7 +139,6 @@ void ContextManager::confirmEscape(Context& asker)
         question->result = &confirmResult;
         box = question;
     }
-    confirmingScreen.set(&asker);
     push(box);
 }
 

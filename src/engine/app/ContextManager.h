@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/media/Context.h"
-#include "engine/object/OxaBaseRef.h"
 
 #include <array>
 #include <functional>
@@ -28,7 +27,8 @@ public:
     // Ends the program when the pointer texture "mousePointer" is not
     // registered.
     ContextManager();
-    // Deletes its layers and lets go of the screens without deleting them.
+    // Deletes its layers and lets go of the screens without deleting them,
+    // owned ones included.
     ~ContextManager() override;
 
     // The new top, entered at the next tick.
@@ -53,9 +53,6 @@ public:
     double nextFPSUpdate = 0;
     // The answer of the Escape confirmation: -1 none, 0 yes, 1 no.
     int confirmResult = -1;
-    // The screen under the confirmation box, which a yes finishes. Its owner
-    // may delete it while the box is up.
-    OxaBaseRef confirmingScreen{this};
 
     // What the game's configuration gives: the fire key of each player and
     // the fire pad button of each player (input codes), and whether the frame
@@ -76,7 +73,7 @@ private:
     void popFinishedScreens();
     void enterTopScreen();
     void handleClosingKeys(Context& top);
-    void confirmEscape(Context& asker);
+    void confirmEscape();
     void applyConfirmation();
     void drawFrameRate();
 };

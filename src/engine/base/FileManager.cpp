@@ -1,6 +1,7 @@
 #include "engine/base/FileManager.h"
 
 #include "engine/base/ByteOrder.h"
+#include "engine/base/EngineCore.h"
 #include "engine/base/ErrorManager.h"
 #include "engine/base/Logger.h"
 #include "engine/base/MemoryBuffer.h"
@@ -278,8 +279,11 @@ bool FileManager::saveSubWad(bool compress, const std::u16string& archiveName)
 
     // The recorded files are read from the disk from now on.
     bDiskOverride = true;
-    WadWriter writer;
+    WadWriter writer([] { return uint8_t(oxaRandom() % 255); });
     for (const std::u16string& name : names) {
+        if (wideToUtf8(name).size() >= WADDISKENTRY_FILENAME_BYTESIZE)
+            assertionFailed(u"Assertion failed.", "i->second.filename.length() < WADDISKENTRY_FILENAME_BYTESIZE",
+                            __PRETTY_FUNCTION__, __FILE__, __LINE__);
         MemoryBuffer bytes;
         if (readAll(name, bytes))
             writer.add(name, std::vector<uint8_t>(bytes.data(), bytes.data() + bytes.size()));

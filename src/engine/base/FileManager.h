@@ -64,7 +64,12 @@ public:
     bool useWad(const std::u16string& archiveName);
     // Writes the recorded entries of one archive to "./wad/win/" and the
     // archive's file name (".z" appended when compressing) and removes them
-    // from the directory. False, with a log line, when it could not.
+    // from the directory. The archive's name carries the program folder,
+    // which under "./wad/win/" would name a folder that does not exist. An
+    // entry name too long for its field is fatal; the noise under the names
+    // comes from the engine's own generator. False, with a log line, when the
+    // archive would pass 4 GiB, whose offsets would wrap, or the file could
+    // not be written.
     bool saveSubWad(bool compress, const std::u16string& archiveName);
 
     // The packed user files: the record compressed behind a header with a

@@ -48,6 +48,14 @@ void unscrambleWadName(uint8_t field[WADDISKENTRY_FILENAME_BYTESIZE])
         field[i] ^= WAD_NAME_SCRAMBLE;
 }
 
+WadWriter::WadWriter(uint32_t noiseSeed)
+    : noise([seed = noiseSeed]() mutable {
+          seed = seed * 214013u + 2531011u;
+          return uint8_t((seed >> 16) % 255);
+      })
+{
+}
+
 void WadWriter::add(std::u16string name, std::vector<uint8_t> bytes)
 {
     entries.push_back(Entry{std::move(name), std::move(bytes), {}, 0, 0});
@@ -103,7 +111,7 @@ std::vector<uint8_t> WadWriter::buildDirectory()
     for (const Entry& entry : entries) {
         uint8_t field[WADDISKENTRY_FILENAME_BYTESIZE];
         for (uint8_t& byte : field)
-            byte = nextNoise();
+            byte = noise();
         const std::string name = wideToUtf8(entry.name);
         std::copy(name.begin(), name.end(), field);
         field[name.size()] = 0;
@@ -135,10 +143,4 @@ bool WadWriter::writeFile(const std::u16string& path, const std::vector<uint8_t>
     if (!writeFileAtomically(path, content, &reason))
         return fail(reason);
     return true;
-}
-
-uint8_t WadWriter::nextNoise()
-{
-    noiseSeed = noiseSeed * 214013u + 2531011u;
-    return uint8_t((noiseSeed >> 16) % 255);
 }

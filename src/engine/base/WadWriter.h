@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,9 @@ class WadWriter {
 public:
     // The noise under the names comes from a generator of the engine's kind
     // seeded here, so that the same input gives the same archive.
-    explicit WadWriter(uint32_t noiseSeed = 1) : noiseSeed(noiseSeed) {}
+    explicit WadWriter(uint32_t noiseSeed = 1);
+    // The noise under the names comes from the given source, one byte a call.
+    explicit WadWriter(std::function<uint8_t()> noise) : noise(std::move(noise)) {}
 
     // Entries appear in the archive in the order they are added.
     void add(std::u16string name, std::vector<uint8_t> bytes);
@@ -54,9 +57,8 @@ private:
     bool layOut(bool compress);
     std::vector<uint8_t> buildDirectory();
     bool writeFile(const std::u16string& path, const std::vector<uint8_t>& directory);
-    uint8_t nextNoise();
 
     std::vector<Entry> entries;
-    uint32_t noiseSeed;
+    std::function<uint8_t()> noise;
     std::u16string error;
 };

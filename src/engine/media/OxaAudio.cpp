@@ -172,10 +172,13 @@ void OxaAudio::setMusic(SoundStream* stream)
 {
     if (stream == currentMusic)
         return;
-    // A music whose stream does not exist is silent already: there is
-    // nothing to stop, and nothing needs to be loaded for it.
-    if (currentMusic && currentMusic->pStream)
-        mixer->stop(currentMusic->pStream);
+    if (currentMusic) {
+        if (!currentMusic->pStream)
+            currentMusic->recreateSoundStream();
+        // Muted, there is no stream to stop.
+        if (currentMusic->pStream)
+            mixer->stop(currentMusic->pStream);
+    }
     currentMusic = stream;
     if (stream)
         stream->play(0);

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 
 OXA_REGISTER_CLASS_NO_FACTORY(OxaGraphics, OxaGraphics);
@@ -73,7 +72,7 @@ OxaGraphics::OxaGraphics(MemoryIniFile& settings, std::unique_ptr<DisplayBackend
         OXA_FATAL(u"Could not read the desktop display mode.");
     oxaLog(function, u"Desktop resolution is %dx%d %s @ %d Hz.", desktopMode.width, desktopMode.height,
            formatName(desktopMode.format), desktopMode.refreshRate);
-    useDefaultForTooSmallSizes();
+    useDesktopSizeWhereAsked();
     if (hasCommandLineParameter(u"-safe")) {
         videoModeWidth = 800;
         videoModeHeight = 600;
@@ -122,24 +121,17 @@ void OxaGraphics::readSettings()
     bAllowLetterbox = settings.readBool(SECTION, u"bAllowLetterbox", true);
 }
 
-// A size below every mode (a 0 from a damaged file, say) would open an empty
-// window, which would then be saved back: it means the default, as -1 does.
-void OxaGraphics::useDefaultForTooSmallSizes()
+// -1 asks for the desktop size. So does a width whose window would have no
+// pixels at all (the window's height is the width's share, and both round
+// down to even numbers): a 0 from a damaged file would otherwise open an
+// empty window and be saved back, so that no later start showed anything.
+void OxaGraphics::useDesktopSizeWhereAsked()
 {
-    int smallestWidth = 1;
-    int smallestHeight = 1;
-    if (videoModes.firstChild) {
-        smallestWidth = INT_MAX;
-        smallestHeight = INT_MAX;
-        for (BasicLink* node = videoModes.firstChild; node; node = node->next) {
-            const VideoMode* mode = static_cast<const VideoMode*>(node);
-            smallestWidth = std::min(smallestWidth, mode->width);
-            smallestHeight = std::min(smallestHeight, mode->height);
-        }
-    }
-    if (videoModeWidth < smallestWidth)
+    const bool bEmptyWindow =
+        evenDown(videoModeWidth) <= 0 || evenDown(int(float(videoModeWidth) * virtualAspect)) <= 0;
+    if (videoModeWidth < 0 || bEmptyWindow)
         videoModeWidth = desktopMode.width;
-    if (videoModeHeight < smallestHeight)
+    if (videoModeHeight < 0)
         videoModeHeight = desktopMode.height;
 }
 

@@ -104,7 +104,7 @@ private:
     // in the work area's size.
     Presentation currentPresentation() const;
     void readSettings();
-    void useDefaultForTooSmallSizes();
+    void useDesktopSizeWhereAsked();
     void logTextureMemory();
     void logReports();
     void collectModes();

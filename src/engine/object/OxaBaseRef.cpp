@@ -5,9 +5,7 @@
 
 OxaBaseRef::~OxaBaseRef()
 {
-    if (target)
-        target->referrers.removeChild(this);
-    target = nullptr;
+    set(nullptr);
 }
 
 void OxaBaseRef::set(OxaBase* newTarget)

@@ -11,8 +11,7 @@ class OxaBase;
 class OxaBaseRef : public BasicLink {
 public:
     explicit OxaBaseRef(OxaBase* owner = nullptr) : owner(owner) {}
-    // Leaves the target's list without telling the owner: the owner is the
-    // one letting the reference go.
+    // A reference that still points somewhere tells its owner as it goes.
     ~OxaBaseRef() override;
 
     // Moves the reference to another object, or clears it; clearing a set

@@ -23,8 +23,9 @@
 
 namespace {
 
-// A frame-rate text right-aligned at the manager's point.
-constexpr int ALIGN_RIGHT = 8;
+// A frame-rate text right-aligned at the manager's point; it changes too
+// often to be worth a place in the text cache.
+constexpr int FRAME_RATE_FLAGS = FontQuad::FLAG_NO_CACHE | 8;
 constexpr uint32_t FRAME_RATE_COLOUR = 0xFFFFFFFF;
 
 }  // namespace
@@ -75,7 +76,7 @@ void GameGlobal::initPreLoader()
             const ContextHUD::Item spot = hud->frameRateItem(text);
             fontSmall->drawText(spot.position.x, spot.position.y, 0, FRAME_RATE_COLOUR, spot.flags, text);
         } else {
-            fontSmall->drawText(at.x, at.y, at.z, FRAME_RATE_COLOUR, ALIGN_RIGHT, text);
+            fontSmall->drawText(at.x, at.y, at.z, FRAME_RATE_COLOUR, FRAME_RATE_FLAGS, text);
         }
     };
     contextManager->makeConfirmation = [](const std::u16string& message, const std::u16string& yes,

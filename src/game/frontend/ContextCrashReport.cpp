@@ -54,7 +54,10 @@ ContextCrashReport::ContextCrashReport() : ContextWizardScreen(TextId::ERRORREPO
 
 ContextCrashReport::~ContextCrashReport()
 {
-    if (isNetworkConfigured())
+    // An upload still running is cancelled as the screen goes: the report
+    // has not gone out, so its files stay to be offered at the next start.
+    const bool bUploadCut = request && request->getState() == HttpRequest::RUNNING;
+    if (isNetworkConfigured() && !bUploadCut)
         deleteCrashFiles();
 }
 

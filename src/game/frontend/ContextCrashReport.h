@@ -9,6 +9,8 @@ class MenuButton;
 // the upload, a failed one, Escape, CANCEL or the end of the program), the
 // files go once the network is set up, so that one crash is offered once;
 // while it is not set up they stay and are offered again at the next start.
+// So do they when the screen closes during the upload, which is then
+// cancelled.
 class ContextCrashReport : public ContextWizardScreen {
 public:
     ContextCrashReport();

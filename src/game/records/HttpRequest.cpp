@@ -156,10 +156,11 @@ void HttpRequest::run()
     case Outcome::CANCELLED:
         return fail(u"Cancelled.");
     case Outcome::TRANSFER_FAILED:
-        // A reply that breaks off is a failure even when its status said 200.
+        // A reply that breaks off is a failure even when its status said 200;
+        // the text names the status that was received.
         if (transfer.status == 0)
             return fail(formatString(u"Could not send request (error %08x)", code));
-        return fail(formatString(u"Could not read reply (error %08x)", code));
+        return fail(formatString(u"Failed with HTTP status code %d", int(transfer.status)));
     case Outcome::COMPLETE:
         break;
     }

@@ -1,5 +1,6 @@
 #include "engine/base/FileManager.h"
 
+#include "engine/base/EngineCore.h"
 #include "engine/base/FileTestFolder.h"
 #include "engine/base/MemoryBuffer.h"
 #include "engine/base/MemoryStream.h"
@@ -313,6 +314,7 @@ TEST_F(FileManagerTest, ArchiveBuildingModeWritesWhatWasReadFromDisk)
     writeBytes("gfx/a.tga", "picture");
     writeBytes("font.bin", "glyphs");
     writeBytes("Kestrov.cfg", "settings");
+    oxaRandomSeed = 7;
     {
         FileManager building(true);
         building.useWad(u"/opt/game/Kestrov.dat");
@@ -329,6 +331,27 @@ TEST_F(FileManagerTest, ArchiveBuildingModeWritesWhatWasReadFromDisk)
     EXPECT_EQ(readEntry(files, u"gfx/a.tga"), "picture");
     EXPECT_EQ(readEntry(files, u"font.bin"), "glyphs");
     EXPECT_FALSE(files.fileExists(u"Kestrov.cfg")) << "reads under the override are not recorded";
+
+    // The noise under the two names came from the engine's own generator.
+    uint32_t seed = 7;
+    for (int i = 0; i < 2 * int(WADDISKENTRY_FILENAME_BYTESIZE); ++i)
+        seed = seed * 214013u + 2531011u;
+    EXPECT_EQ(oxaRandomSeed, seed);
+}
+
+TEST_F(FileManagerTest, ArchiveBuildingModeStopsAtANameTooLongForItsField)
+{
+    const CurrentFolder inside(folder);
+    std::filesystem::create_directories("wad/win");
+    const std::string name(WADDISKENTRY_FILENAME_BYTESIZE, 'n');
+    writeBytes(name, "x");
+    const auto build = [&name] {
+        FileManager building(true);
+        building.useWad(u"Kestrov.dat");
+        readEntry(building, utf8ToWide(name));
+    };
+    EXPECT_EXIT(build(), ::testing::ExitedWithCode(255),
+                "Statement: i->second.filename.length\\(\\) < WADDISKENTRY_FILENAME_BYTESIZE");
 }
 
 TEST(MemoryStream, ReadsWhatIsLeftAndNothingPastTheEnd)

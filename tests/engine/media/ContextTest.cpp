@@ -118,20 +118,22 @@ TEST_F(ContextTest, OwnedScreensAreDeletedWhenPopped)
     EXPECT_EQ(manager.getTop(), &a);
 }
 
-// A program closed with a confirmation box up: the box goes with the manager,
-// the screens it does not own stay.
-TEST_F(ContextTest, OwnedScreensStillStackedEndWithTheManager)
+// A program closed with a confirmation box up: the manager lets go of every
+// screen, the owned box too, which the game deletes with the others.
+TEST_F(ContextTest, TheManagerLetsGoOfItsScreensWithoutDeletingThem)
 {
     const int before = oxa.engineObjects.countChildren();
+    auto* owned = new Context;
+    owned->bOwned = true;
     {
         ContextManager closing;
-        auto* owned = new Context;
-        owned->bOwned = true;
         closing.push(&a);
         closing.push(owned);
     }
-    EXPECT_EQ(oxa.engineObjects.countChildren(), before);
     EXPECT_EQ(a.parent, nullptr);
+    EXPECT_EQ(owned->parent, nullptr) << "still there";
+    delete owned;
+    EXPECT_EQ(oxa.engineObjects.countChildren(), before);
 }
 
 TEST_F(ContextTest, ScreenTimeIsCappedThenScaled)
@@ -193,11 +195,25 @@ TEST_F(ContextTest, EscapeAndFireCloseTheScreensThatAskForIt)
     }
 }
 
+// A question that gives its answer in its own tick, as the game's box does
+// when one of its buttons was pressed.
+class AnsweringQuestion : public ContextQuestion {
+public:
+    void tickContents(double time, double dt) override
+    {
+        ContextQuestion::tickContents(time, dt);
+        if (answer >= 0)
+            choose(answer);
+    }
+
+    int answer = -1;
+};
+
 class EscapeConfirmationTest : public ContextTest {
 protected:
-    // A on the stack asking for confirmation; Escape was pressed and the box
-    // is on top and entered.
-    ContextQuestion& askToLeave()
+    // A on the stack over B asks for confirmation; Escape was pressed and
+    // the box is on top and entered.
+    Context& pressEscapeOnA()
     {
         a.bEscapeConfirms = true;
         manager.push(&b);
@@ -207,33 +223,51 @@ protected:
         EXPECT_FALSE(a.bFinished);
         frame();
         log.clear();
-        return *static_cast<ContextQuestion*>(manager.getTop());
+        return *manager.getTop();
+    }
+
+    AnsweringQuestion& askToLeave()
+    {
+        manager.makeConfirmation = [](const std::u16string&, const std::u16string&, const std::u16string&,
+                                      int* result) -> Context* {
+            auto* box = new AnsweringQuestion;
+            box->result = result;
+            return box;
+        };
+        return static_cast<AnsweringQuestion&>(pressEscapeOnA());
     }
 };
 
 TEST_F(EscapeConfirmationTest, TheBoxAsksInTheCurrentLanguage)
 {
-    ContextQuestion& box = askToLeave();
+    auto& box = static_cast<ContextQuestion&>(pressEscapeOnA());
     ASSERT_NE(&box, static_cast<Context*>(&a));
     EXPECT_EQ(box.message, oxa.language->getText(TextId::CONFIRM));
     EXPECT_EQ(box.firstButton, oxa.language->getText(TextId::YES));
     EXPECT_EQ(box.secondButton, oxa.language->getText(TextId::NO));
     EXPECT_TRUE(box.bOwned);
     EXPECT_EQ(box.result, &manager.confirmResult);
+    box.bFinished = true;
+    frame();
 }
 
 TEST_F(EscapeConfirmationTest, YesPopsTheBoxAndTheScreenInTheNextTick)
 {
-    askToLeave().choose(0);
+    askToLeave().answer = 0;
+    frame();
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(a.bFinished);
+    EXPECT_EQ(manager.confirmResult, -1);
     frame();
     EXPECT_THAT(log, ElementsAre("A leave true", "B enter true"));
     EXPECT_EQ(manager.getTop(), &b);
-    EXPECT_EQ(manager.confirmResult, -1);
+    EXPECT_FALSE(b.bFinished);
 }
 
 TEST_F(EscapeConfirmationTest, NoPopsOnlyTheBoxAndEntersTheScreenAgain)
 {
-    askToLeave().choose(1);
+    askToLeave().answer = 1;
+    frame();
     frame();
     EXPECT_THAT(log, ElementsAre("A enter false"));
     EXPECT_EQ(manager.getTop(), &a);
@@ -244,24 +278,26 @@ TEST_F(EscapeConfirmationTest, TheGameCanAskWithABoxOfItsOwn)
 {
     std::u16string asked;
     int* answer = nullptr;
-    auto* own = new ContextQuestion;
+    auto* own = new AnsweringQuestion;
     manager.makeConfirmation = [&](const std::u16string& message, const std::u16string&, const std::u16string&,
                                    int* result) -> Context* {
         asked = message;
         answer = result;
+        own->result = result;
         return own;
     };
     a.bEscapeConfirms = true;
+    manager.push(&b);
     manager.push(&a);
     frame();
     frame(0.02, {ContextManager::KEY_ESCAPE});
     EXPECT_EQ(manager.getTop(), own);
     EXPECT_EQ(asked, oxa.language->getText(TextId::CONFIRM));
     ASSERT_EQ(answer, &manager.confirmResult);
-    *answer = 0;
-    own->bFinished = true;
+    own->answer = 0;
     frame();
-    EXPECT_NE(manager.getTop(), &a) << "a yes finishes the asker";
+    frame();
+    EXPECT_EQ(manager.getTop(), &b) << "a yes finishes the asker";
 }
 
 TEST_F(EscapeConfirmationTest, EscapeOnTheBoxClosesOnlyTheBox)
@@ -270,23 +306,6 @@ TEST_F(EscapeConfirmationTest, EscapeOnTheBoxClosesOnlyTheBox)
     frame(0.02, {ContextManager::KEY_ESCAPE});
     frame();
     EXPECT_EQ(manager.getTop(), &a);
-    EXPECT_FALSE(a.bFinished);
-}
-
-TEST_F(EscapeConfirmationTest, AnAskerDeletedWhileTheBoxIsUpIsLeftAlone)
-{
-    auto* asker = new LoggingScreen(log, "C");
-    asker->bEscapeConfirms = true;
-    manager.push(&a);
-    manager.push(asker);
-    frame();
-    frame(0.02, {ContextManager::KEY_ESCAPE});
-    frame();
-    auto& box = *static_cast<ContextQuestion*>(manager.getTop());
-    delete asker;
-    box.choose(0);
-    frame();
-    EXPECT_EQ(manager.getTop(), &a) << "only the box goes";
     EXPECT_FALSE(a.bFinished);
 }
 

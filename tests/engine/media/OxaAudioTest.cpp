@@ -141,6 +141,13 @@ TEST_F(OxaAudioTest, SetMusicKeepsTheCurrentMusicAndStopsThePreviousOne)
     EXPECT_EQ(audio.currentMusic, nullptr);
     EXPECT_EQ(mixer().state(second.pStream), ChannelState::Stopped);
 
+    // A current music whose stream was let go is made again to be stopped.
+    audio.setMusic(&first);
+    first.freeStream();
+    audio.setMusic(&second);
+    ASSERT_NE(first.pStream, 0u);
+    EXPECT_EQ(mixer().state(first.pStream), ChannelState::Stopped);
+
     {
         SoundStream gone(0, oggFile("gone.ogg", 0.5));
         audio.setMusic(&gone);

@@ -120,7 +120,9 @@ TEST_F(OxaGraphicsTest, SafeModeRunsInAnEightHundredPixelWindowAndIsSaved)
     EXPECT_FALSE(settings.getBool(u"OxaGraphics", u"bFullScreen"));
 }
 
-TEST_F(OxaGraphicsTest, ASettingBelowEveryModeMeansTheDefault)
+// -1 means the desktop size; other small sizes are taken as asked, except a
+// width that would leave a window without pixels.
+TEST_F(OxaGraphicsTest, NegativeSizesMeanTheDesktopAndAWindowIsNeverEmpty)
 {
     const std::vector<DisplayMode> modes = {{640, 480, 22, 60}, {1920, 1080, 22, 60}};
     const struct {
@@ -128,8 +130,9 @@ TEST_F(OxaGraphicsTest, ASettingBelowEveryModeMeansTheDefault)
         bool fullScreen;
         int backBufferWidth, backBufferHeight;
     } cases[] = {
-        {0, 0, false, 1666, 1000},  {0, 480, false, 1666, 1000}, {639, 2000, false, 1666, 1000},
-        {0, 0, true, 1920, 1080},   {800, 0, true, 640, 480},    {-1, -1, true, 1920, 1080},
+        {-1, -1, true, 1920, 1080}, {-1, 600, false, 1666, 1000}, {639, 2000, false, 638, 382},
+        {4, 0, false, 4, 2},        {3, 0, false, 1666, 1000},    {0, 0, false, 1666, 1000},
+        {800, 0, true, 640, 480},   {0, 0, true, 640, 480},
     };
     for (const auto& c : cases) {
         const auto g = start(c.width, c.height, c.fullScreen, true, modes);
@@ -137,7 +140,6 @@ TEST_F(OxaGraphicsTest, ASettingBelowEveryModeMeansTheDefault)
         EXPECT_EQ(g->backBufferHeight, c.backBufferHeight) << c.width << "x" << c.height;
         g->saveConfiguration();
         EXPECT_GT(settings.getInt(u"OxaGraphics", u"videoModeWidth"), 0) << c.width << "x" << c.height;
-        EXPECT_GT(settings.getInt(u"OxaGraphics", u"videoModeHeight"), 0) << c.width << "x" << c.height;
         oxa.pOxaGraphics = nullptr;
     }
 }

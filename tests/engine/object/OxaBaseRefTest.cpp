@@ -11,21 +11,28 @@
 
 namespace {
 
-// Holds a reference and notes each clearing it is told of.
+// Holds a reference and notes each clearing it is told of, also in a log
+// that outlives it. The notes come before the reference, so they are still
+// there when the reference goes with the holder.
 class Holder : public OxaBase {
 public:
+    explicit Holder(std::vector<OxaBaseRef*>* log = nullptr) : log(log) {}
+
     bool handleEvent(const OxaEvent& event) override
     {
         if (event.type == OxaEvent::REFERENCE_CLEARED) {
             cleared.push_back(event.reference);
+            if (log)
+                log->push_back(event.reference);
             dispatcher = event.dispatcher;
         }
         return true;
     }
 
-    OxaBaseRef ref{this};
+    std::vector<OxaBaseRef*>* const log;
     std::vector<OxaBaseRef*> cleared;
     const PointerEventDispatcher* dispatcher = nullptr;
+    OxaBaseRef ref{this};
 };
 
 class OxaBaseRefTest : public ::testing::Test {
@@ -64,11 +71,22 @@ TEST_F(OxaBaseRefTest, MovingAReferenceSendsNothing)
     EXPECT_EQ(holder.cleared.size(), 1u) << "clearing an empty reference does nothing";
 }
 
-TEST_F(OxaBaseRefTest, AReferenceThatGoesFirstLeavesItsTarget)
+// A holder that dies before its target takes its reference off the target's
+// list and is told, as when the reference is cleared.
+TEST_F(OxaBaseRefTest, AReferenceThatGoesFirstLeavesItsTargetAndTellsItsOwner)
 {
     OxaBase target;
+    std::vector<OxaBaseRef*> told;
+    OxaBaseRef* reference = nullptr;
     {
-        Holder holder;
+        Holder holder(&told);
+        reference = &holder.ref;
+        holder.ref.set(&target);
+    }
+    EXPECT_EQ(target.referrers.firstChild, nullptr);
+    EXPECT_EQ(told, std::vector<OxaBaseRef*>{reference});
+    {
+        Holder holder(&told);
         holder.ref.set(&target);
         auto* child = new OxaBase;
         holder.addChild(child);
@@ -76,6 +94,11 @@ TEST_F(OxaBaseRefTest, AReferenceThatGoesFirstLeavesItsTarget)
         // The holder's own child dies with it after the reference has gone.
     }
     EXPECT_EQ(target.referrers.firstChild, nullptr);
+    EXPECT_EQ(told.size(), 2u);
+    {
+        Holder holder(&told);
+    }
+    EXPECT_EQ(told.size(), 2u) << "an empty reference goes quietly";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
+#include "engine/object/SavegamePacket.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +245,21 @@ TEST_F(PropertyTest, ResourcePointersTravelByName)
     container.serializeValue(bad);
     EXPECT_TRUE(bad.isFailed());
     EXPECT_EQ(member, nullptr);
+}
+
+// A savegame never holds an address: a pointer marked raw is written as the
+// object's id, as the plain packet writes it, not inline.
+TEST_F(PropertyTest, RawPointersInSavegamesTravelAsObjectIds)
+{
+    OxaBase target;
+    target.objectUID = 300;
+    OxaBase* member = &target;
+    PropertyPointer pointer(u"", Property::RAW_POINTER, member, &OxaBase::classRecord);
+    SavegamePacket savegame;
+    pointer.serializeValue(savegame);
+    Packet plain(0, 16);
+    plain.doPointer2(member);
+    EXPECT_EQ(bytesOf(savegame), bytesOf(plain));
 }
 
 }  // namespace

@@ -127,17 +127,28 @@ TEST_F(CrashReportTest, FinishingTheNetworkWizardFromHereEnablesNext)
     EXPECT_TRUE(report.networkWizardButton->bDisabled);
 }
 
-TEST_F(CrashReportTest, EndingTheProgramDuringTheUploadCancelsItAndDeletesTheFiles)
+// Closing during the upload cancels it: the report has not gone out, so its
+// files stay for the next start, whether CANCEL or the program's end closed it.
+TEST_F(CrashReportTest, ClosingDuringTheUploadKeepsTheFilesForTheNextStart)
 {
-    writeFile(getCrashLogPath(), "log");
     server.setAnswer("/qz5/crashreport.php", {200, "", true});
     engine->userSettings->setInt(3600 * 1000, u"WebServices", u"totalTimeoutMs");
-    auto& report = showReport();
-    press(*report.nextButton);
-    ASSERT_NE(report.request, nullptr);
-    EXPECT_EQ(report.request->getState(), HttpRequest::RUNNING);
-    game.reset();
-    EXPECT_FALSE(exists(getCrashLogPath()));
+    for (const bool bProgramEnds : {false, true}) {
+        SCOPED_TRACE(bProgramEnds ? "program ends" : "cancel");
+        writeFile(getCrashLogPath(), "log");
+        auto& report = showReport();
+        press(*report.nextButton);
+        ASSERT_NE(report.request, nullptr);
+        EXPECT_EQ(report.request->getState(), HttpRequest::RUNNING);
+        if (bProgramEnds) {
+            game.reset();
+        } else {
+            press(*report.cancelButton);
+            step();
+            EXPECT_NE(stack().back(), &report);
+        }
+        EXPECT_TRUE(exists(getCrashLogPath()));
+    }
 }
 
 }  // namespace

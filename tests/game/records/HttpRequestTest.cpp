@@ -99,7 +99,7 @@ TEST_F(HttpRequestTest, EveryFailureEndsFailedWithItsTextAndNoReply)
         {"server error", 500, "broken", false, false, false, u"Failed with HTTP status code 500"},
         {"refused", 200, "", false, false, true, u"Could not connect (error "},
         {"never answers", 200, "", true, false, false, u"Could not send request (error "},
-        {"reply breaks off", 200, "partial", false, true, false, u"Could not read reply (error "},
+        {"reply breaks off", 200, "partial", false, true, false, u"Failed with HTTP status code 200"},
     };
     for (const FailureCase& failure : cases) {
         SCOPED_TRACE(failure.name);
