@@ -116,8 +116,8 @@ Astronaut::Astronaut()
 
 void Astronaut::listPeerValues(PeerValues& values) const
 {
-    leaveBodyToLatePeers(values);
     EnemyDamageStage::listPeerValues(values);
+    compareBodySinceStart(values);
 }
 
 void Astronaut::local_construct()

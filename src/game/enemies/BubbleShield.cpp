@@ -137,8 +137,8 @@ void BubbleShield::netPostReplicate()
 
 void BubbleShield::listPeerValues(PeerValues& values) const
 {
-    leaveBodyToLatePeers(values);
     Enemy::listPeerValues(values);
+    compareBodySinceStart(values);
 }
 
 void BubbleShield::netSerializeContents(Packet& packet)

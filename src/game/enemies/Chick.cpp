@@ -67,11 +67,11 @@ void Chick::showFlapFrame()
 // gives the body (and the body's circle) are each peer's as well.
 void Chick::listPeerValues(PeerValues& values) const
 {
-    leaveBodyToLatePeers(values);
     Enemy::listPeerValues(values);
     values.own(animPhase);
     values.own(pSkin);
     values.own(scale);
+    compareBodySinceStart(values);
 }
 
 void Chick::local_construct()

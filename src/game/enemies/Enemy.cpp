@@ -304,18 +304,12 @@ void Enemy::creditKiller(OxaBase* killer)
         player->registerKill();
 }
 
-void Enemy::leaveBodyToLatePeers(PeerValues& values) const
+void Enemy::compareBodySinceStart(PeerValues& values) const
 {
-    const auto* root = static_cast<const MyRootObject*>(THEROLE->root);
-    if (!root)
-        return;
-    for (const PlayerInfo* player : root->listPlayers()) {
-        if (player->objectUID > objectUID) {
-            values.own(position);
-            values.own(scale);
-            return;
-        }
-    }
+    if (!values.find(&position))
+        values.sinceStart(*this, position);
+    if (!values.find(&scale))
+        values.sinceStart(*this, scale);
 }
 
 void Enemy::server_releaseCarried()

@@ -138,12 +138,13 @@ public:
     OxaBaseRef keyGlow{this};
 
 protected:
-    // Once a player has joined since the enemy was made, peers leave its
-    // place and shape to each peer: the newcomer took the enemy from a full
-    // state, without the recoil and the wobble that each peer runs on from
-    // the hits it saw, or the flap it drew. Only the host tests hits on it.
-    // Listed before the base's values, so that it holds over their drift.
-    void leaveBodyToLatePeers(PeerValues& values) const;
+    // The body's place and shape move with a recoil, a wobble or a flap that
+    // each peer runs on from the hits it saw, which no copy carries: the
+    // peers that saw the enemy begin compare them whole, and a newcomer,
+    // which took the enemy from a full state at rest, is excused. Listed
+    // after the class's other values, so that a drift or a peer's own value
+    // listed there holds.
+    void compareBodySinceStart(PeerValues& values) const;
     // Copies the navigator's place and, unless its angle mode keeps the
     // object's own, its angle plus the offset.
     void followNavigator(float angleOffset);

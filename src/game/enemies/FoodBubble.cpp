@@ -123,8 +123,8 @@ void FoodBubble::local_onZeroDamageTaken(OxaBase*, Half x, Half y, Unsent z)
 
 void FoodBubble::listPeerValues(PeerValues& values) const
 {
-    leaveBodyToLatePeers(values);
     Enemy::listPeerValues(values);
+    compareBodySinceStart(values);
 }
 
 void FoodBubble::netSerializeContents(Packet& packet)

@@ -259,8 +259,8 @@ void Gromlet::local_attack(Half x, Half y, Unsent z, int32_t)
 
 void Gromlet::listPeerValues(PeerValues& values) const
 {
-    leaveBodyToLatePeers(values);
     Enemy::listPeerValues(values);
+    compareBodySinceStart(values);
 }
 
 void Gromlet::netSerializeContents(Packet& packet)

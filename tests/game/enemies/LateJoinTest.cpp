@@ -135,9 +135,9 @@ const struct {
 };
 
 // A newcomer takes a body from the host's full state at rest, and a
-// gromlet flapping from a phase of its own: once a player has joined, the
-// peers leave the place and shape of the enemies made before to each peer
-// (only the host tests hits on them).
+// gromlet flapping from a phase of its own: it is excused from the place and
+// shape of the enemies it did not see begin (only the host tests hits on
+// them).
 TEST(LateJoinTest, ANewcomerTakesTheBodiesOfEarlierEnemiesAtRest)
 {
     for (const auto& b : BODIES) {
@@ -150,8 +150,8 @@ TEST(LateJoinTest, ANewcomerTakesTheBodiesOfEarlierEnemiesAtRest)
     }
 }
 
-// Until a player joins, every peer present saw each hit and runs the same
-// body: a recoil or a wobble that parts from the host's is caught.
+// Every peer present saw each hit and runs the same body: a recoil or a
+// wobble that parts from the host's is caught, a newcomer's join or not.
 TEST(LateJoinTest, PeersPresentFromTheStartCompareTheBodies)
 {
     for (const auto& b : BODIES) {
@@ -159,7 +159,7 @@ TEST(LateJoinTest, PeersPresentFromTheStartCompareTheBodies)
         EnemyScene scene;
         scene.runToFight();
         Enemy* enemy = hitBody(scene, b.spawn);
-        ASSERT_EQ(scene.game.runInAgreement(2), "");
+        ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
         Enemy* copy = scene.copiesOf(*enemy).front();
         ASSERT_NE(copy, nullptr);
         b.push(*copy);
