@@ -9,8 +9,8 @@
 # gives its folder's sources (or the nearest folder above that has sources);
 # the sources that use compiler-specific features are compiled as well, each
 # with its own flags. Flags come from the tree's compile_commands.json.
-# A source's own body costs little beside the headers it includes, and the
-# whole tree under clang took some twenty minutes of two cores.
+# A source's own body costs little beside the headers it includes: this
+# takes about a minute of one core, where every source took fifty.
 #
 # Usage: clang-syntax.sh BUILD_DIR
 set -euo pipefail
@@ -22,33 +22,17 @@ commands=$build/compile_commands.json
 [[ -f $commands ]] || { echo "no $commands: configure the tree first" >&2; exit 1; }
 
 # The compile command of each source, less the compiler, its output and the
-# source itself; compile_commands.json holds one "command" and one "file"
-# line per source, in that order, each a JSON string.
-json_string() {
-  sed -E 's/^ *"[a-z]+": "//; s/",?$//; s/\\\\/\x01/g; s/\\"/"/g; s/\x01/\\/g' <<<"$1"
-}
+# source itself, as shell words; compile_commands.json holds one "command"
+# and one "file" line per source, in that order, each a JSON string.
 declare -A flags_of_file=() flags_of_folder=()
-command_line=
-while IFS= read -r line; do
-  case $line in
-  *'"command": '*) command_line=$(json_string "$line") ;;
-  *'"file": '*)
-    file=$(json_string "$line")
-    eval "words=($command_line)"
-    flags=()
-    for ((i = 1; i < ${#words[@]}; i++)); do
-      case ${words[i]} in
-      -o | -c) i=$((i + 1)) ;;
-      *) flags+=("${words[i]}") ;;
-      esac
-    done
-    printf -v quoted '%q ' "${flags[@]}"
-    flags_of_file[$file]=$quoted
-    folder=${file%/*}
-    [[ -n ${flags_of_folder[$folder]:-} ]] || flags_of_folder[$folder]=$quoted
-    ;;
-  esac
-done <"$commands"
+while IFS=$'\t' read -r file flags; do
+  flags_of_file[$file]=$flags
+  folder=${file%/*}
+  [[ -n ${flags_of_folder[$folder]:-} ]] || flags_of_folder[$folder]=$flags
+done < <(sed -nE '
+  /^ *"command": "/{ s/^ *"command": "//; s/",?$//; s/\\\\/\x01/g; s/\\"/"/g; s/\x01/\\/g
+                     s/^[^ ]+ //; s/ -o [^ ]+//; s/ -c [^ ]+$//; h }
+  /^ *"file": "/{ s/^ *"file": "//; s/",?$//; G; s/\n/\t/; p }' "$commands")
 
 # The headers, grouped by the flags they are compiled with.
 # A header takes the flags of its own source when it has one (a folder may
