@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the data generator, the tests and
 # the benchmarks need, when any is missing. Quiet when everything is there.
+# The tests check the sources under clang, the fuzzing build's compiler.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsdl2-mixer-dev
   xvfb xauth libgl1-mesa-dri
+  clang
 )
 
 missing=()

@@ -19,7 +19,7 @@ OXA_REGISTER_NAMED_RPC(Wave, local_createWave);
 OXA_REGISTER_NAMED_RPC(Wave, local_clearWave);
 OXA_REGISTER_NAMED_RPC(Wave, local_showZoneBanner);
 
-Wave::Wave(std::source_location classDefinedAt) : sourceFile(classDefinedAt.file_name())
+Wave::Wave(SourcePlace classDefinedAt) : sourceFile(classDefinedAt.file)
 {
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/base/Angles.h"
+#include "engine/base/SourcePlace.h"
 #include "engine/object/OxaBase.h"
 
 #include <cstdint>
-#include <source_location>
 
 // Inside a wave class that overrides one of the wave's replicated bodies
 // (local_onStateChange, local_preCreateWave, local_createWave,
@@ -33,7 +33,7 @@ public:
 
     // A wave class's constructor runs this one from the class's own source
     // file, which a failed check in its script names.
-    explicit Wave(std::source_location classDefinedAt = std::source_location::current());
+    explicit Wave(SourcePlace classDefinedAt = SourcePlace::here());
 
     // The wave state's own changes reach every peer before its reaction.
     void onStateChange() override;

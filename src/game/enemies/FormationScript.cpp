@@ -23,7 +23,7 @@ void turnView(float angle, float rate)
     GameController::current()->rpc_local_setViewAngle(angle, rate);
 }
 
-void checkRegistration(const std::source_location& site)
+void checkRegistration(const SourcePlace& site)
 {
     const RPC* call = runningCall();
     const Wave* wave = call ? objectCast<const Wave>(call->target) : nullptr;
@@ -36,7 +36,7 @@ void checkRegistration(const std::source_location& site)
         statement = "THEROLE->bAllowNewObjectRegistations";
     if (!statement)
         return;
-    const int line = std::strcmp(site.file_name(), wave->sourceFile) == 0 ? int(site.line()) : 0;
+    const int line = std::strcmp(site.file, wave->sourceFile) == 0 ? int(site.line) : 0;
     assertionFailed(u"Assertion failed.", statement, call->bodyName(), wave->sourceFile, line);
 }
 
@@ -54,7 +54,7 @@ void place(Enemy& enemy, Place where)
         GameController::current()->enemies->rpc_local_addChild(&enemy);
 }
 
-SharedPath* sharedPath(const SharedPathSpec& spec, const std::vector<PathPoint>& points, std::source_location site)
+SharedPath* sharedPath(const SharedPathSpec& spec, const std::vector<PathPoint>& points, SourcePlace site)
 {
     auto* path = registered<SharedPath>(site);
     path->rpc_local_setup(spec.style, spec.speed, spec.headingOffset);
@@ -69,7 +69,7 @@ SharedPath* sharedPath(const SharedPathSpec& spec, const std::vector<PathPoint>&
     return path;
 }
 
-Mover::Mover(GameObject& object, const std::source_location& site) : navigator(*object.getNavigator()), site(site)
+Mover::Mover(GameObject& object, const SourcePlace& site) : navigator(*object.getNavigator()), site(site)
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/SourcePlace.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
@@ -8,7 +9,6 @@
 #include "game/enemies/EnemyGroup.h"
 
 #include <cstdint>
-#include <source_location>
 #include <vector>
 
 // The vocabulary of a formation wave's script. A script runs on every peer
@@ -39,13 +39,13 @@ void turnView(float angle, float rate);
 // as a member; and the line of the script that asked for it.
 struct Place {
     EnemyGroup* group = nullptr;
-    std::source_location site = std::source_location::current();
+    SourcePlace site = SourcePlace::here();
 };
-inline Place inEnemyList(std::source_location site = std::source_location::current())
+inline Place inEnemyList(SourcePlace site = SourcePlace::here())
 {
     return {nullptr, site};
 }
-inline Place inGroup(EnemyGroup* group, std::source_location site = std::source_location::current())
+inline Place inGroup(EnemyGroup* group, SourcePlace site = SourcePlace::here())
 {
     return {group, site};
 }
@@ -55,12 +55,12 @@ inline Place inGroup(EnemyGroup* group, std::source_location site = std::source_
 // the check as the script would have written it: the wave's own body, its
 // source file and the line of the call when it lies there (0 when the call
 // came from code shared between waves).
-void checkRegistration(const std::source_location& site);
+void checkRegistration(const SourcePlace& site);
 
 // Registers an object of the game with the current role; the role must
 // take registrations (a script runs only inside a body every peer runs).
 template <class T>
-T* registered(std::source_location site = std::source_location::current())
+T* registered(SourcePlace site = SourcePlace::here())
 {
     auto* object = new T;
     checkRegistration(site);
@@ -75,7 +75,7 @@ void place(Enemy& enemy, Place where);
 // through its own calls between registration and the post-replication pair;
 // the caller puts it where it belongs.
 template <class T, class Setup>
-T* create(Setup&& setup, std::source_location site = std::source_location::current())
+T* create(Setup&& setup, SourcePlace site = SourcePlace::here())
 {
     T* object = registered<T>(site);
     setup(*object);
@@ -121,7 +121,7 @@ struct SharedPathSpec {
     PathEnd end = PathEnd::OPEN;
 };
 SharedPath* sharedPath(const SharedPathSpec& spec, const std::vector<PathPoint>& points,
-                       std::source_location site = std::source_location::current());
+                       SourcePlace site = SourcePlace::here());
 
 // A step's blend in from where the previous one left the object.
 struct Fade {
@@ -177,7 +177,7 @@ struct WanderSpec {
 // in the order of the calls.
 class Mover {
 public:
-    Mover(GameObject& object, const std::source_location& site);
+    Mover(GameObject& object, const SourcePlace& site);
 
     Mover& angleMode(int32_t mode);
     // 0: the queue plays once; 1: it repeats for ever; n: the first n - 1
@@ -216,10 +216,10 @@ private:
     Mover& append(const StepOptions& options, Setup&& setup);
 
     Navigator& navigator;
-    std::source_location site;
+    SourcePlace site;
 };
 
-inline Mover move(GameObject* object, std::source_location site = std::source_location::current())
+inline Mover move(GameObject* object, SourcePlace site = SourcePlace::here())
 {
     return Mover(*object, site);
 }

@@ -6,6 +6,7 @@
 #include "engine/media/BlendingCamera.h"
 #include "engine/media/GlTestDisplay.h"
 #include "engine/media/OxaGraphics.h"
+#include "engine/media/Renderable.h"
 #include "game/app/GameFixture.h"
 
 #include <cstdint>
