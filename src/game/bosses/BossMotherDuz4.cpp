@@ -47,7 +47,7 @@ ChipTable& chipTable()
 // centred as well, so that its chips' bounds are the same in every game.
 void fillChipTable()
 {
-    auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"bossMotherDuz4Chips"));
+    auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"bossMotherDuz4Chips"));
     if (!sheet)
         return;
     const int numChips = int(sheet->skins.size());
