@@ -175,12 +175,13 @@ void HeadlessGame::loadResources()
         loader.loadStuff(false);
 }
 
-// A game that shows nothing still reads its pictures' sizes where a shown
-// one does, without the sounds and fonts.
+// A game that shows nothing still reads its pictures' sizes and finds its
+// sounds where a shown one does, without the fonts and the sounds' samples.
 void HeadlessGame::loadPictures()
 {
     pictures = std::make_unique<OxaBase>();
     loadGameTextures(*pictures);
+    loadGameSounds(*pictures);
 }
 
 void HeadlessGame::createRoles(const GameSetup& setup)

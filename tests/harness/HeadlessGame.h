@@ -269,7 +269,7 @@ private:
     std::string compareAtTicks();
     // The game's resources, as its loader loads them.
     void loadResources();
-    // Only the textures, without their pixels.
+    // The textures without their pixels and the sounds without their samples.
     void loadPictures();
 
     void openWindow(int width, int height);

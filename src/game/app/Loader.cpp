@@ -153,8 +153,15 @@ void Loader::fontRes(const std::u16string& textureBase, const std::u16string& pr
 
 void Loader::soundGroupRes(const std::u16string& groupName, const std::u16string& memberBase, double minInterval)
 {
+    soundGroupRes(*GLOBAL->resourceOwner, groupName, memberBase, minInterval);
+}
+
+void Loader::soundGroupRes(OxaBase& owner, const std::u16string& groupName, const std::u16string& memberBase,
+                           double minInterval)
+{
     SoundGroup* group = new SoundGroup(minInterval);
-    addResource(group, groupName);
+    owner.addChild(group);
+    OXA->resourceManager->addResource(group, groupName);
     int i = 0;
     while (OxaBase* member = OXA->resourceManager->find(false, formatString(u"%s%d", memberBase, i + 1))) {
         group->add(static_cast<Sound*>(member));

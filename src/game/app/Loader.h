@@ -49,6 +49,9 @@ public:
     // up to the first number missing; at least one must be there.
     static void soundGroupRes(const std::u16string& groupName, const std::u16string& memberBase,
                               double minInterval);
+    // The same group, a child of the owner.
+    static void soundGroupRes(OxaBase& owner, const std::u16string& groupName, const std::u16string& memberBase,
+                              double minInterval);
 
     ProgressBar* progressBar = nullptr;
     int total = 0;

@@ -41,12 +41,24 @@ std::u16string text(std::u16string_view view)
     return std::u16string(view);
 }
 
+SoundStream* makeStream(const ResourceEntry& entry, bool bDelayedLoad)
+{
+    const uint32_t flags = entry.bLoop ? uint32_t(SoundStream::LOOP) : 0u;
+    return new SoundStream(flags, text(entry.file), bDelayedLoad);
+}
+
+Sound* makeSound(const ResourceEntry& entry, bool bDelayedLoad)
+{
+    const uint32_t flags = entry.bLoop ? uint32_t(Sound::LOOP) : 0u;
+    Sound* sound = new Sound(flags, uint32_t(entry.maxPlaybacks), text(entry.file), bDelayedLoad);
+    if (entry.minInterval > 0)
+        sound->minInterval = entry.minInterval;
+    return sound;
+}
+
 Loader::Step streamStep(const ResourceEntry& entry)
 {
-    return [&entry](Loader&) {
-        const uint32_t flags = entry.bLoop ? uint32_t(SoundStream::LOOP) : 0u;
-        Loader::addResource(new SoundStream(flags, text(entry.file), OXA->bEnableDelayedLoad), text(entry.name));
-    };
+    return [&entry](Loader&) { Loader::addResource(makeStream(entry, OXA->bEnableDelayedLoad), text(entry.name)); };
 }
 
 // The settings that the graphics device chose keep the full-screen choice;
@@ -89,13 +101,7 @@ Loader::Step textureStep(const ResourceEntry& entry)
 
 Loader::Step soundStep(const ResourceEntry& entry)
 {
-    return [&entry](Loader&) {
-        const uint32_t flags = entry.bLoop ? uint32_t(Sound::LOOP) : 0u;
-        Sound* sound = new Sound(flags, uint32_t(entry.maxPlaybacks), text(entry.file), OXA->bEnableDelayedLoad);
-        Loader::addResource(sound, text(entry.name));
-        if (entry.minInterval > 0)
-            sound->minInterval = entry.minInterval;
-    };
+    return [&entry](Loader&) { Loader::addResource(makeSound(entry, OXA->bEnableDelayedLoad), text(entry.name)); };
 }
 
 Loader::Step soundGroupStep(const ResourceEntry& entry)
@@ -230,5 +236,23 @@ void loadGameTextures(OxaBase& owner)
         Texture* texture = makeTexture(entry);
         owner.addChild(texture);
         Loader::nameTexture(texture, text(entry.name));
+    }
+}
+
+void loadGameSounds(OxaBase& owner)
+{
+    OXA->fileManager->useWad(getDataArchivePath());
+    for (const ResourceEntry& entry : resourceTable()) {
+        OxaBase* resource = nullptr;
+        if (entry.kind == ResourceEntry::Kind::Stream)
+            resource = makeStream(entry, true);
+        else if (entry.kind == ResourceEntry::Kind::Sound)
+            resource = makeSound(entry, true);
+        else if (entry.kind == ResourceEntry::Kind::SoundGroup)
+            Loader::soundGroupRes(owner, text(entry.name), text(entry.file), entry.minInterval);
+        if (!resource)
+            continue;
+        owner.addChild(resource);
+        OXA->resourceManager->addResource(resource, text(entry.name));
     }
 }

@@ -49,3 +49,8 @@ void chooseLanguageMode(Loader& loader);
 // game that shows nothing (a headless one) reads the same sizes as one
 // that is shown.
 void loadGameTextures(OxaBase& owner);
+// Every sound, sound group and stream of the resource table, owned by the
+// owner and registered by name, their samples left in the archive until
+// something plays them: a game that shows nothing asks for the same sounds
+// as one that is shown.
+void loadGameSounds(OxaBase& owner);

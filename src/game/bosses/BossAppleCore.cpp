@@ -51,7 +51,7 @@ constexpr int CORE_FIREBALLS = 1;
 
 BossAppleCore::BossAppleCore()
 {
-    frames = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"appleCore"));
+    frames = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"appleCore"));
     pSkin = findSkin(u"appleCore", 0);
     maxDamagePerHit = MAX_DAMAGE_PER_HIT;
     points = POINTS;

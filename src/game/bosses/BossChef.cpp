@@ -84,7 +84,7 @@ BossChef::BossChef()
     carryCount[CARRY_GIFT] = 1;
     body.pSkin = findSkin(u"ironchefBody", 0);
     apron.position = APRON_PLACE;
-    apronFrames = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"ironchefApron"));
+    apronFrames = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"ironchefApron"));
 }
 
 int BossChef::apronFrame(float phase, int frames)
@@ -106,7 +106,7 @@ void BossChef::startEngineSound()
 {
     if (!isFieldPresented())
         return;
-    if (auto* engine = dynamic_cast<Sound*>(OXA_OBJECTS->resourceManager->find(false, u"engineChef")))
+    if (auto* engine = dynamic_cast<Sound*>(OXA_OBJECTS->resourceManager->find(true, u"engineChef")))
         loopSound.play(engine, position.x, position.y, position.z, 1.0f, 1.0f, LOOP_FADE_IN);
 }
 

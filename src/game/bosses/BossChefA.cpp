@@ -79,7 +79,7 @@ BossChefA::BossChefA()
 {
     points = POINTS;
     throwCount = 0;
-    const auto* dishes = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"ironchefProjectiles"));
+    const auto* dishes = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"ironchefProjectiles"));
     projectileFrameCount = dishes ? int32_t(dishes->skins.size()) : 0;
 }
 

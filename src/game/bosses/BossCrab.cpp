@@ -147,7 +147,7 @@ void BossCrab::netPostReplicate()
     EnemyGroupDamageStage::netPostReplicate();
     if (!isFieldPresented())
         return;
-    auto* engine = dynamic_cast<Sound*>(OXA_OBJECTS->resourceManager->find(false, u"engineCrab"));
+    auto* engine = dynamic_cast<Sound*>(OXA_OBJECTS->resourceManager->find(true, u"engineCrab"));
     if (engine)
         loopSound.play(engine, position.x, position.y, position.z, 1.0f, 1.0f, LOOP_FADE_IN);
 }

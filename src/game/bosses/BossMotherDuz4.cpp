@@ -50,7 +50,7 @@ ChipTable& chipTable()
 // the restart would stand off their places by their own offsets.
 void fillChipTable()
 {
-    auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"bossMotherDuz4Chips"));
+    auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"bossMotherDuz4Chips"));
     if (!sheet)
         return;
     const int numChips = int(sheet->skins.size());

@@ -55,7 +55,7 @@ void BossMotherDuz4Chip::local_construct(int32_t index, int32_t newHealth)
     chipIndex = index;
     startHealth = newHealth;
     rpc_local_setHealth(newHealth, 0);
-    const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"bossMotherDuz4Chips"));
+    const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"bossMotherDuz4Chips"));
     const size_t chips = sheet ? sheet->skins.size() : 0;
     const float t = chips > 0 ? float(index) / float(chips) : 0.0f;
     addBodyCircle(*this, 0, 0, SMALLEST_RADIUS + RADIUS_GROWTH * t);

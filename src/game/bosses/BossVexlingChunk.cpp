@@ -85,7 +85,7 @@ bool BossVexlingChunk::isExposed() const
 void BossVexlingChunk::netPostReplicate()
 {
     Enemy::netPostReplicate();
-    const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"vexlingBoss"));
+    const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"vexlingBoss"));
     if (sheet && size_t(frame) < sheet->skins.size())
         pSkin = sheet->skins[size_t(frame)];
 }

@@ -11,7 +11,7 @@
 
 Skin* findSkin(std::u16string_view texture, int frame)
 {
-    auto* found = dynamic_cast<Texture*>(OXA->resourceManager->find(false, std::u16string(texture)));
+    auto* found = dynamic_cast<Texture*>(OXA->resourceManager->find(true, std::u16string(texture)));
     if (!found || frame < 0 || size_t(frame) >= found->skins.size())
         return nullptr;
     return found->skins[size_t(frame)];
@@ -27,7 +27,7 @@ void playGameSound(std::u16string_view name)
 {
     if (!presentsGame())
         return;
-    if (auto* sound = dynamic_cast<Sound*>(OXA->resourceManager->find(false, std::u16string(name))))
+    if (auto* sound = dynamic_cast<Sound*>(OXA->resourceManager->find(true, std::u16string(name))))
         sound->play();
 }
 
@@ -35,6 +35,6 @@ void playGameStream(std::u16string_view name)
 {
     if (!presentsGame())
         return;
-    if (auto* stream = dynamic_cast<SoundStream*>(OXA->resourceManager->find(false, std::u16string(name))))
+    if (auto* stream = dynamic_cast<SoundStream*>(OXA->resourceManager->find(true, std::u16string(name))))
         stream->play(0);
 }

@@ -4,12 +4,12 @@
 
 class Skin;
 
-// A frame of a loaded texture, or null when the texture is not loaded (a
-// game without its data, as the headless games are) or has no such frame.
+// A frame of a texture, or null when the texture has no such frame; a
+// texture that is not registered ends the program, as every lookup does.
 Skin* findSkin(std::u16string_view texture, int frame);
 // This peer shows the game to a person: a client role that draws.
 bool presentsGame();
-// Plays a loaded sound on a peer that presents the game; silent elsewhere.
+// Plays a sound on a peer that presents the game; silent elsewhere.
 void playGameSound(std::u16string_view name);
-// Plays a loaded sound stream from its start where the game is presented.
+// Plays a sound stream from its start where the game is presented.
 void playGameStream(std::u16string_view name);

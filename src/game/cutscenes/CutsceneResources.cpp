@@ -17,17 +17,17 @@ bool hasGameData()
 
 OxaBase* findResource(const std::u16string& name)
 {
-    return OXA_OBJECTS->resourceManager->find(hasGameData(), name);
+    return OXA_OBJECTS->resourceManager->find(true, name);
 }
 
 Texture* findTexture(const std::u16string& name)
 {
-    return static_cast<Texture*>(OXA_OBJECTS->resourceManager->find(hasGameData(), name));
+    return static_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, name));
 }
 
 Skin* findSkin(const std::u16string& name)
 {
-    return static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(hasGameData(), name));
+    return static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, name));
 }
 
 Skin* frameOf(const Texture* texture, int frame)

@@ -7,10 +7,8 @@ class OxaBase;
 class Skin;
 class Texture;
 
-// The pictures and fonts of the story scenes. A game whose data is loaded
-// must have every one of them (a missing name ends the program, as any
-// lookup of the game's data); a game without its data, as the headless
-// games are, gets null and its scenes play without pictures.
+// The pictures and fonts of the story scenes; a missing name ends the
+// program, as any lookup of the game's data.
 namespace cutscene {
 
 bool hasGameData();

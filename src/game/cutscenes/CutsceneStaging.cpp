@@ -186,7 +186,7 @@ void playOnce(std::u16string_view sound, const Vec3& at, float frequencyRatio, f
 
 void playGroupMember(std::u16string_view group, const Vec3& at, float frequencyRatio, float volume)
 {
-    auto* sounds = dynamic_cast<SoundGroup*>(OXA->resourceManager->find(false, std::u16string(group)));
+    auto* sounds = dynamic_cast<SoundGroup*>(OXA->resourceManager->find(true, std::u16string(group)));
     if (!sounds || !presentsGame())
         return;
     playChannel(sounds->pick(), PositionalSound::panAt(at.x), frequencyRatio, volume);

@@ -28,8 +28,7 @@ bool enterHyperspace(int32_t planet);
 int32_t getPlanetMusic(int32_t planet);
 // 0 normal, 1 red, 2 green, 3 cyan; also for the system after the last.
 int32_t getStarfieldStyle(int32_t planet);
-// Null for no music, and where the music is not loaded (a game without its
-// data stays silent).
+// Null for no music.
 SoundStream* musicEnum2SoundStream(int32_t music);
 // The tip shown after leaving the system, in the current language and for
 // the current input mode; empty for none.

@@ -41,14 +41,14 @@ void playSoundAt(std::u16string_view name, const Vec3& at, float low, float high
 {
     if (!isFieldPresented())
         return;
-    playOnce(dynamic_cast<Sound*>(OXA_OBJECTS->resourceManager->find(false, std::u16string(name))), at, low, high);
+    playOnce(dynamic_cast<Sound*>(OXA_OBJECTS->resourceManager->find(true, std::u16string(name))), at, low, high);
 }
 
 void playGroupAt(std::u16string_view group, const Vec3& at, float low, float high)
 {
     if (!isFieldPresented())
         return;
-    auto* sounds = dynamic_cast<SoundGroup*>(OXA_OBJECTS->resourceManager->find(false, std::u16string(group)));
+    auto* sounds = dynamic_cast<SoundGroup*>(OXA_OBJECTS->resourceManager->find(true, std::u16string(group)));
     playOnce(sounds ? sounds->pick() : nullptr, at, low, high);
 }
 

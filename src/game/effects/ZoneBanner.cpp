@@ -33,8 +33,7 @@ std::u16string textOf(TextId id)
 
 ZoneBanner::ZoneBanner(float x, float y, float z, float radius, uint32_t colour, std::u16string text)
 {
-    // Without the data set (a headless game) only the label shows.
-    if (const auto* strip = dynamic_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"warningStrip:0"))) {
+    if (const auto* strip = dynamic_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, u"warningStrip:0"))) {
         auto* ring = new RingSkin(effects::highDetail() ? 2 * SEGMENTS : SEGMENTS);
         ring->build(strip, stripRepeat(radius));
         ring->setRadii(radius + strip->height / 2, radius - strip->height / 2);

@@ -42,7 +42,7 @@ Skin* frame(int n)
 {
     const char16_t* names[] = {u"astronaut:0", u"astronaut:1", u"astronaut:2", u"astronaut:3", u"astronaut:4",
                                u"astronaut:5", u"astronaut:6", u"astronaut:7", u"astronaut:8"};
-    return static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, names[n]));
+    return static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, names[n]));
 }
 
 // What breaks off the suit on entering a stage: the debris kind and count,

@@ -57,7 +57,7 @@ Barrier::Barrier(const Variant* newVariant) : variant(newVariant)
 
 void Barrier::applyVariant()
 {
-    sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, variant->sheet));
+    sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, variant->sheet));
     frameBase = variant->frameBase;
     hitPitch = variant->hitPitch;
     healthBase = variant->healthBase;

@@ -25,7 +25,7 @@ OXA_REGISTER_RPC(Bomb, local_onDeath, 0xBA0D1EE6);
 Bomb::Bomb()
 {
     points = POINTS;
-    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"bomb:0"));
+    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, u"bomb:0"));
     updateVisuals();
 }
 

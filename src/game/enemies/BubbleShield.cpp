@@ -33,7 +33,7 @@ constexpr float CIRCLE_SHARE = 0.45f;
 BubbleShield::BubbleShield()
 {
     bCountsForStats = false;
-    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"bubble:0"));
+    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, u"bubble:0"));
     updateVisuals();
 }
 

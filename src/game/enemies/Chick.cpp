@@ -38,7 +38,7 @@ Chick::Chick()
     weakMask = DAMAGE_GLOP;
     attackIntervalMin = 5.0;
     attackIntervalMax = 50.0;
-    sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"chick"));
+    sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"chick"));
     animPhase = effects::randomUnit();
 }
 

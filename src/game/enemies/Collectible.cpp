@@ -222,7 +222,7 @@ void Collectible::animate(double dt, const Texture* sheet)
 
 Texture* Collectible::findSheet(const char16_t* name)
 {
-    return dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, name));
+    return dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, name));
 }
 
 void Collectible::showFrame(Renderable& sprite, const Texture* sheet, int frame)

@@ -96,7 +96,7 @@ protected:
     // per second; the last frame is never shown. Each peer's phase is its
     // own, so the class lists its skin among its own values.
     void animate(double dt, const Texture* sheet);
-    // A sprite sheet by name; null when it is not loaded.
+    // A sprite sheet by name.
     static Texture* findSheet(const char16_t* name);
     // Shows the sheet's frame, when there is one.
     static void showFrame(Renderable& sprite, const Texture* sheet, int frame);

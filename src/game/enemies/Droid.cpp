@@ -42,7 +42,7 @@ constexpr float ENGINE_RATE = 2.0f;
 
 Skin* findSkin(const char16_t* name)
 {
-    return static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, name));
+    return static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, name));
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ Skin* findSkin(const char16_t* name)
 Droid::Droid()
 {
     numDamageStages = 2;
-    engineSheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"droidEngine"));
+    engineSheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"droidEngine"));
     enginePhase = effects::randomUnit();
     bobPhase = effects::randomUnit();
     bMayCarryKey = true;

@@ -68,7 +68,7 @@ Enemy::Enemy()
 {
     position = {0, PARKED_Y, 0};
     if (OXA_CORE->debugLevel & DEBUG_ENEMIES)
-        pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"debugGroup:0"));
+        pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, u"debugGroup:0"));
     updateVisuals();
 }
 

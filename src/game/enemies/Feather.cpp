@@ -41,7 +41,7 @@ Feather::Feather()
 {
     immuneMask = IMMUNE;
     points = 999;
-    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"featherLarge:0"));
+    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, u"featherLarge:0"));
     updateVisuals();
 }
 

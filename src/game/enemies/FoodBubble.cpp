@@ -37,7 +37,7 @@ constexpr float BOB_RATE = 4.0f;
 
 Skin* findSkin(const std::u16string& name)
 {
-    return static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, name));
+    return static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, name));
 }
 
 }  // namespace

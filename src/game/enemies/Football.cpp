@@ -34,7 +34,7 @@ constexpr float RADIUS = 15.0f;
 
 Football::Football()
 {
-    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"football:0"));
+    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, u"football:0"));
     updateVisuals();
 }
 

@@ -42,7 +42,7 @@ constexpr double PLAYER_RECHECK = 0.25;
 
 const Texture* findSheet(const char16_t* name)
 {
-    return dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, name));
+    return dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, name));
 }
 
 // The ship of the peer's own player, if it flies.

@@ -16,7 +16,7 @@ OXA_REGISTER_RPC(KeyGlow, local_onStateChange, 0x80885149);
 
 KeyGlow::KeyGlow()
 {
-    const auto* disc = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"godcorona2:0"));
+    const auto* disc = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, u"godcorona2:0"));
     if (!disc)
         return;
     haloWidth = disc->width;

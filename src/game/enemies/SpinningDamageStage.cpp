@@ -7,8 +7,7 @@
 
 SpinningDamageStage::SpinningDamageStage(const char16_t* sheetName)
 {
-    stageSheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, sheetName));
-    // Without the data set the shell still breaks, in one piece.
+    stageSheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, sheetName));
     numDamageStages = stageSheet && !stageSheet->skins.empty() ? int32_t(stageSheet->skins.size()) : 1;
 }
 

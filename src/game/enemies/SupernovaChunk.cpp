@@ -76,7 +76,7 @@ SupernovaChunk::SupernovaChunk()
     carryCount[CARRY_ATOM] = 1;
     carryChance[CARRY_GIFT] = 0.025f;
     carryCount[CARRY_GIFT] = 1;
-    sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"supernova"));
+    sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"supernova"));
 }
 
 int32_t SupernovaChunk::pointsOf(int32_t size, int32_t waveInSystem)

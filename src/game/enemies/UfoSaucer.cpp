@@ -67,7 +67,7 @@ constexpr float PILOT_TANGENT = 100.0f;
 
 Skin* findSkin(const char16_t* name)
 {
-    return dynamic_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, name));
+    return dynamic_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, name));
 }
 
 // The game's time as every peer plays it.
@@ -142,7 +142,7 @@ UfoSaucer::UfoSaucer()
     numDamageStages = 2;
     bMayCarryKey = true;
     keyGlowSize = 250;
-    sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"ufoSaucer"));
+    sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"ufoSaucer"));
     animPhase = effects::randomUnit();
 }
 
@@ -200,7 +200,7 @@ void UfoSaucer::hum(const char16_t* sound, bool bRestart)
         engineSound.updatePan(position.x);
         return;
     }
-    if (auto* loop = dynamic_cast<Sound*>(OXA_OBJECTS->resourceManager->find(false, sound)))
+    if (auto* loop = dynamic_cast<Sound*>(OXA_OBJECTS->resourceManager->find(true, sound)))
         engineSound.play(loop, position.x, position.y, position.z, 0.5f + 0.5f * effects::randomUnit(), 1.0f,
                          HUM_FADE_IN);
 }

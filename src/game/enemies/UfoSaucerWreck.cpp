@@ -39,7 +39,7 @@ constexpr uint32_t BLAST_GREEN = 0xFF00FF00;
 UfoSaucerWreck::UfoSaucerWreck()
 {
     points = BONUS;
-    sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"ufoSaucer"));
+    sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"ufoSaucer"));
     animPhase = effects::randomUnit();
     showSheetFrame(*this, sheet, 0.0f);
 }

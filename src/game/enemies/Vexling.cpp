@@ -38,7 +38,7 @@ int32_t waveInSystem()
 
 Vexling::Vexling()
 {
-    alienSheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"vexlingAliens"));
+    alienSheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"vexlingAliens"));
     attackIntervalMin = 3.0;
     attackIntervalMax = 30.0;
     carryChance[CARRY_ATOM] = 1.0f / 30.0f;

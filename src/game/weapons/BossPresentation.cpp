@@ -14,7 +14,7 @@ namespace {
 template <class T>
 T* findLoaded(const std::u16string& name)
 {
-    return dynamic_cast<T*>(OXA_OBJECTS->resourceManager->find(false, name));
+    return dynamic_cast<T*>(OXA_OBJECTS->resourceManager->find(true, name));
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ void Bullet::place(float x, float y, float z, float heading)
 
 void Bullet::setSkinNamed(const char16_t* name)
 {
-    if (OxaBase* skin = OXA->resourceManager->find(false, name))
+    if (OxaBase* skin = OXA->resourceManager->find(true, name))
         pSkin = static_cast<Skin*>(skin);
 }
 

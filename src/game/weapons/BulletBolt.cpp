@@ -40,7 +40,7 @@ BulletBolt::BulletBolt() : animPhase(float(oxaRandom()) / 65536.0f)
 
 void BulletBolt::setSheet(const char16_t* name)
 {
-    sheet = static_cast<Texture*>(OXA->resourceManager->find(false, name));
+    sheet = static_cast<Texture*>(OXA->resourceManager->find(true, name));
     animSpeed = BOLT_ANIMATION_SPEED;
 }
 

@@ -46,7 +46,7 @@ void BulletBossVexlingChunk::local_fire(int32_t newFrame, Half x, Half y, Unsent
 void BulletBossVexlingChunk::netPostReplicate()
 {
     Bullet::netPostReplicate();
-    const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"vexlingBoss"));
+    const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"vexlingBoss"));
     if (sheet && size_t(frameIndex) < sheet->skins.size()) {
         pSkin = sheet->skins[size_t(frameIndex)];
         updateVisuals();

@@ -23,10 +23,10 @@ OXA_REGISTER_RPC(BulletDroppings, local_fire, 0xD8D15226);
 BulletDroppings::BulletDroppings()
 {
     damageKind = DAMAGE_ENEMY_SHOT;
-    sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"bulletDroppings"));
+    sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"bulletDroppings"));
     animPhase = effects::randomUnit();
     // The host never animates, so its copy keeps this skin.
-    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"debugGroup:0"));
+    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, u"debugGroup:0"));
     updateVisuals();
 }
 

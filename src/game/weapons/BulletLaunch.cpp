@@ -31,7 +31,7 @@ namespace {
 
 Skin* findSkin(const char16_t* name)
 {
-    return static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, name));
+    return static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, name));
 }
 
 // Either way round, from once to twice the base rate.
@@ -143,7 +143,7 @@ void BulletLaunchFood::local_fire(int32_t newFrame, Half x, Half y, Unsent z, Ha
 
 void BulletLaunchFood::showFrame()
 {
-    const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"ironchefProjectiles"));
+    const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"ironchefProjectiles"));
     if (sheet && size_t(frameIndex) < sheet->skins.size())
         pSkin = sheet->skins[size_t(frameIndex)];
 }

@@ -40,7 +40,7 @@ BulletSwarm::BulletSwarm()
 
 void BulletSwarm::setLook(const char16_t* trailFrameName, const char16_t* flareName)
 {
-    trailFrame = dynamic_cast<const Skin*>(OXA->resourceManager->find(false, trailFrameName));
+    trailFrame = dynamic_cast<const Skin*>(OXA->resourceManager->find(true, trailFrameName));
     if (!trailFrame)
         return;
     const bool bHigh = effects::highDetail();

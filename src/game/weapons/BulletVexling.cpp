@@ -24,7 +24,7 @@ float snap(float grid, float v)
 BulletVexling::BulletVexling()
 {
     damageKind = DAMAGE_ENEMY_SHOT;
-    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"vexlingBullet:0"));
+    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, u"vexlingBullet:0"));
     updateVisuals();
 }
 

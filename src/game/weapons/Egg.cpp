@@ -28,7 +28,7 @@ Egg::Egg()
 {
     damageKind = DAMAGE_ENEMY_SHOT;
     groundOffset = effects::randomUnit() * GROUND_SPREAD - GROUND_SPREAD;
-    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, u"egg:0"));
+    pSkin = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, u"egg:0"));
     updateVisuals();
 }
 
@@ -46,7 +46,7 @@ void Egg::local_fire(Half x, Half y, Unsent z, Half newAngle, Half speed, bool b
 
 void Egg::showFrame()
 {
-    const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"egg"));
+    const auto* sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"egg"));
     if (sheet && frame < sheet->skins.size())
         pSkin = sheet->skins[frame];
 }

@@ -24,17 +24,17 @@ Skin* findWeaponSkin(std::u16string_view name)
 {
     if (!weaponsPresented())
         return nullptr;
-    return dynamic_cast<Skin*>(OXA_OBJECTS->resourceManager->find(false, std::u16string(name)));
+    return dynamic_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, std::u16string(name)));
 }
 
 Texture* findWeaponTexture(std::u16string_view name)
 {
-    return dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, std::u16string(name)));
+    return dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, std::u16string(name)));
 }
 
 Sound* findWeaponSound(std::u16string_view name)
 {
-    return dynamic_cast<Sound*>(OXA_OBJECTS->resourceManager->find(false, std::u16string(name)));
+    return dynamic_cast<Sound*>(OXA_OBJECTS->resourceManager->find(true, std::u16string(name)));
 }
 
 void playWeaponSound(std::u16string_view name, float frequencyRatio)

@@ -11,15 +11,13 @@ struct Vec3;
 // Whether this peer shows the game to a person: a client that draws and
 // sounds. The host and the headless clients make no beams, flares or loops.
 bool weaponsPresented();
-// A picture ("texture:frame") by name where the game is presented and its
-// data holds it; null elsewhere, so that constructors never fail on a peer
-// without the pictures. Only for what this peer alone draws.
+// A picture ("texture:frame") by name where the game is presented; null
+// elsewhere. Only for what this peer alone draws.
 Skin* findWeaponSkin(std::u16string_view name);
-// A texture by name wherever the game's data holds it, whether this peer
-// presents the game or not: the frame a replicated skin takes from it is
-// the same on every peer. Null without the data.
+// A texture by name, whether this peer presents the game or not: the frame
+// a replicated skin takes from it is the same on every peer.
 Texture* findWeaponTexture(std::u16string_view name);
-// A loaded sound by name; null without the game's data.
+// A sound by name.
 Sound* findWeaponSound(std::u16string_view name);
 // Plays the sound once at the frequency ratio where the game is presented.
 void playWeaponSound(std::u16string_view name, float frequencyRatio);

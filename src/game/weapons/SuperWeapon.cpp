@@ -145,7 +145,7 @@ void SuperMine::local_blast()
 
 SuperMissile::SuperMissile()
 {
-    frames = static_cast<Texture*>(OXA_OBJECTS->resourceManager->find(false, u"superMissile"));
+    frames = static_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"superMissile"));
     showSheetFrame(*this, frames, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/object/Packet.h"
 #include "engine/object/SavegamePacket.h"
+#include "game/app/LoaderSteps.h"
 #include "game/core/Dock.h"
 #include "game/core/GroupDelay.h"
 #include "game/core/GroupFirstN.h"
@@ -269,8 +270,16 @@ std::vector<Row> rows()
 
 class ReplicatedContentsTest : public ::testing::Test {
 protected:
+    ReplicatedContentsTest()
+    {
+        loadGameTextures(gameData);
+        loadGameSounds(gameData);
+    }
+
     FakeClock clock;
     Oxa engine{clock};
+    // The pictures and sounds that the classes look up by name.
+    OxaBase gameData;
     RecordingRole role;
 };
 
