@@ -302,6 +302,13 @@ std::array<float, 4> GameController::getPlayRect() const
     return {-zoom * w2, zoom * h2, zoom * w2, -zoom * h2};
 }
 
+float GameController::getGroundLine() const
+{
+    constexpr float HALF_BAR = 12.5f;
+    const float depthScale = blenderContext->camera->position.z / -float(screenWidth() / 2) / debugZoomFactor;
+    return playRect[3] + HALF_BAR * (1 + depthScale);
+}
+
 float GameController::viewScale() const
 {
     if (!blenderContext)

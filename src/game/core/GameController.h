@@ -128,6 +128,9 @@ public:
     // Screen units into play-field units: the play-field camera's depth over
     // the depth of the target zoom.
     float viewScale() const;
+    // The y of the ground line the eggs break on: 25 units above the play
+    // field's bottom at the normal view, scaled with the camera's depth.
+    float getGroundLine() const;
     // The wave of the current index, registered and given its variant on
     // every peer; only inside a body that every peer runs.
     Wave* createWaveObject();

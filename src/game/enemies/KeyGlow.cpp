@@ -17,8 +17,6 @@ OXA_REGISTER_RPC(KeyGlow, local_onStateChange, 0x80885149);
 KeyGlow::KeyGlow()
 {
     const auto* disc = static_cast<Skin*>(OXA_OBJECTS->resourceManager->find(true, u"godcorona2:0"));
-    if (!disc)
-        return;
     haloWidth = disc->width;
     halo = std::make_unique<DiscSprite>(disc, 0.0f, HALO_WOBBLE);
     halo->color = HALO_COLOUR;

@@ -76,7 +76,7 @@ void Addon::server_endOnCrash()
 AddonPanShield::AddonPanShield() : animPhase(float(oxaRandom()) / 65536.0f)
 {
     frames = static_cast<Texture*>(OXA->resourceManager->find(true, u"fryingPan"));
-    if (frames && !frames->skins.empty())
+    if (!frames->skins.empty())
         pSkin = frames->skins.front();
 }
 

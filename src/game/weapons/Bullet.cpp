@@ -103,8 +103,7 @@ void Bullet::place(float x, float y, float z, float heading)
 
 void Bullet::setSkinNamed(const char16_t* name)
 {
-    if (OxaBase* skin = OXA->resourceManager->find(true, name))
-        pSkin = static_cast<Skin*>(skin);
+    pSkin = static_cast<Skin*>(OXA->resourceManager->find(true, name));
 }
 
 void Bullet::assertServer()

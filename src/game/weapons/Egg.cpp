@@ -1,8 +1,5 @@
 #include "game/weapons/Egg.h"
 
-#include "engine/media/Camera.h"
-#include "engine/media/EngineMedia.h"
-#include "engine/media/OxaGraphics.h"
 #include "engine/media/Skin.h"
 #include "engine/media/Texture.h"
 #include "engine/object/EngineObjects.h"
@@ -59,16 +56,6 @@ void Egg::tick(double time, double dt)
     Bullet::tick(time, dt);
 }
 
-// The ground line lies 25 units above the play rectangle's bottom at the
-// normal view, higher as the play-field camera draws back.
-float Egg::groundLine(float offset)
-{
-    const GameController& game = *GameController::current();
-    const float w2 = float(OXA_MEDIA->pOxaGraphics->virtualWidth / 2);
-    const float depthScale = game.blenderContext->camera->position.z / -w2 / game.debugZoomFactor;
-    return game.playRect[3] + GROUND_HALF_BAR * (1 + depthScale) + offset;
-}
-
 // The egg still hurts a ship it touches in the tick it breaks or leaves.
 void Egg::tickHost()
 {
@@ -77,7 +64,7 @@ void Egg::tickHost()
         return;
     if (!isVisibleNow(*this))
         bDead = true;
-    if (groundLine(groundOffset) > position.y) {
+    if (GameController::current()->getGroundLine() + groundOffset > position.y) {
         rpc_local_break();
         bDead = true;
     }

@@ -14,9 +14,6 @@ class Egg : public Bullet {
 public:
     OXA_DECLARE_CLASS()
 
-    // Half the ground line's height over the play field's bottom at the
-    // normal view.
-    static constexpr float GROUND_HALF_BAR = 12.5f;
     // Eggs break up to this much below the ground line, each its own way.
     static constexpr float GROUND_SPREAD = 16.0f;
 
@@ -36,8 +33,6 @@ public:
     // Host: the shot hits the first player-side circle that can be hit
     // whose way since the previous frame passes within reach of the shot.
     static void hitFirstShip(Bullet& shot, float extraRadius);
-    // The y below which an egg of the ground offset breaks.
-    static float groundLine(float offset);
 
     Vec3 velocity;
     float groundOffset = 0;
