@@ -352,12 +352,14 @@ void addGuiArt(ArtTable& t)
                        }
                    },
                    {}};
-    t["dock"] = {[](cairo_t* cr, const Frame&) {
+    // 0: a dock the satellite may take; 1: the dock it was sent to.
+    t["dock"] = {[](cairo_t* cr, const Frame& f) {
+                     const bool bChosen = f.index == 1;
                      circlePath(cr, 0, 0, 20);
                      circlePath(cr, 0, 0, 13);
                      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-                     shadedFill(cr, palette::steel, 0, 0, 20, 1.5);
-                     glow(cr, 0, 0, 12, palette::player.alpha(0.5));
+                     shadedFill(cr, bChosen ? palette::gold : palette::steel, 0, 0, 20, 1.5);
+                     glow(cr, 0, 0, 12, (bChosen ? palette::gold : palette::player).alpha(0.5));
                  },
                  {}};
     const auto theme = [&](const char* name, int style) {

@@ -2,6 +2,7 @@
 
 #include "engine/object/SavegamePacket.h"
 #include "game/core/Dock.h"
+#include "game/core/GameResources.h"
 #include "game/weapons/BulletFast.h"
 #include "game/weapons/SatelliteBullets.h"
 #include "game/weapons/SatelliteWeapons.h"
@@ -333,6 +334,8 @@ TEST_P(SatelliteShownOnEveryPeerTest, EveryPeerAgreesWhileTheDocksOfferThemselve
     const auto* shown = dynamic_cast<const Dock*>(game.client(0).findObject(dock->objectUID));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->shownMode, Dock::DISPLAY_CHOSEN) << "the first player sees the dock offered";
+    ASSERT_NE(shown->shownSkin, nullptr);
+    EXPECT_EQ(shown->shownSkin, findSkin(u"dock", 1)) << "in its second frame";
     {
         RoleScope scope(game.host());
         satellite->rpc_local_setMotion(dock->position.x, dock->position.y, Unsent(dock->position.z), 0.0f, 0.0f,
