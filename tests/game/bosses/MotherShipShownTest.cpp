@@ -96,18 +96,27 @@ TEST(MotherShipShownTest, EveryPeerAgreesOnTheHitShellWhileEveryPeerShowsIt)
     EXPECT_NE(split.find("BossMotherDuz4Chip"), std::string::npos) << split;
 }
 
-// The jiggle of a hit never travels: a player who joins while the yolk
-// still jiggles squashes it from rest, and every peer agrees all the same.
-TEST(MotherShipShownTest, APlayerWhoJoinsWhileTheYolkJigglesAgrees)
+// Two players, every peer showing the fight.
+const GameSetup YOLK_SETUP{
+    .kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = MOTHER_SHIP_WAVE, .bEveryPeerShows = true};
+
+// Flies to the shell and hits the yolk once on the host: it jiggles.
+void hitTheYolkAtTheShell(HeadlessGame& game)
 {
-    HeadlessGame game(
-        {.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = MOTHER_SHIP_WAVE, .bEveryPeerShows = true});
     ASSERT_TRUE(game.join());
     game.shipsOnlyWatch();
     for (int frame = 0; frame < SECONDS_TO_SHELL * FRAMES_PER_SECOND && hostChips(game).empty(); ++frame)
         game.step();
     ASSERT_EQ(hostParts<BossMotherDuz4Yolk>(game).size(), 1u);
     hitEach<BossMotherDuz4Yolk>(game, YOLK_HIT);
+}
+
+// The jiggle of a hit never travels: a player who joins while the yolk
+// still jiggles squashes it from rest, and every peer agrees all the same.
+TEST(MotherShipShownTest, APlayerWhoJoinsWhileTheYolkJigglesAgrees)
+{
+    HeadlessGame game(YOLK_SETUP);
+    ASSERT_NO_FATAL_FAILURE(hitTheYolkAtTheShell(game));
     ASSERT_EQ(game.joinLatePlayerInAgreement(), "");
     const BossMotherDuz4Yolk& yolk = *hostParts<BossMotherDuz4Yolk>(game).front();
     const auto* joined = dynamic_cast<const BossMotherDuz4Yolk*>(
@@ -123,14 +132,8 @@ TEST(MotherShipShownTest, APlayerWhoJoinsWhileTheYolkJigglesAgrees)
 // runs shows.
 TEST(MotherShipShownTest, AJiggleThatOnePeerAloneRunsShows)
 {
-    HeadlessGame game(
-        {.kind = GameSetup::Kind::NETWORK, .players = 2, .startWave = MOTHER_SHIP_WAVE, .bEveryPeerShows = true});
-    ASSERT_TRUE(game.join());
-    game.shipsOnlyWatch();
-    for (int frame = 0; frame < SECONDS_TO_SHELL * FRAMES_PER_SECOND && hostChips(game).empty(); ++frame)
-        game.step();
-    ASSERT_EQ(hostParts<BossMotherDuz4Yolk>(game).size(), 1u);
-    hitEach<BossMotherDuz4Yolk>(game, YOLK_HIT);
+    HeadlessGame game(YOLK_SETUP);
+    ASSERT_NO_FATAL_FAILURE(hitTheYolkAtTheShell(game));
     ASSERT_EQ(game.runInAgreement(3), "");
     const BossMotherDuz4Yolk& yolk = *hostParts<BossMotherDuz4Yolk>(game).front();
     EXPECT_GT(yolk.jiggle.value, 0) << "the yolk still jiggles";

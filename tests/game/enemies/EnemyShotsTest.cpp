@@ -192,6 +192,18 @@ protected:
         ProbeLaunchGromlet::hits.clear();
     }
 
+    // Steps until the host's egg is gone (20 s at most): the lowest place it
+    // was seen at on the host.
+    float lowestUntilGone(const ProbeEgg& egg)
+    {
+        const int id = egg.objectUID;
+        float lowest = egg.position.y;
+        for (int frame = 0; frame < 60 * 20 && scene.game.host().findObject(id); ++frame) {
+            lowest = egg.position.y;
+            scene.game.step(1);
+        }
+        return lowest;
+    }
     // The ground line of a view settled at the zoom: 25 units above the
     // play rectangle's bottom at the normal view, 12.5 more for each step
     // of zoom beyond it.
@@ -211,11 +223,7 @@ TEST_F(EnemyShotsTest, AnEggFliesStraightAndBreaksOnTheGroundLine)
     // The heading travels as a 16-bit float: straight down drifts a little.
     EXPECT_NEAR(egg->position.x, 40, 0.05);
     EXPECT_NEAR(egg->position.y, -60, 0.5);
-    float lowest = egg->position.y;
-    for (int frame = 0; frame < 60 * 20 && scene.game.host().findObject(id); ++frame) {
-        lowest = egg->position.y;
-        scene.game.step(1);
-    }
+    const float lowest = lowestUntilGone(*egg);
     EXPECT_GE(lowest, breakLine);
     EXPECT_LT(lowest - 120.0f / 60, breakLine) << "it breaks as soon as it passes its own line";
     scene.game.step(2 * FRAMES_PER_TICK);
@@ -245,13 +253,8 @@ TEST_F(EnemyShotsTest, AnEggBreaksOnTheGroundLineOfAZoomedView)
         ASSERT_EQ(scene.hostController().zoom, zoom);
         ASSERT_NEAR(scene.hostController().viewScale(), 1.0f, 1e-5f) << "the camera has arrived";
         ProbeEgg* egg = layEgg(scene, 0, groundLine(zoom) + 60, DOWN, 120);
-        const int id = egg->objectUID;
         const float breakLine = groundLine(zoom) + egg->groundOffset;
-        float lowest = egg->position.y;
-        for (int frame = 0; frame < 60 * 20 && scene.game.host().findObject(id); ++frame) {
-            lowest = egg->position.y;
-            scene.game.step(1);
-        }
+        const float lowest = lowestUntilGone(*egg);
         EXPECT_GE(lowest, breakLine);
         EXPECT_LT(lowest - 120.0f / 60, breakLine) << "it breaks as soon as it passes its own line";
         EXPECT_TRUE(ProbeEgg::hits.empty());
