@@ -99,10 +99,12 @@ void KeyGlow::listPeerValues(PeerValues& values) const
     if (!owner)
         return;
     const PeerValues bearers = PeerValues::of(*owner);
-    // The halo's size is its bearer's scale where the glow was made, which
-    // a flapping chick keeps its own; it only sizes what is drawn.
-    if (const PeerValues::Range* scaled = bearers.find(&owner->scale); scaled && scaled->isOwn())
-        values.own(sizeFactor);
+    // The halo's size is its bearer's scale where the glow was made, as
+    // each peer holds it: a flapping chick's is its own, and a recoiling
+    // body's is a newcomer's own from rest. It only sizes what is drawn.
+    if (const PeerValues::Range* scaled = bearers.find(&owner->scale);
+        scaled && (scaled->isOwn() || scaled->isComparedApart()))
+        values.follows(sizeFactor, *scaled);
     // The glow stands on its bearer, which a spin may place by each peer's
     // own angle.
     if (const PeerValues::Range* placed = bearers.find(&owner->position))

@@ -137,15 +137,18 @@ const struct {
 // A newcomer takes a body from the host's full state at rest, and a
 // gromlet flapping from a phase of its own: it is excused from the place and
 // shape of the enemies it did not see begin (only the host tests hits on
-// them).
+// them), and from the size of a key glow that such a body makes later,
+// which every peer takes from its own copy's scale.
 TEST(LateJoinTest, ANewcomerTakesTheBodiesOfEarlierEnemiesAtRest)
 {
     for (const auto& b : BODIES) {
         SCOPED_TRACE(b.name);
         EnemyScene scene;
         scene.runToFight();
-        hitBody(scene, b.spawn);
+        Enemy* enemy = hitBody(scene, b.spawn);
         ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
+        ASSERT_EQ(scene.game.runInAgreement(20), "");
+        scene.onHost([&] { enemy->rpc_local_createKeyGlow(); });
         ASSERT_EQ(scene.game.runInAgreement(20), "");
     }
 }

@@ -6,6 +6,7 @@
 #include "game/enemies/Chick.h"
 #include "game/enemies/CollectibleFloatingCoin.h"
 #include "game/enemies/Football.h"
+#include "game/enemies/Gromlet.h"
 #include "game/enemies/KeyGlow.h"
 #include "game/enemies/Vexling.h"
 
@@ -144,6 +145,11 @@ TEST(PeerLooksTest, AKeyGlowsSizeShowsUnlessItsBearersScaleIsEachPeersOwn)
         bool bSplitShows;
     } cases[] = {
         {"a probe", [](EnemyScene& scene) -> Enemy* { return scene.spawnProbe(100, 0, 200); }, true},
+        {"a gromlet, whose body every peer present runs alike",
+         [](EnemyScene& scene) -> Enemy* {
+             return spawnAt<Gromlet>(scene, 0, 200, [](Gromlet& gromlet) { gromlet.rpc_local_construct(); });
+         },
+         true},
         {"a chick",
          [](EnemyScene& scene) -> Enemy* {
              return spawnAt<Chick>(scene, 0, 200, [](Chick& chick) { chick.rpc_local_construct(); });
