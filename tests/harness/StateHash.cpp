@@ -275,7 +275,7 @@ private:
         property.serializeValue(packet);
         float number = 0;
         if (leftToPeers && driftingNumber(property, number))
-            out.drifting(packet, number, leftToPeers->within, name, text);
+            out.drifting(packet, number, leftToPeers->within, leftToPeers->isExcused(), name, text);
         else
             out.value(packet, name, text);
     }
@@ -303,9 +303,9 @@ public:
         entries.push_back({current, name(), written(packet), text()});
     }
     template <class Name, class Text>
-    void drifting(const Packet& packet, float number, float within, Name name, Text text)
+    void drifting(const Packet& packet, float number, float within, bool bExcused, Name name, Text text)
     {
-        entries.push_back({current, name(), written(packet), text(), number, within, true});
+        entries.push_back({current, name(), written(packet), text(), number, within, true, bExcused});
     }
     template <class Name, class Text>
     void sinceStart(const uint8_t* bytes, size_t count, bool bExcused, Name name, Text text)
@@ -348,9 +348,9 @@ public:
         append(packet.data(), size_t(packet.getLength()));
     }
     template <class Name, class Text>
-    void drifting(const Packet&, float number, float within, Name, Text)
+    void drifting(const Packet&, float number, float within, bool bExcused, Name, Text)
     {
-        digest.drifts.push_back({uint32_t(digest.marks.size()), number, within});
+        digest.drifts.push_back({uint32_t(digest.marks.size()), number, within, bExcused});
         mark(StateDigest::Mark::VALUE);
     }
     template <class Name, class Text>
@@ -436,7 +436,7 @@ std::vector<uint8_t> segment(const StateDigest& digest, size_t mark)
 
 bool driftAgrees(const StateEntry& a, const StateEntry& b)
 {
-    return a.bytes == b.bytes || std::fabs(a.number - b.number) <= a.within;
+    return a.bExcused || b.bExcused || a.bytes == b.bytes || std::fabs(a.number - b.number) <= a.within;
 }
 
 std::string explainDifference(const StateDigest& host, const StateDigest& peer, size_t mark, NetRole& peerRole,
@@ -503,7 +503,8 @@ StateDigest digestState(NetRole& role)
 
 bool StateDigest::Drift::agrees(const Drift& other) const
 {
-    return mark == other.mark && (std::bit_cast<uint32_t>(number) == std::bit_cast<uint32_t>(other.number) ||
+    return mark == other.mark && (bExcused || other.bExcused ||
+                                  std::bit_cast<uint32_t>(number) == std::bit_cast<uint32_t>(other.number) ||
                                   std::fabs(number - other.number) <= within);
 }
 

@@ -11,8 +11,9 @@ class OxaBase;
 // One replicated value of a peer's game: which object, which of its values,
 // the value's bytes as they travel, and the value for people to read.
 // A value that each peer corrects on its own carries how far it may drift.
-// A value compared among the peers that saw its object begin is excused on
-// a peer that took the object from a full state.
+// A value compared among the peers that saw its object begin, or a drifting
+// one the peer holds from rest, is excused on a peer that took the object
+// from a full state.
 struct StateEntry {
     std::string object;
     std::string property;
@@ -42,6 +43,8 @@ struct StateDigest {
         uint32_t mark;
         float number;
         float within;
+        // On a peer that took the object from a full state.
+        bool bExcused;
         bool agrees(const Drift& other) const;
     };
 

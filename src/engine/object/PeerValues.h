@@ -71,6 +71,9 @@ public:
         // How far a drifting member may stand from another peer's.
         float within;
         Kind kind;
+        // This peer took the object from a full state: a member it holds
+        // from rest, drifting or compared apart, is excused.
+        bool bNewcomer = false;
 
         bool holds(const void* address) const
         {
@@ -79,6 +82,7 @@ public:
         }
         bool isOwn() const { return kind == Kind::OWN; }
         bool isComparedApart() const { return kind == Kind::SINCE_START || kind == Kind::JOINED; }
+        bool isExcused() const { return bNewcomer || kind == Kind::JOINED; }
     };
 
     // A member worked out from another object's listed member is listed
@@ -87,7 +91,7 @@ public:
     void follows(const T& member, const Range& source)
     {
         static_assert(std::is_trivially_copyable_v<T>, "a following member is a plain value or a vector of them");
-        add(&member, sizeof member, source.within, source.kind);
+        add(&member, sizeof member, source.within, source.kind, source.bNewcomer);
     }
 
     // The listed range that holds the address, or null.
@@ -125,9 +129,45 @@ public:
     }
 
 private:
-    void add(const void* member, size_t size, float within, Kind kind)
+    // How a kind is compared: left out, within a drift, or apart. Every peer
+    // lists a member in the same way, so that their comparisons line up; a
+    // newcomer differs only in being excused.
+    static int freedom(Kind kind)
     {
-        listed.push_back({static_cast<const std::byte*>(member), size, within, kind});
+        switch (kind) {
+        case Kind::OWN:
+            return 2;
+        case Kind::DRIFTS:
+            return 1;
+        case Kind::SINCE_START:
+        case Kind::JOINED:
+            return 0;
+        }
+        return 0;
+    }
+
+    // A member listed twice (a spun body that also recoils, a ball passed
+    // between bodies listed differently) is listed the looser way, so that
+    // neither listing is compared tighter than it allows, and a newcomer
+    // excused by either is excused.
+    void add(const void* member, size_t size, float within, Kind kind, bool bNewcomer = false)
+    {
+        const auto* start = static_cast<const std::byte*>(member);
+        bNewcomer = bNewcomer || kind == Kind::JOINED;
+        for (Range& range : listed) {
+            if (range.start != start || range.size != size)
+                continue;
+            const bool bEitherNewcomer = bNewcomer || range.isExcused();
+            if (freedom(kind) > freedom(range.kind))
+                range = {start, size, within, kind};
+            else if (kind == Kind::DRIFTS && range.kind == Kind::DRIFTS)
+                range.within = std::max(range.within, within);
+            if (range.isComparedApart())
+                range.kind = bEitherNewcomer ? Kind::JOINED : Kind::SINCE_START;
+            range.bNewcomer = bEitherNewcomer;
+            return;
+        }
+        listed.push_back({start, size, within, kind, bNewcomer});
     }
 
     // The objects whose listing is under way, outermost first.

@@ -1,6 +1,8 @@
 #include "game/core/NavTarget.h"
 
+#include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/StateCopy.h"
 #include "game/core/GameObject.h"
 #include "game/core/Navigator.h"
@@ -64,6 +66,30 @@ void NavTarget::netSerializeContents(Packet& packet)
     localPosition.z = 0;
     attachObject.set(object);
     navigator.set(stepper);
+}
+
+const GameObject* NavTarget::placedObject() const
+{
+    if (const GameObject* moved = movedObject())
+        return moved;
+    for (const BasicLink* link = referrers.firstChild; link; link = link->next) {
+        const auto* reference = static_cast<const OxaBaseRef*>(link);
+        const auto* holder = objectCast<const Navigator>(reference->owner);
+        if (holder && &holder->anchor == reference)
+            return holder->getOwner();
+    }
+    return nullptr;
+}
+
+void NavTarget::listPeerValues(PeerValues& values) const
+{
+    OxaBase::listPeerValues(values);
+    const GameObject* moved = placedObject();
+    if (!moved)
+        return;
+    const PeerValues movedValues = PeerValues::of(*moved);
+    if (const PeerValues::Range* placed = movedValues.find(&moved->position))
+        values.follows(localPosition, *placed);
 }
 
 void NavTarget::step(double, double) {}

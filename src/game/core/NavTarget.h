@@ -25,6 +25,9 @@ public:
     // The motion, the attach object's frame, the fade and the lifetime.
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
+    // A step may start where its object stands on each peer (a ball pinned
+    // where it flies from): its point is listed as the object's place is.
+    void listPeerValues(PeerValues& values) const override;
 
     // One tick of the motion.
     virtual void step(double time, double dt);
@@ -55,6 +58,9 @@ public:
     GameObject* attached() const;
     // The navigator's moved object, when there is one.
     GameObject* movedObject() const;
+    // The object the step places: its navigator's, or, for an anchor, which
+    // names no navigator, that of the navigator holding it.
+    const GameObject* placedObject() const;
     Navigator* getNavigator() const;
 
     Vec3 localPosition;

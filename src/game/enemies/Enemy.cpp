@@ -306,10 +306,8 @@ void Enemy::creditKiller(OxaBase* killer)
 
 void Enemy::compareBodySinceStart(PeerValues& values) const
 {
-    if (!values.find(&position))
-        values.sinceStart(*this, position);
-    if (!values.find(&scale))
-        values.sinceStart(*this, scale);
+    values.sinceStart(*this, position);
+    values.sinceStart(*this, scale);
 }
 
 void Enemy::server_releaseCarried()

@@ -141,9 +141,9 @@ protected:
     // The body's place and shape move with a recoil, a wobble or a flap that
     // each peer runs on from the hits it saw, which no copy carries: the
     // peers that saw the enemy begin compare them whole, and a newcomer,
-    // which took the enemy from a full state at rest, is excused. Listed
-    // after the class's other values, so that a drift or a peer's own value
-    // listed there holds.
+    // which took the enemy from a full state at rest, is excused. Where the
+    // class lists them too (a chick's own squash, a spin's drift), the looser
+    // listing holds.
     void compareBodySinceStart(PeerValues& values) const;
     // Copies the navigator's place and, unless its angle mode keeps the
     // object's own, its angle plus the offset.

@@ -4,6 +4,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/StateCopy.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
@@ -265,4 +266,24 @@ void Fence::netSerializeContents(Packet& packet)
     postB.set(b);
     if (state < STEP_OFF || state > STEP_ON || stateGoto < STEP_OFF || stateGoto > STEP_ON)
         packet.fail();
+}
+
+void Fence::listPeerValues(PeerValues& values) const
+{
+    Enemy::listPeerValues(values);
+    for (const Enemy* post : {getPostA(), getPostB()}) {
+        if (!post)
+            continue;
+        const PeerValues posts = PeerValues::of(*post);
+        const PeerValues::Range* placed = posts.find(&post->position);
+        if (!placed)
+            continue;
+        values.follows(position, *placed);
+        // A drift of the posts' places turns the beam by an angle no bound
+        // in units describes.
+        if (placed->kind == PeerValues::Kind::DRIFTS)
+            values.own(rotation.z);
+        else
+            values.follows(rotation.z, *placed);
+    }
 }

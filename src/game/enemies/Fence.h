@@ -29,6 +29,9 @@ public:
     // posts' ends always.
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    // The beam stands between its posts and turns with them, as each peer
+    // holds their places.
+    void listPeerValues(PeerValues& values) const override;
     void local_onStateChange() override;
     // A beam that goes out while on sparks where both its ends are seen.
     void local_onDeath(OxaBase* killer) override;

@@ -194,4 +194,14 @@ void Football::listPeerValues(PeerValues& values) const
 {
     Enemy::listPeerValues(values);
     values.own(rotation);
+    // The ball rests at its holder and flies from where each peer holds it
+    // to the next: its place is listed as loosely as the teammates' are.
+    for (const BasicLink* link = teammates.firstChild; link; link = link->next) {
+        const Enemy* mate = static_cast<const Enemy*>(static_cast<const ObjectRefNode*>(link)->target());
+        if (!mate)
+            continue;
+        const PeerValues mates = PeerValues::of(*mate);
+        if (const PeerValues::Range* placed = mates.find(&mate->position))
+            values.follows(position, *placed);
+    }
 }

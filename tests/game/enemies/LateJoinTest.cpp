@@ -4,7 +4,9 @@
 #include "game/enemies/BubbleShield.h"
 #include "game/enemies/Chick.h"
 #include "game/enemies/CollectibleFood.h"
+#include "game/enemies/Fence.h"
 #include "game/enemies/FoodBubble.h"
+#include "game/enemies/Football.h"
 #include "game/enemies/FormationScript.h"
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/Vexling.h"
@@ -150,6 +152,56 @@ TEST(LateJoinTest, ANewcomerTakesTheBodiesOfEarlierEnemiesAtRest)
         ASSERT_EQ(scene.game.runInAgreement(20), "");
         scene.onHost([&] { enemy->rpc_local_createKeyGlow(); });
         ASSERT_EQ(scene.game.runInAgreement(20), "");
+    }
+}
+
+Gromlet* hitGromlet(EnemyScene& scene, float x)
+{
+    return static_cast<Gromlet*>(hitBody(scene, [x](EnemyScene& s) -> Enemy* {
+        return spawnAt<Gromlet>(s, x, 100, [](Gromlet& g) { g.rpc_local_construct(); });
+    }));
+}
+
+// What stands on bodies a newcomer holds at rest (a fence between two
+// recoiling gromlets, a ball they pass, the point a kick leaves from)
+// stands where the newcomer's bodies put it: excused as the bodies are.
+TEST(LateJoinTest, ANewcomerIsExcusedFromWhatItsBodiesAtRestPlace)
+{
+    const struct {
+        const char* name;
+        std::function<void(EnemyScene&, Gromlet&, Gromlet&)> place;
+    } cases[] = {
+        {"a fence between them",
+         [](EnemyScene& scene, Gromlet& a, Gromlet& b) {
+             scene.onHost([&] {
+                 auto* fence = createRegistered<Fence>();
+                 fence->rpc_local_construct(static_cast<Enemy*>(&a), static_cast<Enemy*>(&b), 20.0f, 1.0f, 1.0f,
+                                            0.0f, 1.0f);
+                 fence->rpc_local_netPostReplicate();
+                 fence->rpc_local_netPostInitialState();
+                 scene.hostController().enemies->rpc_local_addChild(fence);
+             });
+         }},
+        {"a ball they pass",
+         [](EnemyScene& scene, Gromlet& a, Gromlet& b) {
+             auto* ball = spawnAt<Football>(scene, 0, 100, [](Football& f) {
+                 f.rpc_local_construct(0.25f, 0.25f, 0.5f, 0.0f, 20.0f, Unsent());
+             });
+             scene.onHost([&] {
+                 ball->rpc_local_addTeammate(static_cast<Enemy*>(&a));
+                 ball->rpc_local_addTeammate(static_cast<Enemy*>(&b));
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyScene scene;
+        scene.runToFight();
+        Gromlet* a = hitGromlet(scene, -100);
+        Gromlet* b = hitGromlet(scene, 100);
+        c.place(scene, *a, *b);
+        ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
+        EXPECT_EQ(scene.game.runInAgreement(4 * 60), "");
     }
 }
 
