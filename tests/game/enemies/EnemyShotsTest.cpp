@@ -623,6 +623,15 @@ TEST(EnemyShotShowTest, EveryPeerOwnsTheBeamsAndTheFencesSkinsAndTheShowingClien
             EXPECT_TRUE(own->bOwnsSkin);
             EXPECT_EQ(typeid(*own->pSkin), skin);
         }
+        // The clients lay the fence's arc along its posts, the one that
+        // shows nothing too; the host leaves it as it was made.
+        if (const auto* fence = dynamic_cast<const Fence*>(held)) {
+            for (const NetRole* peer : scene.game.peers()) {
+                const auto* own = dynamic_cast<const Fence*>(peer->findObject(fence->objectUID));
+                const bool bHost = own == fence;
+                EXPECT_FLOAT_EQ(own->pSkin->width, bHost ? 0.0f : fence->beamLength) << (bHost ? "host" : "client");
+            }
+        }
         auto* shown = dynamic_cast<GameObject*>(scene.game.client(0).findObject(held->objectUID));
         const int withIt = verticesShown(scene);
         shown->bHidden = true;
