@@ -45,14 +45,14 @@ constexpr double LOOP_FADE_IN = 0.25;
 Fence::Fence()
 {
     bCountsForStats = false;
-    const Skin* beam = findWeaponSkin(u"electroBeam1:0");
-    if (!beam)
-        return;
     auto* arc = new ElectricityArcSkin(ElectricityArcSkin::WAVE, effects::highDetail() ? ARC_KNOTS_HIGH : ARC_KNOTS_LOW);
-    arc->setSourceSkin(beam);
+    arc->setSourceSkin(effects::findSkin(u"electroBeam1:0"));
     arc->taper = ARC_TAPER;
-    showOwnedSkin(arc);
-    bSkipVisibility = true;
+    pSkin = arc;
+    bOwnsSkin = true;
+    updateVisuals();
+    if (!weaponsPresented())
+        return;
     Skin* post = findWeaponSkin(u"fenceEndpoint:0");
     postSpriteA.pSkin = post;
     postSpriteB.pSkin = post;
@@ -64,7 +64,7 @@ Fence::~Fence() = default;
 
 ElectricityArcSkin* Fence::arcSkin() const
 {
-    return dynamic_cast<ElectricityArcSkin*>(shownSkin);
+    return static_cast<ElectricityArcSkin*>(pSkin);
 }
 
 bool Fence::isValidConstruct(Enemy*, Enemy*, float newPostRadius, float newOnTime, float newOffTime, float startDelay,
@@ -173,9 +173,9 @@ void Fence::followPosts(double time, double dt)
 // posts stood a phase earlier.
 void Fence::showBeam(double time, double dt)
 {
-    ElectricityArcSkin* arc = arcSkin();
-    if (!arc)
+    if (!THEROLE->isClient())
         return;
+    ElectricityArcSkin* arc = arcSkin();
     arc->uOffset = -float(std::fmod(BEAM_SCROLL * time, 1.0));
     arc->setArc(beamLength / scale.x, 1.0f, 0.0f);
     arc->tick(time, dt);

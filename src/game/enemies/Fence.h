@@ -61,8 +61,9 @@ public:
     float postRadius = 0;
     float onTime = 0;
     float offTime = 0;
-    // Made only where the game is shown: the beam's arc (the fence's own
-    // skin), the strip, the posts' ends and the loop while the beam is on.
+    // Made only where the game is shown: the strip, the posts' ends and the
+    // loop while the beam is on. The beam's arc is the fence's own skin on
+    // every peer.
     Renderable postSpriteA;
     Renderable postSpriteB;
     std::unique_ptr<StretchSprite> warningSprite;

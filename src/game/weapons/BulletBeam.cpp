@@ -2,6 +2,7 @@
 
 #include "engine/base/ErrorManager.h"
 #include "engine/object/ExecutionGuard.h"
+#include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
 #include "engine/object/StateCopy.h"
 #include "game/effects/EffectSupport.h"
@@ -111,17 +112,19 @@ void BulletBeam::start(OxaBase* attach, float x, float y, float z, float heading
         loopSound.play(sound, x, y, z, pitch, 1.0f, rate > 0 ? fadeFraction / rate : 0.0);
 }
 
-const Skin* BulletBeam::presentedFrame(const char* function) const
+const Skin* BulletBeam::frame(const char* function) const
 {
     if (!frameName)
         assertionFailed(u"Assertion failed.", "classprop_pRefQuad != NULL", function, __FILE__, __LINE__);
-    return findWeaponSkin(frameName);
+    return effects::findSkin(frameName);
 }
 
 void BulletBeam::ownSkin(Skin* skin)
 {
-    showOwnedSkin(skin);
-    bSkipVisibility = true;
+    if (bOwnsSkin && pSkin)
+        pSkin->destroy();
+    pSkin = skin;
+    bOwnsSkin = true;
     updateVisuals();
 }
 
@@ -153,7 +156,7 @@ void BulletBeam::tick(double time, double dt)
                 bDead = true;
         }
     }
-    if (shownSkin && weaponsPresented())
+    if (THEROLE->isClient())
         present(time, dt, oldProgress);
     Bullet::tick(time, dt);
 }
@@ -181,12 +184,10 @@ void BulletElectricityArc::local_fire(OxaBase* attach, Half x, Half y, Unsent z,
 void BulletElectricityArc::netPostReplicate()
 {
     Bullet::netPostReplicate();
-    const Skin* frame = presentedFrame("BulletElectricityArc::netPostReplicate");
-    if (!frame)
-        return;
+    const Skin* source = frame("BulletElectricityArc::netPostReplicate");
     auto* skin = new ElectricityArcSkin(ElectricityArcSkin::WAVE,
                                         effects::highDetail() ? ARC_KNOTS_HIGH : ARC_KNOTS_LOW);
-    skin->setSourceSkin(frame);
+    skin->setSourceSkin(source);
     skin->setArc(length / arcScale, ARC_WOBBLE / length, 0);
     skin->taper = taper;
     skin->widthScale = arcWidth;
@@ -196,7 +197,7 @@ void BulletElectricityArc::netPostReplicate()
 
 ElectricityArcSkin* BulletElectricityArc::arcSkin() const
 {
-    return dynamic_cast<ElectricityArcSkin*>(shownSkin);
+    return dynamic_cast<ElectricityArcSkin*>(pSkin);
 }
 
 float BulletElectricityArc::strength() const
@@ -275,12 +276,10 @@ void BulletTaper::netPostReplicate()
         const auto [left, top, right, bottom] = game->getPlayRect();
         beamLength = std::hypot(right - left, top - bottom);
     }
-    const Skin* frame = presentedFrame("BulletTaper::netPostReplicate");
-    if (!frame)
-        return;
+    const Skin* source = frame("BulletTaper::netPostReplicate");
     const bool bHigh = effects::highDetail();
     auto* mesh = new BeamMeshSkin(bHigh ? MESH_COLUMNS_HIGH : MESH_COLUMNS_LOW, bHigh ? MESH_ROWS_HIGH : MESH_ROWS_LOW);
-    mesh->setSourceSkin(frame);
+    mesh->setSourceSkin(source);
     mesh->bWorldUV = true;
     mesh->bKeepAspect = false;
     const float reach = beamLength / arcScale;
@@ -291,7 +290,7 @@ void BulletTaper::netPostReplicate()
 
 BeamMeshSkin* BulletTaper::meshSkin() const
 {
-    return dynamic_cast<BeamMeshSkin*>(shownSkin);
+    return dynamic_cast<BeamMeshSkin*>(pSkin);
 }
 
 // The band is startWidth wide at the emitter and opens with the cone
@@ -303,8 +302,6 @@ void BulletTaper::present(double, double dt, float oldProgress)
         mesh->uvOrigin.x = std::fmod(mesh->uvOrigin.x + scrollSpeed * float(dt), TEXTURE_PERIOD);
         const float farWidth = startWidth + beamLength * std::sin(openingAngle());
         mesh->setShape(beamLength / arcScale, startWidth / arcScale, farWidth / arcScale);
-        mesh->setAlignment(LEFT_EDGE);
-        updateVisuals();
     }
     fadeLoopAtClosing(oldProgress);
 }

@@ -39,14 +39,14 @@ protected:
     // fading in over the opening.
     void start(OxaBase* attach, float x, float y, float z, float heading, double newRate, double newFadeFraction,
                float pitch);
-    // Where the game is shown: the picture follows the life. oldProgress
-    // is the life before this tick.
+    // On the clients: the picture follows the life. oldProgress is the life
+    // before this tick.
     virtual void present(double time, double dt, float oldProgress) = 0;
-    // The picture of the beam's frame where the game is shown; null
-    // elsewhere. Fatal where it is shown and the class names no frame.
-    const Skin* presentedFrame(const char* function) const;
-    // The beam draws a skin of its own where the game is shown, made anew by
-    // each full copy; every peer's replicated skin stays empty.
+    // The picture of the beam's frame; fatal when the class names no frame
+    // or the game has no such picture.
+    const Skin* frame(const char* function) const;
+    // Every peer makes the beam's skin, anew with each full copy; the beam
+    // owns it and destroys it with itself.
     void ownSkin(Skin* skin);
     // The loop fades out over the closing, from the tick it starts.
     void fadeLoopAtClosing(float oldProgress);

@@ -1,5 +1,6 @@
 #include "EnemyScene.h"
 
+#include "engine/media/EngineMedia.h"
 #include "engine/media/Texture.h"
 #include "engine/media/Skin.h"
 #include "engine/object/EngineObjects.h"
@@ -9,6 +10,8 @@
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/SpriteEffects.h"
 #include "game/effects/EggBreakSprite.h"
+#include "game/effects/ElectricityArcSkin.h"
+#include "game/effects/TrailSkin.h"
 #include "game/enemies/Fence.h"
 #include "game/weapons/BulletBeam.h"
 #include "game/weapons/BulletBolt.h"
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <numbers>
+#include <typeinfo>
 
 namespace {
 
@@ -559,27 +563,42 @@ TEST(EnemyShotShowTest, AShowingClientAnimatesShotsAndAgreesWithTheHost)
     }
 }
 
-// Beams and fences draw skins made on the showing client alone: those stay
-// out of what travels, so that the client lists the same values as the host
-// for every such object, while it draws. A swarm missile makes its ribbon on
-// every peer, the host's too, and lays it along the flight only where the
-// game is shown; the peers agree all the same.
-TEST(EnemyShotShowTest, AShowingClientsOwnBeamSkinsAreNoReplicatedState)
+// The vertices the first client draws in a frame.
+int verticesShown(EnemyScene& scene)
+{
+    const int before = OXA_MEDIA->frameStatistics.verticesDrawn;
+    scene.game.drawClient(0);
+    return OXA_MEDIA->frameStatistics.verticesDrawn - before;
+}
+
+// Every peer makes the beams' and the fence's skins, the host and a client
+// that shows nothing too, and owns them as their skins; the showing client
+// draws them, and the peers agree all the same. A swarm missile owns its
+// ribbon on every peer alike, and lays it along the flight only where the
+// game is shown.
+TEST(EnemyShotShowTest, EveryPeerOwnsTheBeamsAndTheFencesSkinsAndTheShowingClientDrawsThem)
 {
     EnemyScene scene({.kind = GameSetup::Kind::NETWORK, .players = 2, .bFirstClientShows = true});
     scene.runToFight();
     ProbeEnemy* source = scene.spawnProbe(1000, 0, 200);
     ProbeEnemy* post = scene.spawnProbe(1000, 300, 200);
-    std::vector<const GameObject*> drawn{
-        launch<BulletElectricityArcBeam>(
-            scene, [&](BulletElectricityArcBeam& b) { b.rpc_local_fire(source, 0.0f, 200.0f, 0.0f, DOWN, 0.5, 0.2); }),
-        launch<BulletElectricityArc2Beam>(scene,
-                                          [&](BulletElectricityArc2Beam& b) {
-                                              b.rpc_local_fireAnimated(source, 0.0f, 200.0f, 0.0f, DOWN, DOWN + 1, 0.5,
-                                                                       0.2);
-                                          }),
-        launch<BulletTaperBlue>(
-            scene, [&](BulletTaperBlue& b) { b.rpc_local_fire(source, 0.0f, 200.0f, 0.0f, DOWN, 0.1f, 0.5, 0.2); }),
+    struct Drawn {
+        const GameObject* object;
+        const std::type_info& skin;
+    };
+    std::vector<Drawn> drawn{
+        {launch<BulletElectricityArcBeam>(
+             scene, [&](BulletElectricityArcBeam& b) { b.rpc_local_fire(source, 0.0f, 200.0f, 0.0f, DOWN, 0.5, 0.2); }),
+         typeid(ElectricityArcSkin)},
+        {launch<BulletElectricityArc2Beam>(scene,
+                                           [&](BulletElectricityArc2Beam& b) {
+                                               b.rpc_local_fireAnimated(source, 0.0f, 200.0f, 0.0f, DOWN, DOWN + 1,
+                                                                        0.5, 0.2);
+                                           }),
+         typeid(ElectricityArcSkin)},
+        {launch<BulletTaperBlue>(
+             scene, [&](BulletTaperBlue& b) { b.rpc_local_fire(source, 0.0f, 200.0f, 0.0f, DOWN, 0.1f, 0.5, 0.2); }),
+         typeid(BeamMeshSkin)},
     };
     const BulletSwarm* missile = launch<BulletSwarm1>(
         scene, [](BulletSwarm1& b) { b.rpc_local_fire(nullptr, -200.0f, 200.0f, 0.0f, DOWN, 50.0f); });
@@ -590,15 +609,36 @@ TEST(EnemyShotShowTest, AShowingClientsOwnBeamSkinsAreNoReplicatedState)
         fence->rpc_local_netPostReplicate();
         fence->rpc_local_netPostInitialState();
         scene.hostController().enemies->rpc_local_addChild(fence);
-        drawn.push_back(fence);
+        drawn.push_back({fence, typeid(ElectricityArcSkin)});
     });
     for (int frame = 0; frame < 60; ++frame)
         ASSERT_EQ(scene.game.stepAndCompare(), "") << frame;
-    for (const GameObject* held : drawn) {
-        const auto* shown = dynamic_cast<const GameObject*>(scene.game.client(0).findObject(held->objectUID));
-        ASSERT_NE(shown, nullptr) << className(*held);
-        EXPECT_NE(shown->shownSkin, nullptr) << className(*held) << ": the showing client draws it";
-        EXPECT_EQ(shown->pSkin, held->pSkin) << className(*held);
+    ASSERT_TRUE(dynamic_cast<const Fence*>(drawn.back().object)->isOn());
+    for (const auto& [held, skin] : drawn) {
+        SCOPED_TRACE(className(*held));
+        for (const NetRole* peer : scene.game.peers()) {
+            const auto* own = dynamic_cast<const GameObject*>(peer->findObject(held->objectUID));
+            ASSERT_NE(own, nullptr);
+            ASSERT_NE(own->pSkin, nullptr);
+            EXPECT_TRUE(own->bOwnsSkin);
+            EXPECT_EQ(typeid(*own->pSkin), skin);
+        }
+        // The clients lay the fence's arc along its posts, the one that
+        // shows nothing too; the host leaves it as it was made.
+        if (const auto* fence = dynamic_cast<const Fence*>(held)) {
+            for (const NetRole* peer : scene.game.peers()) {
+                const auto* own = dynamic_cast<const Fence*>(peer->findObject(fence->objectUID));
+                const bool bHost = own == fence;
+                EXPECT_FLOAT_EQ(own->pSkin->width, bHost ? 0.0f : fence->beamLength) << (bHost ? "host" : "client");
+            }
+        }
+        auto* shown = dynamic_cast<GameObject*>(scene.game.client(0).findObject(held->objectUID));
+        const int withIt = verticesShown(scene);
+        shown->bHidden = true;
+        const int without = verticesShown(scene);
+        shown->bHidden = false;
+        EXPECT_EQ(withIt - without, shown->pSkin->vertexBuffer.vertices)
+            << "the showing client draws it";
     }
     for (const NetRole* peer : scene.game.peers()) {
         const auto* own = dynamic_cast<const BulletSwarm*>(peer->findObject(missile->objectUID));

@@ -88,7 +88,7 @@ TEST_F(FenceShowTest, TheWarningTheArcThePostsAndTheLoopFollowTheCycle)
 
     stepUntil([&] { return fence->isOn(); });
     step();
-    const auto* arc = dynamic_cast<const ElectricityArcSkin*>(fence->shownSkin);
+    const auto* arc = dynamic_cast<const ElectricityArcSkin*>(fence->pSkin);
     ASSERT_NE(arc, nullptr);
     EXPECT_FLOAT_EQ(arc->width, 260);
     EXPECT_FLOAT_EQ(arc->taper, 0.25f);
@@ -111,7 +111,7 @@ TEST_F(FenceShowTest, TheArcAndTheStripFollowMovingPostsFromTheFirstFrameTheySho
     step(2);
     Fence* fence = clientCopy(*hostFence);
     ASSERT_NE(fence, nullptr);
-    const auto* arc = dynamic_cast<const ElectricityArcSkin*>(fence->shownSkin);
+    const auto* arc = dynamic_cast<const ElectricityArcSkin*>(fence->pSkin);
     ASSERT_NE(arc, nullptr);
     const Vec3 farPost[] = {{150, 200, 0}, {250, -100, 0}, {60, 0, 0}, {-50, -150, 0}};
     int arcFrames = 0;

@@ -48,14 +48,15 @@ protected:
 // The band opens from the emitter's width to the cone's across the field's
 // diagonal, its texture streams, and its loop (at the class's pitch) fades
 // in with the launch and out from the first tick of the closing; the host
-// draws and plays nothing.
+// plays nothing and keeps the band as it was launched.
 TEST_F(EnemyBeamShowTest, TheTaperIsABandAcrossTheFieldThatOpensAndClosesWithItsLoop)
 {
     constexpr float MAX_ANGLE = 0.1f;
     BulletTaperRings* hostBeam = launch<BulletTaperRings>([&](BulletTaperRings& beam) {
         beam.rpc_local_fire(attach(), 0, 300, 0, -1.5707964f, MAX_ANGLE, RATE, FADE);
     });
-    EXPECT_EQ(hostBeam->pSkin, nullptr);
+    const BeamMeshSkin* hostMesh = hostBeam->meshSkin();
+    ASSERT_NE(hostMesh, nullptr);
     EXPECT_FALSE(hostBeam->loopSound.isPlaying());
     step(2);
     BulletTaperRings* beam = clientCopy(*hostBeam);
@@ -76,18 +77,22 @@ TEST_F(EnemyBeamShowTest, TheTaperIsABandAcrossTheFieldThatOpensAndClosesWithIts
     EXPECT_NEAR(mesh->height, (diagonal * std::sin(beam->maxAngle)) / beam->arcScale, 0.01f) << "fully open";
     EXPECT_TRUE(beam->loopSound.isPlaying());
 
+    EXPECT_FLOAT_EQ(hostMesh->height, 8) << "as launched";
+
     liveUntil(*beam, 1.6 + 1.0 / 60);
     EXPECT_FALSE(beam->loopSound.isPlaying()) << "the loop fades out over the closing";
 }
 
 // The arc thickens over its fade-in to its full width, thins again over
-// its fade-out and lets its loop go there.
+// its fade-out and lets its loop go there; the host's arc keeps the width
+// it was launched with.
 TEST_F(EnemyBeamShowTest, TheArcThickensWithItsStrengthAndItsLoopFadesWithIt)
 {
     BulletElectricityArcBeam* hostArc = launch<BulletElectricityArcBeam>([&](BulletElectricityArcBeam& arc) {
         arc.rpc_local_fire(attach(), 0, 300, 0, -1.5707964f, RATE, FADE);
     });
-    EXPECT_EQ(hostArc->pSkin, nullptr);
+    const ElectricityArcSkin* hostSkin = hostArc->arcSkin();
+    ASSERT_NE(hostSkin, nullptr);
     step(2);
     BulletElectricityArcBeam* arc = clientCopy(*hostArc);
     ASSERT_NE(arc, nullptr);
@@ -97,6 +102,7 @@ TEST_F(EnemyBeamShowTest, TheArcThickensWithItsStrengthAndItsLoopFadesWithIt)
     EXPECT_FLOAT_EQ(skin->width, arc->length / arc->arcScale);
     EXPECT_EQ(looping(*arc), sound(u"beam2b"));
     EXPECT_LT(skin->widthScale, 0.2f * arc->arcWidth);
+    EXPECT_FLOAT_EQ(hostSkin->widthScale, arc->arcWidth);
 
     liveUntil(*arc, 1.0);
     EXPECT_FLOAT_EQ(skin->widthScale, arc->arcWidth);
