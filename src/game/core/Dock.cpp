@@ -2,6 +2,7 @@
 
 #include "engine/base/Logger.h"
 #include "engine/object/Packet.h"
+#include "engine/object/PeerValues.h"
 #include "engine/object/SavegamePacket.h"
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
@@ -86,11 +87,6 @@ void Dock::setDisplayMode(int32_t mode)
         pSkin = skin;
 }
 
-void Dock::showHint(int32_t mode)
-{
-    shownMode = mode;
-}
-
 void Dock::tick(double time, double dt)
 {
     Renderable::tick(time, dt);
@@ -98,9 +94,11 @@ void Dock::tick(double time, double dt)
     const PlayerObject* ship = player ? player->getShip() : nullptr;
     if (!ship)
         return;
-    if (shownMode == DISPLAY_CHOSEN)
-        shownSpin += SPIN_RATE * float(dt);
     follow(*ship);
+    if (displayMode == DISPLAY_CHOSEN) {
+        rotation.z += SPIN_RATE * float(dt);
+        updateVisuals();
+    }
     Satellite* held = getSatellite();
     if (!held)
         return;
@@ -122,25 +120,17 @@ void Dock::follow(const PlayerObject& ship)
 
 void Dock::render()
 {
-    if (shownMode != DISPLAY_HIDDEN)
-        drawHint();
+    Renderable::render();
     if (Satellite* held = getSatellite())
         held->render();
 }
 
-// Drawn turned by the spin and put back: the placement is replicated.
-void Dock::drawHint()
+// No copy carries the spin: a peer that took the dock from a full state
+// turns it from where it found it.
+void Dock::listPeerValues(PeerValues& values) const
 {
-    const bool bWasHidden = bHidden;
-    const float turn = rotation.z;
-    bHidden = false;
-    rotation.z = turn + shownSpin;
-    Renderable::updateVisuals();
-    shownSkin = findSkin(u"dock", shownMode == DISPLAY_CHOSEN ? 1 : 0);
-    Renderable::render();
-    bHidden = bWasHidden;
-    rotation.z = turn;
-    Renderable::updateVisuals();
+    Renderable::listPeerValues(values);
+    values.sinceStart(*this, rotation);
 }
 
 void Dock::netPostReplicate()
@@ -164,17 +154,13 @@ void Dock::netSerializeContents(Packet& packet)
     packet.doObject(held);
     packet.doInt(displayMode);
     packet.doBool(bDisabled);
-    // A chosen dock's spin is only drawn; a peer that joins later takes the
-    // turn, whole, from its first full state. Play copies leave it out.
-    if (packet.bWholeValues)
-        packet.doFloat(rotation.z);
     if (packet.bWriting)
         return;
     offset.z = 0;
     satellite.set(held);
     owner.set(player);
     parentDock.set(parent);
-    if (displayMode < DISPLAY_HIDDEN || displayMode > DISPLAY_CHOSEN || !std::isfinite(rotation.z))
+    if (displayMode < DISPLAY_HIDDEN || displayMode > DISPLAY_CHOSEN)
         packet.fail();
     else
         setDisplayMode(displayMode);

@@ -15,9 +15,7 @@ class Satellite;
 // A mounting point for a satellite on a player's ship: it follows the ship
 // at a fixed offset that turns with the view, shows itself only while a
 // matching free satellite is near, and ticks, draws and ends the satellite
-// it holds. The hint it shows (offered or chosen, and the chosen dock's spin)
-// is only drawn: each peer sees a satellite come, go or dock at its own
-// moment within a frame, so the hint never enters what the peers compare.
+// it holds. Every peer sets what it shows from the ship in every frame.
 class Dock : public Renderable {
 public:
     OXA_DECLARE_CLASS()
@@ -39,6 +37,7 @@ public:
     void follow(const PlayerObject& ship);
     void render() override;
     void netSerializeContents(Packet& packet) override;
+    void listPeerValues(PeerValues& values) const override;
     // A player who joins late receives the docks after their ship.
     void netPostReplicate() override;
 
@@ -58,9 +57,9 @@ public:
     OXA_RPC(Dock, local_setDisabled, RPC::EVERY_PEER)
     OXA_RPC(Dock, local_dockSatellite, RPC::EVERY_PEER, &Dock::isDockable)
 
+    // Hidden, offered (frame 0 of its picture) or chosen (frame 1, and it
+    // spins).
     void setDisplayMode(int32_t mode);
-    // The hint this peer draws; a chosen dock spins while it is chosen.
-    void showHint(int32_t mode);
     Satellite* getSatellite() const;
     PlayerInfo* getOwner() const;
     // Free, enabled, of the satellite's kind, and its parent dock (if any)
@@ -75,9 +74,4 @@ public:
     OxaBaseRef satellite{this};
     int32_t displayMode = DISPLAY_HIDDEN;
     bool bDisabled = false;
-    int32_t shownMode = DISPLAY_HIDDEN;
-    float shownSpin = 0;
-
-private:
-    void drawHint();
 };

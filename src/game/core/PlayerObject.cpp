@@ -404,12 +404,13 @@ Dock* findDockFor(const PlayerObject& ship, const Satellite& satellite, float& b
 
 }  // namespace
 
-// The docks' hints are only drawn; the host alone decides the catch.
+// Every peer shows the docks that would take the nearest satellite; the host
+// alone decides the catch.
 void PlayerObject::updateDocks()
 {
     if (!docks)
         return;
-    forEachDock([](Dock& dock) { dock.showHint(Dock::DISPLAY_HIDDEN); });
+    forEachDock([](Dock& dock) { dock.setDisplayMode(Dock::DISPLAY_HIDDEN); });
     if (state != STATE_ALIVE)
         return;
     Satellite* chosen = nullptr;
@@ -428,7 +429,7 @@ void PlayerObject::updateDocks()
     Dock* target = findDockFor(*this, *chosen, distance);
     forEachDock([&](Dock& dock) {
         if (dock.accepts(*chosen))
-            dock.showHint(&dock == target ? Dock::DISPLAY_CHOSEN : Dock::DISPLAY_AVAILABLE);
+            dock.setDisplayMode(&dock == target ? Dock::DISPLAY_CHOSEN : Dock::DISPLAY_AVAILABLE);
     });
     // The dock's picture is where it catches.
     ServerOnlyGuard guard;

@@ -65,13 +65,6 @@ Vec3 BendSkin::bendPoint(const Vec3& point, float width, float withBend, float w
     return {std::cos(theta) * d - halfWidth, withRadius + d * std::sin(theta), 0};
 }
 
-Vec3 BendSkin::bentBy(const Vec3& point, float width, float angle)
-{
-    if (std::fabs(angle) < STRAIGHT)
-        return point;
-    return bendPoint(point, width, angle, width / angle);
-}
-
 Vec3 BendSkin::toStraight(float x, float y, float z, float withBend, float withRadius) const
 {
     if (std::fabs(withBend) < STRAIGHT)

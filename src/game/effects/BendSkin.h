@@ -28,10 +28,6 @@ public:
     void setBend(float angle);
     // The keypad point of the straight strip, bent, becomes the origin.
     void setAnchor(int keypad);
-    // A point of a straight strip of the width on that strip bent by the
-    // angle, as a skin bent by setBend maps it; for peers that hold no
-    // skin.
-    static Vec3 bentBy(const Vec3& point, float width, float angle);
 
     int32_t numSegments = 2;
     float bend = 0;

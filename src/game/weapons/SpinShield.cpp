@@ -8,8 +8,6 @@
 #include "game/core/GameController.h"
 #include "game/core/GameResources.h"
 #include "game/effects/BendSkin.h"
-#include "game/effects/EffectSupport.h"
-#include "game/weapons/Presentation.h"
 
 #include <numbers>
 
@@ -23,18 +21,6 @@ namespace {
 constexpr int LEFT_MIDDLE = 4;
 
 }  // namespace
-
-float SpinShield::stripLength()
-{
-    const Skin* strip = findSkin(u"energyPull2", 0);
-    return strip ? strip->width : 0;
-}
-
-Vec3 SpinShield::bentCentre(float radius)
-{
-    const float length = stripLength();
-    return BendSkin::bentBy({}, length, length / radius);
-}
 
 void SpinShield::local_construct(PlayerInfo* owner, Half newOrbitRadius, Half newAngularSpeed,
                                  Half newAngleOffset)
@@ -53,29 +39,33 @@ void SpinShield::local_construct(PlayerInfo* owner, Half newOrbitRadius, Half ne
     bendStrip();
     auto* circle = new CollisionCircle;
     GameController::registerNew(circle);
-    const Vec3 centre = bentCentre(orbitRadius);
+    const Vec3 centre = pSkin ? pSkin->deformPoint(0, 0, 0) : Vec3();
     circle->rpc_local_construct(this, centre.x, centre.y, Unsent(centre.z), CIRCLE_RADIUS);
     circle->rpc_local_netPostReplicate();
     circle->rpc_local_netPostInitialState();
-    if (!weaponsPresented())
+    ServerOnlyGuard guard;
+    if (!guard.bSkip)
         bHidden = true;
 }
 
-// Where the game is shown the strip lies on the circle it travels.
+// The strip lies on the circle it travels, placed by its left end's middle.
 void SpinShield::bendStrip()
 {
-    if (!weaponsPresented() || !(orbitRadius > 0))
+    if (!(orbitRadius > 0))
         return;
-    auto* bend = dynamic_cast<BendSkin*>(shownSkin);
+    auto* bend = dynamic_cast<BendSkin*>(pSkin);
     if (!bend) {
+        const Skin* frame = findSkin(u"energyPull2", 0);
+        if (!frame)
+            return;
         bend = new BendSkin;
         bend->numSegments = SEGMENTS;
-        bend->setSourceSkin(effects::findSkin(u"energyPull2:0"));
+        bend->setSourceSkin(frame);
         bend->allocate();
-        showOwnedSkin(bend);
-        bSkipVisibility = true;
+        pSkin = bend;
+        bOwnsSkin = true;
     }
-    bend->setBend(stripLength() / orbitRadius);
+    bend->setBend(bend->width / orbitRadius);
     bend->setAnchor(LEFT_MIDDLE);
     updateVisuals();
 }

@@ -25,13 +25,6 @@ public:
     OXA_RPC(SpinShield, local_syncAngle, RPC::CLIENTS_ONLY)
     OXA_RPC(SpinShield, local_onCrash, RPC::EVERY_PEER)
 
-    // The strip's length: the width of its picture, which every peer loads.
-    static float stripLength();
-    // Where its circle stands: the straight strip's centre taken onto the
-    // strip bent to the orbit, by the bend's own mapping (every peer finds
-    // it, also one that draws no strip).
-    static Vec3 bentCentre(float orbitRadius);
-
     float orbitRadius = 0;
     float angularSpeed = 0;
     float angleOffset = 0;

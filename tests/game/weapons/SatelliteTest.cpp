@@ -100,6 +100,49 @@ TEST_F(SatelliteTest, ADockCatchesWithinItsPicturesBounds)
     }
 }
 
+// Every peer, the host too, which draws nothing, shows the docks that would
+// take the nearest satellite: the nearest of them chosen, in the picture's
+// second frame and turning, the others offered in its first. A locked dock,
+// and every dock once the satellite has gone, hides and stands still.
+TEST_F(SatelliteTest, EveryPeerShowsTheDocksThatWouldTakeTheNearestSatellite)
+{
+    ASSERT_TRUE(dock(1)->bDisabled) << "the outer port-side wing is locked";
+    freeSatelliteAt(1, dock(0)->position + Vec3(0, 60, 0));
+    constexpr int FRAMES = 30;
+    game.step(FRAMES);
+    for (NetRole* peer : game.peers()) {
+        SCOPED_TRACE(peer->isServer() ? "host" : "client");
+        const struct {
+            int index;
+            int32_t mode;
+            int frame;
+        } cases[] = {{0, Dock::DISPLAY_CHOSEN, 1}, {2, Dock::DISPLAY_AVAILABLE, 0}, {1, Dock::DISPLAY_HIDDEN, 0}};
+        for (const auto& c : cases) {
+            const Dock* shown = on(*peer, dock(c.index));
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->displayMode, c.mode) << c.index;
+            EXPECT_EQ(shown->bHidden, c.mode == Dock::DISPLAY_HIDDEN) << c.index;
+            EXPECT_EQ(shown->pSkin, findSkin(u"dock", c.frame)) << c.index;
+        }
+        EXPECT_EQ(on(*peer, dock(0))->rotation.z, dock(0)->rotation.z);
+        EXPECT_EQ(on(*peer, dock(2))->rotation.z, 0) << "an offered dock does not turn";
+    }
+    EXPECT_NEAR(dock(0)->rotation.z, Dock::SPIN_RATE * FRAMES / 60.0f, Dock::SPIN_RATE * 3 / 60.0f);
+
+    {
+        RoleScope scope(game.host());
+        hostController().freeSatellites->rpc_local_deleteAllChildren();
+    }
+    game.step(2);
+    const float turned = dock(0)->rotation.z;
+    game.step(10);
+    for (int index : {0, 2}) {
+        EXPECT_EQ(dock(index)->displayMode, Dock::DISPLAY_HIDDEN) << index;
+        EXPECT_TRUE(dock(index)->bHidden) << index;
+    }
+    EXPECT_EQ(dock(0)->rotation.z, turned) << "it stops turning where it was";
+}
+
 TEST_F(SatelliteTest, AFarSatelliteDriftsBouncesAndExpires)
 {
     const auto& rect = hostController().playRect;
@@ -331,11 +374,13 @@ TEST_P(SatelliteShownOnEveryPeerTest, EveryPeerAgreesWhileTheDocksOfferThemselve
     const Vec3 beside = dock->position + Vec3(0, 2 * dock->boundsRadius, 0);
     Satellite* satellite = releaseSatelliteAt(game.host(), GetParam(), beside);
     ASSERT_EQ(compareFor(60), "") << "beside the dock";
-    const auto* shown = dynamic_cast<const Dock*>(game.client(0).findObject(dock->objectUID));
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->shownMode, Dock::DISPLAY_CHOSEN) << "the first player sees the dock offered";
-    ASSERT_NE(shown->shownSkin, nullptr);
-    EXPECT_EQ(shown->shownSkin, findSkin(u"dock", 1)) << "in its second frame";
+    for (NetRole* peer : game.peers()) {
+        const auto* shown = dynamic_cast<const Dock*>(peer->findObject(dock->objectUID));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->displayMode, Dock::DISPLAY_CHOSEN) << "every peer chooses the dock";
+        EXPECT_EQ(shown->pSkin, findSkin(u"dock", 1)) << "in its second frame";
+        EXPECT_GT(shown->rotation.z, 0) << "and turns it";
+    }
     {
         RoleScope scope(game.host());
         satellite->rpc_local_setMotion(dock->position.x, dock->position.y, Unsent(dock->position.z), 0.0f, 0.0f,
@@ -351,5 +396,36 @@ TEST_P(SatelliteShownOnEveryPeerTest, EveryPeerAgreesWhileTheDocksOfferThemselve
 
 // The microgun, the flamethrower, the flu gun and the rocket.
 INSTANTIATE_TEST_SUITE_P(EveryType, SatelliteShownOnEveryPeerTest, ::testing::Range(0, 4));
+
+// No copy carries a chosen dock's turn: a player who joins while it turns
+// turns it from where the newcomer finds it, and every peer agrees all the
+// same. Among the peers that saw the dock begin, a turn that one of them
+// alone runs shows.
+TEST(DockTurnTest, ANewcomerAloneTurnsAChosenDockFromWhereItFindsIt)
+{
+    HeadlessGame game(quietSystemEnd({.kind = GameSetup::Kind::NETWORK, .players = 2, .bEveryPeerShows = true}));
+    ASSERT_TRUE(game.join());
+    auto hostShip = [&] { return HeadlessGame::rootOf(game.host())->listPlayers().front()->getShip(); };
+    for (int frame = 0; frame < 4 * 60 && !(hostShip() && hostShip()->state == PlayerObject::STATE_ALIVE); ++frame)
+        game.step();
+    ASSERT_TRUE(hostShip() && hostShip()->state == PlayerObject::STATE_ALIVE);
+    const auto* dock = static_cast<Dock*>(static_cast<OxaBase*>(hostShip()->docks->firstChild));
+    releaseSatelliteAt(game.host(), 1, dock->position + Vec3(0, 2 * dock->boundsRadius, 0));
+    ASSERT_EQ(game.runInAgreement(3), "");
+    ASSERT_EQ(dock->displayMode, Dock::DISPLAY_CHOSEN);
+
+    ASSERT_EQ(game.joinLatePlayerInAgreement(), "");
+    const auto* joined = dynamic_cast<Dock*>(game.client(game.clientCount() - 1).findObject(dock->objectUID));
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->displayMode, Dock::DISPLAY_CHOSEN) << "the newcomer chooses the dock too";
+    EXPECT_GT(dock->rotation.z, joined->rotation.z) << "from the turn it found";
+    EXPECT_EQ(game.runInAgreement(3), "");
+
+    auto* shown = dynamic_cast<Dock*>(game.client(0).findObject(dock->objectUID));
+    ASSERT_NE(shown, nullptr);
+    shown->rotation.z += 1;
+    const std::string split = game.runInAgreement(3);
+    EXPECT_NE(split.find("Dock"), std::string::npos) << split;
+}
 
 }  // namespace

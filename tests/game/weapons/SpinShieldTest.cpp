@@ -20,23 +20,33 @@ protected:
     }
 };
 
-// Its circle stands where the strip's bend takes the straight strip's
-// centre: the point a strip bent onto the orbit maps (0, 0, 0) to.
-TEST_F(SpinShieldTest, TheCircleStandsWhereTheBendMapsTheStripsCentre)
+// Every peer, the host too, owns the strip bent onto its orbit and placed by
+// its left end's middle, and its circle stands where the bend takes the
+// straight strip's centre; the host alone hides the strip.
+TEST_F(SpinShieldTest, EveryPeerOwnsTheStripBentOntoItsOrbit)
 {
-    SpinShield* spin = shieldOnShip<SpinShield>(80, PI, 0);
-    BendSkin bent;
-    bent.setSourceSkin(findSkin(u"energyPull2", 0));
-    bent.setBend(bent.width / 80);
-    ASSERT_GT(bent.bend, 0.5f);
-    const Vec3 expected = bent.deformPoint(0, 0, 0);
+    constexpr float RADIUS = 80;
+    SpinShield* spin = shieldOnShip<SpinShield>(RADIUS, PI, 0);
     game.step(2);
     for (NetRole* peer : game.peers()) {
-        const auto* circle = static_cast<const CollisionCircle*>(on(*peer, spin)->circles.firstChild);
+        SCOPED_TRACE(peer->isServer() ? "host" : "client");
+        SpinShield* shown = on(*peer, spin);
+        ASSERT_NE(shown, nullptr);
+        auto* strip = dynamic_cast<BendSkin*>(shown->pSkin);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_TRUE(shown->bOwnsSkin);
+        EXPECT_EQ(strip->numSegments, SpinShield::SEGMENTS);
+        EXPECT_EQ(strip->width, findSkin(u"energyPull2", 0)->width);
+        EXPECT_FLOAT_EQ(strip->bend, strip->width / RADIUS);
+        const Vec3 leftMiddle = shown->local2world(-strip->halfWidth, 0, 0);
+        EXPECT_NEAR((leftMiddle - shown->position).length(), 0, 0.01f) << "the strip's left middle is its place";
+        const auto* circle = static_cast<const CollisionCircle*>(shown->circles.firstChild);
         ASSERT_NE(circle, nullptr);
-        EXPECT_NEAR(circle->offset.x, expected.x, 0.01f);
-        EXPECT_NEAR(circle->offset.y, expected.y, 0.01f);
+        const Vec3 centre = strip->deformPoint(0, 0, 0);
+        EXPECT_NEAR(circle->offset.x, centre.x, 0.01f);
+        EXPECT_NEAR(circle->offset.y, centre.y, 0.01f);
         EXPECT_EQ(circle->offset.z, 0);
+        EXPECT_EQ(shown->bHidden, peer->isServer());
     }
 }
 
