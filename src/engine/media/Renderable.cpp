@@ -52,17 +52,6 @@ Renderable::~Renderable()
     if (bOwnsSkin && pSkin)
         pSkin->destroy();
     pSkin = nullptr;
-    if (bOwnsShownSkin && shownSkin)
-        shownSkin->destroy();
-    shownSkin = nullptr;
-}
-
-void Renderable::showOwnedSkin(Skin* skin)
-{
-    if (bOwnsShownSkin && shownSkin && shownSkin != skin)
-        shownSkin->destroy();
-    shownSkin = skin;
-    bOwnsShownSkin = skin != nullptr;
 }
 
 void Renderable::addPropertiesTo(PropertyContainer& container)
@@ -175,27 +164,12 @@ void Renderable::render()
     if ((savedDebugLevel & DEBUG_HIGHLIGHT_UPDATED) && lastUpdateFrame == OXA_MEDIA->frameNumber)
         OXA_MEDIA->debugLevel |= DEBUG_HIGHLIGHT;
     markPointerTargets();
-    if (shownSkin) {
-        VertexBatch::instance().setWorld(shownXform());
-        shownSkin->draw(this);
-    } else {
-        VertexBatch::instance().setWorld(xform);
-        if (pSkin)
-            pSkin->draw(this);
-    }
+    VertexBatch::instance().setWorld(xform);
+    if (pSkin)
+        pSkin->draw(this);
     if (!bSkipVisibility)
         drawDebugShapes(OXA_MEDIA->debugLevel);
     OXA_MEDIA->debugLevel = savedDebugLevel;
-}
-
-Matrix Renderable::shownXform()
-{
-    if (shownSkin == pSkin)
-        return xform;
-    Matrix shown = preMatrix;
-    shownSkin->applyOrigin(shown);
-    calcLocalXform(shown);
-    return shown * postMatrix;
 }
 
 // Developers see which object the pointer is over and which has the focus.

@@ -57,11 +57,6 @@ public:
     // Each argument that is not null replaces its field; then updateVisuals.
     void setPlacement(Skin* skin, const Vec3* newPosition, const Vec3* newRotation, const Vec3* newScale,
                       const Matrix* newPostMatrix);
-    // Shows a skin made for this peer's drawing alone (a beam's arc, a
-    // fence's arc): the renderable owns it and destroys it with itself or when
-    // another replaces it. The replicated skin and properties stay as on a
-    // peer that shows nothing.
-    void showOwnedSkin(Skin* skin);
 
     Matrix xform = Matrix::identity();
     Matrix invXform = Matrix::identity();
@@ -75,11 +70,6 @@ public:
     Matrix preMatrix = Matrix::identity();
     Matrix postMatrix = Matrix::identity();
     Skin* pSkin = nullptr;
-    // A frame that only this peer's drawing shows in place of pSkin (a
-    // dock's hint). It is no property: the
-    // replicated skin, placement and bounds stay as every peer computes them.
-    Skin* shownSkin = nullptr;
-    bool bOwnsShownSkin = false;
     Vec3 position;
     Vec3 rotation;
     Vec3 scale{1, 1, 1};
@@ -89,8 +79,5 @@ public:
 
 private:
     void markPointerTargets();
-    // The world transform the shown frame is drawn with: its own origin in
-    // place of the replicated skin's.
-    Matrix shownXform();
     void drawDebugShapes(int debugLevel);
 };
