@@ -1964,7 +1964,9 @@ std::optional<Vec3> Pilot::prizeInReach(const GameController& controller, const 
 }
 
 // The arcs run from the muzzles straight across the field, a second after
-// the warning shows them; a thick laser burns its lane ahead of it.
+// the warning shows them; a thick laser burns its lane ahead of it and all
+// along the streak behind its head, which sweeps on over a ship that its
+// head has passed.
 void Pilot::addEggCannonRows(const BossEggCannonB& cannon, const GameController& controller,
                              std::vector<Wedge>& found)
 {
@@ -1974,8 +1976,12 @@ void Pilot::addEggCannonRows(const BossEggCannonB& cannon, const GameController&
             found.push_back({cannon.position + muzzle * controller.zoom, across, 0});
     }
     forEachIn(controller.enemyShots, [&](const GameObject& shot) {
-        if (const auto* laser = dynamic_cast<const BulletThickLaser*>(&shot))
-            found.push_back({laser->position, laser->direction, 0, laser->hitWidth * laser->streakScale / 2});
+        const auto* laser = dynamic_cast<const BulletThickLaser*>(&shot);
+        if (!laser)
+            return;
+        const float streak = std::min(laser->travelled, laser->streakScale * laser->frameWidth());
+        found.push_back({laser->position - laser->direction * streak, laser->direction, 0,
+                         laser->hitWidth * laser->streakScale / 2});
     });
 }
 
