@@ -351,11 +351,13 @@ void Pilot::fly()
     const std::optional<Vec3> chickShelter = onAWarningLine(*controller, ship->position);
     if (chickShelter)
         climb = std::max(climb, chickShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM));
-    if (const std::optional<Vec3> post = beforeTheEggCannon(*controller, *info, *ship)) {
+    const std::optional<Vec3> post = beforeTheEggCannon(*controller, *info, *ship);
+    if (post) {
         hunt = *post;
         climb = std::numeric_limits<float>::max();
     }
-    Vec3 goal = chickShelter.value_or(crabShelter.value_or(outOfBeams(*controller, hunt, ship->position)));
+    Vec3 goal = chickShelter.value_or(crabShelter.value_or(post ? betweenTheLanes(*controller, hunt, ship->position)
+                                                                : outOfBeams(*controller, hunt, ship->position)));
     if (!chickShelter && !crabShelter)
         goal = besideTheEarlierShips(*controller, *ship, goal, awayFromTheEarlierShips(*controller, goal, fencedIn));
     holdWay(safestWay(*controller, *info, goal, threats));
@@ -1270,6 +1272,48 @@ Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const
         moved = best;
     }
     return moved;
+}
+
+namespace {
+
+// Between the lanes the goal is sought in steps this long.
+constexpr float LANE_SCAN_STEP = 2.0f;
+
+}  // namespace
+
+Vec3 Pilot::betweenTheLanes(const GameController& controller, const Vec3& goal, const Vec3& ship) const
+{
+    const Vec3 moved = outOfBeams(controller, goal, ship);
+    const auto roomAt = [this](const Vec3& p) {
+        float least = std::numeric_limits<float>::max();
+        for (const Wedge& beam : beams)
+            least = std::min(least, beam.room(p));
+        return least;
+    };
+    if (roomAt(moved) >= SAFE_GAP)
+        return moved;
+    // Across the view from level with the ship, either way until a beam
+    // that burns deeper than where the ship is.
+    const std::array<float, 4>& rect = controller.playRect;
+    const View view = viewOf(controller);
+    const Vec3 start = goal + view.side * (view.across(ship) - view.across(goal));
+    const float barrier = std::min(0.0f, roomAt(start));
+    Vec3 best = start;
+    float most = std::min(roomAt(start), SAFE_GAP);
+    for (const float way : {-1.0f, 1.0f}) {
+        for (Vec3 p = start + view.side * (way * LANE_SCAN_STEP); inside(rect, p);
+             p = p + view.side * (way * LANE_SCAN_STEP)) {
+            const float room = roomAt(p);
+            if (room < barrier)
+                break;
+            const float enough = std::min(room, SAFE_GAP);
+            if (enough > most || (enough == most && (p - goal).length() < (best - goal).length())) {
+                most = enough;
+                best = p;
+            }
+        }
+    }
+    return best;
 }
 
 Vec3 Pilot::clearOfBodies(const GameController& controller, const Vec3& goal, const Vec3& ship,
