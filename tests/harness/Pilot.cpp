@@ -1893,9 +1893,11 @@ constexpr float PRIZE_SPARE_SECONDS = 0.25f;
 // into them from anywhere along its height, yet the gromlets that cross
 // the field stop its shots. The pilots wait on the row between the two
 // lowest lanes of the thick lasers, clear of the lower arc, spread over the
-// field's left half where the aimed bolts take longest to come, and slide
-// under the atoms and gifts as they fall: every stage of damage showers
-// them, and a stronger gun shortens the fight.
+// field's left half where the aimed bolts take longest to come (a ship with
+// a laser, which reaches as far as the field is high, closes in until the
+// cannon is in its reach), and slide under the atoms and gifts as they
+// fall: every stage of damage showers them, and a stronger gun shortens
+// the fight.
 std::optional<Vec3> Pilot::beforeTheEggCannon(const GameController& controller, const PlayerInfo& me,
                                               const PlayerObject& ship)
 {
@@ -1915,7 +1917,10 @@ std::optional<Vec3> Pilot::beforeTheEggCannon(const GameController& controller, 
     const float from = rect[0] + CORNER_INSET;
     const float to = (rect[0] + rect[2]) / 2;
     const float lane = (float(player) + 0.5f) / float(game.clientCount());
-    return Vec3{from + (to - from) * lane, row, 0};
+    Vec3 post{from + (to - from) * lane, row, 0};
+    if (dynamic_cast<const WeaponLaser*>(ship.getWeapon()))
+        post.x = std::max(post.x, cannon->position.x - LASER_REACH_SHARE * (rect[1] - rect[3]));
+    return post;
 }
 
 namespace {
