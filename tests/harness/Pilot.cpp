@@ -351,11 +351,13 @@ void Pilot::fly()
     const std::optional<Vec3> chickShelter = onAWarningLine(*controller, ship->position);
     if (chickShelter)
         climb = std::max(climb, chickShelter->y - (controller->playRect[3] + LINE_ABOVE_BOTTOM));
-    if (const std::optional<Vec3> post = beforeTheEggCannon(*controller, *info, *ship)) {
+    const std::optional<Vec3> post = beforeTheEggCannon(*controller, *info, *ship);
+    if (post) {
         hunt = *post;
         climb = std::numeric_limits<float>::max();
     }
-    Vec3 goal = chickShelter.value_or(crabShelter.value_or(outOfBeams(*controller, hunt, ship->position)));
+    Vec3 goal = chickShelter.value_or(crabShelter.value_or(post ? betweenTheLanes(*controller, hunt, ship->position)
+                                                                : outOfBeams(*controller, hunt, ship->position)));
     if (!chickShelter && !crabShelter)
         goal = besideTheEarlierShips(*controller, *ship, goal, awayFromTheEarlierShips(*controller, goal, fencedIn));
     holdWay(safestWay(*controller, *info, goal, threats));
@@ -1272,6 +1274,48 @@ Vec3 Pilot::outOfBeams(const GameController& controller, const Vec3& goal, const
     return moved;
 }
 
+namespace {
+
+// Between the lanes the goal is sought in steps this long.
+constexpr float LANE_SCAN_STEP = 2.0f;
+
+}  // namespace
+
+Vec3 Pilot::betweenTheLanes(const GameController& controller, const Vec3& goal, const Vec3& ship) const
+{
+    const Vec3 moved = outOfBeams(controller, goal, ship);
+    const auto roomAt = [this](const Vec3& p) {
+        float least = std::numeric_limits<float>::max();
+        for (const Wedge& beam : beams)
+            least = std::min(least, beam.room(p));
+        return least;
+    };
+    if (roomAt(moved) >= SAFE_GAP)
+        return moved;
+    // Across the view from level with the ship, either way until a beam
+    // that burns deeper than where the ship is.
+    const std::array<float, 4>& rect = controller.playRect;
+    const View view = viewOf(controller);
+    const Vec3 start = goal + view.side * (view.across(ship) - view.across(goal));
+    const float barrier = std::min(0.0f, roomAt(start));
+    Vec3 best = start;
+    float most = std::min(roomAt(start), SAFE_GAP);
+    for (const float way : {-1.0f, 1.0f}) {
+        for (Vec3 p = start + view.side * (way * LANE_SCAN_STEP); inside(rect, p);
+             p = p + view.side * (way * LANE_SCAN_STEP)) {
+            const float room = roomAt(p);
+            if (room < barrier)
+                break;
+            const float enough = std::min(room, SAFE_GAP);
+            if (enough > most || (enough == most && (p - goal).length() < (best - goal).length())) {
+                most = enough;
+                best = p;
+            }
+        }
+    }
+    return best;
+}
+
 Vec3 Pilot::clearOfBodies(const GameController& controller, const Vec3& goal, const Vec3& ship,
                           const std::vector<Threat>& threats) const
 {
@@ -1849,9 +1893,11 @@ constexpr float PRIZE_SPARE_SECONDS = 0.25f;
 // into them from anywhere along its height, yet the gromlets that cross
 // the field stop its shots. The pilots wait on the row between the two
 // lowest lanes of the thick lasers, clear of the lower arc, spread over the
-// field's left half where the aimed bolts take longest to come, and slide
-// under the atoms and gifts as they fall: every stage of damage showers
-// them, and a stronger gun shortens the fight.
+// field's left half where the aimed bolts take longest to come (a ship with
+// a laser, which reaches as far as the field is high, closes in until the
+// cannon is in its reach), and slide under the atoms and gifts as they
+// fall: every stage of damage showers them, and a stronger gun shortens
+// the fight.
 std::optional<Vec3> Pilot::beforeTheEggCannon(const GameController& controller, const PlayerInfo& me,
                                               const PlayerObject& ship)
 {
@@ -1871,7 +1917,10 @@ std::optional<Vec3> Pilot::beforeTheEggCannon(const GameController& controller, 
     const float from = rect[0] + CORNER_INSET;
     const float to = (rect[0] + rect[2]) / 2;
     const float lane = (float(player) + 0.5f) / float(game.clientCount());
-    return Vec3{from + (to - from) * lane, row, 0};
+    Vec3 post{from + (to - from) * lane, row, 0};
+    if (dynamic_cast<const WeaponLaser*>(ship.getWeapon()))
+        post.x = std::max(post.x, cannon->position.x - LASER_REACH_SHARE * (rect[1] - rect[3]));
+    return post;
 }
 
 namespace {
@@ -1964,7 +2013,9 @@ std::optional<Vec3> Pilot::prizeInReach(const GameController& controller, const 
 }
 
 // The arcs run from the muzzles straight across the field, a second after
-// the warning shows them; a thick laser burns its lane ahead of it.
+// the warning shows them; a thick laser burns its lane ahead of it and all
+// along the streak behind its head, which sweeps on over a ship that its
+// head has passed.
 void Pilot::addEggCannonRows(const BossEggCannonB& cannon, const GameController& controller,
                              std::vector<Wedge>& found)
 {
@@ -1974,8 +2025,12 @@ void Pilot::addEggCannonRows(const BossEggCannonB& cannon, const GameController&
             found.push_back({cannon.position + muzzle * controller.zoom, across, 0});
     }
     forEachIn(controller.enemyShots, [&](const GameObject& shot) {
-        if (const auto* laser = dynamic_cast<const BulletThickLaser*>(&shot))
-            found.push_back({laser->position, laser->direction, 0, laser->hitWidth * laser->streakScale / 2});
+        const auto* laser = dynamic_cast<const BulletThickLaser*>(&shot);
+        if (!laser)
+            return;
+        const float streak = std::min(laser->travelled, laser->streakScale * laser->frameWidth());
+        found.push_back({laser->position - laser->direction * streak, laser->direction, 0,
+                         laser->hitWidth * laser->streakScale / 2});
     });
 }
 

@@ -196,6 +196,13 @@ private:
     // The goal moved across the view out of every beam, to the nearer
     // edge that lies inside the field.
     Vec3 outOfBeams(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
+    // Before the egg cannon the thick lasers' lanes lie closer together than
+    // a ship with the room it keeps either side: where the goal out of one
+    // lane falls short of the room from another, it is moved across the
+    // view, on the ship's side of the beams, to where the room is greatest
+    // (in the middle between two lanes), nearest the goal where several
+    // places have room enough.
+    Vec3 betweenTheLanes(const GameController& controller, const Vec3& goal, const Vec3& ship) const;
     // The goal moved across the view from under the big enemies that come
     // low over the ship's line, to the nearer side that lies inside the field.
     Vec3 clearOfBodies(const GameController& controller, const Vec3& goal, const Vec3& ship,
