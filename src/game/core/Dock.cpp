@@ -125,12 +125,17 @@ void Dock::render()
         held->render();
 }
 
-// No copy carries the spin: a peer that took the dock from a full state
-// turns it from where it found it.
+// Every peer shows and turns the docks from what it holds as it ticks its
+// ship, and meets a catch, a release or a satellite coming into reach at a
+// moment of its own within the frame: around each the peers may show other
+// docks for a frame, and their turns stay apart from then on. No copy
+// carries the turn either.
 void Dock::listPeerValues(PeerValues& values) const
 {
     Renderable::listPeerValues(values);
-    values.sinceStart(*this, rotation);
+    values.own(displayMode);
+    values.own(pSkin);
+    values.own(rotation);
 }
 
 void Dock::netPostReplicate()

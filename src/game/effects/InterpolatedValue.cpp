@@ -105,22 +105,6 @@ void InterpolatedValue::netSerializeContents(Packet& packet)
         evaluate();
 }
 
-void InterpolatedValue::codeInFullState(Packet& packet)
-{
-    if (!packet.bWholeValues)
-        return;
-    for (float* part : {&rate, &from, &to, &progress})
-        packet.doFloat(*part);
-    if (packet.bWriting)
-        return;
-    if (!(std::isfinite(rate) && std::isfinite(from) && std::isfinite(to) && std::isfinite(progress))) {
-        rate = 1.0f;
-        from = to = progress = 0;
-        packet.fail();
-    }
-    evaluate();
-}
-
 void InterpolatedValue::serialize(Packet& packet)
 {
     netSerializeContents(packet);

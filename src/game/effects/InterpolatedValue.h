@@ -26,11 +26,6 @@ public:
     // Rate, from, to and progress; the curve travels only with serialize.
     void netSerializeContents(Packet& packet) override;
     virtual void serialize(Packet& packet);
-    // For a value that its owner runs on every peer from a call on: the
-    // rate, ends and progress, whole, in a full state, which a peer that
-    // joins later starts from; nothing in play copies, as older recordings
-    // have them. A value that is not finite fails the packet.
-    void codeInFullState(Packet& packet);
 
     // a + (b - a) f(t), t as given.
     static float interpolate(int32_t curve, float a, float b, float t);

@@ -146,34 +146,24 @@ TEST_F(InterpolatedValueTest, AVectorFromThePeerLiesInTheScreenPlane)
 
 // A peer that joins takes a value halfway through its move from the host's
 // full state, and its owner may start the next move before the value next
-// advances: both ways a full state carries a value, the copy must start that
-// move where the host's does.
+// advances: the copy must start that move where the host's does.
 TEST_F(InterpolatedValueTest, ACopyFromAFullStateStartsTheNextMoveWhereTheSenderDoes)
 {
-    const struct {
-        const char* way;
-        void (*code)(InterpolatedValue&, Packet&);
-    } ways[] = {
-        {"contents", [](InterpolatedValue& value, Packet& packet) { value.netSerializeContents(packet); }},
-        {"full state", [](InterpolatedValue& value, Packet& packet) { value.codeInFullState(packet); }},
-    };
-    for (const auto& way : ways) {
-        InterpolatedValue sent(CURVE_SINE_IN_OUT, 1.0f);
-        sent.setValue(-1.5f);
-        sent.setTarget(0.7f, 0);
-        sent.advance(0.3);
-        Packet packet(Packet::FLAG_NETWORK);
-        packet.bWholeValues = true;
-        way.code(sent, packet);
-        packet.rewindToRead();
-        InterpolatedValue received(CURVE_SINE_IN_OUT, 1.0f);
-        way.code(received, packet);
-        ASSERT_FALSE(packet.isFailed()) << way.way;
-        EXPECT_EQ(received.value, sent.value) << way.way;
-        sent.setTarget(2.0f, 0);
-        received.setTarget(2.0f, 0);
-        EXPECT_EQ(received.from, sent.from) << way.way;
-    }
+    InterpolatedValue sent(CURVE_SINE_IN_OUT, 1.0f);
+    sent.setValue(-1.5f);
+    sent.setTarget(0.7f, 0);
+    sent.advance(0.3);
+    Packet packet(Packet::FLAG_NETWORK);
+    packet.bWholeValues = true;
+    sent.netSerializeContents(packet);
+    packet.rewindToRead();
+    InterpolatedValue received(CURVE_SINE_IN_OUT, 1.0f);
+    received.netSerializeContents(packet);
+    ASSERT_FALSE(packet.isFailed());
+    EXPECT_EQ(received.value, sent.value);
+    sent.setTarget(2.0f, 0);
+    received.setTarget(2.0f, 0);
+    EXPECT_EQ(received.from, sent.from);
 }
 
 TEST_F(InterpolatedValueTest, ACurveFromAPeerOutsideTheTableFailsThePacket)

@@ -398,9 +398,9 @@ TEST_P(SatelliteShownOnEveryPeerTest, EveryPeerAgreesWhileTheDocksOfferThemselve
 INSTANTIATE_TEST_SUITE_P(EveryType, SatelliteShownOnEveryPeerTest, ::testing::Range(0, 4));
 
 // No copy carries a chosen dock's turn: a player who joins while it turns
-// turns it from where the newcomer finds it, and every peer agrees all the
-// same. Among the peers that saw the dock begin, a turn that one of them
-// alone runs shows.
+// chooses the same dock and turns it from where the newcomer finds it.
+// Each peer's docks are its own look, and every peer agrees all the same,
+// through the satellite's catch too.
 TEST(DockTurnTest, ANewcomerAloneTurnsAChosenDockFromWhereItFindsIt)
 {
     HeadlessGame game(quietSystemEnd({.kind = GameSetup::Kind::NETWORK, .players = 2, .bEveryPeerShows = true}));
@@ -410,7 +410,7 @@ TEST(DockTurnTest, ANewcomerAloneTurnsAChosenDockFromWhereItFindsIt)
         game.step();
     ASSERT_TRUE(hostShip() && hostShip()->state == PlayerObject::STATE_ALIVE);
     const auto* dock = static_cast<Dock*>(static_cast<OxaBase*>(hostShip()->docks->firstChild));
-    releaseSatelliteAt(game.host(), 1, dock->position + Vec3(0, 2 * dock->boundsRadius, 0));
+    Satellite* satellite = releaseSatelliteAt(game.host(), 1, dock->position + Vec3(0, 2 * dock->boundsRadius, 0));
     ASSERT_EQ(game.runInAgreement(3), "");
     ASSERT_EQ(dock->displayMode, Dock::DISPLAY_CHOSEN);
 
@@ -420,12 +420,13 @@ TEST(DockTurnTest, ANewcomerAloneTurnsAChosenDockFromWhereItFindsIt)
     EXPECT_EQ(joined->displayMode, Dock::DISPLAY_CHOSEN) << "the newcomer chooses the dock too";
     EXPECT_GT(dock->rotation.z, joined->rotation.z) << "from the turn it found";
     EXPECT_EQ(game.runInAgreement(3), "");
-
-    auto* shown = dynamic_cast<Dock*>(game.client(0).findObject(dock->objectUID));
-    ASSERT_NE(shown, nullptr);
-    shown->rotation.z += 1;
-    const std::string split = game.runInAgreement(3);
-    EXPECT_NE(split.find("Dock"), std::string::npos) << split;
+    {
+        RoleScope scope(game.host());
+        satellite->rpc_local_setMotion(dock->position.x, dock->position.y, Unsent(dock->position.z), 0.0f, 0.0f,
+                                       Unsent(0));
+    }
+    EXPECT_EQ(game.runInAgreement(20), "");
+    EXPECT_EQ(dock->getSatellite(), satellite) << "the dock caught the satellite";
 }
 
 }  // namespace
