@@ -6,6 +6,7 @@
 #include "engine/object/StateCopy.h"
 #include "game/core/GameObject.h"
 #include "game/core/Navigator.h"
+#include "game/core/PlaceListing.h"
 #include "game/effects/InterpolatedValue.h"
 
 OXA_REGISTER_CLASS(NavTarget, OxaBase);
@@ -87,9 +88,7 @@ void NavTarget::listPeerValues(PeerValues& values) const
     const GameObject* moved = placedObject();
     if (!moved)
         return;
-    const PeerValues movedValues = PeerValues::of(*moved);
-    if (const PeerValues::Range* placed = movedValues.find(&moved->position))
-        values.follows(localPosition, *placed);
+    followPlaceOf(values, localPosition, *moved);
 }
 
 void NavTarget::step(double, double) {}

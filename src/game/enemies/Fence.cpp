@@ -9,6 +9,7 @@
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
+#include "game/core/PlaceListing.h"
 #include "game/core/PlayerInfo.h"
 #include "game/core/PlayerObject.h"
 #include "game/effects/EffectSupport.h"
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 OXA_REGISTER_CLASS_ID(Fence, 0x052BF6A1, Enemy);
 OXA_REGISTER_RPC(Fence, local_construct, 0xD4D5E7C9);
@@ -274,11 +276,9 @@ void Fence::listPeerValues(PeerValues& values) const
     for (const Enemy* post : {getPostA(), getPostB()}) {
         if (!post)
             continue;
-        const PeerValues posts = PeerValues::of(*post);
-        const PeerValues::Range* placed = posts.find(&post->position);
+        const std::optional<PeerValues::Range> placed = followPlaceOf(values, position, *post);
         if (!placed)
             continue;
-        values.follows(position, *placed);
         // A drift of the posts' places turns the beam by an angle no bound
         // in units describes.
         if (placed->kind == PeerValues::Kind::DRIFTS)

@@ -11,6 +11,7 @@
 #include "game/core/GameController.h"
 #include "game/core/NavTargets.h"
 #include "game/core/Navigator.h"
+#include "game/core/PlaceListing.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/effects/SoundAt.h"
@@ -200,8 +201,6 @@ void Football::listPeerValues(PeerValues& values) const
         const Enemy* mate = static_cast<const Enemy*>(static_cast<const ObjectRefNode*>(link)->target());
         if (!mate)
             continue;
-        const PeerValues mates = PeerValues::of(*mate);
-        if (const PeerValues::Range* placed = mates.find(&mate->position))
-            values.follows(position, *placed);
+        followPlaceOf(values, position, *mate);
     }
 }
