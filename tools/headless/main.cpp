@@ -19,11 +19,14 @@
 // ones for the same seed; with --delay (and --jitter) it carries each one
 // over a one-way delay, drawn from the same seed. At the end a line for
 // each link tells the datagrams that its sender sent for the first time and
-// again, and its round trip. With --show every peer, the host included, shows
-// the game as on a player's computer, drawing onto the null display's
-// recording device (or into the pictures' window).
+// again, and its round trip, a line for each client with its traffic, and a
+// line for the first player's view from t = 2 s on: the frames in which its
+// game stood still and how far it trailed the host. With --show every peer,
+// the host included, shows the game as on a player's computer, drawing onto
+// the null display's recording device (or into the pictures' window).
 
 #include "engine/base/StringUtil.h"
+#include "engine/net/NetConnection.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -35,6 +38,7 @@
 #include "harness/HeadlessGame.h"
 #include "harness/Pilot.h"
 #include "harness/StateHash.h"
+#include "harness/ViewPace.h"
 #include "platform/ProcessControl.h"
 
 #include <cairo.h>
@@ -429,6 +433,55 @@ std::filesystem::path recordingPath()
     return std::filesystem::temp_directory_path() / ("kestrov-headless-" + std::to_string(getpid()) + ".traffic");
 }
 
+// The bytes a peer sent and received, with their IPv4 and UDP headers.
+int64_t trafficBytes(const NetRole& role)
+{
+    if (!role.connection)
+        return 0;
+    const NetConnection& connection = *role.connection;
+    int64_t bytes = int64_t(connection.statsTotal.bytesIn) + connection.statsTotal.bytesOut;
+    if (const auto* current = static_cast<const NetStatsRecord*>(connection.statsHistory.lastChild))
+        bytes += int64_t(current->bytesIn) + current->bytesOut;
+    return bytes;
+}
+
+// Once the first frames are over: the game begins with a join.
+class Measures {
+public:
+    static constexpr int FROM_FRAME = 2 * FRAMES_PER_SECOND;
+
+    void note(HeadlessGame& game, int played)
+    {
+        if (played < FROM_FRAME || game.clientCount() == 0)
+            return;
+        if (played == FROM_FRAME) {
+            for (int index = 0; index < game.clientCount(); ++index)
+                trafficFrom.push_back(trafficBytes(game.client(index)));
+        }
+        pace.note(game.host().frameNumber, game.client(0).frameNumber);
+    }
+
+    void print(HeadlessGame& game) const
+    {
+        if (pace.frames == 0)
+            return;
+        const double seconds = double(pace.frames) / FRAMES_PER_SECOND;
+        for (size_t index = 0; index < trafficFrom.size() && int(index) < game.clientCount(); ++index) {
+            const double bits = 8.0 * double(trafficBytes(game.client(int(index))) - trafficFrom[index]);
+            std::printf("traffic of player %d: %.1f kbit/s\n", int(index) + 1, bits / seconds / 1000);
+        }
+        const double frameMs = 1000.0 / FRAMES_PER_SECOND;
+        std::printf("view of player 1 from t=2: %d frames, %d still (%.2f%%), at most %d in a row; "
+                    "behind the host %.1f ms on average, at most %.0f ms\n",
+                    pace.frames, pace.stillFrames, 100 * pace.stillShare(), pace.longestStill,
+                    pace.meanBehind() * frameMs, pace.mostBehind * frameMs);
+    }
+
+private:
+    ViewPace pace;
+    std::vector<int64_t> trafficFrom;
+};
+
 void printLinks(const HeadlessGame& game)
 {
     for (const LinkReport& link : game.linkReports())
@@ -487,6 +540,7 @@ int play(const Options& options)
     bool bStopped = false;
     bool bDropReported = false;
     int shownWave = -1;
+    Measures measures;
     for (int second = 1; second <= options.seconds && !bStopped && !reachedEnd(game, options.untilWave); ++second) {
         for (int frame = 0; frame < FRAMES_PER_SECOND && !reachedEnd(game, options.untilWave); ++frame) {
             if ((bStopped = platform::takeCloseSignal()))
@@ -502,11 +556,13 @@ int play(const Options& options)
             // Once peers disagree, comparing again tells nothing new.
             if (result == EXIT_DISAGREEMENT) {
                 game.step();
+                measures.note(game, played);
                 if (bPicture && !takePicture(game, options, played))
                     return EXIT_FAILURE;
                 continue;
             }
             const std::string difference = game.stepAndCompare();
+            measures.note(game, played);
             if (bPicture && !takePicture(game, options, played))
                 return EXIT_FAILURE;
             if (difference.empty())
@@ -544,6 +600,7 @@ int play(const Options& options)
         result = EXIT_DISAGREEMENT;
     }
     printLinks(game);
+    measures.print(game);
     return result;
 }
 

@@ -26,6 +26,8 @@ constexpr int ARRIVAL_LIMIT = 1200;
 // The frames measured from the moment the enemies fly in: the wave's
 // busiest stretch, over before a solo pilot or four pilots clear it.
 constexpr int MEASURED_FRAMES = 420;
+// The lossy link's one-way delay: an ordinary Internet link.
+constexpr double LOSSY_DELAY = 0.05;
 
 // The processor time of this thread: the machine is shared, and the time
 // other programs take from the core is not the game's.
@@ -49,6 +51,11 @@ int32_t bytesReceived(const NetRole& role)
     return role.connection ? role.connection->statsTotal.bytesIn : 0;
 }
 
+int32_t bytesSent(const NetRole& role)
+{
+    return role.connection ? role.connection->statsTotal.bytesOut : 0;
+}
+
 int aliveInFight(HeadlessGame& game)
 {
     const GameController* controller = HeadlessGame::rootOf(game.host())->gameController;
@@ -59,10 +66,19 @@ int aliveInFight(HeadlessGame& game)
 // hits the ships, so that the whole crowd stays on screen. The iteration
 // time is the first client's tick and draw of one frame, the figure a
 // player's computer must keep small; the host's tick, the client's parts,
-// its draw calls and what every client receives are counters.
-void BM_HeaviestWave(benchmark::State& state, GameSetup::Kind kind, int players)
+// its draw calls and what every client receives and sends are counters,
+// the latter in kilobits a second with the datagrams' IPv4 and UDP headers.
+// Over a link that loses datagrams (half a round trip's delay, give or take
+// a tenth of it), what goes again counts too.
+void BM_HeaviestWave(benchmark::State& state, GameSetup::Kind kind, int players, double loss = 0)
 {
-    ScratchGame game({.kind = kind, .players = players, .startWave = HEAVIEST_WAVE, .bFirstClientShows = true});
+    ScratchGame game({.kind = kind,
+                      .players = players,
+                      .loss = loss,
+                      .delay = loss > 0 ? LOSSY_DELAY : 0,
+                      .jitter = loss > 0 ? LOSSY_DELAY / 5 : 0,
+                      .startWave = HEAVIEST_WAVE,
+                      .bFirstClientShows = true});
     if (!game.join()) {
         state.SkipWithError("the players did not join");
         return;
@@ -85,8 +101,11 @@ void BM_HeaviestWave(benchmark::State& state, GameSetup::Kind kind, int players)
     }
 
     std::vector<int32_t> bytesBefore;
-    for (int index = 0; index < game.clientCount(); ++index)
+    std::vector<int32_t> sentBefore;
+    for (int index = 0; index < game.clientCount(); ++index) {
         bytesBefore.push_back(bytesReceived(game.client(index)));
+        sentBefore.push_back(bytesSent(game.client(index)));
+    }
     const int ticksBefore = game.hostTicks;
     double hostSeconds = 0;
     double tickSeconds = 0;
@@ -119,8 +138,11 @@ void BM_HeaviestWave(benchmark::State& state, GameSetup::Kind kind, int players)
     const double gameSeconds = frames * HeadlessGame::FRAME;
     const double networkTicks = double(game.hostTicks - ticksBefore);
     double bytes = 0;
-    for (int index = 0; index < game.clientCount(); ++index)
+    double sent = 0;
+    for (int index = 0; index < game.clientCount(); ++index) {
         bytes += double(bytesReceived(game.client(index)) - bytesBefore[size_t(index)]);
+        sent += double(bytesSent(game.client(index)) - sentBefore[size_t(index)]);
+    }
     const double bytesPerClient = bytes / game.clientCount();
     state.counters["host_tick_us"] = hostSeconds / frames * 1e6;
     state.counters["client_tick_us"] = tickSeconds / frames * 1e6;
@@ -129,6 +151,7 @@ void BM_HeaviestWave(benchmark::State& state, GameSetup::Kind kind, int players)
     state.counters["alive/frame"] = double(alive) / frames;
     state.counters["client_bytes/s"] = bytesPerClient / gameSeconds;
     state.counters["client_bytes/tick"] = networkTicks > 0 ? bytesPerClient / networkTicks : 0;
+    state.counters["client_kbit/s"] = 8 * (bytes + sent) / game.clientCount() / gameSeconds / 1000;
 }
 
 BENCHMARK_CAPTURE(BM_HeaviestWave, solo, GameSetup::Kind::SOLO, 1)
@@ -136,6 +159,10 @@ BENCHMARK_CAPTURE(BM_HeaviestWave, solo, GameSetup::Kind::SOLO, 1)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(MEASURED_FRAMES);
 BENCHMARK_CAPTURE(BM_HeaviestWave, four_players, GameSetup::Kind::NETWORK, 4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(MEASURED_FRAMES);
+BENCHMARK_CAPTURE(BM_HeaviestWave, four_players_10_percent_lost, GameSetup::Kind::NETWORK, 4, 0.1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(MEASURED_FRAMES);
