@@ -324,7 +324,8 @@ bool HeadlessGame::everyoneJoined() const
 std::vector<LinkReport> HeadlessGame::linkReports() const
 {
     const auto report = [](std::string from, std::string to, const Node& node) {
-        return LinkReport{std::move(from), std::move(to), node.firstSendings, node.resends, node.ping};
+        return LinkReport{std::move(from), std::move(to), node.firstSendings, node.resends,
+                          node.repeats,     node.bytesSent,  node.ping};
     };
     std::vector<LinkReport> reports;
     for (BasicLink* link = server->nodes.firstChild; link; link = link->next) {

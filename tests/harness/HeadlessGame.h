@@ -105,6 +105,11 @@ struct LinkReport {
     std::string to;
     int64_t firstSendings = 0;
     int64_t resends = 0;
+    // What went again with the next message while the link lost datagrams.
+    int64_t repeats = 0;
+    // The bytes the sender sent, its datagrams' IPv4 and UDP headers
+    // included.
+    int64_t bytesSent = 0;
     // The sender's smoothed round trip to the receiver, in seconds.
     double ping = 0;
 };

@@ -485,8 +485,10 @@ private:
 void printLinks(const HeadlessGame& game)
 {
     for (const LinkReport& link : game.linkReports())
-        std::printf("link %s -> %s: %" PRId64 " first sendings, %" PRId64 " resends, ping %ld ms\n", link.from.c_str(),
-                    link.to.c_str(), link.firstSendings, link.resends, std::lround(link.ping * 1000));
+        std::printf("link %s -> %s: %" PRId64 " first sendings, %" PRId64 " resends, %" PRId64
+                    " repeats, %" PRId64 " bytes, ping %ld ms\n",
+                    link.from.c_str(), link.to.c_str(), link.firstSendings, link.resends, link.repeats, link.bytesSent,
+                    std::lround(link.ping * 1000));
 }
 
 // Replays the recording and reports whether it agreed with the client.

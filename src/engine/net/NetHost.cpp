@@ -516,8 +516,37 @@ void NetHost::sendMessage(Packet& message, Node& node)
 void NetHost::broadcast(Packet& message)
 {
     for (Node* node : listNodes(nodes)) {
-        if (node->bConnected && !node->bAwaitingState)
-            sendMessage(message, *node);
+        if (!node->bConnected || node->bAwaitingState)
+            continue;
+        const int32_t previousStart = node->lastMessageStart;
+        node->lastMessageStart = node->sequenceOut + 1;
+        sendMessage(message, *node);
+        repeatPrevious(*node, previousStart);
+    }
+}
+
+// A peer that gets one copy of a repeated datagram knows the other was lost.
+void NetHost::repeatPrevious(Node& node, int32_t previousStart)
+{
+    if (!node.isLosing() || !node.hasSpoken())
+        return;
+    int bytes = 0;
+    for (Node::Unacked& sent : node.outQunacked) {
+        const int32_t sequence = sent.datagram->sequence;
+        if (sequence < previousStart || sent.sendings > 1)
+            continue;
+        if (sequence >= node.lastMessageStart)
+            break;
+        bytes += sent.datagram->getLength();
+        if (bytes > Node::MAX_REPEATED_BYTES)
+            break;
+        // The peer asks for a datagram whose repeat was lost too: it goes
+        // again when the first copy could have arrived, as any other.
+        const double firstSent = sent.datagram->time;
+        sendToNode(*sent.datagram, node);
+        sent.datagram->time = firstSent;
+        ++sent.sendings;
+        ++node.repeats;
     }
 }
 
@@ -538,7 +567,10 @@ void NetHost::sendChunk(Packet& message, Node& node, int offset, int length)
     int32_t acknowledgement = node.sequenceIn;
     workPacket.doUInt(acknowledgement);
     if (offset == 0) {
+        const int32_t askedBefore = node.lastRequestedMissing;
         int32_t missing = node.getMissingSequence();
+        if (missing > 0 && missing == askedBefore)
+            node.noteRepair(missing);
         if (missing > 0) {
             uint8_t kind = 0;
             workPacket.doBit(kind, 0);
@@ -553,7 +585,7 @@ void NetHost::sendChunk(Packet& message, Node& node, int offset, int length)
     workPacket.doDWORD(crc);
 
     std::unique_ptr<Packet> datagram = workPacket.concat(message, offset, length);
-    connection->sendRaw(*datagram, node.address);
+    sendToNode(*datagram, node);
     ++node.firstSendings;
     node.queueUnacked(std::move(datagram));
 }
@@ -589,8 +621,10 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
     }
     // A copy of a datagram already delivered: its acknowledgement and
     // requests are as old as it is.
-    if (datagram.sequence <= node->sequenceIn)
+    if (datagram.sequence <= node->sequenceIn) {
+        node->noteCopy(datagram.sequence);
         return;
+    }
     int32_t acknowledgement = 0;
     datagram.doUInt(acknowledgement);
     if (datagram.isFailed())
@@ -657,6 +691,7 @@ void NetHost::resendRequested(Node& node, int32_t sequence)
     Node::Unacked* sent = node.findUnacked(sequence);
     if (!sent || OXA_NET->getTime() <= sent->datagram->time + 1.1 * node.ping)
         return;
+    node.noteLoss(true);
     resend(*sent, node);
 }
 
@@ -694,10 +729,17 @@ void NetHost::resendOverdue(Node& node)
     }
 }
 
+void NetHost::sendToNode(Packet& datagram, Node& node)
+{
+    connection->sendRaw(datagram, node.address);
+    node.bytesSent += datagram.getLength() + NetConnection::UDP_HEADER_BYTES;
+}
+
 // Byte for byte as first sent; sending restamps its time.
 void NetHost::resend(Node::Unacked& sent, Node& node)
 {
-    connection->sendRaw(*sent.datagram, node.address);
+    node.noteLoss(false);
+    sendToNode(*sent.datagram, node);
     ++sent.sendings;
     ++connection->getCurrentStats().resends;
     ++node.resends;

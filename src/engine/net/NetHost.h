@@ -87,6 +87,8 @@ public:
     void sendMessage(Packet& message, Node& node);
     void broadcast(Packet& message);
     void sendChunk(Packet& message, Node& node, int offset, int length);
+    // A node datagram, counted in the node's bytes.
+    void sendToNode(Packet& datagram, Node& node);
 
     Node* createNode(const Packet& datagram, const std::u16string& playerName);
     // The name, or with the first free suffix "-1" to "-15" when a node
@@ -175,6 +177,9 @@ private:
     void resendOverdue(Node& node);
     void resendUnacknowledgedFront(Node& node);
     void resend(Node::Unacked& sent, Node& node);
+    // While the link loses datagrams, what went with the previous message
+    // and is not yet acknowledged goes again, once, within a bound of bytes.
+    void repeatPrevious(Node& node, int32_t previousStart);
     // False when the node was dropped for flooding.
     bool readDataItem(Packet& datagram, Node& node);
 

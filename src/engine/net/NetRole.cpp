@@ -24,10 +24,12 @@ namespace {
 // A role that falls this many periods behind starts its schedule afresh.
 constexpr int MAX_TICKS_BEHIND = 100;
 
-// A client that has more of the host's messages than this waiting plays
-// more than one frame per frame of its own until it has caught up.
-constexpr size_t MESSAGES_KEPT = 2;
 constexpr double MICROSECONDS = 1e6;
+// How much each message's length moves the client's idea of how much of the
+// host's time a message carries.
+constexpr double MESSAGE_LENGTH_WEIGHT = 0.1;
+// A repeat comes a message late, give or take the link's jitter.
+constexpr double LATE_REPEAT_MESSAGES = 1.5;
 // A game's clock starts at 0 and no game runs for eleven days; the screens
 // turn the time into whole numbers, which a later time would overflow.
 constexpr double MAX_GAME_TIME = 1e6;
@@ -94,7 +96,7 @@ bool NetRole::bReplicationFaultsAreFatal = true;
 NetRole::NetRole(int gameType, bool bIsServer, const std::u16string& gameName, double version,
                  const std::u16string& playerName, double tickPeriod)
     : NetHost(gameType, bIsServer, gameName, version, playerName), ObjectRegistry(2 + (oxaRandom() & 0xFF)),
-      tickPeriod(tickPeriod)
+      tickPeriod(tickPeriod), messageLength(tickPeriod)
 {
     OXA_ASSERT(RuntimeClassManager::getInstance()->classArray.size() < RPCCOUNT);
 }
@@ -286,11 +288,24 @@ void NetRole::receiveCommands(Packet& message)
         heldBack.push_back(copyOf(message));
         return;
     }
+    cushion.noteArrival(networkTime, heldTime());
+    keepMessage(message);
+}
+
+void NetRole::keepMessage(Packet& message)
+{
     if (netRecorder)
         netRecorder->recordPacket(message);
     inbox.push_back(copyOf(message));
     if (!bFramePending)
         runUntilFrame();
+}
+
+double NetRole::heldTime() const
+{
+    if (inbox.empty())
+        return 0;
+    return std::max(0.0, messageLength - playedOfFirst) + messageLength * double(inbox.size() - 1);
 }
 
 void NetRole::runUntilFrame()
@@ -316,6 +331,10 @@ void NetRole::runUntilFrame()
             bFramePending = true;
             return;
         }
+        // A message without frames (a state) tells nothing of their pace.
+        if (playedOfFirst > 0)
+            messageLength += MESSAGE_LENGTH_WEIGHT * (playedOfFirst - messageLength);
+        playedOfFirst = 0;
         inbox.pop_front();
     }
 }
@@ -324,6 +343,7 @@ void NetRole::playFrame()
 {
     bFramePending = false;
     gameTime += pendingStep;
+    playedOfFirst += pendingStep;
     ++frameNumber;
     OxaBase::tick(gameTime, pendingStep);
     runUntilFrame();
@@ -331,11 +351,34 @@ void NetRole::playFrame()
 
 void NetRole::playFrames()
 {
-    if (!bFramePending)
+    followLinkLosses();
+    if (!bFramePending || cushion.holdsBack(frameStep)) {
+        cushion.noteStill(frameStep);
         return;
+    }
     playFrame();
-    while (bFramePending && inbox.size() > MESSAGES_KEPT)
+    for (int extra = 0; extra < PlayoutCushion::MOST_EXTRA_FRAMES && bFramePending &&
+                        cushion.catchesUp(networkTime, pendingStep);
+         ++extra) {
+        cushion.notePlayedExtra(pendingStep);
         playFrame();
+    }
+}
+
+// A datagram lost once comes a message late; one lost twice, which comes
+// again when asked for or on its own, a round trip and a message later: a
+// link that loses that often keeps what the client needed for longer.
+void NetRole::followLinkLosses()
+{
+    const auto* host = static_cast<const Node*>(nodes.firstChild);
+    cushion.floor = 0;
+    cushion.window = PlayoutCushion::SHORT_WINDOW;
+    if (host && host->isLosing())
+        cushion.floor += LATE_REPEAT_MESSAGES * messageLength;
+    if (host && (host->isRepairing() || host->losesOften())) {
+        cushion.floor += host->ping + messageLength;
+        cushion.window = PlayoutCushion::LONG_WINDOW;
+    }
 }
 // Every object is created before any is filled, so ids between them resolve
 // whatever their order.
@@ -673,8 +716,9 @@ void NetRole::recordStateWhenPlayedOut()
     writeRecordingStart();
     std::deque<std::unique_ptr<Packet>> held;
     held.swap(heldBack);
+    // They came before, while they were held back.
     for (const std::unique_ptr<Packet>& message : held)
-        receiveCommands(*message);
+        keepMessage(*message);
 }
 
 // The state is only described: sending it would round the role's own values

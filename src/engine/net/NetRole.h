@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/net/NetHost.h"
+#include "engine/net/PlayoutCushion.h"
 #include "engine/object/NetRandom.h"
 #include "engine/object/ObjectRegistry.h"
 #include "engine/object/Packet.h"
@@ -30,8 +31,10 @@ class RPC;
 // The calls that every peer runs are run by the host, too, at the end of the
 // frame in which they were made and from the form they travel in, so every
 // peer runs each one at the same point of the game and with the same
-// arguments. A client plays one frame per frame of its own, and more while
-// it lags, so a network game moves smoothly a network tick behind the host.
+// arguments. A client plays one frame per frame of its own behind a cushion
+// of the host's frames that covers how late its messages come (see
+// PlayoutCushion), so a network game moves at every frame, a little more
+// than a network tick behind the host.
 class NetRole : public NetHost, public ObjectRegistry {
 public:
     // The size of the per-class tables, indexed by wire index; the registry
@@ -186,6 +189,11 @@ public:
     bool bDeferCalls = false;
     // Client: the host's messages not yet played, the first one partly.
     std::deque<std::unique_ptr<Packet>> inbox;
+    // Client: the host's time played of the first message, and how much of
+    // the host's time a message carries, on average.
+    double playedOfFirst = 0;
+    double messageLength;
+    PlayoutCushion cushion;
     // Client: the host's messages that came while the recording waited.
     std::deque<std::unique_ptr<Packet>> heldBack;
     bool bFramePending = false;
@@ -231,6 +239,11 @@ private:
     void sendInitialStates();
     void playFrames();
     void playFrame();
+    // The host's time that the kept messages hold still to play.
+    double heldTime() const;
+    // The cushion's floor from what the link to the host loses.
+    void followLinkLosses();
+    void keepMessage(Packet& message);
     // Runs the kept messages' commands up to the next frame mark.
     void runUntilFrame();
     void readFrameStart(Packet& message, bool bWholeValues);

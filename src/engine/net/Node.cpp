@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -19,8 +20,68 @@ static_assert(Node::MAX_ARRIVED_BYTES == Node::ARRIVAL_WINDOW * NetHost::MAX_CHU
 
 }  // namespace
 
-Node::Node(NetHost& host) : nodeUID(drawUID()), lastHeardTime(OXA_NET->getTime()), host(host)
+Node::Node(NetHost& host)
+    : nodeUID(drawUID()), lastHeardTime(OXA_NET->getTime()), lossTime(-std::numeric_limits<double>::infinity()),
+      previousLossTime(lossTime), repairTimes{lossTime, lossTime}, lastDuplicateTime(lossTime), host(host)
 {
+}
+
+void Node::noteLoss(bool bSure)
+{
+    const double now = OXA_NET->getTime();
+    previousLossTime = bSure ? now : lossTime;
+    lossTime = now;
+}
+
+bool Node::isLosing() const
+{
+    return OXA_NET->getTime() < previousLossTime + LOSING_FOR;
+}
+
+void Node::noteRepair(int32_t gap)
+{
+    if (!isLosing() || gap == repairedGap)
+        return;
+    repairedGap = gap;
+    repairTimes[1] = repairTimes[0];
+    repairTimes[0] = OXA_NET->getTime();
+}
+
+bool Node::isRepairing() const
+{
+    return OXA_NET->getTime() < repairTimes[1] + LOSING_FOR;
+}
+
+namespace {
+
+constexpr int32_t COPIES_JUDGED_AFTER = 8;
+// A peer whose copies came within this many seconds repeats what it sends.
+constexpr double REPEATING_FOR = 1.0;
+
+}  // namespace
+
+void Node::noteCopy(int32_t sequence)
+{
+    if (int64_t(sequenceIn) - sequence >= int64_t(copies.size()) - COPIES_JUDGED_AFTER)
+        return;
+    uint8_t& count = copies[size_t(sequence) % copies.size()];
+    count = uint8_t(std::min(count + 1, 2));
+    lastDuplicateTime = OXA_NET->getTime();
+}
+
+void Node::judgeCopies(int32_t delivered)
+{
+    const int32_t judged = delivered - COPIES_JUDGED_AFTER;
+    if (judged <= 1 || OXA_NET->getTime() > lastDuplicateTime + REPEATING_FOR)
+        return;
+    const auto copiesOf = [this](int32_t sequence) { return copies[size_t(sequence) % copies.size()]; };
+    // Between two that came twice: the peer repeated it too.
+    if (copiesOf(judged - 1) != 2 || copiesOf(judged + 1) != 2)
+        return;
+    const bool bSingle = copiesOf(judged) == 1;
+    singleCopyShare += SINGLE_COPY_WEIGHT * ((bSingle ? 1 : 0) - singleCopyShare);
+    if (bSingle)
+        noteLoss(true);
 }
 
 Node::~Node() = default;
@@ -164,8 +225,11 @@ void Node::insertArrived(std::unique_ptr<Packet> chunk)
     const int bytes = chunk->getLength();
     // A duplicate stays with the caller and goes.
     const auto [at, bInserted] = inQarrived.try_emplace(sequence, std::move(chunk));
-    if (!bInserted)
+    if (!bInserted) {
+        noteCopy(sequence);
         return;
+    }
+    copies[size_t(sequence) % copies.size()] = 1;
     arrivedBytes += bytes;
     if (std::next(at) != inQarrived.end())
         countOutOfOrder();
@@ -186,6 +250,7 @@ void Node::promoteContiguous()
         ++sequenceIn;
         lastHeardTime = OXA_NET->getTime();
         refusedChunks = 0;
+        judgeCopies(sequenceIn);
         assembleChunk(std::move(chunk));
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/object/OxaBase.h"
 #include "engine/object/Packet.h"
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -29,6 +30,12 @@ class NetHost;
 // more; a datagram that went again on its own waits twice as long before it
 // goes again; and what the peer probably holds already behind a gap goes
 // again only when asked for.
+//
+// While the link loses datagrams, each message goes again at the next
+// message, byte for byte, as far as the peer has not acknowledged it by
+// then: a datagram lost once is made good a network tick late, not a round
+// trip and more, and the peer's game need not wait for it. A link that has
+// lost nothing for a while sends each datagram once.
 //
 // What a peer can make the node hold is bounded: chunks wait only within a
 // window of sequences past the last in-order one and within the bytes of a
@@ -69,6 +76,22 @@ public:
     // Chunks beyond the window, with no progress in between, after which
     // the peer counts as flooding.
     static constexpr int MAX_REFUSED_CHUNKS = 64;
+
+    // How long a link counts as losing datagrams after a sure sign of a
+    // loss, or the second of two others: a datagram that went again when
+    // asked for (sure) or on its own (its acknowledgement may only be late),
+    // or one of the peer's repeated datagrams of which a single copy came
+    // (sure). A request or a datagram that came after a later one is none:
+    // datagrams may pass each other on the way.
+    static constexpr double LOSING_FOR = 30.0;
+    // The most bytes of datagrams that go again with a message.
+    static constexpr int MAX_REPEATED_BYTES = 2048;
+    // The share of the peer's repeated datagrams of which a single copy
+    // comes, above which the link loses often (a tenth of the datagrams
+    // lost leaves some 18% single, a fiftieth some 4%), and how much each
+    // datagram moves it.
+    static constexpr double OFTEN_LOST = 0.09;
+    static constexpr double SINGLE_COPY_WEIGHT = 0.02;
 
     // A datagram sent and not yet acknowledged.
     struct Unacked {
@@ -122,6 +145,23 @@ public:
     {
         return sequence > newestHeard && int64_t(sequence) - sequenceIn <= ARRIVAL_WINDOW;
     }
+    // A datagram went missing on the link, either way: surely when the
+    // peer asked for it again or a single copy of a repeat came, perhaps
+    // when its acknowledgement is late.
+    void noteLoss(bool bSure);
+    bool isLosing() const;
+    // A gap in what the peer sends outlasted a message while the link lost:
+    // the datagram and its repeat were lost, and it comes again only when
+    // asked for or on its own. Twice within the time a link counts as
+    // losing, the link loses so often that it happens again.
+    void noteRepair(int32_t gap);
+    bool isRepairing() const;
+    // A copy of a datagram of the peer's came, under this sequence.
+    void noteCopy(int32_t sequence);
+    // While the peer repeats what it sends, a datagram of which one copy
+    // came lost the other: so many of them tell that the link loses often
+    // enough to lose both copies now and then.
+    bool losesOften() const { return singleCopyShare > OFTEN_LOST; }
     // The peer keeps sending beyond the window: the host drops it.
     bool isFlooding() const { return refusedChunks >= MAX_REFUSED_CHUNKS; }
     // More datagrams wait for the peer's acknowledgement than it could take
@@ -170,6 +210,26 @@ public:
     // again, asked for or on their own.
     int64_t firstSendings = 0;
     int64_t resends = 0;
+    // Datagrams that went again with the next message while the link lost
+    // datagrams.
+    int64_t repeats = 0;
+    // Every byte that went to the peer on this node, its datagrams' IPv4 and
+    // UDP headers included.
+    int64_t bytesSent = 0;
+    // The first sequence of the message sent last.
+    int32_t lastMessageStart = 1;
+    // The last two signs of a loss; a sure one counts as both.
+    double lossTime;
+    double previousLossTime;
+    // The last two repairs, the later first, and the gap of the last.
+    double repairTimes[2];
+    int32_t repairedGap = 0;
+    // The copies that came of the peer's latest datagrams, by sequence
+    // modulo their number; when a copy last came of one already here; and
+    // the share of single copies.
+    std::array<uint8_t, 64> copies{};
+    double lastDuplicateTime;
+    double singleCopyShare = 0;
     // Chunks dropped beyond the window since sequenceIn last advanced.
     int refusedChunks = 0;
     // The rest of an overlong message is dropped up to its last chunk.
@@ -197,6 +257,10 @@ private:
     void assembleChunk(std::unique_ptr<Packet> chunk);
     void deliverContiguous();
     void countOutOfOrder();
+    // Whether the datagram so many sequences before the one delivered came
+    // once or twice, while the peer repeats: its repeat would have come by
+    // now.
+    void judgeCopies(int32_t delivered);
 
     NetHost& host;
 };

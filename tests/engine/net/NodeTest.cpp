@@ -715,6 +715,100 @@ TEST_F(NodeTest, DeliveryIsOnceAndInOrderOverABadLink)
     EXPECT_GT(b.connection->statsTotal.outOfOrder, 0);
 }
 
+// What a role sends each network tick: the message to every peer.
+void broadcastText(NetHost& from, const std::string& text)
+{
+    Packet message(Packet::FLAG_NETWORK, int(text.size()) + 1);
+    message.doBytes(const_cast<char*>(text.data()), int(text.size()));
+    from.broadcast(message);
+}
+
+// While the link loses datagrams, each message goes again with the next one,
+// once, after it; a link that lost nothing for a while sends each once.
+TEST_F(NodeTest, WhileTheLinkLosesEachMessageGoesAgainWithTheNext)
+{
+    broadcastText(a, "1");
+    broadcastText(a, "2");
+    EXPECT_EQ(datagramsInFlight().size(), 2u);
+    EXPECT_EQ(toB->repeats, 0) << "nothing was lost";
+
+    toB->noteLoss(true);
+    broadcastText(a, "3");
+    broadcastText(a, "4");
+    const std::vector<SentChunk> sent = decodeUnacked(*toB);
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(toB->repeats, 2) << "2 with 3, 3 with 4, each once";
+    EXPECT_EQ(datagramsInFlight().size(), 6u);
+
+    // The first copy of 3 is lost: its repeat, after 4, makes it good
+    // without a request.
+    std::vector<EmulatedPacket*> inFlight = datagramsInFlight();
+    delete inFlight[2];
+    b.serviceNetwork();
+    EXPECT_EQ(texts(b), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_TRUE(toA->inQarrived.empty());
+
+    clock.advance(Node::LOSING_FOR);
+    broadcastText(a, "5");
+    EXPECT_EQ(toB->repeats, 2) << "the link lost nothing for a while";
+}
+
+// A peer that repeats what it sends tells by the copies that come whether
+// the link still loses: a datagram of which a single copy came lost the
+// other. Datagrams that pass each other lose nothing.
+TEST_F(NodeTest, ASingleCopyOfARepeatedDatagramTellsOfALoss)
+{
+    toB->noteLoss(true);
+    const auto sendAndDeliver = [&](int count, int lostCopy) {
+        for (int i = 0; i < count; ++i) {
+            broadcastText(a, std::to_string(i));
+            std::vector<EmulatedPacket*> inFlight = datagramsInFlight();
+            std::reverse(inFlight.begin(), inFlight.end());
+            for (EmulatedPacket* datagram : inFlight) {
+                OXA->network->emulatedQueue.removeChild(datagram);
+                OXA->network->emulatedQueue.addChild(datagram);
+            }
+            if (i == lostCopy)
+                delete inFlight.back();
+            b.serviceNetwork();
+        }
+    };
+    sendAndDeliver(20, -1);
+    EXPECT_FALSE(toA->isLosing()) << "every copy came, though each after the later datagram";
+    sendAndDeliver(20, 5);
+    EXPECT_TRUE(toA->isLosing());
+}
+
+// Only what the peer has not acknowledged goes again, within a bound of
+// bytes; the chunks of one message that pass each other tell of no loss.
+TEST_F(NodeTest, RepeatsAreBoundedAndChunksPassingEachOtherAreNoLoss)
+{
+    broadcastText(a, std::string(1500, 'x'));
+    std::vector<EmulatedPacket*> inFlight = datagramsInFlight();
+    ASSERT_EQ(inFlight.size(), 3u);
+    OXA->network->emulatedQueue.removeChild(inFlight[1]);
+    OXA->network->emulatedQueue.addChild(inFlight[1]);
+    b.serviceNetwork();
+    ASSERT_EQ(b.messages.size(), 1u);
+    EXPECT_FALSE(toA->isLosing());
+
+    const auto acknowledge = [&] {
+        sendText(b, *toA, "");
+        a.serviceNetwork();
+    };
+    acknowledge();
+    toB->noteLoss(true);
+    broadcastText(a, std::string(3000, 'y'));
+    EXPECT_EQ(toB->repeats, 0) << "the peer holds the message before";
+    broadcastText(a, "z");
+    EXPECT_EQ(toB->repeats, 3) << "three of six chunks of 501 bytes fit 2,048 bytes";
+
+    b.serviceNetwork();
+    acknowledge();
+    broadcastText(a, "after the acknowledgement");
+    EXPECT_EQ(toB->repeats, 3) << "what the peer acknowledged stays";
+}
+
 TEST(NodeUID, BuiltFromTwoStepsOfTheEngineGenerator)
 {
     FakeClock clock;

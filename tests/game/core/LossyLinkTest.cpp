@@ -1,8 +1,10 @@
 #include "game/core/GameController.h"
+#include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
 #include "game/core/MyRootObject.h"
 #include "harness/HeadlessGame.h"
 #include "harness/PilotedGame.h"
+#include "harness/ViewPace.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,8 @@
 // loses goes again until it arrives, so no player who still sends is
 // dropped, and every peer agrees with the host at every network tick. Over
 // links that delay every datagram, the round trip that the peers measure
-// stays the link's and few datagrams go more than once.
+// stays the link's and few datagrams go more than once, and a player's view
+// moves at every frame, or nearly, though the link loses some.
 namespace {
 
 using Kind = GameSetup::Kind;
@@ -111,11 +114,60 @@ TEST_P(DelayedLinkTest, FewDatagramsGoTwiceAndThePingIsTheLinks)
         EXPECT_LE(double(report.firstSendings + report.resends), link.mostSendings * double(report.firstSendings))
             << name << ": " << report.resends << " resends of " << report.firstSendings;
         if (link.loss == 0) {
+            // A link that once seemed to lose repeats its datagrams, whose
+            // acknowledgements time no round trip: the last one timed holds.
             EXPECT_GE(report.ping, 0.85 * link.roundTrip) << name;
-            EXPECT_LE(report.ping, 1.5 * link.roundTrip) << name;
+            EXPECT_LE(report.ping, 1.6 * link.roundTrip) << name;
         }
     }
 }
+
+struct OrdinaryLink {
+    double loss;
+    // The share of frames in which the player's view may stand still, and
+    // the most in a row.
+    double mostStill;
+    int longestStill;
+    // How far the view may trail the host, in the host's frames on average.
+    double mostBehind;
+};
+
+void PrintTo(const OrdinaryLink& link, std::ostream* out)
+{
+    *out << link.loss * 100 << "% lost";
+}
+
+class OrdinaryLinkTest : public ::testing::TestWithParam<OrdinaryLink> {};
+
+// Two pilots for half a minute of the first wave over an ordinary Internet
+// link, 50 ms each way give or take 10 ms, every peer showing the game: the
+// first player's view, from the third second on.
+TEST_P(OrdinaryLinkTest, APlayersViewMovesAtEveryFrame)
+{
+    const OrdinaryLink link = GetParam();
+    PilotedGame piloted({.kind = Kind::NETWORK,
+                         .players = 2,
+                         .loss = link.loss,
+                         .delay = 0.05,
+                         .jitter = 0.01,
+                         .seed = 7,
+                         .bEveryPeerShows = true});
+    ASSERT_TRUE(piloted.join());
+    ViewPace pace;
+    for (int frame = 0; frame < 30 * FRAMES_PER_SECOND; ++frame) {
+        ASSERT_EQ(piloted.flyAndCompare(), "") << frame;
+        if (frame >= 2 * FRAMES_PER_SECOND)
+            pace.note(piloted.game.host().frameNumber, piloted.game.client(0).frameNumber);
+    }
+    EXPECT_LE(pace.stillShare(), link.mostStill) << pace.stillFrames << " of " << pace.frames;
+    EXPECT_LE(pace.longestStill, link.longestStill);
+    EXPECT_LE(pace.meanBehind(), link.mostBehind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, OrdinaryLinkTest,
+                         ::testing::Values(OrdinaryLink{0, 0.001, 1, 9}, OrdinaryLink{0.02, 0.02, 1, 15},
+                                           OrdinaryLink{0.1, 0.02, 4, 30}),
+                         [](const auto& info) { return "Loss" + std::to_string(int(info.param.loss * 100)); });
 
 INSTANTIATE_TEST_SUITE_P(Links, DelayedLinkTest,
                          ::testing::Values(DelayedLink{0.1, 0.02, 0, 1.02}, DelayedLink{0.2, 0, 0.1, 1.3},
