@@ -174,10 +174,17 @@ void eggCity(cairo_t* cr, const Frame& f)
     // The shell fills the frame, which is as large as the city's reach; its
     // towns and lights are drawn to the scale of the frame.
     const double k = std::min(f.width, f.height) / 256;
-    cairo_translate(cr, 0, 12);
+    constexpr double DROP = 12;
+    cairo_translate(cr, 0, DROP);
     cairo_scale(cr, k, k);
     const double rx = (f.width / 2 - 34) / k, ry = (f.height / 2 - 20) / k;
-    glow(cr, 0, 0, (f.height / 2 - 8) / k, palette::glass.alpha(0.3), 0.8);
+    // The glow is an oval about the shell that fades out 2 pixels inside
+    // the frame's sides and foot, so that no edge of the frame cuts it.
+    const double glowX = (f.width / 2 - 2) / k, glowY = (f.height / 2 - DROP - 2) / k;
+    cairo_save(cr);
+    cairo_scale(cr, 1, glowY / glowX);
+    glow(cr, 0, 0, glowX, palette::glass.alpha(0.35), 0.85);
+    cairo_restore(cr);
     // Spires first: the shell covers their feet.
     Dice spires(61);
     for (int i = 0; i < 9; ++i) {

@@ -93,16 +93,26 @@ void BossEggCannon::local_construct()
     auto* drawn = formation::registered<EggCannonBody>();
     GameController::current()->lowerEffects->rpc_local_addChild(drawn);
     body.set(drawn);
+    placeBody();
     setScaleXY(GameController::current()->zoom);
     updateVisuals();
     for (const auto& circle : HIT_CIRCLES)
         addBodyCircle(*this, circle.x, circle.y, circle.radius);
 }
 
-// Only the place is the cannon's: the body keeps its own turn and size.
 void BossEggCannon::tick(double time, double dt)
 {
     EnemyGroup::tick(time, dt);
+    placeBody();
+}
+
+// Only the place is the cannon's: the body keeps its own turn and size. A
+// body made where it was made, at the field's middle, would show there in
+// the frame that brings it to a client, before the cannon's first tick; at
+// the cannon's place it waits with the cannon, below the field, until the
+// cannon's way brings both in.
+void BossEggCannon::placeBody()
+{
     if (EggCannonBody* drawn = getBody()) {
         drawn->position = position;
         drawn->updateVisuals();

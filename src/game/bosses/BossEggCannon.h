@@ -43,6 +43,7 @@ protected:
     static float restingX();
 
 private:
+    void placeBody();
     void showDeath();
 };
 

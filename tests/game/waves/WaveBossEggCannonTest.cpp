@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -123,6 +124,52 @@ TEST(WaveBossMotherDuz4Test, OnlyAYolkLaidBareLeavesSatellites)
         EXPECT_EQ(run.count("BossMotherDuz4A"), 0);
         EXPECT_EQ(run.count("BossMotherDuz4Chip"), 0);
         EXPECT_TRUE(run.waitUntilClear(5));
+    }
+}
+
+// The shown peer's cannon and its carriage, or nulls before they arrive.
+struct ShownCannon {
+    const BossEggCannon* cannon = nullptr;
+    const EggCannonBody* body = nullptr;
+};
+
+ShownCannon shownCannon(WaveRun& run)
+{
+    const GameController& shown = run.controllerOf(run.game.client(0));
+    ShownCannon found;
+    for (const BasicLink* link = shown.enemies->firstChild; link && !found.cannon; link = link->next)
+        found.cannon = dynamic_cast<const BossEggCannon*>(static_cast<const OxaBase*>(link));
+    for (const BasicLink* link = shown.lowerEffects->firstChild; link && !found.body; link = link->next)
+        found.body = dynamic_cast<const EggCannonBody*>(static_cast<const OxaBase*>(link));
+    return found;
+}
+
+// The screen-high carriage is drawn apart from its cannon, which places it.
+// From the frame that brings both to the player's screen, through the
+// cannon's first second of gliding in from beyond the right edge, every
+// frame that draws the carriage draws it where its cannon stands: it never
+// shows at the field's middle, where it was made, before the cannon's first
+// tick.
+TEST(EggCannonArrivalTest, EveryFrameDrawsTheCarriageWhereItsCannonStands)
+{
+    for (const int wave : {MOTHER_HEN_WAVE, FINAL_WAVE}) {
+        SCOPED_TRACE(wave);
+        WaveRun run(wave, {.kind = GameSetup::Kind::SOLO, .bFirstClientShows = true});
+        int drawn = 0;
+        std::vector<double> away;
+        while (run.fightTime() < 1.0) {
+            run.game.drawClient(0);
+            const ShownCannon shown = shownCannon(run);
+            if (shown.body && shown.body->bVisible) {
+                ++drawn;
+                ASSERT_NE(shown.cannon, nullptr) << "a carriage without its cannon";
+                if (!(shown.body->position == shown.cannon->position))
+                    away.push_back(run.fightTime());
+            }
+            run.game.step();
+        }
+        EXPECT_GT(drawn, 30) << "the carriage shows as the cannon glides in";
+        EXPECT_TRUE(away.empty()) << away.size() << " frames drew it apart, the first at " << away.front() << " s";
     }
 }
 
