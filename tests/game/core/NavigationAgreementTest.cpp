@@ -1,4 +1,5 @@
 #include "engine/net/NetRole.h"
+#include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameController.h"
 #include "game/core/GameObject.h"
@@ -183,6 +184,7 @@ TEST(NavigationAgreementTest, ARandomPathsEndsReachTheFieldsCornersAtZoomOne)
 
     Vec3 low(0, 0, 0);
     Vec3 high(0, 0, 0);
+    EveryPeerGuard drawsAsEveryPeerDoes;
     for (int i = 0; i < 400; ++i) {
         random->local_start(0.0f, 0.0f, Unsent(0), 0.0f, nullptr);
         const Vec3 end = random->path.evaluate(random->path.length, nullptr, false, false);
@@ -197,7 +199,7 @@ TEST(NavigationAgreementTest, ARandomPathsEndsReachTheFieldsCornersAtZoomOne)
     EXPECT_GT(high.x, 390.0f);
     EXPECT_LT(low.y, -230.0f);
     EXPECT_GT(high.y, 230.0f);
-    delete random;
+    random->destroy();
 }
 
 // The host removes an object at its kill step. On every peer the object

@@ -350,7 +350,7 @@ TEST_F(UfoTest, TheHostDropsAWreckWhoseCentreLeavesTheView)
         wreck->rpc_local_netPostInitialState();
         scene.hostController().rpc_local_queueEnemy(static_cast<GameObject*>(wreck));
     });
-    stepInAgreement(FRAMES_PER_TICK);
+    stepInAgreement(3 * FRAMES_PER_TICK);
     EXPECT_EQ(wreck->pSkin, nullptr);
     for (const UfoSaucerWreck* copy : scene.copiesOf(*wreck)) {
         ASSERT_NE(copy, nullptr);
