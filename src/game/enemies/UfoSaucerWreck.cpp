@@ -80,7 +80,7 @@ void UfoSaucerWreck::animate(double dt)
 {
     animPhase = advanceSheetPhase(animPhase, ANIMATION_RATE * float(dt));
     showSheetFrame(*this, sheet, animPhase);
-    if (!effects::highDetail())
+    if (!weaponsPresented() || !effects::highDetail())
         return;
     if (!intervalElapsed(smokeTimer, dt, smokeInterval))
         return;
