@@ -63,6 +63,32 @@ void ringStrip(cairo_t* cr, const Frame& f, int style)
     }
 }
 
+// The players' colours, as the game tints their glows, in player order.
+const Colour PLAYER_TINTS[] = {hex(0xFF00FF), hex(0x80FF00), hex(0xFF8000), hex(0x0080FF)};
+
+// One strip a player: the plain strip's soft band in the player's colour
+// round a white core, with as many beads as the player's number, spaced to
+// repeat seamlessly.
+void playerRingStrip(cairo_t* cr, const Frame& f)
+{
+    const Colour tint = PLAYER_TINTS[f.index % 4];
+    const double w = f.width, h = f.height;
+    cairo_pattern_t* across = cairo_pattern_create_linear(0, -h / 2, 0, h / 2);
+    const Colour core = palette::white.mix(tint, 0.25);
+    cairo_pattern_add_color_stop_rgba(across, 0, tint.r, tint.g, tint.b, 0);
+    cairo_pattern_add_color_stop_rgba(across, 0.3, tint.r, tint.g, tint.b, 0.85);
+    cairo_pattern_add_color_stop_rgba(across, 0.5, core.r, core.g, core.b, 1);
+    cairo_pattern_add_color_stop_rgba(across, 0.7, tint.r, tint.g, tint.b, 0.85);
+    cairo_pattern_add_color_stop_rgba(across, 1, tint.r, tint.g, tint.b, 0);
+    cairo_set_source(cr, across);
+    cairo_rectangle(cr, -w / 2, -h / 2, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(across);
+    const int beads = f.index + 1;
+    for (int i = 0; i < beads; ++i)
+        glow(cr, -w / 2 + w * (i + 0.5) / beads, 0, h * 0.3, palette::white, 0.3);
+}
+
 void flareStar(cairo_t* cr, const Frame& f, int rays, double rotation)
 {
     const double r = f.width / 2;
@@ -281,7 +307,7 @@ void addEffectArt(ArtTable& t)
                            glow(cr, 0, 0, 16, palette::white.alpha(0.6));
                        },
                        {}};
-    t["ringA"] = {[](cairo_t* cr, const Frame& f) { ringStrip(cr, f, 0); }, {}};
+    t["ringA"] = {playerRingStrip, {}};
     t["ringB"] = {[](cairo_t* cr, const Frame& f) { ringStrip(cr, f, 1); }, {}};
     t["ringC"] = {[](cairo_t* cr, const Frame& f) { ringStrip(cr, f, 2); }, {}};
     t["glint"] = {[](cairo_t* cr, const Frame& f) { flareStar(cr, f, 2, 0); }, {}};

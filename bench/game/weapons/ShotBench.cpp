@@ -75,7 +75,7 @@ struct ShotScene {
         return hits;
     }
 
-    GameField field{{-512, 384, 512, -384}, {-512, 384, 512, -384}};
+    GameField field{{-512, 384, 512, -384}, {-512, 384, 512, -384}, {-512, 384, 512, -384}};
     std::vector<std::unique_ptr<GameObject>> enemies;
     OxaBase hitList;
     std::vector<Shot> shots;

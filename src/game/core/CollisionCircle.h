@@ -21,10 +21,12 @@ struct FieldRect {
 };
 
 // The rectangles of the running game that its objects look at: the visible
-// field and the play field (the screen's half sizes times the zoom).
+// field, the play field the ships keep to, and the whole field at the zoom
+// asked for (the screen's half sizes times the zoom, not eased).
 struct GameField {
     FieldRect view;
     FieldRect play;
+    FieldRect whole;
 };
 
 // One circle of a game object's collision shape. It keeps its centre in the

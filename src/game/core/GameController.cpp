@@ -389,6 +389,13 @@ void GameController::updateRects()
         cullRect[i] = viewRect[i] * 1.1f;
     field.view = {viewRect[0], viewRect[1], viewRect[2], viewRect[3]};
     field.play = {playRect[0], playRect[1], playRect[2], playRect[3]};
+    takeWholeField();
+}
+
+void GameController::takeWholeField()
+{
+    const std::array<float, 4> whole = getPlayRect();
+    field.whole = {whole[0], whole[1], whole[2], whole[3]};
 }
 
 // The view starts turning slowly, speeds up and settles gently, the short
@@ -1149,6 +1156,8 @@ void GameController::local_setZoom(RawFloat newZoom, Half rate)
     zoomStart = roleGameTime();
     zoomDuration = 1.0 / rate;
     zoom = newZoom;
+    // What is drawn across the field from now on spans the new zoom's field.
+    takeWholeField();
     if (blenderContext)
         placeCameras(1.0 / rate);
 }

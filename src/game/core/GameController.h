@@ -306,6 +306,8 @@ private:
     bool isKnownProgress() const;
     float rectZoom() const;
     void updateRects();
+    // The whole field at the zoom asked for, as `getPlayRect` gives it.
+    void takeWholeField();
     void tickViewAngle(double dt);
     // The view's angle at the turn's progress.
     void easeViewAngle();

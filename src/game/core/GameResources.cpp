@@ -1,6 +1,8 @@
 #include "game/core/GameResources.h"
 
 #include "engine/app/Oxa.h"
+#include "engine/base/ErrorManager.h"
+#include "engine/base/FormatString.h"
 #include "engine/media/Sound.h"
 #include "engine/media/SoundStream.h"
 #include "engine/media/Texture.h"
@@ -11,9 +13,10 @@
 
 Skin* findSkin(std::u16string_view texture, int frame)
 {
-    auto* found = dynamic_cast<Texture*>(OXA->resourceManager->find(true, std::u16string(texture)));
+    const std::u16string name(texture);
+    auto* found = dynamic_cast<Texture*>(OXA->resourceManager->find(true, name));
     if (!found || frame < 0 || size_t(frame) >= found->skins.size())
-        return nullptr;
+        OXA_FATAL(u"Could not find resource '%s'.", formatString(u"%s:%d", name, frame));
     return found->skins[size_t(frame)];
 }
 

@@ -4,8 +4,8 @@
 
 class Skin;
 
-// A frame of a texture, or null when the texture has no such frame; a
-// texture that is not registered ends the program, as every lookup does.
+// A frame of a texture; a texture that is not registered, or a frame it
+// does not have, ends the program, as every lookup does.
 Skin* findSkin(std::u16string_view texture, int frame);
 // This peer shows the game to a person: a client role that draws.
 bool presentsGame();

@@ -501,9 +501,9 @@ Vec3 NavTargetRandomPath::drawEnd()
     const GameObject* object = movedObject();
     const GameField* rects = object ? object->gameField() : nullptr;
     if (!bAbsolute && rects) {
-        const FieldRect& play = rects->play;
-        end.x *= (play.right - play.left) / 2;
-        end.y *= (play.top - play.bottom) / 2;
+        const FieldRect& whole = rects->whole;
+        end.x *= (whole.right - whole.left) / 2;
+        end.y *= (whole.top - whole.bottom) / 2;
     }
     return end;
 }

@@ -734,7 +734,7 @@ void PlayerObject::local_setOverheated(bool flag)
 
 void PlayerObject::showOverheat()
 {
-    playGameSound(u"overheat");
+    playSoundAt(u"overheat", drawnPosition, 0, 0);
     if (!weaponsPresented() || !GLOBAL || !GLOBAL->fontMedium)
         return;
     const float viewScale = PlayerInfo::viewScale();

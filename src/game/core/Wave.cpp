@@ -19,10 +19,6 @@ OXA_REGISTER_NAMED_RPC(Wave, local_createWave);
 OXA_REGISTER_NAMED_RPC(Wave, local_clearWave);
 OXA_REGISTER_NAMED_RPC(Wave, local_showZoneBanner);
 
-Wave::Wave(SourcePlace classDefinedAt) : sourceFile(classDefinedAt.file)
-{
-}
-
 void Wave::onStateChange()
 {
     rpc_local_setState(state);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Angles.h"
-#include "engine/base/SourcePlace.h"
 #include "engine/object/OxaBase.h"
 
 #include <cstdint>
@@ -30,10 +29,6 @@ public:
     static constexpr int32_t BOSS_MUSIC = 5;
     static constexpr int32_t MAX_VARIANT = 7;
     static constexpr float BANNER_SECONDS = 3.0f;
-
-    // A wave class's constructor runs this one from the class's own source
-    // file, which a failed check in its script names.
-    explicit Wave(SourcePlace classDefinedAt = SourcePlace::here());
 
     // The wave state's own changes reach every peer before its reaction.
     void onStateChange() override;
@@ -80,5 +75,4 @@ public:
     float viewAngle = HALF_PI;
     int32_t music = 0;
     int32_t variant = 0;
-    const char* sourceFile;
 };

@@ -6,7 +6,6 @@
 #include "engine/object/EngineObjects.h"
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/ObjectRegistry.h"
-#include "engine/object/Packet.h"
 #include "engine/object/ResourceManager.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
@@ -98,20 +97,13 @@ void Droid::tick(double time, double dt)
     EnemyDamageStage::tick(time, dt);
 }
 
-// The bob moves the body that peers compare, and each peer runs it on its
-// own from the construction on: a peer that joins later takes its phase,
-// whole, from its first full state. Play copies leave it out, as older
-// recordings do.
-void Droid::netSerializeContents(Packet& packet)
+// Every peer bobs the body from the phase drawn at the construction; a
+// peer that joins later bobs from a phase of its own, so it is excused from
+// the body's place.
+void Droid::listPeerValues(PeerValues& values) const
 {
-    EnemyDamageStage::netSerializeContents(packet);
-    if (!packet.bWholeValues)
-        return;
-    packet.doFloat(bobPhase);
-    if (!packet.bWriting && !(bobPhase >= 0 && bobPhase < 1)) {
-        bobPhase = 0;
-        packet.fail();
-    }
+    EnemyDamageStage::listPeerValues(values);
+    compareBodySinceStart(values);
 }
 
 // The flame stays at the navigator's point: it does not bob.

@@ -21,7 +21,7 @@ public:
 
     void tick(double time, double dt) override;
     void render() override;
-    void netSerializeContents(Packet& packet) override;
+    void listPeerValues(PeerValues& values) const override;
     void local_construct() override;
     void updateDamageStageSkin() override;
     void onDamageStageChanged() override;

@@ -53,12 +53,10 @@ Fence::Fence()
     pSkin = arc;
     bOwnsSkin = true;
     updateVisuals();
-    if (!weaponsPresented())
-        return;
-    Skin* post = findWeaponSkin(u"fenceEndpoint:0");
+    Skin* post = effects::findSkin(u"fenceEndpoint:0");
     postSpriteA.pSkin = post;
     postSpriteB.pSkin = post;
-    warningSprite = std::make_unique<StretchSprite>(findWeaponSkin(u"warningBeam:0"), WARNING_SCROLL);
+    warningSprite = std::make_unique<StretchSprite>(effects::findSkin(u"warningBeam:0"), WARNING_SCROLL);
     warningSprite->color = WARNING_COLOUR;
 }
 
@@ -186,7 +184,7 @@ void Fence::showBeam(double time, double dt)
 
 void Fence::placeSprites(double dt, float beamAngle)
 {
-    if (!warningSprite)
+    if (!THEROLE->isClient())
         return;
     // The strip is laid anew each frame as the posts move, so its scroll is
     // kept in the texture's origin.
@@ -212,10 +210,8 @@ void Fence::render()
 {
     if (state == STEP_ON)
         Enemy::render();
-    else if (warningSprite && showsWarning())
+    else if (showsWarning())
         warningSprite->render();
-    if (!warningSprite)
-        return;
     postSpriteA.render();
     postSpriteB.render();
 }

@@ -8,7 +8,6 @@
 #include "engine/object/StateCopy.h"
 #include "game/core/Wave.h"
 
-#include <cstring>
 
 namespace formation {
 
@@ -36,8 +35,7 @@ void checkRegistration(const SourcePlace& site)
         statement = "THEROLE->bAllowNewObjectRegistations";
     if (!statement)
         return;
-    const int line = std::strcmp(site.file, wave->sourceFile) == 0 ? int(site.line) : 0;
-    assertionFailed(u"Assertion failed.", statement, call->bodyName(), wave->sourceFile, line);
+    assertionFailed(u"Assertion failed.", statement, call->bodyName(), site.file, int(site.line));
 }
 
 void postReplicate(OxaBase& object)
@@ -209,9 +207,11 @@ Mover& Mover::spin(float rate, const StepOptions& options)
     return append<NavTargetSpin>(options, [&](NavTargetSpin& t) { t.rpc_local_setSpinRate(rate); });
 }
 
+// A kill step has nothing to set up: it is registered and queued.
 Mover& Mover::kill()
 {
-    return append<NavTargetKill>({}, [](NavTargetKill&) {});
+    navigator.rpc_local_addTarget(registered<NavTargetKill>(site));
+    return *this;
 }
 
 void serializeScriptState(Packet& packet, OxaBase& script)

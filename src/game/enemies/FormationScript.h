@@ -52,9 +52,9 @@ inline Place inGroup(EnemyGroup* group, SourcePlace site = SourcePlace::here())
 
 // A wave's script reaches the role through this vocabulary, so a role that
 // is missing or takes no registrations ends the program with the text of
-// the check as the script would have written it: the wave's own body, its
-// source file and the line of the call when it lies there (0 when the call
-// came from code shared between waves).
+// the check as the script would have written it: the wave's own body, and
+// the source file and line of the call that asked for the object (in code
+// that waves share, the shared code's own).
 void checkRegistration(const SourcePlace& site);
 
 // Registers an object of the game with the current role; the role must
@@ -87,9 +87,47 @@ T* create(Setup&& setup, SourcePlace site = SourcePlace::here())
 // with the arguments given; it joins no list yet (a held enemy, or one the
 // script places once it is set up).
 template <class T, class... Args>
-T* construct(Args... constructArgs)
+T* constructAt(SourcePlace site, Args... constructArgs)
 {
-    return create<T>([&](T& enemy) { enemy.rpc_local_construct(constructArgs...); });
+    return create<T>([&](T& enemy) { enemy.rpc_local_construct(constructArgs...); }, site);
+}
+
+// The same where the script asks, one form for each number of arguments, so
+// that the place of the call follows them.
+template <class T>
+T* construct(SourcePlace site = SourcePlace::here())
+{
+    return constructAt<T>(site);
+}
+template <class T, class A>
+T* construct(A a, SourcePlace site = SourcePlace::here())
+{
+    return constructAt<T>(site, a);
+}
+template <class T, class A, class B>
+T* construct(A a, B b, SourcePlace site = SourcePlace::here())
+{
+    return constructAt<T>(site, a, b);
+}
+template <class T, class A, class B, class C>
+T* construct(A a, B b, C c, SourcePlace site = SourcePlace::here())
+{
+    return constructAt<T>(site, a, b, c);
+}
+template <class T, class A, class B, class C, class D>
+T* construct(A a, B b, C c, D d, SourcePlace site = SourcePlace::here())
+{
+    return constructAt<T>(site, a, b, c, d);
+}
+template <class T, class A, class B, class C, class D, class E>
+T* construct(A a, B b, C c, D d, E e, SourcePlace site = SourcePlace::here())
+{
+    return constructAt<T>(site, a, b, c, d, e);
+}
+template <class T, class A, class B, class C, class D, class E, class F>
+T* construct(A a, B b, C c, D d, E e, F f, SourcePlace site = SourcePlace::here())
+{
+    return constructAt<T>(site, a, b, c, d, e, f);
 }
 
 // The same, put in its place at once.

@@ -41,7 +41,6 @@ UfoSaucerWreck::UfoSaucerWreck()
     points = BONUS;
     sheet = dynamic_cast<Texture*>(OXA_OBJECTS->resourceManager->find(true, u"ufoSaucer"));
     animPhase = effects::randomUnit();
-    showSheetFrame(*this, sheet, 0.0f);
 }
 
 void UfoSaucerWreck::local_construct(Half x, Half y, Unsent z, Half newAngle, Half vx, Half vy, Unsent vz)
@@ -71,7 +70,8 @@ void UfoSaucerWreck::tick(double time, double dt)
             return;
         }
     }
-    if (weaponsPresented())
+    // The host has no picture of the wreck: it culls the wreck by its centre.
+    if (THEROLE->isClient())
         animate(dt);
     Enemy::tick(time, dt);
 }
@@ -80,7 +80,7 @@ void UfoSaucerWreck::animate(double dt)
 {
     animPhase = advanceSheetPhase(animPhase, ANIMATION_RATE * float(dt));
     showSheetFrame(*this, sheet, animPhase);
-    if (!effects::highDetail())
+    if (!weaponsPresented() || !effects::highDetail())
         return;
     if (!intervalElapsed(smokeTimer, dt, smokeInterval))
         return;

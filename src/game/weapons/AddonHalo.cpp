@@ -4,6 +4,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "engine/object/PeerValues.h"
+#include "game/core/GameResources.h"
 #include "game/core/PlayerObject.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/RingSkin.h"
@@ -65,9 +66,7 @@ void AddonHalo::netPostReplicate()
     const PlayerInfo* owner = playerOwnerOrNull();
     if (!owner)
         return;
-    const effects::FrameList frames(u"ringA");
-    const int frame = std::clamp(int(owner->playerID), 0, std::max(frames.count() - 1, 0));
-    ring()->build(effects::findSkin(u"ringA:" + std::u16string(1, char16_t(u'0' + frame))), RING_REPEAT);
+    ring()->build(findSkin(u"ringA", owner->playerID), RING_REPEAT);
     color = withAlpha(color, PULSING_ALPHA);
     glow.color = PlayerInfo::playerID2color(owner->playerID);
     // A ship makes its halo after it has ticked its add-ons in that frame:

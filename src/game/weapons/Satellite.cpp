@@ -221,15 +221,11 @@ void Satellite::render()
     GameObject::render();
 }
 
-// A docked satellite goes into its player's savegame as this copy; the
-// savegames written before the copy carried the state machine hold none of
-// it, and the satellite runs no states of its own, so a savegame leaves it
-// out and those games still load.
+// A docked satellite goes into its player's savegame as this copy.
 void Satellite::netSerializeContents(Packet& packet)
 {
     GameObject::netSerializeContents(packet);
-    if (!(packet.flags & Packet::FLAG_SAVEGAME))
-        serializeStateMachine(packet, *this);
+    serializeStateMachine(packet, *this);
     Dock* docked = getDock();
     packet.doObject(docked);
     // Each peer blends from the moment the catch reaches it, towards the

@@ -24,9 +24,16 @@ ShotTargets& ShotTargets::of(const OxaBase& hitList)
     const int frame = OXA_CORE->frameNumber;
     auto& grids = cache();
     std::erase_if(grids, [frame](const auto& grid) { return grid->frameNumber != frame || !grid->list.target; });
-    for (const auto& grid : grids)
-        if (grid->list.target == &hitList)
-            return *grid;
+    for (const auto& grid : grids) {
+        if (grid->list.target != &hitList)
+            continue;
+        // Circles registered since the grid was built (an enemy that splits
+        // when a shot kills it) are found by the very next shot, as the walk
+        // finds them.
+        if (grid->lastNode.target != static_cast<OxaBase*>(hitList.lastChild))
+            grid->rebuild(hitList, frame);
+        return *grid;
+    }
     grids.push_back(std::make_unique<ShotTargets>());
     grids.back()->rebuild(hitList, frame);
     return *grids.back();
@@ -35,6 +42,7 @@ ShotTargets& ShotTargets::of(const OxaBase& hitList)
 void ShotTargets::rebuild(const OxaBase& hitList, int frame)
 {
     list.set(const_cast<OxaBase*>(&hitList));
+    lastNode.set(static_cast<OxaBase*>(hitList.lastChild));
     frameNumber = frame;
     maxRadius = 0;
     std::vector<CollisionCircle*> members;

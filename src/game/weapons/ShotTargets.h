@@ -12,10 +12,11 @@ class OxaBase;
 
 // The enemies' circles as the player shots of one frame see them: a grid
 // over the hit list, built at the first shot's question of a frame (the
-// enemies have moved by then; the shots tick after them). Each answer is
-// the one a walk over the whole list in list order would give, so the host
-// decides the same hits, only sooner. The circles are held by weak
-// references: an enemy that dies during the frame drops out at once.
+// enemies have moved by then; the shots tick after them) and again at the
+// first question after circles join the list. Each answer is the one a walk
+// over the whole list in list order would give, so the host decides the
+// same hits, only sooner. The circles are held by weak references: an
+// enemy that dies during the frame drops out at once.
 class ShotTargets {
 public:
     // The targets of the hit list for the engine's current frame.
@@ -34,6 +35,8 @@ private:
     CollisionCircle* circle(int index) const;
 
     OxaBaseRef list;
+    // The list's last node when the grid was built: nodes are appended.
+    OxaBaseRef lastNode;
     int frameNumber = -1;
     float maxRadius = 0;
     std::unique_ptr<OxaBaseRef[]> circles;

@@ -1,6 +1,7 @@
 #include "game/core/GameObject.h"
 
 #include "engine/app/Oxa.h"
+#include "engine/base/EngineCore.h"
 #include "engine/object/Packet.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/RecordingRole.h"
@@ -36,7 +37,7 @@ protected:
     FakeClock clock;
     Oxa engine{clock};
     RecordingRole role;
-    GameField field{{-400, 300, 400, -300}, {-512, 384, 512, -384}};
+    GameField field{{-400, 300, 400, -300}, {-512, 384, 512, -384}, {-512, 384, 512, -384}};
 };
 
 TEST_F(GameObjectTest, PointsGrowThreefoldWithEachDifficulty)
@@ -102,6 +103,24 @@ TEST_F(GameObjectTest, AShipCircleCrashesOnlyIntoTheFirstTouchedEnemyOfTheList)
     ship.bCollisionsOff = true;
     ship.checkCrashCollisions(hitList);
     EXPECT_TRUE(ship.crashes.empty()) << "a ship with its collisions off crashes into nothing";
+}
+
+// A ship's circles rest while it is out of play and follow it all the same:
+// the ship that comes back sweeps only its way since the frame before, not
+// the whole way from where it died to where it flies in, so that an enemy
+// shot lying on that line is no hit.
+TEST_F(GameObjectTest, ACircleThatComesBackSweepsOnlyItsWaySinceTheFrameBefore)
+{
+    GameObject ship;
+    CollisionCircle& circle = circleAt(ship, -300, 0, 10);
+    circle.local_setActive(false);
+    ++OXA_CORE->frameNumber;
+    ship.setPosition(0, -200, 0);
+    circle.local_setActive(true);
+    ++OXA_CORE->frameNumber;
+    ship.setPosition(0, -185, 0);
+    EXPECT_FALSE(circle.sweepHitsPoint({-150, -100, 0}, 0)) << "half way from where it died";
+    EXPECT_TRUE(circle.sweepHitsPoint({0, -190, 0}, 0));
 }
 
 TEST_F(GameObjectTest, AChangeOfStateReachesEveryPeerWithItsNotice)

@@ -141,7 +141,7 @@ TEST_F(NavTargetsTest, AWobbleSwingsAcrossItsPath)
 
 TEST_F(NavTargetsTest, ARandomPathDrawsItsEndXBeforeYFromTheSharedGenerator)
 {
-    GameField field{{-400, 300, 400, -300}, {-512, 384, 512, -384}};
+    GameField field{{-400, 300, 400, -300}, {-380, 270, 380, -260}, {-512, 384, 512, -384}};
     object.field = &field;
     const NetRandom before = role.netRandom;
     auto* target = new NavTargetRandomPath;

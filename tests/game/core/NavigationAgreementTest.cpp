@@ -1,4 +1,5 @@
 #include "engine/net/NetRole.h"
+#include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 #include "game/core/GameController.h"
 #include "game/core/GameObject.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 // Notes, in each of its ticks, where the watched object stands then, as a
@@ -159,6 +161,45 @@ TEST(NavigationAgreementTest, ANewObjectStandsAtItsFirstStepFromItsFirstFrame)
     }
     game.step(1);
     EXPECT_EQ(mover->position, Vec3(120, -40, 0));
+}
+
+// Bounds of one whole unit each way span the whole field: at zoom 1 the
+// ends of random paths come out to its corners, 400 by 240 units from the
+// middle, and never beyond.
+TEST(NavigationAgreementTest, ARandomPathsEndsReachTheFieldsCornersAtZoomOne)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::SOLO});
+    ASSERT_TRUE(game.join());
+    RoleScope scope(game.host());
+    GameController* controller = HeadlessGame::rootOf(game.host())->gameController;
+    ASSERT_EQ(controller->zoom, 1.0f);
+    auto* navigator = spawn<Navigator>();
+    controller->rpc_local_addChild(navigator);
+    auto* mover = spawn<NavigatedMover>();
+    navigator->rpc_local_setOwner(mover);
+    controller->rpc_local_addChild(mover);
+    auto* random = spawn<NavTargetRandomPath>();
+    random->local_setNavigator(navigator);
+    random->local_setArea(100.0f, false, RawFloat{-1}, RawFloat{1}, RawFloat{1}, RawFloat{-1}, 50.0f);
+
+    Vec3 low(0, 0, 0);
+    Vec3 high(0, 0, 0);
+    EveryPeerGuard drawsAsEveryPeerDoes;
+    for (int i = 0; i < 400; ++i) {
+        random->local_start(0.0f, 0.0f, Unsent(0), 0.0f, nullptr);
+        const Vec3 end = random->path.evaluate(random->path.length, nullptr, false, false);
+        low = {std::min(low.x, end.x), std::min(low.y, end.y), 0};
+        high = {std::max(high.x, end.x), std::max(high.y, end.y), 0};
+    }
+    EXPECT_GE(low.x, -400.0f);
+    EXPECT_LT(high.x, 400.0f);
+    EXPECT_GE(low.y, -240.0f);
+    EXPECT_LT(high.y, 240.0f);
+    EXPECT_LT(low.x, -390.0f);
+    EXPECT_GT(high.x, 390.0f);
+    EXPECT_LT(low.y, -230.0f);
+    EXPECT_GT(high.y, 230.0f);
+    random->destroy();
 }
 
 // The host removes an object at its kill step. On every peer the object

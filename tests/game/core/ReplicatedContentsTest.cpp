@@ -332,15 +332,16 @@ TEST_F(ReplicatedContentsTest, APeerThatTakesACopyResumesTheStateMachine)
     }
 }
 
-// A docked satellite is saved as its copy; savegames keep the layout they
-// had before copies carried the state machine, so those games still load.
-TEST_F(ReplicatedContentsTest, ASavedSatelliteKeepsTheLayoutOfEarlierSavegames)
+// A docked satellite is saved as its copy, the state machine included.
+TEST_F(ReplicatedContentsTest, ASavedSatelliteHoldsTheFieldsOfItsCopy)
 {
     SatelliteFluGun satellite;
-    setState(satellite, 0, 0);
+    setState(satellite, 1, 2);
+    satellite.timeInState = 0.5;
     satellite.shotsFired = 7;
     SavegamePacket expected(Packet::DEFAULT_CAPACITY);
     satellite.GameObject::netSerializeContents(expected);
+    writeState(expected, satellite);
     writeNull(expected);
     satellite.dockBlend.netSerializeContents(expected);
     writeHalf(expected, 0);

@@ -123,7 +123,7 @@ public:
 
     HeadlessGame game;
     // The ships' field: wide enough for every test.
-    GameField field{{-2000, 2000, 2000, -2000}, {-2000, 2000, 2000, -2000}};
+    GameField field{{-2000, 2000, 2000, -2000}, {-2000, 2000, 2000, -2000}, {-2000, 2000, 2000, -2000}};
 };
 
 // An enemy created on the host as a wave creates it, standing at (x, y)

@@ -65,14 +65,17 @@ protected:
 
 // The strip shows along the beam's line before it comes on; the beam is
 // an arc between the posts' ends with its loop while on, and the loop goes
-// with it; the host shows and sounds nothing.
+// with it; the host makes the strip and the posts' pictures as every peer
+// does, but lays, shows and sounds nothing.
 TEST_F(FenceShowTest, TheWarningTheArcThePostsAndTheLoopFollowTheCycle)
 {
     Fence* hostFence = build(2.0f, 1.0f, 1.5f);
     step(2);
     Fence* fence = clientCopy(*hostFence);
     ASSERT_NE(fence, nullptr);
-    EXPECT_EQ(hostFence->warningSprite, nullptr);
+    ASSERT_NE(hostFence->warningSprite, nullptr);
+    EXPECT_NE(hostFence->postSpriteA.pSkin, nullptr);
+    EXPECT_EQ(hostFence->postSpriteA.pSkin, fence->postSpriteA.pSkin);
     ASSERT_NE(fence->warningSprite, nullptr);
     EXPECT_FALSE(fence->showsWarning());
 
@@ -84,6 +87,7 @@ TEST_F(FenceShowTest, TheWarningTheArcThePostsAndTheLoopFollowTheCycle)
     EXPECT_NEAR(fence->postSpriteA.position.x, -130, 0.5f);
     EXPECT_NEAR(fence->postSpriteB.position.x, 130, 0.5f);
     EXPECT_NEAR(fence->postSpriteB.rotation.z, effects::PI, 1e-4f) << "post B's end faces back along the beam";
+    EXPECT_EQ(hostFence->postSpriteB.position, Vec3(0, 0, 0)) << "the host lays nothing";
     EXPECT_EQ(fence->beamSound, nullptr);
 
     stepUntil([&] { return fence->isOn(); });

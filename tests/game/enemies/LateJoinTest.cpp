@@ -3,6 +3,7 @@
 #include "engine/base/InterpolationCurve.h"
 #include "game/enemies/BubbleShield.h"
 #include "game/enemies/Chick.h"
+#include "game/enemies/Droid.h"
 #include "game/enemies/CollectibleFood.h"
 #include "game/enemies/Fence.h"
 #include "game/enemies/FoodBubble.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -134,6 +136,8 @@ const struct {
      [](Enemy& e) { static_cast<BubbleShield&>(e).wobble.setValue(0.5f); }},
     {"a food bubble", body<FoodBubble>([](FoodBubble& b) { b.rpc_local_construct(4); }),
      [](Enemy& e) { static_cast<FoodBubble&>(e).jiggle.setValue(0.5f); }},
+    {"a droid", body<DroidA>([](DroidA& d) { d.rpc_local_construct(); }),
+     [](Enemy& e) { static_cast<Droid&>(e).bobPhase = std::fmod(static_cast<Droid&>(e).bobPhase + 0.25f, 1.0f); }},
 };
 
 // A newcomer takes a body from the host's full state at rest, and a

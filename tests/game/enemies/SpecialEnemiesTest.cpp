@@ -471,8 +471,9 @@ TEST(DroidTest, TheBodyBobsAcrossItsHeadingOnceASecond)
 // the host never turns the engine.
 // The host aims each bolt at the ship from the droid's place; the clients
 // receive it. Attacks come at the first tick after they are due.
-// A player who joins takes up the bob where every other peer has it.
-TEST(DroidTest, APeerThatJoinsLateBobsTheBodyInStep)
+// A player who joins bobs the droid from a phase of its own, excused from
+// its place: every peer agrees through the join and after it.
+TEST(DroidTest, APeerThatJoinsLateBobsTheBodyFromAPhaseOfItsOwn)
 {
     EnemyScene scene;
     scene.runToFight();

@@ -337,6 +337,36 @@ TEST_F(UfoTest, AWreckRisesFallsAndTumblesOutOfThePicture)
         EXPECT_EQ(peer->findObject(id), nullptr);
 }
 
+// The wreck's picture is for the screens: the host has none and drops the
+// wreck as soon as its centre falls out of view, where a picture's size
+// would keep it a target for some 54 units more of its fall.
+TEST_F(UfoTest, TheHostDropsAWreckWhoseCentreLeavesTheView)
+{
+    UfoSaucerWreck* wreck = nullptr;
+    scene.onHost([&] {
+        wreck = createRegistered<UfoSaucerWreck>();
+        wreck->rpc_local_construct(0.0f, -150.0f, Unsent(), 0.0f, 0.0f, -120.0f, Unsent());
+        wreck->rpc_local_netPostReplicate();
+        wreck->rpc_local_netPostInitialState();
+        scene.hostController().rpc_local_queueEnemy(static_cast<GameObject*>(wreck));
+    });
+    stepInAgreement(3 * FRAMES_PER_TICK);
+    EXPECT_EQ(wreck->pSkin, nullptr);
+    for (const UfoSaucerWreck* copy : scene.copiesOf(*wreck)) {
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy->pSkin, nullptr) << "every client turns its frames";
+    }
+    const int id = wreck->objectUID;
+    float lastSeen = wreck->position.y;
+    for (int frame = 0; frame < 5 * 60 && scene.game.host().findObject(id); ++frame) {
+        lastSeen = wreck->position.y;
+        scene.game.step();
+    }
+    const float bottom = scene.hostController().viewRect[3];
+    EXPECT_GE(lastSeen, bottom);
+    EXPECT_LT(lastSeen, bottom + 5.0f) << "gone within a frame of its centre's leaving";
+}
+
 // One large rock shot down and all its pieces after it: two medium rocks
 // at the truncated speed, 22.5 degrees either side, then four small ones at
 // 11.25 degrees, a coin of the size for every split and nothing from a

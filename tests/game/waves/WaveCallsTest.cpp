@@ -298,14 +298,15 @@ TEST(WaveCallsTest, EveryWaveIsSentTheCallsOfTheBodiesItOverrides)
 
 // A role that takes no registrations ends the program at the script's first
 // object, and the failure names the wave's own script and source file, with
-// the line there that asked: whether the script asks itself, for an enemy or
-// a path, or from its own helper that code shared between waves calls, and
-// whether the class writes its constructor out or lets it be defaulted.
+// the line there that asked: whether the script asks itself, for an enemy,
+// a path or a group made through its class's own construction, or from its
+// own helper that code shared between waves calls, and whether the class
+// writes its constructor out or lets it be defaulted.
 TEST(WaveCallsDeathTest, ARefusedRegistrationNamesTheWavesOwnScript)
 {
-    const RuntimeClass* const scripts[] = {&WaveSector::classRecord, &WaveCircus::classRecord,
-                                           &WaveClassic2x2A::classRecord, &WaveBubbleChain::classRecord,
-                                           &WaveClassic2Squares::classRecord};
+    const RuntimeClass* const scripts[] = {&WaveSector::classRecord,          &WaveCircus::classRecord,
+                                           &WaveClassic2x2A::classRecord,     &WaveBubbleChain::classRecord,
+                                           &WaveClassic2Squares::classRecord, &WaveBossMultiplicity::classRecord};
     HeadlessGame game({});
     ASSERT_TRUE(game.join());
     NetRole& host = game.host();

@@ -5,8 +5,11 @@
 #include "engine/object/ResourceManager.h"
 #include "game/weapons/AddonHalo.h"
 #include "game/weapons/BulletBolt.h"
+#include "game/effects/RingSkin.h"
 
+#include <algorithm>
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,6 +102,58 @@ TEST_F(HaloCopyTest, ANewcomerDrawsTheHaloItReceivesByCopy)
     ring.lastUsedFrame = INT_MIN;
     game.drawClient(1);
     EXPECT_NE(ring.lastUsedFrame, INT_MIN) << "the newcomer draws the ring in the first player's frame";
+}
+
+// Every player's ship flies in within a ring of that player's own: each
+// peer builds the halo's ring from the frame of "ringA" numbered by the
+// owner's player id.
+TEST(HaloRingTest, EachPlayersHaloRingsTheShipInThatPlayersFrame)
+{
+    HeadlessGame game({.kind = GameSetup::Kind::NETWORK, .players = 4});
+    ASSERT_TRUE(game.join());
+    const auto halosOf = [](NetRole& peer) {
+        std::vector<const AddonHalo*> found;
+        for (BasicLink* link = HeadlessGame::rootOf(peer)->gameController->ships->firstChild; link; link = link->next)
+            if (const auto* ship = dynamic_cast<const PlayerObject*>(static_cast<OxaBase*>(link)))
+                for (BasicLink* addon = ship->addons->firstChild; addon; addon = addon->next)
+                    if (const auto* halo = dynamic_cast<const AddonHalo*>(static_cast<OxaBase*>(addon)))
+                        found.push_back(halo);
+        return found;
+    };
+    {
+        RoleScope scope(game.host());
+        for (BasicLink* link = HeadlessGame::rootOf(game.host())->gameController->ships->firstChild; link;
+             link = link->next) {
+            auto* ship = static_cast<PlayerObject*>(static_cast<OxaBase*>(link));
+            auto* halo = new AddonHalo;
+            GameController::registerNew(halo);
+            halo->rpc_local_construct(ship->playerOwnerOrNull(), 60.0);
+            halo->rpc_local_netPostReplicate();
+            halo->rpc_local_netPostInitialState();
+            ship->addons->rpc_local_addChild(halo);
+        }
+    }
+    game.step(10);
+    std::vector<int32_t> players;
+    for (NetRole* peer : game.peers()) {
+        RoleScope scope(*peer);
+        const std::vector<const AddonHalo*> halos = halosOf(*peer);
+        ASSERT_GE(halos.size(), 4u);
+        for (const AddonHalo* halo : halos) {
+            const int32_t player = halo->playerOwnerOrNull()->playerID;
+            SCOPED_TRACE(testing::Message() << "player " << player);
+            players.push_back(player);
+            const auto* frame = dynamic_cast<const Quad*>(
+                OXA->resourceManager->find(false, u"ringA:" + std::u16string(1, char16_t(u'0' + player))));
+            ASSERT_NE(frame, nullptr) << "the player's frame";
+            const auto* ring = static_cast<const RingSkin*>(halo->pSkin);
+            EXPECT_EQ(ring->pTexture, frame->pTexture);
+            EXPECT_EQ(ring->v0, frame->v0);
+            EXPECT_EQ(ring->v1, frame->v1);
+        }
+    }
+    std::sort(players.begin(), players.end());
+    EXPECT_EQ(std::unique(players.begin(), players.end()) - players.begin(), 4) << "four players, four frames";
 }
 
 }  // namespace

@@ -137,6 +137,12 @@ TEST_F(PannedSoundTest, SoundsOfMissilesSatellitesAndBlastsStandWhereTheyHappen)
          [&](float x) { static_cast<SatelliteRocket*>(freeSatelliteAt(3, 0, 50))->rpc_local_fire(x, 50.0f, Unsent(0), 0.0f); }},
         {"a flu glob's burst", u"bulletFluGlopSound", 120, [&](float x) { hitNothingAt<BulletFluGlop>(x, 100); }},
         {"a rocket's burst", u"explosionMissile", -120, [&](float x) { hitNothingAt<BulletRocket>(x, 100); }},
+        // The client draws its own ship where its player steers.
+        {"a ship that overheats", u"overheat", -200,
+         [&](float x) {
+             soloShipOf(*solo->client)->drawnPosition.x = x;
+             ship.rpc_local_setOverheated(true);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

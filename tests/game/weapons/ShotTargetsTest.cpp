@@ -60,7 +60,7 @@ public:
     }
 
     std::mt19937 random;
-    GameField field{{-400, 300, 400, -300}, {-400, 300, 400, -300}};
+    GameField field{{-400, 300, 400, -300}, {-400, 300, 400, -300}, {-400, 300, 400, -300}};
     std::vector<std::unique_ptr<GameObject>> owners;
     OxaBase hitList;
 };
@@ -98,5 +98,37 @@ TEST_P(ShotTargetsTest, AnswersAsAWalkOverTheWholeListInListOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ShotTargetsTest, ::testing::Values(1u, 5u, 77u, 2024u));
+
+// A circle that joins the list after the frame's first question (a rock
+// that splits as a shot kills it) is found by the next shot of that frame,
+// as the walk finds it; so is one that joins after the last node has gone.
+TEST_P(ShotTargetsTest, FindsACircleRegisteredLaterInTheFrame)
+{
+    Scene scene(GetParam());
+    // Beyond the scene's circles, in a field wide enough to hold it.
+    const GameField wide{{-3000, 3000, 3000, -3000}, {-3000, 3000, 3000, -3000}, {-3000, 3000, 3000, -3000}};
+    const Vec3 far(2000, 2000, 0);
+    EXPECT_EQ(ShotTargets::of(scene.hitList).firstContaining(far, 1), nullptr);
+    const auto join = [&](float x) {
+        auto& owner = scene.owners.emplace_back(std::make_unique<GameObject>());
+        owner->field = &wide;
+        owner->setPosition(x, 2000, 0);
+        auto* circle = new CollisionCircle;
+        circle->local_construct(owner.get(), 0, 0, Unsent(0), 60.0f);
+        owner->registerCollisionCircles(scene.hitList);
+        return circle;
+    };
+    CollisionCircle* late = join(2000);
+    float best = Bullet::NO_HIT;
+    EXPECT_EQ(ShotTargets::of(scene.hitList).firstContaining(far, 1), late);
+    EXPECT_EQ(ShotTargets::of(scene.hitList).nearestOnRay({1800, 2000, 0}, 0, 400, 0, best), late);
+    EXPECT_NEAR(best, 140, 1e-3);
+
+    BasicLink* last = scene.hitList.lastChild;
+    scene.hitList.removeChild(last);
+    delete static_cast<ObjectRefNode*>(last);
+    CollisionCircle* later = join(2300);
+    EXPECT_EQ(ShotTargets::of(scene.hitList).firstContaining({2300, 2000, 0}, 1), later);
+}
 
 }  // namespace

@@ -15,7 +15,10 @@ GameField fieldOf(const GameController& controller)
 {
     const auto& view = controller.viewRect;
     const auto& play = controller.playRect;
-    return {{view[0], view[1], view[2], view[3]}, {play[0], play[1], play[2], play[3]}};
+    const auto whole = controller.getPlayRect();
+    return {{view[0], view[1], view[2], view[3]},
+            {play[0], play[1], play[2], play[3]},
+            {whole[0], whole[1], whole[2], whole[3]}};
 }
 
 }  // namespace
