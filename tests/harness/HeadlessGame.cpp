@@ -558,9 +558,10 @@ std::string HeadlessGame::compareClient(size_t index)
     const StateDigest clientState = digestState(*clients[index]);
     comparedHashes.resize(clients.size() + 1);
     comparedHashes[0] = hostState.hash();
-    comparedHashes[index + 1] = clientState.hash();
+    comparedHashes[index + 1] = clientState.hash(&hostState);
+    // The playback is excused where the recording is, and from nothing else.
     if (int(index) == recordedClient && clients[index]->netRecorder && !clients[index]->bRecordingWaits)
-        recordedHashes[clients[index]->frameNumber] = comparedHashes[index + 1];
+        recordedHashes[clients[index]->frameNumber] = clientState.hash();
     const std::string difference = firstDifference(hostState, clientState, *clients[index]);
     if (difference.empty() && anyDriftApart(hostState, clientState))
         ++driftsApart;

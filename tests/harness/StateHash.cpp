@@ -1,6 +1,7 @@
 #include "harness/StateHash.h"
 
 #include "engine/base/StringUtil.h"
+#include "engine/base/Vec3.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/Packet.h"
 #include "engine/object/PeerValues.h"
@@ -78,21 +79,6 @@ void startWriting(Packet& packet)
     packet.bWriting = true;
     packet.bDescribing = true;
     packet.bComparing = true;
-}
-
-// A drifting value as a number: floats and doubles drift, other kinds are
-// compared whole.
-bool driftingNumber(const Property& property, float& number)
-{
-    if (const auto* single = dynamic_cast<const PropertyFloat*>(&property)) {
-        number = *single->member;
-        return true;
-    }
-    if (const auto* twice = dynamic_cast<const PropertyDouble*>(&property)) {
-        number = float(*twice->member);
-        return true;
-    }
-    return false;
 }
 
 // Pointers show as the ids they travel as: addresses differ between peers.
@@ -228,7 +214,39 @@ private:
         PropertyContainer properties(std::u16string(), 0);
         object.addPropertiesTo(properties);
         addProperties(properties, nullptr);
+        addDrifting(properties);
         addSinceStart(properties);
+    }
+
+    // Taken from the members themselves, a float at a time: many travel
+    // only in the contents, where they read as zero, or in no copy at all.
+    void addDrifting(const PropertyContainer& properties)
+    {
+        int index = 0;
+        for (const PeerValues::Range& range : peerValues.ranges()) {
+            if (range.kind != PeerValues::Kind::DRIFTS)
+                continue;
+            ++index;
+            for (size_t at = 0; at < range.size; at += sizeof(float)) {
+                const auto* bytes = reinterpret_cast<const uint8_t*>(range.start + at);
+                float number = 0;
+                std::memcpy(&number, bytes, sizeof number);
+                const auto name = [&] { return driftingName(properties, range, index, at); };
+                const auto text = [&] { return membersText(bytes, sizeof number); };
+                out.drifting(bytes, number, range.within, range.isExcused(), name, text);
+            }
+        }
+    }
+
+    static std::string driftingName(const PropertyContainer& properties, const PeerValues::Range& range, int index,
+                                    size_t at)
+    {
+        const std::string property = propertyIn(properties, range, nullptr);
+        std::string name = property.empty() ? "member " + std::to_string(index) : property;
+        if (range.size > sizeof(float))
+            name += range.size == sizeof(Vec3) ? std::string(".") + "xyz"[at / sizeof(float)]
+                                               : "[" + std::to_string(at / sizeof(float)) + "]";
+        return name;
     }
 
     // Taken from the members themselves: some travel in no copy.
@@ -264,20 +282,17 @@ private:
         }
     }
 
+    // A listed member is left out here: drifting and compared apart, it is
+    // taken from the member itself after the object's values.
     void addValue(Property& property, const Group* group)
     {
-        const PeerValues::Range* leftToPeers = peerValues.empty() ? nullptr : peerValues.find(property.memberAddress());
-        if (leftToPeers && (leftToPeers->isOwn() || leftToPeers->isComparedApart()))
+        if (!peerValues.empty() && peerValues.find(property.memberAddress()))
             return;
         const auto name = [&] { return pathOf(group) + wideToUtf8(property.name); };
         const auto text = [&] { return valueText(property); };
         startWriting(packet);
         property.serializeValue(packet);
-        float number = 0;
-        if (leftToPeers && driftingNumber(property, number))
-            out.drifting(packet, number, leftToPeers->within, leftToPeers->isExcused(), name, text);
-        else
-            out.value(packet, name, text);
+        out.value(packet, name, text);
     }
 
     static bool isPeerClock(const Property& property, const Group* group)
@@ -303,9 +318,9 @@ public:
         entries.push_back({current, name(), written(packet), text()});
     }
     template <class Name, class Text>
-    void drifting(const Packet& packet, float number, float within, bool bExcused, Name name, Text text)
+    void drifting(const uint8_t* bytes, float number, float within, bool bExcused, Name name, Text text)
     {
-        entries.push_back({current, name(), written(packet), text(), number, within, true, bExcused});
+        entries.push_back({current, name(), {bytes, bytes + sizeof number}, text(), number, within, true, bExcused});
     }
     template <class Name, class Text>
     void sinceStart(const uint8_t* bytes, size_t count, bool bExcused, Name name, Text text)
@@ -348,7 +363,7 @@ public:
         append(packet.data(), size_t(packet.getLength()));
     }
     template <class Name, class Text>
-    void drifting(const Packet&, float number, float within, bool bExcused, Name, Text)
+    void drifting(const uint8_t*, float number, float within, bool bExcused, Name, Text)
     {
         digest.drifts.push_back({uint32_t(digest.marks.size()), number, within, bExcused});
         mark(StateDigest::Mark::VALUE);
@@ -532,12 +547,24 @@ bool StateDigest::operator==(const StateDigest& other) const
                       [](const Drift& a, const Drift& b) { return a.agrees(b); });
 }
 
-uint64_t StateDigest::hash() const
+uint64_t StateDigest::hash(const StateDigest* standIn) const
 {
+    // Stands for a value compared apart that this peer is excused from.
+    constexpr uint64_t EXCUSED = 0x6578637573656421ull;
     WordHash hash;
     hash.add(bytes.data(), bytes.size());
     for (const Place& place : marks)
         hash.addWord(uint64_t(place.offset) << 8 | uint64_t(place.kind));
+    for (size_t i = 0; i < sinceStart.size(); ++i) {
+        const SinceStart& value = sinceStart[i];
+        const SinceStart* stood = standIn && i < standIn->sinceStart.size() ? &standIn->sinceStart[i] : nullptr;
+        if (!value.bExcused)
+            hash.add(sinceStartBytes.data() + value.offset, value.size);
+        else if (stood && stood->mark == value.mark && !stood->bExcused)
+            hash.add(standIn->sinceStartBytes.data() + stood->offset, stood->size);
+        else
+            hash.addWord(EXCUSED);
+    }
     return hash.value;
 }
 

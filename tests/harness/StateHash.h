@@ -31,7 +31,7 @@ struct StateEntry {
 // that may drift between peers has a mark of its own but no bytes: it is
 // kept apart with its drift, and the hash leaves it out. So is a value
 // compared among the peers that saw its object begin, with its bytes and
-// whether this peer is excused from it.
+// whether this peer is excused from it; the hash keeps it.
 struct StateDigest {
     enum class Mark : uint8_t { OBJECT, VALUE, END };
     struct Place {
@@ -65,7 +65,12 @@ struct StateDigest {
     // digest holds it.
     bool agrees(const SinceStart& mine, const StateDigest& other, const SinceStart& theirs) const;
 
-    uint64_t hash() const;
+    // What the peers compare whole: every value but the drifting ones. A
+    // value compared apart that this peer is excused from counts as the
+    // stand-in's (the host's) where that holds it at the same place, so that
+    // peers which agree hash alike; without one, as a mark of its own, so
+    // that a recording and its playback, which are excused alike, do.
+    uint64_t hash(const StateDigest* standIn = nullptr) const;
     bool operator==(const StateDigest&) const;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Vec3.h"
 #include "engine/object/FullStateObjects.h"
 
 #include <algorithm>
@@ -47,12 +48,12 @@ public:
     }
 
     // Each float of a member of floats may differ between peers by up to
-    // `within`.
+    // `within`. Peers compare it from the member itself, wherever it travels
+    // or whether it travels at all.
     template <class T>
     void drifts(const T& member, float within)
     {
-        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(float) == 0,
-                      "a drifting member is a float or a vector of floats");
+        static_assert(isMadeOfFloats<T>, "only floats can drift: a drifting member is a float or a Vec3");
         add(&member, sizeof member, within, Kind::DRIFTS);
     }
 
@@ -90,7 +91,7 @@ public:
     template <class T>
     void follows(const T& member, const Range& source)
     {
-        static_assert(std::is_trivially_copyable_v<T>, "a following member is a plain value or a vector of them");
+        static_assert(isMadeOfFloats<T>, "a following member may drift as its source does: a float or a Vec3");
         add(&member, sizeof member, source.within, source.kind, source.bNewcomer);
     }
 
@@ -129,6 +130,10 @@ public:
     }
 
 private:
+    // What can be compared within a drift, one float at a time.
+    template <class T>
+    static constexpr bool isMadeOfFloats = std::is_same_v<T, float> || std::is_same_v<T, Vec3>;
+
     // How a kind is compared: left out, within a drift, or apart. Every peer
     // lists a member in the same way, so that their comparisons line up; a
     // newcomer differs only in being excused.

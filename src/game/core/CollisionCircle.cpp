@@ -67,8 +67,11 @@ void CollisionCircle::netSerializeContents(Packet& packet)
     }
 }
 
-// Where only the peers that saw the owner begin agree on its scale, only
-// those compare the circle's size and place.
+// The circle's size follows its owner's scale, and its centre the owner's
+// place (and, off the owner's middle, its scale and turn), so each is
+// compared as those are. Only the place's drift moves the centre as far: where
+// a turn or a scale that moves it is each peer's own or drifts, the centre is
+// each peer's own.
 void CollisionCircle::listPeerValues(PeerValues& values) const
 {
     OxaBase::listPeerValues(values);
@@ -79,10 +82,20 @@ void CollisionCircle::listPeerValues(PeerValues& values) const
     const PeerValues::Range* scaled = owners.find(&object->scale);
     if (scaled)
         values.follows(worldRadius, *scaled);
-    if ((scaled && scaled->isOwn()) || owners.find(&object->position))
-        values.own(centre);
-    else if (scaled)
-        values.follows(centre, *scaled);
+    const bool bOffCentre = offset.x != 0 || offset.y != 0;
+    const PeerValues::Range* placed = owners.find(&object->position);
+    const PeerValues::Range* sources[] = {placed, bOffCentre ? scaled : nullptr,
+                                          bOffCentre ? owners.find(&object->rotation.z) : nullptr};
+    for (const PeerValues::Range* source : sources) {
+        if (source && (source->isOwn() || (source != placed && source->kind == PeerValues::Kind::DRIFTS))) {
+            values.own(centre);
+            return;
+        }
+    }
+    for (const PeerValues::Range* source : sources) {
+        if (source)
+            values.follows(centre, *source);
+    }
 }
 
 void CollisionCircle::local_construct(GameObject* newOwner, Half x, Half y, Unsent z, Half newRadius)

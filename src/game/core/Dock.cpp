@@ -114,7 +114,7 @@ void Dock::follow(const PlayerObject& ship)
     const float angle = GameController::current()->viewAngle;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    position = ship.position + Vec3(offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0);
+    position = ship.target + Vec3(offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0);
     updateVisuals();
 }
 
@@ -125,17 +125,13 @@ void Dock::render()
         held->render();
 }
 
-// Every peer shows and turns the docks from what it holds as it ticks its
-// ship, and meets a catch, a release or a satellite coming into reach at a
-// moment of its own within the frame: around each the peers may show other
-// docks for a frame, and their turns stay apart from then on. No copy
-// carries the turn either.
+// Every peer shows the docks alike from the state it holds, and turns a
+// chosen one alike from the dock's start; no copy carries the turn, so a
+// peer that takes the dock from a full state turns it from rest.
 void Dock::listPeerValues(PeerValues& values) const
 {
     Renderable::listPeerValues(values);
-    values.own(displayMode);
-    values.own(pSkin);
-    values.own(rotation);
+    values.sinceStart(*this, rotation);
 }
 
 void Dock::netPostReplicate()

@@ -33,7 +33,8 @@ public:
     ~Dock() override;
 
     void tick(double time, double dt) override;
-    // At its offset from the ship, turned with the view.
+    // At its offset from where the ship is, before its recoil, turned with
+    // the view.
     void follow(const PlayerObject& ship);
     void render() override;
     void netSerializeContents(Packet& packet) override;

@@ -405,7 +405,10 @@ Dock* findDockFor(const PlayerObject& ship, const Satellite& satellite, float& b
 }  // namespace
 
 // Every peer shows the docks that would take the nearest satellite; the host
-// alone decides the catch.
+// alone decides the catch. A satellite whose time ran out in this frame is
+// still in the list on every peer until its removal at the frame's end, but
+// only the host knows it has gone: every peer shows the docks for it alike,
+// and only the catch passes over it.
 void PlayerObject::updateDocks()
 {
     if (!docks)
@@ -418,7 +421,7 @@ void PlayerObject::updateDocks()
     for (BasicLink* link = controller().freeSatellites->firstChild; link; link = link->next) {
         auto* satellite = dynamic_cast<Satellite*>(static_cast<OxaBase*>(link));
         float distance = 0;
-        if (satellite && !link->bDead && findDockFor(*this, *satellite, distance) && distance < nearest) {
+        if (satellite && findDockFor(*this, *satellite, distance) && distance < nearest) {
             chosen = satellite;
             nearest = distance;
         }
@@ -434,7 +437,7 @@ void PlayerObject::updateDocks()
     // The dock's picture is where it catches.
     ServerOnlyGuard guard;
     const Vec3& at = chosen->position;
-    if (guard.bSkip || !target->isPointInsideCollisionBounds(at.x, at.y, at.z))
+    if (guard.bSkip || chosen->bDead || !target->isPointInsideCollisionBounds(at.x, at.y, at.z))
         return;
     // Every peer starts the satellite's blend into the dock from where the
     // host caught it.

@@ -138,7 +138,9 @@ void BubbleShield::netPostReplicate()
 void BubbleShield::listPeerValues(PeerValues& values) const
 {
     Enemy::listPeerValues(values);
-    compareBodySinceStart(values);
+    // No copy carries the wobble, which a hit starts on every peer that sees
+    // it; it only squashes the bubble, which stands where its steps put it.
+    values.sinceStart(*this, scale);
 }
 
 void BubbleShield::netSerializeContents(Packet& packet)

@@ -124,7 +124,9 @@ void FoodBubble::local_onZeroDamageTaken(OxaBase*, Half x, Half y, Unsent z)
 void FoodBubble::listPeerValues(PeerValues& values) const
 {
     Enemy::listPeerValues(values);
-    compareBodySinceStart(values);
+    // No copy carries the jiggle, which a hit starts on every peer that sees
+    // it; it only squashes the bubble, which stands where its steps put it.
+    values.sinceStart(*this, scale);
 }
 
 void FoodBubble::netSerializeContents(Packet& packet)

@@ -24,11 +24,6 @@ constexpr float GLOW_TURN = 0.6981317f;
 // The last stretch, in which the ring flares out and fades.
 constexpr double FLARE_SECONDS = std::numbers::pi / 8;
 constexpr uint32_t PULSING_ALPHA = 0x80;
-// A client counts the time down on its own between the host's copies, which
-// reach it a network tick apart (a twentieth of a second) and late by the
-// link's delay.
-constexpr float TIME_LEFT_DRIFT = 0.25f;
-
 uint32_t withAlpha(uint32_t color, uint32_t alpha)
 {
     return (color & 0xFFFFFF) | alpha << 24;
@@ -141,5 +136,7 @@ void AddonHalo::listPeerValues(PeerValues& values) const
     Addon::listPeerValues(values);
     values.own(position);
     values.own(color);
-    values.drifts(timeLeft, TIME_LEFT_DRIFT);
+    // Every peer counts the time down from the construct call alike; a
+    // newcomer takes it rounded as it travels.
+    values.sinceStart(*this, timeLeft);
 }

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -159,6 +160,28 @@ TEST(LateJoinTest, ANewcomerTakesTheBodiesOfEarlierEnemiesAtRest)
     }
 }
 
+// A bubble's wobble or jiggle only squashes it: a newcomer, which holds
+// the squash from rest, still holds the bubble where its steps put it, and
+// a place that parts from the host's is caught.
+TEST(LateJoinTest, ANewcomerComparesTheBubblesPlaces)
+{
+    for (const auto& b : BODIES) {
+        if (std::string(b.name).find("bubble") == std::string::npos)
+            continue;
+        SCOPED_TRACE(b.name);
+        EnemyScene scene;
+        scene.runToFight();
+        Enemy* enemy = hitBody(scene, b.spawn);
+        ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
+        ASSERT_EQ(scene.game.runInAgreement(2), "");
+        ASSERT_EQ(scene.game.compareAll(), "");
+        Enemy* held = scene.copiesOf(*enemy).back();
+        ASSERT_NE(held, nullptr);
+        held->position.x += 6;
+        EXPECT_NE(scene.game.compareAll(), "");
+    }
+}
+
 Gromlet* hitGromlet(EnemyScene& scene, float x)
 {
     return static_cast<Gromlet*>(hitBody(scene, [x](EnemyScene& s) -> Enemy* {
@@ -206,6 +229,25 @@ TEST(LateJoinTest, ANewcomerIsExcusedFromWhatItsBodiesAtRestPlace)
         c.place(scene, *a, *b);
         ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
         EXPECT_EQ(scene.game.runInAgreement(4 * 60), "");
+    }
+}
+
+// Every peer present saw each hit and places the body's circle where its
+// body stands: a circle's centre that parts from the host's is caught.
+TEST(LateJoinTest, PeersPresentFromTheStartCompareTheBodiesCircles)
+{
+    for (const auto& b : BODIES) {
+        SCOPED_TRACE(b.name);
+        EnemyScene scene;
+        scene.runToFight();
+        Enemy* enemy = hitBody(scene, b.spawn);
+        ASSERT_EQ(scene.game.runInAgreement(2), "");
+        ASSERT_EQ(scene.game.compareAll(), "");
+        auto* circle = static_cast<CollisionCircle*>(scene.copiesOf(*enemy).front()->circles.firstChild);
+        ASSERT_NE(circle, nullptr);
+        circle->centre.x += 6;
+        const std::string difference = scene.game.compareAll();
+        EXPECT_NE(difference.find("CollisionCircle"), std::string::npos) << difference;
     }
 }
 

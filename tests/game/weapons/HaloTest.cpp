@@ -6,6 +6,7 @@
 #include "game/weapons/AddonHalo.h"
 #include "game/weapons/BulletBolt.h"
 #include "game/effects/RingSkin.h"
+#include "support/TestFiles.h"
 
 #include <algorithm>
 #include <climits>
@@ -62,6 +63,58 @@ TEST_F(HaloTest, AShipEnteringTheFieldIsProtectedForThreeSeconds)
     game.step(5);
     EXPECT_NE(ship().state, PlayerObject::STATE_ALIVE) << "without the halo a hit kills";
 }
+
+// Every peer present from a halo's start counts its time down alike: a
+// split between two of them is caught.
+class HaloNetworkTest : public WeaponsTest {
+protected:
+    HaloNetworkTest() : WeaponsTest({.kind = GameSetup::Kind::NETWORK, .players = 2}) { bShedHalo = false; }
+};
+
+TEST_F(HaloNetworkTest, ASplitOfTheTimeLeftBetweenPresentPeersIsCaught)
+{
+    const AddonHalo* halo = launch<AddonHalo>(ship().addons, [&](AddonHalo& created) {
+        created.rpc_local_construct(hostPlayer(), 60.0);
+    });
+    ASSERT_EQ(game.runInAgreement(10), "");
+    AddonHalo* copy = on(game.client(1), halo);
+    ASSERT_NE(copy, nullptr);
+    copy->timeLeft += 0.3;
+    const std::string difference = game.runInAgreement(2);
+    EXPECT_NE(difference.find("AddonHalo"), std::string::npos) << difference;
+    EXPECT_NE(difference.find("since its start"), std::string::npos) << difference;
+}
+
+// A replay compares the values compared apart as well: a recorded client
+// whose halo's time parts from the host's after the recording began is
+// not rebuilt, and one that holds the host's is.
+class HaloReplayTest : public HaloNetworkTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HaloReplayTest, AReplayComparesTheTimeLeft)
+{
+    const bool bStray = GetParam();
+    const std::string file = testUserFolder() + "halo.traffic";
+    game.recordClient(1, file);
+    ASSERT_EQ(game.runInAgreement(2), "");
+    const AddonHalo* halo = launch<AddonHalo>(ship().addons, [&](AddonHalo& created) {
+        created.rpc_local_construct(hostPlayer(), 60.0);
+    });
+    ASSERT_EQ(game.runInAgreement(5), "");
+    if (bStray)
+        on(game.client(1), halo)->timeLeft += 0.3;
+    game.step(30);
+    game.compareAll();
+    int compared = 0;
+    const std::string difference = game.replay(file, compared);
+    if (bStray) {
+        EXPECT_NE(difference.find(": replayed "), std::string::npos) << difference;
+    } else {
+        EXPECT_EQ(difference, "");
+        EXPECT_GE(compared, 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StrayOrNot, HaloReplayTest, ::testing::Bool());
 
 // A player who joins while a ship is shielded takes the halo from the
 // host's copy: from then on the newcomer draws its ring in the owner's frame

@@ -8,6 +8,7 @@
 #include "game/weapons/SatelliteWeapons.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,49 @@ TEST_F(SatelliteNetworkTest, EveryPeerSeesTheCatchAndTheShots)
     for (NetRole* peer : game.peers())
         EXPECT_EQ(on(*peer, flugun)->shotsFired, flugun->shotsFired);
     EXPECT_EQ(flugun->shotsFired, 2);
+}
+
+// The peers present from a dock's start show it and turn it alike: a split
+// of its mode or of its turn between two of them is caught.
+TEST_F(SatelliteNetworkTest, ASplitOfADocksModeOrTurnBetweenPresentPeersIsCaught)
+{
+    freeSatelliteAt(1, dock(0)->position + Vec3(0, 60, 0));
+    ASSERT_EQ(game.runInAgreement(10), "");
+    ASSERT_EQ(dock(0)->displayMode, Dock::DISPLAY_CHOSEN);
+    const struct {
+        const char* name;
+        std::function<void(Dock&)> stray;
+        const char* expected;
+    } cases[] = {
+        {"mode", [](Dock& d) { d.setDisplayMode(Dock::DISPLAY_AVAILABLE); }, "contents"},
+        {"skin", [](Dock& d) { d.pSkin = findSkin(u"dock", 0); }, "pSkin"},
+        {"turn", [](Dock& d) { d.rotation.z += 1; }, "rotation since its start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(game.compareAll(), "");
+        Dock* copy = on(game.client(1), dock(0));
+        const int32_t mode = copy->displayMode;
+        const float turn = copy->rotation.z;
+        c.stray(*copy);
+        const std::string difference = game.compareAll();
+        EXPECT_NE(difference.find(c.expected), std::string::npos) << difference;
+        copy->setDisplayMode(mode);
+        copy->rotation.z = turn;
+    }
+}
+
+// A free satellite that runs out of time beside a chosen dock leaves the
+// docks' display on every peer in the same frame.
+TEST_F(SatelliteNetworkTest, EveryPeerHidesTheDocksAsAFreeSatelliteBesideThemExpires)
+{
+    Satellite* satellite = freeSatelliteAt(1, dock(0)->position + Vec3(0, 60, 0));
+    ASSERT_EQ(game.runInAgreement(5), "");
+    ASSERT_EQ(dock(0)->displayMode, Dock::DISPLAY_CHOSEN);
+    satellite->lifetime = 0.1;
+    for (int frame = 0; frame < 60; ++frame)
+        ASSERT_EQ(game.stepAndCompare(), "") << "frame " << frame;
+    EXPECT_EQ(dock(0)->displayMode, Dock::DISPLAY_HIDDEN);
 }
 
 // Every peer shows the game, as on the players' own computers: what shows
