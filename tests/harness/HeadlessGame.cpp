@@ -10,6 +10,7 @@
 #include "engine/media/OxaGraphics.h"
 #include "engine/media/RecordingRenderDevice.h"
 #include "engine/media/VertexBatch.h"
+#include "engine/object/FullStateObjects.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
@@ -437,7 +438,22 @@ void HeadlessGame::tickHost()
 void HeadlessGame::tickClient(int index)
 {
     InputScope input(seats[clientSeats[size_t(index)]]->device);
-    clients[size_t(index)]->tick(time, FRAME);
+    GameClient& player = *clients[size_t(index)];
+    const bool bRecordingWaited = index == recordedClient && player.bRecordingWaits;
+    player.tick(time, FRAME);
+    if (bRecordingWaited && !player.bRecordingWaits)
+        excuseWhatTheRecordingStartsWith(player);
+}
+
+// The playback takes what the recording starts with from the state written
+// there, as a newcomer would: the recording client is excused from the same
+// values from then on, so that the two hash alike.
+void HeadlessGame::excuseWhatTheRecordingStartsWith(const GameClient& player)
+{
+    if (!player.netRecorder)
+        return;
+    for (const auto& [id, object] : player.registeredObjects())
+        fullStateObjects::add(*object);
 }
 
 int HeadlessGame::drawClient(int index)
@@ -554,13 +570,15 @@ bool anyDriftApart(const StateDigest& host, const StateDigest& client)
 
 std::string HeadlessGame::compareClient(size_t index)
 {
+    const bool bRecorded =
+        int(index) == recordedClient && clients[index]->netRecorder && !clients[index]->bRecordingWaits;
     const StateDigest& hostState = hostStateAt(clients[index]->frameNumber);
     const StateDigest clientState = digestState(*clients[index]);
     comparedHashes.resize(clients.size() + 1);
     comparedHashes[0] = hostState.hash();
     comparedHashes[index + 1] = clientState.hash(&hostState);
     // The playback is excused where the recording is, and from nothing else.
-    if (int(index) == recordedClient && clients[index]->netRecorder && !clients[index]->bRecordingWaits)
+    if (bRecorded)
         recordedHashes[clients[index]->frameNumber] = clientState.hash();
     const std::string difference = firstDifference(hostState, clientState, *clients[index]);
     if (difference.empty() && anyDriftApart(hostState, clientState))
@@ -651,6 +669,8 @@ void HeadlessGame::recordClient(int index, const std::string& file)
     recordedHashes.clear();
     RoleScope scope(client(index));
     client(index).startRecording(utf8ToWide(file));
+    if (!client(index).bRecordingWaits)
+        excuseWhatTheRecordingStartsWith(client(index));
 }
 
 std::unique_ptr<GameClient> HeadlessGame::startPlayback(const std::string& file)

@@ -267,6 +267,7 @@ private:
     Seat& addSeat();
     bool playsOpeningStory() const;
     void keepCallsBetweenFrames();
+    void excuseWhatTheRecordingStartsWith(const GameClient& player);
     void keepHostState();
     std::unique_ptr<GameClient> startPlayback(const std::string& file);
     const StateDigest& hostStateAt(int32_t frame);

@@ -740,11 +740,6 @@ void NetRole::writeRecordingStart()
     state.time = OXA_NET->getTime();
     netRecorder->writeHeader(hostUID, netRandom, tickPeriod);
     netRecorder->recordPacket(state);
-    // Its playback takes these objects from the state written here, as a
-    // newcomer would: the peers that compare their games hold the recording
-    // role excused from the same values, so that the two stand alike.
-    for (const auto& [id, object] : objectMap)
-        fullStateObjects::add(*object);
 }
 
 void NetRole::startPlayback(const std::u16string& fileName)
