@@ -146,7 +146,7 @@ void GameClient::onDisconnect(Node* node)
 
 void GameClient::onFailure(const std::u16string& reason)
 {
-    addSystemMessage(cleanForDisplay(reason));
+    addSystemMessage(drawableText(reason));
     if (netManager)
         netManager->addMessage(formatString(u"%s failure: %s", u"CLIENT", reason));
 }

@@ -20,6 +20,7 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/PlayerObject.h"
 #include "game/core/GameClient.h"
+#include "game/effects/TextLine.h"
 #include "game/effects/EffectSupport.h"
 #include "game/effects/FloatingText.h"
 #include "game/weapons/Presentation.h"
@@ -297,7 +298,7 @@ void PlayerInfo::local_sendChatMessage(UnitText<MAX_CHAT> text)
     // The line goes out as it was typed: each peer cleans it where it shows
     // it, as the console does here.
     currentRole().consoleLine(u"PlayerInfo::local_sendChatMessage",
-                              formatString(u"Chat message: %s", cleanForDisplay(text)));
+                              formatString(u"Chat message: %s", drawableText(text)));
     auto* root = static_cast<MyRootObject*>(THEROLE->root);
     root->rpc_local_addSystemMessage(formatString(u"%s: %s", playerName, text), true);
     if (PlayerObject* own = getShip())

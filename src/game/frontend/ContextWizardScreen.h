@@ -40,7 +40,7 @@ protected:
     // CHECKCONNECTION and FAILED; on success CONNECTED, the reply line by
     // line and DONEDOT, and NEXT comes back as FINISH.
     void showUploadOutcome(Outcome outcome);
-    // Each line of the reply, cleaned of control characters.
+    // Each line of the reply, as the text drawer can take it.
     void showReplyLines();
     // Starts the request and keeps it.
     void startRequest(std::unique_ptr<HttpRequest> started);
