@@ -77,6 +77,15 @@ HttpTestServer::~HttpTestServer()
     thread.join();
 }
 
+void HttpTestServer::releaseHung()
+{
+    {
+        std::lock_guard lock(mutex);
+        ++releases;
+    }
+    released.notify_all();
+}
+
 std::u16string HttpTestServer::host() const
 {
     const std::string text = "127.0.0.1:" + std::to_string(port);
@@ -164,8 +173,10 @@ void HttpTestServer::handle(const std::string& body, const void* opaque, void* o
             answer.body = reply == SERVICE_REPLIES.end() ? "Not found" : reply->second;
         }
         if (answer.bHang) {
-            released.wait(lock, [this] { return bClosing; });
-            return;
+            const int seen = releases;
+            released.wait(lock, [this, seen] { return bClosing || releases != seen; });
+            if (bClosing)
+                return;
         }
     }
     if (!passesServiceCheck(body, opaque)) {

@@ -18,7 +18,7 @@ class Server;
 // closed multipart body, the four standard fields); a request that fails
 // the check gets 400. A service answers 200 with its own reply unless a test
 // gives it another answer: a status, a body, or none at all (the request
-// hangs until the server goes).
+// hangs until the server goes or the test lets it answer).
 class HttpTestServer {
 public:
     struct Received {
@@ -42,6 +42,8 @@ public:
     // "127.0.0.1:port"
     std::u16string host() const;
     void setAnswer(const std::string& path, Answer answer);
+    // The requests that hang now get their answer's status and body.
+    void releaseHung();
     std::vector<Received> received() const;
     // A loopback address on which nothing listens.
     static std::u16string refusingHost();
@@ -61,6 +63,7 @@ private:
     mutable std::mutex mutex;
     std::condition_variable released;
     bool bClosing = false;
+    int releases = 0;
     std::map<std::string, Answer> answers;
     std::vector<Received> requests;
 };

@@ -54,11 +54,18 @@ ContextCrashReport::ContextCrashReport() : ContextWizardScreen(TextId::ERRORREPO
 
 ContextCrashReport::~ContextCrashReport()
 {
-    // An upload still running is cancelled as the screen goes: the report
-    // has not gone out, so its files stay to be offered at the next start.
-    const bool bUploadCut = request && request->getState() == HttpRequest::RUNNING;
-    if (isNetworkConfigured() && !bUploadCut)
-        deleteCrashFiles();
+    if (!isNetworkConfigured())
+        return;
+    if (!request || request->getState() != HttpRequest::RUNNING) {
+        deleteCrashFiles(crashFilePaths());
+        return;
+    }
+    // The report goes on after the screen. Its files go once it has gone
+    // out; should it fail, they stay to be offered at the next start.
+    HttpRequest::letFinish(std::move(request), [files = crashFilePaths()](HttpRequest::State end) {
+        if (end == HttpRequest::DONE)
+            deleteCrashFiles(files);
+    });
 }
 
 void ContextCrashReport::enter(bool bFirst)
@@ -109,10 +116,18 @@ void ContextCrashReport::startUpload()
     startRequest(std::move(upload));
 }
 
-void ContextCrashReport::deleteCrashFiles()
+std::vector<std::filesystem::path> ContextCrashReport::crashFilePaths()
 {
-    for (const CrashFile& file : CRASH_FILES) {
+    std::vector<std::filesystem::path> paths;
+    for (const CrashFile& file : CRASH_FILES)
+        paths.emplace_back(wideToUtf8(file.path()));
+    return paths;
+}
+
+void ContextCrashReport::deleteCrashFiles(const std::vector<std::filesystem::path>& paths)
+{
+    for (const std::filesystem::path& path : paths) {
         std::error_code error;
-        std::filesystem::remove(std::filesystem::path(wideToUtf8(file.path())), error);
+        std::filesystem::remove(path, error);
     }
 }

@@ -2,6 +2,9 @@
 
 #include "game/frontend/ContextWizardScreen.h"
 
+#include <filesystem>
+#include <vector>
+
 class MenuButton;
 
 // Offered at start-up when the last run left crash files: posts every one
@@ -9,8 +12,8 @@ class MenuButton;
 // the upload, a failed one, Escape, CANCEL or the end of the program), the
 // files go once the network is set up, so that one crash is offered once;
 // while it is not set up they stay and are offered again at the next start.
-// So do they when the screen closes during the upload, which is then
-// cancelled.
+// An upload still running when the screen closes runs on: the files go if
+// it gets through and stay to be offered again if it fails.
 class ContextCrashReport : public ContextWizardScreen {
 public:
     ContextCrashReport();
@@ -24,5 +27,7 @@ public:
 
 private:
     void startUpload();
-    void deleteCrashFiles();
+    static std::vector<std::filesystem::path> crashFilePaths();
+    // Safe on any thread: an upload let run on deletes them as it ends.
+    static void deleteCrashFiles(const std::vector<std::filesystem::path>& paths);
 };

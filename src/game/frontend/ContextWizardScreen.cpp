@@ -44,9 +44,11 @@ ContextWizardScreen::ContextWizardScreen(std::optional<TextId> title)
     addItem(nextButton, true);
 }
 
-// The request's own destructor cancels a running transfer and joins its
-// thread, so nothing outlives the screen.
-ContextWizardScreen::~ContextWizardScreen() = default;
+// An upload the player has started is not cut short by leaving its screen.
+ContextWizardScreen::~ContextWizardScreen()
+{
+    HttpRequest::letFinish(std::move(request));
+}
 
 void ContextWizardScreen::addText(TextId id)
 {
