@@ -6,6 +6,7 @@
 #include "game/records/Global.h"
 #include "game/core/MessageViewer.h"
 #include "game/frontend/CareerWidgets.h"
+#include "game/frontend/ContextCareer.h"
 #include "game/frontend/ContextCredits.h"
 #include "game/frontend/ContextOptions.h"
 #include "game/menu/ContextMessageBox.h"
@@ -435,6 +436,45 @@ TEST_F(MenuGlTest, AScreenTitleAndAMessageBoxDrawTheirShadows)
     box->bFinished = true;
     step();
     options->bFinished = true;
+    step();
+}
+
+// The statistics' values cast the label's shadow; their captions are flat.
+TEST_F(MenuGlTest, TheCareerValuesCastShadowsAndTheirCaptionsDoNot)
+{
+    constexpr uint32_t GREY = 0xFF808080;
+    auto* statistics = new ContextCareerStatistics;
+    statistics->bOwned = true;
+    statistics->preObject = nullptr;
+    statistics->clearColour = GREY;
+    show(statistics);
+    const std::vector<uint32_t> pixels = draw(*statistics);
+    keep(pixels, "career-statistics");
+    const auto darkPixels = [&](float x0, float x1) {
+        int dark = 0;
+        for (float y = -200; y <= 170; ++y)
+            for (float x = x0; x <= x1; ++x) {
+                const uint32_t p = pixelAt(pixels, x, y);
+                dark += red(p) < 0x70 && green(p) < 0x70 && blue(p) < 0x70 ? 1 : 0;
+            }
+        return dark;
+    };
+    EXPECT_GT(darkPixels(5, 250), 200) << "the values' shadows";
+    EXPECT_LT(darkPixels(-350, -5), 20) << "the captions cast none";
+    statistics->bFinished = true;
+    step();
+
+    MessageViewer chat(4);
+    chat.position = {-380, -100, 0};
+    chat.addMessage(u"Ada: \u001E{FF8000}orange|\u001E{000001}and back \u0002");
+    auto* shown = new Context;
+    shown->bOwned = true;
+    shown->clearColour = GREY;
+    shown->addChild(&chat);
+    show(shown);
+    keep(draw(*shown), "chat-colour-code");
+    shown->removeChild(&chat);
+    shown->bFinished = true;
     step();
 }
 
