@@ -111,13 +111,12 @@ TEST_F(SettingsTest, ClosingTheVideoOptionsUnchangedAppliesTheModeShown)
     };
     const std::vector<Case> cases = {
         {{{640, 480}, {800, 600}}, {800, 600}, {u"640x480 (4:3)", u"800x600 (4:3)"}, {800, 600}},
-        {{{640, 480}, {800, 600}}, {1024, 576}, {u"640x480 (4:3)", u"800x600 (4:3)"}, {640, 480}},
         {{}, {800, 480}, {u"800x480 (5:3)"}, {800, 480}},
+        {{{640, 480}, {800, 600}}, {1024, 576}, {u"640x480 (4:3)", u"800x600 (4:3)"}, {640, 480}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current.first);
         setModes(c.modes, c.current.first, c.current.second);
-        engine->bRestartGraphics = false;
         auto& screen = show(new ContextAdvancedVideoOptions);
         EXPECT_EQ(screen.modeNames, c.names);
         EXPECT_EQ(screen.modeSizes[size_t(screen.modeIndex)], c.applied);
