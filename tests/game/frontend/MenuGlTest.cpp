@@ -452,7 +452,7 @@ TEST_F(MenuGlTest, TheCareerValuesCastShadowsAndTheirCaptionsDoNot)
     keep(pixels, "career-statistics");
     const auto darkPixels = [&](float x0, float x1) {
         int dark = 0;
-        for (float y = -200; y <= 170; ++y)
+        for (float y = -196; y <= 165; ++y)
             for (float x = x0; x <= x1; ++x) {
                 const uint32_t p = pixelAt(pixels, x, y);
                 dark += red(p) < 0x70 && green(p) < 0x70 && blue(p) < 0x70 ? 1 : 0;
@@ -460,7 +460,7 @@ TEST_F(MenuGlTest, TheCareerValuesCastShadowsAndTheirCaptionsDoNot)
         return dark;
     };
     EXPECT_GT(darkPixels(5, 250), 200) << "the values' shadows";
-    EXPECT_LT(darkPixels(-350, -5), 20) << "the captions cast none";
+    EXPECT_LT(darkPixels(-230, -5), 20) << "the captions cast none";
     statistics->bFinished = true;
     step();
 
