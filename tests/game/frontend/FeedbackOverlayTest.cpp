@@ -197,10 +197,11 @@ TEST_F(FeedbackInGameTest, TheBoxClosesAsTheCommentGoesAndTheDisplayTellsHowTheU
         OverlayFeedback* overlay = openOverlay();
         ASSERT_NE(overlay, nullptr);
         ASSERT_NE(overlay->sendButton, nullptr);
+        const size_t sent = server.received().size() + 1;
         overlay->sendButton->activate();
         step(5);
         EXPECT_EQ(root(*solo->server).contextOverlay, nullptr) << "the game goes on while the upload runs";
-        ASSERT_EQ(receivedOnce(server, server.received().size() + 1).empty(), false);
+        ASSERT_EQ(receivedOnce(server, sent).size(), sent);
         step(5);
         EXPECT_FALSE(shows(c.shown)) << "nothing is told before the upload ends";
         server.releaseHung();
