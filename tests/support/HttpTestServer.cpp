@@ -80,7 +80,8 @@ HttpTestServer::~HttpTestServer()
 void HttpTestServer::releaseHung()
 {
     {
-        std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
+        hangingChanged.wait_for(lock, std::chrono::seconds(20), [this] { return hanging > 0; });
         ++releases;
     }
     released.notify_all();
@@ -174,7 +175,10 @@ void HttpTestServer::handle(const std::string& body, const void* opaque, void* o
         }
         if (answer.bHang) {
             const int seen = releases;
+            ++hanging;
+            hangingChanged.notify_all();
             released.wait(lock, [this, seen] { return bClosing || releases != seen; });
+            --hanging;
             if (bClosing)
                 return;
         }

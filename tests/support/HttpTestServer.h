@@ -42,7 +42,8 @@ public:
     // "127.0.0.1:port"
     std::u16string host() const;
     void setAnswer(const std::string& path, Answer answer);
-    // The requests that hang now get their answer's status and body.
+    // The requests that hang now get their answer's status and body; when
+    // none hangs yet, the first to come is waited for (for a while).
     void releaseHung();
     std::vector<Received> received() const;
     // A loopback address on which nothing listens.
@@ -62,6 +63,8 @@ private:
     std::thread thread;
     mutable std::mutex mutex;
     std::condition_variable released;
+    std::condition_variable hangingChanged;
+    int hanging = 0;
     bool bClosing = false;
     int releases = 0;
     std::map<std::string, Answer> answers;
