@@ -2,9 +2,6 @@
 
 #include "game/frontend/ContextWizardScreen.h"
 
-#include <filesystem>
-#include <vector>
-
 class MenuButton;
 
 // Offered at start-up when the last run left crash files: posts every one
@@ -13,7 +10,8 @@ class MenuButton;
 // files go once the network is set up, so that one crash is offered once;
 // while it is not set up they stay and are offered again at the next start.
 // An upload still running when the screen closes runs on: the files go if
-// it gets through and stay to be offered again if it fails.
+// it gets through, unless something has rewritten them since, and stay to
+// be offered again if it fails.
 class ContextCrashReport : public ContextWizardScreen {
 public:
     ContextCrashReport();
@@ -27,7 +25,4 @@ public:
 
 private:
     void startUpload();
-    static std::vector<std::filesystem::path> crashFilePaths();
-    // Safe on any thread: an upload let run on deletes them as it ends.
-    static void deleteCrashFiles(const std::vector<std::filesystem::path>& paths);
 };
