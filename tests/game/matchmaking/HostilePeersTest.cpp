@@ -1,3 +1,4 @@
+#include "engine/base/EngineCore.h"
 #include "engine/base/StringUtil.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/OxaBaseRef.h"
@@ -28,11 +29,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -606,12 +609,18 @@ TEST(HostilePeersTest, AFloodOfChatLinesIsCutDown)
 
 // The host passes a chat line on as it was typed, and every peer shows it
 // with its colour changes, forced breaks and icons; the control characters
-// that no font draws stay off the screen.
+// that no font draws stay off the screen. The host's console line keeps to
+// one line.
 TEST(HostilePeersTest, AChatLineGoesOutAsTypedAndShowsWithItsMarkup)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
     ASSERT_TRUE(game.join());
     GameClient& client = game.client(1);
+    std::vector<std::u16string> consoleLines;
+    const auto formerSink = std::exchange(OXA_CORE->consoleSink, [&consoleLines](const std::u16string& line) {
+        consoleLines.push_back(line);
+        return true;
+    });
     const auto send = [&](const std::u16string& line) {
         RoleScope scope(client);
         HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID))->rpc_local_sendChatMessage(line);
@@ -629,6 +638,15 @@ TEST(HostilePeersTest, AChatLineGoesOutAsTypedAndShowsWithItsMarkup)
     send(u"\u001B\u001E{FF0000}o|\u0085k\u0002");
     game.step(10);
     EXPECT_EQ(lastLine(game.client(0)), name + u": \u001E{FF0000}o|k\u0002");
+    send(u"hi\r\n12:00 Server: \u0007all lost");
+    game.step(10);
+    EXPECT_EQ(lastLine(game.client(0)), name + u": hi\r\n12:00 Server: \u0007all lost") << "icon glyphs";
+    OXA_CORE->consoleSink = formerSink;
+    const auto chat = std::find_if(consoleLines.rbegin(), consoleLines.rend(), [](const std::u16string& line) {
+        return line.find(u"Chat message: hi") != std::u16string::npos;
+    });
+    ASSERT_NE(chat, consoleLines.rend());
+    EXPECT_TRUE(chat->ends_with(u"Chat message: hi12:00 Server: all lost"));
     EXPECT_EQ(game.runInAgreement(10), "");
 }
 
