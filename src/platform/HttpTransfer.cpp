@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <condition_variable>
 #include <mutex>
 
 namespace platform {
@@ -20,6 +21,21 @@ struct CurlHandles {
     }
 };
 
+struct Workers {
+    std::mutex mutex;
+    std::condition_variable idle;
+    int leased = 0;
+    std::atomic<bool> bStopping{false};
+};
+
+// Never destroyed: a worker may still give its lease back while the program
+// ends.
+Workers& workers()
+{
+    static Workers* const all = new Workers;
+    return *all;
+}
+
 void initialiseLibraryOnce()
 {
     static std::once_flag once;
@@ -35,7 +51,7 @@ size_t appendReply(char* data, size_t size, size_t count, void* user)
 
 int checkCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+    return static_cast<const std::atomic<bool>*>(user)->load() || workers().bStopping.load() ? 1 : 0;
 }
 
 std::string urlOf(const HttpTransfer& transfer)
@@ -50,7 +66,8 @@ HttpTransfer::Outcome outcomeOf(CURLcode code, const std::atomic<bool>& cancel)
     case CURLE_OK:
         return HttpTransfer::Outcome::COMPLETE;
     case CURLE_ABORTED_BY_CALLBACK:
-        return cancel ? HttpTransfer::Outcome::CANCELLED : HttpTransfer::Outcome::TRANSFER_FAILED;
+        return cancel || workers().bStopping ? HttpTransfer::Outcome::CANCELLED
+                                             : HttpTransfer::Outcome::TRANSFER_FAILED;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_CONNECT:
@@ -108,6 +125,27 @@ void performHttpTransfer(HttpTransfer& transfer, const std::atomic<bool>& cancel
     transfer.errorCode = int(code);
     transfer.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &transfer.status);
+}
+
+std::shared_ptr<void> leaseHttpWorker()
+{
+    Workers& all = workers();
+    const std::lock_guard lock(all.mutex);
+    ++all.leased;
+    return std::shared_ptr<void>(&all, [](void* leased) {
+        Workers& owner = *static_cast<Workers*>(leased);
+        const std::lock_guard giveBack(owner.mutex);
+        --owner.leased;
+        owner.idle.notify_all();
+    });
+}
+
+void stopHttpWorkers()
+{
+    Workers& all = workers();
+    all.bStopping = true;
+    std::unique_lock lock(all.mutex);
+    all.idle.wait(lock, [&all] { return all.leased == 0; });
 }
 
 }  // namespace platform

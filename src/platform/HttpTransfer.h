@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,13 @@ struct HttpTransfer {
 // Performs the exchange; a set `cancel` ends it within a fraction of a
 // second.
 void performHttpTransfer(HttpTransfer& transfer, const std::atomic<bool>& cancel);
+
+// Held by a worker thread for as long as it may use the library, from before
+// the thread starts until its last step.
+std::shared_ptr<void> leaseHttpWorker();
+// At the program's end: cancels every transfer still running and waits until
+// every worker has given its lease back, so that none outlives the libraries
+// it uses.
+void stopHttpWorkers();
 
 }  // namespace platform

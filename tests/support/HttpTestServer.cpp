@@ -77,6 +77,16 @@ HttpTestServer::~HttpTestServer()
     thread.join();
 }
 
+void HttpTestServer::releaseHung()
+{
+    {
+        std::unique_lock lock(mutex);
+        hangingChanged.wait_for(lock, std::chrono::seconds(20), [this] { return hanging > 0; });
+        ++releases;
+    }
+    released.notify_all();
+}
+
 std::u16string HttpTestServer::host() const
 {
     const std::string text = "127.0.0.1:" + std::to_string(port);
@@ -164,8 +174,13 @@ void HttpTestServer::handle(const std::string& body, const void* opaque, void* o
             answer.body = reply == SERVICE_REPLIES.end() ? "Not found" : reply->second;
         }
         if (answer.bHang) {
-            released.wait(lock, [this] { return bClosing; });
-            return;
+            const int seen = releases;
+            ++hanging;
+            hangingChanged.notify_all();
+            released.wait(lock, [this, seen] { return bClosing || releases != seen; });
+            --hanging;
+            if (bClosing)
+                return;
         }
     }
     if (!passesServiceCheck(body, opaque)) {

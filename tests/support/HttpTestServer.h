@@ -18,7 +18,7 @@ class Server;
 // closed multipart body, the four standard fields); a request that fails
 // the check gets 400. A service answers 200 with its own reply unless a test
 // gives it another answer: a status, a body, or none at all (the request
-// hangs until the server goes).
+// hangs until the server goes or the test lets it answer).
 class HttpTestServer {
 public:
     struct Received {
@@ -42,6 +42,9 @@ public:
     // "127.0.0.1:port"
     std::u16string host() const;
     void setAnswer(const std::string& path, Answer answer);
+    // The requests that hang now get their answer's status and body; when
+    // none hangs yet, the first to come is waited for (for a while).
+    void releaseHung();
     std::vector<Received> received() const;
     // A loopback address on which nothing listens.
     static std::u16string refusingHost();
@@ -60,7 +63,10 @@ private:
     std::thread thread;
     mutable std::mutex mutex;
     std::condition_variable released;
+    std::condition_variable hangingChanged;
+    int hanging = 0;
     bool bClosing = false;
+    int releases = 0;
     std::map<std::string, Answer> answers;
     std::vector<Received> requests;
 };

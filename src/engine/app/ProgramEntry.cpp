@@ -9,6 +9,7 @@
 #include "engine/base/SystemUtil.h"
 #include "platform/AppWindow.h"
 #include "platform/CrashHandler.h"
+#include "platform/HttpTransfer.h"
 #include "platform/ProcessControl.h"
 #include "platform/System.h"
 
@@ -138,6 +139,8 @@ int runProgram(int argc, char** argv, GameFactory makeGame)
     if (!window)
         return 0;
     const int exitCode = runMessageLoop(*window);
+    // Uploads that their screens let run on end with the program.
+    platform::stopHttpWorkers();
     window.reset();
     platform::shutdownWindowSystem();
     return exitCode;

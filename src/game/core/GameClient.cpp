@@ -12,6 +12,7 @@
 #include "engine/net/NetRecorder.h"
 #include "engine/net/Node.h"
 #include "game/records/Global.h"
+#include "game/records/HttpRequest.h"
 #include "game/core/GameController.h"
 #include "game/core/MessageViewer.h"
 #include "game/core/MyRootObject.h"
@@ -19,6 +20,7 @@
 #include "game/core/GameRoles.h"
 #include "game/core/NetManagerLink.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -74,6 +76,8 @@ GameClient::GameClient(int gameType, NetManagerLink* netManager, const std::u16s
 
 GameClient::~GameClient()
 {
+    for (FollowedUpload& followed : followedUploads)
+        HttpRequest::letFinish(std::move(followed.upload));
     delete messageContext;
     netRecorder.reset();
     if (!isRecordingTraffic())
@@ -111,6 +115,23 @@ void GameClient::tick(double time, double dt)
     }
     Client::tick(time, dt);
     messageContext->tick(time, dt);
+    reportEndedUploads(getGameRoot() ? getGameRoot()->gameController : nullptr);
+}
+
+void GameClient::followUpload(std::unique_ptr<HttpRequest> upload, UploadReport report)
+{
+    followedUploads.push_back({std::move(upload), std::move(report)});
+}
+
+void GameClient::reportEndedUploads(GameController* controller)
+{
+    std::erase_if(followedUploads, [controller](const FollowedUpload& followed) {
+        if (followed.upload->getState() == HttpRequest::RUNNING)
+            return false;
+        if (controller)
+            followed.report(*followed.upload, *controller);
+        return true;
+    });
 }
 
 void GameClient::render()
@@ -146,7 +167,7 @@ void GameClient::onDisconnect(Node* node)
 
 void GameClient::onFailure(const std::u16string& reason)
 {
-    addSystemMessage(cleanForDisplay(reason));
+    addSystemMessage(drawableText(reason));
     if (netManager)
         netManager->addMessage(formatString(u"%s failure: %s", u"CLIENT", reason));
 }

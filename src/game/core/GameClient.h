@@ -2,7 +2,13 @@
 
 #include "engine/net/Client.h"
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class Context;
+class GameController;
+class HttpRequest;
 class MessageViewer;
 class MyRootObject;
 class NetManagerLink;
@@ -25,11 +31,12 @@ public:
 
     GameClient(int gameType, NetManagerLink* netManager, const std::u16string& gameName, double version,
                const std::u16string& playerName);
-    // A normal end: the traffic file goes.
+    // A normal end: the traffic file goes, and the uploads still followed
+    // run on without a report.
     ~GameClient() override;
 
     // Restarts the recording when the game asks for it, then the client's
-    // own tick and the message list.
+    // own tick and the message list; reports the uploads that have ended.
     void tick(double time, double dt) override;
     void render() override;
     void onConnect(Node* node) override;
@@ -39,6 +46,10 @@ public:
     void serviceInPacket(Packet& datagram) override;
 
     void addSystemMessage(const std::u16string& text);
+    // An upload sent from this game, whose end the player hears of: once it
+    // has ended, report tells of it in this game, and the upload is freed.
+    using UploadReport = std::function<void(const HttpRequest& upload, GameController& controller)>;
+    void followUpload(std::unique_ptr<HttpRequest> upload, UploadReport report);
     // Whether this client records the program's traffic file.
     bool isRecordingTraffic() const;
     MyRootObject* getGameRoot() const;
@@ -58,5 +69,13 @@ public:
     Context* messageContext;
 
 private:
+    struct FollowedUpload {
+        std::unique_ptr<HttpRequest> upload;
+        UploadReport report;
+    };
+
     void startTrafficRecording();
+    void reportEndedUploads(GameController* controller);
+
+    std::vector<FollowedUpload> followedUploads;
 };

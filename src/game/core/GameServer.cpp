@@ -9,6 +9,7 @@
 #include "game/core/PlayerInfo.h"
 #include "game/core/GameRoles.h"
 #include "game/core/NetManagerLink.h"
+#include "game/effects/TextLine.h"
 
 namespace {
 
@@ -46,18 +47,18 @@ void GameServer::render()
 
 void GameServer::onConnect(Node* node)
 {
-    showNameAsPlainText(*node);
+    makeNameDrawable(*node);
     Server::onConnect(node);
     if (netManager)
         netManager->scheduleHeartbeat(HEARTBEAT_DELAY);
 }
 
 // A peer's name reaches every screen of the game, its log lines and the
-// players' lists: colour codes and control characters stay out of it, and a
-// cleaned name still differs from the others.
-void GameServer::showNameAsPlainText(Node& node)
+// players' lists: what no font draws stays out of it, and a name that lost
+// some of it still differs from the others.
+void GameServer::makeNameDrawable(Node& node)
 {
-    const std::u16string shown = cleanForDisplay(node.playerName);
+    const std::u16string shown = drawableText(node.playerName);
     if (shown == node.playerName)
         return;
     node.playerName.clear();

@@ -38,5 +38,5 @@ protected:
     bool isCallFromItsOwner(const RPC& call, const Packet& message) const override;
 
 private:
-    void showNameAsPlainText(Node& node);
+    void makeNameDrawable(Node& node);
 };

@@ -22,6 +22,7 @@
 #include "game/core/PlayerInput.h"
 #include "game/records/GameConfiguration.h"
 #include "game/core/GameClient.h"
+#include "game/effects/TextLine.h"
 
 #include <algorithm>
 #include <array>
@@ -62,33 +63,7 @@ std::u16string languageText(TextId id)
     return OXA->language->getText(id);
 }
 
-// Control characters (C0, DEL and C1, bells among them) and the marks that
-// turn the direction of the text round, which would make a line read as
-// another.
-bool isHiddenControl(char16_t unit)
-{
-    return unit < u' ' || (unit >= u'\u007F' && unit <= u'\u009F') || unit == u'\u061C' || unit == u'\u200E' ||
-           unit == u'\u200F' || (unit >= u'\u202A' && unit <= u'\u202E') || (unit >= u'\u2066' && unit <= u'\u2069');
-}
-
 }  // namespace
-
-std::u16string cleanForDisplay(const std::u16string& text)
-{
-    constexpr char16_t COLOUR_MARKER = u'\u001E';
-    constexpr char16_t LINE_BREAK = u'|';
-    std::u16string clean;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit == COLOUR_MARKER && i + 1 < text.size() && text[i + 1] == u'{') {
-            const size_t end = text.find(u'}', i);
-            i = end == std::u16string::npos ? text.size() : end;
-        } else if (!isHiddenControl(unit) && unit != LINE_BREAK) {
-            clean += unit;
-        }
-    }
-    return clean;
-}
 
 MyRootObject::~MyRootObject()
 {
@@ -379,7 +354,7 @@ void MyRootObject::local_addSystemMessage(UnitText<MAX_MESSAGE> text, bool bBeep
     auto* client = dynamic_cast<GameClient*>(THEROLE);
     if (!client)
         return;
-    client->addSystemMessage(cleanForDisplay(text));
+    client->addSystemMessage(drawableText(text));
     if (bBeep && !client->bHeadless)
         static_cast<Sound*>(OXA->resourceManager->find(true, u"messageBeep"))->play();
 }

@@ -13,11 +13,6 @@ class Node;
 class PlayerInfo;
 class SavegamePacket;
 
-// Names, chat and other texts from the network, as plain text: no colour
-// change (the marker and its colour in braces), line break or other control
-// character reaches the screen.
-std::u16string cleanForDisplay(const std::u16string& text);
-
 // The root of a game's replicated tree, object 1 on every peer: the list of
 // players, the game controller and the overlay that pauses the game. The
 // host creates it when its role starts; clients receive it first with the

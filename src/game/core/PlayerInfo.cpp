@@ -111,6 +111,15 @@ const char16_t* bonusSound(int32_t type)
     }
 }
 
+// A peer's text in the console and the log file keeps to its one line and
+// leaves the terminal alone: no control character of its own goes with it
+// (the console's font has no icon glyphs either).
+std::u16string loggedText(std::u16string text)
+{
+    std::erase_if(text, [](char16_t unit) { return unit < u' ' || (unit >= u'\u007F' && unit <= u'\u009F'); });
+    return text;
+}
+
 }  // namespace
 
 PlayerInfo::PlayerInfo()
@@ -280,9 +289,8 @@ bool PlayerInfo::hasSavableCounters() const
            nextExtraLifeScore > 0;
 }
 
-// A line from the network is shown as plain text; one with nothing left to
-// show once cleaned is an empty line, which is not sent. It counts against
-// the allowance all the same.
+// A line with nothing left to show once made drawable is an empty line,
+// which goes out all the same and counts against the allowance.
 void PlayerInfo::local_sendChatMessage(UnitText<MAX_CHAT> text)
 {
     const double now = currentRole().networkTime;
@@ -294,10 +302,10 @@ void PlayerInfo::local_sendChatMessage(UnitText<MAX_CHAT> text)
         return;
     }
     chatAllowance -= 1;
-    // The line goes out as it was typed: each peer cleans it where it shows
-    // it, as the console does here.
+    // The line goes out as it was typed: each peer makes it drawable where
+    // it shows it.
     currentRole().consoleLine(u"PlayerInfo::local_sendChatMessage",
-                              formatString(u"Chat message: %s", cleanForDisplay(text)));
+                              formatString(u"Chat message: %s", loggedText(text)));
     auto* root = static_cast<MyRootObject*>(THEROLE->root);
     root->rpc_local_addSystemMessage(formatString(u"%s: %s", playerName, text), true);
     if (PlayerObject* own = getShip())

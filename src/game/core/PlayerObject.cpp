@@ -259,7 +259,7 @@ void PlayerObject::local_showSpeech(int32_t textId, ByteText<MAX_SPEECH_BYTES> t
     if (textId > 0)
         speech->setText(0, OXA->language->getText(TextId(textId)), seconds);
     else
-        speech->setText(0, cleanForDisplay(text), seconds, TextMarkup::PLAIN);
+        speech->setText(0, drawableText(text), seconds);
     playGameSound(u"speechBeep");
 }
 

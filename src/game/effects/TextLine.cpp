@@ -12,6 +12,12 @@ namespace {
 constexpr int PRINT_FLAGS = 1;
 constexpr char16_t FORCED_BREAK = u'|';
 constexpr char16_t SPACE = u' ';
+constexpr char16_t LAST_ICON_GLYPH = u'\u0010';
+
+bool isUndrawableControl(char16_t unit)
+{
+    return unit == u'\0' || (unit > LAST_ICON_GLYPH && unit < SPACE) || (unit >= u'\u007F' && unit <= u'\u009F');
+}
 
 std::optional<uint32_t> hexDigit(char16_t c)
 {
@@ -107,6 +113,20 @@ std::optional<uint32_t> parseColourCode(std::u16string_view code)
         value = value << 4 | *digit;
     }
     return value == DEFAULT_TEXT_COLOUR ? DEFAULT_TEXT_COLOUR : value | 0xFF000000u;
+}
+
+std::u16string drawableText(std::u16string_view text)
+{
+    std::u16string drawable;
+    drawable.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        const bool bKept =
+            unit == COLOUR_MARKER ? parseColourCode(text.substr(i + 1)).has_value() : !isUndrawableControl(unit);
+        if (bKept)
+            drawable += unit;
+    }
+    return drawable;
 }
 
 float measureTextWidth(FontQuad* font, std::u16string_view text)

@@ -20,6 +20,12 @@ constexpr size_t COLOUR_CODE_LENGTH = 8;
 // (opaque, or the default for "{000001}"), or nothing.
 std::optional<uint32_t> parseColourCode(std::u16string_view code);
 
+// Text from a peer, a server or a player as the text drawer can take it:
+// markup stays (well-formed colour codes, '|'), and so do the icon glyphs
+// 0x01 to 0x10; a colour marker that starts no well-formed code and every
+// other control character, which no font draws, are dropped.
+std::u16string drawableText(std::u16string_view text);
+
 // Whether a text may switch colours. Only the game's own texts may: names,
 // chat and texts from servers or peers are drawn exactly as they came.
 enum class TextMarkup { TRUSTED, PLAIN };

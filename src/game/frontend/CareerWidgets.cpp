@@ -264,8 +264,10 @@ void UnlockablePanel::onStateChange()
     addChild(fittedName(position + Vec3(0, 120, 0), name, CENTRED_RAISED));
     addTextBox(*this, position + Vec3(0, 25, 0), *GLOBAL->fontSmall, CENTRED_MID, description);
     if (state != BOUGHT) {
-        addChild(new MenuLabel(position + Vec3(0, -70, 0), GLOBAL->fontMedium, WHITE, CENTRED_STANDING,
-                               formatString(u"%s %d", std::u16string(1, KEY_GLYPH), cost)));
+        auto* price = new MenuLabel(position + Vec3(0, -70, 0), GLOBAL->fontMedium, WHITE, CENTRED_STANDING,
+                                    formatString(u"%s %d", std::u16string(1, KEY_GLYPH), cost));
+        price->bShadow = true;
+        addChild(price);
     }
     const Vec3 control = position + Vec3(0, -100, 0);
     if (state == AFFORDABLE) {

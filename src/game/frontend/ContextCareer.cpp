@@ -308,8 +308,10 @@ void ContextCareerStatistics::addRow(const Vec3& at, const std::u16string& capti
     const float sign = MenuLayoutDirection::signF;
     addChild(new MenuLabel(at - Vec3(STATS_GAP * sign, 0, 0), GLOBAL->fontMedium, CAPTION_COLOUR,
                            MenuLayoutDirection::textEndMid, caption));
-    addChild(new MenuLabel(at + Vec3(STATS_GAP * sign, 0, 0), GLOBAL->fontMedium, WHITE,
-                           MenuLayoutDirection::textStartMid, value));
+    auto* shown = new MenuLabel(at + Vec3(STATS_GAP * sign, 0, 0), GLOBAL->fontMedium, WHITE,
+                                MenuLayoutDirection::textStartMid, value);
+    shown->bShadow = true;
+    addChild(shown);
 }
 
 PanelStrip::PanelStrip(int last, bool bFromEnd, float& flingVelocity)

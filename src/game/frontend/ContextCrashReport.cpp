@@ -15,7 +15,10 @@
 #include "game/menu/MenuButton.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -37,6 +40,48 @@ bool isNetworkConfigured()
     return GLOBAL->configuration.bNetworkConfigured;
 }
 
+// A crash file as the screen leaves it.
+struct LeftFile {
+    std::filesystem::path path;
+    std::filesystem::file_time_type written;
+    std::uintmax_t size;
+
+    bool operator==(const LeftFile&) const = default;
+};
+
+std::optional<LeftFile> leftFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    return LeftFile{path, written, size};
+}
+
+std::vector<LeftFile> leftFiles()
+{
+    std::vector<LeftFile> left;
+    for (const CrashFile& file : CRASH_FILES)
+        if (const auto found = leftFile(wideToUtf8(file.path())))
+            left.push_back(*found);
+    return left;
+}
+
+// Safe on any thread: an upload let run on deletes them as it ends. A file
+// written since is another's.
+void deleteUnchanged(const std::vector<LeftFile>& files)
+{
+    for (const LeftFile& file : files) {
+        if (leftFile(file.path) != file)
+            continue;
+        std::error_code error;
+        std::filesystem::remove(file.path, error);
+    }
+}
+
 }  // namespace
 
 ContextCrashReport::ContextCrashReport() : ContextWizardScreen(TextId::ERRORREPORTTITLE)
@@ -54,11 +99,20 @@ ContextCrashReport::ContextCrashReport() : ContextWizardScreen(TextId::ERRORREPO
 
 ContextCrashReport::~ContextCrashReport()
 {
-    // An upload still running is cancelled as the screen goes: the report
-    // has not gone out, so its files stay to be offered at the next start.
-    const bool bUploadCut = request && request->getState() == HttpRequest::RUNNING;
-    if (isNetworkConfigured() && !bUploadCut)
-        deleteCrashFiles();
+    if (!isNetworkConfigured())
+        return;
+    if (!request || request->getState() != HttpRequest::RUNNING) {
+        deleteUnchanged(leftFiles());
+        return;
+    }
+    // The report goes on after the screen. Its files go once it has gone
+    // out; should it fail, they stay to be offered at the next start. A game
+    // started meanwhile records its traffic to the same path, and that
+    // recording is not the report's to delete.
+    HttpRequest::letFinish(std::move(request), [files = leftFiles()](HttpRequest::State end) {
+        if (end == HttpRequest::DONE)
+            deleteUnchanged(files);
+    });
 }
 
 void ContextCrashReport::enter(bool bFirst)
@@ -107,12 +161,4 @@ void ContextCrashReport::startUpload()
     messages->addMessage(formatString(OXA->language->getText(TextId::ERRORREPORTUPLOADING), size));
     addText(TextId::ERRORREPORTPLEASEWAIT);
     startRequest(std::move(upload));
-}
-
-void ContextCrashReport::deleteCrashFiles()
-{
-    for (const CrashFile& file : CRASH_FILES) {
-        std::error_code error;
-        std::filesystem::remove(std::filesystem::path(wideToUtf8(file.path())), error);
-    }
 }

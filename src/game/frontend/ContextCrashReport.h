@@ -9,8 +9,9 @@ class MenuButton;
 // the upload, a failed one, Escape, CANCEL or the end of the program), the
 // files go once the network is set up, so that one crash is offered once;
 // while it is not set up they stay and are offered again at the next start.
-// So do they when the screen closes during the upload, which is then
-// cancelled.
+// An upload still running when the screen closes runs on: the files go if
+// it gets through, unless something has rewritten them since, and stay to
+// be offered again if it fails.
 class ContextCrashReport : public ContextWizardScreen {
 public:
     ContextCrashReport();
@@ -24,5 +25,4 @@ public:
 
 private:
     void startUpload();
-    void deleteCrashFiles();
 };

@@ -19,7 +19,7 @@
 #include "game/records/GameUtil.h"
 #include "game/records/HttpRequest.h"
 #include "game/core/MessageViewer.h"
-#include "game/core/MyRootObject.h"
+#include "game/effects/TextLine.h"
 #include "game/effects/ProgressBar.h"
 #include "game/frontend/ContextOptions.h"
 #include "game/menu/MenuButton.h"
@@ -229,7 +229,7 @@ void ContextNetworkWizard1::readPayload(const std::vector<uint8_t>& payload)
             settings().masterServer = *address;
     if (values.hasKey(u"", u"message")) {
         for (const std::u16string& line : splitLines(values.getString(u"", u"message")))
-            messages->addMessage(cleanForDisplay(line));
+            messages->addMessage(drawableText(line));
     }
 }
 

@@ -165,17 +165,14 @@ void ContextAdvancedVideoOptions::listModes()
         modeSizes.emplace_back(mode->width, mode->height);
     }
     const auto found = std::find(modeSizes.begin(), modeSizes.end(), current);
-    if (found != modeSizes.end()) {
-        modeIndex = int(found - modeSizes.begin());
+    modeIndex = found == modeSizes.end() ? 0 : int(found - modeSizes.begin());
+    if (!modeSizes.empty())
         return;
-    }
-    // The size in force stays on offer, so that leaving the screen without
-    // a choice never switches the display.
+    // A display that lists no modes keeps the size in force: the screen
+    // needs one to show and to apply.
     const bool bKnown = current.first > 0 && current.second > 0;
-    modeNames.insert(modeNames.begin(),
-                     bKnown ? VideoMode(current.first, current.second).toString() : std::u16string(u"--"));
-    modeSizes.insert(modeSizes.begin(), bKnown ? current : std::pair{KEEP, KEEP});
-    modeIndex = 0;
+    modeNames.push_back(bKnown ? VideoMode(current.first, current.second).toString() : std::u16string(u"--"));
+    modeSizes.push_back(bKnown ? current : std::pair{KEEP, KEEP});
 }
 
 void ContextAdvancedVideoOptions::tickContents(double t, double step)

@@ -7,6 +7,7 @@
 #include "game/records/HttpRequest.h"
 #include "game/core/MessageViewer.h"
 #include "game/effects/ContextStarfieldBackground.h"
+#include "game/effects/TextLine.h"
 #include "game/menu/MenuButton.h"
 #include "game/frontend/MenuScreenParts.h"
 
@@ -20,17 +21,6 @@ constexpr float SIDE_BUTTON_INSET = 80;
 std::u16string text(TextId id)
 {
     return OXA->language->getText(id);
-}
-
-// Text from the network shows as plain text: control characters (the colour
-// markup starts with one) are dropped.
-std::u16string cleaned(const std::u16string& line)
-{
-    std::u16string plain;
-    for (const char16_t unit : line)
-        if (unit >= 0x20 && unit != 0x7F)
-            plain += unit;
-    return plain;
 }
 
 }  // namespace
@@ -54,9 +44,11 @@ ContextWizardScreen::ContextWizardScreen(std::optional<TextId> title)
     addItem(nextButton, true);
 }
 
-// The request's own destructor cancels a running transfer and joins its
-// thread, so nothing outlives the screen.
-ContextWizardScreen::~ContextWizardScreen() = default;
+// An upload the player has started is not cut short by leaving its screen.
+ContextWizardScreen::~ContextWizardScreen()
+{
+    HttpRequest::letFinish(std::move(request));
+}
 
 void ContextWizardScreen::addText(TextId id)
 {
@@ -112,5 +104,5 @@ void ContextWizardScreen::showReplyLines()
     const std::u16string replyText =
         utf8ToWide(std::string_view(reinterpret_cast<const char*>(reply.data()), reply.size()));
     for (const std::u16string& line : splitLines(replyText))
-        messages->addMessage(cleaned(line));
+        messages->addMessage(drawableText(line));
 }

@@ -14,8 +14,8 @@ class MessageViewer;
 
 // The base of the wizard screens and of those that post to the maker's web
 // services: a title, a message viewer, CANCEL and NEXT, and at most one
-// request that the screen owns. Each frame the request's outcome is shown once; a request still
-// running when the screen goes is cancelled and waited for.
+// request that the screen owns. Each frame the request's outcome is shown
+// once; a request still running when the screen goes runs on to its end.
 class ContextWizardScreen : public ContextMenu {
 public:
     enum Outcome { PENDING, SUCCEEDED, FAILED };
@@ -40,7 +40,7 @@ protected:
     // CHECKCONNECTION and FAILED; on success CONNECTED, the reply line by
     // line and DONEDOT, and NEXT comes back as FINISH.
     void showUploadOutcome(Outcome outcome);
-    // Each line of the reply, cleaned of control characters.
+    // Each line of the reply, as the text drawer can take it.
     void showReplyLines();
     // Starts the request and keeps it.
     void startRequest(std::unique_ptr<HttpRequest> started);

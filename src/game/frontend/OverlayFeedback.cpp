@@ -17,6 +17,7 @@
 #include "game/records/Global.h"
 #include "game/records/GameUtil.h"
 #include "game/records/HttpRequest.h"
+#include "game/core/GameClient.h"
 #include "game/core/GameController.h"
 #include "game/effects/TextLabel.h"
 #include "game/effects/TextLine.h"
@@ -46,6 +47,14 @@ const std::u16string ALLOWED = [] {
     allowed += u' ';
     return allowed;
 }();
+
+// On this peer only: the comment is this player's own.
+void reportUpload(const HttpRequest& upload, GameController& controller)
+{
+    const std::u16string text =
+        upload.getState() == HttpRequest::DONE ? u"Thank you!" : u"Sending failed: " + upload.getResultText();
+    controller.local_setMessage(MESSENGER, 0, text.substr(0, GameController::MAX_MESSAGE), MESSAGE_SECONDS);
+}
 
 // Null outside a running game.
 GameController* currentController()
@@ -94,7 +103,6 @@ void OverlayFeedback::buildWidgets()
     objectParts::hold(*this, {panel, textBox, sendButton, cancelButton});
 }
 
-// The upload's destructor cancels it and waits for its thread.
 OverlayFeedback::~OverlayFeedback() = default;
 
 bool OverlayFeedback::isAllowed(char16_t character)
@@ -105,15 +113,11 @@ bool OverlayFeedback::isAllowed(char16_t character)
 void OverlayFeedback::tickContents(double time, double dt)
 {
     ContextOverlay::tickContents(time, dt);
-    if (upload) {
-        finishUpload();
-        return;
-    }
     if (!sendButton)
         return;
     if (sendButton->wasActivated()) {
         send();
-        return;
+        bFinished = true;
     }
     if (cancelButton->wasActivated())
         bFinished = true;
@@ -175,7 +179,7 @@ void OverlayFeedback::send()
     const std::u16string installId = formatString(u"%08x", GLOBAL->configuration.installationId);
     const std::string installBytes = wideToUtf8(installId);
 
-    upload = makeWebServiceRequest(u"betacommentupload.php");
+    auto upload = makeWebServiceRequest(u"betacommentupload.php");
     upload->addStandardFields();
     upload->addPart(u"id", u"", installBytes.data(), installBytes.size());
     upload->addPart(u"screenshot", screenshotName, screenshot.data(), screenshot.size());
@@ -183,32 +187,10 @@ void OverlayFeedback::send()
     upload->start();
     if (controller)
         controller->bRestartRecording = true;
-    sendButton->bDisabled = true;
-    cancelButton->bDisabled = true;
-    panel->title = u"Sending...";
-}
-
-void OverlayFeedback::finishUpload()
-{
-    switch (upload->getState()) {
-    case HttpRequest::DONE:
-        showResult(u"Thank you!");
-        break;
-    case HttpRequest::FAILED:
-        showResult(u"Sending failed: " + upload->getResultText());
-        break;
-    default:
-        break;
-    }
-}
-
-// On this peer only: the comment is this player's own.
-void OverlayFeedback::showResult(const std::u16string& text)
-{
-    panel->title = text;
-    bFinished = true;
-    if (GameController* controller = currentController())
-        controller->local_setMessage(MESSENGER, 0, text.substr(0, GameController::MAX_MESSAGE), MESSAGE_SECONDS);
+    if (auto* client = dynamic_cast<GameClient*>(THEROLE))
+        client->followUpload(std::move(upload), reportUpload);
+    else
+        HttpRequest::letFinish(std::move(upload));
 }
 
 void OverlayFeedback::drawContents()

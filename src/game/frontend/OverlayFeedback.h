@@ -2,20 +2,17 @@
 
 #include "game/core/ContextOverlay.h"
 
-#include <memory>
 #include <string>
 
-class HttpRequest;
 class MenuButton;
 class MenuPanel;
 class OxaBase;
 
 // The testers' comment box over the paused game: the typed comment shows on
 // the screen, and "Send comment" posts a screenshot of it with the recorded
-// traffic to the beta-comment service. The overlay owns its upload: it
-// stays open until the upload ends and shows the outcome in the head-up
-// display; closed sooner (or at shutdown), it cancels the upload and waits
-// for its thread.
+// traffic to the beta-comment service and closes the box. The upload runs
+// on with the game; the player's client tells in the head-up display how it
+// ended: "Thank you!" once it has gone out, else why it failed.
 class OverlayFeedback : public ContextOverlay {
 public:
     OXA_DECLARE_CLASS()
@@ -30,7 +27,8 @@ public:
     void tickContents(double time, double dt) override;
     void drawContents() override;
 
-    // Saves the screenshot, ends the traffic recording and starts the upload.
+    // Saves the screenshot, ends the traffic recording and starts the upload,
+    // which the player's client follows.
     void send();
     void rebuildText();
     // Whether the player may type the character into a comment.
@@ -43,12 +41,8 @@ public:
     MenuButton* sendButton = nullptr;
     MenuButton* cancelButton = nullptr;
     std::u16string comment;
-    std::unique_ptr<HttpRequest> upload;
 
 private:
     void buildWidgets();
     void type(char16_t character);
-    void finishUpload();
-    // In the panel and in the head-up display; then the overlay closes.
-    void showResult(const std::u16string& text);
 };

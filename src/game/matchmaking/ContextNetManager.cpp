@@ -18,7 +18,7 @@
 #include "engine/object/ResourceManager.h"
 #include "game/records/Global.h"
 #include "game/core/MessageViewer.h"
-#include "game/core/MyRootObject.h"
+#include "game/effects/TextLine.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/effects/ProgressBar.h"
 #include "game/menu/MenuButton.h"
@@ -705,7 +705,7 @@ void ContextNetManager::scheduleHeartbeat(double delay)
 
 void ContextNetManager::addMessage(const std::u16string& line)
 {
-    messageViewer->addMessage(cleanForDisplay(line));
+    messageViewer->addMessage(drawableText(line));
 }
 
 void ContextNetManager::addText(TextId id)

@@ -323,7 +323,8 @@ void MenuCountryList::jumpToLetter(char16_t letter)
     for (int step = 1; step < COUNTRY_COUNT; ++step) {
         const int position = (*value + step) % COUNTRY_COUNT;
         const char16_t first = COUNTRIES[size_t(rowAt(position))].code[0];
-        if (first >= u'A' && first <= u'Z' && char16_t(first - u'A' + u'a') == letter) {
+        const char16_t lower = first >= u'A' && first <= u'Z' ? char16_t(first - u'A' + u'a') : first;
+        if (lower == letter) {
             *value = position;
             return;
         }

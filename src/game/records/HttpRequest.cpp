@@ -113,7 +113,10 @@ void HttpRequest::start()
     }
     state.store(RUNNING, std::memory_order_release);
     try {
-        worker = std::thread(&HttpRequest::run, this);
+        worker = std::thread([this, lease = platform::leaseHttpWorker()] {
+            run();
+            endWorker();
+        });
     } catch (const std::system_error& error) {
         fail(formatString(u"Thread creation failed (error %08x)", uint32_t(error.code().value())));
     }
@@ -122,6 +125,30 @@ void HttpRequest::start()
 void HttpRequest::cancel()
 {
     bCancel.store(true);
+}
+
+void HttpRequest::letFinish(std::unique_ptr<HttpRequest> request, std::function<void(State)> onEnd)
+{
+    if (!request)
+        return;
+    request->onEnd = std::move(onEnd);
+    if (request->worker.joinable() && !(request->handover.fetch_or(LET_GO) & WORKER_DONE)) {
+        static_cast<void>(request.release());
+        return;
+    }
+    if (request->onEnd)
+        request->onEnd(request->getState());
+}
+
+// The worker's last step: a request let go is freed here, by its own thread.
+void HttpRequest::endWorker()
+{
+    if (!(handover.fetch_or(WORKER_DONE) & LET_GO))
+        return;
+    worker.detach();
+    if (onEnd)
+        onEnd(getState());
+    delete this;
 }
 
 void HttpRequest::fail(std::u16string text)

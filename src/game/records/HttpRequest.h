@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,8 +14,9 @@
 // its own so that the screen that asked for it keeps running. The caller
 // builds a multipart/form-data body part by part, starts the request and
 // polls its state every frame; the reply or the failure text may be read
-// once the state is FAILED or DONE. The owner keeps the request until then:
-// destroying a running request cancels it and waits for its thread.
+// once the state is FAILED or DONE. An owner that goes while the request
+// runs lets it finish (letFinish); destroying a running request cancels it
+// and waits for its thread.
 class HttpRequest {
 public:
     enum State { IDLE = 0, RUNNING = 1, FAILED = 2, DONE = 3 };
@@ -38,6 +40,10 @@ public:
     void start();
     // Asks a running request to stop; it ends FAILED soon after.
     void cancel();
+    // Lets the request run on to its end, which its time-outs bound, and
+    // frees it then. onEnd learns how it ended: at once when it has, else on
+    // the request's own thread as it ends.
+    static void letFinish(std::unique_ptr<HttpRequest> request, std::function<void(State)> onEnd = {});
 
     State getState() const { return State(state.load(std::memory_order_acquire)); }
     // Meaningful in FAILED.
@@ -52,7 +58,12 @@ public:
     long totalTimeoutMs;
 
 private:
+    // What the worker and letFinish tell each other, so that exactly one of
+    // them frees a request let go.
+    enum Handover : uint8_t { WORKER_DONE = 1, LET_GO = 2 };
+
     void run();
+    void endWorker();
     void fail(std::u16string text);
 
     std::u16string resultText;
@@ -62,6 +73,8 @@ private:
     std::u16string path;
     std::vector<uint8_t> body;
     std::atomic<bool> bCancel{false};
+    std::atomic<uint8_t> handover{0};
+    std::function<void(State)> onEnd;
     std::thread worker;
 };
 

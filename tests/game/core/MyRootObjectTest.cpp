@@ -315,16 +315,15 @@ TEST_F(RootTest, EscapeOnAClientPausesEveryPeerUntilAClientClosesTheOverlay)
 
 // Names and chat arrive from other players; the host's own text is checked
 // too, since a client cannot tell.
-TEST_F(RootTest, SystemMessagesReachClientsCleanOfMarkupAndWithinTheLimit)
+TEST_F(RootTest, SystemMessagesReachClientsWithTheirMarkupAndWithinTheLimit)
 {
     const struct {
         std::u16string sent;
         std::u16string shown;
     } cases[] = {
-        {u"Player '\u001E{FF0000}Red|Baron\u0007' joined.", u"Player 'RedBaron' joined."},
-        {u"Unclosed \u001E{FF00", u"Unclosed "},
-        {u"\u202EdaB\u202C \u2067x\u2069\u200F\u061C \u0085C1\u009F\u0080 bell\u0007 \u00A0ok",
-         u"daB x C1 bell \u00A0ok"},
+        {u"Player '\u001E{FF0000}Red|Baron\u001B' joined.", u"Player '\u001E{FF0000}Red|Baron' joined."},
+        {u"Unclosed \u001E{FF00", u"Unclosed {FF00"},
+        {u"\u0085C1\u009F\u0080 esc\u001B \u0002 icon \u202Edir", u"C1 esc \u0002 icon \u202Edir"},
         {std::u16string(MyRootObject::MAX_MESSAGE, u'x'), std::u16string(MyRootObject::MAX_MESSAGE, u'x')},
         {std::u16string(MyRootObject::MAX_MESSAGE + 1, u'y'), u"the previous line"},
     };

@@ -80,6 +80,27 @@ TEST_F(TextLineTest, ABrokenCodeOrAnUntrustedTextStaysText)
     }
 }
 
+// Text from elsewhere keeps its markup and icons; only a marker that starts
+// no colour and the control characters that no font draws go.
+TEST(DrawableTextTest, KeepsMarkupAndIconsAndDropsWhatNoFontDraws)
+{
+    const struct {
+        std::u16string text;
+        std::u16string drawable;
+    } cases[] = {
+        {u"Red " + RED_MARKER + u"Baron|" + DEFAULT_MARKER + u"back", u"Red " + RED_MARKER + u"Baron|" + DEFAULT_MARKER + u"back"},
+        {u"\u0001ok \u0002 Cancel \u0010", u"\u0001ok \u0002 Cancel \u0010"},
+        {u"ab\u001E{ff00zz}cd", u"ab{ff00zz}cd"},
+        {u"ab\u001E{ff", u"ab{ff"},
+        {u"ab\u001E", u"ab"},
+        {u"\u001E\u001E{ff0000}x", u"\u001E{ff0000}x"},
+        {std::u16string(u"n\u0000u", 3) + u"\u0011l\u001B\u001F\u007F\u0080\u009F!", u"nul!"},
+        {u"Zo\u00EB \u05D0 \u202Eab\u00A0", u"Zo\u00EB \u05D0 \u202Eab\u00A0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drawableText(c.text), c.drawable);
+}
+
 TEST_F(TextLineTest, WrappingBreaksAtSpacesForcedBreaksAndLeavesLongWordsWhole)
 {
     const float twoWords = widthOf(u"one two");

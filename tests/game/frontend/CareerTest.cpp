@@ -123,6 +123,38 @@ TEST_F(CareerTest, MedalRibbonsShowUpToThreeCopiesAndFadeWhenUnearned)
     }
 }
 
+// The captions are drawn flat; the values and the prices keep the label's
+// shadow, which lifts the white figures off the bright panels.
+TEST_F(CareerTest, TheValuesAndThePricesAreShadowedAndTheCaptionsAreNot)
+{
+    auto& statistics = show(new ContextCareerStatistics);
+    int values = 0;
+    int captions = 0;
+    for (BasicLink* node = statistics.firstChild; node; node = node->next) {
+        const auto* label = dynamic_cast<const MenuLabel*>(node);
+        if (!label || label->textColour == 0xFFFFFFFF) {
+            values += label && label->bShadow;
+            continue;
+        }
+        captions += 1;
+        EXPECT_FALSE(label->bShadow) << "a caption";
+    }
+    EXPECT_EQ(values, 12);
+    EXPECT_EQ(captions, 12);
+    statistics.bFinished = true;
+    step();
+
+    auto& unlockables = show(new ContextCareerUnlockables);
+    const MenuLabel* price = nullptr;
+    for (BasicLink* node = unlockables.strip->firstChild->firstChild; node && !price; node = node->next) {
+        const auto* label = dynamic_cast<const MenuLabel*>(node);
+        if (label && label->text.starts_with(u"\u000F"))
+            price = label;
+    }
+    ASSERT_NE(price, nullptr);
+    EXPECT_TRUE(price->bShadow);
+}
+
 TEST_F(CareerTest, AnUnlockableIsLockedUntilItsKeysAreThereAndThenBoughtOnce)
 {
     profile().keysCollected = 9;

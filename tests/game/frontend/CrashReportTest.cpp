@@ -4,6 +4,9 @@
 #include "game/frontend/ContextNetworkWizard.h"
 #include "game/frontend/WebServiceFixture.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr int KEY_ESCAPE = 1;
@@ -127,27 +130,56 @@ TEST_F(CrashReportTest, FinishingTheNetworkWizardFromHereEnablesNext)
     EXPECT_TRUE(report.networkWizardButton->bDisabled);
 }
 
-// Closing during the upload cancels it: the report has not gone out, so its
-// files stay for the next start, whether CANCEL or the program's end closed it.
-TEST_F(CrashReportTest, ClosingDuringTheUploadKeepsTheFilesForTheNextStart)
+// Closing during the upload lets it run on: the files go once the report
+// has gone out, and stay for the next start when it fails, whether CANCEL or
+// the program's end closed the screen. A game started meanwhile records its
+// traffic to the same path, and keeps that recording.
+TEST_F(CrashReportTest, ClosingDuringTheUploadDeletesTheFilesOnlyOnceTheReportHasGoneOut)
 {
-    server.setAnswer("/qz5/crashreport.php", {200, "", true});
+    struct Case {
+        const char* name;
+        bool bProgramEnds;
+        int status;
+        bool bRecordedMeanwhile;
+    };
+    const Case cases[] = {
+        {"cancel, then sent", false, 200, false},
+        {"cancel, then refused", false, 500, false},
+        {"cancel, a game records, then sent", false, 200, true},
+        {"program ends, then sent", true, 200, false},
+    };
     engine->userSettings->setInt(3600 * 1000, u"WebServices", u"totalTimeoutMs");
-    for (const bool bProgramEnds : {false, true}) {
-        SCOPED_TRACE(bProgramEnds ? "program ends" : "cancel");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setAnswer("/qz5/crashreport.php", {c.status, "", true});
         writeFile(getCrashLogPath(), "log");
+        writeFile(getNetTrafficFilePath(), "traffic");
         auto& report = showReport();
         press(*report.nextButton);
         ASSERT_NE(report.request, nullptr);
         EXPECT_EQ(report.request->getState(), HttpRequest::RUNNING);
-        if (bProgramEnds) {
+        if (c.bProgramEnds) {
             game.reset();
         } else {
             press(*report.cancelButton);
             step();
             EXPECT_NE(stack().back(), &report);
         }
-        EXPECT_TRUE(exists(getCrashLogPath()));
+        EXPECT_TRUE(exists(getCrashLogPath())) << "the report has not gone out yet";
+        if (c.bRecordedMeanwhile)
+            writeFile(getNetTrafficFilePath(), "a new game's traffic");
+        server.releaseHung();
+        // What is to go goes at the end; what is to stay is given time to go.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto reportGone = [&c] {
+            return !exists(getCrashLogPath()) && (c.bRecordedMeanwhile || !exists(getNetTrafficFilePath()));
+        };
+        while (c.status == 200 && !reportGone() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (c.status != 200 || c.bRecordedMeanwhile)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(exists(getCrashLogPath()), c.status != 200);
+        EXPECT_EQ(exists(getNetTrafficFilePath()), c.status != 200 || c.bRecordedMeanwhile);
     }
 }
 

@@ -11,7 +11,12 @@
 #include "game/core/MyRootObject.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameServer.h"
+#include "game/frontend/SoloGameFixture.h"
 #include "harness/HeadlessGame.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -47,14 +52,16 @@ protected:
         return shown;
     }
 
-    void sendAndWait(OverlayFeedback& overlay)
-    {
-        press(*overlay.sendButton);
-        ASSERT_NE(overlay.upload, nullptr);
-        waitForEnd(*overlay.upload);
-        step();
-    }
 };
+
+// The requests the service has taken, once it has taken the count asked.
+std::vector<HttpTestServer::Received> receivedOnce(const HttpTestServer& server, size_t count)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.received().size() < count && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return server.received();
+}
 
 TEST_F(FeedbackOverlayTest, TypingKeepsToTheAllowedCharactersAndShowsACursor)
 {
@@ -76,26 +83,19 @@ TEST_F(FeedbackOverlayTest, TypingKeepsToTheAllowedCharactersAndShowsACursor)
     EXPECT_EQ(cursor->position.y, 250);
 }
 
-TEST_F(FeedbackOverlayTest, SendingPostsTheScreenshotAndTrafficAndShowsTheOutcome)
+// Sending closes the box at once: the game goes on while the upload runs.
+TEST_F(FeedbackOverlayTest, SendingPostsTheScreenshotAndTrafficAndClosesTheBox)
 {
     game->configuration.installationId = 42;
     writeFile(getNetTrafficFilePath(), "traffic");
-    const struct {
-        int status;
-        std::u16string shown;
-    } cases[] = {{200, u"Thank you!"}, {500, u"Sending failed: Failed with HTTP status code 500"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.status);
-        server.setAnswer("/qz5/betacommentupload.php", {c.status, "ok"});
-        auto& overlay = showOverlay();
-        typeText(u"Bug");
-        sendAndWait(overlay);
-        EXPECT_EQ(overlay.panel->title, c.shown);
-        EXPECT_TRUE(overlay.bFinished);
-        step();
-    }
-    const auto received = server.received();
-    ASSERT_EQ(received.size(), 2u);
+    server.setAnswer("/qz5/betacommentupload.php", {200, "", true});
+    auto& overlay = showOverlay();
+    typeText(u"Bug");
+    press(*overlay.sendButton);
+    EXPECT_TRUE(overlay.bFinished) << "closed while the upload still runs";
+    const auto received = receivedOnce(server, 1);
+    ASSERT_EQ(received.size(), 1u);
+    server.releaseHung();
     const std::string& body = received[0].body;
     EXPECT_EQ(received[0].path, "/qz5/betacommentupload.php");
     EXPECT_EQ(partOf(body, "id"), "0000002a");
@@ -104,19 +104,6 @@ TEST_F(FeedbackOverlayTest, SendingPostsTheScreenshotAndTrafficAndShowsTheOutcom
     EXPECT_NE(body.find("name=\"netTraffic\"; filename=\"W000.Kestrov.4.22.net\""), std::string::npos);
     EXPECT_EQ(partOf(body, "screenshot"),
               readFileBytes(wideToUtf8(getUserFolder()) + "W000.Kestrov.4.22.betacomment.jpg"));
-}
-
-TEST_F(FeedbackOverlayTest, ClosingWhileSendingCancelsTheUpload)
-{
-    server.setAnswer("/qz5/betacommentupload.php", {200, "", true});
-    engine->userSettings->setInt(3600 * 1000, u"WebServices", u"totalTimeoutMs");
-    auto& overlay = showOverlay();
-    press(*overlay.sendButton);
-    ASSERT_NE(overlay.upload, nullptr);
-    EXPECT_EQ(overlay.upload->getState(), HttpRequest::RUNNING);
-    overlay.bFinished = true;
-    step();
-    EXPECT_NE(stack().back(), &overlay);
 }
 
 // The form works with the mouse alone, so the pointer is drawn over it.
@@ -159,6 +146,72 @@ TEST(FeedbackOverlayGameTest, APeerWithoutTheDataTakesTheOverlayAndClosesIt)
     game.step(5);
     EXPECT_EQ(HeadlessGame::rootOf(game.host())->contextOverlay, nullptr);
     EXPECT_EQ(game.runInAgreement(2), "");
+}
+
+// In a game the box closes as the comment goes, so nobody waits on the
+// upload; the sender's head-up display then tells how the upload ended.
+class FeedbackInGameTest : public SoloGameTest {
+protected:
+    void SetUp() override
+    {
+        SoloGameTest::SetUp();
+        engine->userSettings->setString(u"WebServices", u"host", server.host());
+        engine->userSettings->setInt(3600 * 1000, u"WebServices", u"totalTimeoutMs");
+    }
+
+    MyRootObject& root(NetRole& role) { return *HeadlessGame::rootOf(role); }
+
+    OverlayFeedback* openOverlay()
+    {
+        {
+            RoleScope scope(*solo->server);
+            auto* overlay = dynamic_cast<ContextOverlay*>(
+                RuntimeClassManager::getInstance()->findById(OverlayFeedback::CLASS_ID)->factory());
+            GameController::registerNew(overlay);
+            root(*solo->server).rpc_local_setContextOverlay(overlay);
+        }
+        step(5);
+        return dynamic_cast<OverlayFeedback*>(root(*solo->client).contextOverlay);
+    }
+
+    bool shows(const std::u16string& text)
+    {
+        for (const auto& line : root(*solo->client).gameController->messageLines)
+            if (line.text == text)
+                return true;
+        return false;
+    }
+
+    HttpTestServer server;
+};
+
+TEST_F(FeedbackInGameTest, TheBoxClosesAsTheCommentGoesAndTheDisplayTellsHowTheUploadEnded)
+{
+    const struct {
+        int status;
+        std::u16string shown;
+    } cases[] = {{200, u"Thank you!"}, {500, u"Sending failed: Failed with HTTP status code 500"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        server.setAnswer("/qz5/betacommentupload.php", {c.status, "", true});
+        OverlayFeedback* overlay = openOverlay();
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_NE(overlay->sendButton, nullptr);
+        const size_t sent = server.received().size() + 1;
+        overlay->sendButton->activate();
+        step(5);
+        EXPECT_EQ(root(*solo->server).contextOverlay, nullptr) << "the game goes on while the upload runs";
+        ASSERT_EQ(receivedOnce(server, sent).size(), sent);
+        step(5);
+        EXPECT_FALSE(shows(c.shown)) << "nothing is told before the upload ends";
+        server.releaseHung();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!shows(c.shown) && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            step();
+        }
+        EXPECT_TRUE(shows(c.shown));
+    }
 }
 
 }  // namespace

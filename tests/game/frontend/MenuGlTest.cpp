@@ -6,6 +6,7 @@
 #include "game/records/Global.h"
 #include "game/core/MessageViewer.h"
 #include "game/frontend/CareerWidgets.h"
+#include "game/frontend/ContextCareer.h"
 #include "game/frontend/ContextCredits.h"
 #include "game/frontend/ContextOptions.h"
 #include "game/menu/ContextMessageBox.h"
@@ -435,6 +436,79 @@ TEST_F(MenuGlTest, AScreenTitleAndAMessageBoxDrawTheirShadows)
     box->bFinished = true;
     step();
     options->bFinished = true;
+    step();
+}
+
+// The statistics' values cast the label's shadow, four units below the
+// letters; their captions are flat. The font's own outline lies close round
+// the letters on every side, so only a shadow darkens the rows two to five
+// units under them, where the rows over them stay grey.
+TEST_F(MenuGlTest, TheCareerValuesCastShadowsAndTheirCaptionsDoNot)
+{
+    constexpr uint32_t GREY = 0xFF808080;
+    constexpr int ROWS = 12;
+    constexpr float FIRST_ROW = 150;
+    constexpr float ROW_STEP = 30;
+    auto* statistics = new ContextCareerStatistics;
+    statistics->bOwned = true;
+    statistics->preObject = nullptr;
+    statistics->clearColour = GREY;
+    show(statistics);
+    const std::vector<uint32_t> pixels = draw(*statistics);
+    keep(pixels, "career-statistics");
+    // White values and purple captions alike.
+    const auto isLetter = [](uint32_t p) { return blue(p) > 0xD0; };
+    const auto isDark = [](uint32_t p) { return red(p) < 0x70 && green(p) < 0x70 && blue(p) < 0x70; };
+    const auto darkUnderMinusOver = [&](float x0, float x1) {
+        const auto darkIn = [&](float from, float to) {
+            int dark = 0;
+            for (float y = from; y <= to; ++y)
+                for (float x = x0; x <= x1; ++x)
+                    dark += isDark(pixelAt(pixels, x, y)) ? 1 : 0;
+            return dark;
+        };
+        int skew = 0;
+        for (int row = 0; row < ROWS; ++row) {
+            const float middle = FIRST_ROW - ROW_STEP * float(row);
+            float top = middle - ROW_STEP;
+            float bottom = middle + ROW_STEP;
+            for (float y = middle - 14; y <= middle + 14; ++y)
+                for (float x = x0; x <= x1; ++x)
+                    if (isLetter(pixelAt(pixels, x, y))) {
+                        top = std::max(top, y);
+                        bottom = std::min(bottom, y);
+                    }
+            skew += darkIn(bottom - 5, bottom - 2) - darkIn(top + 2, top + 5);
+        }
+        return skew;
+    };
+    EXPECT_GT(darkUnderMinusOver(5, 250), 400) << "the values' shadows";
+    EXPECT_LT(darkUnderMinusOver(-230, -5), 100) << "the captions cast none";
+    statistics->bFinished = true;
+    step();
+
+    // A chat line with a colour code, a break and an icon, where a game
+    // shows its system messages: at the bottom right, in the small font, over
+    // the dark of space, where the older lines read at half brightness.
+    constexpr int BOTTOM_RIGHT = 0x28;
+    constexpr uint32_t SPACE_DARK = 0xFF080818;
+    MessageViewer chat(4);
+    chat.position = {400, -240, 0};
+    chat.printFlags = BOTTOM_RIGHT;
+    chat.bGrowUp = true;
+    chat.bDimOlder = true;
+    chat.font = GLOBAL->fontSmall;
+    chat.lineStep = -float(chat.font->fontHeightScaled);
+    chat.addMessage(u"Bob joined the game.");
+    chat.addMessage(u"Ada: \u001E{FF8000}orange|\u001E{000001}and back \u0002");
+    auto* shown = new Context;
+    shown->bOwned = true;
+    shown->clearColour = SPACE_DARK;
+    shown->addChild(&chat);
+    show(shown);
+    keep(draw(*shown), "chat-colour-code");
+    shown->removeChild(&chat);
+    shown->bFinished = true;
     step();
 }
 

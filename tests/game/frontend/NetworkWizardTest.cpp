@@ -54,12 +54,13 @@ TEST_F(NetworkWizardTest, TheConnectionTestReadsTheMasterServerFromAnEnvelopedRe
     EXPECT_EQ(partOf(server.received()[0].body, "gameName"), "Kestrov");
 }
 
-TEST_F(NetworkWizardTest, TheServicesMessageIsShownAsPlainText)
+TEST_F(NetworkWizardTest, TheServicesMessageIsShownWithItsMarkup)
 {
-    auto& wizard = runTest(envelope("message=\xE2\x80\xAEWelcome\x07, \x1E{FF0000}pilot|\xC2\x85."));
+    auto& wizard = runTest(envelope("message=\x01Welcome\x1B, \x1E{FF0000}pilot|\xC2\x85."));
     const auto lines = linesOf(wizard);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], u"Welcome, pilot.");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::u16string>(lines.end() - 4, lines.end() - 1),
+              (std::vector<std::u16string>{u"\u0001Welcome, ", u"pilot", u"."}));
 }
 
 TEST_F(NetworkWizardTest, RepliesThatDoNotHoldLeaveTheAddressClearedAndAreLoggedOrShown)

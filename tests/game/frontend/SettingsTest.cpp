@@ -99,29 +99,31 @@ TEST_F(SettingsTest, VolumesAndMutingReachTheMixerAtOnce)
     EXPECT_NEAR(groupVolume(VolumeGroup::Streams), 12.0f / 24, 1e-4);
 }
 
-TEST_F(SettingsTest, ClosingTheVideoOptionsUnchangedKeepsTheDisplay)
+// A size that the list does not hold shows the first mode, which closing
+// the screen then applies; a display that lists no modes keeps its size.
+TEST_F(SettingsTest, ClosingTheVideoOptionsUnchangedAppliesTheModeShown)
 {
     struct Case {
         std::vector<std::pair<int, int>> modes;
         std::pair<int, int> current;
-        std::u16string firstName;
+        std::vector<std::u16string> names;
+        std::pair<int, int> applied;
     };
     const std::vector<Case> cases = {
-        {{{640, 480}, {800, 600}}, {800, 600}, u"640x480 (4:3)"},
-        {{{640, 480}, {800, 600}}, {1024, 576}, u"1024x576 (16:9)"},
-        {{}, {800, 480}, u"800x480 (5:3)"},
+        {{{640, 480}, {800, 600}}, {800, 600}, {u"640x480 (4:3)", u"800x600 (4:3)"}, {800, 600}},
+        {{}, {800, 480}, {u"800x480 (5:3)"}, {800, 480}},
+        {{{640, 480}, {800, 600}}, {1024, 576}, {u"640x480 (4:3)", u"800x600 (4:3)"}, {640, 480}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current.first);
         setModes(c.modes, c.current.first, c.current.second);
         auto& screen = show(new ContextAdvancedVideoOptions);
-        ASSERT_FALSE(screen.modeNames.empty());
-        EXPECT_EQ(screen.modeNames[0], c.firstName);
-        EXPECT_EQ(screen.modeSizes[size_t(screen.modeIndex)], c.current);
+        EXPECT_EQ(screen.modeNames, c.names);
+        EXPECT_EQ(screen.modeSizes[size_t(screen.modeIndex)], c.applied);
         screen.bFinished = true;
         step();
-        EXPECT_FALSE(engine->bRestartGraphics);
-        EXPECT_EQ(engine->pOxaGraphics->videoModeWidth, c.current.first);
+        EXPECT_EQ(engine->bRestartGraphics, c.applied != c.current);
+        EXPECT_EQ(engine->pOxaGraphics->videoModeWidth, c.applied.first);
     }
 }
 

@@ -57,6 +57,21 @@ TEST_F(UploadScreensTest, TheCareerUploadPostsTheSummaryAndTheProfileFileAsSaved
     EXPECT_TRUE(shows(upload, u"Career received."));
 }
 
+// The reply shows as the service wrote it, colours included; only what no
+// font draws is left out.
+TEST_F(UploadScreensTest, TheRepliesLinesShowWithTheirMarkup)
+{
+    server.setAnswer("/qz5/highscoreupload.php", {200, "\x01Scores \x1E{00FF00}received\x1B.\r\nRank \x1E{12"});
+    auto& upload = show(new ContextScoreUpload);
+    press(*upload.nextButton);
+    finishRequest(upload);
+    const auto lines = linesOf(upload);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::u16string>(lines.end() - 5, lines.end()),
+              (std::vector<std::u16string>{text(TextId::CONNECTED), u"\u0001Scores ", u"received.", u"Rank {12",
+                                           text(TextId::DONEDOT)}));
+}
+
 TEST_F(UploadScreensTest, AFailedUploadShowsWhyAndLeavesOnlyCancel)
 {
     server.setAnswer("/qz5/highscoreupload.php", {404, "gone"});

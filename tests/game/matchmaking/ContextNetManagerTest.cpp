@@ -64,15 +64,16 @@ TEST_F(NetManagerTest, GamesOnThisComputerWaitForTheirClientsThenPlay)
     }
 }
 
-// Names travel in the connect request; every screen shows them as plain
-// text, and the second player's stays apart from the first's.
-TEST_F(NetManagerTest, PlayersNamesArriveAsPlainText)
+// Names travel in the connect request; every screen shows them with their
+// markup but without what no font draws, and the second player's stays
+// apart from the first's.
+TEST_F(NetManagerTest, PlayersNamesArriveWithTheirMarkup)
 {
-    GLOBAL->profileManager.getCurrentProfile().name.assign(u"\u001E{FF0000}A|c\u0007e");
+    GLOBAL->profileManager.getCurrentProfile().name.assign(u"\u001E{FF0000}A|c\u001Be");
     auto screen = open(1);
     ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_PLAY; }, 0.5));
     runFor({screen.get()}, 0.2);
-    const std::vector<std::u16string> expected = {u"Ace", u"Ace-1"};
+    const std::vector<std::u16string> expected = {u"\u001E{FF0000}A|ce", u"\u001E{FF0000}A|ce-1"};
     for (const NetRole* role : std::initializer_list<const NetRole*>{screen->server, screen->client}) {
         std::vector<std::u16string> names;
         for (const PlayerInfo* player : static_cast<MyRootObject*>(role->root)->listPlayers())
@@ -299,13 +300,14 @@ TEST_F(InternetSetupTest, NoMatchOffersStartAnywayAndALaterMatchIsStillTaken)
     EXPECT_EQ(screen->peerAddress, peer);
 }
 
-TEST_F(InternetSetupTest, AMasterServerErrorIsShownAsPlainTextAndStops)
+TEST_F(InternetSetupTest, AMasterServerErrorIsShownWithItsMarkupAndStops)
 {
     auto screen = open(3);
     frame({screen.get()});
-    reply([](Packet& p) { Datagrams::writeError(p, u"\u001E{FF0000}Bad|ly\u0007 wrong"); });
+    reply([](Packet& p) { Datagrams::writeError(p, u"Bad\u001B \u001E{FF0000}wrong"); });
     ASSERT_TRUE(runUntil({screen.get()}, [&] { return screen->state == State::STATE_STOPPED; }, 0.5));
-    EXPECT_EQ(lines(*screen).end()[-2], u"Received error: Badly wrong");
+    EXPECT_EQ(lines(*screen).end()[-3], u"Received error: Bad ");
+    EXPECT_EQ(lines(*screen).end()[-2], u"wrong") << "the coloured run is an entry of its own";
 }
 
 // A friends game that hosts at once tells the master server it is in game.

@@ -1,3 +1,4 @@
+#include "engine/base/EngineCore.h"
 #include "engine/base/StringUtil.h"
 #include "engine/net/NetRole.h"
 #include "engine/object/OxaBaseRef.h"
@@ -28,11 +29,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -605,13 +608,19 @@ TEST(HostilePeersTest, AFloodOfChatLinesIsCutDown)
 }
 
 // The host passes a chat line on as it was typed, and every peer shows it
-// as plain text: no control character, colour change or forced break
-// reaches the screen, in the message lines or the ship's bubble.
-TEST(HostilePeersTest, AChatLineGoesOutAsTypedAndShowsAsPlainText)
+// with its colour changes, forced breaks and icons; the control characters
+// that no font draws stay off the screen. The host's console line keeps to
+// one line.
+TEST(HostilePeersTest, AChatLineGoesOutAsTypedAndShowsWithItsMarkup)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 2});
     ASSERT_TRUE(game.join());
     GameClient& client = game.client(1);
+    std::vector<std::u16string> consoleLines;
+    const auto formerSink = std::exchange(OXA_CORE->consoleSink, [&consoleLines](const std::u16string& line) {
+        consoleLines.push_back(line);
+        return true;
+    });
     const auto send = [&](const std::u16string& line) {
         RoleScope scope(client);
         HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID))->rpc_local_sendChatMessage(line);
@@ -623,17 +632,27 @@ TEST(HostilePeersTest, AChatLineGoesOutAsTypedAndShowsAsPlainText)
     game.step(10);
     const std::u16string name = HeadlessGame::rootOf(client)->findPlayerInfo(uint32_t(client.hostUID))->playerName;
 
-    send(std::u16string(PlayerInfo::MAX_CHAT, u'\u0007'));
+    send(std::u16string(PlayerInfo::MAX_CHAT, u'\u001B'));
     game.step(10);
     EXPECT_EQ(lastLine(game.client(0)), name + u": ") << "a line with nothing to show is still the player's";
-    send(u"\u0007\u001E{FF0000}o|\u0085k\u0007");
+    send(u"\u001B\u001E{FF0000}o|\u0085k\u0002");
     game.step(10);
-    EXPECT_EQ(lastLine(game.client(0)), name + u": ok");
+    EXPECT_EQ(lastLine(game.client(0)), name + u": \u001E{FF0000}o|k\u0002");
+    send(u"hi\r\n12:00 Server: \u0007all lost");
+    game.step(10);
+    EXPECT_EQ(lastLine(game.client(0)), name + u": hi\r\n12:00 Server: \u0007all lost") << "icon glyphs";
+    OXA_CORE->consoleSink = formerSink;
+    const auto chat = std::find_if(consoleLines.rbegin(), consoleLines.rend(), [](const std::u16string& line) {
+        return line.find(u"Chat message: hi") != std::u16string::npos;
+    });
+    ASSERT_NE(chat, consoleLines.rend());
+    EXPECT_TRUE(chat->ends_with(u"Chat message: hi12:00 Server: all lost"));
     EXPECT_EQ(game.runInAgreement(10), "");
 }
 
-// The bubble shows a peer's words clean whatever the host sends.
-TEST(HostilePeersTest, AShipSaysAHostsTextAsPlainText)
+// The bubble shows a peer's words with their markup whatever the host sends;
+// only what no font draws is left out.
+TEST(HostilePeersTest, AShipSaysAHostsTextWithItsMarkup)
 {
     HeadlessGame game({.kind = Kind::NETWORK, .players = 1, .bEveryPeerShows = true});
     ASSERT_TRUE(game.join());
@@ -643,14 +662,16 @@ TEST(HostilePeersTest, AShipSaysAHostsTextAsPlainText)
     ASSERT_NE(ship, nullptr);
     {
         RoleScope scope(client);
-        ship->local_showSpeech(0, u"a|\u001E{FF0000}b\u0007c", 2.0f);
+        ship->local_showSpeech(0, u"a|\u001E{FF0000}b\u001Bc\u001E{", 2.0f);
     }
     ASSERT_NE(ship->speech, nullptr);
     const TextLine* line = ship->speech->textBlock->firstLine();
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->next, nullptr) << "one line";
-    EXPECT_EQ(line->firstSegment()->text, u"abc");
-    EXPECT_EQ(line->firstSegment()->next, nullptr) << "in one colour";
+    EXPECT_EQ(line->firstSegment()->text, u"a");
+    const auto* second = static_cast<const TextLine*>(line->next);
+    ASSERT_NE(second, nullptr) << "'|' breaks the line";
+    EXPECT_EQ(second->firstSegment()->text, u"bc{");
+    EXPECT_EQ(second->firstSegment()->colour, 0xFFFF0000u);
 }
 
 // The host's call of the kind at the object, with the arguments given.

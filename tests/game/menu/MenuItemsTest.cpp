@@ -226,6 +226,9 @@ TEST_F(MenuItemsTest, TheCountryListJumpsByLetterInCodeOrderAndStoresTheCountry)
     const int before = position;
     typeCharacters(u"Q");
     EXPECT_EQ(position, before) << "capitals match nothing";
+    typeCharacters(u"-");
+    EXPECT_EQ(position, 0) << "'-' goes back to no country";
+    EXPECT_EQ(settings.countryCode[0], '-');
 }
 
 TEST_F(MenuWidgetsTest, AThemeChangeSwapsEveryThemedTexture)

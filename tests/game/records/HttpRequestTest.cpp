@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -122,6 +125,43 @@ TEST_F(HttpRequestTest, DestroyingARunningRequestCancelsAndJoinsIt)
     request.totalTimeoutMs = 3600 * 1000;
     request.start();
     EXPECT_EQ(request.getState(), HttpRequest::RUNNING);
+}
+
+// An owner that goes lets its request run on: the reply still arrives, a
+// time-out still ends it, and one that has ended is reported at once.
+TEST_F(HttpRequestTest, ARequestLetGoRunsToItsEndAndTellsHowItEnded)
+{
+    struct Case {
+        const char* name;
+        bool bHang;
+        long totalTimeoutMs;
+        HttpRequest::State end;
+    };
+    const Case cases[] = {
+        {"answered after it was let go", true, 3600 * 1000, HttpRequest::DONE},
+        {"timed out after it was let go", true, 300, HttpRequest::FAILED},
+        {"ended before it was let go", false, 3600 * 1000, HttpRequest::DONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpTestServer service;
+        service.setAnswer("/qz5/nettest.php", {200, "OK", c.bHang});
+        auto request = std::make_unique<HttpRequest>(service.host(), u"/qz5/nettest.php");
+        request->totalTimeoutMs = c.totalTimeoutMs;
+        request->start();
+        if (!c.bHang)
+            waitForEnd(*request);
+        std::promise<HttpRequest::State> ended;
+        HttpRequest::letFinish(std::move(request), [&ended](HttpRequest::State end) { ended.set_value(end); });
+        std::future<HttpRequest::State> outcome = ended.get_future();
+        if (c.bHang && c.end == HttpRequest::DONE) {
+            EXPECT_EQ(outcome.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+                << "it waits for its reply";
+            service.releaseHung();
+        }
+        ASSERT_EQ(outcome.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+        EXPECT_EQ(outcome.get(), c.end);
+    }
 }
 
 TEST_F(HttpRequestTest, AnUnstartedRequestIsIdleAndSendsNothing)
