@@ -185,6 +185,10 @@ void pauseAndStall(HeadlessGame& game, int player)
         game.step();
     ASSERT_NE(pauseOf(client), nullptr);
     game.step(20);
+    // What the client holds is its cushion against a late message: a
+    // second at most.
+    for (int frame = 0; frame < 60 && client.bFramePending; ++frame)
+        stallHost(game, 1);
     stallHost(game, 12);
     ASSERT_FALSE(client.bFramePending) << "the client has played all it had";
 }
