@@ -30,6 +30,9 @@ constexpr double MICROSECONDS = 1e6;
 constexpr double MESSAGE_LENGTH_WEIGHT = 0.1;
 // A repeat comes a message late, give or take the link's jitter.
 constexpr double LATE_REPEAT_MESSAGES = 1.5;
+// What a message may come later than usual, give or take, and find the
+// client with frames to play.
+constexpr double MESSAGES_ABOVE_FLOOR = 2;
 // A game's clock starts at 0 and no game runs for eleven days; the screens
 // turn the time into whole numbers, which a later time would overflow.
 constexpr double MAX_GAME_TIME = 1e6;
@@ -372,6 +375,7 @@ void NetRole::followLinkLosses()
 {
     const auto* host = static_cast<const Node*>(nodes.firstChild);
     cushion.floor = 0;
+    cushion.mostAboveFloor = MESSAGES_ABOVE_FLOOR * messageLength;
     cushion.window = PlayoutCushion::SHORT_WINDOW;
     if (host && host->isLosing())
         cushion.floor += LATE_REPEAT_MESSAGES * messageLength;

@@ -45,7 +45,7 @@ bool PlayoutCushion::catchesUp(double now, double step)
     if (step <= 0)
         return false;
     const double above = usual() - step - floor;
-    return above >= MOST_ABOVE_FLOOR || (spare(now) >= step && (floor == 0 || above >= step));
+    return above >= mostAboveFloor || (spare(now) >= step && (floor == 0 || above >= step));
 }
 
 bool PlayoutCushion::holdsBack(double step)

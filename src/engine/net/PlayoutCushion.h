@@ -27,10 +27,6 @@ public:
     // link loses often and lates come again, short elsewhere.
     static constexpr double SHORT_WINDOW = 4.0;
     static constexpr double LONG_WINDOW = 20.0;
-    // More than this above the floor, what a client usually holds is more
-    // than a late message needs: a client whose own frames stood still (its
-    // computer busy) holds all that came meanwhile, and plays it off.
-    static constexpr double MOST_ABOVE_FLOOR = 0.25;
     // A client catches up by at most this many frames more than one a frame.
     static constexpr int MOST_EXTRA_FRAMES = 2;
     // While it builds its floor, it holds back at most one frame in so many.
@@ -60,6 +56,11 @@ public:
 
     // The host's time to hold as a message comes, while the link loses.
     double floor = 0;
+    // More than this above the floor, what a client usually holds is more
+    // than a late message needs: a client that joined, or whose own frames
+    // stood still (its computer busy), holds all that came meanwhile, and
+    // plays it off.
+    double mostAboveFloor = 0.1;
     double window = SHORT_WINDOW;
 
 private:

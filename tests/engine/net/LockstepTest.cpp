@@ -148,7 +148,7 @@ TEST_F(LockstepTest, AClientPlaysOneFramePerFrameAndCatchesUpAfterAStall)
         mostPlayed = std::max(mostPlayed, int(client->frameNumber - before));
     }
     EXPECT_LE(mostPlayed, 1 + PlayoutCushion::MOST_EXTRA_FRAMES);
-    const double mostHeld = client->cushion.floor + PlayoutCushion::MOST_ABOVE_FLOOR;
+    const double mostHeld = client->cushion.floor + client->cushion.mostAboveFloor;
     EXPECT_LE(server->frameNumber - client->frameNumber, int(mostHeld * 60) + 3);
     EXPECT_EQ(positions(*client), hostPositions[client->frameNumber]);
 }
