@@ -31,7 +31,7 @@
 #include <cmath>
 #include <utility>
 
-OXA_REGISTER_CLASS(ContextHUD, Context);
+OXA_REGISTER_CLASS_ID(ContextHUD, 0xEABB58A6, Context);
 
 ContextHUD::TouchButtons ContextHUD::buttons;
 const ContextHUD* ContextHUD::lastDrawn = nullptr;
