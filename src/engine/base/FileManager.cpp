@@ -132,7 +132,9 @@ std::unique_ptr<DataStream> FileManager::openWad(const std::u16string& name, uin
     if (result != Z_STREAM_END || inflated.size() != entry.size) {
         oxaLog(u"FileManager::openWad", u"WAD entry %s in %s does not inflate (zlib %d, %d of %d bytes).", name,
                entry.archive, result, inflated.size(), entry.size);
-        if (result != Z_STREAM_END)
+        // More bytes than claimed would not have fit the buffer of the
+        // claimed size: that is a failed inflation, not a wrong size.
+        if (result != Z_STREAM_END || inflated.size() > entry.size)
             assertionFailed(u"Assertion failed.",
                             "uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK",
                             __PRETTY_FUNCTION__, __FILE__, __LINE__);
