@@ -1,5 +1,6 @@
-#include "engine/media/Context.h"
 #include "engine/base/StringUtil.h"
+#include "engine/media/Context.h"
+#include "engine/object/RPC.h"
 #include "engine/object/RootObject.h"
 #include "engine/object/RuntimeClass.h"
 #include "game/core/ContextHUD.h"
@@ -54,6 +55,7 @@ TEST(GameRegistryTest, GivenIdsStandAndTheOthersAreTheIdsOfTheClassNames)
         const RuntimeClass& parent;
     } rows[] = {
         {PlayerInfo::classRecord, u"_42d74159", OxaBase::classRecord},
+        {PlayerInfo::RPC_local_construct::classRecord, u"_f61b8701", RPC::classRecord},
         {GameObject::classRecord, u"_f8477391", Renderable::classRecord},
         {Enemy::classRecord, u"_051ea89e", GameObject::classRecord},
         {Wave::classRecord, u"_00316133", OxaBase::classRecord},
