@@ -310,16 +310,20 @@ TEST(WaveCallsTest, EveryWaveIsSentTheCallsOfTheBodiesItOverrides)
 // whether the class writes its constructor out or lets it be defaulted.
 TEST(WaveCallsDeathTest, ARefusedRegistrationNamesTheWavesOwnScript)
 {
-    const RuntimeClass* const scripts[] = {&WaveSector::classRecord, &WaveCircus::classRecord,
-                                           &WaveClassic2x2A::classRecord, &WaveBubbleChain::classRecord,
-                                           &WaveClassic2Squares::classRecord};
+    const struct {
+        const RuntimeClass& record;
+        std::string name;
+    } scripts[] = {{WaveSector::classRecord, "WaveSector"},
+                   {WaveCircus::classRecord, "WaveCircus"},
+                   {WaveClassic2x2A::classRecord, "WaveClassic2x2A"},
+                   {WaveBubbleChain::classRecord, "WaveBubbleChain"},
+                   {WaveClassic2Squares::classRecord, "WaveClassic2Squares"}};
     HeadlessGame game({});
     ASSERT_TRUE(game.join());
     NetRole& host = game.host();
-    for (const RuntimeClass* record : scripts) {
-        const std::string name = nameOf(record);
+    for (const auto& [record, name] : scripts) {
         SCOPED_TRACE(name);
-        Wave* wave = dynamic_cast<Wave*>(record->factory());
+        Wave* wave = dynamic_cast<Wave*>(record.factory());
         ASSERT_NE(wave, nullptr);
         RoleScope scope(host);
         host.registerObject(wave, 0);
