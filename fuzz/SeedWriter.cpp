@@ -1,5 +1,5 @@
 // Writes the seed corpus: for each harness a few valid inputs made by the
-// game's own writers (archives, pictures, settings, user records, savegames,
+// game's own writers (pictures, settings, user records, savegames,
 // recordings) and traffic of a real network game. Run from the program's
 // folder, as the game runs: fuzz_seeds <corpus folder>.
 #include "FuzzSupport.h"
@@ -7,7 +7,6 @@
 #include "engine/base/FileManager.h"
 #include "engine/base/MemoryIniFile.h"
 #include "engine/base/StringUtil.h"
-#include "engine/base/WadWriter.h"
 #include "engine/media/PixelImage.h"
 #include "engine/net/NetConnection.h"
 #include "engine/net/NetRecorder.h"
@@ -64,24 +63,6 @@ std::vector<uint8_t> prefixed(uint8_t first, const std::vector<uint8_t>& rest)
     std::vector<uint8_t> bytes{first};
     bytes.insert(bytes.end(), rest.begin(), rest.end());
     return bytes;
-}
-
-void writeArchives()
-{
-    std::vector<uint8_t> noise(300);
-    uint32_t state = 12345;
-    for (uint8_t& byte : noise)
-        byte = uint8_t((state = state * 1103515245u + 12345u) >> 24);
-    for (const bool compress : {false, true}) {
-        WadWriter writer;
-        writer.add(u"text.txt", {'K', 'e', 's', 't', 'r', 'o', 'v', '\n', 'K', 'e', 's', 't', 'r', 'o', 'v', '\n'});
-        writer.add(u"pictures/noise.bin", noise);
-        writer.add(u"empty", {0});
-        const std::string path = writeScratchFile("seed.dat", {});
-        if (!writer.write(utf8ToWide(path), compress))
-            std::abort();
-        seed("archive", compress ? "compressed.dat" : "plain.dat", readFile(path));
-    }
 }
 
 void writeImages()
@@ -274,7 +255,6 @@ int main(int argc, char** argv)
     }
     corpus = argv[1];
     useOwnUserFolder();
-    writeArchives();
     writeImages();
     writeSettingsFiles();
     writeMasterServerDatagrams();

@@ -53,6 +53,13 @@
 
 namespace {
 
+// Whether the wave is one of the class named: a wave class is registered
+// under the id of its name, as the schedule finds it.
+bool isPlaying(const Wave* wave, std::u16string_view waveClass)
+{
+    return wave && wave->getClass()->id == RuntimeClass::idOfName(waveClass);
+}
+
 // The first player's default keys.
 constexpr int KEY_LEFT = 203;
 constexpr int KEY_RIGHT = 205;
@@ -784,7 +791,7 @@ Vec3 Pilot::besideTheEarlierShips(const GameController& controller, const Player
 std::optional<Vec3> Pilot::fencedInPlace(const GameController& controller, const Vec3& ship) const
 {
     const Wave* wave = controller.currentWave;
-    if (!wave || wave->getClass()->getName() != u"WaveSurroundFences")
+    if (!isPlaying(wave, u"WaveSurroundFences"))
         return std::nullopt;
     bool bFenced = false;
     bool bChickPosts = false;
@@ -811,7 +818,7 @@ std::optional<Vec3> Pilot::fencedInPlace(const GameController& controller, const
 std::optional<Vec3> Pilot::onTheRouletteHub(const GameController& controller) const
 {
     const Wave* wave = controller.currentWave;
-    if (!wave || wave->getClass()->getName() != u"WaveRoulette" || wave->variant != 1)
+    if (!isPlaying(wave, u"WaveRoulette") || wave->variant != 1)
         return std::nullopt;
     const GameObject* hub = nullptr;
     forEachIn(controller.enemies, [&hub](const GameObject& object) {
@@ -978,7 +985,7 @@ std::optional<Vec3> Pilot::underTheBeamChick(const GameController& controller, c
 {
     const BossSuperChickB* boss = firstInField<BossSuperChickB>();
     const Wave* wave = controller.currentWave;
-    if (!boss && (!wave || wave->getClass()->getName() != u"WaveBossMultiplicity"))
+    if (!boss && !isPlaying(wave, u"WaveBossMultiplicity"))
         return std::nullopt;
     const float line = controller.playRect[3] + LINE_ABOVE_BOTTOM;
     if (const GameObject* item = fallingPower(controller, me, ship))
@@ -1048,8 +1055,8 @@ constexpr std::array<std::u16string_view, 3> HEAT_BOUND_WAVES = {u"WaveBossMulti
 bool Pilot::wastesHeat(const GameController& controller, const PlayerObject& ship) const
 {
     const Wave* wave = controller.currentWave;
-    if (!wave || std::find(HEAT_BOUND_WAVES.begin(), HEAT_BOUND_WAVES.end(), wave->getClass()->getName()) ==
-                     HEAT_BOUND_WAVES.end())
+    if (std::none_of(HEAT_BOUND_WAVES.begin(), HEAT_BOUND_WAVES.end(),
+                     [wave](std::u16string_view waveClass) { return isPlaying(wave, waveClass); }))
         return false;
     const View view = viewOf(controller);
     const float spread = std::tan(FIRE_CONE / 2);

@@ -1,6 +1,6 @@
 #include "harness/QuietWave.h"
 
-OXA_REGISTER_CLASS(WaveQuiet, Wave);
+OXA_REGISTER_CLASS_ID(WaveQuiet, 0x8828CE5B, Wave);
 OXA_REGISTER_NAMED_RPC(WaveQuiet, local_createWave);
 
 void WaveQuiet::tick(double time, double dt)

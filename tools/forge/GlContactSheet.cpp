@@ -37,10 +37,11 @@ public:
             names.push_back("Kestrov.dat." + std::to_string(codePage));
         for (const std::string& name : names) {
             const std::u16string path = utf8ToWide(programFolder + "/" + name);
-            if (!fileExists(path) || !files.useWad(path)) {
+            if (!fileExists(path)) {
                 error = "cannot read " + programFolder + "/" + name;
                 return false;
             }
+            files.useWad(path);
         }
         return true;
     }

@@ -23,9 +23,6 @@ namespace {
 // Deflate cannot expand data by more than this; an entry that claims more is
 // damaged.
 constexpr uint64_t MAX_INFLATION_RATIO = 1032;
-// No picture or sound of the data comes near this; a size field that claims
-// more is damaged or forged.
-constexpr uint32_t MAX_INFLATED_SIZE = 256u << 20;
 // Inflated bytes are kept in blocks of at most this much, so that memory
 // follows what the stored data really holds, not what the directory claims.
 constexpr size_t INFLATE_STEP = size_t(1) << 20;
@@ -119,11 +116,6 @@ std::unique_ptr<DataStream> FileManager::openWad(const std::u16string& name, uin
     if (found == directory.end())
         OXA_FATAL(u"WAD entry %s not found.", name);
     const WadEntry& entry = found->second;
-    if (entry.storedSize != entry.size && entry.size > MAX_INFLATED_SIZE) {
-        oxaLog(u"FileManager::openWad", u"WAD entry %s in %s claims %d bytes, more than an entry may hold.", name,
-               entry.archive, entry.size);
-        return nullptr;
-    }
     std::unique_ptr<DataStream> stream = openDisk(entry.archive);
     stream->seek(entry.offset);
     if (entry.storedSize == entry.size) {
@@ -132,17 +124,22 @@ std::unique_ptr<DataStream> FileManager::openWad(const std::u16string& name, uin
         return stream;
     }
     std::vector<uint8_t> stored(entry.storedSize);
-    if (!readFully(*stream, stored.data(), stored.size())) {
-        oxaLog(u"FileManager::openWad", u"WAD entry %s is cut short in %s.", name, entry.archive);
-        return nullptr;
-    }
+    if (!readFully(*stream, stored.data(), stored.size()))
+        OXA_FATAL(u"WAD entry %s is cut short in %s.", name, entry.archive);
     stream.reset();
     std::vector<uint8_t> inflated;
     const int result = inflateExactly(stored, entry.size, inflated);
     if (result != Z_STREAM_END || inflated.size() != entry.size) {
         oxaLog(u"FileManager::openWad", u"WAD entry %s in %s does not inflate (zlib %d, %d of %d bytes).", name,
                entry.archive, result, inflated.size(), entry.size);
-        return nullptr;
+        // More bytes than claimed would not have fit the buffer of the
+        // claimed size: that is a failed inflation, not a wrong size.
+        if (result != Z_STREAM_END || inflated.size() > entry.size)
+            assertionFailed(u"Assertion failed.",
+                            "uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK",
+                            __PRETTY_FUNCTION__, __FILE__, __LINE__);
+        assertionFailed(u"Assertion failed.", "correctUncompressedSize == uncompressedSize", __PRETTY_FUNCTION__,
+                        __FILE__, __LINE__);
     }
     if (size)
         *size = entry.size;
@@ -201,18 +198,19 @@ void FileManager::verifyFileWad(const std::u16string& name)
         OXA_FATAL(u"%s", u"File '" + name + u"' does not exist.");
 }
 
-bool FileManager::useWad(const std::u16string& archiveName)
+void FileManager::useWad(const std::u16string& archiveName)
 {
     const std::u16string name = hq2x == 2 ? archiveName + u".hq2x" : archiveName;
     wadName = name;
     if (bCreateWad || !bUseWad || directory.contains(name))
-        return true;
+        return;
 
     uint32_t fileSize = 0;
     std::unique_ptr<DataStream> stream = openDisk(name, &fileSize);
     std::vector<WadEntry> found;
-    if (!readDirectory(*stream, fileSize, name, found))
-        return false;
+    const std::u16string damage = readDirectory(*stream, fileSize, name, found);
+    if (!damage.empty())
+        OXA_FATAL(u"Archive %s is damaged: %s", name, damage);
 
     directory.emplace(name, WadEntry{name, name, 0, 0, 0});
     for (WadEntry& entry : found) {
@@ -224,36 +222,33 @@ bool FileManager::useWad(const std::u16string& archiveName)
         directory.emplace(entry.filename, std::move(entry));
     }
     mountedWads.push_back(std::move(stream));
-    return true;
 }
 
-bool FileManager::readDirectory(DataStream& stream, uint32_t fileSize, const std::u16string& archive,
-                                std::vector<WadEntry>& found)
+std::u16string FileManager::readDirectory(DataStream& stream, uint32_t fileSize, const std::u16string& archive,
+                                          std::vector<WadEntry>& found)
 {
-    const auto refuse = [&](const std::u16string& why) {
-        oxaLog(u"FileManager::useWad", u"Refusing archive %s: %s", archive, why);
-        return false;
-    };
     uint8_t header[WAD_HEADER_BYTESIZE];
     if (fileSize < WAD_HEADER_BYTESIZE || !readFully(stream, header, sizeof header))
-        return refuse(u"it has no header.");
+        return u"it has no header.";
     const uint32_t version = readU32(header);
-    if (version != WAD_VERSION)
-        return refuse(formatString(u"version %d, expected %d.", version, WAD_VERSION));
+    if (version != WAD_VERSION) {
+        oxaLog(u"FileManager::useWad", u"Archive %s has version %d, expected %d.", archive, version, WAD_VERSION);
+        assertionFailed(u"Assertion failed.", "dwadVersion == WAD_VERSION", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+    }
     const uint32_t count = readU32(header + 4);
     if (WAD_HEADER_BYTESIZE + uint64_t(WADDISKENTRY_BYTESIZE) * count > fileSize)
-        return refuse(formatString(u"its directory of %d entries runs past the end of the file.", count));
+        return formatString(u"its directory of %d entries runs past the end of the file.", count);
 
     std::vector<uint8_t> records(size_t(WADDISKENTRY_BYTESIZE) * count);
     if (!readFully(stream, records.data(), records.size()))
-        return refuse(u"its directory could not be read.");
+        return u"its directory could not be read.";
     found.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t* record = records.data() + size_t(WADDISKENTRY_BYTESIZE) * i;
         unscrambleWadName(record);
         const uint8_t* end = std::find(record, record + WADDISKENTRY_FILENAME_BYTESIZE, uint8_t(0));
         if (end == record + WADDISKENTRY_FILENAME_BYTESIZE)
-            return refuse(formatString(u"the name of entry %d has no end.", i));
+            return formatString(u"the name of entry %d has no end.", i);
         WadEntry entry;
         entry.filename = utf8ToWide(std::string_view(reinterpret_cast<const char*>(record), size_t(end - record)));
         entry.archive = archive;
@@ -261,12 +256,12 @@ bool FileManager::readDirectory(DataStream& stream, uint32_t fileSize, const std
         entry.size = readU32(record + WADDISKENTRY_FILENAME_BYTESIZE + 4);
         entry.storedSize = readU32(record + WADDISKENTRY_FILENAME_BYTESIZE + 8);
         if (uint64_t(entry.offset) + entry.storedSize > fileSize)
-            return refuse(formatString(u"entry %s runs past the end of the file.", entry.filename));
+            return formatString(u"entry %s runs past the end of the file.", entry.filename);
         if (entry.storedSize != entry.size && entry.size > MAX_INFLATION_RATIO * entry.storedSize)
-            return refuse(formatString(u"entry %s claims to inflate to %d bytes.", entry.filename, entry.size));
+            return formatString(u"entry %s claims to inflate to %d bytes.", entry.filename, entry.size);
         found.push_back(std::move(entry));
     }
-    return true;
+    return {};
 }
 
 bool FileManager::saveSubWad(bool compress, const std::u16string& archiveName)

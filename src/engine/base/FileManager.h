@@ -25,8 +25,9 @@ struct WadEntry {
 // caller holds bDiskOverride. It also writes and reads the packed user files.
 //
 // A missing file is a fatal error here: the program asks only for files it
-// ships, or tests fileExists first. A damaged archive is refused with a log
-// line instead.
+// ships, or tests fileExists first. A damaged archive or entry is fatal too:
+// the archives are the program's own installed data, which it cannot run
+// without.
 class FileManager {
 public:
     // In archive-building mode the program runs from the disk and every disk
@@ -39,9 +40,8 @@ public:
 
     // A stream for the file, owned by the caller; `size` receives the file's
     // size. A stream of an entry stored plain starts at the entry's data and
-    // runs on past its end: read at most `size` bytes. Null (with a log line)
-    // when a compressed entry claims an absurd size or does not inflate to
-    // exactly its size.
+    // runs on past its end: read at most `size` bytes. A compressed entry
+    // that does not inflate to exactly its size is fatal.
     std::unique_ptr<DataStream> open(const std::u16string& name, uint32_t* size = nullptr);
     std::unique_ptr<DataStream> openDisk(const std::u16string& name, uint32_t* size = nullptr);
     std::unique_ptr<DataStream> openWad(const std::u16string& name, uint32_t* size = nullptr);
@@ -59,9 +59,9 @@ public:
 
     // Mounts an archive: its entries join the directory unless an archive
     // mounted earlier holds the same name. Mounting it again does nothing.
-    // A missing archive is fatal; one whose directory is damaged or points
-    // outside the file is refused as a whole (false, with a log line).
-    bool useWad(const std::u16string& archiveName);
+    // A missing archive is fatal, and so is one of another version or whose
+    // directory is damaged or points outside the file.
+    void useWad(const std::u16string& archiveName);
     // Writes the recorded entries of one archive to "./wad/win/" and the
     // archive's file name (".z" appended when compressing) and removes them
     // from the directory. The archive's name carries the program folder,
@@ -95,8 +95,9 @@ public:
 
 private:
     std::u16string mapDiskName(const std::u16string& name);
-    bool readDirectory(DataStream& stream, uint32_t fileSize, const std::u16string& archive,
-                       std::vector<WadEntry>& found);
+    // What is wrong with the directory; empty when nothing is.
+    std::u16string readDirectory(DataStream& stream, uint32_t fileSize, const std::u16string& archive,
+                                 std::vector<WadEntry>& found);
     void recordDiskRead(const std::u16string& name);
 
     std::unordered_map<std::u16string, WadEntry> directory;

@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include <jpeglib.h>
-#include <jerror.h>
 
 // libjpeg reports errors through a callback that must not return; it jumps
 // back to the decoder or encoder, which then refuses the image. No object with
@@ -33,11 +32,13 @@ void ignoreSource(j_decompress_ptr)
 {
 }
 
-// The whole file is in memory: asking for more means it was cut short.
+// The whole file is in memory: asking for more means it was cut short,
+// which a complete file never does.
 boolean refillSource(j_decompress_ptr info)
 {
-    ERREXIT(info, JERR_INPUT_EOF);
-    return FALSE;
+    ErrorManager* errors = reinterpret_cast<ErrorManager*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "%s", "Should not ever be called.");
+    std::longjmp(errors->jumpBack, 1);
 }
 
 void skipSource(j_decompress_ptr info, long count)

@@ -1,5 +1,6 @@
 #include "engine/media/MemoryImageFile.h"
 
+#include "engine/base/ErrorManager.h"
 #include "engine/base/Logger.h"
 #include "engine/object/EngineObjects.h"
 
@@ -14,36 +15,29 @@ MemoryImageFile::MemoryImageFile(int flags, const std::u16string& fileName)
         unpurge();
 }
 
-bool MemoryImageFile::unpurge()
+// The decoder follows the name as written: "x.TGA" is no TGA. The images
+// are the program's own data: one that does not decode ends the program.
+void MemoryImageFile::unpurge()
 {
     if (hasPixels() || name.empty())
-        return true;
+        return;
     load();
-    const bool ok = decode();
-    unload();
-    return ok;
-}
-
-// The decoder follows the name as written: "x.TGA" is no TGA.
-bool MemoryImageFile::decode()
-{
-    constexpr auto function = u"MemoryImageFile::unpurge";
     const std::span<const uint8_t> file = bytes();
     std::u16string error = u"the file could not be read";
     bool ok = false;
-    if (name.find(u".tga") != std::u16string::npos) {
+    if (name.find(u".tga") != std::u16string::npos)
         ok = !file.empty() && loadTGA(file, flags, error);
-    } else if (name.find(u".bmp") != std::u16string::npos) {
+    else if (name.find(u".bmp") != std::u16string::npos)
         ok = !file.empty() && loadBMP(file, error);
-    } else if (name.find(u".jpg") != std::u16string::npos) {
+    else if (name.find(u".jpg") != std::u16string::npos)
         ok = !file.empty() && loadJPG(file, flags, error);
-    } else {
-        oxaLog(function, u"Unknown image format (%s).", name);
-        return false;
+    else
+        OXA_FATAL(u"Unknown image format (%s).", name);
+    if (!ok) {
+        oxaLog(u"MemoryImageFile::unpurge", u"'%s' is not a usable image.", name);
+        OXA_FATAL(u"%s", error);
     }
-    if (!ok)
-        oxaLog(function, u"'%s' is not a usable image: %s", name, error);
-    return ok;
+    unload();
 }
 
 void MemoryImageFile::purge()

@@ -19,10 +19,9 @@ public:
     // FLAG_HEADER_ONLY only its size and alpha are read.
     MemoryImageFile(int flags, const std::u16string& fileName);
 
-    // Makes the pixels of an image of a file present again. False, with a
-    // log line, when the file is not an image that can be used; the image
-    // then holds no pixels.
-    bool unpurge();
+    // Makes the pixels of an image of a file present again; a file that is
+    // not an image that can be used is fatal.
+    void unpurge();
     // Lets the pixels of an image of a file go.
     void purge();
 
@@ -30,7 +29,4 @@ public:
     void purgeUnused() override { purge(); }
 
     int flags = 0;
-
-private:
-    bool decode();
 };

@@ -471,9 +471,7 @@ void Texture::cutIntoTiles(const SkinDescription& d)
     std::vector<Texture*> tileList;
     for (int y = 0; y < d.imageHeight; y += grid.stepY) {
         for (int x = 0; x < d.imageWidth; x += grid.stepX) {
-            // A tile keeps this texture's size limit, so that it is as large
-            // as the texture it is cut for.
-            Texture* tile = new Texture(realWidth, realHeight, flags & FLAG_ALLOW_512);
+            Texture* tile = new Texture(realWidth, realHeight, 0);
             tiles->addChild(tile);
             tile->name = formatString(u"%s@(%d,%d)", fileName, x, y);
             tile->bHasAlpha = bHasAlpha;

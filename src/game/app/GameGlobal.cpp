@@ -12,7 +12,6 @@
 #include "engine/object/RuntimeClass.h"
 #include "game/app/Loader.h"
 #include "game/app/ResourceTable.h"
-#include "game/core/ContextHUD.h"
 #include "game/effects/ContextStarfieldBackground.h"
 #include "game/frontend/ContextCrashReport.h"
 #include "game/frontend/ContextMain.h"
@@ -68,16 +67,9 @@ void GameGlobal::initPreLoader()
                                std::u16string(entry.name));
     }
     contextManager = new ContextManager();
-    // Over a game the counter takes the corner that the display leaves free.
     contextManager->drawFrameRateText = [this](const std::u16string& text, const Vec3& at) {
-        if (!fontSmall)
-            return;
-        if (const ContextHUD* hud = ContextHUD::shown()) {
-            const ContextHUD::Item spot = hud->frameRateItem(text);
-            fontSmall->drawText(spot.position.x, spot.position.y, 0, FRAME_RATE_COLOUR, spot.flags, text);
-        } else {
+        if (fontSmall)
             fontSmall->drawText(at.x, at.y, at.z, FRAME_RATE_COLOUR, FRAME_RATE_FLAGS, text);
-        }
     };
     contextManager->makeConfirmation = [](const std::u16string& message, const std::u16string& yes,
                                           const std::u16string& no, int* result) {

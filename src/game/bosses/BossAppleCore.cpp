@@ -26,7 +26,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(BossAppleCore, Enemy);
+OXA_REGISTER_CLASS_ID(BossAppleCore, 0x0A8269F2, Enemy);
 OXA_REGISTER_NAMED_RPC(BossAppleCore, local_construct);
 OXA_REGISTER_NAMED_RPC(BossAppleCore, local_onDeath);
 OXA_REGISTER_NAMED_RPC(BossAppleCore, local_attack);

@@ -24,7 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
-OXA_REGISTER_CLASS(BossChef, EnemyGroupDamageStage);
+OXA_REGISTER_CLASS_ID(BossChef, 0x5E02012D, EnemyGroupDamageStage);
 OXA_REGISTER_NAMED_RPC(BossChef, local_construct);
 OXA_REGISTER_NAMED_RPC(BossChef, local_onDamageTaken);
 OXA_REGISTER_NAMED_RPC(BossChef, local_onDeath);

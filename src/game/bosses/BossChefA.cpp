@@ -15,7 +15,7 @@
 #include "game/enemies/FormationScript.h"
 #include "game/weapons/BulletLaunch.h"
 
-OXA_REGISTER_CLASS(BossChefA, BossChef);
+OXA_REGISTER_CLASS_ID(BossChefA, 0x1E42270E, BossChef);
 OXA_REGISTER_NAMED_RPC(BossChefA, local_construct);
 OXA_REGISTER_NAMED_RPC(BossChefA, local_attack);
 OXA_REGISTER_NAMED_RPC(BossChefA, local_onStateChange);

@@ -8,12 +8,12 @@
 #include "game/enemies/FormationScript.h"
 #include "game/weapons/Egg.h"
 
-OXA_REGISTER_CLASS(BossChick, Enemy);
+OXA_REGISTER_CLASS_ID(BossChick, 0x1E4237D9, Enemy);
 OXA_REGISTER_NAMED_RPC(BossChick, local_construct);
 OXA_REGISTER_NAMED_RPC(BossChick, local_onDamageTaken);
 OXA_REGISTER_NAMED_RPC(BossChick, local_onDeath);
 
-OXA_REGISTER_CLASS(BossChickA, BossChick);
+OXA_REGISTER_CLASS_ID(BossChickA, 0xE689333A, BossChick);
 OXA_REGISTER_NAMED_RPC(BossChickA, local_construct);
 OXA_REGISTER_NAMED_RPC(BossChickA, local_attack);
 

@@ -27,7 +27,7 @@
 #include <algorithm>
 #include <string>
 
-OXA_REGISTER_CLASS(BossCrab, EnemyGroupDamageStage);
+OXA_REGISTER_CLASS_ID(BossCrab, 0x5E022B2F, EnemyGroupDamageStage);
 OXA_REGISTER_NAMED_RPC(BossCrab, local_construct);
 OXA_REGISTER_NAMED_RPC(BossCrab, local_onDamageTaken);
 OXA_REGISTER_NAMED_RPC(BossCrab, local_onDeath);

@@ -6,7 +6,7 @@
 #include "game/effects/EffectSupport.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(BossCrabA, BossCrab);
+OXA_REGISTER_CLASS_ID(BossCrabA, 0x1E479150, BossCrab);
 OXA_REGISTER_NAMED_RPC(BossCrabA, local_construct);
 OXA_REGISTER_NAMED_RPC(BossCrabA, local_onStateChange);
 

@@ -5,7 +5,7 @@
 #include "game/effects/EffectSupport.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(BossCrabB, BossCrab);
+OXA_REGISTER_CLASS_ID(BossCrabB, 0x1E479151, BossCrab);
 OXA_REGISTER_NAMED_RPC(BossCrabB, local_construct);
 OXA_REGISTER_NAMED_RPC(BossCrabB, local_onStateChange);
 

@@ -6,7 +6,7 @@
 #include "game/effects/EffectSupport.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(BossCrabC, BossCrab);
+OXA_REGISTER_CLASS_ID(BossCrabC, 0x1E479152, BossCrab);
 OXA_REGISTER_NAMED_RPC(BossCrabC, local_construct);
 OXA_REGISTER_NAMED_RPC(BossCrabC, local_onStateChange);
 

@@ -19,11 +19,11 @@
 
 #include <iterator>
 
-OXA_REGISTER_CLASS(BossEggCannon, EnemyGroupDamageStage);
+OXA_REGISTER_CLASS_ID(BossEggCannon, 0x79833B27, EnemyGroupDamageStage);
 OXA_REGISTER_NAMED_RPC(BossEggCannon, local_construct);
 OXA_REGISTER_NAMED_RPC(BossEggCannon, local_onDamageTaken);
 OXA_REGISTER_NAMED_RPC(BossEggCannon, local_onDeath);
-OXA_REGISTER_CLASS(BossEggCannonA, BossEggCannon);
+OXA_REGISTER_CLASS_ID(BossEggCannonA, 0xA9EAA048, BossEggCannon);
 OXA_REGISTER_NAMED_RPC(BossEggCannonA, local_construct);
 
 using effects::HALF_PI;

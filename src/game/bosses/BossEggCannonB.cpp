@@ -29,7 +29,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(BossEggCannonB, BossEggCannon);
+OXA_REGISTER_CLASS_ID(BossEggCannonB, 0xA9EAA049, BossEggCannon);
 OXA_REGISTER_NAMED_RPC(BossEggCannonB, local_construct);
 OXA_REGISTER_NAMED_RPC(BossEggCannonB, local_attack);
 OXA_REGISTER_NAMED_RPC(BossEggCannonB, local_onStateChange);

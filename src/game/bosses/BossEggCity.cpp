@@ -27,7 +27,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(BossEggCity, EnemyGroup);
+OXA_REGISTER_CLASS_ID(BossEggCity, 0x4F192CC3, EnemyGroup);
 OXA_REGISTER_NAMED_RPC(BossEggCity, local_construct);
 OXA_REGISTER_NAMED_RPC(BossEggCity, local_attack);
 OXA_REGISTER_NAMED_RPC(BossEggCity, local_onDamageTaken);

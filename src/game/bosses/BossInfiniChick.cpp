@@ -2,7 +2,7 @@
 
 #include "engine/object/ObjectRegistry.h"
 
-OXA_REGISTER_CLASS(BossInfiniChick, Enemy);
+OXA_REGISTER_CLASS_ID(BossInfiniChick, 0x9041E476, Enemy);
 OXA_REGISTER_NAMED_RPC(BossInfiniChick, local_construct);
 OXA_REGISTER_NAMED_RPC(BossInfiniChick, local_onDamageTaken);
 OXA_REGISTER_NAMED_RPC(BossInfiniChick, local_onDeath);

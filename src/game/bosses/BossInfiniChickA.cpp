@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(BossInfiniChickA, BossInfiniChick);
+OXA_REGISTER_CLASS_ID(BossInfiniChickA, 0x987E7377, BossInfiniChick);
 OXA_REGISTER_NAMED_RPC(BossInfiniChickA, local_setPattern);
 OXA_REGISTER_NAMED_RPC(BossInfiniChickA, local_attack);
 OXA_REGISTER_NAMED_RPC(BossInfiniChickA, local_setAimAngle);

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(BossInfiniChickB, BossInfiniChick);
+OXA_REGISTER_CLASS_ID(BossInfiniChickB, 0x987E7378, BossInfiniChick);
 OXA_REGISTER_NAMED_RPC(BossInfiniChickB, local_attack);
 OXA_REGISTER_NAMED_RPC(BossInfiniChickB, local_onStateChange);
 

@@ -14,9 +14,9 @@
 #include "game/effects/SoundAt.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(BossMotherDuz4, EnemyGroup);
-OXA_REGISTER_CLASS(BossMotherDuz4A, BossMotherDuz4);
-OXA_REGISTER_CLASS(BossMotherDuz4B, BossMotherDuz4);
+OXA_REGISTER_CLASS_ID(BossMotherDuz4, 0x972B604D, EnemyGroup);
+OXA_REGISTER_CLASS_ID(BossMotherDuz4A, 0x7C976A2E, BossMotherDuz4);
+OXA_REGISTER_CLASS_ID(BossMotherDuz4B, 0x7C976A2F, BossMotherDuz4);
 OXA_REGISTER_NAMED_RPC(BossMotherDuz4A, local_construct);
 OXA_REGISTER_NAMED_RPC(BossMotherDuz4B, local_construct);
 

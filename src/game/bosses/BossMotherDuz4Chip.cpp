@@ -16,11 +16,11 @@
 #include "game/effects/SpriteEffects.h"
 #include "game/enemies/GromletBody.h"
 
-OXA_REGISTER_CLASS(BossMotherDuz4Chip, Enemy);
+OXA_REGISTER_CLASS_ID(BossMotherDuz4Chip, 0x03734491, Enemy);
 OXA_REGISTER_NAMED_RPC(BossMotherDuz4Chip, local_construct);
 OXA_REGISTER_NAMED_RPC(BossMotherDuz4Chip, local_onDamageTaken);
 OXA_REGISTER_NAMED_RPC(BossMotherDuz4Chip, local_onDeath);
-OXA_REGISTER_CLASS(BossMotherDuz4ChipMinion, BossMotherDuz4Chip);
+OXA_REGISTER_CLASS_ID(BossMotherDuz4ChipMinion, 0x5ADA11BB, BossMotherDuz4Chip);
 
 using effects::HALF_PI;
 

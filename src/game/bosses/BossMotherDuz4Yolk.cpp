@@ -22,7 +22,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(BossMotherDuz4Yolk, Enemy);
+OXA_REGISTER_CLASS_ID(BossMotherDuz4Yolk, 0x037F730C, Enemy);
 OXA_REGISTER_NAMED_RPC(BossMotherDuz4Yolk, local_construct);
 OXA_REGISTER_NAMED_RPC(BossMotherDuz4Yolk, local_onDamageTaken);
 OXA_REGISTER_NAMED_RPC(BossMotherDuz4Yolk, local_onDeath);

@@ -2,7 +2,7 @@
 
 #include "engine/object/ObjectRegistry.h"
 
-OXA_REGISTER_CLASS(BossSuperChick, Enemy);
+OXA_REGISTER_CLASS_ID(BossSuperChick, 0xED737BA8, Enemy);
 OXA_REGISTER_NAMED_RPC(BossSuperChick, local_construct);
 OXA_REGISTER_NAMED_RPC(BossSuperChick, local_onDamageTaken);
 OXA_REGISTER_NAMED_RPC(BossSuperChick, local_onDeath);

@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(BossSuperChickA, BossSuperChick);
+OXA_REGISTER_CLASS_ID(BossSuperChickA, 0x9BE2F0E9, BossSuperChick);
 OXA_REGISTER_NAMED_RPC(BossSuperChickA, local_construct);
 OXA_REGISTER_NAMED_RPC(BossSuperChickA, local_attack);
 OXA_REGISTER_NAMED_RPC(BossSuperChickA, local_onStateChange);

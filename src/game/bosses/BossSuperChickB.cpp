@@ -10,7 +10,7 @@
 #include "game/weapons/BossPresentation.h"
 #include "game/weapons/BulletBeam.h"
 
-OXA_REGISTER_CLASS(BossSuperChickB, BossSuperChick);
+OXA_REGISTER_CLASS_ID(BossSuperChickB, 0x9BE2F0EA, BossSuperChick);
 OXA_REGISTER_NAMED_RPC(BossSuperChickB, local_construct);
 OXA_REGISTER_NAMED_RPC(BossSuperChickB, local_attack);
 OXA_REGISTER_NAMED_RPC(BossSuperChickB, local_onStateChange);

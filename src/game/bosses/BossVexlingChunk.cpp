@@ -19,7 +19,7 @@
 #include "game/weapons/BulletVexling.h"
 #include "game/weapons/Satellite.h"
 
-OXA_REGISTER_CLASS(BossVexlingChunk, Enemy);
+OXA_REGISTER_CLASS_ID(BossVexlingChunk, 0x3FC14D8D, Enemy);
 OXA_REGISTER_NAMED_RPC(BossVexlingChunk, local_construct);
 OXA_REGISTER_NAMED_RPC(BossVexlingChunk, local_onDeath);
 OXA_REGISTER_NAMED_RPC(BossVexlingChunk, local_attack);

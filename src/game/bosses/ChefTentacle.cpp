@@ -17,7 +17,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(ChefTentacle, Enemy);
+OXA_REGISTER_CLASS_ID(ChefTentacle, 0xEC70A106, Enemy);
 OXA_REGISTER_NAMED_RPC(ChefTentacle, local_construct);
 OXA_REGISTER_NAMED_RPC(ChefTentacle, local_setBend);
 OXA_REGISTER_NAMED_RPC(ChefTentacle, local_setProjectile);

@@ -12,12 +12,12 @@
 #include <cmath>
 #include <span>
 
-OXA_REGISTER_CLASS(CrabSegment, Enemy);
+OXA_REGISTER_CLASS_ID(CrabSegment, 0x309277CB, Enemy);
 OXA_REGISTER_NAMED_RPC(CrabSegment, local_construct);
 OXA_REGISTER_NAMED_RPC(CrabSegment, local_setTargetAngle);
-OXA_REGISTER_CLASS(CrabSegmentMetal, CrabSegment);
+OXA_REGISTER_CLASS_ID(CrabSegmentMetal, 0xD0E6CA1E, CrabSegment);
 OXA_REGISTER_NAMED_RPC(CrabSegmentMetal, local_construct);
-OXA_REGISTER_CLASS(CrabTentacle, EnemyGroup);
+OXA_REGISTER_CLASS_ID(CrabTentacle, 0x3FF3AD08, EnemyGroup);
 OXA_REGISTER_NAMED_RPC(CrabTentacle, local_construct);
 OXA_REGISTER_NAMED_RPC(CrabTentacle, local_setJointAngles);
 

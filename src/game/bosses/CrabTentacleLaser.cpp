@@ -14,10 +14,10 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(CrabSegmentLaser, CrabSegment);
+OXA_REGISTER_CLASS_ID(CrabSegmentLaser, 0xD0D27C62, CrabSegment);
 OXA_REGISTER_NAMED_RPC(CrabSegmentLaser, local_construct);
 OXA_REGISTER_NAMED_RPC(CrabSegmentLaser, local_fire);
-OXA_REGISTER_CLASS(CrabTentacleLaser, CrabTentacle);
+OXA_REGISTER_CLASS_ID(CrabTentacleLaser, 0xD4877FBF, CrabTentacle);
 OXA_REGISTER_NAMED_RPC(CrabTentacleLaser, local_construct);
 
 using effects::PI;

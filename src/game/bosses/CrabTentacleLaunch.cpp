@@ -20,19 +20,19 @@
 #include <algorithm>
 #include <cmath>
 
-OXA_REGISTER_CLASS(CrabSegmentLaunch, CrabSegment);
+OXA_REGISTER_CLASS_ID(CrabSegmentLaunch, 0xEB234626, CrabSegment);
 OXA_REGISTER_NAMED_RPC(CrabSegmentLaunch, local_construct);
 OXA_REGISTER_NAMED_RPC(CrabSegmentLaunch, local_setCargo);
 OXA_REGISTER_NAMED_RPC(CrabSegmentLaunch, local_setTarget);
 OXA_REGISTER_NAMED_RPC(CrabSegmentLaunch, local_setLaunchNow);
 OXA_REGISTER_NAMED_RPC(CrabSegmentLaunch, local_launchCargo);
-OXA_REGISTER_CLASS(CrabTentacleLaunch, CrabTentacle);
+OXA_REGISTER_CLASS_ID(CrabTentacleLaunch, 0x6578B523, CrabTentacle);
 OXA_REGISTER_NAMED_RPC(CrabTentacleLaunch, local_construct);
 OXA_REGISTER_NAMED_RPC(CrabTentacleLaunch, local_launch);
 OXA_REGISTER_NAMED_RPC(CrabTentacleLaunch, local_onStateChange);
-OXA_REGISTER_CLASS(CrabTentacleLaunchA, CrabTentacleLaunch);
-OXA_REGISTER_CLASS(CrabTentacleLaunchB, CrabTentacleLaunch);
-OXA_REGISTER_CLASS(CrabTentacleLaunchC, CrabTentacleLaunch);
+OXA_REGISTER_CLASS_ID(CrabTentacleLaunchA, 0x148F59C4, CrabTentacleLaunch);
+OXA_REGISTER_CLASS_ID(CrabTentacleLaunchB, 0x148F59C5, CrabTentacleLaunch);
+OXA_REGISTER_CLASS_ID(CrabTentacleLaunchC, 0x148F59C6, CrabTentacleLaunch);
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(EggCannonBody, Renderable);
+OXA_REGISTER_CLASS_ID(EggCannonBody, 0x9368AB5E, Renderable);
 
 EggCannonBody::EggCannonBody()
 {

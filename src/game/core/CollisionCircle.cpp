@@ -15,7 +15,7 @@
 #include <cmath>
 #include <numbers>
 
-OXA_REGISTER_CLASS(CollisionCircle, OxaBase);
+OXA_REGISTER_CLASS_ID(CollisionCircle, 0x02254EBE, OxaBase);
 OXA_REGISTER_NAMED_RPC(CollisionCircle, local_construct);
 OXA_REGISTER_NAMED_RPC(CollisionCircle, local_setActive);
 OXA_REGISTER_NAMED_RPC(CollisionCircle, local_setHitCircle);

@@ -31,10 +31,9 @@
 #include <cmath>
 #include <utility>
 
-OXA_REGISTER_CLASS(ContextHUD, Context);
+OXA_REGISTER_CLASS_ID(ContextHUD, 0xEABB58A6, Context);
 
 ContextHUD::TouchButtons ContextHUD::buttons;
-const ContextHUD* ContextHUD::lastDrawn = nullptr;
 
 namespace {
 
@@ -83,9 +82,6 @@ constexpr float SCORE_INSET = 92.0f;
 // the first this far below the top edge.
 constexpr float POPUP_EDGE_INSET = 22.0f;
 constexpr float POPUPS_BELOW_TOP = 50.0f;
-// The frame-rate counter stands on its origin, towards its screen edge.
-constexpr int ALIGN_STANDING_RIGHT = 0x28;
-constexpr int ALIGN_STANDING_LEFT = 0x20;
 // The destruction gauge reads the damage of the last quarter second as a
 // rate per second: the full gauge stands for 8000, and a stub stays even
 // without damage.
@@ -244,11 +240,7 @@ bool ContextHUD::hasScoreboard(int gameType)
     return gameType == NetRole::GAME_LAN || gameType == NetRole::GAME_INTERNET || gameType == NetRole::GAME_PLAYBACK;
 }
 
-ContextHUD::~ContextHUD()
-{
-    if (lastDrawn == this)
-        lastDrawn = nullptr;
-}
+ContextHUD::~ContextHUD() = default;
 
 void ContextHUD::addBonusPopup(uint32_t colour, std::u16string title, std::u16string valueText)
 {
@@ -639,10 +631,7 @@ void ContextHUD::drawContents()
     if (!presentingRole())
         return;
     Context::drawContents();
-    const std::vector<Item> items = layout();
-    if (!items.empty())
-        lastDrawn = this;
-    for (const Item& item : items)
+    for (const Item& item : layout())
         draw(item);
 }
 
@@ -759,16 +748,4 @@ ContextHUD::Box ContextHUD::boundsOf(const Item& item)
     }
     const Skin* skin = findSkin(item.name, item.frame);
     return skin ? skinBounds(*skin, item.position, item.scale) : Box{};
-}
-
-// The corner away from the panels, above the fire button where it shows.
-ContextHUD::Item ContextHUD::frameRateItem(std::u16string text) const
-{
-    const float side = -float(hudSide);
-    const float y = showsFireButton() ? buttons.fire.y + TOUCH_BUTTON_SIZE / 2 + EDGE_GAP
-                                      : EDGE_GAP - screenHeight() / 2;
-    Item item = textItem(std::move(text), {(screenWidth() / 2 - EDGE_GAP) * side, y, 0}, FONT_SMALL, WHITE,
-                         side > 0 ? ALIGN_STANDING_RIGHT : ALIGN_STANDING_LEFT);
-    item.element = ELEMENT_FRAME_RATE;
-    return item;
 }

@@ -44,7 +44,6 @@ public:
         ELEMENT_FIRE_BUTTON,
         ELEMENT_TIP_LINE,
         ELEMENT_POPUPS,
-        ELEMENT_FRAME_RATE,
     };
     // A box of the virtual screen, y upwards.
     struct Box {
@@ -123,11 +122,6 @@ public:
     // font; an empty box for what has neither.
     static Box boundsOf(const Item& item);
     static Box screenBox();
-    // Where the engine's frame-rate counter stands while the game is shown:
-    // in the bottom corner that no panel or button holds.
-    Item frameRateItem(std::u16string text) const;
-    // The display that drew the last frame, while it lives; null for none.
-    static const ContextHUD* shown() { return lastDrawn; }
 
     // The side of the screen that carries the player's panel: -1 left, +1
     // right.
@@ -193,5 +187,4 @@ private:
     void draw(const Item& item) const;
 
     static TouchButtons buttons;
-    static const ContextHUD* lastDrawn;
 };

@@ -8,7 +8,7 @@
 #include "game/core/PlayerInput.h"
 #include "game/records/Global.h"
 
-OXA_REGISTER_CLASS(ContextOverlay, ContextMenu);
+OXA_REGISTER_CLASS_ID(ContextOverlay, 0x7ECAA5E7, ContextMenu);
 
 bool ContextOverlay::wasMenuKeyPressed()
 {

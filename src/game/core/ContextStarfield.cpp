@@ -12,7 +12,7 @@
 
 #include <numbers>
 
-OXA_REGISTER_CLASS(ContextStarfield, ContextBlender);
+OXA_REGISTER_CLASS_ID(ContextStarfield, 0x21286C23, ContextBlender);
 OXA_REGISTER_NAMED_RPC(ContextStarfield, local_setSpeed);
 OXA_REGISTER_NAMED_RPC(ContextStarfield, local_setAngle);
 OXA_REGISTER_NAMED_RPC(ContextStarfield, local_setStyle);

@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(Dock, Renderable);
+OXA_REGISTER_CLASS_ID(Dock, 0x00272F21, Renderable);
 OXA_REGISTER_NAMED_RPC(Dock, local_construct);
 OXA_REGISTER_NAMED_RPC(Dock, local_setDisabled);
 OXA_REGISTER_NAMED_RPC(Dock, local_dockSatellite);

@@ -43,7 +43,7 @@
 #include <numbers>
 #include <tuple>
 
-OXA_REGISTER_CLASS(GameController, Context);
+OXA_REGISTER_CLASS_ID(GameController, 0xFF6C9F1E, Context);
 OXA_REGISTER_NAMED_RPC(GameController, local_construct);
 OXA_REGISTER_NAMED_RPC(GameController, local_onStateChange);
 OXA_REGISTER_NAMED_RPC(GameController, local_setWave);

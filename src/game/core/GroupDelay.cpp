@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(GroupDelay, EnemyGroup);
+OXA_REGISTER_CLASS_ID(GroupDelay, 0xA78B27BC, EnemyGroup);
 OXA_REGISTER_NAMED_RPC(GroupDelay, local_construct);
 
 void GroupDelay::local_construct(HalfDouble initialDelay, HalfDouble newMinDelay, HalfDouble newMaxDelay)

@@ -3,7 +3,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 
-OXA_REGISTER_CLASS(GroupFirstN, EnemyGroup);
+OXA_REGISTER_CLASS_ID(GroupFirstN, 0x9DE66903, EnemyGroup);
 OXA_REGISTER_NAMED_RPC(GroupFirstN, local_construct);
 
 GroupFirstN::GroupFirstN()

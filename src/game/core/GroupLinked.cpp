@@ -3,7 +3,7 @@
 #include "engine/object/ExecutionGuard.h"
 #include "engine/object/Packet.h"
 
-OXA_REGISTER_CLASS(GroupLinked, EnemyGroup);
+OXA_REGISTER_CLASS_ID(GroupLinked, 0xABE30764, EnemyGroup);
 OXA_REGISTER_NAMED_RPC(GroupLinked, local_construct);
 
 GroupLinked::GroupLinked()

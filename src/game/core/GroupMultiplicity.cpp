@@ -16,7 +16,7 @@
 #include <array>
 #include <cmath>
 
-OXA_REGISTER_CLASS(GroupMultiplicity, EnemyGroup);
+OXA_REGISTER_CLASS_ID(GroupMultiplicity, 0x85762A96, EnemyGroup);
 OXA_REGISTER_NAMED_RPC(GroupMultiplicity, local_construct);
 
 namespace {

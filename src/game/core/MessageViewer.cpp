@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-OXA_REGISTER_CLASS_NO_FACTORY(MessageViewer, OxaBase);
+OXA_REGISTER_CLASS_ID(MessageViewer, 0x499CDE17, OxaBase);
 
 namespace {
 

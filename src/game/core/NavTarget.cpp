@@ -9,7 +9,7 @@
 #include "game/core/PlaceListing.h"
 #include "game/effects/InterpolatedValue.h"
 
-OXA_REGISTER_CLASS(NavTarget, OxaBase);
+OXA_REGISTER_CLASS_ID(NavTarget, 0x4940FD0C, OxaBase);
 OXA_REGISTER_NAMED_RPC(NavTarget, local_start);
 OXA_REGISTER_NAMED_RPC(NavTarget, local_setNavigator);
 OXA_REGISTER_NAMED_RPC(NavTarget, local_restart);

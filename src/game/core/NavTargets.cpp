@@ -15,39 +15,39 @@
 #include <algorithm>
 #include <cmath>
 
-OXA_REGISTER_CLASS(NavTargetPoint, NavTarget);
+OXA_REGISTER_CLASS_ID(NavTargetPoint, 0x5C4B5836, NavTarget);
 OXA_REGISTER_NAMED_RPC(NavTargetPoint, local_setPosition);
-OXA_REGISTER_CLASS(NavTargetWait, NavTarget);
+OXA_REGISTER_CLASS_ID(NavTargetWait, 0xCC8202A1, NavTarget);
 OXA_REGISTER_NAMED_RPC(NavTargetWait, local_setDuration);
-OXA_REGISTER_CLASS(NavTargetSpin, NavTargetWait);
+OXA_REGISTER_CLASS_ID(NavTargetSpin, 0xCC8010E6, NavTargetWait);
 OXA_REGISTER_NAMED_RPC(NavTargetSpin, local_setSpinRate);
 OXA_REGISTER_NAMED_RPC(NavTargetSpin, local_setSpinAngle);
-OXA_REGISTER_CLASS(NavTargetAttack, NavTargetWait);
+OXA_REGISTER_CLASS_ID(NavTargetAttack, 0xC3194724, NavTargetWait);
 OXA_REGISTER_NAMED_RPC(NavTargetAttack, local_setAttackKind);
-OXA_REGISTER_CLASS(NavTargetKill, NavTarget);
-OXA_REGISTER_CLASS(NavTargetVelocity, NavTarget);
+OXA_REGISTER_CLASS_ID(NavTargetKill, 0xCC7B9078, NavTarget);
+OXA_REGISTER_CLASS_ID(NavTargetVelocity, 0xBB98A03B, NavTarget);
 OXA_REGISTER_NAMED_RPC(NavTargetVelocity, local_setVelocity);
-OXA_REGISTER_CLASS(NavTargetPathFollow, NavTarget);
+OXA_REGISTER_CLASS_ID(NavTargetPathFollow, 0x1E09DB2C, NavTarget);
 OXA_REGISTER_NAMED_RPC(NavTargetPathFollow, local_setPath);
-OXA_REGISTER_CLASS(NavTargetPathFollowIndexed, NavTargetPathFollow);
+OXA_REGISTER_CLASS_ID(NavTargetPathFollowIndexed, 0xC193DA6D, NavTargetPathFollow);
 OXA_REGISTER_NAMED_RPC(NavTargetPathFollowIndexed, local_setPath);
-OXA_REGISTER_CLASS(NavTargetPathTraverse, NavTarget);
+OXA_REGISTER_CLASS_ID(NavTargetPathTraverse, 0x817C6505, NavTarget);
 OXA_REGISTER_NAMED_RPC(NavTargetPathTraverse, local_setPath);
 OXA_REGISTER_NAMED_RPC(NavTargetPathTraverse, local_setReversed);
-OXA_REGISTER_CLASS(NavTargetLissajous, NavTarget);
+OXA_REGISTER_CLASS_ID(NavTargetLissajous, 0x76E022E9, NavTarget);
 OXA_REGISTER_NAMED_RPC(NavTargetLissajous, local_setFigure);
-OXA_REGISTER_CLASS(NavTargetTimed, NavTarget);
+OXA_REGISTER_CLASS_ID(NavTargetTimed, 0x5C907FBF, NavTarget);
 OXA_REGISTER_NAMED_RPC(NavTargetTimed, local_setSpeed);
 OXA_REGISTER_NAMED_RPC(NavTargetTimed, local_setEasing);
-OXA_REGISTER_CLASS(NavTargetBezier, NavTargetTimed);
+OXA_REGISTER_CLASS_ID(NavTargetBezier, 0xC4626CCD, NavTargetTimed);
 OXA_REGISTER_NAMED_RPC(NavTargetBezier, local_setPathStyle);
 OXA_REGISTER_NAMED_RPC(NavTargetBezier, local_addPoint);
 OXA_REGISTER_NAMED_RPC(NavTargetBezier, local_closePath);
-OXA_REGISTER_CLASS(NavTargetBezierWobble, NavTargetBezier);
+OXA_REGISTER_CLASS_ID(NavTargetBezierWobble, 0x0EE6ED88, NavTargetBezier);
 OXA_REGISTER_NAMED_RPC(NavTargetBezierWobble, local_setWobble);
-OXA_REGISTER_CLASS(NavTargetRandomPath, NavTargetBezier);
+OXA_REGISTER_CLASS_ID(NavTargetRandomPath, 0xC81AD51A, NavTargetBezier);
 OXA_REGISTER_NAMED_RPC(NavTargetRandomPath, local_setArea);
-OXA_REGISTER_CLASS(NavTargetLine, NavTargetTimed);
+OXA_REGISTER_CLASS_ID(NavTargetLine, 0xCC7C1D14, NavTargetTimed);
 OXA_REGISTER_NAMED_RPC(NavTargetLine, local_setEnd);
 
 namespace {

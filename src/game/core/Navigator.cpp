@@ -13,7 +13,7 @@
 #include <array>
 #include <cmath>
 
-OXA_REGISTER_CLASS(Navigator, OxaBase);
+OXA_REGISTER_CLASS_ID(Navigator, 0x7AA0CB6B, OxaBase);
 OXA_REGISTER_NAMED_RPC(Navigator, local_setOwner);
 OXA_REGISTER_NAMED_RPC(Navigator, local_addTarget);
 OXA_REGISTER_NAMED_RPC(Navigator, local_setAnchor);

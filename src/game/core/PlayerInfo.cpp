@@ -29,7 +29,7 @@
 #include <limits>
 
 OXA_REGISTER_CLASS_ID(PlayerInfo, 0x42D74159, OxaBase);
-OXA_REGISTER_NAMED_RPC(PlayerInfo, local_construct);
+OXA_REGISTER_RPC(PlayerInfo, local_construct, 0xF61B8701);
 OXA_REGISTER_NAMED_RPC(PlayerInfo, local_assignPeer);
 OXA_REGISTER_NAMED_RPC(PlayerInfo, server_setInput);
 OXA_REGISTER_NAMED_RPC(PlayerInfo, local_sendChatMessage);

@@ -45,7 +45,7 @@
 #include <cmath>
 #include <numbers>
 
-OXA_REGISTER_CLASS(PlayerObject, GameObject);
+OXA_REGISTER_CLASS_ID(PlayerObject, 0x62D4DD84, GameObject);
 OXA_REGISTER_NAMED_RPC(PlayerObject, local_showSpeech);
 OXA_REGISTER_NAMED_RPC(PlayerObject, local_construct);
 OXA_REGISTER_NAMED_RPC(PlayerObject, local_setTarget);

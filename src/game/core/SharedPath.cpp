@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-OXA_REGISTER_CLASS(SharedPath, OxaBase);
+OXA_REGISTER_CLASS_ID(SharedPath, 0x6133D184, OxaBase);
 OXA_REGISTER_NAMED_RPC(SharedPath, local_setup);
 OXA_REGISTER_NAMED_RPC(SharedPath, local_setLooping);
 OXA_REGISTER_NAMED_RPC(SharedPath, local_addPoint);

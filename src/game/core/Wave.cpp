@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS_NO_FACTORY(Wave, OxaBase);
+OXA_REGISTER_CLASS_ID(Wave, 0x00316133, OxaBase);
 OXA_REGISTER_NAMED_RPC(Wave, local_setVariant);
 OXA_REGISTER_NAMED_RPC(Wave, local_onStateChange);
 OXA_REGISTER_NAMED_RPC(Wave, local_preCreateWave);

@@ -5,7 +5,7 @@
 #include "game/enemies/Gromlet.h"
 #include "game/waves/SlotGrid.h"
 
-OXA_REGISTER_CLASS(Wave01, Wave);
+OXA_REGISTER_CLASS_ID(Wave01, 0xD20E8054, Wave);
 OXA_REGISTER_NAMED_RPC(Wave01, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(Wave01, local_createWave);
 

@@ -8,7 +8,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WaveBarrierIntroduction, Wave);
+OXA_REGISTER_CLASS_ID(WaveBarrierIntroduction, 0x4B30DE1C, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBarrierIntroduction, local_createWave);
 
 using namespace formation;

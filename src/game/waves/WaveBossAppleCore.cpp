@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveBossAppleCore, Wave);
+OXA_REGISTER_CLASS_ID(WaveBossAppleCore, 0x35F4E605, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBossAppleCore, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveBossAppleCore, local_createWave);
 

@@ -6,7 +6,7 @@
 #include "game/core/GameController.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(WaveBossChef, Wave);
+OXA_REGISTER_CLASS_ID(WaveBossChef, 0x5ACEE560, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBossChef, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveBossChef, local_createWave);
 

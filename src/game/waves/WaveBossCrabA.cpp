@@ -6,7 +6,7 @@
 #include "game/core/GameController.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(WaveBossCrabA, Wave);
+OXA_REGISTER_CLASS_ID(WaveBossCrabA, 0xB4B0FBE3, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBossCrabA, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveBossCrabA, local_createWave);
 

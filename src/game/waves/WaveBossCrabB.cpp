@@ -6,7 +6,7 @@
 #include "game/core/GameController.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(WaveBossCrabB, Wave);
+OXA_REGISTER_CLASS_ID(WaveBossCrabB, 0xB4B0FBE4, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBossCrabB, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveBossCrabB, local_createWave);
 

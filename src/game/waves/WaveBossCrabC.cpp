@@ -7,7 +7,7 @@
 #include "game/enemies/FormationScript.h"
 #include "game/waves/RingLoops.h"
 
-OXA_REGISTER_CLASS(WaveBossCrabC, Wave);
+OXA_REGISTER_CLASS_ID(WaveBossCrabC, 0xB4B0FBE5, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBossCrabC, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveBossCrabC, local_createWave);
 

@@ -7,7 +7,7 @@
 #include "game/enemies/FormationScript.h"
 #include "game/waves/EggCannonStage.h"
 
-OXA_REGISTER_CLASS(WaveBossEggCannon, Wave);
+OXA_REGISTER_CLASS_ID(WaveBossEggCannon, 0xA4F5B73A, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBossEggCannon, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveBossEggCannon, local_createWave);
 

@@ -7,7 +7,7 @@
 
 #include <numbers>
 
-OXA_REGISTER_CLASS(WaveBossEggCity, Wave);
+OXA_REGISTER_CLASS_ID(WaveBossEggCity, 0x25878816, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBossEggCity, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveBossEggCity, local_createWave);
 

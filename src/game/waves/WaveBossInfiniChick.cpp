@@ -7,7 +7,7 @@
 #include "game/enemies/FormationScript.h"
 #include "game/waves/FenceBetween.h"
 
-OXA_REGISTER_CLASS(WaveBossInfiniChick, Wave);
+OXA_REGISTER_CLASS_ID(WaveBossInfiniChick, 0x6243B149, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBossInfiniChick, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveBossInfiniChick, local_createWave);
 

@@ -8,7 +8,7 @@
 #include "game/enemies/FormationScript.h"
 #include "game/waves/EggCannonStage.h"
 
-OXA_REGISTER_CLASS(WaveBossMotherDuz4, Wave);
+OXA_REGISTER_CLASS_ID(WaveBossMotherDuz4, 0x30ED5EC0, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBossMotherDuz4, local_onStateChange);
 OXA_REGISTER_NAMED_RPC(WaveBossMotherDuz4, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveBossMotherDuz4, local_createWave);

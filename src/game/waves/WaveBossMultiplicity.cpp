@@ -7,7 +7,7 @@
 #include "game/core/GroupMultiplicity.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(WaveBossMultiplicity, Wave);
+OXA_REGISTER_CLASS_ID(WaveBossMultiplicity, 0x0AE97293, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBossMultiplicity, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveBossMultiplicity, local_createWave);
 OXA_REGISTER_NAMED_RPC(WaveBossMultiplicity, local_clearWave);

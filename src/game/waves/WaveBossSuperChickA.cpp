@@ -20,7 +20,7 @@
 #include "game/enemies/Astronaut.h"
 #include "game/weapons/Satellite.h"
 
-OXA_REGISTER_CLASS(WaveBossSuperChickA, Wave);
+OXA_REGISTER_CLASS_ID(WaveBossSuperChickA, 0x6DE4BDBC, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBossSuperChickA, local_onStateChange);
 OXA_REGISTER_NAMED_RPC(WaveBossSuperChickA, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveBossSuperChickA, local_createWave);

@@ -8,7 +8,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WaveBossVexling, Wave);
+OXA_REGISTER_CLASS_ID(WaveBossVexling, 0x3EC55AE7, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBossVexling, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveBossVexling, local_createWave);
 

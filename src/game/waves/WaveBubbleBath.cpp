@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveBubbleBath, Wave);
+OXA_REGISTER_CLASS_ID(WaveBubbleBath, 0x976538BE, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBubbleBath, local_createWave);
 
 using namespace formation;

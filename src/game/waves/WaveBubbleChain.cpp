@@ -7,7 +7,7 @@
 #include "game/enemies/UfoSaucer.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(WaveBubbleChain, Wave);
+OXA_REGISTER_CLASS_ID(WaveBubbleChain, 0x8421EF62, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBubbleChain, local_createWave);
 
 using namespace formation;

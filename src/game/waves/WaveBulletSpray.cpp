@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveBulletSpray, Wave);
+OXA_REGISTER_CLASS_ID(WaveBulletSpray, 0x54DC94CA, Wave);
 OXA_REGISTER_NAMED_RPC(WaveBulletSpray, local_createWave);
 
 using namespace formation;

@@ -13,7 +13,7 @@
 #include <array>
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveCircus, Wave);
+OXA_REGISTER_CLASS_ID(WaveCircus, 0x6BC6225C, Wave);
 OXA_REGISTER_NAMED_RPC(WaveCircus, local_createWave);
 
 using namespace formation;

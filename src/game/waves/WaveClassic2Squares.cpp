@@ -5,7 +5,7 @@
 #include "game/enemies/Chick.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(WaveClassic2Squares, Wave);
+OXA_REGISTER_CLASS_ID(WaveClassic2Squares, 0x644C948B, Wave);
 OXA_REGISTER_NAMED_RPC(WaveClassic2Squares, local_createWave);
 
 using namespace formation;

@@ -5,7 +5,7 @@
 #include "game/enemies/Gromlet.h"
 #include "game/waves/SquareDance.h"
 
-OXA_REGISTER_CLASS(WaveClassic2x2A, Wave);
+OXA_REGISTER_CLASS_ID(WaveClassic2x2A, 0x47545672, Wave);
 OXA_REGISTER_NAMED_RPC(WaveClassic2x2A, local_createWave);
 
 using namespace formation;

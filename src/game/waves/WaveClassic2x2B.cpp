@@ -5,7 +5,7 @@
 #include "game/waves/HatchingShell.h"
 #include "game/waves/SquareDance.h"
 
-OXA_REGISTER_CLASS(WaveClassic2x2B, Wave);
+OXA_REGISTER_CLASS_ID(WaveClassic2x2B, 0x47545673, Wave);
 OXA_REGISTER_NAMED_RPC(WaveClassic2x2B, local_createWave);
 
 using namespace formation;

@@ -6,7 +6,7 @@
 #include "game/waves/RingLoops.h"
 #include "game/waves/SquareDance.h"
 
-OXA_REGISTER_CLASS(WaveClassic2x2C, Wave);
+OXA_REGISTER_CLASS_ID(WaveClassic2x2C, 0x47545674, Wave);
 OXA_REGISTER_NAMED_RPC(WaveClassic2x2C, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveClassic2x2C, local_createWave);
 

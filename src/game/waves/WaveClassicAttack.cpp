@@ -12,7 +12,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WaveClassicAttack, Wave);
+OXA_REGISTER_CLASS_ID(WaveClassicAttack, 0x909D80AD, Wave);
 OXA_REGISTER_NAMED_RPC(WaveClassicAttack, local_createWave);
 
 using namespace formation;

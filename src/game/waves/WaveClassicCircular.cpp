@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveClassicCircular, Wave);
+OXA_REGISTER_CLASS_ID(WaveClassicCircular, 0xB3473D2A, Wave);
 OXA_REGISTER_NAMED_RPC(WaveClassicCircular, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveClassicCircular, local_createWave);
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-OXA_REGISTER_CLASS(WaveClassicComb, Wave);
+OXA_REGISTER_CLASS_ID(WaveClassicComb, 0x475D8A56, Wave);
 OXA_REGISTER_NAMED_RPC(WaveClassicComb, local_createWave);
 
 using namespace formation;

@@ -6,7 +6,7 @@
 #include "game/enemies/EnemyAnchor.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(WaveClassicFlag, Wave);
+OXA_REGISTER_CLASS_ID(WaveClassicFlag, 0x475F212F, Wave);
 OXA_REGISTER_NAMED_RPC(WaveClassicFlag, local_createWave);
 
 using namespace formation;

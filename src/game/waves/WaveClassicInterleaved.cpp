@@ -7,7 +7,7 @@
 #include "game/enemies/GromletMetal.h"
 #include "game/records/GameUtil.h"
 
-OXA_REGISTER_CLASS(WaveClassicInterleaved, Wave);
+OXA_REGISTER_CLASS_ID(WaveClassicInterleaved, 0xF2A12288, Wave);
 OXA_REGISTER_NAMED_RPC(WaveClassicInterleaved, local_createWave);
 
 using namespace formation;

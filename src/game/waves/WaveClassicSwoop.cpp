@@ -11,7 +11,7 @@
 #include "game/records/GameUtil.h"
 #include "game/waves/SlotGrid.h"
 
-OXA_REGISTER_CLASS(WaveClassicSwoop, Wave);
+OXA_REGISTER_CLASS_ID(WaveClassicSwoop, 0x3434CACD, Wave);
 OXA_REGISTER_NAMED_RPC(WaveClassicSwoop, local_createWave);
 
 using namespace formation;

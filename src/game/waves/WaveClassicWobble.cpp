@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveClassicWobble, Wave);
+OXA_REGISTER_CLASS_ID(WaveClassicWobble, 0xC38AAA90, Wave);
 OXA_REGISTER_NAMED_RPC(WaveClassicWobble, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveClassicWobble, local_createWave);
 

@@ -11,7 +11,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WaveCyclone, Wave);
+OXA_REGISTER_CLASS_ID(WaveCyclone, 0x08D25E00, Wave);
 OXA_REGISTER_NAMED_RPC(WaveCyclone, local_createWave);
 
 using namespace formation;

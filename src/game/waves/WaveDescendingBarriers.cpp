@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveDescendingBarriers, Wave);
+OXA_REGISTER_CLASS_ID(WaveDescendingBarriers, 0x6AE860C1, Wave);
 OXA_REGISTER_NAMED_RPC(WaveDescendingBarriers, local_createWave);
 
 using namespace formation;

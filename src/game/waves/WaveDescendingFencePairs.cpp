@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-OXA_REGISTER_CLASS(WaveDescendingFencePairs, Wave);
+OXA_REGISTER_CLASS_ID(WaveDescendingFencePairs, 0x6A14A7C7, Wave);
 OXA_REGISTER_NAMED_RPC(WaveDescendingFencePairs, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveDescendingFencePairs, local_createWave);
 

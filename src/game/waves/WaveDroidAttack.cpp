@@ -7,7 +7,7 @@
 #include "game/enemies/Droid.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(WaveDroidAttack, Wave);
+OXA_REGISTER_CLASS_ID(WaveDroidAttack, 0x2A8BDD7D, Wave);
 OXA_REGISTER_NAMED_RPC(WaveDroidAttack, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveDroidAttack, local_createWave);
 

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveDroidHorizontal, Wave);
+OXA_REGISTER_CLASS_ID(WaveDroidHorizontal, 0xBB5FA7AF, Wave);
 OXA_REGISTER_NAMED_RPC(WaveDroidHorizontal, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveDroidHorizontal, local_createWave);
 OXA_REGISTER_NAMED_RPC(WaveDroidHorizontal, local_clearWave);

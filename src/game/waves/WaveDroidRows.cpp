@@ -5,7 +5,7 @@
 #include "game/enemies/Droid.h"
 #include "game/waves/VendingStack.h"
 
-OXA_REGISTER_CLASS(WaveDroidRows, Wave);
+OXA_REGISTER_CLASS_ID(WaveDroidRows, 0x1976AE30, Wave);
 OXA_REGISTER_NAMED_RPC(WaveDroidRows, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveDroidRows, local_createWave);
 

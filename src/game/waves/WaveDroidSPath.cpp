@@ -6,7 +6,7 @@
 #include "game/core/GroupFirstN.h"
 #include "game/waves/SupplyTrain.h"
 
-OXA_REGISTER_CLASS(WaveDroidSPath, Wave);
+OXA_REGISTER_CLASS_ID(WaveDroidSPath, 0x484D2FE5, Wave);
 OXA_REGISTER_NAMED_RPC(WaveDroidSPath, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveDroidSPath, local_createWave);
 

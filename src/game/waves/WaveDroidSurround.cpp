@@ -7,7 +7,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WaveDroidSurround, Wave);
+OXA_REGISTER_CLASS_ID(WaveDroidSurround, 0xE3248247, Wave);
 OXA_REGISTER_NAMED_RPC(WaveDroidSurround, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveDroidSurround, local_createWave);
 

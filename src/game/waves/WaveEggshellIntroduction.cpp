@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveEggshellIntroduction, Wave);
+OXA_REGISTER_CLASS_ID(WaveEggshellIntroduction, 0x6245C760, Wave);
 OXA_REGISTER_NAMED_RPC(WaveEggshellIntroduction, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveEggshellIntroduction, local_createWave);
 

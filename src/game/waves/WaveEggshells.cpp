@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveEggshells, Wave);
+OXA_REGISTER_CLASS_ID(WaveEggshells, 0x16F368D1, Wave);
 OXA_REGISTER_NAMED_RPC(WaveEggshells, local_createWave);
 
 using namespace formation;

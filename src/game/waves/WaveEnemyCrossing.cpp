@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveEnemyCrossing, Wave);
+OXA_REGISTER_CLASS_ID(WaveEnemyCrossing, 0x257F2419, Wave);
 OXA_REGISTER_NAMED_RPC(WaveEnemyCrossing, local_createWave);
 
 using namespace formation;

@@ -7,7 +7,7 @@
 #include "game/enemies/Gromlet.h"
 #include "game/waves/DriftingBelt.h"
 
-OXA_REGISTER_CLASS(WaveFeatherAmbush, Wave);
+OXA_REGISTER_CLASS_ID(WaveFeatherAmbush, 0xFBDECE32, Wave);
 OXA_REGISTER_NAMED_RPC(WaveFeatherAmbush, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveFeatherAmbush, local_createWave);
 

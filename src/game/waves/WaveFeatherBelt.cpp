@@ -7,7 +7,7 @@
 #include "game/enemies/FormationScript.h"
 #include "game/waves/DriftingBelt.h"
 
-OXA_REGISTER_CLASS(WaveFeatherBelt, Wave);
+OXA_REGISTER_CLASS_ID(WaveFeatherBelt, 0x506500D9, Wave);
 OXA_REGISTER_NAMED_RPC(WaveFeatherBelt, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveFeatherBelt, local_createWave);
 

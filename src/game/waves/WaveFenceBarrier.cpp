@@ -12,7 +12,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WaveFenceBarrier, Wave);
+OXA_REGISTER_CLASS_ID(WaveFenceBarrier, 0x661324BB, Wave);
 OXA_REGISTER_NAMED_RPC(WaveFenceBarrier, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveFenceBarrier, local_createWave);
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <array>
 
-OXA_REGISTER_CLASS(WaveFenceGrid, Wave);
+OXA_REGISTER_CLASS_ID(WaveFenceGrid, 0xA82AAB7A, Wave);
 OXA_REGISTER_NAMED_RPC(WaveFenceGrid, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveFenceGrid, local_createWave);
 

@@ -12,7 +12,7 @@
 #include <array>
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveFortification, Wave);
+OXA_REGISTER_CLASS_ID(WaveFortification, 0xBAFA8B04, Wave);
 OXA_REGISTER_NAMED_RPC(WaveFortification, local_createWave);
 
 using namespace formation;

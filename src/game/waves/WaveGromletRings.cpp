@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveGromletRings, Wave);
+OXA_REGISTER_CLASS_ID(WaveGromletRings, 0x13AFEC10, Wave);
 OXA_REGISTER_NAMED_RPC(WaveGromletRings, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveGromletRings, local_createWave);
 

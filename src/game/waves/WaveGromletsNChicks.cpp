@@ -11,7 +11,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WaveGromletsNChicks, Wave);
+OXA_REGISTER_CLASS_ID(WaveGromletsNChicks, 0x9C99B7C3, Wave);
 OXA_REGISTER_NAMED_RPC(WaveGromletsNChicks, local_createWave);
 
 using namespace formation;

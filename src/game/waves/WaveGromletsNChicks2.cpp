@@ -11,7 +11,7 @@
 #include "game/records/GameUtil.h"
 #include "game/waves/RingLoops.h"
 
-OXA_REGISTER_CLASS(WaveGromletsNChicks2, Wave);
+OXA_REGISTER_CLASS_ID(WaveGromletsNChicks2, 0x2FD0B055, Wave);
 OXA_REGISTER_NAMED_RPC(WaveGromletsNChicks2, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveGromletsNChicks2, local_createWave);
 

@@ -10,7 +10,7 @@
 #include "game/records/GameUtil.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(WaveGyroscopeMalfunction, Wave);
+OXA_REGISTER_CLASS_ID(WaveGyroscopeMalfunction, 0x6862BA6E, Wave);
 OXA_REGISTER_NAMED_RPC(WaveGyroscopeMalfunction, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveGyroscopeMalfunction, local_createWave);
 

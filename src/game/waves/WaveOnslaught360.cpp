@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveOnslaught360, Wave);
+OXA_REGISTER_CLASS_ID(WaveOnslaught360, 0xAD958D81, Wave);
 OXA_REGISTER_NAMED_RPC(WaveOnslaught360, local_createWave);
 
 using namespace formation;

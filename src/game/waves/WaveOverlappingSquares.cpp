@@ -8,7 +8,7 @@
 #include "game/records/GameUtil.h"
 #include "game/waves/RingLoops.h"
 
-OXA_REGISTER_CLASS(WaveOverlappingSquares, Wave);
+OXA_REGISTER_CLASS_ID(WaveOverlappingSquares, 0xDD5E4A3E, Wave);
 OXA_REGISTER_NAMED_RPC(WaveOverlappingSquares, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveOverlappingSquares, local_createWave);
 

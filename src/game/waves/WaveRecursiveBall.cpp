@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveRecursiveBall, Wave);
+OXA_REGISTER_CLASS_ID(WaveRecursiveBall, 0x01BFEAA6, Wave);
 OXA_REGISTER_NAMED_RPC(WaveRecursiveBall, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveRecursiveBall, local_createWave);
 

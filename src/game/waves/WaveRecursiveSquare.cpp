@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveRecursiveSquare, Wave);
+OXA_REGISTER_CLASS_ID(WaveRecursiveSquare, 0x9A33369C, Wave);
 OXA_REGISTER_NAMED_RPC(WaveRecursiveSquare, local_createWave);
 
 using namespace formation;

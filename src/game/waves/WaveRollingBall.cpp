@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveRollingBall, Wave);
+OXA_REGISTER_CLASS_ID(WaveRollingBall, 0xB9A2EB05, Wave);
 OXA_REGISTER_NAMED_RPC(WaveRollingBall, local_createWave);
 
 using namespace formation;

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <iterator>
 
-OXA_REGISTER_CLASS(WaveRoulette, Wave);
+OXA_REGISTER_CLASS_ID(WaveRoulette, 0x232AB307, Wave);
 OXA_REGISTER_NAMED_RPC(WaveRoulette, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveRoulette, local_createWave);
 

@@ -5,7 +5,7 @@
 #include "game/enemies/FormationScript.h"
 #include "game/enemies/Safebox.h"
 
-OXA_REGISTER_CLASS(WaveSafebox, Wave);
+OXA_REGISTER_CLASS_ID(WaveSafebox, 0xA0AC96BB, Wave);
 OXA_REGISTER_NAMED_RPC(WaveSafebox, local_createWave);
 
 using namespace formation;

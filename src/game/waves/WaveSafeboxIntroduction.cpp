@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveSafeboxIntroduction, Wave);
+OXA_REGISTER_CLASS_ID(WaveSafeboxIntroduction, 0x3E909CFD, Wave);
 OXA_REGISTER_NAMED_RPC(WaveSafeboxIntroduction, local_onStateChange);
 OXA_REGISTER_NAMED_RPC(WaveSafeboxIntroduction, local_createWave);
 

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveSector, Wave);
+OXA_REGISTER_CLASS_ID(WaveSector, 0x90C85843, Wave);
 OXA_REGISTER_NAMED_RPC(WaveSector, local_createWave);
 
 using namespace formation;

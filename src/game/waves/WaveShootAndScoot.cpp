@@ -6,7 +6,7 @@
 #include "game/waves/SaucerVisit.h"
 #include "game/waves/WaveDescendingFencePairs.h"
 
-OXA_REGISTER_CLASS(WaveShootAndScoot, Wave);
+OXA_REGISTER_CLASS_ID(WaveShootAndScoot, 0x25E2627B, Wave);
 OXA_REGISTER_NAMED_RPC(WaveShootAndScoot, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveShootAndScoot, local_createWave);
 

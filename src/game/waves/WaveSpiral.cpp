@@ -6,7 +6,7 @@
 #include "game/enemies/Gromlet.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(WaveSpiral, Wave);
+OXA_REGISTER_CLASS_ID(WaveSpiral, 0x9192A5BE, Wave);
 OXA_REGISTER_NAMED_RPC(WaveSpiral, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveSpiral, local_createWave);
 

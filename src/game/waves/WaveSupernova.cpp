@@ -5,7 +5,7 @@
 #include "game/core/GameController.h"
 #include "game/waves/SupernovaStream.h"
 
-OXA_REGISTER_CLASS(WaveSupernova, Wave);
+OXA_REGISTER_CLASS_ID(WaveSupernova, 0xF6391796, Wave);
 OXA_REGISTER_NAMED_RPC(WaveSupernova, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveSupernova, local_createWave);
 

@@ -6,7 +6,7 @@
 #include "game/enemies/Safebox.h"
 #include "game/waves/SupernovaStream.h"
 
-OXA_REGISTER_CLASS(WaveSupernovaSafebox, Wave);
+OXA_REGISTER_CLASS_ID(WaveSupernovaSafebox, 0xD3A0DFBE, Wave);
 OXA_REGISTER_NAMED_RPC(WaveSupernovaSafebox, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveSupernovaSafebox, local_createWave);
 

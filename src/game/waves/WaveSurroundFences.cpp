@@ -13,7 +13,7 @@
 #include <array>
 #include <vector>
 
-OXA_REGISTER_CLASS(WaveSurroundFences, Wave);
+OXA_REGISTER_CLASS_ID(WaveSurroundFences, 0x83D4E3C9, Wave);
 OXA_REGISTER_NAMED_RPC(WaveSurroundFences, local_createWave);
 
 using namespace formation;

@@ -11,7 +11,7 @@
 #include <array>
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveSurroundFootball, Wave);
+OXA_REGISTER_CLASS_ID(WaveSurroundFootball, 0xD1EA3F68, Wave);
 OXA_REGISTER_NAMED_RPC(WaveSurroundFootball, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveSurroundFootball, local_createWave);
 

@@ -12,7 +12,7 @@
 #include <array>
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveSurroundMorph, Wave);
+OXA_REGISTER_CLASS_ID(WaveSurroundMorph, 0xF4FF0A9B, Wave);
 OXA_REGISTER_NAMED_RPC(WaveSurroundMorph, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveSurroundMorph, local_createWave);
 

@@ -9,7 +9,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WaveSweep1, Wave);
+OXA_REGISTER_CLASS_ID(WaveSweep1, 0x920EEA28, Wave);
 OXA_REGISTER_NAMED_RPC(WaveSweep1, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveSweep1, local_createWave);
 

@@ -10,7 +10,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WaveSweep2, Wave);
+OXA_REGISTER_CLASS_ID(WaveSweep2, 0x920EEA29, Wave);
 OXA_REGISTER_NAMED_RPC(WaveSweep2, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveSweep2, local_createWave);
 

@@ -7,7 +7,7 @@
 #include "game/records/GameUtil.h"
 #include "game/enemies/FormationScript.h"
 
-OXA_REGISTER_CLASS(WaveSwimming, Wave);
+OXA_REGISTER_CLASS_ID(WaveSwimming, 0x5B56D25E, Wave);
 OXA_REGISTER_NAMED_RPC(WaveSwimming, local_createWave);
 
 using namespace formation;

@@ -13,7 +13,7 @@
 #include <array>
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveThreeRingCircus, Wave);
+OXA_REGISTER_CLASS_ID(WaveThreeRingCircus, 0xF0CD7624, Wave);
 OXA_REGISTER_NAMED_RPC(WaveThreeRingCircus, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveThreeRingCircus, local_createWave);
 

@@ -9,7 +9,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WaveToDo2, Wave);
+OXA_REGISTER_CLASS_ID(WaveToDo2, 0x885B313B, Wave);
 OXA_REGISTER_NAMED_RPC(WaveToDo2, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveToDo2, local_createWave);
 

@@ -5,7 +5,7 @@
 #include "game/enemies/FormationScript.h"
 #include "game/waves/SaucerVisit.h"
 
-OXA_REGISTER_CLASS(WaveUFOIntroduction, Wave);
+OXA_REGISTER_CLASS_ID(WaveUFOIntroduction, 0x4C84047F, Wave);
 OXA_REGISTER_NAMED_RPC(WaveUFOIntroduction, local_createWave);
 
 using namespace formation;

@@ -7,7 +7,7 @@
 #include "game/waves/HatchingShell.h"
 #include "game/waves/VendingStack.h"
 
-OXA_REGISTER_CLASS(WaveVendingMachine, Wave);
+OXA_REGISTER_CLASS_ID(WaveVendingMachine, 0xC7AABC93, Wave);
 OXA_REGISTER_NAMED_RPC(WaveVendingMachine, local_createWave);
 
 using namespace formation;

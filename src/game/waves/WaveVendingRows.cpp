@@ -13,7 +13,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WaveVendingRows, Wave);
+OXA_REGISTER_CLASS_ID(WaveVendingRows, 0x2D9F52C9, Wave);
 OXA_REGISTER_NAMED_RPC(WaveVendingRows, local_createWave);
 
 using namespace formation;

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveVexlingCrossing, Wave);
+OXA_REGISTER_CLASS_ID(WaveVexlingCrossing, 0x5D29AE38, Wave);
 OXA_REGISTER_NAMED_RPC(WaveVexlingCrossing, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveVexlingCrossing, local_createWave);
 

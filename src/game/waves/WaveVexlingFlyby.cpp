@@ -9,7 +9,7 @@
 #include <array>
 #include <cmath>
 
-OXA_REGISTER_CLASS(WaveVexlingFlyby, Wave);
+OXA_REGISTER_CLASS_ID(WaveVexlingFlyby, 0xACFC1AD6, Wave);
 OXA_REGISTER_NAMED_RPC(WaveVexlingFlyby, local_preCreateWave);
 OXA_REGISTER_NAMED_RPC(WaveVexlingFlyby, local_createWave);
 

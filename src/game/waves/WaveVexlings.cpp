@@ -6,7 +6,7 @@
 #include "game/enemies/Vexling.h"
 #include "game/waves/MarchingBlock.h"
 
-OXA_REGISTER_CLASS(WaveVexlings, Wave);
+OXA_REGISTER_CLASS_ID(WaveVexlings, 0xD96D3743, Wave);
 OXA_REGISTER_NAMED_RPC(WaveVexlings, local_createWave);
 
 using namespace formation;

@@ -5,8 +5,8 @@
 
 
 OXA_REGISTER_CLASS_ID(WeaponContinuous, 0x38DFC6C1, Weapon);
-OXA_REGISTER_CLASS(WeaponLightning, WeaponContinuous);
-OXA_REGISTER_CLASS(WeaponPlasma, WeaponContinuous);
+OXA_REGISTER_CLASS_ID(WeaponLightning, 0x5A7F79CE, WeaponContinuous);
+OXA_REGISTER_CLASS_ID(WeaponPlasma, 0x05424628, WeaponContinuous);
 OXA_REGISTER_CLASS_ID(WeaponCrazy, 0xD0B53593, WeaponContinuous);
 OXA_REGISTER_RPC(WeaponContinuous, local_beamsOn, 0xBE0D5DD5);
 OXA_REGISTER_RPC(WeaponContinuous, local_beamsOff, 0x9A8AD3CD);

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 
-OXA_REGISTER_CLASS(WeaponGatling, Weapon);
+OXA_REGISTER_CLASS_ID(WeaponGatling, 0xE06A1570, Weapon);
 OXA_REGISTER_NAMED_RPC(WeaponGatling, local_fire);
 
 namespace {

@@ -8,7 +8,7 @@
 #include <array>
 #include <numbers>
 
-OXA_REGISTER_CLASS(WeaponIon, Weapon);
+OXA_REGISTER_CLASS_ID(WeaponIon, 0x046C6690, Weapon);
 OXA_REGISTER_NAMED_RPC(WeaponIon, local_fire);
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WeaponLaser, Weapon);
+OXA_REGISTER_CLASS_ID(WeaponLaser, 0xD14F0981, Weapon);
 OXA_REGISTER_NAMED_RPC(WeaponLaser, local_fire);
 OXA_REGISTER_NAMED_RPC(WeaponLaser, local_setPowerLevel);
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WeaponMachineGun, Weapon);
+OXA_REGISTER_CLASS_ID(WeaponMachineGun, 0x3FE2D509, Weapon);
 OXA_REGISTER_NAMED_RPC(WeaponMachineGun, local_fire);
 OXA_REGISTER_NAMED_RPC(WeaponMachineGun, local_setPowerLevel);
 

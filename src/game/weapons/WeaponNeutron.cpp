@@ -6,7 +6,7 @@
 
 #include <array>
 
-OXA_REGISTER_CLASS(WeaponNeutron, Weapon);
+OXA_REGISTER_CLASS_ID(WeaponNeutron, 0x04AD0335, Weapon);
 OXA_REGISTER_NAMED_RPC(WeaponNeutron, local_fire);
 
 namespace {

@@ -6,7 +6,7 @@
 #include "game/weapons/BulletSwarm.h"
 #include "game/weapons/Presentation.h"
 
-OXA_REGISTER_CLASS(WeaponSwarm, Weapon);
+OXA_REGISTER_CLASS_ID(WeaponSwarm, 0xD1D97A74, Weapon);
 OXA_REGISTER_NAMED_RPC(WeaponSwarm, local_fire);
 OXA_REGISTER_NAMED_RPC(WeaponSwarm, local_setPowerLevel);
 

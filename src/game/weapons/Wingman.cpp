@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <cmath>
 
-OXA_REGISTER_CLASS(Wingman, Enemy);
+OXA_REGISTER_CLASS_ID(Wingman, 0x25F92EB1, Enemy);
 OXA_REGISTER_NAMED_RPC(Wingman, local_construct);
 OXA_REGISTER_NAMED_RPC(Wingman, local_onStateChange);
 OXA_REGISTER_NAMED_RPC(Wingman, local_moveTo);

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -37,8 +36,6 @@ std::string readEntry(FileManager& files, const std::u16string& name)
 {
     uint32_t size = 0;
     const std::unique_ptr<DataStream> stream = files.open(name, &size);
-    if (!stream)
-        return "<null>";
     std::string bytes(size, '\0');
     EXPECT_EQ(stream->read(bytes.data(), int(size)), int(size));
     return bytes;
@@ -68,14 +65,6 @@ std::string deflated(const std::string& text)
               uLong(text.size()), 9);
     bytes.resize(size);
     return bytes;
-}
-
-// The most memory the process has held at once so far.
-long peakResidentBytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss * 1024L;
 }
 
 class FileManagerTest : public FileTestFolder {
@@ -125,7 +114,7 @@ TEST_F(FileManagerTest, PackedArchiveHasItsLayoutAndMountsBack)
     EXPECT_LT(u32At(bytes, 8 + 88), 3000u) << "text is stored deflated";
     EXPECT_EQ(u32At(bytes, 100 + 88), 37u) << "noise is stored plain";
 
-    ASSERT_TRUE(files.useWad(archive));
+    files.useWad(archive);
     EXPECT_EQ(readEntry(files, u"gfx/text.txt"), text);
     EXPECT_EQ(readEntry(files, u"sfx/noise.ogg"), random);
     EXPECT_EQ(readEntry(files, u"gfx/caf\u00e9.ini"), "x=1");
@@ -143,7 +132,7 @@ TEST_F(FileManagerTest, OneEntryStartsAt104AndAnUncompressedArchiveStoresPlain)
     EXPECT_EQ(u32At(bytes, 96), 500u);
     EXPECT_EQ(bytes.substr(100, 4), std::string(4, '\0'));
     EXPECT_EQ(bytes.size(), 604u);
-    ASSERT_TRUE(files.useWad(archive));
+    files.useWad(archive);
     EXPECT_EQ(readEntry(files, u"a"), std::string(500, 'a'));
 }
 
@@ -161,7 +150,7 @@ TEST_F(FileManagerTest, CompressionIsKeptOnlyWhenItSavesMoreThanTwoPercent)
     const std::string bytes = readFileBytes(wideToUtf8(archive));
     EXPECT_EQ(u32At(bytes, 8 + 88), 2080u);
     EXPECT_LT(u32At(bytes, 100 + 88), 0.98 * 2200);
-    ASSERT_TRUE(files.useWad(archive));
+    files.useWad(archive);
     EXPECT_EQ(readEntry(files, u"slight"), slight);
     EXPECT_EQ(readEntry(files, u"clear"), clear);
 }
@@ -170,59 +159,65 @@ TEST_F(FileManagerTest, TheArchiveMountedFirstWinsAndMountingAgainDoesNothing)
 {
     const std::u16string first = pack("first.dat", {{u"same.txt", "first"}}, false);
     const std::u16string second = pack("second.dat", {{u"same.txt", "second"}, {u"own.txt", "own"}}, true);
-    ASSERT_TRUE(files.useWad(first));
-    ASSERT_TRUE(files.useWad(second));
+    files.useWad(first);
+    files.useWad(second);
     EXPECT_EQ(readEntry(files, u"same.txt"), "first");
     EXPECT_EQ(readEntry(files, u"own.txt"), "own");
     pack("first.dat", {{u"new.txt", "new"}}, false);
-    EXPECT_TRUE(files.useWad(first));
+    files.useWad(first);
     EXPECT_FALSE(files.fileExists(u"new.txt")) << "already mounted: the file is not read again";
 }
 
 TEST_F(FileManagerTest, ANameFieldBelow0x80IsReadUnscrambled)
 {
     writeBytes(path("plain.dat"), header(2, 1) + record("plain.txt", 104, 5, 5) + std::string(4, '\0') + "hello");
-    ASSERT_TRUE(files.useWad(widePath("plain.dat")));
+    files.useWad(widePath("plain.dat"));
     EXPECT_EQ(readEntry(files, u"plain.txt"), "hello");
 }
 
-TEST_F(FileManagerTest, DamagedArchivesAreRefusedWhole)
+// The archives are the program's own data: one it cannot read through ends
+// the program, never a part of it.
+TEST_F(FileManagerTest, ADamagedArchiveStopsTheProgramAsItIsMounted)
 {
     const std::string name = "entry.txt";
     const struct {
         const char* what;
         std::string bytes;
+        const char* message;
     } cases[] = {
-        {"empty file", ""},
-        {"cut-off header", header(2, 0).substr(0, 6)},
-        {"version 1", header(1, 0)},
-        {"directory past the end", header(2, 2) + record(name, 200, 1, 1)},
-        {"count near 2^32", header(2, 0xFFFFFFFF) + record(name, 0, 0, 0)},
-        {"name without end", header(2, 1) + record(std::string(80, 'a'), 100, 0, 0)},
-        {"data past the end", header(2, 1) + record(name, 104, 10, 10) + std::string(9, 'x')},
-        {"offset wrapping past 2^32", header(2, 1) + record(name, 0xFFFFFFF0, 0x20, 0x20) + std::string(64, 'x')},
-        {"impossible inflation", header(2, 1) + record(name, 100, 0xFFFFFFF0, 8) + std::string(8, 'x')},
+        {"empty file", "", "is damaged: it has no header\\."},
+        {"cut-off header", header(2, 0).substr(0, 6), "is damaged: it has no header\\."},
+        {"version 1", header(1, 0), "Statement: dwadVersion == WAD_VERSION"},
+        {"directory past the end", header(2, 2) + record(name, 200, 1, 1),
+         "its directory of 2 entries runs past the end of the file\\."},
+        {"count near 2^32", header(2, 0xFFFFFFFF) + record(name, 0, 0, 0), "runs past the end of the file\\."},
+        {"name without end", header(2, 1) + record(std::string(80, 'a'), 100, 0, 0),
+         "the name of entry 0 has no end\\."},
+        {"data past the end", header(2, 1) + record(name, 104, 10, 10) + std::string(9, 'x'),
+         "entry entry.txt runs past the end of the file\\."},
+        {"offset wrapping past 2^32", header(2, 1) + record(name, 0xFFFFFFF0, 0x20, 0x20) + std::string(64, 'x'),
+         "entry entry.txt runs past the end of the file\\."},
+        {"impossible inflation", header(2, 1) + record(name, 100, 0xFFFFFFF0, 8) + std::string(8, 'x'),
+         "entry entry.txt claims to inflate to"},
     };
     for (const auto& c : cases) {
         const std::u16string archive = widePath(std::string(c.what) + ".dat");
         writeBytes(wideToUtf8(archive), c.bytes);
-        EXPECT_FALSE(files.useWad(archive)) << c.what;
-        EXPECT_FALSE(files.fileExists(archive)) << c.what;
-        EXPECT_FALSE(files.fileExists(u"entry.txt")) << c.what;
+        EXPECT_EXIT(files.useWad(archive), ::testing::ExitedWithCode(255), c.message) << c.what;
     }
 }
 
-TEST_F(FileManagerTest, AnEntryThatDoesNotInflateOpensAsNull)
+TEST_F(FileManagerTest, ADamagedEntryStopsTheProgramAsItIsOpened)
 {
     const std::u16string archive = pack("bad.dat", {{u"text", std::string(2000, 't')}}, true);
     std::string bytes = readFileBytes(wideToUtf8(archive));
     for (size_t i = 106; i < bytes.size(); ++i)
         bytes[i] = char(~bytes[i]);
     writeBytes(wideToUtf8(archive), bytes);
-    ASSERT_TRUE(files.useWad(archive));
-    EXPECT_EQ(files.open(u"text"), nullptr);
-    MemoryBuffer buffer;
-    EXPECT_FALSE(files.readAll(u"text", buffer));
+    files.useWad(archive);
+    EXPECT_EXIT(files.open(u"text"), ::testing::ExitedWithCode(255),
+                "Statement: uncompress\\(uncompressedData, &uncompressedSize, compressedData, compressedSize\\) == "
+                "Z_OK\n Function: FileManager::openWad");
 }
 
 // An archive of one entry at offset 104, its name stored unscrambled.
@@ -231,39 +226,34 @@ std::string oneEntryArchive(uint32_t claimedSize, const std::string& stored)
     return header(2, 1) + record("entry", 104, claimedSize, uint32_t(stored.size())) + std::string(4, '\0') + stored;
 }
 
+// A claim that the stream overshoots stops as a failed inflation, one it
+// falls short of as a wrong size.
 TEST_F(FileManagerTest, ACompressedEntryMustInflateToExactlyItsClaim)
 {
     const std::string text = std::string(3000, 'k') + "end";
     const std::string stored = deflated(text);
+    const std::string failed = "Statement: uncompress\\(";
+    const std::string wrongSize = "Statement: correctUncompressedSize == uncompressedSize";
     const struct {
         const char* what;
         uint32_t claim;
         std::string stored;
-        bool bOpens;
+        std::string message;
     } cases[] = {
-        {"exact", uint32_t(text.size()), stored, true},
-        {"one byte more claimed", uint32_t(text.size() + 1), stored, false},
-        {"one byte less claimed", uint32_t(text.size() - 1), stored, false},
-        {"stream cut short", uint32_t(text.size()), stored.substr(0, stored.size() - 6), false},
+        {"exact", uint32_t(text.size()), stored, ""},
+        {"one byte more claimed", uint32_t(text.size() + 1), stored, wrongSize},
+        {"one byte less claimed", uint32_t(text.size() - 1), stored, failed},
+        {"stream cut short", uint32_t(text.size()), stored.substr(0, stored.size() - 6), failed},
     };
     for (const auto& c : cases) {
         FileManager reader;
         writeBytes(path(std::string(c.what) + ".dat"), oneEntryArchive(c.claim, c.stored));
-        ASSERT_TRUE(reader.useWad(widePath(std::string(c.what) + ".dat"))) << c.what;
-        EXPECT_EQ(readEntry(reader, u"entry"), c.bOpens ? text : "<null>") << c.what;
+        reader.useWad(widePath(std::string(c.what) + ".dat"));
+        if (c.message.empty())
+            EXPECT_EQ(readEntry(reader, u"entry"), text) << c.what;
+        else
+            EXPECT_EXIT(readEntry(reader, u"entry"), ::testing::ExitedWithCode(255), c.message) << c.what;
     }
-}
-
-TEST_F(FileManagerTest, AHugeClaimedEntryIsRefusedWithoutAllocatingIt)
-{
-    // Half a gigabyte from half a megabyte is within what deflate could do,
-    // so the directory passes; no entry of the data is anywhere near it.
-    constexpr uint32_t claimed = 512u << 20;
-    writeBytes(path("huge.dat"), oneEntryArchive(claimed, noise(claimed / 1000)));
-    ASSERT_TRUE(files.useWad(widePath("huge.dat")));
-    const long before = peakResidentBytes();
-    EXPECT_EQ(files.open(u"entry"), nullptr);
-    EXPECT_LT(peakResidentBytes() - before, 64L << 20);
 }
 
 TEST_F(FileManagerTest, TheWriterMeasuresNamesInUtf8Bytes)
@@ -280,7 +270,7 @@ TEST_F(FileManagerTest, TheWriterMeasuresNamesInUtf8Bytes)
         EXPECT_NE(writer.getError().find(u"name field"), std::u16string::npos);
     }
     EXPECT_EQ(readFileBytes(wideToUtf8(archive)), before);
-    ASSERT_TRUE(files.useWad(archive));
+    files.useWad(archive);
     EXPECT_EQ(readEntry(files, std::u16string(79, u'n')), "ok");
 }
 
@@ -294,7 +284,7 @@ TEST_F(FileManagerTest, DiskOverrideReadsTheDiskAndTheHq2xMappingPrefersItsVaria
     pack("Kestrov.dat.hq2x", {{u"wad.txt", "doubled archive"}}, false);
 
     files.hq2x = 2;
-    ASSERT_TRUE(files.useWad(u"Kestrov.dat"));
+    files.useWad(u"Kestrov.dat");
     EXPECT_EQ(files.wadName, u"Kestrov.dat.hq2x");
     EXPECT_EQ(readEntry(files, u"wad.txt"), "doubled archive");
     EXPECT_FALSE(files.fileExists(u"disk.txt"));
@@ -326,8 +316,8 @@ TEST_F(FileManagerTest, ArchiveBuildingModeWritesWhatWasReadFromDisk)
         building.useWad(u"/opt/game/Kestrov.dat.1252");
         EXPECT_EQ(readEntry(building, u"font.bin"), "glyphs");
     }
-    ASSERT_TRUE(files.useWad(u"wad/win/Kestrov.dat"));
-    ASSERT_TRUE(files.useWad(u"wad/win/Kestrov.dat.1252"));
+    files.useWad(u"wad/win/Kestrov.dat");
+    files.useWad(u"wad/win/Kestrov.dat.1252");
     EXPECT_EQ(readEntry(files, u"gfx/a.tga"), "picture");
     EXPECT_EQ(readEntry(files, u"font.bin"), "glyphs");
     EXPECT_FALSE(files.fileExists(u"Kestrov.cfg")) << "reads under the override are not recorded";

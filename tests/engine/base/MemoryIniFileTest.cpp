@@ -152,7 +152,7 @@ TEST_F(MemoryIniFileTest, ReadsFromAnArchiveUnlessTheDiskIsAskedFor)
     writer.add(u"gfx/ship.tga.ini", std::vector<uint8_t>(skin.begin(), skin.end()));
     ASSERT_TRUE(writer.write(widePath("data.dat"), false));
     files.bDiskOverride = false;
-    ASSERT_TRUE(files.useWad(widePath("data.dat")));
+    files.useWad(widePath("data.dat"));
     EXPECT_EQ(MemoryIniFile(files, u"gfx/ship.tga.ini").getInt(u"Skin 0", u"left"), 4);
     EXPECT_FALSE(MemoryIniFile(files, u"gfx/none.ini").hasKey(u"Skin 0", u"left"));
 }

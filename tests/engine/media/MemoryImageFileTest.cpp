@@ -57,13 +57,17 @@ TEST_F(MemoryImageFileTest, TheNameChoosesTheDecoderAndTheFileBytesAreLetGo)
     };
     for (const auto& c : cases) {
         const std::u16string path = write(c.name, c.bytes);
+        if (!c.bDecodes) {
+            EXPECT_EXIT(MemoryImageFile(0, path), ::testing::ExitedWithCode(255),
+                        "Unknown image format \\(.*" + std::string(c.name) + "\\)\\.\n Function: MemoryImageFile::unpurge")
+                << c.name;
+            continue;
+        }
         const MemoryImageFile image(0, path);
-        EXPECT_EQ(image.hasPixels(), c.bDecodes) << c.name;
-        EXPECT_EQ(image.width, c.bDecodes ? 6 : 0) << c.name;
+        EXPECT_TRUE(image.hasPixels()) << c.name;
+        EXPECT_EQ(image.width, 6) << c.name;
         EXPECT_EQ(image.bHasAlpha, c.bHasAlpha) << c.name;
         EXPECT_EQ(image.block.size(), 0u) << c.name;
-        const bool bNamedUnknown = log().find("Unknown image format (" + wideToUtf8(path) + ").") != std::string::npos;
-        EXPECT_EQ(bNamedUnknown, !c.bDecodes) << c.name;
     }
     EXPECT_EQ(MemoryFile::residentFileBytes, 0);
 }
@@ -79,7 +83,7 @@ TEST_F(MemoryImageFileTest, AnImageOfAFileGivesItsPixelsUpAndDecodesThemAgain)
     EXPECT_FALSE(image.hasPixels());
     EXPECT_EQ(image.width, 8);
     EXPECT_EQ(held - residentImageBytes, 8 * 8 * 4);
-    EXPECT_TRUE(image.unpurge());
+    image.unpurge();
     EXPECT_EQ(image.pixels, picture.pixels);
 
     for (const auto& [from, to] : {std::pair{3, 2}, {1, 2}, {2, 3}})
@@ -95,7 +99,7 @@ TEST_F(MemoryImageFileTest, AnImageOfAFileGivesItsPixelsUpAndDecodesThemAgain)
     made.purge();
     broadcastOXAmodeChange(2, 1);
     EXPECT_TRUE(made.hasPixels()) << "an image made in memory keeps its pixels";
-    EXPECT_TRUE(made.unpurge());
+    made.unpurge();
 }
 
 TEST_F(MemoryImageFileTest, DelayedAndHeaderOnlyImagesReadWhatTheyNeed)
@@ -106,7 +110,7 @@ TEST_F(MemoryImageFileTest, DelayedAndHeaderOnlyImagesReadWhatTheyNeed)
     oxa.bEnableDelayedLoad = true;
     MemoryImageFile delayed(MemoryFile::FLAG_DELAYED, tga);
     EXPECT_EQ(delayed.width, 0);
-    EXPECT_TRUE(delayed.unpurge());
+    delayed.unpurge();
     EXPECT_EQ(delayed.width, 5);
     EXPECT_TRUE(delayed.hasPixels());
 

@@ -176,34 +176,31 @@ TEST_F(TextureTest, OnlyTheDeviceLossReleasesTheTexture)
     EXPECT_EQ(texture.getHandle(), 0u);
 }
 
-TEST_F(TextureTest, DamagedImageLeavesTheTextureBlankInsteadOfEndingTheProgram)
+// The pictures are the program's own data: one that does not decode ends
+// the program, one whose size is absurd before anything is allocated for it.
+TEST_F(TextureTest, AnImageThatDoesNotDecodeStopsTheProgram)
 {
-    const std::u16string file = utf8ToWide(testUserFolder() + "broken.tga");
-    writeText(file, "not an image");
-    Texture texture(0, file);
-    texture.bind();
-    ASSERT_EQ(texture.skins.size(), 1u);
-    EXPECT_EQ(callsStartingWith("updateTexture"), 0);
-}
-
-TEST_F(TextureTest, AnImageThatClaimsAHugeSizeMakesNoTiles)
-{
-    Texture texture(0, writeBytes("huge.jpg", jpegClaiming(60000, 60000)));
-    EXPECT_EQ(texture.tiles->countChildren(), 0);
-    ASSERT_EQ(texture.skins.size(), 1u);
-    EXPECT_THAT(regionOf(texture.skins[0]), IsRect(0, 0, 1, 1));
-}
-
-TEST_F(TextureTest, AnImageOfAnUnknownKindIsRefusedByItsName)
-{
-    const std::string path = testUserFolder() + "unknown-kind.png";
-    std::filesystem::copy_file(wideToUtf8(image("unknown-kind.tga", 8, 8)), path,
+    const std::string unknownKind = testUserFolder() + "unknown-kind.png";
+    std::filesystem::copy_file(wideToUtf8(image("unknown-kind.tga", 8, 8)), unknownKind,
                                std::filesystem::copy_options::overwrite_existing);
-    Texture texture(0, utf8ToWide(path));
-    texture.bind();
-    EXPECT_EQ(callsStartingWith("updateTexture"), 0);
-    const std::string log = readFileBytes(testUserFolder() + "Kestrov.log");
-    EXPECT_NE(log.find("Unknown image format (" + path + ")."), std::string::npos);
+    const std::u16string broken = utf8ToWide(testUserFolder() + "broken.tga");
+    writeText(broken, "not an image");
+    const struct {
+        const char* what;
+        std::u16string file;
+        std::string message;
+    } cases[] = {
+        {"no image", broken, "TGA is truncated\\.\n Function: MemoryImageFile::unpurge"},
+        {"unknown kind", utf8ToWide(unknownKind), "Unknown image format \\(" + unknownKind + "\\)\\."},
+        {"huge claim", writeBytes("huge.jpg", jpegClaiming(60000, 60000)), "JPEG of 60000x60000 pixels is too large\\."},
+    };
+    for (const auto& c : cases) {
+        const auto bind = [&c] {
+            Texture texture(0, c.file);
+            texture.bind();
+        };
+        EXPECT_EXIT(bind(), ::testing::ExitedWithCode(255), c.message) << c.what;
+    }
 }
 
 TEST_F(TextureTest, TheKeptImageOfAFileIsDroppedWhenTheDeviceIsLostAndReadAgain)

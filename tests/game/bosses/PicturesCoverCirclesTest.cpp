@@ -9,7 +9,15 @@
 #include "engine/media/RecordingRenderDevice.h"
 #include "engine/media/VertexBatch.h"
 #include "engine/object/RuntimeClass.h"
+#include "game/bosses/BossAppleCore.h"
+#include "game/bosses/BossCrabA.h"
+#include "game/bosses/BossEggCannonB.h"
+#include "game/bosses/BossEggCity.h"
+#include "game/bosses/BossMotherDuz4Chip.h"
 #include "game/bosses/BossVexlingChunk.h"
+#include "game/bosses/CrabTentacle.h"
+#include "game/bosses/CrabTentacleLaser.h"
+#include "game/bosses/CrabTentacleLaunch.h"
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameClient.h"
 #include "game/core/GameController.h"
@@ -447,9 +455,9 @@ TEST(PicturesCoverCirclesTest, EveryEnemyAndBossCoversMostOfItsHitCircles)
     // segments), and the classes that take arguments or company, each made
     // as its wave makes it.
     for (const std::string& name :
-         {std::string("BossEggCannonB"), std::string("BossEggCity"), std::string("BossMotherDuz4Chip"),
-          std::string("BossCrabA"), std::string("CrabSegmentMetal"), std::string("CrabSegmentLaser"),
-          std::string("CrabSegmentLaunch"), std::string("BossAppleCore"), std::string("BossVexlingChunk"),
+         {nameOf(BossEggCannonB::classRecord), nameOf(BossEggCity::classRecord), nameOf(BossMotherDuz4Chip::classRecord),
+          nameOf(BossCrabA::classRecord), nameOf(CrabSegmentMetal::classRecord), nameOf(CrabSegmentLaser::classRecord),
+          nameOf(CrabSegmentLaunch::classRecord), nameOf(BossAppleCore::classRecord), nameOf(BossVexlingChunk::classRecord),
           nameOf(SupernovaChunk::classRecord), nameOf(BubbleShield::classRecord), nameOf(Feather::classRecord),
           nameOf(UfoSaucerWreck::classRecord), nameOf(Football::classRecord), nameOf(Vexling::classRecord),
           nameOf(BarrierA1::classRecord), nameOf(BarrierA2::classRecord), nameOf(BarrierA3::classRecord),

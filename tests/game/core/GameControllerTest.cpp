@@ -29,6 +29,7 @@
 #include "harness/HeadlessGame.h"
 #include "harness/HostileFiles.h"
 #include "harness/ShootDown.h"
+#include "harness/StateHash.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ std::string narrow(const std::u16string& text)
 
 std::string playedClass(const Wave& wave)
 {
-    return narrow(wave.getClass()->getName());
+    return className(wave);
 }
 
 // One state of the host's controller and how long it lasted.

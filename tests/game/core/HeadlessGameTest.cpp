@@ -1,3 +1,4 @@
+#include "engine/base/StringUtil.h"
 #include "game/core/GameController.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/GameClient.h"
@@ -30,7 +31,7 @@ TEST(HeadlessGameTest, NamesTheFirstObjectAndValueThatDiffer)
     } cases[] = {
         {"generator", [](NetRole& peer) { peer.netRandom.next(); }, "client 2: role netRandom: host "},
         {"contents", [](NetRole& peer) { rootOf(peer).gameController->local_setWave(37); },
-         "client 2: GameController GameController #"},
+         "client 2: GameController " + wideToUtf8(GameController::classRecord.getName()) + " #"},
         {"property", [](NetRole& peer) { rootOf(peer).playerInfoList->state = 3; },
          " StateBase.state: host 00, peer 03 (3)"},
         {"child order",

@@ -106,14 +106,12 @@ public:
         hud().displayedScore.setValue(hud().displayedScore.to);
     }
 
-    // The items of each element, the frame-rate counter among them.
+    // The items of each element.
     std::vector<Item> layout(int column)
     {
         RoleScope scope(client());
         hud().scoreboardColumn = column;
-        std::vector<Item> items = hud().layout();
-        items.push_back(hud().frameRateItem(u"999.9"));
-        return items;
+        return hud().layout();
     }
 
     HeadlessGame game;
@@ -123,7 +121,7 @@ const char* elementName(int element)
 {
     static const char* names[] = {"none",   "upper panel",   "lower panel", "destruction", "wave progress",
                                   "scoreboard", "pause button", "missile button", "fire button", "tip line",
-                                  "pop-ups", "frame rate"};
+                                  "pop-ups"};
     return names[element];
 }
 
@@ -184,7 +182,7 @@ TEST(HudLayoutTest, NoPartCoversAnotherOrLeavesTheScreen)
             }
             for (const Element expected : {ContextHUD::ELEMENT_UPPER_PANEL, ContextHUD::ELEMENT_LOWER_PANEL,
                                            ContextHUD::ELEMENT_DESTRUCTION, ContextHUD::ELEMENT_TIP_LINE,
-                                           ContextHUD::ELEMENT_POPUPS, ContextHUD::ELEMENT_FRAME_RATE})
+                                           ContextHUD::ELEMENT_POPUPS})
                 EXPECT_TRUE(elements.count(expected)) << elementName(expected) << " is shown";
             EXPECT_EQ(elements.count(ContextHUD::ELEMENT_SCOREBOARD), setup.players > 1 ? 1u : 0u);
             EXPECT_EQ(elements.count(ContextHUD::ELEMENT_PAUSE_BUTTON),

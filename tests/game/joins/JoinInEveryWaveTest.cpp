@@ -4,6 +4,7 @@
 #include "game/core/MyRootObject.h"
 #include "harness/HeadlessGame.h"
 #include "harness/PilotedGame.h"
+#include "harness/StateHash.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ const GameController& hostController(HeadlessGame& game)
 bool bossIn(const NetRole& host)
 {
     for (const auto& [id, object] : host.registeredObjects()) {
-        if (object->getClass()->getName().starts_with(u"Boss"))
+        if (className(*object).starts_with("Boss"))
             return true;
     }
     return false;

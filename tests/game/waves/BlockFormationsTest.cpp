@@ -76,7 +76,7 @@ TEST_P(BlockFormationsTest, BuildsItsBlockAndEndsWhenEverythingIsShot)
     const BlockCase& c = GetParam();
     WaveRun run(c.index, networkOfFour(c));
     if (*c.waveClass) {
-        EXPECT_EQ(run.host().currentWave->getClass()->getName(), std::u16string(c.waveClass));
+        EXPECT_EQ(run.host().currentWave->getClass()->id, RuntimeClass::idOfName(c.waveClass));
     }
     expectCreated(run, c.created);
     ASSERT_EQ(run.game.runInAgreement(6), "");

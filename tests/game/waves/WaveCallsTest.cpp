@@ -248,6 +248,13 @@ std::string idName(const std::u16string& className, const char16_t* body)
     return wideToUtf8(RuntimeClass::nameOfId(RuntimeClass::idOfName(className + u"::" + body)));
 }
 
+// A wave class registers under the id of its own name, which the schedule
+// finds it by.
+std::string registeredName(const std::u16string& className)
+{
+    return wideToUtf8(RuntimeClass::nameOfId(RuntimeClass::idOfName(className)));
+}
+
 std::string nameOf(const RuntimeClass* record)
 {
     return record ? wideToUtf8(record->getName()) : "none";
@@ -267,7 +274,7 @@ TEST(WaveCallsTest, EveryWaveIsSentTheCallsOfTheBodiesItOverrides)
     }
     std::set<std::string> listed;
     for (const WaveClass& wave : waveClasses())
-        listed.insert(wideToUtf8(wave.name));
+        listed.insert(registeredName(wave.name));
     EXPECT_EQ(listed, registered) << "the table names every registered wave class";
 
     HeadlessGame game({});
@@ -275,7 +282,7 @@ TEST(WaveCallsTest, EveryWaveIsSentTheCallsOfTheBodiesItOverrides)
     NetRole& host = game.host();
     for (const WaveClass& c : waveClasses()) {
         SCOPED_TRACE(wideToUtf8(c.name));
-        ASSERT_EQ(nameOf(c.record), wideToUtf8(c.name));
+        ASSERT_EQ(nameOf(c.record), registeredName(c.name));
         EXPECT_EQ(c.record->parent, &Wave::classRecord) << "registered under " << nameOf(c.record->parent);
         ASSERT_NE(c.record->factory, nullptr);
         Wave* wave = dynamic_cast<Wave*>(c.record->factory());
@@ -304,16 +311,21 @@ TEST(WaveCallsTest, EveryWaveIsSentTheCallsOfTheBodiesItOverrides)
 // writes its constructor out or lets it be defaulted.
 TEST(WaveCallsDeathTest, ARefusedRegistrationNamesTheWavesOwnScript)
 {
-    const RuntimeClass* const scripts[] = {&WaveSector::classRecord,          &WaveCircus::classRecord,
-                                           &WaveClassic2x2A::classRecord,     &WaveBubbleChain::classRecord,
-                                           &WaveClassic2Squares::classRecord, &WaveBossMultiplicity::classRecord};
+    const struct {
+        const RuntimeClass& record;
+        std::string name;
+    } scripts[] = {{WaveSector::classRecord, "WaveSector"},
+                   {WaveCircus::classRecord, "WaveCircus"},
+                   {WaveClassic2x2A::classRecord, "WaveClassic2x2A"},
+                   {WaveBubbleChain::classRecord, "WaveBubbleChain"},
+                   {WaveClassic2Squares::classRecord, "WaveClassic2Squares"},
+                   {WaveBossMultiplicity::classRecord, "WaveBossMultiplicity"}};
     HeadlessGame game({});
     ASSERT_TRUE(game.join());
     NetRole& host = game.host();
-    for (const RuntimeClass* record : scripts) {
-        const std::string name = nameOf(record);
+    for (const auto& [record, name] : scripts) {
         SCOPED_TRACE(name);
-        Wave* wave = dynamic_cast<Wave*>(record->factory());
+        Wave* wave = dynamic_cast<Wave*>(record.factory());
         ASSERT_NE(wave, nullptr);
         RoleScope scope(host);
         host.registerObject(wave, 0);
