@@ -114,7 +114,7 @@ void Dock::follow(const PlayerObject& ship)
     const float angle = GameController::current()->viewAngle;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    position = ship.target + Vec3(offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0);
+    position = ship.position + Vec3(offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0);
     updateVisuals();
 }
 

@@ -333,12 +333,13 @@ class SavegameTest : public TwoPeers {
 protected:
     // A registered pointer object with two registered children that point
     // back at it and at each other, and an unregistered object outside the
-    // tree that the parent points at. The program holds the game's pictures,
-    // as every game does before it shows a screen: read bytes may name any
-    // class of the program, the game's screens among them.
+    // tree that the parent points at. The program holds the game's pictures
+    // and sounds, as every game does before it shows a screen: read bytes may
+    // name any class of the program, the game's screens and beams among them.
     SavegameTest()
     {
         loadGameTextures(gamePictures);
+        loadGameSounds(gamePictures);
         CurrentRole current(host);
         a->addChild(b);
         a->addChild(c);

@@ -20,7 +20,7 @@ class RegistryProbe : public RuntimeObject {
 public:
     OXA_DECLARE_CLASS()
 };
-OXA_REGISTER_CLASS_ID(RegistryProbe, 0x00272F21, RegistryProbe);
+OXA_REGISTER_CLASS_ID(RegistryProbe, 0x0C0FFEE1, RegistryProbe);
 
 // A family for the casts, in a registry of its own: Leaf and Plain declare no
 // record and answer their parent's.
@@ -83,10 +83,10 @@ TEST(RuntimeClassIdTest, HashesUtf16UnitsOrTakesTheFixedId)
     EXPECT_EQ(RuntimeClass::idOfName(u"PropertyContainer"), 2516745608u);
     EXPECT_EQ(RuntimeClass::idOfName(u"A\uffff"), 65u * 33 + 65535);
 
-    EXPECT_EQ(RuntimeClass::nameOfId(0x00272F21), u"_00272f21");
+    EXPECT_EQ(RuntimeClass::nameOfId(0x0C0FFEE1), u"_0c0ffee1");
     EXPECT_EQ(RuntimeClass::nameOfId(0x42D74159), u"_42d74159");
-    EXPECT_EQ(RegistryProbe::classRecord.id, 0x00272F21u);
-    EXPECT_EQ(RegistryProbe::classRecord.getName(), u"_00272f21");
+    EXPECT_EQ(RegistryProbe::classRecord.id, 0x0C0FFEE1u);
+    EXPECT_EQ(RegistryProbe::classRecord.getName(), u"_0c0ffee1");
     EXPECT_EQ(BasicLink::classRecord.id, RuntimeClass::idOfName(u"BasicLink"));
 }
 
@@ -180,7 +180,7 @@ constexpr const char* ENGINE_CLASSES =
     "OxaAudio OxaBase OxaBasePointer OxaGraphics "
     "OxaInput OxaNetwork Property PropertyBool PropertyContainer PropertyDWORD PropertyDouble PropertyFloat "
     "PropertyInt PropertyPointer PropertyUColor PropertyUString Quad RPC Renderable ResourceManager Skin "
-    "Sound SoundChannel Texture TimeKeeper VertexBuffer _00272f21 _02468b57 _04790976 _21ae2a05 _4472ef3a "
+    "Sound SoundChannel Texture TimeKeeper VertexBuffer _02468b57 _04790976 _0c0ffee1 _21ae2a05 _4472ef3a "
     "_67719ab0 _7b13321b _98af025c _9a4605a1 _ae3f6255 _cfad751b ";
 
 // A registration that the linker dropped would be missing here.
@@ -228,7 +228,7 @@ TEST(ProgramRegistryTest, CreatesObjectsByWireIndexOrIdThroughTheFactory)
     std::unique_ptr<RuntimeObject> object(registry->findById(RuntimeClass::idOfName(u"OxaBase"))->factory());
     ASSERT_NE(dynamic_cast<OxaBase*>(object.get()), nullptr);
     EXPECT_EQ(object->getClass(), &OxaBase::classRecord);
-    std::unique_ptr<RuntimeObject> probe(registry->findById(0x00272F21)->factory());
+    std::unique_ptr<RuntimeObject> probe(registry->findById(0x0C0FFEE1)->factory());
     EXPECT_EQ(probe->getClass(), &RegistryProbe::classRecord);
 }
 
