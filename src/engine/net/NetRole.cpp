@@ -31,8 +31,10 @@ constexpr double MESSAGE_LENGTH_WEIGHT = 0.1;
 // A repeat comes a message late, give or take the link's jitter.
 constexpr double LATE_REPEAT_MESSAGES = 1.5;
 // What a message may come later than usual, give or take, and find the
-// client with frames to play.
+// client with frames to play; on a link that loses nothing, the messages a
+// client keeps before it plays the rest at once.
 constexpr double MESSAGES_ABOVE_FLOOR = 2;
+constexpr size_t MESSAGES_KEPT = 2;
 // A game's clock starts at 0 and no game runs for eleven days; the screens
 // turn the time into whole numbers, which a later time would overflow.
 constexpr double MAX_GAME_TIME = 1e6;
@@ -360,6 +362,13 @@ void NetRole::playFrames()
         return;
     }
     playFrame();
+    // A link that loses nothing needs no cushion: the client plays what is
+    // beyond the messages kept at once, as its peers compare it.
+    if (cushion.floor == 0) {
+        while (bFramePending && inbox.size() > MESSAGES_KEPT)
+            playFrame();
+        return;
+    }
     for (int extra = 0; extra < PlayoutCushion::MOST_EXTRA_FRAMES && bFramePending &&
                         cushion.catchesUp(networkTime, pendingStep);
          ++extra) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -135,21 +134,11 @@ TEST_F(LockstepTest, AClientPlaysOneFramePerFrameAndCatchesUpAfterAStall)
     }
     EXPECT_EQ(played, std::vector<int32_t>(30, 1)) << "smooth: one of the host's frames per frame";
 
-    // What came while the client stood still finds it with nothing held,
-    // and the host sent what it had not acknowledged again: the client keeps
-    // a cushion as over a link that loses, and plays the rest off a frame or
-    // two more at a time, never in a jump.
     for (int i = 0; i < 30; ++i)
         frame(false);
-    int mostPlayed = 0;
-    for (int i = 0; i < int((PlayoutCushion::SHORT_WINDOW + 2) * 60); ++i) {
-        const int32_t before = client->frameNumber;
+    for (int i = 0; i < 30; ++i)
         frame();
-        mostPlayed = std::max(mostPlayed, int(client->frameNumber - before));
-    }
-    EXPECT_LE(mostPlayed, 1 + PlayoutCushion::MOST_EXTRA_FRAMES);
-    const double mostHeld = client->cushion.floor + client->cushion.mostAboveFloor;
-    EXPECT_LE(server->frameNumber - client->frameNumber, int(mostHeld * 60) + 3);
+    EXPECT_LE(server->frameNumber - client->frameNumber, 6);
     EXPECT_EQ(positions(*client), hostPositions[client->frameNumber]);
 }
 
