@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -526,6 +527,9 @@ void NetHost::broadcast(Packet& message)
 }
 
 // A peer that gets one copy of a repeated datagram knows the other was lost.
+// A datagram sent again since the last message goes again too: where its
+// first copies were lost, a single resend lost as well would leave the
+// peer waiting a round trip more.
 void NetHost::repeatPrevious(Node& node, int32_t previousStart)
 {
     if (!node.isLosing() || !node.hasSpoken())
@@ -533,10 +537,11 @@ void NetHost::repeatPrevious(Node& node, int32_t previousStart)
     int bytes = 0;
     for (Node::Unacked& sent : node.outQunacked) {
         const int32_t sequence = sent.datagram->sequence;
-        if (sequence < previousStart || sent.sendings > 1)
-            continue;
         if (sequence >= node.lastMessageStart)
             break;
+        const bool bDue = std::exchange(sent.bRepeatDue, false);
+        if (!bDue && (sequence < previousStart || sent.sendings > 1))
+            continue;
         bytes += sent.datagram->getLength();
         if (bytes > Node::MAX_REPEATED_BYTES)
             break;
@@ -569,8 +574,11 @@ void NetHost::sendChunk(Packet& message, Node& node, int offset, int length)
     if (offset == 0) {
         const int32_t askedBefore = node.lastRequestedMissing;
         int32_t missing = node.getMissingSequence();
-        if (missing > 0 && missing == askedBefore)
+        // A gap that outlasted a message was lost on the way, not passed.
+        if (missing > 0 && missing == askedBefore) {
             node.noteRepair(missing);
+            node.noteLoss(true);
+        }
         if (missing > 0) {
             uint8_t kind = 0;
             workPacket.doBit(kind, 0);
@@ -651,7 +659,8 @@ void NetHost::serviceInPacketNormal(Packet& datagram, int32_t senderUID)
             if (datagram.isFailed() || !bNewest)
                 continue;
             ++connection->getCurrentStats().resendRequests;
-            node->noteRequest(missing);
+            if (node->noteRequest(missing))
+                node->noteLoss(true);
             resendRequested(*node, missing);
         } else if (!readDataItem(datagram, *node)) {
             return;
@@ -691,8 +700,8 @@ void NetHost::resendRequested(Node& node, int32_t sequence)
     Node::Unacked* sent = node.findUnacked(sequence);
     if (!sent || OXA_NET->getTime() <= sent->datagram->time + 1.1 * node.ping)
         return;
-    node.noteLoss(true);
     resend(*sent, node);
+    sent->bRepeatDue = node.isLosing();
 }
 
 // An acknowledgement also says that the peer lacks the datagram after it.
@@ -707,8 +716,10 @@ void NetHost::resendUnacknowledgedFront(Node& node)
     if (node.outQunacked.empty())
         return;
     Node::Unacked& front = node.outQunacked.front();
-    if (OXA_NET->getTime() > front.datagram->time + node.getResendInterval())
+    if (OXA_NET->getTime() > front.datagram->time + node.getResendInterval()) {
         resend(front, node);
+        front.bRepeatDue = node.isLosing();
+    }
 }
 
 // Oldest first, and only what the peer probably lacks: a datagram whose gap

@@ -28,6 +28,10 @@ Node::Node(NetHost& host)
 
 void Node::noteLoss(bool bSure)
 {
+    if (!isLosing()) {
+        lossEvidence = 0;
+        bOftenLost = true;
+    }
     const double now = OXA_NET->getTime();
     previousLossTime = bSure ? now : lossTime;
     lossTime = now;
@@ -49,7 +53,7 @@ void Node::noteRepair(int32_t gap)
 
 bool Node::isRepairing() const
 {
-    return OXA_NET->getTime() < repairTimes[1] + LOSING_FOR;
+    return repairTimes[0] - repairTimes[1] < LOSING_FOR && OXA_NET->getTime() < repairTimes[0] + LOSING_FOR;
 }
 
 namespace {
@@ -79,7 +83,11 @@ void Node::judgeCopies(int32_t delivered)
     if (copiesOf(judged - 1) != 2 || copiesOf(judged + 1) != 2)
         return;
     const bool bSingle = copiesOf(judged) == 1;
-    singleCopyShare += SINGLE_COPY_WEIGHT * ((bSingle ? 1 : 0) - singleCopyShare);
+    static const double singleEvidence = std::log(OFTEN_SINGLE_SHARE / RARE_SINGLE_SHARE);
+    static const double doubleEvidence = std::log((1 - OFTEN_SINGLE_SHARE) / (1 - RARE_SINGLE_SHARE));
+    lossEvidence = std::clamp(lossEvidence + (bSingle ? singleEvidence : doubleEvidence), -LOSS_EVIDENCE, LOSS_EVIDENCE);
+    if (std::fabs(lossEvidence) == LOSS_EVIDENCE)
+        bOftenLost = lossEvidence > 0;
     if (bSingle)
         noteLoss(true);
 }
@@ -164,8 +172,9 @@ double Node::getResendInterval(const Unacked& sent) const
     return getResendInterval() * double(1 << std::min(sent.timedResends, MOST_BACKOFFS));
 }
 
-void Node::noteRequest(int32_t missing)
+bool Node::noteRequest(int32_t missing)
 {
+    const bool bAskedBefore = missing == lastRequestHeard;
     const double now = OXA_NET->getTime();
     const bool bInTurn = missing > lastRequestHeard;
     for (Unacked& sent : outQunacked) {
@@ -174,6 +183,7 @@ void Node::noteRequest(int32_t missing)
             sent.bHeld = true;
     }
     lastRequestHeard = missing;
+    return bAskedBefore;
 }
 
 bool Node::isProbablyHeld(const Unacked& sent) const

@@ -78,20 +78,25 @@ public:
     static constexpr int MAX_REFUSED_CHUNKS = 64;
 
     // How long a link counts as losing datagrams after a sure sign of a
-    // loss, or the second of two others: a datagram that went again when
-    // asked for (sure) or on its own (its acknowledgement may only be late),
-    // or one of the peer's repeated datagrams of which a single copy came
-    // (sure). A request or a datagram that came after a later one is none:
-    // datagrams may pass each other on the way.
+    // loss, or the second of two others: a datagram that the peer asked for
+    // twice in a row (sure), or that went again when asked for once or on
+    // its own (it may only have passed another on the way, and its
+    // acknowledgement may only be late), or one of the peer's repeated
+    // datagrams of which a single copy came (sure). A datagram that came
+    // after a later one is none: datagrams may pass each other.
     static constexpr double LOSING_FOR = 30.0;
     // The most bytes of datagrams that go again with a message.
     static constexpr int MAX_REPEATED_BYTES = 2048;
-    // The share of the peer's repeated datagrams of which a single copy
-    // comes, above which the link loses often (a tenth of the datagrams
-    // lost leaves some 18% single, a fiftieth some 4%), and how much each
-    // datagram moves it.
-    static constexpr double OFTEN_LOST = 0.09;
-    static constexpr double SINGLE_COPY_WEIGHT = 0.02;
+    // The shares of the peer's repeated datagrams of which a single copy
+    // comes on a link that loses often (a tenth of the datagrams lost
+    // leaves some 15 to 18% single) and on one that loses now and then (a
+    // fiftieth, some 4%), and the odds between them, as a logarithm, that
+    // tell one from the other. Each datagram judged adds its evidence,
+    // held within these odds either way, so that a change of the link is
+    // told as soon as a link is first judged.
+    static constexpr double OFTEN_SINGLE_SHARE = 0.16;
+    static constexpr double RARE_SINGLE_SHARE = 0.04;
+    static constexpr double LOSS_EVIDENCE = 6.5;
 
     // A datagram sent and not yet acknowledged.
     struct Unacked {
@@ -101,6 +106,9 @@ public:
         int timedResends = 0;
         // The peer's requests tell that it holds this one behind a gap.
         bool bHeld = false;
+        // Sent again for a peer that showed it lacks it, on a link that
+        // loses: a copy goes with the next message too.
+        bool bRepeatDue = false;
     };
 
     explicit Node(NetHost& host);
@@ -129,7 +137,8 @@ public:
     // for, starting over after the last: no gap lies between two requests
     // in a row, nor after the last gap asked for before it starts over, up
     // to what could have reached it. What lies there it probably holds.
-    void noteRequest(int32_t missing);
+    // Tells whether the peer asked for this gap last time too.
+    bool noteRequest(int32_t missing);
     // Whether the peer probably holds the datagram already, behind a gap
     // before it; the first it has yet to acknowledge it never holds.
     bool isProbablyHeld(const Unacked& sent) const;
@@ -160,8 +169,12 @@ public:
     void noteCopy(int32_t sequence);
     // While the peer repeats what it sends, a datagram of which one copy
     // came lost the other: so many of them tell that the link loses often
-    // enough to lose both copies now and then.
-    bool losesOften() const { return singleCopyShare > OFTEN_LOST; }
+    // enough to lose both copies now and then. A link that begins to lose
+    // counts so until its copies show that it loses only now and then, and
+    // then until they show clearly that it loses often again: a client's
+    // cushion grows with it, and one that grew and shrank with each
+    // datagram would stand still to grow.
+    bool losesOften() const { return isLosing() && bOftenLost; }
     // The peer keeps sending beyond the window: the host drops it.
     bool isFlooding() const { return refusedChunks >= MAX_REFUSED_CHUNKS; }
     // More datagrams wait for the peer's acknowledgement than it could take
@@ -225,11 +238,13 @@ public:
     double repairTimes[2];
     int32_t repairedGap = 0;
     // The copies that came of the peer's latest datagrams, by sequence
-    // modulo their number; when a copy last came of one already here; and
-    // the share of single copies.
+    // modulo their number; when a copy last came of one already here; the
+    // evidence of single copies that the link loses often rather than now
+    // and then, and what it last told.
     std::array<uint8_t, 64> copies{};
     double lastDuplicateTime;
-    double singleCopyShare = 0;
+    double lossEvidence = 0;
+    bool bOftenLost = true;
     // Chunks dropped beyond the window since sequenceIn last advanced.
     int refusedChunks = 0;
     // The rest of an overlong message is dropped up to its last chunk.

@@ -779,6 +779,74 @@ TEST_F(NodeTest, ASingleCopyOfARepeatedDatagramTellsOfALoss)
     EXPECT_TRUE(toA->isLosing());
 }
 
+// A gap that the peer asks for once may be a datagram that passed another
+// on the way; asked for again, a message later, it was lost. While the link
+// loses, a datagram sent again for a peer that lacks it goes once more with
+// the next message, as a repeat would.
+TEST_F(NodeTest, AGapAskedForTwiceTellsOfALossAndAResendGoesAgainWithTheNextMessage)
+{
+    toB->ping = 0.1;
+    toB->pingDeviation = 0.01;
+    broadcastText(a, "1");
+    broadcastText(a, "2");
+    delete datagramsInFlight().front();
+    b.serviceNetwork();
+    // B asks at its messages; what A sends meanwhile is lost.
+    const auto askAfter = [&](double seconds) {
+        clock.advance(seconds);
+        sendText(b, *toA, "");
+        a.serviceNetwork();
+        for (EmulatedPacket* datagram : datagramsInFlight())
+            delete datagram;
+    };
+    askAfter(0.12);
+    EXPECT_EQ(toB->resends, 1) << "asked for after more than 1.1 round trips";
+    EXPECT_FALSE(toB->isLosing()) << "asked for once";
+    EXPECT_FALSE(toA->isLosing()) << "asked for once";
+
+    askAfter(0.05);
+    EXPECT_TRUE(toB->isLosing()) << "the peer asked for it again";
+    EXPECT_TRUE(toA->isLosing()) << "the gap outlasted a message";
+
+    const int64_t resends = toB->resends;
+    askAfter(0.1);
+    ASSERT_EQ(toB->resends, resends + 1) << "1 goes again: its acknowledgement is late";
+    broadcastText(a, "3");
+    EXPECT_EQ(toB->repeats, 2) << "2, the message before, and 1, sent again since, go with 3";
+    broadcastText(a, "4");
+    EXPECT_EQ(toB->repeats, 3) << "3 goes with 4, and 1 no more";
+    b.serviceNetwork();
+    EXPECT_EQ(texts(b), (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+// A link that begins to lose counts as losing often, both copies of a
+// datagram lost now and then, until the copies of the peer's repeats show
+// that it loses only now and then; it counts so again only when they show
+// clearly that it loses often.
+TEST_F(NodeTest, TheCopiesTellALinkThatLosesOftenFromOneThatLosesNowAndThen)
+{
+    toB->noteLoss(true);
+    toA->noteLoss(true);
+    EXPECT_TRUE(toA->losesOften()) << "nothing is known of the link yet";
+    // Every copy of every datagram comes but the one in so many.
+    const auto deliver = [&](int count, int everySingle) {
+        for (int i = 0; i < count; ++i) {
+            broadcastText(a, std::to_string(i));
+            std::vector<EmulatedPacket*> inFlight = datagramsInFlight();
+            if (everySingle && i % everySingle == 0 && inFlight.size() > 1)
+                delete inFlight.back();
+            b.serviceNetwork();
+        }
+    };
+    deliver(100, 0);
+    EXPECT_TRUE(toA->isLosing());
+    EXPECT_FALSE(toA->losesOften()) << "every copy came";
+    deliver(40, 25);
+    EXPECT_FALSE(toA->losesOften()) << "one copy in 25 lost, as on a link that loses now and then";
+    deliver(100, 4);
+    EXPECT_TRUE(toA->losesOften()) << "one copy in four lost";
+}
+
 // Only what the peer has not acknowledged goes again, within a bound of
 // bytes; the chunks of one message that pass each other tell of no loss.
 TEST_F(NodeTest, RepeatsAreBoundedAndChunksPassingEachOtherAreNoLoss)
