@@ -111,10 +111,23 @@ void Dock::tick(double time, double dt)
 
 void Dock::follow(const PlayerObject& ship)
 {
+    standBy(ship.target);
+}
+
+// The ship takes its place from its target in its tick, just before its
+// docks follow it; a target that comes in later in the frame moves both in
+// the next tick.
+void Dock::settleBy(const PlayerObject& ship)
+{
+    standBy(ship.position);
+}
+
+void Dock::standBy(const Vec3& shipPlace)
+{
     const float angle = GameController::current()->viewAngle;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    position = ship.position + Vec3(offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0);
+    position = shipPlace + Vec3(offset.x * c - offset.y * s, offset.x * s + offset.y * c, 0);
     updateVisuals();
 }
 
@@ -138,7 +151,7 @@ void Dock::netPostReplicate()
 {
     const PlayerInfo* player = getOwner();
     if (const PlayerObject* ship = player ? player->getShip() : nullptr)
-        follow(*ship);
+        settleBy(*ship);
 }
 
 void Dock::netSerializeContents(Packet& packet)

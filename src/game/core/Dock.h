@@ -33,9 +33,10 @@ public:
     ~Dock() override;
 
     void tick(double time, double dt) override;
-    // At its offset from where the ship is, before its recoil, turned with
-    // the view.
-    void follow(const PlayerObject& ship);
+    // Where the dock stood after the ship's last tick, which a copy of it
+    // must show before its own first tick: at its offset from the ship's
+    // place then. The ship's target may have moved on since.
+    void settleBy(const PlayerObject& ship);
     void render() override;
     void netSerializeContents(Packet& packet) override;
     void listPeerValues(PeerValues& values) const override;
@@ -75,4 +76,10 @@ public:
     OxaBaseRef satellite{this};
     int32_t displayMode = DISPLAY_HIDDEN;
     bool bDisabled = false;
+
+private:
+    // At its offset from the ship's target, where the ship is before its
+    // recoil, turned with the view.
+    void follow(const PlayerObject& ship);
+    void standBy(const Vec3& shipPlace);
 };

@@ -593,7 +593,7 @@ void PlayerObject::tickVisual(double time, double dt)
 // A new ship's docks stand by it before their first tick, on every peer.
 void PlayerObject::placeDocks()
 {
-    forEachDock([this](Dock& dock) { dock.follow(*this); });
+    forEachDock([this](Dock& dock) { dock.settleBy(*this); });
 }
 
 void PlayerObject::tickSpeech(double time, double dt)

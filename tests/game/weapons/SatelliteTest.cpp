@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,32 @@ TEST_F(SatelliteTest, ADockCatchesWithinItsPicturesBounds)
         }
         game.step(3);
         EXPECT_EQ(dock(0)->getSatellite() == satellite, c.bCaught) << c.away;
+    }
+}
+
+// A dock stands at its offset, turned with the view, from the ship's target:
+// where the ship is before its recoil. A jump moves the target at once and
+// the ship's own place only at the ship's next tick.
+TEST_F(SatelliteTest, ADockStandsAtItsTurnedOffsetFromTheShipsTarget)
+{
+    const struct {
+        float viewAngle;
+        Vec3 target;
+        // The inner port-side dock's (-20, 50), turned.
+        Vec3 turnedOffset;
+    } cases[] = {
+        {std::numbers::pi_v<float> / 2, {-100, 40, 0}, {-50, -20, 0}},
+        {std::numbers::pi_v<float>, {60, -30, 0}, {20, -50, 0}},
+    };
+    RoleScope scope(game.host());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewAngle);
+        hostController().viewAngle = c.viewAngle;
+        ship().rpc_local_jumpTo(c.target.x, c.target.y, Unsent(0));
+        ASSERT_NE(ship().position.x, c.target.x) << "the ship itself has not moved yet";
+        dock(0)->tick(0, 1.0 / 60);
+        EXPECT_NEAR(dock(0)->position.x, c.target.x + c.turnedOffset.x, 1e-3f);
+        EXPECT_NEAR(dock(0)->position.y, c.target.y + c.turnedOffset.y, 1e-3f);
     }
 }
 
