@@ -91,9 +91,9 @@ public:
     // comes on a link that loses often (a tenth of the datagrams lost
     // leaves some 15 to 18% single) and on one that loses now and then (a
     // fiftieth, some 4%), and the odds between them, as a logarithm, that
-    // tell one from the other. Each datagram judged adds its evidence,
-    // held within these odds either way, so that a change of the link is
-    // told as soon as a link is first judged.
+    // tell one from the other. Each datagram judged adds its evidence, held
+    // within these odds either way, so that a link that changes is told in
+    // twice the time that a new one is, however long it lost as before.
     static constexpr double OFTEN_SINGLE_SHARE = 0.16;
     static constexpr double RARE_SINGLE_SHARE = 0.04;
     static constexpr double LOSS_EVIDENCE = 6.5;
