@@ -142,10 +142,8 @@ void BossMotherDuz4A::local_construct()
 
 BossMotherDuz4B::BossMotherDuz4B()
 {
-    if (const Skin* eggWhite = findSkin(u"bossMotherDuz4EggWhite", 0)) {
-        pSkin = new GridMeshSkin(eggWhite, EGG_WHITE_CELLS, EGG_WHITE_CELLS);
-        bOwnsSkin = true;
-    }
+    pSkin = new GridMeshSkin(findSkin(u"bossMotherDuz4EggWhite", 0), EGG_WHITE_CELLS, EGG_WHITE_CELLS);
+    bOwnsSkin = true;
     bCountsForStats = false;
 }
 

@@ -67,10 +67,8 @@ BossMotherDuz4Yolk::BossMotherDuz4Yolk()
     carryCount[CARRY_ATOM] = 1;
     structureBack.pSkin = findSkin(u"bossMotherDuz4StructureBack", 0);
     structureFront.pSkin = findSkin(u"bossMotherDuz4StructureFront", 0);
-    if (const Skin* white = findSkin(u"bossMotherDuz4EggWhite", 0)) {
-        eggWhite.pSkin = new GridMeshSkin(white, EGG_WHITE_CELLS, EGG_WHITE_CELLS);
-        eggWhite.bOwnsSkin = true;
-    }
+    eggWhite.pSkin = new GridMeshSkin(findSkin(u"bossMotherDuz4EggWhite", 0), EGG_WHITE_CELLS, EGG_WHITE_CELLS);
+    eggWhite.bOwnsSkin = true;
 }
 
 BossMotherDuz4* BossMotherDuz4Yolk::getMother() const

@@ -73,11 +73,10 @@ void ChefTentacle::local_construct(Half x, Half y, Half, Half newBaseAngle, Game
 void ChefTentacle::netPostReplicate()
 {
     Enemy::netPostReplicate();
-    const Skin* source = findSkin(u"ironchefArm", bFlipped ? FLIPPED_ARM_FRAME : ARM_FRAME);
-    if (source && !arm.pSkin) {
+    if (!arm.pSkin) {
         auto* strip = new BendSkin;
         strip->numSegments = effects::highDetail() ? SEGMENTS_HIGH_DETAIL : SEGMENTS_LOW_DETAIL;
-        strip->setSourceSkin(source);
+        strip->setSourceSkin(findSkin(u"ironchefArm", bFlipped ? FLIPPED_ARM_FRAME : ARM_FRAME));
         strip->allocate();
         strip->setAnchor(LEFT_MIDDLE);
         arm.pSkin = strip;

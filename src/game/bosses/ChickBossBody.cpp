@@ -75,16 +75,15 @@ ChickBossBody::ChickBossBody(const ChickBossLook& look) : look(look), bodyScale(
         bodyOverlay.pSkin = findSkin(look.bodySheet, 1);
     bodyOverlay.bHidden = !look.bOverlay;
     apron.bHidden = !look.bApron;
-    if (const Skin* strip = findSkin(look.limbSheet, 2)) {
-        for (Renderable& limb : limbStrips) {
-            auto* bend = new BendSkin;
-            bend->numSegments = effects::highDetail() ? 16 : 8;
-            bend->setSourceSkin(strip);
-            bend->allocate();
-            bend->setAnchor(LEFT_EDGE);
-            limb.pSkin = bend;
-            limb.bOwnsSkin = true;
-        }
+    const Skin* strip = findSkin(look.limbSheet, 2);
+    for (Renderable& limb : limbStrips) {
+        auto* bend = new BendSkin;
+        bend->numSegments = effects::highDetail() ? 16 : 8;
+        bend->setSourceSkin(strip);
+        bend->allocate();
+        bend->setAnchor(LEFT_EDGE);
+        limb.pSkin = bend;
+        limb.bOwnsSkin = true;
     }
     limbStrips[1].scale = {-1, 1, 1};
     for (size_t i = 0; i < limbPieces.size(); ++i)
