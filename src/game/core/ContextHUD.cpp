@@ -320,11 +320,11 @@ void ContextHUD::tickContents(double tickTime, double tickDt)
         line->tick(tickTime, tickDt);
 }
 
-void ContextHUD::setMessage(size_t line, std::u16string_view text, double seconds, TextMarkup markup)
+void ContextHUD::setMessage(size_t line, std::u16string_view text, double seconds)
 {
     AnimatedText& shown = *messageLinesOf(*this).at(line);
     if (shown.font)
-        shown.setText(text, seconds, markup);
+        shown.setText(text, seconds);
 }
 
 void ContextHUD::tickDestruction(PlayerInfo& player, double tickTime, double tickDt)
