@@ -162,7 +162,7 @@ void BossMotherDuz4B::local_construct()
 void BossMotherDuz4B::tick(double time, double dt)
 {
     EnemyGroup::tick(time, dt);
-    if (!isFieldPresented() || !bOwnsSkin)
+    if (!isFieldPresented())
         return;
     static_cast<GridMeshSkin*>(pSkin)->wobble(EGG_WHITE_PACE * float(time), EGG_WHITE_SWAY, 2 * TWO_PI, TWO_PI);
 }

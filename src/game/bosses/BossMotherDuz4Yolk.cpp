@@ -106,9 +106,8 @@ void BossMotherDuz4Yolk::tick(double time, double dt)
     scale = {yolkScale * g, yolkScale / g, 1};
     updateVisuals();
     if (isFieldPresented()) {
-        if (eggWhite.bOwnsSkin)
-            static_cast<GridMeshSkin*>(eggWhite.pSkin)
-                ->wobble(EGG_WHITE_PACE * float(time), EGG_WHITE_SWAY, 2 * TWO_PI, TWO_PI);
+        static_cast<GridMeshSkin*>(eggWhite.pSkin)
+            ->wobble(EGG_WHITE_PACE * float(time), EGG_WHITE_SWAY, 2 * TWO_PI, TWO_PI);
         if (const BossMotherDuz4* ship = getMother()) {
             for (Renderable* layer : {&structureBack, &eggWhite, &structureFront})
                 layer->setPostMatrix(&ship->xform);
