@@ -106,6 +106,10 @@ void ChickBossBody::local_construct()
     bobPhase = THEROLE->netRandom.getF(1.0f);
     for (size_t i = 0; i < std::size(HIT_CENTRES); ++i)
         addBodyCircle(*this, HIT_CENTRES[i].x, HIT_CENTRES[i].y, look.circleRadii[i]);
+    // The parts wait where the chick waits until its first tick: left where
+    // they were made, at the field's middle, they would show there in the
+    // frame that brings the chick to a client.
+    updateVisuals();
 }
 
 void ChickBossBody::tick(double time, double dt)
