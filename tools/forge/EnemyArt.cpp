@@ -397,7 +397,7 @@ void barrierAppleCore(cairo_t* cr, const BarrierClass& c, const Colour& colour)
         flatFill(cr, hex(0x3A2010), 0.6);
     }
     cairo_move_to(cr, 0, -r * 0.95);
-    cairo_curve_to(cr, 1, -r * 1.02, 3, -r * 1.04, 4, -r * 1.05);
+    cairo_curve_to(cr, 1, -r, 3, -r * 1.01, 4, -r * 1.02);
     setColour(cr, hex(0x6B3A1E));
     cairo_set_line_width(cr, 2.2);
     cairo_stroke(cr);
@@ -783,7 +783,7 @@ void bomb(cairo_t* cr, const Frame& f)
 {
     cairo_scale(cr, f.width / 32, f.width / 32);
     constexpr double X = -2, Y = 1, R = 10.5;
-    glow(cr, X, Y, 14.5, palette::red.alpha(0.95), 0.65);
+    glow(cr, X, Y, 13.5, palette::red.alpha(0.95), 0.65);
     circlePath(cr, X, Y, R + 1.2);
     setColour(cr, palette::enemyShot.alpha(0.9));
     cairo_set_line_width(cr, 2.2);

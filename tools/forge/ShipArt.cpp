@@ -180,7 +180,7 @@ void addShipArt(ArtTable& t)
         streak(cr, -4, f.width / 2 - 1, 3, palette::white);
     });
     t["bulletSwarm"] = art([](cairo_t* cr, const Frame& f) {
-        glow(cr, -f.width / 2 + 4, 0, 5, palette::flame.alpha(0.9));
+        glow(cr, -f.width / 2 + 6, 0, 5, palette::flame.alpha(0.9));
         roundedRectPath(cr, -6, -2.5, 14, 5, 2.5);
         shadedFill(cr, f.index ? palette::playerShot : palette::hull, 0, 0, 7, 1);
     });
@@ -204,7 +204,7 @@ void addShipArt(ArtTable& t)
         beamStrip(cr, f, hsv(0.5 - 0.04 * f.index, 0.8, 1.0), false);
     });
     t["superMissile"] = art([](cairo_t* cr, const Frame& f) {
-        glow(cr, -17, 0, 5 + 2 * (f.index % 2), palette::flame, 0.3);
+        glow(cr, -16, 0, 5 + 2 * (f.index % 2), palette::flame, 0.3);
         polygonPath(cr, {{-14, -4.5}, {10, -4.5}, {20, 0}, {10, 4.5}, {-14, 4.5}});
         shadedFill(cr, palette::hull, 0, 0, 16, 1.3);
         polygonPath(cr, {{-14, -4.5}, {-20, -6.5}, {-8, -4.5}});
@@ -229,7 +229,7 @@ void addShipArt(ArtTable& t)
     });
     t["satelliteMicrogunBullet"] = art([](cairo_t* cr, const Frame& f) { playerBolt(cr, f, palette::flame, 1.2); });
     t["satelliteRocket"] = art([](cairo_t* cr, const Frame& f) {
-        glow(cr, -f.width / 2 + 4, 0, 5, palette::flame);
+        glow(cr, -f.width / 2 + 6, 0, 5, palette::flame);
         roundedRectPath(cr, -10, -3, 22, 6, 3);
         shadedFill(cr, palette::hull, 0, 0, 10, 1);
     });
@@ -246,8 +246,8 @@ void addShipArt(ArtTable& t)
     t["vexlingBullet"] = art([](cairo_t* cr, const Frame& f) { enemyOrb(cr, f, palette::alien.mix(palette::enemyShot, 0.4)); });
     t["bulletFluGlop"] = art([](cairo_t* cr, const Frame& f) {
         const double wobble = std::sin(2 * M_PI * f.index / f.count);
-        ellipsePath(cr, 0, 0, 5.5 + wobble, 5.5 - wobble);
-        shadedFill(cr, hex(0x9BE34A), 0, 0, 5.5, 1.5);
+        ellipsePath(cr, 0, 0, 5 + wobble, 5 - wobble);
+        shadedFill(cr, hex(0x9BE34A), 0, 0, 5, 1.5);
         highlight(cr, -2, -2, 2, 1.5, 0.9);
     });
     t["bulletDroppings"] = art([](cairo_t* cr, const Frame& f) {

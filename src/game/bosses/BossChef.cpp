@@ -100,6 +100,13 @@ void BossChef::local_construct()
     for (const auto& circle : HIT_CIRCLES)
         addBodyCircle(*this, circle.x, circle.y, circle.radius);
     startEngineSound();
+    // The body and apron wait where the chef waits until its first tick:
+    // left where they were made, at the field's middle, they would show
+    // there in the frame that brings the chef to a client.
+    if (isFieldPresented()) {
+        body.setPostMatrix(&xform);
+        apron.setPostMatrix(&xform);
+    }
 }
 
 void BossChef::startEngineSound()

@@ -142,10 +142,8 @@ void BossMotherDuz4A::local_construct()
 
 BossMotherDuz4B::BossMotherDuz4B()
 {
-    if (const Skin* eggWhite = findSkin(u"bossMotherDuz4EggWhite", 0)) {
-        pSkin = new GridMeshSkin(eggWhite, EGG_WHITE_CELLS, EGG_WHITE_CELLS);
-        bOwnsSkin = true;
-    }
+    pSkin = new GridMeshSkin(findSkin(u"bossMotherDuz4EggWhite", 0), EGG_WHITE_CELLS, EGG_WHITE_CELLS);
+    bOwnsSkin = true;
     bCountsForStats = false;
 }
 
@@ -164,7 +162,7 @@ void BossMotherDuz4B::local_construct()
 void BossMotherDuz4B::tick(double time, double dt)
 {
     EnemyGroup::tick(time, dt);
-    if (!isFieldPresented() || !bOwnsSkin)
+    if (!isFieldPresented())
         return;
     static_cast<GridMeshSkin*>(pSkin)->wobble(EGG_WHITE_PACE * float(time), EGG_WHITE_SWAY, 2 * TWO_PI, TWO_PI);
 }

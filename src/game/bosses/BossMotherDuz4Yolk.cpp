@@ -67,10 +67,8 @@ BossMotherDuz4Yolk::BossMotherDuz4Yolk()
     carryCount[CARRY_ATOM] = 1;
     structureBack.pSkin = findSkin(u"bossMotherDuz4StructureBack", 0);
     structureFront.pSkin = findSkin(u"bossMotherDuz4StructureFront", 0);
-    if (const Skin* white = findSkin(u"bossMotherDuz4EggWhite", 0)) {
-        eggWhite.pSkin = new GridMeshSkin(white, EGG_WHITE_CELLS, EGG_WHITE_CELLS);
-        eggWhite.bOwnsSkin = true;
-    }
+    eggWhite.pSkin = new GridMeshSkin(findSkin(u"bossMotherDuz4EggWhite", 0), EGG_WHITE_CELLS, EGG_WHITE_CELLS);
+    eggWhite.bOwnsSkin = true;
 }
 
 BossMotherDuz4* BossMotherDuz4Yolk::getMother() const
@@ -83,6 +81,8 @@ void BossMotherDuz4Yolk::local_construct(OxaBase* ship, Half shipScale)
     Enemy::local_construct();
     auto* motherShip = dynamic_cast<BossMotherDuz4*>(ship);
     mother.set(motherShip);
+    if (isFieldPresented())
+        placeLayers();
     yolkScale = shipScale;
     setScaleXY(yolkScale);
     updateVisuals();
@@ -108,18 +108,25 @@ void BossMotherDuz4Yolk::tick(double time, double dt)
     scale = {yolkScale * g, yolkScale / g, 1};
     updateVisuals();
     if (isFieldPresented()) {
-        if (eggWhite.bOwnsSkin)
-            static_cast<GridMeshSkin*>(eggWhite.pSkin)
-                ->wobble(EGG_WHITE_PACE * float(time), EGG_WHITE_SWAY, 2 * TWO_PI, TWO_PI);
-        if (const BossMotherDuz4* ship = getMother()) {
-            for (Renderable* layer : {&structureBack, &eggWhite, &structureFront})
-                layer->setPostMatrix(&ship->xform);
-        }
+        static_cast<GridMeshSkin*>(eggWhite.pSkin)
+            ->wobble(EGG_WHITE_PACE * float(time), EGG_WHITE_SWAY, 2 * TWO_PI, TWO_PI);
+        placeLayers();
     }
     // The reddening is a look of the peers that show the fight.
     if (effects::displaysEffects())
         lerpColor(color, HEALTHY, WEAK, float(FULL_HEALTH - health) / float(FULL_HEALTH));
     Enemy::tick(time, dt);
+}
+
+// The ship's frame and the egg white stand where the ship stands. Left where
+// they were made, at the field's middle, they would show there in the frame
+// that brings the yolk to a client, before the yolk's first tick.
+void BossMotherDuz4Yolk::placeLayers()
+{
+    if (const BossMotherDuz4* ship = getMother()) {
+        for (Renderable* layer : {&structureBack, &eggWhite, &structureFront})
+            layer->setPostMatrix(&ship->xform);
+    }
 }
 
 // The ship's frame lies behind the yolk, the egg white and the frame's

@@ -51,6 +51,7 @@ public:
     Renderable structureFront;
 
 private:
+    void placeLayers();
     void server_dropSatellites();
     void showDeath();
 };

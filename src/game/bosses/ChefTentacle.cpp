@@ -68,16 +68,22 @@ void ChefTentacle::local_construct(Half x, Half y, Half, Half newBaseAngle, Game
     baseAngle = newBaseAngle;
     formation::move(this).jumpTo(x, y, 0, attachObject);
     addBodyCircle(*this, TIP_CIRCLE.x, TIP_CIRCLE.y, TIP_CIRCLE.radius);
+    // The strip and the hand wait where the arm waits until its first tick
+    // hangs them at the shoulder: left where they were made, at the field's
+    // middle, they would show there in the frame that brings the arm to a
+    // client.
+    arm.position = position;
+    arm.updateVisuals();
+    hand.setPostMatrix(&xform);
 }
 
 void ChefTentacle::netPostReplicate()
 {
     Enemy::netPostReplicate();
-    const Skin* source = findSkin(u"ironchefArm", bFlipped ? FLIPPED_ARM_FRAME : ARM_FRAME);
-    if (source && !arm.pSkin) {
+    if (!arm.pSkin) {
         auto* strip = new BendSkin;
         strip->numSegments = effects::highDetail() ? SEGMENTS_HIGH_DETAIL : SEGMENTS_LOW_DETAIL;
-        strip->setSourceSkin(source);
+        strip->setSourceSkin(findSkin(u"ironchefArm", bFlipped ? FLIPPED_ARM_FRAME : ARM_FRAME));
         strip->allocate();
         strip->setAnchor(LEFT_MIDDLE);
         arm.pSkin = strip;

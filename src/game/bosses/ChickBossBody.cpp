@@ -75,16 +75,15 @@ ChickBossBody::ChickBossBody(const ChickBossLook& look) : look(look), bodyScale(
         bodyOverlay.pSkin = findSkin(look.bodySheet, 1);
     bodyOverlay.bHidden = !look.bOverlay;
     apron.bHidden = !look.bApron;
-    if (const Skin* strip = findSkin(look.limbSheet, 2)) {
-        for (Renderable& limb : limbStrips) {
-            auto* bend = new BendSkin;
-            bend->numSegments = effects::highDetail() ? 16 : 8;
-            bend->setSourceSkin(strip);
-            bend->allocate();
-            bend->setAnchor(LEFT_EDGE);
-            limb.pSkin = bend;
-            limb.bOwnsSkin = true;
-        }
+    const Skin* strip = findSkin(look.limbSheet, 2);
+    for (Renderable& limb : limbStrips) {
+        auto* bend = new BendSkin;
+        bend->numSegments = effects::highDetail() ? 16 : 8;
+        bend->setSourceSkin(strip);
+        bend->allocate();
+        bend->setAnchor(LEFT_EDGE);
+        limb.pSkin = bend;
+        limb.bOwnsSkin = true;
     }
     limbStrips[1].scale = {-1, 1, 1};
     for (size_t i = 0; i < limbPieces.size(); ++i)
@@ -107,6 +106,10 @@ void ChickBossBody::local_construct()
     bobPhase = THEROLE->netRandom.getF(1.0f);
     for (size_t i = 0; i < std::size(HIT_CENTRES); ++i)
         addBodyCircle(*this, HIT_CENTRES[i].x, HIT_CENTRES[i].y, look.circleRadii[i]);
+    // The parts wait where the chick waits until its first tick: left where
+    // they were made, at the field's middle, they would show there in the
+    // frame that brings the chick to a client.
+    updateVisuals();
 }
 
 void ChickBossBody::tick(double time, double dt)

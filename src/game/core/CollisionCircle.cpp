@@ -253,7 +253,7 @@ void CollisionCircle::drawDebug() const
     constexpr uint32_t CIRCLE_TINT = 0xFF40FF00;
     constexpr int CENTRED = 0x14;
     Skin* skin = findSkin(u"debugCircle", 0);
-    if (skin && skin->width > 0) {
+    if (skin->width > 0) {
         Renderable sprite;
         sprite.bSkipVisibility = true;
         sprite.color = bHitCircle ? HIT_CIRCLE_TINT : CIRCLE_TINT;

@@ -245,7 +245,7 @@ ContextHUD::~ContextHUD() = default;
 void ContextHUD::addBonusPopup(uint32_t colour, std::u16string title, std::u16string valueText)
 {
     const NetRole* role = presentingRole();
-    if (role && !role->bHeadless && findSkin(u"hud", 3))
+    if (role && !role->bHeadless)
         bonusPopups.push_back(std::make_unique<BonusNotification>(colour, hudSide, false, std::move(title),
                                                                   std::move(valueText)));
 }
@@ -320,11 +320,11 @@ void ContextHUD::tickContents(double tickTime, double tickDt)
         line->tick(tickTime, tickDt);
 }
 
-void ContextHUD::setMessage(size_t line, std::u16string_view text, double seconds, TextMarkup markup)
+void ContextHUD::setMessage(size_t line, std::u16string_view text, double seconds)
 {
     AnimatedText& shown = *messageLinesOf(*this).at(line);
     if (shown.font)
-        shown.setText(text, seconds, markup);
+        shown.setText(text, seconds);
 }
 
 void ContextHUD::tickDestruction(PlayerInfo& player, double tickTime, double tickDt)
@@ -362,8 +362,7 @@ void ContextHUD::placeDestructionLabel(float rate)
             destructionText.push_back(ICON_AFTER);
     }
     lerpColor(destructionColour, DESTRUCTION_COLD, DESTRUCTION_HOT, value);
-    const Skin* frame = findSkin(u"hudDestruction", 0);
-    const float height = frame ? frame->height : 0;
+    const float height = findSkin(u"hudDestruction", 0)->height;
     const Vec3 gauge = destructionGaugePosition();
     destructionTextPosition = {gauge.x - float(hudSide),
                                gauge.y + std::clamp(value - 0.5f, -0.5f, DESTRUCTION_LABEL_HIGHEST) * height, 0};
@@ -658,8 +657,6 @@ void ContextHUD::draw(const Item& item) const
         return;
     }
     Skin* skin = findSkin(item.name, item.frame);
-    if (!skin)
-        return;
     if (item.kind == Item::BAR) {
         // A bar is cut from a frame of a single texture.
         const auto* fill = dynamic_cast<const Quad*>(skin);
@@ -746,6 +743,5 @@ ContextHUD::Box ContextHUD::boundsOf(const Item& item)
         const Skin* skin = item.sprite ? item.sprite->pSkin : nullptr;
         return skin ? skinBounds(*skin, item.position, item.scale) : Box{};
     }
-    const Skin* skin = findSkin(item.name, item.frame);
-    return skin ? skinBounds(*skin, item.position, item.scale) : Box{};
+    return skinBounds(*findSkin(item.name, item.frame), item.position, item.scale);
 }

@@ -109,7 +109,7 @@ public:
 
     // Shows a text on a message line for that long; an empty text clears
     // the line.
-    void setMessage(size_t line, std::u16string_view text, double seconds, TextMarkup markup);
+    void setMessage(size_t line, std::u16string_view text, double seconds);
 
     // A bonus of the local player, at the end of the pop-up list; where
     // the game is shown with the panel's picture.

@@ -83,8 +83,7 @@ void Dock::setDisplayMode(int32_t mode)
 {
     displayMode = mode;
     bHidden = mode == DISPLAY_HIDDEN;
-    if (Skin* skin = findSkin(u"dock", mode == DISPLAY_CHOSEN ? 1 : 0))
-        pSkin = skin;
+    pSkin = findSkin(u"dock", mode == DISPLAY_CHOSEN ? 1 : 0);
 }
 
 void Dock::tick(double time, double dt)

@@ -1104,7 +1104,7 @@ void GameController::local_setMessage(int32_t messenger, int32_t textId, UnitTex
     // several texts with their colour codes; players' names and chat reach
     // the players as system messages instead, drawn plain.
     if (hud)
-        hud->setMessage(index, line.text, seconds, TextMarkup::TRUSTED);
+        hud->setMessage(index, line.text, seconds);
 }
 
 void GameController::local_setPeerMessage(uint32_t peerUid, int32_t messenger, int32_t textId, UnitText<MAX_MESSAGE> text,

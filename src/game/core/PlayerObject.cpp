@@ -147,11 +147,11 @@ T* createRegistered()
     return object;
 }
 
-// A client that shows the game, with the bubble's picture and font loaded.
+// A client that shows the game, with the global resources loaded.
 bool showsSpeech()
 {
     const auto* role = dynamic_cast<const NetRole*>(THEROLE);
-    return role && role->isClient() && !role->bHeadless && GLOBAL && findSkin(u"gui-game-speechBubble", 0);
+    return role && role->isClient() && !role->bHeadless && GLOBAL;
 }
 
 BoundsRect boundsOf(const std::array<float, 4>& rect)

@@ -23,19 +23,15 @@ public:
 
 CutsceneLadder::CutsceneLadder()
 {
-    if (Skin* source = cutscene::findSkin(u"ladder:0")) {
-        strip = new LadderSkin(source);
-        pSkin = strip;
-        bOwnsSkin = true;
-    }
+    strip = new LadderSkin(cutscene::findSkin(u"ladder:0"));
+    pSkin = strip;
+    bOwnsSkin = true;
 }
 
 // Vertex pairs every STEP units and one more pair held at the end, so the
 // band stops exactly at the length.
 void CutsceneLadder::setPath(const BezierPath& path, float length)
 {
-    if (!strip)
-        return;
     length = std::max(length, 0.0f);
     auto& skin = static_cast<LadderSkin&>(*strip);
     const float frameHeight = skin.sourceHeight();

@@ -32,10 +32,7 @@ constexpr int BURGER_FRAMES = 3;
 
 DiscSprite* makeCorona(const std::u16string& skin, float spinRate, const Vec3& at, float coronaScale, uint32_t colour)
 {
-    const Skin* source = cutscene::findSkin(skin);
-    if (!source)
-        return nullptr;
-    auto* corona = new DiscSprite(source, spinRate, 0);
+    auto* corona = new DiscSprite(cutscene::findSkin(skin), spinRate, 0);
     corona->position = at;
     corona->scale = {coronaScale, coronaScale, 1};
     corona->color = colour;
@@ -81,14 +78,12 @@ CutsceneSun::~CutsceneSun()
 
 void CutsceneSun::tick(double time, double dt)
 {
-    if (corona)
-        corona->tick(time, dt);
+    corona->tick(time, dt);
 }
 
 void CutsceneSun::render()
 {
-    if (corona)
-        corona->render();
+    corona->render();
     Renderable::render();
 }
 
@@ -151,15 +146,11 @@ void CutsceneLightShard::tick(double time, double dt)
 
 CutsceneSupernovaPlanet::CutsceneSupernovaPlanet(const Vec3& at)
 {
-    if (const Skin* source = cutscene::findSkin(u"supernovaPlanet:0")) {
-        pSkin = new GridMeshSkin(source, SUPERNOVA_GRID, SUPERNOVA_GRID);
-        bOwnsSkin = true;
-    }
+    pSkin = new GridMeshSkin(cutscene::findSkin(u"supernovaPlanet:0"), SUPERNOVA_GRID, SUPERNOVA_GRID);
+    bOwnsSkin = true;
     position = at;
     updateVisuals();
-    if (DiscSprite* corona =
-            makeCorona(u"godcorona2:0", SUPERNOVA_CORONA_SPIN, at, SUPERNOVA_CORONA_SCALE, SUPERNOVA_CORONA_COLOUR))
-        addChild(corona);
+    addChild(makeCorona(u"godcorona2:0", SUPERNOVA_CORONA_SPIN, at, SUPERNOVA_CORONA_SCALE, SUPERNOVA_CORONA_COLOUR));
 }
 
 void CutsceneSupernovaPlanet::tick(double time, double dt)
@@ -219,7 +210,7 @@ CutsceneFoodBubble::CutsceneFoodBubble() : phase(randomUnit())
     const Texture* food = cutscene::findTexture(u"food");
     pSkin = cutscene::frameOf(food, randomFrame(food));
     bubble.pSkin = cutscene::findSkin(u"bubble:0");
-    if (pSkin && bubble.pSkin) {
+    if (pSkin) {
         const float room = FOOD_BUBBLE_ROOM * std::max(pSkin->width, pSkin->height) / bubble.pSkin->height;
         bubble.scale = {room, room, 1};
     }

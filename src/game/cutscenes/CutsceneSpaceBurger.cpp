@@ -59,10 +59,7 @@ constexpr std::array TIMELINE = {
 
 DiscSprite* addGlow(OxaBase& stage, uint32_t colour)
 {
-    const Skin* source = cutscene::findSkin(u"godcorona2:0");
-    if (!source)
-        return nullptr;
-    auto* glow = new DiscSprite(source, 0, 1.0);
+    auto* glow = new DiscSprite(cutscene::findSkin(u"godcorona2:0"), 0, 1.0);
     glow->color = colour;
     glow->scale = {0, 0, 1};
     glow->updateVisuals();
@@ -72,8 +69,7 @@ DiscSprite* addGlow(OxaBase& stage, uint32_t colour)
 
 void setGlow(DiscSprite* glow, float size)
 {
-    if (glow)
-        glow->scale = {size, size, glow->scale.z};
+    glow->scale = {size, size, glow->scale.z};
 }
 
 }  // namespace

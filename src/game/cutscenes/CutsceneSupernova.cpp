@@ -71,12 +71,10 @@ constexpr std::array RINGS = {Ring{0xFFFF8000, 1.0}, Ring{0xFFFFCC00, 0.8}, Ring
 
 void explode(CutsceneSupernova& s)
 {
-    if (Skin* ring = cutscene::findSkin(u"ringB:0")) {
-        for (const Ring& r : RINGS)
-            s.stage->addChild(new ExpandingRing(ring, STAR_AT, r.colour, 1200, 0.25, r.rate));
-    }
-    if (Skin* flare = cutscene::findSkin(u"flareBig:0"))
-        s.stage->addChild(new FlashSprite(flare, STAR_AT, 0xFFFFFFFF, 16.0f, 0.1));
+    Skin* ring = cutscene::findSkin(u"ringB:0");
+    for (const Ring& r : RINGS)
+        s.stage->addChild(new ExpandingRing(ring, STAR_AT, r.colour, 1200, 0.25, r.rate));
+    s.stage->addChild(new FlashSprite(cutscene::findSkin(u"flareBig:0"), STAR_AT, 0xFFFFFFFF, 16.0f, 0.1));
     // The blast shakes the game waiting under the story too.
     shakeField(0.12f, 2.5);
     cutscene::playAt(u"explosionBoss", {0, 0, 0}, -0.5f, -0.5f);

@@ -74,12 +74,12 @@ void AnimatedText::tick(double time, double dt)
         bDead = true;
 }
 
-void AnimatedText::setText(std::u16string_view text, double duration, TextMarkup markup)
+void AnimatedText::setText(std::u16string_view text, double duration)
 {
     deleteAllChildren();
     if (text.empty())
         return;
-    const TextBlock block(font, float(wrapWidth), LINE_SPACING * float(font->fontHeightScaled), text, markup);
+    const TextBlock block(font, float(wrapWidth), LINE_SPACING * float(font->fontHeightScaled), text);
     float y = origin.y;
     if (layoutFlags & LAYOUT_MIDDLE)
         y += std::trunc(block.height / 2);

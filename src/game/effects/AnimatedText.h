@@ -35,7 +35,7 @@ public:
 
     void tick(double time, double dt) override;
     // Replaces what is shown; an empty text shows nothing.
-    void setText(std::u16string_view text, double duration, TextMarkup markup = TextMarkup::TRUSTED);
+    void setText(std::u16string_view text, double duration);
 
     int32_t wrapWidth;
     bool bFinishWhenEmpty = true;

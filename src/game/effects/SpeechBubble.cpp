@@ -49,7 +49,7 @@ SpeechBubble::~SpeechBubble()
     delete textBlock;
 }
 
-void SpeechBubble::setText(float wrapWidth, std::u16string_view text, double duration, TextMarkup markup)
+void SpeechBubble::setText(float wrapWidth, std::u16string_view text, double duration)
 {
     if (text.empty()) {
         remainingTime = 0;
@@ -59,7 +59,7 @@ void SpeechBubble::setText(float wrapWidth, std::u16string_view text, double dur
     if (wrapWidth <= 0)
         wrapWidth = float(OXA_MEDIA->pOxaGraphics->virtualWidth) / 3;
     delete textBlock;
-    textBlock = new TextBlock(font, wrapWidth - PADDING, -1, text, markup);
+    textBlock = new TextBlock(font, wrapWidth - PADDING, -1, text);
     frameWidth = std::max(std::trunc(textBlock->width + PADDING), MIN_SIDE);
     frameHeight = std::max(std::trunc(textBlock->height + PADDING), MIN_SIDE) + tailHeight;
     frame->setSize(frameWidth, frameHeight);

@@ -23,9 +23,8 @@ public:
     void render() override;
 
     // A wrap width or duration of 0 or less takes the default; an empty
-    // text ends the bubble. A player's words are shown as PLAIN text.
-    void setText(float wrapWidth, std::u16string_view text, double duration,
-                 TextMarkup markup = TextMarkup::TRUSTED);
+    // text ends the bubble.
+    void setText(float wrapWidth, std::u16string_view text, double duration);
 
     // The colour a run of the text is drawn in: its own, or the bubble's
     // where the text leaves the colour to the speaker.

@@ -31,14 +31,14 @@ std::optional<uint32_t> hexDigit(char16_t c)
 }
 
 // The width of a line with its colour markers taking no room.
-float measureLine(FontQuad* font, std::u16string_view text, TextMarkup markup)
+float measureLine(FontQuad* font, std::u16string_view text)
 {
-    return TextLine(font, DEFAULT_TEXT_COLOUR, text, markup).width;
+    return TextLine(font, DEFAULT_TEXT_COLOUR, text).width;
 }
 
 // Where the next line ends in what is left of the text (which ends with a
 // sentinel space), or npos when the rest is the last line.
-size_t findBreakForward(FontQuad* font, std::u16string_view rest, float maxWidth, TextMarkup markup)
+size_t findBreakForward(FontQuad* font, std::u16string_view rest, float maxWidth)
 {
     size_t lastFit = std::u16string_view::npos;
     size_t from = 0;
@@ -48,7 +48,7 @@ size_t findBreakForward(FontQuad* font, std::u16string_view rest, float maxWidth
         const size_t candidate = std::min(bar, space);
         if (candidate == std::u16string_view::npos)
             return std::u16string_view::npos;
-        if (measureLine(font, rest.substr(0, candidate), markup) > maxWidth)
+        if (measureLine(font, rest.substr(0, candidate)) > maxWidth)
             return lastFit != std::u16string_view::npos ? lastFit : candidate;
         if (candidate == bar)
             return candidate;
@@ -60,7 +60,7 @@ size_t findBreakForward(FontQuad* font, std::u16string_view rest, float maxWidth
 // The same from the end, for texts stored in right-to-left display order
 // (the sentinel space is then at the front): the line is what follows the
 // break.
-size_t findBreakBackward(FontQuad* font, std::u16string_view rest, float maxWidth, TextMarkup markup)
+size_t findBreakBackward(FontQuad* font, std::u16string_view rest, float maxWidth)
 {
     constexpr size_t NONE = std::u16string_view::npos;
     size_t lastFit = NONE;
@@ -75,7 +75,7 @@ size_t findBreakBackward(FontQuad* font, std::u16string_view rest, float maxWidt
         const size_t candidate = bBar ? bar : space;
         if (candidate == NONE)
             return NONE;
-        if (measureLine(font, rest.substr(candidate + 1), markup) > maxWidth)
+        if (measureLine(font, rest.substr(candidate + 1)) > maxWidth)
             return lastFit != NONE ? lastFit : candidate;
         if (bBar)
             return candidate;
@@ -85,11 +85,9 @@ size_t findBreakBackward(FontQuad* font, std::u16string_view rest, float maxWidt
 }
 
 // The colour in force after a text: the one its last well-formed marker sets.
-uint32_t colourAfter(std::u16string_view text, TextMarkup markup)
+uint32_t colourAfter(std::u16string_view text)
 {
     uint32_t colour = DEFAULT_TEXT_COLOUR;
-    if (markup == TextMarkup::PLAIN)
-        return colour;
     for (size_t marker = text.find(COLOUR_MARKER); marker != std::u16string_view::npos;
          marker = text.find(COLOUR_MARKER, marker + 1))
         if (const std::optional<uint32_t> code = parseColourCode(text.substr(marker + 1)))
@@ -142,10 +140,9 @@ TextLineSegment::TextLineSegment(FontQuad* font, uint32_t colour, std::u16string
 {
 }
 
-TextLine::TextLine(FontQuad* font, uint32_t startColour, std::u16string_view text, TextMarkup markup)
-    : endColour(startColour)
+TextLine::TextLine(FontQuad* font, uint32_t startColour, std::u16string_view text) : endColour(startColour)
 {
-    if (text.empty() || markup == TextMarkup::PLAIN) {
+    if (text.empty()) {
         addSegment(font, text);
         return;
     }
@@ -189,13 +186,13 @@ bool isRightToLeft(TextDirection direction)
 }
 
 TextBlock::TextBlock(FontQuad* font, float maxWidth, float lineHeight, std::u16string_view text,
-                     TextMarkup markup, TextDirection direction)
+                     TextDirection direction)
     : lineHeight(lineHeight < 0 ? float(font->fontHeightScaled) : lineHeight)
 {
     uint32_t colour = DEFAULT_TEXT_COLOUR;
     int lines = 0;
     const auto addLine = [&](std::u16string_view lineText) {
-        auto* line = new TextLine(font, colour, lineText, markup);
+        auto* line = new TextLine(font, colour, lineText);
         colour = line->endColour;
         width = std::max(width, line->width);
         addChild(line);
@@ -209,20 +206,20 @@ TextBlock::TextBlock(FontQuad* font, float maxWidth, float lineHeight, std::u16s
         // not in the colour of the line laid out before it.
         std::u16string rest = SPACE + std::u16string(text);
         while (!rest.empty()) {
-            const size_t cut = findBreakBackward(font, rest, maxWidth, markup);
+            const size_t cut = findBreakBackward(font, rest, maxWidth);
             if (cut == std::u16string::npos) {
                 colour = DEFAULT_TEXT_COLOUR;
                 addLine(std::u16string_view(rest).substr(1));
                 break;
             }
-            colour = colourAfter(std::u16string_view(rest).substr(0, cut), markup);
+            colour = colourAfter(std::u16string_view(rest).substr(0, cut));
             addLine(std::u16string_view(rest).substr(cut + 1));
             rest.resize(cut);
         }
     } else {
         std::u16string rest = std::u16string(text) + SPACE;
         while (!rest.empty()) {
-            const size_t cut = findBreakForward(font, rest, maxWidth, markup);
+            const size_t cut = findBreakForward(font, rest, maxWidth);
             if (cut == std::u16string::npos) {
                 addLine(std::u16string_view(rest).substr(0, rest.size() - 1));
                 break;

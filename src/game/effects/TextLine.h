@@ -26,10 +26,6 @@ std::optional<uint32_t> parseColourCode(std::u16string_view code);
 // other control character, which no font draws, are dropped.
 std::u16string drawableText(std::u16string_view text);
 
-// Whether a text may switch colours. Only the game's own texts may: names,
-// chat and texts from servers or peers are drawn exactly as they came.
-enum class TextMarkup { TRUSTED, PLAIN };
-
 // Texts follow the current language's reading order unless told otherwise.
 enum class TextDirection { LANGUAGE, LEFT_TO_RIGHT, RIGHT_TO_LEFT };
 
@@ -47,8 +43,7 @@ public:
 // "{RRGGBB}" colours what follows; "{000001}" goes back to the default.
 class TextLine : public OxaBase {
 public:
-    TextLine(FontQuad* font, uint32_t startColour, std::u16string_view text,
-             TextMarkup markup = TextMarkup::TRUSTED);
+    TextLine(FontQuad* font, uint32_t startColour, std::u16string_view text);
 
     TextLineSegment* firstSegment() const { return static_cast<TextLineSegment*>(firstChild); }
 
@@ -67,7 +62,7 @@ class TextBlock : public OxaBase {
 public:
     // A negative line height takes the font's.
     TextBlock(FontQuad* font, float maxWidth, float lineHeight, std::u16string_view text,
-              TextMarkup markup = TextMarkup::TRUSTED, TextDirection direction = TextDirection::LANGUAGE);
+              TextDirection direction = TextDirection::LANGUAGE);
 
     TextLine* firstLine() const { return static_cast<TextLine*>(firstChild); }
 

@@ -145,8 +145,7 @@ void OverlayFeedback::rebuildText()
 {
     textBox->deleteAllChildren();
     FontQuad* font = GLOBAL->fontSmall;
-    const TextBlock block(font, float(TEXT_WIDTH), -1, comment + CURSOR, TextMarkup::TRUSTED,
-                          TextDirection::LEFT_TO_RIGHT);
+    const TextBlock block(font, float(TEXT_WIDTH), -1, comment + CURSOR, TextDirection::LEFT_TO_RIGHT);
     float y = TEXT_TOP;
     for (auto* line = block.firstLine(); line; line = static_cast<TextLine*>(line->next)) {
         float x = -TEXT_WIDTH / 2.0f;

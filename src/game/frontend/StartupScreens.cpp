@@ -13,10 +13,10 @@
 #include "engine/object/ResourceManager.h"
 #include "game/records/Global.h"
 #include "game/effects/ContextStarfieldBackground.h"
+#include "game/effects/TextLine.h"
 #include "game/frontend/ContextCredits.h"
 #include "game/frontend/ContextPlayers.h"
 #include "game/menu/MenuLabel.h"
-#include "game/menu/MenuText.h"
 
 #include <algorithm>
 #include <array>
@@ -222,7 +222,7 @@ PlayerGreeting::PlayerGreeting()
 void PlayerGreeting::tick(double time, double dt)
 {
     const std::u16string name = GLOBAL->profileManager.getCurrentProfile().name.retrieve();
-    greetingLine->text = formatString(OXA->language->getText(TextId::HELLO), MenuText::clean(name));
+    greetingLine->text = formatString(OXA->language->getText(TextId::HELLO), drawableText(name));
     Renderable::tick(time, dt);
     const Vec3 p = static_cast<const Context*>(OXA->currentContext)->mousePosition;
     const float lineY = greetingLine->position.y;

@@ -3,6 +3,7 @@
 #include "engine/app/Oxa.h"
 #include "engine/media/FontQuad.h"
 #include "engine/media/OxaInput.h"
+#include "game/effects/TextLine.h"
 #include "game/menu/MenuText.h"
 
 #include <cmath>
@@ -67,8 +68,9 @@ void MenuEditBox::onChange()
 
 void MenuEditBox::drawDecoration(const Vec3& at)
 {
-    // Text from a stored record may hold anything: it is shown as text.
-    std::u16string shown = MenuText::clean(editText);
+    // Text from a stored record may hold anything: it is drawn as it stands,
+    // markup included, but for what the font cannot draw.
+    std::u16string shown = drawableText(editText);
     const float s = fitTextScale(shown);
     const float w = MenuText::measure(*font, shown + CURSOR);
     if (bCursorVisible)

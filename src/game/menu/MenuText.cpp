@@ -88,16 +88,6 @@ void wrapGlyphs(FontQuad& font, const std::vector<Glyph>& glyphs, float maxWidth
 
 }  // namespace
 
-std::u16string clean(std::u16string_view text)
-{
-    std::u16string shown;
-    for (const char16_t c : text) {
-        if (c >= SPACE && c != u'\u007F')
-            shown.push_back(c);
-    }
-    return shown;
-}
-
 float measure(FontQuad& font, std::u16string_view text)
 {
     float width = 0;

@@ -28,10 +28,6 @@ struct Line {
     float width = 0;
 };
 
-// Text that a player typed or a peer sent, shown as it is: control
-// characters (colour markers among them) are left out.
-std::u16string clean(std::u16string_view text);
-
 // Greedy word wrap within maxWidth; a colour in force at the end of a line
 // carries over to the next. A marker that is not followed by a well-formed
 // colour is dropped.

@@ -98,7 +98,7 @@ void BulletFlamethrower::tick(double time, double dt)
 void BulletFlamethrower::showReach(float radius)
 {
     Skin* circle = findSkin(u"debugCircle", 0);
-    if (!circle || circle->width <= 0)
+    if (circle->width <= 0)
         return;
     pSkin = circle;
     scale.x = scale.y = 2 * radius / circle->width;

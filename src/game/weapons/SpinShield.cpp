@@ -55,12 +55,9 @@ void SpinShield::bendStrip()
         return;
     auto* bend = dynamic_cast<BendSkin*>(pSkin);
     if (!bend) {
-        const Skin* frame = findSkin(u"energyPull2", 0);
-        if (!frame)
-            return;
         bend = new BendSkin;
         bend->numSegments = SEGMENTS;
-        bend->setSourceSkin(frame);
+        bend->setSourceSkin(findSkin(u"energyPull2", 0));
         bend->allocate();
         pSkin = bend;
         bOwnsSkin = true;

@@ -261,8 +261,8 @@ protected:
     {
         RoleScope scope(client());
         for (size_t i = 0; i < ContextHUD::MESSAGE_LINES; ++i)
-            hud().setMessage(i, u"", 0, TextMarkup::TRUSTED);
-        hud().setMessage(line, text, seconds, TextMarkup::TRUSTED);
+            hud().setMessage(i, u"", 0);
+        hud().setMessage(line, text, seconds);
     }
     std::vector<Item> sprites() { return itemsOf(layoutOf(client()), Item::SPRITE, u""); }
 

@@ -297,8 +297,7 @@ TEST(HudNetworkGlTest, TheScoreReadsOverAPopupScrollingUnderThePanel)
     game.step(60 + 40);
     {
         RoleScope scope(client);
-        hud.setMessage(3, u"Collect food to earn missiles. Missiles destroy every enemy on the screen.", 30,
-                       TextMarkup::TRUSTED);
+        hud.setMessage(3, u"Collect food to earn missiles. Missiles destroy every enemy on the screen.", 30);
         hud.displayedScore.setValue(hud.displayedScore.to);
     }
     for (NetRole* peer : game.peers()) {

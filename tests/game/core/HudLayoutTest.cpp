@@ -97,7 +97,7 @@ public:
         const std::u16string bonus = longestText(language, u"BONUSNAME");
         for (int i = 0; i < int(ContextHUD::POPUPS_SHOWN); ++i)
             hud().addBonusPopup(0xFF3060C0, bonus, u"+999,999");
-        hud().setMessage(3, longestText(language, u"TIP"), 30, TextMarkup::TRUSTED);
+        hud().setMessage(3, longestText(language, u"TIP"), 30);
         for (int frame = 0; frame < 45; ++frame) {
             HeadlessGame::rootOf(client())->findLocalPlayerInfo()->damageDealt = 1000;
             hud().tick(0, HeadlessGame::FRAME);

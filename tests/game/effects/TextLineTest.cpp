@@ -58,24 +58,13 @@ TEST_F(TextLineTest, ColourMarkersCutALineIntoRunsAndTheColourCarriesOverToTheNe
     EXPECT_EQ(runsOf(second), (std::vector<Segment>{{u"ef", RED}, {u"gh", DEFAULT_TEXT_COLOUR}}));
 }
 
-// A broken code in a text, and any code in a text from a player or a peer,
-// is drawn as it stands instead of colouring or stopping the game.
-TEST_F(TextLineTest, ABrokenCodeOrAnUntrustedTextStaysText)
+// A broken code in a text is drawn as it stands instead of colouring or
+// stopping the game.
+TEST_F(TextLineTest, ABrokenCodeStaysText)
 {
-    struct Case {
-        std::u16string text;
-        TextMarkup markup;
-    };
-    const Case cases[] = {
-        {u"ab\u001E{ff00zz}cd", TextMarkup::TRUSTED},
-        {u"ab\u001E{ff0000cd", TextMarkup::TRUSTED},
-        {u"ab\u001E{ff", TextMarkup::TRUSTED},
-        {u"ab\u001E", TextMarkup::TRUSTED},
-        {u"ab" + RED_MARKER + u"cd", TextMarkup::PLAIN},
-    };
-    for (const Case& c : cases) {
-        const TextLine line(&font(), 0xFF123456, c.text, c.markup);
-        EXPECT_EQ(runsOf(line), (std::vector<Segment>{{c.text, 0xFF123456}}));
+    for (const std::u16string text : {u"ab\u001E{ff00zz}cd", u"ab\u001E{ff0000cd", u"ab\u001E{ff", u"ab\u001E"}) {
+        const TextLine line(&font(), 0xFF123456, text);
+        EXPECT_EQ(runsOf(line), (std::vector<Segment>{{text, 0xFF123456}}));
         EXPECT_EQ(line.endColour, 0xFF123456u);
     }
 }
@@ -126,7 +115,7 @@ TEST_F(TextLineTest, WrappingBreaksAtSpacesForcedBreaksAndLeavesLongWordsWhole)
 
 TEST_F(TextLineTest, RightToLeftTextsTakeTheirLinesFromTheEnd)
 {
-    const TextBlock block(&font(), widthOf(u"two three"), -1, u"one two three|four", TextMarkup::TRUSTED,
+    const TextBlock block(&font(), widthOf(u"two three"), -1, u"one two three|four",
                           TextDirection::RIGHT_TO_LEFT);
     EXPECT_EQ(linesOf(block), (std::vector<std::u16string>{u"four", u"two three", u"one"}));
 
@@ -135,7 +124,7 @@ TEST_F(TextLineTest, RightToLeftTextsTakeTheirLinesFromTheEnd)
     // keeps its colour on both lines, and the text before it stays plain.
     const float twoWords = std::max(widthOf(u"ab cd"), widthOf(u"ef gh"));
     const TextBlock wrapped(&font(), twoWords, -1, u"ab " + RED_MARKER + u"cd ef" + DEFAULT_MARKER + u" gh",
-                            TextMarkup::TRUSTED, TextDirection::RIGHT_TO_LEFT);
+                            TextDirection::RIGHT_TO_LEFT);
     ASSERT_EQ(linesOf(wrapped), (std::vector<std::u16string>{u"ef gh", u"ab cd"}));
     const TextLine& top = *wrapped.firstLine();
     const TextLine& bottom = *static_cast<TextLine*>(top.next);

@@ -1,5 +1,9 @@
 #include "engine/base/Language.h"
+#include "engine/media/EngineMedia.h"
+#include "engine/media/OxaGraphics.h"
 #include "engine/media/Quad.h"
+#include "engine/media/RecordingRenderDevice.h"
+#include "engine/media/VertexBatch.h"
 #include "game/records/Global.h"
 #include "game/menu/ContextMessageBox.h"
 #include "game/effects/TextLabel.h"
@@ -11,6 +15,7 @@
 #include "game/menu/MenuFixture.h"
 #include "game/menu/MenuValueItems.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -192,6 +197,42 @@ TEST_F(MenuItemsTest, TheEditBoxTakesAllowedCharactersUpToItsLimitWhileHovered)
     EXPECT_EQ(name, u"");
     typeCharacters(u"Q");
     EXPECT_EQ(box.editText, u"Q");
+}
+
+// A stored text may hold markup: the box draws it as it stands, an icon as
+// its picture and a colour code as characters that take their room, and
+// leaves out only a marker that starts no code.
+TEST_F(MenuItemsTest, TheEditBoxDrawsItsTextsMarkupAsItStands)
+{
+    auto& device = dynamic_cast<RecordingRenderDevice&>(OXA_MEDIA->pOxaGraphics->device());
+    device.bKeepDraws = true;
+    auto& box = add(new MenuEditBox({0, 0, 0}, nullptr, 25, u"", u""));
+    show(menu);
+    struct Drawn {
+        size_t vertices = 0;
+        float left = 0;
+    };
+    const auto drawn = [&](const std::u16string& text) {
+        box.editText = text;
+        VertexBatch::instance().flush(device);
+        device.draws.clear();
+        box.drawDecoration(box.position);
+        VertexBatch::instance().flush(device);
+        Drawn found{0, box.position.x};
+        for (const RecordingRenderDevice::Draw& draw : device.draws) {
+            found.vertices += draw.vertices.size();
+            for (const RenderVertex& v : draw.vertices)
+                found.left = std::min(found.left, draw.world.transformCoord({v.x, v.y, v.z}).x);
+        }
+        return found;
+    };
+
+    EXPECT_GT(drawn(u"a\u0001b").vertices, drawn(u"ab").vertices) << "the icon's picture";
+    EXPECT_LT(drawn(u"a\u001E{ff0000}b").left, drawn(u"a{ff0000}b").left) << "the marker takes its room";
+    const Drawn broken = drawn(u"a\u001E{zz");
+    const Drawn without = drawn(u"a{zz");
+    EXPECT_EQ(broken.vertices, without.vertices);
+    EXPECT_EQ(broken.left, without.left);
 }
 
 TEST_F(MenuItemsTest, TheFixedFieldBoxWritesEveryChangeIntoItsField)

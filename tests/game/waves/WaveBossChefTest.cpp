@@ -3,11 +3,14 @@
 #include "engine/base/TextId.h"
 #include "game/bosses/BossChef.h"
 #include "game/bosses/BossCrab.h"
+#include "game/bosses/ChefTentacle.h"
 #include "game/core/Wave.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,40 @@ TEST(WaveBossChefTest, ANewcomerHearsTheCrabsEngineButNotTheChefs)
         ASSERT_TRUE(run.game.everyoneJoined());
         EXPECT_EQ(c.hums(run, run.game.client(1)), c.bNewcomerHears);
     }
+}
+
+// The chef's body and apron, and each arm's strip and hand, are drawn apart
+// from the objects that place them. From the frame that brings the chef to
+// the player's screen, through its first second of swooping in from above,
+// no part shows while its object still waits below the field: none shows
+// at the field's middle, where it was made, before its object's first tick.
+TEST(ChefArrivalTest, NoPartShowsBeforeItsObjectIsPlaced)
+{
+    WaveRun run(CHEF_WAVE, {.kind = GameSetup::Kind::SOLO, .bFirstClientShows = true});
+    int drawn = 0;
+    std::vector<double> early;
+    const auto check = [&](const Enemy& owner, std::initializer_list<const Renderable*> parts) {
+        for (const Renderable* part : parts) {
+            if (!part->bVisible)
+                continue;
+            ++drawn;
+            if (owner.position.y == Enemy::PARKED_Y)
+                early.push_back(run.fightTime());
+        }
+    };
+    while (run.fightTime() < 1.0) {
+        run.game.drawClient(0);
+        if (const BossChef* chef = bossOf<BossChef>(run, run.game.client(0))) {
+            check(*chef, {&chef->body, &chef->apron});
+            for (const BasicLink* link = chef->firstChild; link; link = link->next) {
+                if (const auto* arm = dynamic_cast<const ChefTentacle*>(static_cast<const OxaBase*>(link)))
+                    check(*arm, {&arm->arm, &arm->hand});
+            }
+        }
+        run.game.step();
+    }
+    EXPECT_GT(drawn, 60) << "the parts show as the chef swoops in";
+    EXPECT_TRUE(early.empty()) << early.size() << " parts drawn early, the first at " << early.front() << " s";
 }
 
 }  // namespace

@@ -173,6 +173,54 @@ TEST(EggCannonArrivalTest, EveryFrameDrawsTheCarriageWhereItsCannonStands)
     }
 }
 
+// The shown peer's mother hen ship and its yolk, or nulls before they arrive.
+struct ShownMotherHen {
+    const BossMotherDuz4* ship = nullptr;
+    const BossMotherDuz4Yolk* yolk = nullptr;
+};
+
+ShownMotherHen shownMotherHen(WaveRun& run)
+{
+    const GameController& shown = run.controllerOf(run.game.client(0));
+    ShownMotherHen found;
+    for (const BasicLink* link = shown.enemies->firstChild; link && !found.ship; link = link->next)
+        found.ship = dynamic_cast<const BossMotherDuz4*>(static_cast<const OxaBase*>(link));
+    for (const BasicLink* link = found.ship ? found.ship->firstChild : nullptr; link && !found.yolk;
+         link = link->next)
+        found.yolk = dynamic_cast<const BossMotherDuz4Yolk*>(static_cast<const OxaBase*>(link));
+    return found;
+}
+
+// The yolk draws the ship's frame and egg white, which take the ship's
+// place from it. From the frame that brings the ship to the player's screen,
+// waiting below the field, through its first second and a half of flying
+// in, every frame that draws a layer draws it where the ship stands: none
+// shows at the field's middle before the yolk's first tick.
+TEST(MotherHenArrivalTest, EveryFrameDrawsTheShipsLayersWhereTheShipStands)
+{
+    WaveRun run(MOTHER_HEN_WAVE, {.kind = GameSetup::Kind::SOLO, .bFirstClientShows = true});
+    run.runTo(9.0);
+    int drawn = 0;
+    std::vector<double> away;
+    while (run.fightTime() < 12.0) {
+        run.game.drawClient(0);
+        if (const ShownMotherHen shown = shownMotherHen(run); shown.yolk) {
+            const Matrix& ship = shown.ship->xform;
+            for (const Renderable* layer :
+                 {&shown.yolk->structureBack, &shown.yolk->eggWhite, &shown.yolk->structureFront}) {
+                if (!layer->bVisible)
+                    continue;
+                ++drawn;
+                if (!(layer->xform.m[3][0] == ship.m[3][0] && layer->xform.m[3][1] == ship.m[3][1]))
+                    away.push_back(run.fightTime());
+            }
+        }
+        run.game.step();
+    }
+    EXPECT_GT(drawn, 30) << "the layers show as the ship flies in";
+    EXPECT_TRUE(away.empty()) << away.size() << " layers drawn apart, the first at " << away.front() << " s";
+}
+
 // The final boss: only the cannon until its first launch of four gromlets,
 // then six launches half a second apart and four seconds of rest while it
 // is unhurt. A hit across two stage borders showers the field once, its

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,39 @@ TEST(ChickBossKindsTest, TheInfiniChickIsNoKindOfTheSuperChick)
     EXPECT_FALSE(BossInfiniChickA::classRecord.isKindOf(super));
     EXPECT_TRUE(BossInfiniChickA::classRecord.isKindOf(infini));
     EXPECT_TRUE(infini.isKindOf(Enemy::classRecord));
+}
+
+// A chick boss is drawn as parts that its own transform places. From the
+// frame that brings the twins to the player's screen, through their drop
+// into the field, no part shows while its chick still waits below the
+// field: none shows at the field's middle, where it was made, before the
+// chick's first tick.
+TEST(ChickBossArrivalTest, NoPartShowsBeforeItsChickIsPlaced)
+{
+    WaveRun run(TWINS_WAVE, {.kind = GameSetup::Kind::SOLO, .bFirstClientShows = true});
+    int drawn = 0;
+    std::vector<double> early;
+    while (run.fightTime() < 2.0) {
+        run.game.drawClient(0);
+        const OxaBase* enemies = run.controllerOf(run.game.client(0)).enemies;
+        for (const BasicLink* link = enemies->firstChild; link; link = link->next) {
+            const auto* chick = dynamic_cast<const BossInfiniChick*>(static_cast<const OxaBase*>(link));
+            if (!chick)
+                continue;
+            for (const Renderable* part : {&chick->body, &chick->bodyOverlay, &chick->limbStrips[0],
+                                           &chick->limbStrips[1], &chick->limbPieces[0], &chick->limbPieces[1],
+                                           &chick->head, &chick->apron}) {
+                if (part->bHidden || !part->bVisible)
+                    continue;
+                ++drawn;
+                if (chick->position.y == Enemy::PARKED_Y)
+                    early.push_back(run.fightTime());
+            }
+        }
+        run.game.step();
+    }
+    EXPECT_GT(drawn, 60) << "the twins show as they drop in";
+    EXPECT_TRUE(early.empty()) << early.size() << " parts drawn early, the first at " << early.front() << " s";
 }
 
 TEST(BossInfiniChickATest, TheSpiralTurnsByEighthsAndShiftsByASixteenthAfterEightPairs)

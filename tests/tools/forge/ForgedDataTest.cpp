@@ -114,7 +114,8 @@ TEST_F(ForgedDataTest, EveryManifestTextureDecodesWithItsFrames)
 
 // A shape that runs past its frame is cut off straight at the frame's edge,
 // and the game shows the cut: a chick's wings once showed as two yellow
-// rectangles. So nothing solid lies on a frame's outermost pixels, except in
+// rectangles, and the egg city's faint glow as straight sides. So nothing
+// that shows, however faint, lies on a frame's outermost pixels, except in
 // the pictures that fill their frame or end at its edge by design.
 TEST_F(ForgedDataTest, NoPictureIsCutOffByItsFrame)
 {
@@ -124,12 +125,14 @@ TEST_F(ForgedDataTest, NoPictureIsCutOffByItsFrame)
         // Strips that the code stretches or bends along their length.
         "energyPull", "energyPull2", "ironchefArm", "lightning", "plasmaSmooth", "thickLaserRed",
         // Light streaks that end in a point on the frame's edge.
-        "flare4", "flareMy", "spark", "sparkB",
+        "flare4", "flareMy", "glint", "spark", "sparkB",
         // Their point of use lies on the frame's edge: the pointer's tip, the
         // pin's needle, the bounds the debug circle shows, the horizon the
         // Earth rises over.
         "mousePointer", "pushpin", "debugCircle", "earth"};
-    constexpr uint32_t SOLID = 64;
+    // About 3% cover: a glow's straight cut shows on the dark field from
+    // there on.
+    constexpr uint32_t VISIBLE = 8;
     for (const ManifestEntry* entry : gameManifest().textures()) {
         if (entry->bTileable || entry->file.ends_with(".jpg") || entry->name.starts_with("gui-") ||
             reachTheEdge.contains(entry->name))
@@ -144,12 +147,14 @@ TEST_F(ForgedDataTest, NoPictureIsCutOffByItsFrame)
             const SkinRegion& skin = description->skins[frame];
             ASSERT_TRUE(skin.left >= 0 && skin.top >= 0 && skin.width > 0 && skin.height > 0 &&
                         skin.left + skin.width <= decoded.width && skin.top + skin.height <= decoded.height);
-            const auto solid = [&](int x, int y) { return decoded.pixel(skin.left + x, skin.top + y) >> 24 >= SOLID; };
+            const auto shows = [&](int x, int y) {
+                return decoded.pixel(skin.left + x, skin.top + y) >> 24 >= VISIBLE;
+            };
             int cut = 0;
             for (int x = 0; x < skin.width; ++x)
-                cut += solid(x, 0) + solid(x, skin.height - 1);
+                cut += shows(x, 0) + shows(x, skin.height - 1);
             for (int y = 1; y < skin.height - 1; ++y)
-                cut += solid(0, y) + solid(skin.width - 1, y);
+                cut += shows(0, y) + shows(skin.width - 1, y);
             EXPECT_EQ(cut, 0) << "frame " << frame;
         }
     }
