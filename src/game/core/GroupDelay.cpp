@@ -8,6 +8,8 @@
 
 OXA_REGISTER_CLASS_ID(GroupDelay, 0xA78B27BC, EnemyGroup);
 OXA_REGISTER_NAMED_RPC(GroupDelay, local_construct);
+OXA_REGISTER_NAMED_RPC(GroupDelay, local_addMember);
+OXA_REGISTER_NAMED_RPC(GroupDelay, local_setCollisionsOff);
 
 void GroupDelay::local_construct(HalfDouble initialDelay, HalfDouble newMinDelay, HalfDouble newMaxDelay)
 {

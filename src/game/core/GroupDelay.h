@@ -14,6 +14,8 @@ public:
     using HoldingGroup::local_construct;
     virtual void local_construct(HalfDouble initialDelay, HalfDouble newMinDelay, HalfDouble newMaxDelay);
     OXA_RPC(GroupDelay, local_construct, RPC::EVERY_PEER)
+    OXA_GROUP_MEMBER_CALL(GroupDelay)
+    OXA_RPC(GroupDelay, local_setCollisionsOff, RPC::EVERY_PEER)
 
     double delayLeft = 0;
     double minDelay = 0;

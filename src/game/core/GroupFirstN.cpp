@@ -5,6 +5,8 @@
 
 OXA_REGISTER_CLASS_ID(GroupFirstN, 0x9DE66903, EnemyGroup);
 OXA_REGISTER_NAMED_RPC(GroupFirstN, local_construct);
+OXA_REGISTER_NAMED_RPC(GroupFirstN, local_addMember);
+OXA_REGISTER_NAMED_RPC(GroupFirstN, local_setCollisionsOff);
 
 GroupFirstN::GroupFirstN()
 {

@@ -18,6 +18,8 @@ public:
     using HoldingGroup::local_construct;
     virtual void local_construct(int32_t n);
     OXA_RPC(GroupFirstN, local_construct, RPC::EVERY_PEER)
+    OXA_GROUP_MEMBER_CALL(GroupFirstN)
+    OXA_RPC(GroupFirstN, local_setCollisionsOff, RPC::EVERY_PEER)
 
     int32_t maxActive = 0;
 

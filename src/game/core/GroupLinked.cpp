@@ -5,6 +5,7 @@
 
 OXA_REGISTER_CLASS_ID(GroupLinked, 0xABE30764, EnemyGroup);
 OXA_REGISTER_NAMED_RPC(GroupLinked, local_construct);
+OXA_REGISTER_NAMED_RPC(GroupLinked, local_addMember);
 
 GroupLinked::GroupLinked()
 {

@@ -19,6 +19,7 @@ public:
     using EnemyGroup::local_construct;
     virtual void local_construct(int32_t limit);
     OXA_RPC(GroupLinked, local_construct, RPC::EVERY_PEER)
+    OXA_GROUP_MEMBER_CALL(GroupLinked)
 
     int32_t deathLimit = 0;
     int32_t deathCount = 0;

@@ -18,6 +18,7 @@
 
 OXA_REGISTER_CLASS_ID(GroupMultiplicity, 0x85762A96, EnemyGroup);
 OXA_REGISTER_NAMED_RPC(GroupMultiplicity, local_construct);
+OXA_REGISTER_NAMED_RPC(GroupMultiplicity, local_addMember);
 
 namespace {
 

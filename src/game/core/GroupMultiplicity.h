@@ -35,6 +35,7 @@ public:
     void local_setCollisionsOff(bool flag) override;
 
     OXA_RPC(GroupMultiplicity, local_construct, RPC::EVERY_PEER)
+    OXA_GROUP_MEMBER_CALL(GroupMultiplicity)
 
     // The numbered spawns made so far.
     int32_t spawnCounter = 0;

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-OXA_REGISTER_CLASS_ID(MessageViewer, 0x499CDE17, OxaBase);
-
 namespace {
 
 constexpr int SIDE_MARGIN = 10;

@@ -12,11 +12,10 @@ class FontQuad;
 // A list of log lines drawn on the screen, oldest first: the set-up steps of
 // the network screens and the system messages of a game. Each message is
 // word-wrapped to the list's width; the oldest lines give way to new ones,
-// and the list may fade out a while after the last message.
+// and the list may fade out a while after the last message. It lives on one
+// peer only and is never replicated, so it has no class record of its own.
 class MessageViewer : public OxaBase {
 public:
-    OXA_DECLARE_CLASS()
-
     explicit MessageViewer(int maxLines = 9);
 
     // Logs the text as "> text", wraps it and appends every coloured run of

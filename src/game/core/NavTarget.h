@@ -32,7 +32,9 @@ public:
     // One tick of the motion.
     virtual void step(double time, double dt);
     // Where the object stands as the step becomes active, in the space of
-    // the attach object given.
+    // the attach object given. The navigator always sends this class's call;
+    // a motion with a start of its own registers a call class for it too,
+    // which runs the same override on a peer that receives it.
     virtual void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach);
 
     void local_setNavigator(Navigator* newNavigator);

@@ -24,6 +24,7 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
+    OXA_RPC_CLASS(NavTargetWait, local_start, RPC::EVERY_PEER)
     void local_setDuration(HalfDouble seconds) { local_setLifetime(seconds); }
     OXA_RPC(NavTargetWait, local_setDuration, RPC::EVERY_PEER)
 };
@@ -38,6 +39,7 @@ public:
     static constexpr int32_t CORRECTION_TICKS = 100;
 
     void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
+    OXA_RPC_CLASS(NavTargetSpin, local_start, RPC::EVERY_PEER)
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void listPeerValues(PeerValues& values) const override;
@@ -56,6 +58,7 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
+    OXA_RPC_CLASS(NavTargetAttack, local_start, RPC::EVERY_PEER)
     void netSerializeContents(Packet& packet) override;
 
     void local_setAttackKind(int32_t kind) { attackKind = kind; }
@@ -80,6 +83,7 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
+    OXA_RPC_CLASS(NavTargetVelocity, local_start, RPC::EVERY_PEER)
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
@@ -118,6 +122,7 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
+    OXA_RPC_CLASS(NavTargetPathFollowIndexed, local_start, RPC::EVERY_PEER)
     void netSerializeContents(Packet& packet) override;
 
     void local_setPath(SharedPath* newPath, Half newBaseOffset, Half newOffsetStep);
@@ -134,6 +139,7 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
+    OXA_RPC_CLASS(NavTargetPathTraverse, local_start, RPC::EVERY_PEER)
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
@@ -160,6 +166,7 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
+    OXA_RPC_CLASS(NavTargetLissajous, local_start, RPC::EVERY_PEER)
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
@@ -180,6 +187,7 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
+    OXA_RPC_CLASS(NavTargetTimed, local_start, RPC::EVERY_PEER)
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 
@@ -209,6 +217,7 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
+    OXA_RPC_CLASS(NavTargetBezier, local_start, RPC::EVERY_PEER)
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     void netPostReplicate() override;
@@ -252,6 +261,7 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
+    OXA_RPC_CLASS(NavTargetRandomPath, local_start, RPC::EVERY_PEER)
     void netSerializeContents(Packet& packet) override;
 
     void local_setArea(Half newSpeed, bool bNewRate, RawFloat newLeft, RawFloat newTop, RawFloat newRight,
@@ -275,6 +285,7 @@ public:
     OXA_DECLARE_CLASS()
 
     void local_start(Half x, Half y, Unsent z, Half angle, GameObject* attach) override;
+    OXA_RPC_CLASS(NavTargetLine, local_start, RPC::EVERY_PEER)
     void step(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
 

@@ -4,6 +4,13 @@
 
 #include <cstdint>
 
+// Inside a group class: its own call of a member's joining, which is the
+// call that a member's joining it sends (send_local_addMember). The source
+// file registers it under the id of "Class::local_addMember".
+#define OXA_GROUP_MEMBER_CALL(Class)                                           \
+    OXA_RPC(Class, local_addMember, RPC::EVERY_PEER, &Class::canAddMember)     \
+    void send_local_addMember(Enemy* enemy) override { rpc_local_addMember(enemy); }
+
 // An invisible enemy whose children are its members, front first: a
 // formation that moves as one on the group's navigator. It does not count
 // in the wave by itself, and the host removes it once its last member is
@@ -36,6 +43,9 @@ public:
     virtual bool canAddMember(Enemy* enemy) const;
     OXA_RPC(EnemyGroup, local_addMember, RPC::EVERY_PEER, &EnemyGroup::canAddMember)
     OXA_RPC(EnemyGroup, local_setCollisionsOff, RPC::EVERY_PEER)
+    // The sender of a member's joining: the call of the target's own class
+    // where the class has one, else this class's.
+    virtual void send_local_addMember(Enemy* enemy) { rpc_local_addMember(enemy); }
 
     bool bGiveBonus = true;
     bool bRemoveWhenEmpty = true;

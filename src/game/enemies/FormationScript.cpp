@@ -47,7 +47,7 @@ void postReplicate(OxaBase& object)
 void place(Enemy& enemy, Place where)
 {
     if (where.group)
-        where.group->rpc_local_addMember(&enemy);
+        where.group->send_local_addMember(&enemy);
     else
         GameController::current()->enemies->rpc_local_addChild(&enemy);
 }

@@ -5,7 +5,6 @@
 #include "engine/object/RuntimeClass.h"
 #include "game/core/ContextHUD.h"
 #include "game/core/GameObject.h"
-#include "game/core/MessageViewer.h"
 #include "game/core/MyRootObject.h"
 #include "game/core/NavTargets.h"
 #include "game/core/PlayerInfo.h"
@@ -23,7 +22,11 @@ namespace {
 
 // Peers and savegames name a class by its place among the registry's names,
 // so every game class registers by id; the plain names are the engine's own
-// 40, which the engine's registry test names one by one.
+// 40, which the engine's registry test names one by one. Beside them stand
+// 291 object classes (the game's 290 and the network layer's replicated
+// root) and 560 call classes (the game's 551, the engine object's 7 and the
+// network layer's 2), one for each replicated method and for each override
+// of one.
 TEST(GameRegistryTest, EveryGameClassAndCallRegistersUnderItsFixedId)
 {
     RuntimeClassManager* registry = RuntimeClassManager::getInstance();
@@ -31,6 +34,8 @@ TEST(GameRegistryTest, EveryGameClassAndCallRegistersUnderItsFixedId)
     ASSERT_FALSE(registry->bBadClasses);
 
     int plainNames = 0;
+    int objectClasses = 0;
+    int callClasses = 0;
     std::map<uint32_t, std::string> ids;
     for (const RuntimeClass* record : registry->classArray) {
         const std::string name = wideToUtf8(record->getName());
@@ -42,9 +47,15 @@ TEST(GameRegistryTest, EveryGameClassAndCallRegistersUnderItsFixedId)
         }
         EXPECT_EQ(record->getName(), RuntimeClass::nameOfId(record->id));
         EXPECT_NE(record->factory, nullptr) << name;
+        if (record->isKindOf(RPC::classRecord))
+            ++callClasses;
+        else
+            ++objectClasses;
     }
     EXPECT_EQ(plainNames, 40);
-    EXPECT_EQ(registry->classArray.size(), 875u);
+    EXPECT_EQ(objectClasses, 291);
+    EXPECT_EQ(callClasses, 560);
+    EXPECT_EQ(registry->classArray.size(), 891u);
 }
 
 TEST(GameRegistryTest, GivenIdsStandAndTheOthersAreTheIdsOfTheClassNames)
@@ -64,7 +75,6 @@ TEST(GameRegistryTest, GivenIdsStandAndTheOthersAreTheIdsOfTheClassNames)
         {WaveRecursiveSquare::classRecord, u"_9a33369c", Wave::classRecord},
         {NavTargetPoint::classRecord, u"_5c4b5836", NavTarget::classRecord},
         {ContextHUD::classRecord, u"_eabb58a6", Context::classRecord},
-        {MessageViewer::classRecord, u"_499cde17", OxaBase::classRecord},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(row.record.getName(), row.name);

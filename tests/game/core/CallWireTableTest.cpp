@@ -5,9 +5,13 @@
 #include "engine/object/RuntimeClass.h"
 #include "game/core/ContextStarfield.h"
 #include "game/core/GameController.h"
+#include "game/core/GroupDelay.h"
+#include "game/core/GroupLinked.h"
 #include "game/core/NavTargets.h"
 #include "game/core/RecordingRole.h"
 #include "game/core/Wave.h"
+#include "game/enemies/EnemyGroup.h"
+#include "game/enemies/FormationScript.h"
 #include "game/weapons/Bullet.h"
 #include "game/weapons/SpinShield.h"
 #include "game/weapons/Weapon.h"
@@ -325,6 +329,41 @@ TEST(CallWireTableTest, TheHostKeepsItsOwnCorrectedAngles)
     ASSERT_EQ(host.sent.size(), 2u);
     EXPECT_EQ(host.sent[0].call, &SpinShield::RPC_local_syncAngle::classRecord);
     EXPECT_EQ(host.sent[1].call, &NavTargetSpin::RPC_local_setSpinAngle::classRecord);
+}
+
+// A class that overrides a replicated body has a call class of its own. A
+// member's joining a group goes as the group's own class, whatever the
+// script holds the group as; a motion's start goes as the navigator sends
+// it, the base's, from any motion. Either class, received, runs the
+// target's own body.
+TEST(CallWireTableTest, AnOverrideTravelsAsTheCallItsSenderNames)
+{
+    FakeClock clock;
+    Oxa engine{clock};
+    RecordingRole host;
+    EnemyGroup row;
+    GroupLinked linked;
+    auto* first = new Enemy;
+    auto* second = new Enemy;
+    formation::place(*first, formation::inGroup(&row));
+    formation::place(*second, formation::inGroup(&linked));
+    NavTargetLine line;
+    line.rpc_local_start(Half(1.0f), Half(2.0f), Unsent(0), Half(0.5f), nullptr);
+    const std::vector<RecordingRole::Sent> expected = {
+        {&EnemyGroup::RPC_local_addMember::classRecord, &row},
+        {&GroupLinked::RPC_local_addMember::classRecord, &linked},
+        {&NavTarget::RPC_local_start::classRecord, &line},
+    };
+    EXPECT_EQ(host.sent, expected);
+    EXPECT_EQ(second->getParent(), &linked);
+
+    const std::unique_ptr<RPC> received(static_cast<RPC*>(NavTargetLine::RPC_local_start::classRecord.factory()));
+    auto& start = static_cast<NavTargetLine::RPC_local_start&>(*received);
+    start.target = &line;
+    start.arguments = {Half(3.0f), Half(4.0f), Unsent(0), Half(0), nullptr};
+    ASSERT_TRUE(start.isAcceptable());
+    start.execute();
+    EXPECT_EQ(line.start, Vec3(3.0f, 4.0f, 0.0f));
 }
 
 }  // namespace
