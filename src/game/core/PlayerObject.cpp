@@ -360,6 +360,7 @@ void PlayerObject::snapSmoothing()
 
 void PlayerObject::tick(double time, double dt)
 {
+    const int stateAsFrameBegan = state;
     GameObject::tick(time, dt);
     if (THEROLE->isServer())
         tickHost();
@@ -376,7 +377,7 @@ void PlayerObject::tick(double time, double dt)
     tickHeat(dt);
     if (addons)
         addons->tick(time, dt);
-    updateDocks();
+    updateDocks(stateAsFrameBegan);
     for (OxaBase* part : {docks, static_cast<OxaBase*>(weapon), static_cast<OxaBase*>(superWeapon)}) {
         if (part)
             part->tick(time, dt);
@@ -405,16 +406,19 @@ Dock* findDockFor(const PlayerObject& ship, const Satellite& satellite, float& b
 }  // namespace
 
 // Every peer shows the docks that would take the nearest satellite; the host
-// alone decides the catch. A satellite whose time ran out in this frame is
+// alone decides the catch. The host's ship comes alive after flying in
+// within its own tick, where the clients learn of it from the host's call at
+// the frame's end: the docks go by the state as the frame began, which every
+// peer holds alike. A satellite whose time ran out in this frame is
 // still in the list on every peer until its removal at the frame's end, but
 // only the host knows it has gone: every peer shows the docks for it alike,
 // and only the catch passes over it.
-void PlayerObject::updateDocks()
+void PlayerObject::updateDocks(int stateAsFrameBegan)
 {
     if (!docks)
         return;
     forEachDock([](Dock& dock) { dock.setDisplayMode(Dock::DISPLAY_HIDDEN); });
-    if (state != STATE_ALIVE)
+    if (stateAsFrameBegan != STATE_ALIVE)
         return;
     Satellite* chosen = nullptr;
     float nearest = PICK_UP_RANGE_SQUARED;

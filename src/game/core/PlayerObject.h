@@ -150,9 +150,10 @@ private:
     static void matchWeaponPowerRecord(bool partial, bool bSaving, int32_t& level);
     void createCircle();
     void createDocks();
-    // Shows the docks that could take the nearest free satellite; on the
-    // host the chosen one takes it once it is there.
-    void updateDocks();
+    // Shows the docks that could take the nearest free satellite while the
+    // ship was alive as the frame began; on the host the chosen one takes it
+    // once it is there.
+    void updateDocks(int stateAsFrameBegan);
     void releaseSatellites();
     void tickHost();
     void tickDisplay(double dt);

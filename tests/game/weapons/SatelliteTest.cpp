@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -406,6 +407,35 @@ TEST_F(SatelliteNetworkTest, EveryPeerHidesTheDocksAsAFreeSatelliteBesideThemExp
     for (int frame = 0; frame < 60; ++frame)
         ASSERT_EQ(game.stepAndCompare(), "") << "frame " << frame;
     EXPECT_EQ(dock(0)->displayMode, Dock::DISPLAY_HIDDEN);
+}
+
+// The host's ship comes alive after flying in within its own tick, and the
+// clients learn of it at the frame's end: in every frame, on every peer, a
+// dock shows what the host's showed in that frame.
+TEST_F(SatelliteNetworkTest, EveryPeerOffersTheDocksFromTheFrameInWhichTheShipComesBack)
+{
+    {
+        RoleScope scope(game.host());
+        ship().rpc_local_gotoState(PlayerObject::STATE_DYING, 0.0);
+    }
+    for (int frame = 0; frame < 4 * 60 && ship().state != PlayerObject::STATE_FLYING_IN; ++frame)
+        game.step();
+    ASSERT_EQ(ship().state, PlayerObject::STATE_FLYING_IN);
+    freeSatelliteAt(1, dock(0)->position + Vec3(0, 60, 0));
+    std::map<const NetRole*, std::map<int32_t, int32_t>> shown;
+    for (int frame = 0; frame < 90; ++frame) {
+        game.step();
+        for (NetRole* peer : game.peers())
+            shown[peer][peer->frameNumber] = on(*peer, dock(0))->displayMode;
+    }
+    ASSERT_EQ(dock(0)->displayMode, Dock::DISPLAY_CHOSEN);
+    const std::map<int32_t, int32_t>& host = shown[&game.host()];
+    for (NetRole* peer : game.peers()) {
+        for (const auto& [frameNumber, mode] : shown[peer]) {
+            if (const auto hosts = host.find(frameNumber); hosts != host.end())
+                EXPECT_EQ(mode, hosts->second) << "frame " << frameNumber;
+        }
+    }
 }
 
 // Every peer shows the game, as on the players' own computers: what shows
