@@ -97,6 +97,11 @@ constexpr float SAFE_GAP = 30.0f;
 constexpr float WALL_SAFE_GAP = 3.0f;
 // How much room a way may lose to head where the pilot wants to go.
 constexpr float HEADING_WEIGHT = 3.0f;
+// How much room a way may lose for each unit it keeps further off the
+// ships of the pilots that chose before this one in the frame, where they
+// are closer than the ships keep apart: two pilots dodging the same shot
+// would otherwise take the same way and one ship would hide the other.
+constexpr float CROWDING_WEIGHT = 0.1f;
 // A big enemy (a circle of this radius or more) whose body comes this low over
 // the ship's line, beyond the room the ship keeps, now or where it heads
 // within the look-ahead in frames, is not hunted from under it: the ship
@@ -1610,7 +1615,11 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
     struct Room {
         float least = std::numeric_limits<float>::max();
         float sum = 0;
+        // How much closer than the ships keep apart the nearest earlier
+        // pilot's ship is, added up the same way.
+        float crowding = 0;
     };
+    const std::vector<Vec3> earlier = earlierPilotsShips();
     // The ship goes where its player steers it, as the keys move it from
     // the steered point at the speed they have given it; the host places it
     // there a little later, by when the enemies and shots, seen late as
@@ -1649,8 +1658,12 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
             }
             for (const Wedge& beam : beams)
                 least = std::min(least, beam.room(ship));
+            float nearest = SHIPS_APART;
+            for (const Vec3& other : earlier)
+                nearest = std::min(nearest, (ship - other).length());
             found.least = std::min(found.least, least);
             found.sum += std::min(least, SAFE_GAP) / (1 + float(ahead) / WEIGHT_FRAMES);
+            found.crowding += (SHIPS_APART - nearest) / (1 + float(ahead) / WEIGHT_FRAMES);
             ++next;
         }
         return found;
@@ -1670,7 +1683,8 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
                                       ? (way.normalized().x * wanted.normalized().x +
                                          way.normalized().y * wanted.normalized().y)
                                       : 0.0f;
-            const float score = room(way).sum + HEADING_WEIGHT * leaning;
+            const Room kept = room(way);
+            const float score = kept.sum + HEADING_WEIGHT * leaning - CROWDING_WEIGHT * kept.crowding;
             if (score > bestScore) {
                 bestScore = score;
                 best = way;
@@ -1678,6 +1692,19 @@ Vec3 Pilot::safestWay(const GameController& controller, const PlayerInfo& me, co
         }
     }
     return best;
+}
+
+std::vector<Vec3> Pilot::earlierPilotsShips() const
+{
+    const MyRootObject& root = *HeadlessGame::rootOf(game.client(player));
+    std::vector<Vec3> ships;
+    for (int earlier = 0; earlier < player; ++earlier) {
+        const PlayerInfo* other = root.findPlayerInfo(uint32_t(game.client(earlier).hostUID));
+        const PlayerObject* ship = other ? other->getShip() : nullptr;
+        if (ship && ship->state == PlayerObject::STATE_ALIVE)
+            ships.push_back(ship->position);
+    }
+    return ships;
 }
 
 void Pilot::holdWay(const Vec3& way)

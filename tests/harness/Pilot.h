@@ -32,7 +32,8 @@ class ScriptedInput;
 // eight ways and standing still against where the enemies and shots will
 // be, flying on as they were seen flying or along the paths they ride,
 // and takes the way to its goal
-// unless another keeps more room (never far up into the crowd). It waits on
+// unless another keeps more room (never far up into the crowd), then
+// keeping off the ships of the pilots that chose before it. It waits on
 // its line under the items it may catch that no other ship is nearer to,
 // those meant for its player alone first, waits beside a big enemy that
 // comes low rather than under it, keeps out of the wedges of beams that are
@@ -221,6 +222,9 @@ private:
     // The way to hold the keys: each axis -1, 0 or 1.
     Vec3 safestWay(const GameController& controller, const PlayerInfo& me, const Vec3& goal,
                    const std::vector<Threat>& threats) const;
+    // Where this pilot's screen shows the living ships of the pilots that
+    // chose their ways before this one in the frame.
+    std::vector<Vec3> earlierPilotsShips() const;
     void holdWay(const Vec3& way);
     void releaseAll();
 

@@ -16,7 +16,7 @@ class ShipsInSight {
 public:
     // A ship may pass under another, and two ships dodging the same shot
     // may meet for a moment; for longer than this, it is hidden.
-    static constexpr double LONGEST_COVERED = 3.5;
+    static constexpr double LONGEST_COVERED = 3.0;
 
     explicit ShipsInSight(HeadlessGame& game);
 
