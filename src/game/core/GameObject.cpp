@@ -8,6 +8,7 @@
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
+#include "game/core/PlaceListing.h"
 #include "game/core/PlayerInfo.h"
 
 #include <array>
@@ -73,11 +74,26 @@ void GameObject::render()
 void GameObject::listPeerValues(PeerValues& values) const
 {
     Renderable::listPeerValues(values);
+    listPlaceFromSteps(values, position);
     const Navigator* stepper = getNavigator();
-    if (!stepper || !stepper->followsOwnAngle())
+    if (stepper && stepper->followsOwnAngle())
+        values.own(rotation.z);
+}
+
+void GameObject::listPlaceFromSteps(PeerValues& values, const Vec3& member) const
+{
+    const Navigator* stepper = getNavigator();
+    if (!stepper)
         return;
-    values.drifts(position, SPIN_DRIFT);
-    values.own(rotation.z);
+    if (stepper->followsOwnAngle()) {
+        values.drifts(member, SPIN_DRIFT);
+        return;
+    }
+    for (const NavTarget* step : {stepper->anchorTarget(), stepper->activeTarget()}) {
+        const GameObject* frame = step ? step->attached() : nullptr;
+        if (frame)
+            followFrameOf(values, member, *frame, step->localPosition.x != 0 || step->localPosition.y != 0);
+    }
 }
 
 void GameObject::netSerializeContents(Packet& packet)

@@ -232,6 +232,67 @@ TEST(LateJoinTest, ANewcomerIsExcusedFromWhatItsBodiesAtRestPlace)
     }
 }
 
+BubbleShield* bubbleOn(EnemyScene& scene, Gromlet& gromlet)
+{
+    auto* bubble = spawnAt<BubbleShield>(scene, 0, 0, [&](BubbleShield& b) {
+        b.rpc_local_construct(static_cast<OxaBase*>(&gromlet), static_cast<OxaBase*>(nullptr), 40.0f, 999.0, 999.0,
+                              999.0);
+    });
+    scene.onHost([&] { formation::move(bubble).jumpTo(0, 0, 0, &gromlet); });
+    return bubble;
+}
+
+// A bubble stands on its gromlet: a newcomer, which holds the gromlet at
+// rest and bobbing from a phase of its own, is excused from the bubble's
+// place however far its gromlet stands from the host's, as from the
+// gromlet's; every peer present holds both alike, and a bubble that parts
+// from the host's is caught.
+TEST(LateJoinTest, ABubbleIsComparedAsTheBodyItStandsOnIs)
+{
+    EnemyScene scene;
+    scene.runToFight();
+    Gromlet* gromlet = hitGromlet(scene, 0);
+    BubbleShield* bubble = bubbleOn(scene, *gromlet);
+    ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
+    scene.copiesOf(*gromlet).back()->knockback.jump({0, 12, 0}, {});
+    ASSERT_EQ(scene.game.runInAgreement(2), "");
+    ASSERT_EQ(scene.game.compareAll(), "");
+    BubbleShield* present = scene.copiesOf(*bubble).front();
+    ASSERT_NE(present, nullptr);
+    present->position.x += 2;
+    const std::string difference = scene.game.compareAll();
+    EXPECT_NE(difference.find("BubbleShield"), std::string::npos) << difference;
+}
+
+// The full state carries a step whole, and a newcomer starts a step that a
+// call queues as every peer does: though it holds the body at rest, a step
+// whose place parts from the host's is caught.
+TEST(LateJoinTest, ANewcomerComparesTheStepsOfTheBodiesItHoldsAtRest)
+{
+    const struct {
+        const char* name;
+        bool bQueuedBeforeTheJoin;
+    } cases[] = {{"a step taken from the full state", true}, {"a step queued after the join", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyScene scene;
+        scene.runToFight();
+        Gromlet* gromlet = hitGromlet(scene, 0);
+        const auto hold = [&] { scene.onHost([&] { formation::move(gromlet).wait(60); }); };
+        if (c.bQueuedBeforeTheJoin)
+            hold();
+        ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
+        if (!c.bQueuedBeforeTheJoin)
+            hold();
+        ASSERT_EQ(scene.game.runInAgreement(2), "");
+        NavTarget* step = scene.copiesOf(*gromlet).back()->navigator->activeTarget();
+        ASSERT_NE(step, nullptr);
+        step->localPosition.x += 6;
+        const std::string difference = scene.game.runInAgreement(2);
+        EXPECT_NE(difference.find("NavTarget"), std::string::npos) << difference;
+    }
+}
+
 // Every peer present saw each hit and places the body's circle where its
 // body stands: a circle's centre that parts from the host's is caught.
 TEST(LateJoinTest, PeersPresentFromTheStartCompareTheBodiesCircles)
