@@ -90,9 +90,15 @@ void GameObject::listPlaceFromSteps(PeerValues& values, const Vec3& member) cons
         return;
     }
     for (const NavTarget* step : {stepper->anchorTarget(), stepper->activeTarget()}) {
-        const GameObject* frame = step ? step->attached() : nullptr;
-        if (frame)
+        if (!step)
+            continue;
+        if (const GameObject* frame = step->attached())
             followFrameOf(values, member, *frame, step->localPosition.x != 0 || step->localPosition.y != 0);
+        else if (step->bHasFrame)
+            // The frame of an attach object that has gone, which every peer
+            // present copied alike and no copy carries: a newcomer that
+            // took the step from a full state copied it from its own.
+            values.sinceStart(*step, member);
     }
 }
 

@@ -232,21 +232,25 @@ TEST(LateJoinTest, ANewcomerIsExcusedFromWhatItsBodiesAtRestPlace)
     }
 }
 
+// A bubble that stands on a gromlet and shields another enemy, so that it
+// outlives the gromlet.
 BubbleShield* bubbleOn(EnemyScene& scene, Gromlet& gromlet)
 {
+    ProbeEnemy* shielded = scene.spawnProbe(1000, 300, 100);
     auto* bubble = spawnAt<BubbleShield>(scene, 0, 0, [&](BubbleShield& b) {
-        b.rpc_local_construct(static_cast<OxaBase*>(&gromlet), static_cast<OxaBase*>(nullptr), 40.0f, 999.0, 999.0,
+        b.rpc_local_construct(static_cast<OxaBase*>(shielded), static_cast<OxaBase*>(nullptr), 40.0f, 999.0, 999.0,
                               999.0);
     });
     scene.onHost([&] { formation::move(bubble).jumpTo(0, 0, 0, &gromlet); });
     return bubble;
 }
 
-// A bubble stands on its gromlet: a newcomer, which holds the gromlet at
-// rest and bobbing from a phase of its own, is excused from the bubble's
-// place however far its gromlet stands from the host's, as from the
-// gromlet's; every peer present holds both alike, and a bubble that parts
-// from the host's is caught.
+// A newcomer holds a gromlet at rest and bobbing from a phase of its own:
+// it is excused from the place of a bubble standing on it however far its
+// gromlet stands from the host's, as from the gromlet's, and once the
+// gromlet has gone, from the place of the frame it kept of it. Every peer
+// present holds both alike, and a bubble that parts from the host's is
+// caught.
 TEST(LateJoinTest, ABubbleIsComparedAsTheBodyItStandsOnIs)
 {
     EnemyScene scene;
@@ -254,7 +258,8 @@ TEST(LateJoinTest, ABubbleIsComparedAsTheBodyItStandsOnIs)
     Gromlet* gromlet = hitGromlet(scene, 0);
     BubbleShield* bubble = bubbleOn(scene, *gromlet);
     ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
-    scene.copiesOf(*gromlet).back()->knockback.jump({0, 12, 0}, {});
+    Gromlet* held = scene.copiesOf(*gromlet).back();
+    held->knockback.jump({0, 12, 0}, {});
     ASSERT_EQ(scene.game.runInAgreement(2), "");
     ASSERT_EQ(scene.game.compareAll(), "");
     BubbleShield* present = scene.copiesOf(*bubble).front();
@@ -262,6 +267,12 @@ TEST(LateJoinTest, ABubbleIsComparedAsTheBodyItStandsOnIs)
     present->position.x += 2;
     const std::string difference = scene.game.compareAll();
     EXPECT_NE(difference.find("BubbleShield"), std::string::npos) << difference;
+    held->knockback.jump({0, 12, 0}, {});
+    const int32_t id = gromlet->objectUID;
+    scene.onHost([&] { formation::move(gromlet).kill(); });
+    EXPECT_EQ(scene.game.runInAgreement(4), "");
+    EXPECT_EQ(scene.game.host().findObject(id), nullptr);
+    EXPECT_NE(scene.game.host().findObject(bubble->objectUID), nullptr);
 }
 
 // The full state carries a step whole, and a newcomer starts a step that a
