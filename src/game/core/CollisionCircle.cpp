@@ -10,6 +10,7 @@
 #include "engine/object/Packet.h"
 #include "engine/object/PeerValues.h"
 #include "game/core/GameObject.h"
+#include "game/core/PlaceListing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,23 +80,9 @@ void CollisionCircle::listPeerValues(PeerValues& values) const
     if (!object)
         return;
     const PeerValues owners = PeerValues::of(*object);
-    const PeerValues::Range* scaled = owners.find(&object->scale);
-    if (scaled)
+    if (const PeerValues::Range* scaled = owners.find(&object->scale))
         values.follows(worldRadius, *scaled);
-    const bool bOffCentre = offset.x != 0 || offset.y != 0;
-    const PeerValues::Range* placed = owners.find(&object->position);
-    const PeerValues::Range* sources[] = {placed, bOffCentre ? scaled : nullptr,
-                                          bOffCentre ? owners.find(&object->rotation.z) : nullptr};
-    for (const PeerValues::Range* source : sources) {
-        if (source && (source->isOwn() || (source != placed && source->kind == PeerValues::Kind::DRIFTS))) {
-            values.own(centre);
-            return;
-        }
-    }
-    for (const PeerValues::Range* source : sources) {
-        if (source)
-            values.follows(centre, *source);
-    }
+    followFrameOf(values, centre, *object, offset.x != 0 || offset.y != 0);
 }
 
 void CollisionCircle::local_construct(GameObject* newOwner, Half x, Half y, Unsent z, Half newRadius)

@@ -8,6 +8,7 @@
 #include "game/core/CollisionCircle.h"
 #include "game/core/GameController.h"
 #include "game/core/Navigator.h"
+#include "game/core/PlaceListing.h"
 #include "game/core/PlayerInfo.h"
 
 #include <array>
@@ -73,11 +74,32 @@ void GameObject::render()
 void GameObject::listPeerValues(PeerValues& values) const
 {
     Renderable::listPeerValues(values);
+    listPlaceFromSteps(values, position);
     const Navigator* stepper = getNavigator();
-    if (!stepper || !stepper->followsOwnAngle())
+    if (stepper && stepper->followsOwnAngle())
+        values.own(rotation.z);
+}
+
+void GameObject::listPlaceFromSteps(PeerValues& values, const Vec3& member) const
+{
+    const Navigator* stepper = getNavigator();
+    if (!stepper)
         return;
-    values.drifts(position, SPIN_DRIFT);
-    values.own(rotation.z);
+    if (stepper->followsOwnAngle()) {
+        values.drifts(member, SPIN_DRIFT);
+        return;
+    }
+    for (const NavTarget* step : {stepper->anchorTarget(), stepper->activeTarget()}) {
+        if (!step)
+            continue;
+        if (const GameObject* frame = step->attached())
+            followFrameOf(values, member, *frame, step->localPosition.x != 0 || step->localPosition.y != 0);
+        else if (step->bHasFrame)
+            // The frame of an attach object that has gone, which every peer
+            // present copied alike and no copy carries: a newcomer that
+            // took the step from a full state copied it from its own.
+            values.sinceStart(*step, member);
+    }
 }
 
 void GameObject::netSerializeContents(Packet& packet)

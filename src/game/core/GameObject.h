@@ -56,8 +56,14 @@ public:
 
     void render() override;
     void netSerializeContents(Packet& packet) override;
-    // An object that a spin places stands where each peer's own angle puts it.
+    // An object that a spin places stands where each peer's own angle puts
+    // it; one that its steps place in another object's frame, as the frame
+    // stands.
     void listPeerValues(PeerValues& values) const override;
+    // Lists a place worked out where the object's steps put it (its own, or
+    // the point a step starts from) as the frames they stand in list their
+    // places, and as drifting where a spin turns it.
+    virtual void listPlaceFromSteps(PeerValues& values, const Vec3& member) const;
     // The circles follow every change of placement.
     void updateVisuals() override;
     // Every peer hears of each change of state from the peer whose machine

@@ -6,7 +6,6 @@
 #include "engine/object/StateCopy.h"
 #include "game/core/GameObject.h"
 #include "game/core/Navigator.h"
-#include "game/core/PlaceListing.h"
 #include "game/effects/InterpolatedValue.h"
 
 OXA_REGISTER_CLASS_ID(NavTarget, 0x4940FD0C, OxaBase);
@@ -85,10 +84,8 @@ const GameObject* NavTarget::placedObject() const
 void NavTarget::listPeerValues(PeerValues& values) const
 {
     OxaBase::listPeerValues(values);
-    const GameObject* moved = placedObject();
-    if (!moved)
-        return;
-    followPlaceOf(values, localPosition, *moved);
+    if (const GameObject* moved = placedObject())
+        moved->listPlaceFromSteps(values, localPosition);
 }
 
 void NavTarget::step(double, double) {}

@@ -26,7 +26,9 @@ public:
     void tick(double time, double dt) override;
     void netSerializeContents(Packet& packet) override;
     // A step may start where its object stands on each peer (a ball pinned
-    // where it flies from): its point is listed as the object's place is.
+    // where it flies from): its point is listed as the place the object's
+    // steps put it, which the full state carries whole but for the frames
+    // they stand in.
     void listPeerValues(PeerValues& values) const override;
 
     // One tick of the motion.

@@ -144,7 +144,9 @@ void Navigator::render()
         current->render();
 }
 
-// An attach object whose listing is under way already (a loop of
+// An attach object whose place drifts or is each peer's own stands where a
+// spin puts it; one compared apart (a recoiling body) turns alike on every
+// peer. An attach object whose listing is under way already (a loop of
 // attachments a host made) reads as listing nothing: the question ends
 // there, and its place counts as placed by no peer's own angle.
 bool Navigator::followsOwnAngle() const
@@ -155,7 +157,11 @@ bool Navigator::followsOwnAngle() const
         if (dynamic_cast<const NavTargetSpin*>(target))
             return true;
         const GameObject* frame = target->attached();
-        if (frame && PeerValues::isListed(*frame, &frame->position))
+        if (!frame)
+            continue;
+        const PeerValues frames = PeerValues::of(*frame);
+        const PeerValues::Range* placed = frames.find(&frame->position);
+        if (placed && !placed->isComparedApart())
             return true;
     }
     return false;

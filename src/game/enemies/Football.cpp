@@ -195,12 +195,17 @@ void Football::listPeerValues(PeerValues& values) const
 {
     Enemy::listPeerValues(values);
     values.own(rotation);
-    // The ball rests at its holder and flies from where each peer holds it
-    // to the next: its place is listed as loosely as the teammates' are.
+}
+
+// The ball rests at its holder and flies from where each peer holds it to
+// the next: its place, and the point a kick leaves from, are listed as
+// loosely as the teammates' places are.
+void Football::listPlaceFromSteps(PeerValues& values, const Vec3& member) const
+{
+    Enemy::listPlaceFromSteps(values, member);
     for (const BasicLink* link = teammates.firstChild; link; link = link->next) {
         const Enemy* mate = static_cast<const Enemy*>(static_cast<const ObjectRefNode*>(link)->target());
-        if (!mate)
-            continue;
-        followPlaceOf(values, position, *mate);
+        if (mate)
+            followPlaceOf(values, member, *mate);
     }
 }

@@ -21,6 +21,7 @@ public:
     void netSerializeContents(Packet& packet) override;
     // Each peer spins its ball its own way.
     void listPeerValues(PeerValues& values) const override;
+    void listPlaceFromSteps(PeerValues& values, const Vec3& member) const override;
     void local_onStateChange() override;
     void local_vanish() override;
 

@@ -232,6 +232,78 @@ TEST(LateJoinTest, ANewcomerIsExcusedFromWhatItsBodiesAtRestPlace)
     }
 }
 
+// A bubble that stands on a gromlet and shields another enemy, so that it
+// outlives the gromlet.
+BubbleShield* bubbleOn(EnemyScene& scene, Gromlet& gromlet)
+{
+    ProbeEnemy* shielded = scene.spawnProbe(1000, 300, 100);
+    auto* bubble = spawnAt<BubbleShield>(scene, 0, 0, [&](BubbleShield& b) {
+        b.rpc_local_construct(static_cast<OxaBase*>(shielded), static_cast<OxaBase*>(nullptr), 40.0f, 999.0, 999.0,
+                              999.0);
+    });
+    scene.onHost([&] { formation::move(bubble).jumpTo(0, 0, 0, &gromlet); });
+    return bubble;
+}
+
+// A newcomer holds a gromlet at rest and bobbing from a phase of its own:
+// it is excused from the place of a bubble standing on it however far its
+// gromlet stands from the host's, as from the gromlet's, and once the
+// gromlet has gone, from the place of the frame it kept of it. Every peer
+// present holds both alike, and a bubble that parts from the host's is
+// caught.
+TEST(LateJoinTest, ABubbleIsComparedAsTheBodyItStandsOnIs)
+{
+    EnemyScene scene;
+    scene.runToFight();
+    Gromlet* gromlet = hitGromlet(scene, 0);
+    BubbleShield* bubble = bubbleOn(scene, *gromlet);
+    ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
+    Gromlet* held = scene.copiesOf(*gromlet).back();
+    held->knockback.jump({0, 12, 0}, {});
+    ASSERT_EQ(scene.game.runInAgreement(2), "");
+    ASSERT_EQ(scene.game.compareAll(), "");
+    BubbleShield* present = scene.copiesOf(*bubble).front();
+    ASSERT_NE(present, nullptr);
+    present->position.x += 2;
+    const std::string difference = scene.game.compareAll();
+    EXPECT_NE(difference.find("BubbleShield"), std::string::npos) << difference;
+    held->knockback.jump({0, 12, 0}, {});
+    const int32_t id = gromlet->objectUID;
+    scene.onHost([&] { formation::move(gromlet).kill(); });
+    EXPECT_EQ(scene.game.runInAgreement(4), "");
+    EXPECT_EQ(scene.game.host().findObject(id), nullptr);
+    EXPECT_NE(scene.game.host().findObject(bubble->objectUID), nullptr);
+}
+
+// The full state carries a step whole, and a newcomer starts a step that a
+// call queues as every peer does: though it holds the body at rest, a step
+// whose place parts from the host's is caught.
+TEST(LateJoinTest, ANewcomerComparesTheStepsOfTheBodiesItHoldsAtRest)
+{
+    const struct {
+        const char* name;
+        bool bQueuedBeforeTheJoin;
+    } cases[] = {{"a step taken from the full state", true}, {"a step queued after the join", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyScene scene;
+        scene.runToFight();
+        Gromlet* gromlet = hitGromlet(scene, 0);
+        const auto hold = [&] { scene.onHost([&] { formation::move(gromlet).wait(60); }); };
+        if (c.bQueuedBeforeTheJoin)
+            hold();
+        ASSERT_EQ(scene.game.joinLatePlayerInAgreement(), "");
+        if (!c.bQueuedBeforeTheJoin)
+            hold();
+        ASSERT_EQ(scene.game.runInAgreement(2), "");
+        NavTarget* step = scene.copiesOf(*gromlet).back()->navigator->activeTarget();
+        ASSERT_NE(step, nullptr);
+        step->localPosition.x += 6;
+        const std::string difference = scene.game.runInAgreement(2);
+        EXPECT_NE(difference.find("NavTarget"), std::string::npos) << difference;
+    }
+}
+
 // Every peer present saw each hit and places the body's circle where its
 // body stands: a circle's centre that parts from the host's is caught.
 TEST(LateJoinTest, PeersPresentFromTheStartCompareTheBodiesCircles)
