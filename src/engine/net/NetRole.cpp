@@ -511,6 +511,11 @@ void NetRole::spawnReceived(Packet& message, bool bNamed)
         return replicationFault(message, unknownClass(record, u"object"));
     if (bNamed && (id <= 0 || findObject(id) || (id == 1 && root)))
         return replicationFault(message, formatString(u"Object %s cannot take ID %d.", record->getName(), id));
+    // Every object of a game stands on the root: one of another class in
+    // its place (an outdated recording's) would leave them ticking on none.
+    if (id == 1 && !record->isKindOf(RootObject::classRecord))
+        return replicationFault(message,
+                                formatString(u"Object %s cannot take ID 1: it is no root object.", record->getName()));
     auto* object = static_cast<OxaBase*>(record->factory());
     // Only full states name their objects' ids.
     if (bNamed)

@@ -111,6 +111,31 @@ TEST_F(NetRoleTest, AClientsCommandsOtherThanCallsAreDropped)
     EXPECT_EQ(host.getObjectCount(), objects);
 }
 
+// An outdated recording's classes travel under other numbers: the object
+// numbered as the root may come as any class, and the client stops rather
+// than tick the game's objects with no root beneath them.
+TEST_F(NetRoleTest, AClientStopsWhereAnObjectOtherThanARootTakesTheRootsNumber)
+{
+    NetRole fresh(NetHost::GAME_LOCAL, false, u"Kestrov", 4.22, u"P", NetRole::LOCAL_TICK_PERIOD);
+    Packet message(Packet::FLAG_NETWORK);
+    {
+        CurrentRole current(host);
+        uint8_t code = NetRole::SPAWNNAMED;
+        const RuntimeClass* record = &Thing::classRecord;
+        int32_t id = 1;
+        message.doBits(code, NetRole::COMMAND_BITS);
+        message.doClassID(record);
+        message.doUInt(id);
+    }
+    message.setReceived(message.getLength());
+    {
+        CurrentRole current(fresh);
+        EXPECT_EXIT(fresh.processCommands(message), ::testing::ExitedWithCode(255),
+                    "Error: Object [^ ]+ cannot take ID 1: it is no root object\\.");
+    }
+    THEROLE = nullptr;
+}
+
 // Host and client registered different objects, or the client no longer
 // reads the stream as the host wrote it: it cannot play on, and the program
 // ends through the fatal error report.
