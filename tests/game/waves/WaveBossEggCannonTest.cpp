@@ -127,6 +127,17 @@ TEST(WaveBossMotherDuz4Test, OnlyAYolkLaidBareLeavesSatellites)
     }
 }
 
+// The first child of a kind in the list, or null.
+template <class T>
+const T* firstChildOf(const OxaBase* list)
+{
+    for (const BasicLink* link = list ? list->firstChild : nullptr; link; link = link->next) {
+        if (const auto* found = dynamic_cast<const T*>(static_cast<const OxaBase*>(link)))
+            return found;
+    }
+    return nullptr;
+}
+
 // The shown peer's cannon and its carriage, or nulls before they arrive.
 struct ShownCannon {
     const BossEggCannon* cannon = nullptr;
@@ -136,12 +147,7 @@ struct ShownCannon {
 ShownCannon shownCannon(WaveRun& run)
 {
     const GameController& shown = run.controllerOf(run.game.client(0));
-    ShownCannon found;
-    for (const BasicLink* link = shown.enemies->firstChild; link && !found.cannon; link = link->next)
-        found.cannon = dynamic_cast<const BossEggCannon*>(static_cast<const OxaBase*>(link));
-    for (const BasicLink* link = shown.lowerEffects->firstChild; link && !found.body; link = link->next)
-        found.body = dynamic_cast<const EggCannonBody*>(static_cast<const OxaBase*>(link));
-    return found;
+    return {firstChildOf<BossEggCannon>(shown.enemies), firstChildOf<EggCannonBody>(shown.lowerEffects)};
 }
 
 // The screen-high carriage is drawn apart from its cannon, which places it.
@@ -182,13 +188,8 @@ struct ShownMotherHen {
 ShownMotherHen shownMotherHen(WaveRun& run)
 {
     const GameController& shown = run.controllerOf(run.game.client(0));
-    ShownMotherHen found;
-    for (const BasicLink* link = shown.enemies->firstChild; link && !found.ship; link = link->next)
-        found.ship = dynamic_cast<const BossMotherDuz4*>(static_cast<const OxaBase*>(link));
-    for (const BasicLink* link = found.ship ? found.ship->firstChild : nullptr; link && !found.yolk;
-         link = link->next)
-        found.yolk = dynamic_cast<const BossMotherDuz4Yolk*>(static_cast<const OxaBase*>(link));
-    return found;
+    const auto* ship = firstChildOf<BossMotherDuz4>(shown.enemies);
+    return {ship, firstChildOf<BossMotherDuz4Yolk>(ship)};
 }
 
 // The yolk draws the ship's frame and egg white, which take the ship's
