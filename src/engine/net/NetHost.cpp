@@ -523,6 +523,25 @@ void NetHost::broadcast(Packet& message)
         node->lastMessageStart = node->sequenceOut + 1;
         sendMessage(message, *node);
         repeatPrevious(*node, previousStart);
+        node->bEchoDue = true;
+    }
+}
+
+void NetHost::echoLastMessages()
+{
+    for (Node* node : listNodes(nodes)) {
+        if (!std::exchange(node->bEchoDue, false) || !node->isLosing() || node->losesOften() || !node->hasSpoken())
+            continue;
+        int bytes = 0;
+        for (Node::Unacked& sent : node->outQunacked) {
+            if (sent.datagram->sequence < node->lastMessageStart || sent.sendings > 1)
+                continue;
+            bytes += sent.datagram->getLength();
+            if (bytes > Node::MAX_REPEATED_BYTES)
+                break;
+            sendAgainOnPurpose(sent, *node);
+            sent.bEchoed = true;
+        }
     }
 }
 
@@ -540,19 +559,24 @@ void NetHost::repeatPrevious(Node& node, int32_t previousStart)
         if (sequence >= node.lastMessageStart)
             break;
         const bool bDue = std::exchange(sent.bRepeatDue, false);
-        if (!bDue && (sequence < previousStart || sent.sendings > 1))
+        if (!bDue && (sequence < previousStart || sent.sendings > 1 + int(sent.bEchoed)))
             continue;
         bytes += sent.datagram->getLength();
         if (bytes > Node::MAX_REPEATED_BYTES)
             break;
-        // The peer asks for a datagram whose repeat was lost too: it goes
-        // again when the first copy could have arrived, as any other.
-        const double firstSent = sent.datagram->time;
-        sendToNode(*sent.datagram, node);
-        sent.datagram->time = firstSent;
-        ++sent.sendings;
-        ++node.repeats;
+        sendAgainOnPurpose(sent, node);
     }
+}
+
+// The peer asks for a datagram whose every copy was lost: it goes again
+// when the first could have arrived, as any other.
+void NetHost::sendAgainOnPurpose(Node::Unacked& sent, Node& node)
+{
+    const double firstSent = sent.datagram->time;
+    sendToNode(*sent.datagram, node);
+    sent.datagram->time = firstSent;
+    ++sent.sendings;
+    ++node.repeats;
 }
 
 void NetHost::sendChunk(Packet& message, Node& node, int offset, int length)

@@ -86,6 +86,10 @@ public:
 
     void sendMessage(Packet& message, Node& node);
     void broadcast(Packet& message);
+    // A frame after a message: on a link that loses now and then, its
+    // datagrams that the peer has not acknowledged go again, once, within a
+    // bound of bytes.
+    void echoLastMessages();
     void sendChunk(Packet& message, Node& node, int offset, int length);
     // A node datagram, counted in the node's bytes.
     void sendToNode(Packet& datagram, Node& node);
@@ -180,6 +184,9 @@ private:
     // While the link loses datagrams, what went with the previous message
     // and is not yet acknowledged goes again, once, within a bound of bytes.
     void repeatPrevious(Node& node, int32_t previousStart);
+    // A copy that goes on purpose, neither asked for nor overdue: it keeps
+    // the time of the first.
+    void sendAgainOnPurpose(Node::Unacked& sent, Node& node);
     // False when the node was dropped for flooding.
     bool readDataItem(Packet& datagram, Node& node);
 

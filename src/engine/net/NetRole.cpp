@@ -687,6 +687,7 @@ void NetRole::tick(double, double dt)
     frameStep = dt;
     bTicked = false;
     networkTime += dt;
+    echoLastMessages();
     if (bIsServer)
         beginFrame(dt);
     if (networkTime >= nextTickTime)

@@ -69,26 +69,41 @@ void Node::noteCopy(int32_t sequence)
     if (int64_t(sequenceIn) - sequence >= int64_t(copies.size()) - COPIES_JUDGED_AFTER)
         return;
     uint8_t& count = copies[size_t(sequence) % copies.size()];
-    count = uint8_t(std::min(count + 1, 2));
+    count = uint8_t(std::min(count + 1, MOST_COPIES));
     lastDuplicateTime = OXA_NET->getTime();
 }
+
+namespace {
+
+// The evidence, as a logarithm of the odds, that a link loses often rather
+// than now and then, in so many copies that came of so many sent: every one
+// that came and every one lost tells, and at least one came.
+double copyEvidence(int sent, int came)
+{
+    constexpr double often = Node::OFTEN_LOST_SHARE;
+    constexpr double rarely = Node::RARELY_LOST_SHARE;
+    return (sent - came) * std::log(often / rarely) + came * std::log((1 - often) / (1 - rarely)) -
+           std::log((1 - std::pow(often, sent)) / (1 - std::pow(rarely, sent)));
+}
+
+}  // namespace
 
 void Node::judgeCopies(int32_t delivered)
 {
     const int32_t judged = delivered - COPIES_JUDGED_AFTER;
     if (judged <= 1 || OXA_NET->getTime() > lastDuplicateTime + REPEATING_FOR)
         return;
-    const auto copiesOf = [this](int32_t sequence) { return copies[size_t(sequence) % copies.size()]; };
-    // Between two that came twice: the peer repeated it too.
-    if (copiesOf(judged - 1) != 2 || copiesOf(judged + 1) != 2)
+    const auto copiesOf = [this](int32_t sequence) { return int(copies[size_t(sequence) % copies.size()]); };
+    // Between two of which as many came, and more than one: the peer sent
+    // it as often, and that many.
+    const int sent = copiesOf(judged - 1);
+    const int came = copiesOf(judged);
+    if (sent < 2 || copiesOf(judged + 1) != sent || came > sent)
         return;
-    const bool bSingle = copiesOf(judged) == 1;
-    static const double singleEvidence = std::log(OFTEN_SINGLE_SHARE / RARE_SINGLE_SHARE);
-    static const double doubleEvidence = std::log((1 - OFTEN_SINGLE_SHARE) / (1 - RARE_SINGLE_SHARE));
-    lossEvidence = std::clamp(lossEvidence + (bSingle ? singleEvidence : doubleEvidence), -LOSS_EVIDENCE, LOSS_EVIDENCE);
+    lossEvidence = std::clamp(lossEvidence + copyEvidence(sent, came), -LOSS_EVIDENCE, LOSS_EVIDENCE);
     if (std::fabs(lossEvidence) == LOSS_EVIDENCE)
         bOftenLost = lossEvidence > 0;
-    if (bSingle)
+    if (came < sent)
         noteLoss(true);
 }
 

@@ -34,8 +34,12 @@ class NetHost;
 // While the link loses datagrams, each message goes again at the next
 // message, byte for byte, as far as the peer has not acknowledged it by
 // then: a datagram lost once is made good a network tick late, not a round
-// trip and more, and the peer's game need not wait for it. A link that has
-// lost nothing for a while sends each datagram once.
+// trip and more, and the peer's game need not wait for it. While it loses
+// only now and then, each message goes once more a frame after it too: the
+// peer's game waits a network tick for a lost datagram without standing
+// still, and a round trip only if all three copies were lost. A link that
+// loses often sends two copies: the peer's game waits longer there anyway.
+// A link that has lost nothing for a while sends each datagram once.
 //
 // What a peer can make the node hold is bounded: chunks wait only within a
 // window of sequences past the last in-order one and within the bytes of a
@@ -82,21 +86,25 @@ public:
     // twice in a row (sure), or that went again when asked for once or on
     // its own (it may only have passed another on the way, and its
     // acknowledgement may only be late), or one of the peer's repeated
-    // datagrams of which a single copy came (sure). A datagram that came
+    // datagrams of which a copy was missing (sure). A datagram that came
     // after a later one is none: datagrams may pass each other.
     static constexpr double LOSING_FOR = 30.0;
     // The most bytes of datagrams that go again with a message.
     static constexpr int MAX_REPEATED_BYTES = 2048;
-    // The shares of the peer's repeated datagrams of which a single copy
-    // comes on a link that loses often (a tenth of the datagrams lost
-    // leaves some 15 to 18% single) and on one that loses now and then (a
-    // fiftieth, some 4%), and the odds between them, as a logarithm, that
-    // tell one from the other. Each datagram judged adds its evidence, held
-    // within these odds either way, so that a link that changes is told in
-    // twice the time that a new one is, however long it lost as before.
-    static constexpr double OFTEN_SINGLE_SHARE = 0.16;
-    static constexpr double RARE_SINGLE_SHARE = 0.04;
+    // The shares of copies lost on a link that loses often (one in some
+    // eleven: of two copies, 16% of the datagrams that come come single)
+    // and on one that loses now and then (one in fifty: 4% single), and the
+    // odds between them, as a logarithm, that tell one from the other. Each
+    // datagram judged adds the evidence of the copies that came of those
+    // sent, held within these odds either way, so that a link that changes
+    // is told in twice the time that a new one is, however long it lost as
+    // before.
+    static constexpr double OFTEN_LOST_SHARE = 0.087;
+    static constexpr double RARELY_LOST_SHARE = 0.0204;
     static constexpr double LOSS_EVIDENCE = 6.5;
+    // The most copies of a datagram that go: the first, a frame later and
+    // with the next message.
+    static constexpr int MOST_COPIES = 3;
 
     // A datagram sent and not yet acknowledged.
     struct Unacked {
@@ -109,6 +117,8 @@ public:
         // Sent again for a peer that showed it lacks it, on a link that
         // loses: a copy goes with the next message too.
         bool bRepeatDue = false;
+        // Went again a frame after its message.
+        bool bEchoed = false;
     };
 
     explicit Node(NetHost& host);
@@ -155,7 +165,7 @@ public:
         return sequence > newestHeard && int64_t(sequence) - sequenceIn <= ARRIVAL_WINDOW;
     }
     // A datagram went missing on the link, either way: surely when the
-    // peer asked for it again or a single copy of a repeat came, perhaps
+    // peer asked for it again or a copy of a repeat was missing, perhaps
     // when its acknowledgement is late.
     void noteLoss(bool bSure);
     bool isLosing() const;
@@ -167,9 +177,10 @@ public:
     bool isRepairing() const;
     // A copy of a datagram of the peer's came, under this sequence.
     void noteCopy(int32_t sequence);
-    // While the peer repeats what it sends, a datagram of which one copy
-    // came lost the other: so many of them tell that the link loses often
-    // enough to lose both copies now and then. A link that begins to lose
+    // While the peer repeats what it sends, a datagram of which fewer
+    // copies came than of those around it lost the others: so many of them
+    // tell that the link loses often enough to lose every copy now and
+    // then. A link that begins to lose
     // counts so until its copies show that it loses only now and then, and
     // then until they show clearly that it loses often again: a client's
     // cushion grows with it, and one that grew and shrank with each
@@ -223,14 +234,16 @@ public:
     // again, asked for or on their own.
     int64_t firstSendings = 0;
     int64_t resends = 0;
-    // Datagrams that went again with the next message while the link lost
-    // datagrams.
+    // Datagrams that went again on purpose while the link lost datagrams:
+    // a frame after their message or with the next one.
     int64_t repeats = 0;
     // Every byte that went to the peer on this node, its datagrams' IPv4 and
     // UDP headers included.
     int64_t bytesSent = 0;
-    // The first sequence of the message sent last.
+    // The first sequence of the message sent last, and whether it is yet
+    // to go again a frame after it.
     int32_t lastMessageStart = 1;
+    bool bEchoDue = false;
     // The last two signs of a loss; a sure one counts as both.
     double lossTime;
     double previousLossTime;
@@ -238,7 +251,8 @@ public:
     double repairTimes[2];
     int32_t repairedGap = 0;
     // The copies that came of the peer's latest datagrams, by sequence
-    // modulo their number; when a copy last came of one already here; the
+    // modulo their number, up to MOST_COPIES; when a copy last came of one
+    // already here; the
     // evidence of single copies that the link loses often rather than now
     // and then, and what it last told.
     std::array<uint8_t, 64> copies{};
@@ -272,8 +286,8 @@ private:
     void assembleChunk(std::unique_ptr<Packet> chunk);
     void deliverContiguous();
     void countOutOfOrder();
-    // Whether the datagram so many sequences before the one delivered came
-    // once or twice, while the peer repeats: its repeat would have come by
+    // How many copies came of the datagram so many sequences before the
+    // one delivered, while the peer repeats: its repeat would have come by
     // now.
     void judgeCopies(int32_t delivered);
 

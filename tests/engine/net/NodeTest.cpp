@@ -819,32 +819,74 @@ TEST_F(NodeTest, AGapAskedForTwiceTellsOfALossAndAResendGoesAgainWithTheNextMess
     EXPECT_EQ(texts(b), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
-// A link that begins to lose counts as losing often, both copies of a
+// While the link loses only now and then, each message goes a third time a
+// frame after it: a datagram whose first two copies were lost still comes
+// before the message after next. A link that loses often, or nothing, sends
+// no such copy.
+TEST_F(NodeTest, WhileTheLinkLosesNowAndThenEachMessageGoesAgainAFrameAfterIt)
+{
+    broadcastText(a, "1");
+    a.echoLastMessages();
+    EXPECT_EQ(toB->repeats, 0) << "nothing was lost";
+
+    toB->noteLoss(true);
+    broadcastText(a, "2");
+    a.echoLastMessages();
+    EXPECT_EQ(toB->repeats, 1) << "1 with 2; a link that begins to lose counts as losing often";
+
+    toB->bOftenLost = false;
+    broadcastText(a, "3");
+    a.echoLastMessages();
+    a.echoLastMessages();
+    EXPECT_EQ(toB->repeats, 3) << "2 with 3, and 3 a frame later, once";
+    broadcastText(a, "4");
+    EXPECT_EQ(toB->repeats, 4) << "3 with 4 as well: its third copy";
+
+    // The first copy of 3 and the one a frame later are lost: the one with
+    // 4 makes it good.
+    std::vector<EmulatedPacket*> inFlight = datagramsInFlight();
+    ASSERT_EQ(inFlight.size(), 8u);
+    delete inFlight[4];
+    delete inFlight[5];
+    b.serviceNetwork();
+    EXPECT_EQ(texts(b), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_TRUE(toA->inQarrived.empty());
+}
+
+// A link that begins to lose counts as losing often, every copy of a
 // datagram lost now and then, until the copies of the peer's repeats show
 // that it loses only now and then; it counts so again only when they show
-// clearly that it loses often.
+// clearly that it loses often. So whether the peer sends two copies or
+// three.
 TEST_F(NodeTest, TheCopiesTellALinkThatLosesOftenFromOneThatLosesNowAndThen)
 {
-    toB->noteLoss(true);
-    toA->noteLoss(true);
-    EXPECT_TRUE(toA->losesOften()) << "nothing is known of the link yet";
-    // Every copy of every datagram comes but the one in so many.
-    const auto deliver = [&](int count, int everySingle) {
-        for (int i = 0; i < count; ++i) {
-            broadcastText(a, std::to_string(i));
-            std::vector<EmulatedPacket*> inFlight = datagramsInFlight();
-            if (everySingle && i % everySingle == 0 && inFlight.size() > 1)
-                delete inFlight.back();
-            b.serviceNetwork();
-        }
-    };
-    deliver(100, 0);
-    EXPECT_TRUE(toA->isLosing());
-    EXPECT_FALSE(toA->losesOften()) << "every copy came";
-    deliver(40, 25);
-    EXPECT_FALSE(toA->losesOften()) << "one copy in 25 lost, as on a link that loses now and then";
-    deliver(100, 4);
-    EXPECT_TRUE(toA->losesOften()) << "one copy in four lost";
+    for (const bool bThreeCopies : {false, true}) {
+        SCOPED_TRACE(bThreeCopies ? "three copies" : "two copies");
+        toB->noteLoss(true);
+        toA->noteLoss(true);
+        toA->lossEvidence = 0;
+        toA->bOftenLost = true;
+        toB->bOftenLost = !bThreeCopies;
+        EXPECT_TRUE(toA->losesOften()) << "nothing is known of the link yet";
+        // Every copy of every datagram comes but the one in so many.
+        const auto deliver = [&](int count, int everySingle) {
+            for (int i = 0; i < count; ++i) {
+                broadcastText(a, std::to_string(i));
+                a.echoLastMessages();
+                std::vector<EmulatedPacket*> inFlight = datagramsInFlight();
+                if (everySingle && i % everySingle == 0 && inFlight.size() > 1)
+                    delete inFlight.back();
+                b.serviceNetwork();
+            }
+        };
+        deliver(100, 0);
+        EXPECT_TRUE(toA->isLosing());
+        EXPECT_FALSE(toA->losesOften()) << "every copy came";
+        deliver(40, 25);
+        EXPECT_FALSE(toA->losesOften()) << "one copy in 25 datagrams lost, as on a link that loses now and then";
+        deliver(100, 4);
+        EXPECT_TRUE(toA->losesOften()) << "one copy in four datagrams lost";
+    }
 }
 
 // Only what the peer has not acknowledged goes again, within a bound of
