@@ -530,11 +530,13 @@ void NetHost::broadcast(Packet& message)
 void NetHost::echoLastMessages()
 {
     for (Node* node : listNodes(nodes)) {
-        if (!std::exchange(node->bEchoDue, false) || !node->isLosing() || node->losesOften() || !node->hasSpoken())
+        const bool bMessageDue = std::exchange(node->bEchoDue, false) && node->isLosing() && !node->losesOften();
+        if (!node->hasSpoken())
             continue;
         int bytes = 0;
         for (Node::Unacked& sent : node->outQunacked) {
-            if (sent.datagram->sequence < node->lastMessageStart || sent.sendings > 1)
+            const bool bOfMessage = sent.datagram->sequence >= node->lastMessageStart && sent.sendings == 1;
+            if (!std::exchange(sent.bEchoDue, false) && !(bMessageDue && bOfMessage))
                 continue;
             bytes += sent.datagram->getLength();
             if (bytes > Node::MAX_REPEATED_BYTES)
@@ -725,7 +727,7 @@ void NetHost::resendRequested(Node& node, int32_t sequence)
     if (!sent || OXA_NET->getTime() <= sent->datagram->time + 1.1 * node.ping)
         return;
     resend(*sent, node);
-    sent->bRepeatDue = node.isLosing();
+    sent->bRepeatDue = sent->bEchoDue = node.isLosing();
 }
 
 // An acknowledgement also says that the peer lacks the datagram after it.
@@ -742,7 +744,7 @@ void NetHost::resendUnacknowledgedFront(Node& node)
     Node::Unacked& front = node.outQunacked.front();
     if (OXA_NET->getTime() > front.datagram->time + node.getResendInterval()) {
         resend(front, node);
-        front.bRepeatDue = node.isLosing();
+        front.bRepeatDue = front.bEchoDue = node.isLosing();
     }
 }
 

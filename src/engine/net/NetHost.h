@@ -88,7 +88,8 @@ public:
     void broadcast(Packet& message);
     // A frame after a message: on a link that loses now and then, its
     // datagrams that the peer has not acknowledged go again, once, within a
-    // bound of bytes.
+    // bound of bytes; on any link that loses, so does a datagram sent again
+    // for a peer that showed it lacks it.
     void echoLastMessages();
     void sendChunk(Packet& message, Node& node, int offset, int length);
     // A node datagram, counted in the node's bytes.

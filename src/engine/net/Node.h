@@ -39,6 +39,9 @@ class NetHost;
 // peer's game waits a network tick for a lost datagram without standing
 // still, and a round trip only if all three copies were lost. A link that
 // loses often sends two copies: the peer's game waits longer there anyway.
+// A datagram sent again because the peer showed it lacks it goes a frame
+// later and with the next message too, on any link that loses: the peer
+// waits for it already.
 // A link that has lost nothing for a while sends each datagram once.
 //
 // What a peer can make the node hold is bounded: chunks wait only within a
@@ -117,7 +120,10 @@ public:
         // Sent again for a peer that showed it lacks it, on a link that
         // loses: a copy goes with the next message too.
         bool bRepeatDue = false;
-        // Went again a frame after its message.
+        // Sent again for a peer that showed it lacks it, on a link that
+        // loses: a copy goes a frame later too.
+        bool bEchoDue = false;
+        // Went again a frame after its message or its resend.
         bool bEchoed = false;
     };
 

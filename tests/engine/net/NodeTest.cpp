@@ -781,9 +781,10 @@ TEST_F(NodeTest, ASingleCopyOfARepeatedDatagramTellsOfALoss)
 
 // A gap that the peer asks for once may be a datagram that passed another
 // on the way; asked for again, a message later, it was lost. While the link
-// loses, a datagram sent again for a peer that lacks it goes once more with
-// the next message, as a repeat would.
-TEST_F(NodeTest, AGapAskedForTwiceTellsOfALossAndAResendGoesAgainWithTheNextMessage)
+// loses, a datagram sent again for a peer that lacks it goes once more a
+// frame later and with the next message, as a message's copies would, even
+// where the link loses so often that messages go twice only.
+TEST_F(NodeTest, AGapAskedForTwiceTellsOfALossAndAResendGoesAgainAFrameLaterAndWithTheNextMessage)
 {
     toB->ping = 0.1;
     toB->pingDeviation = 0.01;
@@ -811,10 +812,14 @@ TEST_F(NodeTest, AGapAskedForTwiceTellsOfALossAndAResendGoesAgainWithTheNextMess
     const int64_t resends = toB->resends;
     askAfter(0.1);
     ASSERT_EQ(toB->resends, resends + 1) << "1 goes again: its acknowledgement is late";
+    ASSERT_TRUE(toB->losesOften());
+    a.echoLastMessages();
+    a.echoLastMessages();
+    EXPECT_EQ(toB->repeats, 1) << "1 a frame after its resend, once; 2 no more";
     broadcastText(a, "3");
-    EXPECT_EQ(toB->repeats, 2) << "2, the message before, and 1, sent again since, go with 3";
+    EXPECT_EQ(toB->repeats, 3) << "2, the message before, and 1, sent again since, go with 3";
     broadcastText(a, "4");
-    EXPECT_EQ(toB->repeats, 3) << "3 goes with 4, and 1 no more";
+    EXPECT_EQ(toB->repeats, 4) << "3 goes with 4, and 1 no more";
     b.serviceNetwork();
     EXPECT_EQ(texts(b), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
