@@ -26,7 +26,7 @@ void appendFixed(std::vector<uint8_t>& out, const FixedString<N>& text)
 
 }  // namespace
 
-NetRecorder::NetRecorder(const std::u16string& fileName)
+NetRecorder::NetRecorder(const std::u16string& fileName) : fileName(fileName)
 {
     file = std::make_unique<FileStream>(fileName, FileStream::MODE_WRITE);
     if (!file->isOpen())

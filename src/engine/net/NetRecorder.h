@@ -26,5 +26,7 @@ public:
     void writeHeader(int32_t hostUID, const NetRandom& generator, double tickPeriod);
     void recordPacket(const Packet& packet);
 
+    // Tells one owner's recording from another's on the same role.
+    const std::u16string fileName;
     std::unique_ptr<FileStream> file;
 };

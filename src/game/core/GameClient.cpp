@@ -105,13 +105,21 @@ void GameClient::startTrafficRecording()
     startRecording(getCrashTrafficPath());
 }
 
+// A recording of another file started on this client (a replay check's) has
+// taken the traffic file's place; starting the traffic file afresh would cut
+// that recording short.
+void GameClient::restartTrafficRecording()
+{
+    if (isRecordingTraffic() && (!netRecorder || netRecorder->fileName == getCrashTrafficPath()))
+        startRecording(getCrashTrafficPath());
+}
+
 void GameClient::tick(double time, double dt)
 {
     GameController* controller = getGameRoot() ? getGameRoot()->gameController : nullptr;
     if (controller && controller->bRestartRecording) {
         controller->bRestartRecording = false;
-        if (isRecordingTraffic())
-            startRecording(getCrashTrafficPath());
+        restartTrafficRecording();
     }
     Client::tick(time, dt);
     messageContext->tick(time, dt);
@@ -155,8 +163,7 @@ void GameClient::onConnect(Node* node)
 // The recording names the client by its id, which the new accept changed.
 void GameClient::onAcceptedAfresh(Node*)
 {
-    if (isRecordingTraffic())
-        startRecording(getCrashTrafficPath());
+    restartTrafficRecording();
 }
 
 void GameClient::onDisconnect(Node* node)

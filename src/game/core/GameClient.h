@@ -75,6 +75,7 @@ private:
     };
 
     void startTrafficRecording();
+    void restartTrafficRecording();
     void reportEndedUploads(GameController* controller);
 
     std::vector<FollowedUpload> followedUploads;

@@ -150,6 +150,30 @@ TEST_F(TrafficFileTest, AWaveStartRestartsTheRecordingFromTheCurrentState)
     EXPECT_LT(size(game.client(0)), grown);
 }
 
+// A replay check may record the very client that writes the traffic file:
+// what would start the traffic file afresh must leave the recording that
+// took its place running to the end, or the replay stops where it was cut.
+TEST_F(TrafficFileTest, ARecordingThatTookItsPlaceRunsOnThroughItsRestarts)
+{
+    const std::string file = testUserFolder() + "replay.traffic";
+    for (const bool bWaveStart : {true, false}) {
+        HeadlessGame game({.kind = Kind::SOLO});
+        ASSERT_TRUE(game.join());
+        GameClient& client = game.client(0);
+        ASSERT_TRUE(client.isRecordingTraffic());
+        game.recordClient(0, file);
+        ASSERT_EQ(game.runInAgreement(10), "");
+        if (bWaveStart)
+            rootOf(client).gameController->bRestartRecording = true;
+        else
+            client.onAcceptedAfresh(static_cast<Node*>(client.nodes.firstChild));
+        ASSERT_EQ(game.runInAgreement(10), "");
+        int compared = 0;
+        EXPECT_EQ(game.replay(file, compared), "") << bWaveStart;
+        EXPECT_GE(compared, 20) << bWaveStart;
+    }
+}
+
 // A client whose objects no longer match the host's stream stops the
 // program as a fatal error does: the traffic file stays for the crash report
 // beside the crash log, and ends with the message that stopped it.
